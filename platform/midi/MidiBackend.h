@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/midi/MidiMessage.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace MidiioLib {
+
+// An open connection to one output device. Receives normalised wire messages only:
+// one whole SysEx message (F0 .. F7) or one short message per call, in order.
+class OutputConnection {
+public:
+    virtual ~OutputConnection() = default;
+    virtual void sendShort(uint8_t status, uint8_t data1, uint8_t data2) = 0;
+    virtual void sendSysex(const QByteArray& wholeMessage) = 0;
+};
+
+// An open connection to one input device. The backend calls `deliver` on the GUI thread
+// (through the event loop) with each complete message, SysEx already reassembled.
+class InputConnection {
+public:
+    virtual ~InputConnection() = default;
+};
+
+using MessageSink = std::function<void(const MidiMessage&)>;
+
+// Where the port controls find their devices. One backend is active per process:
+// the ALSA sequencer in the programs, the virtual devices in tests.
+class MidiBackend {
+public:
+    virtual ~MidiBackend() = default;
+    virtual QStringList outputDeviceNames() = 0; // device k is entry k; -1 (default output) is not listed
+    virtual QString defaultOutputName() = 0;
+    virtual QStringList inputDeviceNames() = 0;
+    // Returns null and fills `error` when the device cannot be opened. device -1 = default output.
+    virtual std::unique_ptr<OutputConnection> openOutput(int device, const QString& portName, QString* error) = 0;
+    virtual std::unique_ptr<InputConnection> openInput(int device, const QString& portName, MessageSink sink,
+                                                       QString* error) = 0;
+};
+
+// The active backend. The first call without an installed backend creates the ALSA one.
+MidiBackend& midiBackend();
+// Installs `backend` for the rest of the process (tests install the virtual devices).
+void installMidiBackend(std::unique_ptr<MidiBackend> backend);
+
+} // namespace MidiioLib

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace MidiioLib {
+
+// One received message as an input port queues it: either a short channel/system message
+// (status plus up to two data bytes) or one whole System Exclusive message (F0 .. F7).
+struct MidiMessage {
+    uint8_t status = 0;
+    uint8_t data1 = 0;
+    uint8_t data2 = 0;
+    QByteArray sysex; // whole message including F0 and F7; empty for short messages
+
+    bool isSysex() const { return status == 0xF0; }
+};
+
+} // namespace MidiioLib

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/midi/MidiBackend.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <memory>
+
+namespace MidiioLib {
+
+// A MIDI output port control. Callers hand it whole strings; what goes on the wire is
+// normalised (see `sendSysex`), while `lastSysex` keeps the string exactly as handed.
+class MIDIOutput : public QObject {
+    Q_OBJECT
+public:
+    explicit MIDIOutput(QObject* parent = nullptr);
+    ~MIDIOutput() override;
+
+    QString Tag; // the port's name in messages
+
+    int deviceCount() const;               // devices 0 .. count-1; -1 is the default output besides
+    QString deviceName(int device) const;  // -1 gives the default output's name; out of range gives ""
+
+    // Opens on `device` (-1 = the system's default output). False when it cannot be opened;
+    // `errorText()` then says why. Opening an open port closes it first.
+    bool open(int device);
+    void close();
+    int deviceId() const { return m_device; }
+    int state() const; // 0 closed, 2 open and started
+
+    // Sent at once and in order; a closed output drops the message silently.
+    void sendShort(uint8_t status, uint8_t data1, uint8_t data2);
+    // Keeps `bytes` as the last message sent. On the wire: pieces of one SysEx message handed in
+    // several calls are joined until its F7, several messages in one string go out one by one,
+    // and bytes after the final F7 are dropped.
+    void sendSysex(const QByteArray& bytes);
+    QByteArray lastSysex() const { return m_lastSysex; }
+
+    QString errorText() const { return m_error; }
+
+signals:
+    void error(const QString& text);
+
+private:
+    std::unique_ptr<OutputConnection> m_connection;
+    int m_device = -1;
+    bool m_open = false;
+    QByteArray m_lastSysex;
+    QByteArray m_pendingSysex; // an unfinished message waiting for its F7
+    QString m_error;
+};
+
+// A MIDI input port control: a queue of received messages that the owner drains.
+class MIDIInput : public QObject {
+    Q_OBJECT
+public:
+    explicit MIDIInput(QObject* parent = nullptr);
+    ~MIDIInput() override;
+
+    QString Tag;
+
+    int deviceCount() const;
+    QString deviceName(int device) const; // out of range gives ""
+
+    // Status bytes to drop on arrival (F8 clock, F9, FE active sensing).
+    void setFilter(uint8_t status, bool dropIt);
+    bool isFiltered(uint8_t status) const;
+
+    bool open(int device);
+    void close(); // also empties the queue
+    int deviceId() const { return m_device; }
+    int state() const; // 0 closed, 2 open and started
+
+    // The SysEx buffer size the user chose. Whole messages are queued whatever it says.
+    void setBufferSize(int bytes) { m_bufferSize = bytes; }
+    int bufferSize() const { return m_bufferSize; }
+
+    // While false, arriving messages are queued but `messagesArrived` is not emitted
+    // (a file dialog is open); switching it back on emits for what is waiting.
+    void setEventsEnabled(bool on);
+    bool eventsEnabled() const { return m_eventsEnabled; }
+
+    // The queue: the current message is the oldest one.
+    int queuedCount() const { return int(m_queue.size()); }
+    uint8_t currentStatus() const;
+    uint8_t currentData1() const;
+    uint8_t currentData2() const;
+    QByteArray currentSysex() const;
+    void dropCurrent();
+
+    QString errorText() const { return m_error; }
+
+    // Queues `message` as if it had arrived (the backend's sink calls this).
+    void receive(const MidiMessage& message);
+
+signals:
+    void messagesArrived();
+    void error(const QString& text);
+
+private:
+    std::unique_ptr<InputConnection> m_connection;
+    std::deque<MidiMessage> m_queue;
+    int m_device = 0;
+    bool m_open = false;
+    bool m_eventsEnabled = true;
+    int m_bufferSize = 15000;
+    bool m_filter[3] = {false, false, false}; // F8, F9, FE
+    QString m_error;
+};
+
+} // namespace MidiioLib
