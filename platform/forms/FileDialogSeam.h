@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace forms {
+
+// Flags as the programs store them on their dialogs.
+constexpr int FileMustExist = 4096;
+constexpr int OverwritePrompt = 2;
+
+struct FileDialogRequest {
+    enum Kind { Open, Save };
+    Kind kind = Open;
+    QString title;
+    QString filter;     // "description|pattern|description|pattern|" (a trailing "|" is allowed)
+    QString defaultExt; // added to a chosen name that has no extension
+    QString fileName;   // proposed name
+    QString initialDir;
+    int flags = 0;
+};
+
+// The chosen path, or nothing on Cancel.
+using FileDialogPresenter = std::function<std::optional<QString>(const FileDialogRequest&)>;
+
+std::optional<QString> runFileDialog(const FileDialogRequest& request);
+
+// Tests install a responder; an empty presenter restores the toolkit's file dialog.
+FileDialogPresenter setFileDialogPresenter(FileDialogPresenter presenter);
+
+// "ini (*.ini)|*.ini|All files (*.*)|*.*|" -> "ini (*.ini) (*.ini);;All files (*.*) (*.*)" as the
+// toolkit's dialog wants it.
+QString toolkitFilter(const QString& filter);
+// Adds `defaultExt` to `path` when its file name has no extension.
+QString withDefaultExtension(const QString& path, const QString& defaultExt);
+
+} // namespace forms

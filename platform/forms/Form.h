@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class QEventLoop;
+
+namespace forms {
+
+// Base of every window of both programs. It gives a window the old toolkit's life cycle:
+// load (once, when the registry first touches it), show normal or modal, activation and
+// deactivation, hide, and unload (which the window may refuse).
+//
+// Activation runs when the window is shown, or when the focus moves to it from another
+// window of the same program; not when the program regains the focus from another program,
+// and not when a message window, pop-up menu or file dialog closes over it.
+class Form : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Shows the window in its normal state and runs its activation.
+    void showForm();
+    // Shows the window modally and returns when it is hidden or unloaded. MIDI input,
+    // timers and other windows' events keep being handled meanwhile.
+    void showModal();
+    bool isShownModally() const { return m_modalLoop != nullptr; }
+    // Hides the window; ends a modal showing.
+    void hideForm();
+    // Asks the registry to unload this window (same as the close box). False when refused.
+    bool unloadForm();
+
+    // Key preview: key presses anywhere in the window reach onKeyDown / onKeyUp first
+    // (with the old platform's virtual-key code and shift state 1 shift, 2 ctrl, 4 alt).
+    // Returning true from onKeyDown swallows the key.
+    void setKeyPreview(bool on);
+    bool keyPreview() const { return m_keyPreview; }
+
+    // Life-cycle hooks for the windows.
+    virtual void onLoad() {}
+    virtual void onActivate() {}
+    virtual void onDeactivate() {}
+    virtual bool onQueryUnload() { return true; } // false refuses the unload
+    virtual void onUnload() {}
+    virtual bool onKeyDown(int virtualKey, int shift) {
+        Q_UNUSED(virtualKey);
+        Q_UNUSED(shift);
+        return false;
+    }
+    virtual bool onKeyUp(int virtualKey, int shift) {
+        Q_UNUSED(virtualKey);
+        Q_UNUSED(shift);
+        return false;
+    }
+
+    // Called by the registry: the function that unloads this window through its slot.
+    void setUnloader(std::function<bool()> unloader) { m_unloader = std::move(unloader); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class ActivationTracker;
+    void runActivation();
+    void endModalLoop();
+
+    std::function<bool()> m_unloader;
+    QEventLoop* m_modalLoop = nullptr;
+    bool m_keyPreview = false;
+};
+
+} // namespace forms

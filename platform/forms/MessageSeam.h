@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace forms {
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct MessageRequest {
+    QString text;
+    QString title; // the window caption as shown
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    Answer defaultAnswer = Answer::Ok;
+};
+
+using MessagePresenter = std::function<Answer(const MessageRequest&)>;
+
+// The one way every window shows a modal message or question and waits for the answer.
+Answer showMessageBox(const MessageRequest& request);
+
+// The program installs its own message window here; tests install a responder that records
+// the request and answers at once. Returns the presenter it replaces. An empty presenter
+// restores the plain toolkit message box.
+MessagePresenter setMessagePresenter(MessagePresenter presenter);
+
+} // namespace forms
