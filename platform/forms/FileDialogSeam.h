@@ -21,7 +21,8 @@ struct FileDialogRequest {
     int flags = 0;
 };
 
-// The chosen path, or nothing on Cancel.
+// The chosen path, or nothing on Cancel. runFileDialog adds the default extension to whatever
+// the presenter chose, so a responder answers as a user types.
 using FileDialogPresenter = std::function<std::optional<QString>(const FileDialogRequest&)>;
 
 std::optional<QString> runFileDialog(const FileDialogRequest& request);
@@ -29,8 +30,8 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request);
 // Tests install a responder; an empty presenter restores the toolkit's file dialog.
 FileDialogPresenter setFileDialogPresenter(FileDialogPresenter presenter);
 
-// "ini (*.ini)|*.ini|All files (*.*)|*.*|" -> "ini (*.ini) (*.ini);;All files (*.*) (*.*)" as the
-// toolkit's dialog wants it.
+// "ini (*.ini)|*.ini|All files (*.*)|*.*|" -> "ini (*.ini) (*.ini);;All files (*.*) (*)" as the
+// toolkit's dialog wants it: patterns separated by blanks, and "*.*" (every file) as "*".
 QString toolkitFilter(const QString& filter);
 // Adds `defaultExt` to `path` when its file name has no extension.
 QString withDefaultExtension(const QString& path, const QString& defaultExt);

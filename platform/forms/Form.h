@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
+#include <vector>
 
 class QEventLoop;
 
@@ -36,6 +38,8 @@ public:
     // Returning true from onKeyDown swallows the key.
     void setKeyPreview(bool on);
     bool keyPreview() const { return m_keyPreview; }
+    // Whether the key press last previewed was the keyboard's auto-repeat.
+    bool lastKeyWasAutoRepeat() const { return m_lastKeyWasAutoRepeat; }
 
     // Life-cycle hooks for the windows.
     virtual void onLoad() {}
@@ -56,6 +60,10 @@ public:
 
     // Called by the registry: the function that unloads this window through its slot.
     void setUnloader(std::function<bool()> unloader) { m_unloader = std::move(unloader); }
+    // Called by the registry once the window is unloaded and only waits to be destroyed: from
+    // then on it neither activates nor deactivates and any modal showing has ended.
+    void retire();
+    bool isRetired() const { return m_retired; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,10 +74,20 @@ private:
     friend class ActivationTracker;
     void runActivation();
     void endModalLoop();
+    bool previewKey(QObject* watched, QEvent* event);
+    void returnFocus();
 
     std::function<bool()> m_unloader;
-    QEventLoop* m_modalLoop = nullptr;
+    QEventLoop* m_modalLoop = nullptr; // the innermost modal showing
+    std::vector<QEventLoop*> m_modalLoops;
     bool m_keyPreview = false;
+    bool m_retired = false;
+    bool m_lastKeyWasAutoRepeat = false;
+    // A key event travels from the focus widget up to its parents; it is previewed once.
+    const QEvent* m_previewedEvent = nullptr;
+    QPointer<QObject> m_previewedReceiver;
+    // The window that was active before this one, which gets the focus back when this one hides.
+    QPointer<Form> m_activatedAfter;
 };
 
 } // namespace forms

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace forms {
@@ -15,7 +16,15 @@ public:
     FormSlot() = default;
     FormSlot(const FormSlot&) = delete;
     FormSlot& operator=(const FormSlot&) = delete;
-    ~FormSlot() { delete m_form.data(); }
+    ~FormSlot() {
+        if (!m_form) return;
+        T* form = m_form.data();
+        m_form = nullptr;
+        form->retire();
+        // A registry destroyed after the application object (at exit) leaves the window to the
+        // process's end: widgets cannot be destroyed without their application.
+        if (QCoreApplication::instance()) delete form;
+    }
 
     T* get() {
         if (!m_form) {
@@ -35,10 +44,14 @@ public:
         if (!m_form) return true;
         T* form = m_form.data();
         if (!form->onQueryUnload()) return false;
+        // A window the query already unloaded (or destroyed) is gone.
+        if (m_form != form) return true;
         m_form = nullptr;
         form->hideForm();
         form->onUnload();
-        form->setUnloader({});
+        // Destroyed from the event loop: the caller may be one of its own handlers, or its
+        // modal showing, which returns first.
+        form->retire();
         form->deleteLater();
         return true;
     }

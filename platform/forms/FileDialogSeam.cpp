@@ -1,0 +1,88 @@
+#include "platform/forms/FileDialogSeam.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace forms {
+
+namespace {
+
+// The old dialogs' patterns are separated by ';' and "*.*" meant every file; the toolkit's
+// are separated by blanks and "*.*" would leave out names without a dot.
+QString toolkitPatterns(const QString& patterns) {
+    QStringList result;
+    for (const QString& pattern : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = pattern.trimmed();
+        if (trimmed.isEmpty()) continue;
+        result << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    return result.isEmpty() ? QStringLiteral("*") : result.join(QLatin1Char(' '));
+}
+
+std::optional<QString> toolkitFileDialog(const FileDialogRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir,
+                       toolkitFilter(request.filter));
+    if (request.kind == FileDialogRequest::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // A save names a new file as often as an old one.
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!(request.flags & OverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.flags & FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    }
+    if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return chosen.first();
+}
+
+FileDialogPresenter& presenter() {
+    static FileDialogPresenter current;
+    return current;
+}
+
+} // namespace
+
+std::optional<QString> runFileDialog(const FileDialogRequest& request) {
+    const FileDialogPresenter current = presenter();
+    std::optional<QString> chosen = current ? current(request) : toolkitFileDialog(request);
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    return withDefaultExtension(*chosen, request.defaultExt);
+}
+
+FileDialogPresenter setFileDialogPresenter(FileDialogPresenter replacement) {
+    FileDialogPresenter previous = std::move(presenter());
+    presenter() = std::move(replacement);
+    return previous;
+}
+
+QString toolkitFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString patterns = i + 1 < parts.size() ? parts[i + 1] : QString();
+        if (description.isEmpty() && patterns.trimmed().isEmpty()) continue;
+        const QString shownPatterns = toolkitPatterns(patterns);
+        entries << (description.isEmpty() ? shownPatterns : description) + QStringLiteral(" (") +
+                       shownPatterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString withDefaultExtension(const QString& path, const QString& defaultExt) {
+    QString extension = defaultExt.trimmed();
+    while (extension.startsWith(QLatin1Char('.')))
+        extension.remove(0, 1);
+    if (path.isEmpty() || extension.isEmpty() || path.endsWith(QLatin1Char('/'))) return path;
+    const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (fileName.contains(QLatin1Char('.'))) return path;
+    return path + QLatin1Char('.') + extension;
+}
+
+} // namespace forms

@@ -1,0 +1,173 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/ActivationTracker.h"
+#include "platform/forms/VirtualKeys.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+// How far back the chain of earlier windows is followed to hand the focus back.
+constexpr int MaxFocusReturnSteps = 64;
+} // namespace
+
+Form::Form(QWidget* parent) : QMainWindow(parent) {}
+
+Form::~Form() {
+    ActivationTracker::instance().forget(this);
+    endModalLoop();
+    if (m_keyPreview && qApp) qApp->removeEventFilter(this);
+}
+
+void Form::showForm() {
+    if (m_retired) return;
+    const bool wasHidden = !isVisible();
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    // The headless platform of the tests has no stacking order and says so on every call.
+    static const bool hasStacking = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (hasStacking) raise();
+    activateWindow();
+    if (wasHidden || ActivationTracker::instance().lastActive() != this)
+        ActivationTracker::instance().formShown(this);
+}
+
+void Form::showModal() {
+    if (m_retired) return;
+    // The toolkit changes a window's modality only while it is hidden.
+    if (isVisible() && !isShownModally()) hide();
+    if (!isVisible()) setWindowModality(Qt::ApplicationModal);
+    showForm();
+
+    QEventLoop loop;
+    m_modalLoops.push_back(&loop);
+    m_modalLoop = &loop;
+    QPointer<Form> self(this);
+    // The activation may already have hidden or unloaded the window.
+    if (isVisible() && !m_retired) loop.exec(QEventLoop::DialogExec);
+    if (!self) return; // destroyed while shown
+
+    m_modalLoops.erase(std::remove(m_modalLoops.begin(), m_modalLoops.end(), &loop), m_modalLoops.end());
+    m_modalLoop = m_modalLoops.empty() ? nullptr : m_modalLoops.back();
+    if (m_modalLoops.empty() && !isVisible()) setWindowModality(Qt::NonModal);
+}
+
+void Form::hideForm() {
+    const bool wasActive = isActiveWindow();
+    hide();
+    endModalLoop();
+    if (wasActive) returnFocus();
+}
+
+bool Form::unloadForm() {
+    if (m_retired) return true;
+    if (m_unloader) {
+        const auto unloader = m_unloader; // the unload clears m_unloader while it runs
+        return unloader();
+    }
+    // A window outside any registry: the same steps, but it stays in memory.
+    if (!onQueryUnload()) return false;
+    hideForm();
+    onUnload();
+    return true;
+}
+
+void Form::retire() {
+    m_retired = true;
+    m_unloader = {};
+    ActivationTracker::instance().forget(this);
+    endModalLoop();
+}
+
+void Form::setKeyPreview(bool on) {
+    if (on == m_keyPreview) return;
+    m_keyPreview = on;
+    // Watching the whole application catches keys for children created later as well;
+    // previewKey keeps only those aimed at this window.
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (unloadForm())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (m_keyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        previewKey(watched, event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool Form::previewKey(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || m_retired) return false;
+    // A key the focus widget ignores is offered to its parents: it was previewed already.
+    auto* previous = qobject_cast<QWidget*>(m_previewedReceiver.data());
+    if (event == m_previewedEvent && previous && widget != previous && widget->isAncestorOf(previous))
+        return false;
+    m_previewedEvent = event;
+    m_previewedReceiver = watched;
+
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    const int virtualKey = virtualKeyOf(key);
+    if (virtualKey == 0) return false;
+    const int shift = shiftStateOf(key);
+    if (event->type() == QEvent::KeyPress) {
+        m_lastKeyWasAutoRepeat = key.isAutoRepeat();
+        return onKeyDown(virtualKey, shift);
+    }
+    // Held keys repeat their key-down only, as the programs' key handlers expect.
+    if (key.isAutoRepeat()) return false;
+    return onKeyUp(virtualKey, shift);
+}
+
+bool Form::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (!m_retired) ActivationTracker::instance().windowActivated(this);
+        break;
+    case QEvent::Hide:
+        // Hidden by any means (not minimised by the window system): a modal showing ends.
+        if (!event->spontaneous()) endModalLoop();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void Form::runActivation() {
+    if (!m_retired) onActivate();
+}
+
+void Form::endModalLoop() {
+    for (QEventLoop* loop : m_modalLoops)
+        loop->quit();
+}
+
+void Form::returnFocus() {
+    Form* back = m_activatedAfter.data();
+    for (int step = 0; back && step < MaxFocusReturnSteps; ++step) {
+        if (back != this && back->isVisible() && !back->m_retired) {
+            back->activateWindow();
+            return;
+        }
+        back = back->m_activatedAfter.data();
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,105 @@
+#include "platform/forms/MessageSeam.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace forms {
+
+namespace {
+
+QMessageBox::StandardButton buttonOf(Answer answer) {
+    switch (answer) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon iconOf(Icon icon) {
+    switch (icon) {
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The answer a window closed without a button gives: the question's "no".
+Answer escapeAnswer(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::OkCancel:
+        return Answer::Cancel;
+    case Buttons::YesNo:
+        return Answer::No;
+    }
+    return Answer::Ok;
+}
+
+Answer toolkitMessageBox(const MessageRequest& request) {
+    QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    switch (request.buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    }
+    if (QAbstractButton* preferred = box.button(buttonOf(request.defaultAnswer)))
+        box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
+    box.setEscapeButton(box.button(buttonOf(escapeAnswer(request.buttons))));
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return escapeAnswer(request.buttons);
+    }
+}
+
+MessagePresenter& presenter() {
+    static MessagePresenter current;
+    return current;
+}
+
+} // namespace
+
+Answer showMessageBox(const MessageRequest& request) {
+    // A copy: the presenter may install another one while its window is up.
+    const MessagePresenter current = presenter();
+    return current ? current(request) : toolkitMessageBox(request);
+}
+
+MessagePresenter setMessagePresenter(MessagePresenter replacement) {
+    MessagePresenter previous = std::move(presenter());
+    presenter() = std::move(replacement);
+    return previous;
+}
+
+} // namespace forms

@@ -1,0 +1,100 @@
+#include "platform/print/Printer.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace printing {
+
+namespace {
+
+// The system printer: the print dialog, then lines laid out from the top of the page down,
+// a new page when the next line would not fit.
+class QtPrinter : public Printer {
+public:
+    bool begin(const QString& documentName) override {
+        endDoc();
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setDocName(documentName);
+        QPrintDialog dialog(m_printer.get());
+        if (dialog.exec() != QDialog::Accepted || !m_painter.begin(m_printer.get())) {
+            m_printer.reset();
+            return false;
+        }
+        m_painter.setFont(m_font);
+        m_y = 0;
+        m_pageHasLines = false;
+        return true;
+    }
+
+    void setFont(const QFont& font) override {
+        m_font = font;
+        if (m_painter.isActive()) m_painter.setFont(font);
+    }
+
+    void printLine(const QString& text) override {
+        if (!m_painter.isActive()) return; // no printer was chosen
+        const QFontMetricsF metrics(m_painter.font(), m_printer.get());
+        const qreal pageHeight = m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height();
+        if (m_pageHasLines && m_y + metrics.lineSpacing() > pageHeight) startPage();
+        m_painter.drawText(QPointF(0, m_y + metrics.ascent()), text);
+        m_y += metrics.lineSpacing();
+        m_pageHasLines = true;
+    }
+
+    void newPage() override {
+        if (m_painter.isActive()) startPage();
+    }
+
+    void endDoc() override {
+        if (m_painter.isActive()) m_painter.end();
+        m_printer.reset();
+    }
+
+    ~QtPrinter() override { endDoc(); }
+
+private:
+    void startPage() {
+        m_printer->newPage();
+        m_y = 0;
+        m_pageHasLines = false;
+    }
+
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    QFont m_font;
+    qreal m_y = 0;
+    bool m_pageHasLines = false;
+};
+
+std::unique_ptr<Printer>& installed() {
+    static std::unique_ptr<Printer> current;
+    return current;
+}
+
+} // namespace
+
+Printer& printer() {
+    if (!installed()) installed() = std::make_unique<QtPrinter>();
+    return *installed();
+}
+
+void installPrinter(std::unique_ptr<Printer> replacement) {
+    installed() = std::move(replacement);
+}
+
+bool RecordingPrinter::begin(const QString& name) {
+    documentName = name;
+    if (!acceptBegin) return false;
+    pages.assign(1, Page{});
+    ended = false;
+    return true;
+}
+
+void RecordingPrinter::printLine(const QString& text) {
+    if (pages.empty()) pages.push_back({});
+    pages.back().lines << text;
+}
+
+} // namespace printing

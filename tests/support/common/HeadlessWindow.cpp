@@ -1,0 +1,40 @@
+#include "support/common/HeadlessWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace testsupport {
+
+void runLater(std::function<void()> action) {
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
+void processPendingEvents() {
+    // Two rounds: handling an event (a window shown) often posts the next (its activation).
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // Outside a running event loop deleteLater waits for one; a test has none.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+bool processEventsUntil(const std::function<bool()>& condition, int maxMilliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > maxMilliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+bool activateAndWait(QWidget* window) {
+    window->activateWindow();
+    return processEventsUntil([window] { return QApplication::activeWindow() == window; });
+}
+
+} // namespace testsupport

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Driving windows from a test without blocking and without sleeping.
+namespace testsupport {
+
+// Runs `action` from the event loop once the current code waits in one, e.g. inside a
+// window's modal showing: runLater([&] { dialog->hideForm(); }); dialog->showModal();
+void runLater(std::function<void()> action);
+
+// Handles events until `condition` holds; false when it still fails after `maxMilliseconds`.
+bool processEventsUntil(const std::function<bool()>& condition, int maxMilliseconds = 2000);
+
+// Handles the events waiting now, including windows' activation and deferred destruction.
+void processPendingEvents();
+
+// Asks the window system to activate `window` and handles events until it is the active one.
+bool activateAndWait(QWidget* window);
+
+} // namespace testsupport
