@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+
+// Builds and reads X3 dumps the way the synthesizer does, written apart from the program's own
+// codec so that tests compare two independent implementations (and a simulated X3 can answer with
+// real dumps).
+namespace x3test {
+
+// Seven-in-eight packing: byte i of the data goes to position 8 * (i / 7) + 1 + i % 7 with bit 7
+// cleared, and its bit 7 to bit i % 7 of the group's first byte.
+QByteArray referencePack(const QByteArray& data);
+QByteArray referenceUnpack(const QByteArray& packed);
+
+// F0 42 3g 35, the function, a 00 byte when `zeroByte`, the packed data, F7.
+QByteArray buildDump(int function, bool zeroByte, const QByteArray& data, int globalChannel = 0);
+// A card name message: F0 42 3g 35 function 00 count, the packed names, F7.
+QByteArray buildCardNamesDump(int function, int count, const QByteArray& names, int globalChannel = 0);
+
+// `length` bytes that use every bit pattern, different for each seed (covers bytes above 7F).
+QByteArray patternBytes(qsizetype length, int seed);
+
+} // namespace x3test
