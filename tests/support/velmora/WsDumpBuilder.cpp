@@ -1,0 +1,71 @@
+#include "support/velmora/WsDumpBuilder.h"
+
+namespace wstest {
+
+namespace {
+constexpr int FirstDataPosition = 8;
+}
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        out += char(v);
+    return out;
+}
+
+WsDumpBuilder::WsDumpBuilder(int function, int bankCode, int number, int channel, int length)
+    : bytes_(length, '\0') {
+    bytes_[0] = char(0xF0);
+    bytes_[1] = char(0x42);
+    bytes_[2] = char(0x30 + channel);
+    bytes_[3] = char(0x28);
+    bytes_[4] = char(function);
+    bytes_[5] = char(bankCode);
+    bytes_[6] = char(number);
+    bytes_[length - 1] = char(0xF7);
+}
+
+WsDumpBuilder WsDumpBuilder::patch(int bankCode, int number, int channel) {
+    return WsDumpBuilder(0x40, bankCode, number, channel, 861);
+}
+
+WsDumpBuilder WsDumpBuilder::performance(int bankCode, int number, int channel) {
+    return WsDumpBuilder(0x49, bankCode, number, channel, 371);
+}
+
+WsDumpBuilder& WsDumpBuilder::raw(int pos, int value) {
+    bytes_[pos - 1] = char(value);
+    return *this;
+}
+
+WsDumpBuilder& WsDumpBuilder::nibble(int pos, int value) {
+    return raw(pos, value & 0x0F);
+}
+
+WsDumpBuilder& WsDumpBuilder::byte(int pos, int value) {
+    nibble(pos, value);
+    return nibble(pos + 1, (value >> 4) & 0x0F);
+}
+
+WsDumpBuilder& WsDumpBuilder::word(int pos, int value) {
+    byte(pos, (value >> 8) & 0xFF);
+    return byte(pos + 2, value & 0xFF);
+}
+
+WsDumpBuilder& WsDumpBuilder::name(const QByteArray& text) {
+    for (int c = 0; c < text.size(); ++c)
+        byte(FirstDataPosition + 2 * c, static_cast<quint8>(text[c]));
+    return *this;
+}
+
+QByteArray WsDumpBuilder::message() const {
+    QByteArray out = bytes_;
+    const int checksumIndex = int(out.size()) - 2;
+    int sum = 0;
+    for (int i = FirstDataPosition - 1; i < checksumIndex; ++i)
+        sum += static_cast<quint8>(out[i]);
+    out[checksumIndex] = char(sum % 128);
+    return out;
+}
+
+} // namespace wstest

@@ -1,0 +1,42 @@
+#pragma once
+
+// Builds Wavestation single-item dumps for tests, field by field, the way the synthesizer packs them:
+// every data byte as two message bytes, low nibble first; a checksum byte (the sum of the data nibbles
+// modulo 128) and F7 at the end. Positions are the message positions of the dump tables, counted
+// from 1 (F0 is position 1), so a test reads like the layout it exercises.
+
+#include <QByteArray>
+
+#include <initializer_list>
+
+namespace wstest {
+
+// A byte string written as its byte values, for exact expectations.
+QByteArray bytes(std::initializer_list<int> values);
+
+class WsDumpBuilder {
+public:
+    // An 861-byte patch dump (function 40) or a 371-byte performance dump (function 49), all data 0.
+    static WsDumpBuilder patch(int bankCode = 0, int number = 0, int channel = 0);
+    static WsDumpBuilder performance(int bankCode = 0, int number = 0, int channel = 0);
+
+    // Message position of field r of oscillator k (0 = A .. 3 = D), and of field o of part k (0 .. 7).
+    static int oscillator(int k, int r) { return 188 + 168 * k + r; }
+    static int part(int k, int o) { return 82 + 36 * k + o; }
+    // Message position of data byte i of a performance's effect block (its low nibble).
+    static int effectByte(int i) { return 40 + 2 * i; }
+
+    WsDumpBuilder& raw(int pos, int value);      // the message byte itself
+    WsDumpBuilder& nibble(int pos, int value);   // 0 .. F into one message byte
+    WsDumpBuilder& byte(int pos, int value);     // data byte 0 .. 255 (or -128 .. -1) at pos, pos + 1
+    WsDumpBuilder& word(int pos, int value);     // 16 bits, high byte at pos, low byte at pos + 2
+    WsDumpBuilder& name(const QByteArray& text); // byte fields from position 8, one per character
+
+    QByteArray message() const;
+
+private:
+    WsDumpBuilder(int function, int bankCode, int number, int channel, int length);
+    QByteArray bytes_;
+};
+
+} // namespace wstest

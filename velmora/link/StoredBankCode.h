@@ -1,0 +1,59 @@
+#pragma once
+
+// Bank numbering. The wire BankCode (0 RAM 1, 1 RAM 2, 2 ROM, 3 card, 4 RAM 3, 5 .. 11 the SR's ROM
+// banks 4 .. 10) is not the 4-bit number that patch and performance data store for a wave sequence's or
+// a part's bank: those swap RAM 3 and the first two SR ROM banks (stored 4, 5, 6 = wire 5, 6, 4).
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// The chosen Wavestation model, with the values the settings keep in SynthModel (0, 1, 2). Any other
+// value is treated as the EX, which also stands for the keyboard models.
+enum class WsModel : int { SR = 0, AD = 1, EX = 2 };
+
+// Stored code <-> wire code; values outside 0 .. 11 are passed through unchanged.
+int bankCodeOfStored(int storedBankCode);
+int storedOfBankCode(int bankCode);
+
+// The bank list (BankListIndex 1 .. 12: 1 .. 3 RAM, 12 card, the others ROM) of a stored code;
+// none for 12 .. 15 and negative values, which no supported model stores.
+std::optional<int> bankListIndexOfStored(int storedBankCode);
+
+// The bank number the user sees for a wire bank code (its low hexadecimal digit); none where the
+// model has no bank of that code, and the caller then leaves its bank label as it was.
+std::optional<int> displayBankNumber(int bankCode, WsModel model);
+
+enum class ItemKind { Patch, Performance };
+
+inline constexpr int NameCacheRecordLength = 18;
+
+int itemsPerBank(ItemKind kind);     // 35 patches, 50 performances
+QString nameCacheFileName(ItemKind); // "wspatch.dtn", "wsperf.dtn"
+
+// Where a received item's name goes: the entry of bank list `bankList` (f1.combopatch / f1.comboperf)
+// and the 1-based record of the name-cache file.
+struct NameCacheTarget {
+    int bankList = 0;
+    int entry = 0;
+    int record = 0;
+    qint64 fileOffset() const { return qint64(record - 1) * NameCacheRecordLength; }
+    friend bool operator==(const NameCacheTarget&, const NameCacheTarget&) = default;
+};
+
+// The target of item `number` received from wire bank `bankCode`. It is always the received bank's own
+// entry: none for the ROM banks, for codes the model has no list for, and for a number past the bank's
+// end (which would otherwise land in the next bank's records).
+std::optional<NameCacheTarget> nameCacheTarget(ItemKind kind, int bankCode, int number, WsModel model);
+
+// The number label's text: two digits below 100 ("00" .. "49").
+QString itemNumberText(int number);
+
+// The 18-character name-cache record: number text, a blank and the name, cut or padded with blanks;
+// Latin-1, one byte per character.
+QByteArray nameCacheEntry(const QString& numberText, const QString& name);
+
+} // namespace velmora
