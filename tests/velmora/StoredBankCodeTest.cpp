@@ -80,4 +80,6 @@ TEST(StoredBankCode, NameCacheEntryIsEighteenCharacters) {
     EXPECT_EQ(nameCacheEntry("12", "ABCDEFGHIJKLMNOP"), QByteArray("12 ABCDEFGHIJKLMNO"));
     EXPECT_EQ(nameCacheEntry("100", "ABCDEFGHIJKLMNO"), QByteArray("100 ABCDEFGHIJKLMN"));
     EXPECT_EQ(nameCacheEntry("03", QStringLiteral(u"Caf\u00e9")), QByteArray("03 Caf\xe9           "));
+    EXPECT_EQ(itemStatusText("12", nameCacheEntry("03", QStringLiteral(u"Caf\u00e9"))),
+              QStringLiteral(u"12:03 Caf\u00e9           "));
 }

@@ -119,4 +119,8 @@ QByteArray nameCacheEntry(const QString& numberText, const QString& name) {
     return text.leftJustified(NameCacheRecordLength, u' ').toLatin1();
 }
 
+QString itemStatusText(const QString& bankLabel, const QByteArray& entry) {
+    return bankLabel + u':' + QString::fromLatin1(entry);
+}
+
 } // namespace velmora

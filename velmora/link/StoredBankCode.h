@@ -56,4 +56,7 @@ QString itemNumberText(int number);
 // Latin-1, one byte per character.
 QByteArray nameCacheEntry(const QString& numberText, const QString& name);
 
+// The status label (f1.patlab, f1.perflab): the bank label's caption, ":" and the cache entry.
+QString itemStatusText(const QString& bankLabel, const QByteArray& entry);
+
 } // namespace velmora
