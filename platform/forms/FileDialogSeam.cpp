@@ -28,11 +28,12 @@ std::optional<QString> toolkitFileDialog(const FileDialogRequest& request) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // A save names a new file as often as an old one.
         dialog.setFileMode(QFileDialog::AnyFile);
-        if (!(request.flags & OverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(request.flags & FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     }
+    // Replacing a file loses what it held: a save always asks first, with or without the flag.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, request.kind != FileDialogRequest::Save);
     if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -6,7 +6,8 @@
 
 namespace forms {
 
-// Flags as the programs store them on their dialogs.
+// Flags as the programs store them on their dialogs. Must-exist applies to open dialogs only;
+// a save dialog always asks before replacing a file, whatever its flags.
 constexpr int FileMustExist = 4096;
 constexpr int OverwritePrompt = 2;
 

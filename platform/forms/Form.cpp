@@ -61,7 +61,8 @@ void Form::showModal() {
 }
 
 void Form::hideForm() {
-    const bool wasActive = isActiveWindow();
+    // The window system may not have reported the activation of a window just shown yet.
+    const bool wasActive = isActiveWindow() || ActivationTracker::instance().lastActive() == this;
     hide();
     endModalLoop();
     if (wasActive) returnFocus();

@@ -1,5 +1,6 @@
 #include "forms_test_windows.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/QtGtestPrinters.h"
 
 #include <QPointer>
 #include <QTimer>

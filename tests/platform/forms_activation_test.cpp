@@ -1,0 +1,130 @@
+#include "forms_test_windows.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/QtGtestPrinters.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+#include <memory>
+
+using testsupport::activateAndWait;
+using testsupport::processEventsUntil;
+using testsupport::processPendingEvents;
+using testsupport::runLater;
+
+namespace {
+
+class FormActivation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry = std::make_unique<TestRegistry>();
+        LoggingForm::resetCounts();
+    }
+    void TearDown() override {
+        registry.reset();
+        processPendingEvents();
+    }
+    // The log from here on.
+    static void startLog() {
+        processPendingEvents();
+        LoggingForm::log.clear();
+    }
+    std::unique_ptr<TestRegistry> registry;
+};
+
+TEST_F(FormActivation, ShowingActivatesOnceWhateverTheWindowSystemReportsAfterwards) {
+    FormA* a = registry->a.get();
+    startLog();
+    a->showForm();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == a; }));
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, QStringList{"A.activate"});
+
+    // Shown again while it is the active window: nothing new.
+    a->showForm();
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, QStringList{"A.activate"});
+
+    // Hidden and shown again: a new activation.
+    a->hideForm();
+    a->showForm();
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, (QStringList{"A.activate", "A.activate"}));
+}
+
+TEST_F(FormActivation, FocusMovingBetweenWindowsDeactivatesOneAndActivatesTheOther) {
+    FormA* a = registry->a.get();
+    FormB* b = registry->b.get();
+    a->showForm();
+    startLog();
+
+    b->showForm();
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, (QStringList{"A.deactivate", "B.activate"}));
+
+    LoggingForm::log.clear();
+    ASSERT_TRUE(activateAndWait(a));
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, (QStringList{"B.deactivate", "A.activate"}));
+}
+
+TEST_F(FormActivation, FocusComingBackFromOutsideTheProgramsWindowsDoesNotActivate) {
+    FormA* a = registry->a.get();
+    a->showForm();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == a; }));
+    startLog();
+
+    // A message window over it, opened and closed.
+    {
+        QMessageBox box(QMessageBox::Information, "t", "text", QMessageBox::Ok, a);
+        box.show();
+        ASSERT_TRUE(activateAndWait(&box));
+        box.close();
+        ASSERT_TRUE(activateAndWait(a));
+    }
+    // A pop-up menu.
+    {
+        QMenu menu(a);
+        menu.addAction("item");
+        menu.popup(a->geometry().center());
+        processPendingEvents();
+        menu.close();
+        processPendingEvents();
+    }
+    // The program regaining the focus from another program: the window system reports the
+    // same window active again.
+    QEvent regained(QEvent::WindowActivate);
+    QApplication::sendEvent(a, &regained);
+    processPendingEvents();
+
+    EXPECT_EQ(LoggingForm::log, QStringList{});
+}
+
+TEST_F(FormActivation, ClosingAModalWindowHandsTheFocusBackToTheWindowThatOpenedIt) {
+    FormA* a = registry->a.get();
+    FormB* b = registry->b.get();
+    a->showForm();
+    startLog();
+
+    runLater([&] { b->hideForm(); });
+    b->showModal();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == a; }));
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, (QStringList{"A.deactivate", "B.activate", "B.deactivate", "A.activate"}));
+}
+
+TEST_F(FormActivation, AnUnloadedWindowIsNotDeactivatedAfterwards) {
+    FormA* a = registry->a.get();
+    FormB* b = registry->b.get();
+    a->showForm();
+    b->showForm();
+    startLog();
+
+    registry->b.unload();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == a; }));
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, (QStringList{"B.query", "B.unload", "A.activate"}));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "forms_test_windows.h"
+#include "platform/forms/VirtualKeys.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/QtGtestPrinters.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using testsupport::processPendingEvents;
+
+namespace {
+
+// A window with a name box, as the editor windows have them.
+class FormWithBox : public LoggingForm {
+public:
+    FormWithBox() {
+        auto* centre = new QWidget(this);
+        auto* layout = new QVBoxLayout(centre);
+        box = new QLineEdit(centre);
+        layout->addWidget(box);
+        setCentralWidget(centre);
+    }
+    QLineEdit* box;
+};
+
+// A child that takes the focus but ignores keys, so that they travel on to its parents.
+class KeyIgnoringChild : public QWidget {
+public:
+    explicit KeyIgnoringChild(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+};
+
+class FormKeyPreview : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.setKeyPreview(true);
+        form.showForm();
+        processPendingEvents();
+    }
+    FormWithBox form;
+};
+
+TEST_F(FormKeyPreview, KeysInAChildReachTheWindowFirstAndTheChildAfterwards) {
+    QTest::keyClick(form.box, Qt::Key_X);
+    QTest::keyClick(form.box, Qt::Key_Comma, Qt::ShiftModifier | Qt::ControlModifier);
+    // The modifier keys are keys too.
+    EXPECT_EQ(form.keys, (QStringList{"down 58 0", "up 58 0", "down 10 1", "down 11 3", "down bc 3",
+                                      "up bc 3", "up 11 1", "up 10 0"}));
+    EXPECT_EQ(form.box->text(), "x");
+}
+
+TEST_F(FormKeyPreview, ATrueKeyDownSwallowsTheKey) {
+    form.swallowKeys = true;
+    QTest::keyClicks(form.box, "ab");
+    EXPECT_EQ(form.keys, (QStringList{"down 41 0", "up 41 0", "down 42 0", "up 42 0"}));
+    EXPECT_EQ(form.box->text(), "");
+}
+
+TEST_F(FormKeyPreview, ChildrenAddedLaterArePreviewedAndEachKeyOnlyOnce) {
+    auto* child = new KeyIgnoringChild(form.centralWidget());
+    form.centralWidget()->layout()->addWidget(child);
+    child->show();
+    QTest::keyPress(child, Qt::Key_Q);
+    EXPECT_EQ(form.keys, QStringList{"down 51 0"});
+}
+
+TEST_F(FormKeyPreview, OffOrInAnotherWindowTheKeysAreNotPreviewed) {
+    FormWithBox other;
+    other.showForm();
+    QTest::keyClick(other.box, Qt::Key_X);
+    EXPECT_TRUE(form.keys.isEmpty());
+    EXPECT_TRUE(other.keys.isEmpty());
+
+    form.setKeyPreview(false);
+    QTest::keyClick(form.box, Qt::Key_X);
+    EXPECT_TRUE(form.keys.isEmpty());
+    EXPECT_EQ(form.box->text(), "x");
+}
+
+TEST_F(FormKeyPreview, AutoRepeatRepeatsTheKeyDownOnlyAndIsFlagged) {
+    QKeyEvent first(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x", true);
+    QKeyEvent repeatDown(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", true);
+    QKeyEvent last(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
+
+    QApplication::sendEvent(form.box, &first);
+    EXPECT_FALSE(form.lastKeyWasAutoRepeat());
+    QApplication::sendEvent(form.box, &repeatUp);
+    QApplication::sendEvent(form.box, &repeatDown);
+    EXPECT_TRUE(form.lastKeyWasAutoRepeat());
+    QApplication::sendEvent(form.box, &last);
+
+    EXPECT_EQ(form.keys, (QStringList{"down 58 0", "down 58 0", "up 58 0"}));
+}
+
+} // namespace

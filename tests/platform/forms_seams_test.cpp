@@ -1,0 +1,266 @@
+#include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/MessageSeam.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/QtGtestPrinters.h"
+#include "support/common/SeamResponders.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using forms::Answer;
+using forms::Buttons;
+using forms::FileDialogRequest;
+using forms::MessageRequest;
+using testsupport::processEventsUntil;
+using testsupport::runLater;
+
+namespace {
+
+MessageRequest message(const QString& text, Buttons buttons = Buttons::Ok) {
+    MessageRequest request;
+    request.text = text;
+    request.buttons = buttons;
+    return request;
+}
+
+TEST(MessageSeam, TheResponderRecordsEachRequestAndAnswersInTurnThenWithTheDefault) {
+    testsupport::ScopedMessageResponder responder;
+    responder.queueAnswer(Answer::No);
+    QStringList seenWhileUp;
+    responder.onShown = [&](const MessageRequest& request) { seenWhileUp << request.title; };
+
+    const MessageRequest question{"Save changes?", "WS Midi Setup", Buttons::YesNo, forms::Icon::Question,
+                                  Answer::Yes};
+    EXPECT_EQ(forms::showMessageBox(question), Answer::No);
+    EXPECT_EQ(forms::showMessageBox(question), Answer::Yes);
+    EXPECT_EQ(forms::showMessageBox({"Really?", "", Buttons::OkCancel, forms::Icon::None, Answer::Cancel}),
+              Answer::Cancel);
+    // A question whose default is left at Ok (no button of a Yes/No window) is answered Yes.
+    EXPECT_EQ(forms::showMessageBox(message("Go on?", Buttons::YesNo)), Answer::Yes);
+
+    ASSERT_EQ(responder.requests.size(), 4u);
+    EXPECT_EQ(responder.requests[0].text, "Save changes?");
+    EXPECT_EQ(responder.requests[0].title, "WS Midi Setup");
+    EXPECT_EQ(responder.requests[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(responder.requests[0].icon, forms::Icon::Question);
+    EXPECT_EQ(responder.texts(), (QStringList{"Save changes?", "Save changes?", "Really?", "Go on?"}));
+    EXPECT_EQ(seenWhileUp, (QStringList{"WS Midi Setup", "WS Midi Setup", "", ""}));
+}
+
+TEST(MessageSeam, AnEndingResponderPutsThePreviousPresenterBack) {
+    testsupport::ScopedMessageResponder outer;
+    outer.queueAnswer(Answer::Cancel);
+    {
+        testsupport::ScopedMessageResponder inner;
+        forms::showMessageBox(message("inner"));
+        EXPECT_EQ(inner.texts(), QStringList{"inner"});
+    }
+    EXPECT_EQ(forms::showMessageBox(message("outer", Buttons::OkCancel)), Answer::Cancel);
+    EXPECT_EQ(outer.texts(), QStringList{"outer"});
+}
+
+// The toolkit's own message window, answered by clicking it.
+TEST(MessageSeam, TheToolkitWindowShowsTheRequestAndReturnsTheButtonClicked) {
+    struct Case {
+        MessageRequest request;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QMessageBox::StandardButton click;
+        Answer expected;
+    };
+    const Case cases[] = {
+        {{"Done", "Info", Buttons::Ok, forms::Icon::Information, Answer::Ok},
+         QMessageBox::Ok,
+         QMessageBox::Ok,
+         QMessageBox::Ok,
+         Answer::Ok},
+        {{"Send?", "Ask", Buttons::OkCancel, forms::Icon::Warning, Answer::Cancel},
+         QMessageBox::Ok | QMessageBox::Cancel,
+         QMessageBox::Cancel,
+         QMessageBox::Ok,
+         Answer::Ok},
+        {{"Overwrite?", "Ask", Buttons::YesNo, forms::Icon::Question, Answer::No},
+         QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::No,
+         QMessageBox::No,
+         Answer::No},
+        {{"Erase?", "Ask", Buttons::YesNo, forms::Icon::Critical, Answer::Yes},
+         QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::Yes,
+         QMessageBox::Yes,
+         Answer::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.text.toStdString());
+        QMessageBox::StandardButtons shownButtons;
+        QAbstractButton* shownDefault = nullptr;
+        QAbstractButton* defaultOfKind = nullptr;
+        QString shownText, shownTitle;
+        runLater([&] {
+            ASSERT_TRUE(processEventsUntil(
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            shownButtons = box->standardButtons();
+            shownDefault = box->defaultButton();
+            defaultOfKind = box->button(c.defaultButton);
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            box->button(c.click)->click();
+        });
+        EXPECT_EQ(forms::showMessageBox(c.request), c.expected);
+        EXPECT_EQ(shownButtons, c.buttons);
+        EXPECT_EQ(shownDefault, defaultOfKind);
+        EXPECT_EQ(shownText, c.request.text);
+        EXPECT_EQ(shownTitle, c.request.title);
+    }
+}
+
+TEST(FileDialogSeam, TheResponderRecordsTheRequestAndChoosesOrCancels) {
+    testsupport::ScopedFileDialogResponder responder;
+    responder.queueChoice("/data/bank");
+    responder.queueChoice("/data/bank.syx");
+    responder.queueCancel();
+
+    FileDialogRequest save;
+    save.kind = FileDialogRequest::Save;
+    save.title = "Save Bank";
+    save.filter = "Bank (*.bnk)|*.bnk|";
+    save.defaultExt = "bnk";
+    save.fileName = "RAM1";
+    save.initialDir = "/data";
+    save.flags = forms::OverwritePrompt;
+
+    EXPECT_EQ(forms::runFileDialog(save), std::optional<QString>("/data/bank.bnk"));
+    EXPECT_EQ(forms::runFileDialog(save), std::optional<QString>("/data/bank.syx"));
+    EXPECT_EQ(forms::runFileDialog(save), std::nullopt);
+    EXPECT_EQ(forms::runFileDialog(save), std::nullopt); // nothing queued: Cancel
+
+    ASSERT_EQ(responder.requests.size(), 4u);
+    const FileDialogRequest& seen = responder.requests[0];
+    EXPECT_EQ(seen.kind, FileDialogRequest::Save);
+    EXPECT_EQ(seen.title, "Save Bank");
+    EXPECT_EQ(seen.filter, "Bank (*.bnk)|*.bnk|");
+    EXPECT_EQ(seen.fileName, "RAM1");
+    EXPECT_EQ(seen.initialDir, "/data");
+    EXPECT_EQ(seen.flags, forms::OverwritePrompt);
+}
+
+TEST(FileDialogSeam, FiltersBecomeTheToolkitsFilters) {
+    const struct {
+        const char* given;
+        const char* expected;
+    } cases[] = {
+        {"ini (*.ini)|*.ini|All files (*.*)|*.*|", "ini (*.ini) (*.ini);;All files (*.*) (*)"},
+        {"Wavestation Banks|*.syx;*.ws", "Wavestation Banks (*.syx *.ws)"},
+        {"Patches|*.pat; *.PAT|", "Patches (*.pat *.PAT)"},
+        {"Text|", "Text (*)"},
+        {"|*.txt|", "*.txt (*.txt)"},
+        {"", ""},
+        {"|", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(forms::toolkitFilter(c.given), c.expected) << c.given;
+}
+
+TEST(FileDialogSeam, TheDefaultExtensionIsAddedOnlyToANameWithout) {
+    const struct {
+        const char* path;
+        const char* ext;
+        const char* expected;
+    } cases[] = {
+        {"/home/u/bank", "syx", "/home/u/bank.syx"},
+        {"/home/u/bank", ".syx", "/home/u/bank.syx"},
+        {"/home/u/bank.SYX", "syx", "/home/u/bank.SYX"},
+        {"/home/u/bank.txt", "syx", "/home/u/bank.txt"},
+        {"/home/u.d/bank", "syx", "/home/u.d/bank.syx"},
+        {"bank", "syx", "bank.syx"},
+        {"/home/u/bank", "", "/home/u/bank"},
+        {"", "syx", ""},
+        {"/home/u/", "syx", "/home/u/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(forms::withDefaultExtension(c.path, c.ext), c.expected) << c.path << " + " << c.ext;
+}
+
+// The toolkit's dialog, set up as the request says and answered by accepting it.
+TEST(FileDialogSeam, TheToolkitDialogFollowsTheFlags) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* name;
+        FileDialogRequest::Kind kind;
+        int flags;
+        QFileDialog::AcceptMode acceptMode;
+        QFileDialog::FileMode fileMode;
+        bool confirmsOverwrite;
+    };
+    const Case cases[] = {
+        {"save asking before overwriting", FileDialogRequest::Save, forms::OverwritePrompt,
+         QFileDialog::AcceptSave, QFileDialog::AnyFile, true},
+        {"save, must-exist ignored, asking all the same", FileDialogRequest::Save, forms::FileMustExist,
+         QFileDialog::AcceptSave, QFileDialog::AnyFile, true},
+        {"open an existing file", FileDialogRequest::Open, forms::FileMustExist, QFileDialog::AcceptOpen,
+         QFileDialog::ExistingFile, false},
+        {"open any name", FileDialogRequest::Open, 0, QFileDialog::AcceptOpen, QFileDialog::AnyFile, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDialogRequest request;
+        request.kind = c.kind;
+        request.title = "Choose";
+        request.filter = "Bank|*.bnk|All|*.*|";
+        request.defaultExt = "bnk";
+        request.initialDir = folder.path();
+        request.flags = c.flags;
+        QFileDialog::AcceptMode acceptMode{};
+        QFileDialog::FileMode fileMode{};
+        bool confirmsOverwrite = false;
+        QStringList nameFilters;
+        QString title, suffix, directory;
+        runLater([&] {
+            ASSERT_TRUE(processEventsUntil(
+                [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            acceptMode = dialog->acceptMode();
+            fileMode = dialog->fileMode();
+            confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            nameFilters = dialog->nameFilters();
+            title = dialog->windowTitle();
+            suffix = dialog->defaultSuffix();
+            directory = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        EXPECT_EQ(forms::runFileDialog(request), std::nullopt);
+        EXPECT_EQ(acceptMode, c.acceptMode);
+        EXPECT_EQ(fileMode, c.fileMode);
+        EXPECT_EQ(confirmsOverwrite, c.confirmsOverwrite);
+        EXPECT_EQ(nameFilters, (QStringList{"Bank (*.bnk)", "All (*)"}));
+        EXPECT_EQ(title, "Choose");
+        EXPECT_EQ(suffix, "bnk");
+        EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
+    }
+}
+
+TEST(FileDialogSeam, TheToolkitSaveDialogReturnsTheNameTypedWithItsExtension) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Save;
+    request.defaultExt = "bnk";
+    request.initialDir = folder.path();
+    request.fileName = "RAM1";
+    runLater([&] {
+        ASSERT_TRUE(
+            processEventsUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }));
+        QMetaObject::invokeMethod(QApplication::activeModalWidget(), "accept");
+    });
+    EXPECT_EQ(forms::runFileDialog(request),
+              std::optional<QString>(QDir(folder.path()).filePath("RAM1.bnk")));
+}
+
+} // namespace
