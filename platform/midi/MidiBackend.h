@@ -6,24 +6,40 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace MidiioLib {
 
+using ErrorSink = std::function<void(const QString& text)>;
+
+// What both kinds of connection share: a way to report a failure that happens after opening
+// (a device that went away, an input that overflowed). The port control turns it into its
+// error event.
+class ConnectionBase {
+public:
+    virtual ~ConnectionBase() = default;
+    void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
+
+protected:
+    void reportError(const QString& text) const {
+        if (m_errorSink) m_errorSink(text);
+    }
+
+private:
+    ErrorSink m_errorSink;
+};
+
 // An open connection to one output device. Receives normalised wire messages only:
 // one whole SysEx message (F0 .. F7) or one short message per call, in order.
-class OutputConnection {
+class OutputConnection : public ConnectionBase {
 public:
-    virtual ~OutputConnection() = default;
     virtual void sendShort(uint8_t status, uint8_t data1, uint8_t data2) = 0;
     virtual void sendSysex(const QByteArray& wholeMessage) = 0;
 };
 
-// An open connection to one input device. The backend calls `deliver` on the GUI thread
-// (through the event loop) with each complete message, SysEx already reassembled.
-class InputConnection {
-public:
-    virtual ~InputConnection() = default;
-};
+// An open connection to one input device. The backend calls the sink it was opened with on the
+// GUI thread (through the event loop) with each complete message, SysEx already reassembled.
+class InputConnection : public ConnectionBase {};
 
 using MessageSink = std::function<void(const MidiMessage&)>;
 
@@ -36,7 +52,8 @@ public:
     virtual QString defaultOutputName() = 0;
     virtual QStringList inputDeviceNames() = 0;
     // Returns null and fills `error` when the device cannot be opened. device -1 = default output.
-    virtual std::unique_ptr<OutputConnection> openOutput(int device, const QString& portName, QString* error) = 0;
+    virtual std::unique_ptr<OutputConnection> openOutput(int device, const QString& portName,
+                                                         QString* error) = 0;
     virtual std::unique_ptr<InputConnection> openInput(int device, const QString& portName, MessageSink sink,
                                                        QString* error) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/midi/MidiBackend.h"
+#include "platform/midi/SysexReassembler.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -20,8 +21,8 @@ public:
 
     QString Tag; // the port's name in messages
 
-    int deviceCount() const;               // devices 0 .. count-1; -1 is the default output besides
-    QString deviceName(int device) const;  // -1 gives the default output's name; out of range gives ""
+    int deviceCount() const;              // devices 0 .. count-1; -1 is the default output besides
+    QString deviceName(int device) const; // -1 gives the default output's name; out of range gives ""
 
     // Opens on `device` (-1 = the system's default output). False when it cannot be opened;
     // `errorText()` then says why. Opening an open port closes it first.
@@ -30,17 +31,19 @@ public:
     int deviceId() const { return m_device; }
     int state() const; // 0 closed, 2 open and started
 
-    // Sent at once and in order; a closed output drops the message silently.
+    // Sent at once and in order; a closed output drops the message silently. A status below 80
+    // (or F0, F7) is no short message and is dropped; data bytes are masked to seven bits.
     void sendShort(uint8_t status, uint8_t data1, uint8_t data2);
     // Keeps `bytes` as the last message sent. On the wire: pieces of one SysEx message handed in
     // several calls are joined until its F7, several messages in one string go out one by one,
-    // and bytes after the final F7 are dropped.
+    // and bytes after the final F7 are dropped. A closed output keeps the string but sends nothing.
     void sendSysex(const QByteArray& bytes);
     QByteArray lastSysex() const { return m_lastSysex; }
 
     QString errorText() const { return m_error; }
 
 signals:
+    // A failure after opening, reported through the event loop (never from inside a send).
     void error(const QString& text);
 
 private:
@@ -48,7 +51,7 @@ private:
     int m_device = -1;
     bool m_open = false;
     QByteArray m_lastSysex;
-    QByteArray m_pendingSysex; // an unfinished message waiting for its F7
+    SysexReassembler m_wireNormaliser; // holds an unfinished message until its F7
     QString m_error;
 };
 
@@ -78,7 +81,8 @@ public:
     int bufferSize() const { return m_bufferSize; }
 
     // While false, arriving messages are queued but `messagesArrived` is not emitted
-    // (a file dialog is open); switching it back on emits for what is waiting.
+    // (a file dialog is open); switching it back on emits for what is waiting (through the
+    // event loop, like every arrival).
     void setEventsEnabled(bool on);
     bool eventsEnabled() const { return m_eventsEnabled; }
 
@@ -92,14 +96,19 @@ public:
 
     QString errorText() const { return m_error; }
 
-    // Queues `message` as if it had arrived (the backend's sink calls this).
+    // Queues `message` as if it had arrived (the backend's sink calls this): filtered status
+    // bytes are dropped, and `messagesArrived` follows through the event loop.
     void receive(const MidiMessage& message);
 
 signals:
+    // Emitted through the event loop after messages were queued; one emission may stand for
+    // several messages, so a handler drains the queue while `queuedCount()` is above 0.
     void messagesArrived();
     void error(const QString& text);
 
 private:
+    void postArrival();
+
     std::unique_ptr<InputConnection> m_connection;
     std::deque<MidiMessage> m_queue;
     int m_device = 0;
@@ -107,6 +116,7 @@ private:
     bool m_eventsEnabled = true;
     int m_bufferSize = 15000;
     bool m_filter[3] = {false, false, false}; // F8, F9, FE
+    bool m_arrivalPosted = false;
     QString m_error;
 };
 

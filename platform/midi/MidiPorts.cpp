@@ -1,0 +1,191 @@
+#include "platform/midi/MidiPorts.h"
+
+#include <QMetaObject>
+
+namespace MidiioLib {
+
+namespace {
+
+const QString kOpenFailed = QStringLiteral("The MIDI device could not be opened.");
+
+// Index of a filterable status byte in the filter flags, or -1.
+int filterSlot(uint8_t status) {
+    switch (status) {
+    case 0xF8:
+        return 0;
+    case 0xF9:
+        return 1;
+    case 0xFE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+QString deviceNameAt(const QStringList& names, int device) {
+    return device >= 0 && device < names.size() ? names.at(device) : QString();
+}
+
+// Opens a port's connection with `openOn`, or keeps the reason it failed in `errorText`. A
+// connection's later failures reach the port's error event through the event loop, so that a
+// failure never runs the caller's error handling in the middle of a send.
+template <typename Port, typename Connection, typename Open>
+bool connectPort(Port* port, std::unique_ptr<Connection>& slot, QString& errorText, Open openOn) {
+    QString error;
+    std::unique_ptr<Connection> connection = openOn(&error);
+    if (!connection) {
+        errorText = error.isEmpty() ? kOpenFailed : error;
+        return false;
+    }
+    connection->setErrorSink([port](const QString& text) {
+        QMetaObject::invokeMethod(
+            port, [port, text] { emit port->error(text); }, Qt::QueuedConnection);
+    });
+    slot = std::move(connection);
+    return true;
+}
+
+QString portNameOf(const QString& tag, const char* fallback) {
+    return tag.isEmpty() ? QString::fromLatin1(fallback) : tag;
+}
+
+} // namespace
+
+// ---- MIDIOutput ----
+
+MIDIOutput::MIDIOutput(QObject* parent) : QObject(parent) {}
+
+MIDIOutput::~MIDIOutput() {
+    close();
+}
+
+int MIDIOutput::deviceCount() const {
+    return int(midiBackend().outputDeviceNames().size());
+}
+
+QString MIDIOutput::deviceName(int device) const {
+    if (device == -1) return midiBackend().defaultOutputName();
+    return deviceNameAt(midiBackend().outputDeviceNames(), device);
+}
+
+bool MIDIOutput::open(int device) {
+    close();
+    m_device = device;
+    m_error.clear();
+    m_open = connectPort(this, m_connection, m_error, [&](QString* error) {
+        return midiBackend().openOutput(device, portNameOf(Tag, "MIDI Out"), error);
+    });
+    return m_open;
+}
+
+void MIDIOutput::close() {
+    m_connection.reset();
+    m_open = false;
+    m_wireNormaliser.reset();
+}
+
+int MIDIOutput::state() const {
+    return m_open ? 2 : 0;
+}
+
+void MIDIOutput::sendShort(uint8_t status, uint8_t data1, uint8_t data2) {
+    if (!m_connection || status < 0x80 || status == 0xF0 || status == 0xF7) return;
+    m_connection->sendShort(status, data1 & 0x7F, data2 & 0x7F);
+}
+
+void MIDIOutput::sendSysex(const QByteArray& bytes) {
+    m_lastSysex = bytes;
+    if (!m_connection) return;
+    for (const QByteArray& message : m_wireNormaliser.feed(bytes))
+        m_connection->sendSysex(message);
+}
+
+// ---- MIDIInput ----
+
+MIDIInput::MIDIInput(QObject* parent) : QObject(parent) {}
+
+MIDIInput::~MIDIInput() {
+    close();
+}
+
+int MIDIInput::deviceCount() const {
+    return int(midiBackend().inputDeviceNames().size());
+}
+
+QString MIDIInput::deviceName(int device) const {
+    return deviceNameAt(midiBackend().inputDeviceNames(), device);
+}
+
+void MIDIInput::setFilter(uint8_t status, bool dropIt) {
+    const int slot = filterSlot(status);
+    if (slot >= 0) m_filter[slot] = dropIt;
+}
+
+bool MIDIInput::isFiltered(uint8_t status) const {
+    const int slot = filterSlot(status);
+    return slot >= 0 && m_filter[slot];
+}
+
+bool MIDIInput::open(int device) {
+    close();
+    m_device = device;
+    m_error.clear();
+    const MessageSink sink = [this](const MidiMessage& message) { receive(message); };
+    m_open = connectPort(this, m_connection, m_error, [&](QString* error) {
+        return midiBackend().openInput(device, portNameOf(Tag, "MIDI In"), sink, error);
+    });
+    return m_open;
+}
+
+void MIDIInput::close() {
+    m_connection.reset();
+    m_open = false;
+    m_queue.clear();
+}
+
+int MIDIInput::state() const {
+    return m_open ? 2 : 0;
+}
+
+void MIDIInput::setEventsEnabled(bool on) {
+    m_eventsEnabled = on;
+    if (on && !m_queue.empty()) postArrival();
+}
+
+uint8_t MIDIInput::currentStatus() const {
+    return m_queue.empty() ? 0 : m_queue.front().status;
+}
+uint8_t MIDIInput::currentData1() const {
+    return m_queue.empty() ? 0 : m_queue.front().data1;
+}
+uint8_t MIDIInput::currentData2() const {
+    return m_queue.empty() ? 0 : m_queue.front().data2;
+}
+QByteArray MIDIInput::currentSysex() const {
+    return m_queue.empty() ? QByteArray() : m_queue.front().sysex;
+}
+
+void MIDIInput::dropCurrent() {
+    if (!m_queue.empty()) m_queue.pop_front();
+}
+
+void MIDIInput::receive(const MidiMessage& message) {
+    if (isFiltered(message.status)) return;
+    m_queue.push_back(message);
+    if (m_eventsEnabled) postArrival();
+}
+
+void MIDIInput::postArrival() {
+    // One pending emission covers every message queued before it runs.
+    if (m_arrivalPosted) return;
+    m_arrivalPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_arrivalPosted = false;
+            if (m_eventsEnabled && !m_queue.empty()) emit messagesArrived();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace MidiioLib

@@ -1,0 +1,38 @@
+#include "platform/midi/SysexReassembler.h"
+
+namespace MidiioLib {
+
+namespace {
+constexpr unsigned char kSysexStart = 0xF0;
+constexpr unsigned char kSysexEnd = 0xF7;
+constexpr unsigned char kFirstRealTime = 0xF8;
+} // namespace
+
+QList<QByteArray> SysexReassembler::feed(const QByteArray& piece) {
+    QList<QByteArray> complete;
+    for (const char c : piece) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == kSysexStart) {
+            m_pending = QByteArray(1, c);
+            continue;
+        }
+        if (m_pending.isEmpty()) continue; // not inside a message: stray byte
+        if (byte == kSysexEnd) {
+            m_pending.append(c);
+            complete.append(m_pending);
+            m_pending.clear();
+        } else if (byte >= kFirstRealTime) {
+            continue;
+        } else if (byte & 0x80) {
+            m_pending.clear();
+        } else if (m_pending.size() + 1 >= m_maxBytes) {
+            // No room left for this byte and the closing F7.
+            m_pending.clear();
+        } else {
+            m_pending.append(c);
+        }
+    }
+    return complete;
+}
+
+} // namespace MidiioLib

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace MidiioLib {
+
+// The largest System Exclusive message we hold on to (F0 and F7 included). An unterminated
+// message that grows beyond it is thrown away, so a stream without F7 cannot eat the memory.
+inline constexpr qsizetype kMaxSysexBytes = 1 << 20;
+
+// Turns a byte stream that carries System Exclusive messages in arbitrary pieces into whole
+// messages, each from F0 to F7. Used both ways: on input to rebuild messages the sequencer hands
+// over in chunks, and on output to normalise what callers hand us before it reaches the wire.
+//
+// Rules: bytes outside a message are dropped (stray bytes before an F0, bytes after the final F7);
+// an F0 before the F7 drops the unfinished message and starts a new one; a real-time byte (F8..FF)
+// inside a message is skipped; any other status byte inside a message breaks it (on a MIDI wire it
+// would end it), so the unfinished message is dropped.
+class SysexReassembler {
+public:
+    explicit SysexReassembler(qsizetype maxBytes = kMaxSysexBytes) : m_maxBytes(maxBytes) {}
+
+    // Feeds the next piece; returns the messages it completes, in order.
+    QList<QByteArray> feed(const QByteArray& piece);
+    // Forgets an unfinished message.
+    void reset() { m_pending.clear(); }
+    // True while a message has begun but its F7 has not come.
+    bool inMessage() const { return !m_pending.isEmpty(); }
+
+private:
+    QByteArray m_pending;
+    qsizetype m_maxBytes;
+};
+
+} // namespace MidiioLib

@@ -1,0 +1,190 @@
+#include "platform/midi/VirtualMidi.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+namespace MidiioLib {
+
+// The program's end of an output opened on a virtual device.
+class VirtualOutput : public OutputConnection {
+public:
+    explicit VirtualOutput(std::shared_ptr<VirtualMidiDevice> device) : m_device(std::move(device)) {
+        m_device->m_outputs.push_back(this);
+    }
+    ~VirtualOutput() override { std::erase(m_device->m_outputs, this); }
+
+    void sendShort(uint8_t status, uint8_t data1, uint8_t data2) override {
+        const char message[3] = {char(status), char(data1), char(data2)};
+        m_device->record(QByteArray(message, 3));
+    }
+    void sendSysex(const QByteArray& wholeMessage) override { m_device->record(wholeMessage); }
+    void fail(const QString& text) const { reportError(text); }
+
+private:
+    std::shared_ptr<VirtualMidiDevice> m_device;
+};
+
+// The program's end of an input opened on a virtual device.
+class VirtualInput : public InputConnection {
+public:
+    VirtualInput(std::shared_ptr<VirtualMidiDevice> device, MessageSink sink)
+        : m_device(std::move(device)), m_sink(std::move(sink)) {
+        m_device->m_inputs.push_back(this);
+    }
+    ~VirtualInput() override { std::erase(m_device->m_inputs, this); }
+
+    void deliver(const MidiMessage& message) const {
+        if (m_sink) m_sink(message);
+    }
+    void fail(const QString& text) const { reportError(text); }
+
+private:
+    std::shared_ptr<VirtualMidiDevice> m_device;
+    MessageSink m_sink;
+};
+
+// ---- VirtualMidiDevice ----
+
+VirtualMidiDevice::VirtualMidiDevice(QString name, Role role) : m_name(std::move(name)), m_role(role) {}
+
+VirtualMidiDevice::~VirtualMidiDevice() = default;
+
+void VirtualMidiDevice::setFailToOpen(bool fail, Role which, const QString& errorText) {
+    m_failingRoles = fail ? (m_failingRoles | which) : (m_failingRoles & ~which);
+    m_failText = errorText;
+}
+
+bool VirtualMidiDevice::admits(Role role, QString* error) const {
+    if (!(m_failingRoles & role)) return true;
+    if (error) *error = m_failText;
+    return false;
+}
+
+void VirtualMidiDevice::record(const QByteArray& message) {
+    m_received.append(message);
+    if (m_onReceive) m_onReceive(message);
+}
+
+void VirtualMidiDevice::sendToProgram(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return;
+    MidiMessage message;
+    message.status = uint8_t(bytes.at(0));
+    if (message.isSysex()) {
+        message.sysex = bytes;
+    } else {
+        message.data1 = bytes.size() > 1 ? uint8_t(bytes.at(1)) : 0;
+        message.data2 = bytes.size() > 2 ? uint8_t(bytes.at(2)) : 0;
+    }
+    sendToProgram(message);
+}
+
+void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
+    QMetaObject::invokeMethod(
+        &m_deliveryContext,
+        [this, message] {
+            // Inputs may close while this waits; deliver only to those still open.
+            const std::vector<VirtualInput*> inputs = m_inputs;
+            for (VirtualInput* input : inputs)
+                if (std::ranges::find(m_inputs, input) != m_inputs.end()) input->deliver(message);
+        },
+        Qt::QueuedConnection);
+}
+
+void VirtualMidiDevice::raiseError(const QString& text) {
+    QMetaObject::invokeMethod(
+        &m_deliveryContext,
+        [this, text] {
+            const std::vector<VirtualInput*> inputs = m_inputs;
+            const std::vector<VirtualOutput*> outputs = m_outputs;
+            for (VirtualInput* input : inputs)
+                if (std::ranges::find(m_inputs, input) != m_inputs.end()) input->fail(text);
+            for (VirtualOutput* output : outputs)
+                if (std::ranges::find(m_outputs, output) != m_outputs.end()) output->fail(text);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- VirtualMidiBackend ----
+
+VirtualMidiBackend::VirtualMidiBackend(const QString& defaultOutputName)
+    : m_defaultOutputName(defaultOutputName),
+      m_defaultOutput(std::make_shared<VirtualMidiDevice>(defaultOutputName, VirtualMidiDevice::Output)) {}
+
+std::shared_ptr<VirtualMidiDevice> VirtualMidiBackend::addDevice(const QString& name,
+                                                                 VirtualMidiDevice::Role role) {
+    m_devices.push_back(std::make_shared<VirtualMidiDevice>(name, role));
+    return m_devices.back();
+}
+
+std::shared_ptr<VirtualMidiDevice> VirtualMidiBackend::device(const QString& name) const {
+    const auto found = std::ranges::find_if(m_devices, [&](const auto& d) { return d->name() == name; });
+    return found == m_devices.end() ? nullptr : *found;
+}
+
+void VirtualMidiBackend::clear() {
+    m_devices.clear();
+    m_defaultOutput = std::make_shared<VirtualMidiDevice>(m_defaultOutputName, VirtualMidiDevice::Output);
+}
+
+std::vector<std::shared_ptr<VirtualMidiDevice>>
+VirtualMidiBackend::devicesIn(VirtualMidiDevice::Role role) const {
+    std::vector<std::shared_ptr<VirtualMidiDevice>> found;
+    for (const auto& d : m_devices)
+        if (d->role() & role) found.push_back(d);
+    return found;
+}
+
+namespace {
+QStringList namesOf(const std::vector<std::shared_ptr<VirtualMidiDevice>>& devices) {
+    QStringList names;
+    for (const auto& d : devices)
+        names.append(d->name());
+    return names;
+}
+
+// The device a port asks for, or null with the reason in `error`.
+std::shared_ptr<VirtualMidiDevice> pick(const std::vector<std::shared_ptr<VirtualMidiDevice>>& devices,
+                                        int device, const QString& kind, QString* error) {
+    if (device < 0 || device >= int(devices.size())) {
+        if (error) *error = QStringLiteral("There is no MIDI %1 device %2.").arg(kind).arg(device);
+        return nullptr;
+    }
+    return devices[size_t(device)];
+}
+} // namespace
+
+QStringList VirtualMidiBackend::outputDeviceNames() {
+    return namesOf(devicesIn(VirtualMidiDevice::Output));
+}
+
+QString VirtualMidiBackend::defaultOutputName() {
+    return m_defaultOutputName;
+}
+
+QStringList VirtualMidiBackend::inputDeviceNames() {
+    return namesOf(devicesIn(VirtualMidiDevice::Input));
+}
+
+std::unique_ptr<OutputConnection> VirtualMidiBackend::openOutput(int device, const QString&, QString* error) {
+    auto target = device == -1
+                      ? m_defaultOutput
+                      : pick(devicesIn(VirtualMidiDevice::Output), device, QStringLiteral("output"), error);
+    if (!target || !target->admits(VirtualMidiDevice::Output, error)) return nullptr;
+    return std::make_unique<VirtualOutput>(target);
+}
+
+std::unique_ptr<InputConnection> VirtualMidiBackend::openInput(int device, const QString&, MessageSink sink,
+                                                               QString* error) {
+    auto target = pick(devicesIn(VirtualMidiDevice::Input), device, QStringLiteral("input"), error);
+    if (!target || !target->admits(VirtualMidiDevice::Input, error)) return nullptr;
+    return std::make_unique<VirtualInput>(target, std::move(sink));
+}
+
+VirtualMidiBackend& installVirtualMidiBackend() {
+    auto backend = std::make_unique<VirtualMidiBackend>();
+    VirtualMidiBackend& installed = *backend;
+    installMidiBackend(std::move(backend));
+    return installed;
+}
+
+} // namespace MidiioLib

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/midi/MidiBackend.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace MidiioLib {
+
+class VirtualInput;
+class VirtualOutput;
+
+// A MIDI device that lives inside the process: tests and the simulated synthesizers use it in
+// place of a real port. It records what the program sends to it and can send to the program;
+// delivery to the program goes through the event loop, as real input does.
+class VirtualMidiDevice {
+public:
+    // Which of the program's lists the device appears in.
+    enum Role { Output = 1, Input = 2, OutputAndInput = Output | Input };
+
+    VirtualMidiDevice(QString name, Role role);
+    ~VirtualMidiDevice();
+    VirtualMidiDevice(const VirtualMidiDevice&) = delete;
+    VirtualMidiDevice& operator=(const VirtualMidiDevice&) = delete;
+
+    QString name() const { return m_name; }
+    Role role() const { return m_role; }
+
+    // Makes opening fail (for the ports of `which` role) with `errorText`.
+    void setFailToOpen(bool fail, Role which = OutputAndInput,
+                       const QString& errorText = QStringLiteral("The device is not available."));
+
+    // What the program sent to this device, in order, as it went on the wire: each whole SysEx
+    // message from F0 to F7, each short message as 3 bytes (status, data 1, data 2).
+    QList<QByteArray> received() const { return m_received; }
+    void clearReceived() { m_received.clear(); }
+    // Called on every message the device receives, after it is recorded (a simulated synthesizer
+    // answers from here with `sendToProgram`).
+    void setOnReceive(std::function<void(const QByteArray& message)> handler) {
+        m_onReceive = std::move(handler);
+    }
+
+    // Delivers to every input the program has open on this device, through the event loop.
+    // A string that starts with F0 is one SysEx message, kept exactly as given; anything else is a
+    // short message: status, data 1, data 2 (missing bytes count as 0).
+    void sendToProgram(const QByteArray& bytes);
+    void sendToProgram(const MidiMessage& message);
+    // Makes every open connection on this device report `text` as an error (through the event loop).
+    void raiseError(const QString& text);
+
+    int openOutputCount() const { return int(m_outputs.size()); }
+    int openInputCount() const { return int(m_inputs.size()); }
+
+private:
+    friend class VirtualMidiBackend;
+    friend class VirtualInput;
+    friend class VirtualOutput;
+
+    bool admits(Role role, QString* error) const; // false (with the reason) while opening is set to fail
+    void record(const QByteArray& message);
+
+    QString m_name;
+    Role m_role;
+    int m_failingRoles = 0;
+    QString m_failText;
+    QList<QByteArray> m_received;
+    std::function<void(const QByteArray&)> m_onReceive;
+    std::vector<VirtualInput*> m_inputs;
+    std::vector<VirtualOutput*> m_outputs;
+    QObject m_deliveryContext; // queued deliveries die with the device
+};
+
+// The backend of the virtual devices. Device k of a list is the k-th device added in that role;
+// the default output (device -1) is a device of its own, `defaultOutput()`.
+class VirtualMidiBackend : public MidiBackend {
+public:
+    explicit VirtualMidiBackend(const QString& defaultOutputName = QStringLiteral("Virtual default output"));
+
+    std::shared_ptr<VirtualMidiDevice>
+    addDevice(const QString& name, VirtualMidiDevice::Role role = VirtualMidiDevice::OutputAndInput);
+    std::shared_ptr<VirtualMidiDevice> device(const QString& name) const; // null when there is none
+    std::shared_ptr<VirtualMidiDevice> defaultOutput() const { return m_defaultOutput; }
+    // Removes every added device and gives the default output a clean slate. Ports still open on
+    // a removed device stay safe; they just no longer reach anything a test can see.
+    void clear();
+
+    QStringList outputDeviceNames() override;
+    QString defaultOutputName() override;
+    QStringList inputDeviceNames() override;
+    std::unique_ptr<OutputConnection> openOutput(int device, const QString& portName,
+                                                 QString* error) override;
+    std::unique_ptr<InputConnection> openInput(int device, const QString& portName, MessageSink sink,
+                                               QString* error) override;
+
+private:
+    std::vector<std::shared_ptr<VirtualMidiDevice>> devicesIn(VirtualMidiDevice::Role role) const;
+
+    QString m_defaultOutputName;
+    std::shared_ptr<VirtualMidiDevice> m_defaultOutput;
+    std::vector<std::shared_ptr<VirtualMidiDevice>> m_devices;
+};
+
+// Creates a virtual backend, makes it the active one and returns it. The reference stays valid
+// until another backend is installed.
+VirtualMidiBackend& installVirtualMidiBackend();
+
+} // namespace MidiioLib

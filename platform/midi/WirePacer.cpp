@@ -1,0 +1,69 @@
+#include "platform/midi/WirePacer.h"
+
+#include <algorithm>
+
+namespace MidiioLib {
+
+namespace {
+// How many bytes a short message with this status takes on the wire; 0 when it is none.
+int shortMessageLength(uint8_t status) {
+    if (status < 0x80 || status == 0xF0 || status == 0xF7) return 0;
+    if (status < 0xF0) {
+        const uint8_t kind = status & 0xF0;
+        return kind == 0xC0 || kind == 0xD0 ? 2 : 3; // program change, channel pressure
+    }
+    switch (status) {
+    case 0xF2: // song position
+        return 3;
+    case 0xF1: // time code quarter frame
+    case 0xF3: // song select
+        return 2;
+    default: // tune request, real-time bytes, undefined system common
+        return 1;
+    }
+}
+} // namespace
+
+QByteArray shortMessageBytes(uint8_t status, uint8_t data1, uint8_t data2) {
+    const char all[3] = {char(status), char(data1 & 0x7F), char(data2 & 0x7F)};
+    return QByteArray(all, shortMessageLength(status));
+}
+
+QList<QByteArray> sysexChunks(const QByteArray& message, int maxBytes) {
+    QList<QByteArray> chunks;
+    const qsizetype step = std::max(1, maxBytes);
+    for (qsizetype at = 0; at < message.size(); at += step)
+        chunks.append(message.mid(at, step));
+    return chunks;
+}
+
+void WirePacer::pushSysex(const QByteArray& wholeMessage) {
+    const QList<QByteArray> chunks = sysexChunks(wholeMessage);
+    for (qsizetype i = 0; i < chunks.size(); ++i)
+        m_queue.push_back({{chunks[i], true}, i + 1 == chunks.size()});
+}
+
+void WirePacer::pushShort(const QByteArray& bytes) {
+    if (!bytes.isEmpty()) m_queue.push_back({{bytes, false}, true});
+}
+
+std::vector<WireItem> WirePacer::takeDue(int64_t nowMicros) {
+    std::vector<WireItem> due;
+    while (!m_queue.empty() && m_wireFreeAt <= nowMicros) {
+        Queued next = std::move(m_queue.front());
+        m_queue.pop_front();
+        // A late timer must not let the following items catch up: the wire time starts now.
+        const int64_t start = std::max(m_wireFreeAt, nowMicros);
+        m_wireFreeAt = start + kWireMicrosPerByte * next.item.bytes.size();
+        m_insideSysex = next.item.sysexChunk && !next.endsMessage;
+        due.push_back(std::move(next.item));
+    }
+    return due;
+}
+
+void WirePacer::clear() {
+    m_queue.clear();
+    m_insideSysex = false;
+}
+
+} // namespace MidiioLib

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace MidiioLib {
+
+// A MIDI wire carries 31,250 baud, ten bits a byte: 3,125 bytes a second, 320 us a byte.
+inline constexpr int64_t kWireMicrosPerByte = 320;
+// System Exclusive leaves in pieces no longer than this.
+inline constexpr int kMaxChunkBytes = 256;
+
+// The bytes of a short message as they go on the wire: status and as many data bytes as that
+// status takes (data masked to seven bits). Empty for a byte that is no status of a short message
+// (a data byte, F0 or F7).
+QByteArray shortMessageBytes(uint8_t status, uint8_t data1, uint8_t data2);
+
+// Splits one message into consecutive pieces of at most `maxBytes` bytes.
+QList<QByteArray> sysexChunks(const QByteArray& message, int maxBytes = kMaxChunkBytes);
+
+// One thing to put on the wire: a piece of a System Exclusive message or a whole short message.
+struct WireItem {
+    QByteArray bytes;
+    bool sysexChunk = false;
+    bool operator==(const WireItem&) const = default;
+};
+
+// The output queue, paced to the wire rate: an item may leave only when the wire has carried the
+// items before it. Items keep the order they were handed in, so a short message waits behind a
+// System Exclusive message still on its way. Times are in microseconds on any steady clock.
+class WirePacer {
+public:
+    void pushSysex(const QByteArray& wholeMessage);
+    void pushShort(const QByteArray& bytes);
+
+    // Takes the items that may leave at `nowMicros`, in order, and books the wire for each.
+    std::vector<WireItem> takeDue(int64_t nowMicros);
+    bool idle() const { return m_queue.empty(); }
+    // When the first waiting item may leave (meaningful when not idle).
+    int64_t nextDueMicros() const { return m_wireFreeAt; }
+    // True while the last chunk taken belonged to a System Exclusive message whose end is still queued.
+    bool insideSysex() const { return m_insideSysex; }
+    // Drops everything still waiting.
+    void clear();
+
+private:
+    struct Queued {
+        WireItem item;
+        bool endsMessage = true;
+    };
+    std::deque<Queued> m_queue;
+    int64_t m_wireFreeAt = INT64_MIN;
+    bool m_insideSysex = false;
+};
+
+} // namespace MidiioLib

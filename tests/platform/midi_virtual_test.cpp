@@ -1,0 +1,93 @@
+#include "platform/midi/MidiPorts.h"
+#include "platform/midi/VirtualMidi.h"
+#include "support/common/MidiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace MidiioLib;
+using testsupport::drainEvents;
+
+namespace {
+
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
+
+TEST(MidiVirtual, DevicesAppearInTheListsOfTheirRolesInTheOrderAdded) {
+    VirtualMidiBackend backend("Default Out");
+    backend.addDevice("Synth");
+    backend.addDevice("Sound module", VirtualMidiDevice::Output);
+    backend.addDevice("Keyboard", VirtualMidiDevice::Input);
+    EXPECT_EQ(backend.outputDeviceNames(), QStringList({"Synth", "Sound module"}));
+    EXPECT_EQ(backend.inputDeviceNames(), QStringList({"Synth", "Keyboard"}));
+    EXPECT_EQ(backend.defaultOutputName(), "Default Out");
+    EXPECT_EQ(backend.device("Keyboard")->role(), VirtualMidiDevice::Input);
+    EXPECT_EQ(backend.device("Nothing"), nullptr);
+
+    backend.clear();
+    EXPECT_TRUE(backend.outputDeviceNames().isEmpty());
+    EXPECT_TRUE(backend.inputDeviceNames().isEmpty());
+    EXPECT_EQ(backend.defaultOutputName(), "Default Out");
+}
+
+TEST(MidiVirtual, OpeningCanFailForOneRoleOnly) {
+    VirtualMidiBackend backend;
+    auto synth = backend.addDevice("Synth");
+    synth->setFailToOpen(true, VirtualMidiDevice::Input, "No input.");
+    QString error;
+    auto output = backend.openOutput(0, "out", &error);
+    EXPECT_NE(output, nullptr);
+    EXPECT_EQ(backend.openInput(0, "in", {}, &error), nullptr);
+    EXPECT_EQ(error, "No input.");
+    EXPECT_EQ(synth->openOutputCount(), 1);
+    EXPECT_EQ(synth->openInputCount(), 0);
+
+    synth->setFailToOpen(false, VirtualMidiDevice::Input);
+    EXPECT_NE(backend.openInput(0, "in", {}, &error), nullptr);
+}
+
+TEST(MidiVirtual, RecordsWhatTheProgramSentAndCallsTheResponderAfterRecording) {
+    VirtualMidiBackend backend;
+    auto synth = backend.addDevice("Synth");
+    QList<int> seenCounts;
+    synth->setOnReceive([&](const QByteArray&) { seenCounts.append(int(synth->received().size())); });
+    auto output = backend.openOutput(0, "out", nullptr);
+    output->sendShort(0xB0, 0x7B, 0x00);
+    output->sendSysex(hex("F0 42 30 28 10 F7"));
+    EXPECT_EQ(synth->received(), QList<QByteArray>({hex("B0 7B 00"), hex("F0 42 30 28 10 F7")}));
+    EXPECT_EQ(seenCounts, QList<int>({1, 2}));
+    synth->clearReceived();
+    EXPECT_TRUE(synth->received().isEmpty());
+}
+
+TEST(MidiVirtual, SendsShortMessagesAndSysexToTheProgramAsGiven) {
+    VirtualMidiBackend backend;
+    auto synth = backend.addDevice("Synth");
+    std::vector<MidiMessage> got;
+    auto input = backend.openInput(
+        0, "in", [&](const MidiMessage& m) { got.push_back(m); }, nullptr);
+    synth->sendToProgram(hex("C2 05"));
+    synth->sendToProgram(hex("F0 42 30 28 F7"));
+    synth->sendToProgram(QByteArray());
+    EXPECT_TRUE(got.empty());
+    drainEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].status, 0xC2);
+    EXPECT_EQ(got[0].data1, 0x05);
+    EXPECT_EQ(got[0].data2, 0x00);
+    EXPECT_TRUE(got[0].sysex.isEmpty());
+    EXPECT_TRUE(got[1].isSysex());
+    EXPECT_EQ(got[1].sysex, hex("F0 42 30 28 F7"));
+}
+
+TEST(MidiVirtual, ADeviceDroppedWithADeliveryOnItsWayDeliversNothing) {
+    auto backend = std::make_unique<VirtualMidiBackend>();
+    auto synth = backend->addDevice("Synth");
+    synth->sendToProgram(hex("90 3C 64"));
+    backend.reset();
+    synth.reset();
+    drainEvents(); // the queued delivery died with the device
+    SUCCEED();
+}
+
+} // namespace

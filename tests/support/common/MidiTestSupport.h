@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
+
+namespace testsupport {
+
+// Handles Qt events until `condition` holds or `maxMs` has passed; returns whether it holds.
+// Tests use this instead of sleeping: MIDI delivery and port events go through the event loop.
+inline bool waitUntil(const std::function<bool()>& condition, int maxMs = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() >= maxMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Handles the events already waiting (queued deliveries, queued signals), and those they post.
+inline void drainEvents() {
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace testsupport
