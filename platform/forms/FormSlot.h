@@ -39,16 +39,25 @@ public:
     bool isLoaded() const { return !m_form.isNull(); }
 
     // Runs the window's query; when it does not refuse, hides it, runs its unload code and
-    // destroys it. True when the window is gone (or was not loaded).
+    // destroys it. True when the window is gone (or was not loaded). While its unload code
+    // runs the window is still the loaded one: code reaching it then gets it, not a new one.
     bool unload() {
         if (!m_form) return true;
+        if (m_state == State::Querying) return false; // asked again from its own query
+        if (m_state == State::Unloading) return true; // already on its way out
         T* form = m_form.data();
-        if (!form->onQueryUnload()) return false;
-        // A window the query already unloaded (or destroyed) is gone.
-        if (m_form != form) return true;
-        m_form = nullptr;
+        m_state = State::Querying;
+        const bool agreed = form->onQueryUnload();
+        m_state = State::Idle;
+        if (!agreed) return false;
+        if (m_form != form) return true; // destroyed meanwhile
+        m_state = State::Unloading;
+        const QPointer<T> unloading = m_form;
         form->hideForm();
         form->onUnload();
+        m_state = State::Idle;
+        if (m_form == form) m_form = nullptr;
+        if (!unloading) return true; // its unload code destroyed it
         // Destroyed from the event loop: the caller may be one of its own handlers, or its
         // modal showing, which returns first.
         form->retire();
@@ -57,7 +66,9 @@ public:
     }
 
 private:
+    enum class State { Idle, Querying, Unloading };
     QPointer<T> m_form;
+    State m_state = State::Idle;
 };
 
 } // namespace forms

@@ -75,6 +75,26 @@ TEST_F(FormLifeCycle, UnloadHidesRunsUnloadCodeDestroysAndNextTouchMakesAFreshWi
     EXPECT_FALSE(registry->b.isLoaded());
 }
 
+TEST_F(FormLifeCycle, UnloadCodeReachingItsOwnWindowGetsItAndLoadsNoSecondOne) {
+    FormA* form = registry->a.get();
+    FormA* reached = nullptr;
+    bool loadedDuringUnload = false;
+    bool unloadAgain = false;
+    form->duringUnload = [&] {
+        reached = registry->a.get();
+        loadedDuringUnload = registry->a.isLoaded();
+        unloadAgain = registry->a.unload();
+    };
+
+    EXPECT_TRUE(registry->a.unload());
+    EXPECT_EQ(reached, form);
+    EXPECT_TRUE(loadedDuringUnload);
+    EXPECT_TRUE(unloadAgain);
+    EXPECT_EQ(LoggingForm::constructed, 1);
+    EXPECT_EQ(LoggingForm::log.count("A.unload"), 1);
+    EXPECT_FALSE(registry->a.isLoaded());
+}
+
 TEST_F(FormLifeCycle, CloseBoxUnloadsAndARefusalKeepsTheWindowOpen) {
     FormA* form = registry->a.get();
     form->showForm();

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A window that writes its life-cycle and key events into a log shared by all such windows,
 // so a test reads the order in which several windows saw them.
@@ -20,7 +21,10 @@ public:
         log << m_name + QStringLiteral(".query");
         return !refuseUnload;
     }
-    void onUnload() override { log << m_name + QStringLiteral(".unload"); }
+    void onUnload() override {
+        log << m_name + QStringLiteral(".unload");
+        if (duringUnload) duringUnload();
+    }
     bool onKeyDown(int virtualKey, int shift) override {
         keys << QStringLiteral("down %1 %2").arg(virtualKey, 0, 16).arg(shift);
         return swallowKeys;
@@ -31,6 +35,7 @@ public:
     }
 
     bool refuseUnload = false;
+    std::function<void()> duringUnload;
     bool swallowKeys = false;
     QStringList keys;
 
