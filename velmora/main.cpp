@@ -1,7 +1,19 @@
+#include "velmora/Forms.h"
+#include "velmora/link/MessageWindow.h"
+#include "velmora/link/SplashWindow.h"
+
 #include <QApplication>
+#include <QEvent>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
-    return 0;
+    QApplication::setApplicationVersion(
+        QString("%1.%2").arg(velmora::VersionMajor).arg(velmora::VersionMinor));
+    velmora::installMessageWindow();
+    velmora::forms().intr->showForm();
+    const int result = app.exec();
+    velmora::unloadAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }

@@ -1,0 +1,55 @@
+#include "support/velmora/VelmoraFixture.h"
+
+#include "support/common/HeadlessWindow.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testsupport {
+
+void VelmoraFixture::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    m_previousFolder = QDir::currentPath();
+    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
+    midi = &MidiioLib::installVirtualMidiBackend();
+    velmora::state() = velmora::VelmoraState{};
+}
+
+void VelmoraFixture::TearDown() {
+    velmora::unloadAllForms();
+    processPendingEvents();
+    velmora::state() = velmora::VelmoraState{};
+    QDir::setCurrent(m_previousFolder);
+    qunsetenv("VELMORA_HOME");
+}
+
+QString VelmoraFixture::homeFile(const QString& name) const {
+    return QDir(home.path()).filePath(name);
+}
+
+QByteArray VelmoraFixture::readHomeFile(const QString& name) const {
+    QFile file(homeFile(name));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+void VelmoraFixture::writeHomeFile(const QString& name, const QByteArray& content) const {
+    QFile file(homeFile(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+std::shared_ptr<MidiioLib::VirtualMidiDevice> VelmoraFixture::addSynth(const QString& name) {
+    return midi->addDevice(name, MidiioLib::VirtualMidiDevice::OutputAndInput);
+}
+
+QStringList shownMessages(const ScopedMessageResponder& messages) {
+    QStringList shown;
+    for (const forms::MessageRequest& request : messages.requests)
+        shown.append(request.title + "|" + request.text);
+    return shown;
+}
+
+} // namespace testsupport

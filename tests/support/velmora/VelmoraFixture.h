@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/midi/VirtualMidi.h"
+#include "support/common/SeamResponders.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// A fresh Velmora for each test: its own program folder (VELMORA_HOME), virtual MIDI devices
+// only, a new program state, and a stand-in user answering every message and file dialog.
+// Every window is unloaded and destroyed afterwards.
+class VelmoraFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A path in the program folder.
+    QString homeFile(const QString& name) const;
+    QByteArray readHomeFile(const QString& name) const;
+    void writeHomeFile(const QString& name, const QByteArray& content) const;
+
+    // Adds a device that appears as one output and one input.
+    std::shared_ptr<MidiioLib::VirtualMidiDevice>
+    addSynth(const QString& name = QStringLiteral("Wavestation"));
+
+    QTemporaryDir home;
+    MidiioLib::VirtualMidiBackend* midi = nullptr;
+    ScopedMessageResponder messages;
+    ScopedFileDialogResponder files;
+
+private:
+    QString m_previousFolder;
+};
+
+// The messages shown, as "title|text" pairs, for compact expectations.
+QStringList shownMessages(const ScopedMessageResponder& messages);
+
+} // namespace testsupport

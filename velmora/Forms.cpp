@@ -1,0 +1,39 @@
+#include "velmora/Forms.h"
+
+#include "velmora/State.h"
+
+#include <QCoreApplication>
+
+namespace velmora {
+
+VelmoraForms& forms() {
+    static VelmoraForms registry;
+    return registry;
+}
+
+void unloadAllForms() {
+    // Closing the controller window now must not ask whether to switch to the editor.
+    state().ExitMode = 1;
+    VelmoraForms& all = forms();
+    all.f1.unload();
+    all.md.unload();
+    all.joys.unload();
+    all.intr.unload();
+    all.rini.unload();
+    all.LastCom.unload();
+    all.srmess.unload();
+    all.adex.unload();
+    all.Mesx.unload();
+    all.mj.unload();
+}
+
+void EndProgram() {
+    static bool ending = false;
+    if (ending) return;
+    ending = true;
+    unloadAllForms();
+    ending = false;
+    QCoreApplication::quit();
+}
+
+} // namespace velmora

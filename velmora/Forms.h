@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/forms/FormSlot.h"
+#include "velmora/librarian/MainWindow.h"
+#include "velmora/link/ControllerWindow.h"
+#include "velmora/link/MessageWindow.h"
+#include "velmora/link/MidiSetupWindow.h"
+#include "velmora/link/PortHostWindow.h"
+#include "velmora/link/SettingsEditorWindow.h"
+#include "velmora/link/SmallDialogs.h"
+#include "velmora/link/SplashWindow.h"
+
+namespace velmora {
+
+// Every window of Velmora, one slot each, named as the windows are. Touching a slot loads its
+// window; `isLoaded` asks without loading.
+struct VelmoraForms {
+    forms::FormSlot<velmora::intr> intr;
+    forms::FormSlot<velmora::f1> f1;
+    forms::FormSlot<velmora::joys> joys;
+    forms::FormSlot<velmora::md> md;
+    forms::FormSlot<velmora::mj> mj;
+    forms::FormSlot<velmora::rini> rini;
+    forms::FormSlot<velmora::Mesx> Mesx;
+    forms::FormSlot<velmora::srmess> srmess;
+    forms::FormSlot<velmora::adex> adex;
+    forms::FormSlot<velmora::LastCom> LastCom;
+};
+
+VelmoraForms& forms();
+
+// Unloads every window in an order that keeps each one's unload code safe: the main window, the
+// MIDI setup window (which unloads the port host and closes the ports), the controller window,
+// then the rest. Nothing asks: the program is ending. The windows are destroyed from the event
+// loop; `main` and the tests handle the pending destruction afterwards.
+void unloadAllForms();
+
+// Ends the program: every window unloaded, the event loop left. Safe to reach again from the
+// unload code of the windows it unloads.
+void EndProgram();
+
+} // namespace velmora

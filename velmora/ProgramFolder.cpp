@@ -1,0 +1,19 @@
+#include "velmora/ProgramFolder.h"
+
+#include "platform/forms/ProgramFolder.h"
+
+namespace velmora {
+
+namespace {
+constexpr const char* HomeVariable = "VELMORA_HOME";
+}
+
+QString programFolder() {
+    return forms::programFolder(HomeVariable);
+}
+
+QString programFile(const QString& name) {
+    return forms::programFile(HomeVariable, name);
+}
+
+} // namespace velmora

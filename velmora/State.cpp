@@ -1,0 +1,10 @@
+#include "velmora/State.h"
+
+namespace velmora {
+
+VelmoraState& state() {
+    static VelmoraState instance;
+    return instance;
+}
+
+} // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace velmora {
+
+// The Wavestation's System Exclusive messages as byte strings, without any window or port.
+// Every message of the one sender is: F0 42 3n 28, the function bytes, the data bytes, 00 F7.
+
+constexpr uint8_t SysexStart = 0xF0;
+constexpr uint8_t SysexEnd = 0xF7;
+constexpr uint8_t KorgId = 0x42;
+constexpr uint8_t WavestationModel = 0x28;
+constexpr int HeaderChannelCaptionBase = 48; // f1.glb holds 48 + GlobalChannel
+
+// Offsets in a message (byte 1 is F0).
+constexpr int ChannelByteOffset = 2;  // byte 3: 30h + global channel
+constexpr int ModelByteOffset = 3;    // byte 4: 28h
+constexpr int FunctionByteOffset = 4; // byte 5
+
+// Function codes of a parameter change.
+constexpr uint8_t ParameterFunction = 0x41;
+constexpr uint8_t AnalogInputFunction = 0x42;
+constexpr uint8_t FrontPanelFunction = 0x43;
+
+// Names travel as exactly this many characters.
+constexpr int NameValueLength = 15;
+
+// The universal device inquiry, sent as it is (not through the sender).
+QByteArray deviceInquiry();
+
+// The header's channel byte from the caption of f1.glb ("48" .. "63" gives 30h .. 3Fh). A caption
+// outside that range keeps its low four bits, so the byte is always a Korg channel byte.
+uint8_t headerChannelByte(const QString& glbCaption);
+
+// F0 42 <channelByte> 28, then functionBytes, then dataBytes, then 00 F7. The parts are joined as
+// they are: callers may split one message (or even two) between them in any way.
+QByteArray sysexMessage(uint8_t channelByte, const QByteArray& functionBytes, const QByteArray& dataBytes);
+
+// A whole dump handed back to the synthesizer: F0 42 <channelByte>, the stored message from its
+// fourth byte on (28, function, ... F7), then 7F. The output sends the message up to its F7.
+QByteArray wholeDumpResend(const QByteArray& stored, uint8_t channelByte);
+
+// The address bytes of a parameter change: function, parameter low 7 bits, parameter high bits.
+QByteArray parameterAddress(uint8_t function, int parameter);
+
+// Value texts of a parameter change. The synthesizer reads them as ASCII decimal text.
+QByteArray signedValueText(int value); // "+0", "+5", "-14": the sign always written
+QByteArray plainValueText(int value);  // "0", "12", "-14": the plain number-to-text conversion
+// A name as exactly 15 characters, cut or padded with blanks. Characters outside 7-bit ASCII
+// become "?", since a byte of 80h or above would end the System Exclusive message on the wire.
+QByteArray nameValueText(const QString& name);
+
+// Each byte in hexadecimal without leading zeros, each followed by a comma:
+// F0,42,30,28,41,5,0,2B,31,0,F7,
+QString sysexHexText(const QByteArray& message);
+
+} // namespace velmora

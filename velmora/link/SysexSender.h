@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+namespace velmora {
+
+// The one sender: SysexHeader (channel byte from the caption of f1.glb) + SysexFunctionBytes +
+// SysexDataBytes + 00 F7, handed to the output mj.moutc. Callers fill both strings just before;
+// they keep their contents, so sending again repeats the message. A closed output sends nothing.
+void SendSysexMessage();
+
+// A parameter change through the sender: SysexFunctionBytes = function, parameter low and high
+// bits; SysexDataBytes = the value text (see signedValueText, plainValueText, nameValueText).
+void SendParameterChange(uint8_t function, int parameter, const QByteArray& valueText);
+
+// Hands a stored whole dump back to the synthesizer with the current channel in its third byte
+// and 7F after its F7. The output sends the message up to its F7 and keeps the string as given.
+void SendWholeDump(const QByteArray& stored);
+
+} // namespace velmora
