@@ -129,7 +129,9 @@ bool Form::previewKey(QObject* watched, QEvent* event) {
     const int shift = shiftStateOf(key);
     if (event->type() == QEvent::KeyPress) {
         m_lastKeyWasAutoRepeat = key.isAutoRepeat();
-        return onKeyDown(virtualKey, shift);
+        if (onKeyDown(virtualKey, shift)) return true;
+        const QString typed = key.text();
+        return typed.size() == 1 && onKeyPress(typed.at(0).unicode());
     }
     // Held keys repeat their key-down only, as the programs' key handlers expect.
     if (key.isAutoRepeat()) return false;
@@ -139,7 +141,8 @@ bool Form::previewKey(QObject* watched, QEvent* event) {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        if (!m_retired) ActivationTracker::instance().windowActivated(this);
+        // A report that arrives after the window was hidden again is stale.
+        if (!m_retired && isVisible()) ActivationTracker::instance().windowActivated(this);
         break;
     case QEvent::Hide:
         // Hidden by any means (not minimised by the window system): a modal showing ends.

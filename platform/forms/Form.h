@@ -52,6 +52,13 @@ public:
         Q_UNUSED(shift);
         return false;
     }
+    // The character a key press types (its code, Latin-1 for the usual ones, 13 for Enter, 8 for
+    // Backspace, 27 for Escape), after onKeyDown let the key pass. Returning true discards it:
+    // the focused control gets neither the character nor the key.
+    virtual bool onKeyPress(int character) {
+        Q_UNUSED(character);
+        return false;
+    }
     virtual bool onKeyUp(int virtualKey, int shift) {
         Q_UNUSED(virtualKey);
         Q_UNUSED(shift);

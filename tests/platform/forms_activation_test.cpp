@@ -114,6 +114,20 @@ TEST_F(FormActivation, ClosingAModalWindowHandsTheFocusBackToTheWindowThatOpened
     EXPECT_EQ(LoggingForm::log, (QStringList{"A.deactivate", "B.activate", "B.deactivate", "A.activate"}));
 }
 
+TEST_F(FormActivation, AReportForAWindowHiddenMeanwhileIsIgnored) {
+    FormA* a = registry->a.get();
+    FormB* b = registry->b.get();
+    b->showForm();
+    b->hideForm();
+    a->showForm();
+    startLog();
+
+    QEvent late(QEvent::WindowActivate);
+    QApplication::sendEvent(b, &late);
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, QStringList{});
+}
+
 TEST_F(FormActivation, AnUnloadedWindowIsNotDeactivatedAfterwards) {
     FormA* a = registry->a.get();
     FormB* b = registry->b.get();

@@ -47,8 +47,8 @@ TEST_F(FormKeyPreview, KeysInAChildReachTheWindowFirstAndTheChildAfterwards) {
     QTest::keyClick(form.box, Qt::Key_X);
     QTest::keyClick(form.box, Qt::Key_Comma, Qt::ShiftModifier | Qt::ControlModifier);
     // The modifier keys are keys too.
-    EXPECT_EQ(form.keys, (QStringList{"down 58 0", "up 58 0", "down 10 1", "down 11 3", "down bc 3",
-                                      "up bc 3", "up 11 1", "up 10 0"}));
+    EXPECT_EQ(form.keys, (QStringList{"down 58 0", "press 120", "up 58 0", "down 10 1", "down 11 3",
+                                      "down bc 3", "press 44", "up bc 3", "up 11 1", "up 10 0"}));
     EXPECT_EQ(form.box->text(), "x");
 }
 
@@ -59,12 +59,26 @@ TEST_F(FormKeyPreview, ATrueKeyDownSwallowsTheKey) {
     EXPECT_EQ(form.box->text(), "");
 }
 
+TEST_F(FormKeyPreview, TypedCharactersCanBeDiscardedWhileOtherKeysPass) {
+    form.discardTyping = true;
+    QTest::keyClicks(form.box, "ab");
+    form.box->setText("xyz");
+    form.box->setCursorPosition(3);
+    QTest::keyClick(form.box, Qt::Key_Left);
+    QTest::keyClick(form.box, Qt::Key_Backspace);
+    EXPECT_EQ(form.keys, (QStringList{"down 41 0", "press 97", "up 41 0", "down 42 0", "press 98", "up 42 0",
+                                      "down 25 0", "up 25 0", "down 8 0", "press 8", "up 8 0"}));
+    // The arrow moved the cursor; the letters and the backspace never arrived.
+    EXPECT_EQ(form.box->text(), "xyz");
+    EXPECT_EQ(form.box->cursorPosition(), 2);
+}
+
 TEST_F(FormKeyPreview, ChildrenAddedLaterArePreviewedAndEachKeyOnlyOnce) {
     auto* child = new KeyIgnoringChild(form.centralWidget());
     form.centralWidget()->layout()->addWidget(child);
     child->show();
     QTest::keyPress(child, Qt::Key_Q);
-    EXPECT_EQ(form.keys, QStringList{"down 51 0"});
+    EXPECT_EQ(form.keys, (QStringList{"down 51 0", "press 113"}));
 }
 
 TEST_F(FormKeyPreview, OffOrInAnotherWindowTheKeysAreNotPreviewed) {
@@ -93,7 +107,7 @@ TEST_F(FormKeyPreview, AutoRepeatRepeatsTheKeyDownOnlyAndIsFlagged) {
     EXPECT_TRUE(form.lastKeyWasAutoRepeat());
     QApplication::sendEvent(form.box, &last);
 
-    EXPECT_EQ(form.keys, (QStringList{"down 58 0", "down 58 0", "up 58 0"}));
+    EXPECT_EQ(form.keys, (QStringList{"down 58 0", "press 120", "down 58 0", "press 120", "up 58 0"}));
 }
 
 } // namespace

@@ -29,6 +29,10 @@ public:
         keys << QStringLiteral("down %1 %2").arg(virtualKey, 0, 16).arg(shift);
         return swallowKeys;
     }
+    bool onKeyPress(int character) override {
+        keys << QStringLiteral("press %1").arg(character);
+        return discardTyping;
+    }
     bool onKeyUp(int virtualKey, int shift) override {
         keys << QStringLiteral("up %1 %2").arg(virtualKey, 0, 16).arg(shift);
         return swallowKeys;
@@ -37,6 +41,7 @@ public:
     bool refuseUnload = false;
     std::function<void()> duringUnload;
     bool swallowKeys = false;
+    bool discardTyping = false;
     QStringList keys;
 
     static inline QStringList log;
