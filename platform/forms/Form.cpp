@@ -117,24 +117,27 @@ bool Form::previewKey(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this || m_retired) return false;
     // A key the focus widget ignores is offered to its parents: it was previewed already.
+    const auto& key = static_cast<const QKeyEvent&>(*event);
     auto* previous = qobject_cast<QWidget*>(m_previewedReceiver.data());
-    if (event == m_previewedEvent && previous && widget != previous && widget->isAncestorOf(previous))
+    if (event == m_previewedEvent && event->type() == m_previewedType && key.key() == m_previewedKey &&
+        previous && widget != previous && widget->isAncestorOf(previous))
         return false;
     m_previewedEvent = event;
+    m_previewedType = event->type();
+    m_previewedKey = key.key();
     m_previewedReceiver = watched;
 
-    const auto& key = static_cast<const QKeyEvent&>(*event);
+    // A key without a code of the old platform still types its character.
     const int virtualKey = virtualKeyOf(key);
-    if (virtualKey == 0) return false;
     const int shift = shiftStateOf(key);
     if (event->type() == QEvent::KeyPress) {
         m_lastKeyWasAutoRepeat = key.isAutoRepeat();
-        if (onKeyDown(virtualKey, shift)) return true;
+        if (virtualKey != 0 && onKeyDown(virtualKey, shift)) return true;
         const QString typed = key.text();
         return typed.size() == 1 && onKeyPress(typed.at(0).unicode());
     }
     // Held keys repeat their key-down only, as the programs' key handlers expect.
-    if (key.isAutoRepeat()) return false;
+    if (virtualKey == 0 || key.isAutoRepeat()) return false;
     return onKeyUp(virtualKey, shift);
 }
 

@@ -92,6 +92,8 @@ private:
     bool m_lastKeyWasAutoRepeat = false;
     // A key event travels from the focus widget up to its parents; it is previewed once.
     const QEvent* m_previewedEvent = nullptr;
+    int m_previewedType = 0;
+    int m_previewedKey = 0;
     QPointer<QObject> m_previewedReceiver;
     // The window that was active before this one, which gets the focus back when this one hides.
     QPointer<Form> m_activatedAfter;

@@ -66,8 +66,12 @@ TEST_F(FormKeyPreview, TypedCharactersCanBeDiscardedWhileOtherKeysPass) {
     form.box->setCursorPosition(3);
     QTest::keyClick(form.box, Qt::Key_Left);
     QTest::keyClick(form.box, Qt::Key_Backspace);
-    EXPECT_EQ(form.keys, (QStringList{"down 41 0", "press 97", "up 41 0", "down 42 0", "press 98", "up 42 0",
-                                      "down 25 0", "up 25 0", "down 8 0", "press 8", "up 8 0"}));
+    // A character with no key code of its own.
+    QKeyEvent euro(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)));
+    QApplication::sendEvent(form.box, &euro);
+    EXPECT_EQ(form.keys,
+              (QStringList{"down 41 0", "press 97", "up 41 0", "down 42 0", "press 98", "up 42 0",
+                           "down 25 0", "up 25 0", "down 8 0", "press 8", "up 8 0", "press 8364"}));
     // The arrow moved the cursor; the letters and the backspace never arrived.
     EXPECT_EQ(form.box->text(), "xyz");
     EXPECT_EQ(form.box->cursorPosition(), 2);
