@@ -1,0 +1,81 @@
+#pragma once
+
+#include "halvane/link/GlobalRecord.h"
+#include "halvane/link/NameTables.h"
+#include "halvane/link/SettingsFile.h"
+#include "halvane/link/X3Banks.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+namespace halvane {
+
+// The program-wide state of Halvane: every value that windows and modules share and that is not
+// kept in a control (the status texts stay in `AMAIN.Stat`). Each concern is a small group; the
+// state object is all groups together, so code reads `state().X3EditMode` wherever it is. Later
+// parts of the program add their own groups to the list below.
+
+// The X3 being edited and how the program talks to it.
+struct X3LinkState {
+    int X3GlobalChannel = 0; // 0 .. 15
+    int X3EditMode = -1;     // -1 none, 0 program, 1 combination, 3 drum kit (2 is never set)
+    QByteArray X3ReceivedMessage;  // the complete SysEx message being handled
+    QByteArray X3DumpAccumulator;  // an all-data or sequencer dump collected for saving; read buffer
+    int BankPullActive = 0;        // 1 while a bank pull runs
+    int ShowSysexCommands = 0;     // "Display Sysex Commands"; not saved
+    QString X3ModelName;           // named by the device-inquiry reply; empty until then
+};
+
+// The sounds held in memory.
+struct X3DataState {
+    QByteArray X3CurrentEffectBlock; // the hand-over buffer between the records and the effects editor
+    QByteArray X3MultiEffectBlock;   // the multi setup's effect
+    X3ProgramBanks programBanks{QByteArray()};         // X3ProgramBanks; the start-up sets INIT PROG
+    X3CombinationBanks combinationBanks{QByteArray()}; // X3CombinationBanks; the start-up sets INIT COMBI
+    X3DrumEntries drumEntries;                          // X3DrumEntries
+    X3GlobalRecord X3CurrentGlobal;
+    QByteArray X3AllDataImage; // a transfer buffer only: rebuilt before every use
+
+    QByteArray X3CurrentProgram;     // 164-byte X3ProgramRecord
+    QByteArray X3CurrentCombination; // 136-byte X3CombinationRecord
+    QString X3CurrentProgramName;
+    QString X3CurrentCombinationName;
+    int CurrentProgramBank = 0;
+    int CurrentProgramNumber = 0;
+    int CurrentCombinationBank = 0;
+    int CurrentCombinationNumber = 0;
+
+    QByteArray ProgramClipboard;
+    QByteArray CombinationClipboard;
+    QByteArray X3EffectClipboard;
+
+    X3NameTables nameTables; // built at start-up
+};
+
+// Windows and the flags they share.
+struct X3WindowState {
+    int X3UpdatingControls = 0;  // 1 while controls are filled from data: handlers send nothing
+    int EditorRefreshPending = 0;
+    std::array<int, 32> WindowLoadedFlags{}; // entries as the windows number them
+};
+
+// Playing the X3 from the program, and the options kept in the settings file.
+struct X3PlayState {
+    int X3PlayChannel = 0;
+    int X3PlayVelocity = 100;
+    int X3PlayBaseNote = 48;
+    int X3JoystickXController = 0;
+    int X3JoystickYController = 0;
+    int X3KeyboardLayout = 0;
+    int No3DGraphics = 0;
+    int NoEditorPreload = 0;
+    X3Settings settings; // the settings file as read; X3SettingsLines are settings.lines
+};
+
+struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState {};
+
+// The one state object of the run.
+HalvaneState& state();
+
+} // namespace halvane
