@@ -2,6 +2,7 @@
 
 #include "halvane/link/DefaultRecords.h"
 #include "halvane/link/SevenInEightPacking.h"
+#include "halvane/link/X3Messages.h"
 
 namespace halvane {
 
@@ -13,7 +14,7 @@ enum class DataStart { AfterFunction, AfterZeroByte };
 QByteArray packDump(quint8 function, DataStart start, const QByteArray& data, int globalChannel) {
     QByteArray dump;
     dump.reserve(SevenInEightPacking::packedSize(data.size()) + 7);
-    dump.append(char(0xF0)).append(char(0x42)).append(char(0x30 + (globalChannel & 0x0F))).append(char(0x35));
+    dump.append(X3SysexHeader(globalChannel));
     dump.append(static_cast<char>(function));
     if (start == DataStart::AfterZeroByte) dump.append('\0');
     dump.append(SevenInEightPacking::pack(data));
