@@ -73,7 +73,34 @@ struct X3PlayState {
     X3Settings settings; // the settings file as read; X3SettingsLines are settings.lines
 };
 
-struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState {};
+// The MIDI window's port choices and the senders' bookkeeping.
+struct X3PortState {
+    int X3MidiInSelection = 0;     // entry of the SysEx input list
+    int X3MidiOutSelection = 0;    // entry of the output list (entry 0 is the default output)
+    int X3KeyboardInSelection = 0; // entry of the keyboard input list
+    int KeyboardChannelThru = 0;   // 1: the keyboard's messages keep their own channel
+    int MidiInBufferStep = 0;      // -1 .. 18: the SysEx input's buffer is 10000 + 5000 x step bytes
+    int BankRequestKind = 0;       // the kind last given to X3RequestBank
+};
+
+// The receive path, and what the start-up leaves for closing.
+struct X3ReceiveState {
+    QByteArray X3PendingSysex;           // chunks received so far that do not yet end with F7
+    QByteArray X3LastBankDump;           // the last accepted 4C, 4D or 52 message
+    std::array<int, 3> LastMidiStatus{}; // status, data 1, data 2 of the last message taken from the input
+    bool ReceiveRunActive = false;       // from the receive window's Start until its run ends
+    bool ReceiveChainAll = false;        // that run receives program banks, combination banks, global
+    bool TransmitWindowOpen = false;     // the transmit window is loaded
+    bool X3StartUpRunning = false;       // SysEx input waits until the start-up has returned
+    // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing
+    // never replaces a user's file with INIT records when this is false.
+    bool StartupDataFileLoaded = false;
+    QString StartupDataFilePath;   // the file the start-up read or tried
+    QString AllDataDialogFileName; // file name preset of the all-data file dialog
+};
+
+struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3PortState,
+                      X3ReceiveState {};
 
 // The one state object of the run.
 HalvaneState& state();

@@ -1,11 +1,27 @@
+#include "halvane/Forms.h"
+#include "halvane/link/MessageWindow.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+// The start-up runs once, from the first tick of a 10 ms timer, after the main window is up.
+void StartUpTick() {
+    halvane::forms().MIDI_IOI.get();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Halvane");
-    QMainWindow window;
-    window.setWindowTitle("Halvane");
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(halvane::X3ApplicationTitle);
+    halvane::installMessageWindow();
+    halvane::forms().AMAIN->showForm();
+    QTimer::singleShot(10, &StartUpTick);
+    const int result = app.exec();
+    halvane::unloadAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
