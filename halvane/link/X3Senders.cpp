@@ -54,20 +54,6 @@ QByteArray assembleCombinationRecord() {
     return withName(state().X3CurrentCombination, state().X3CurrentCombinationName);
 }
 
-void applyProgramRecord(const QByteArray& record) {
-    if (x3ReceiveHooks().applyProgramRecord)
-        x3ReceiveHooks().applyProgramRecord(record);
-    else
-        X3TakeProgramRecord(record);
-}
-
-void applyCombinationRecord(const QByteArray& record) {
-    if (x3ReceiveHooks().applyCombinationRecord)
-        x3ReceiveHooks().applyCombinationRecord(record);
-    else
-        X3TakeCombinationRecord(record);
-}
-
 // "Edit OFF-LINE": the item comes from the bank image, nothing is asked of the X3.
 void takeCurrentFromBankImage() {
     HalvaneState& s = state();
@@ -76,13 +62,13 @@ void takeCurrentFromBankImage() {
         const QByteArray record = s.programBanks.record(s.CurrentProgramBank, s.CurrentProgramNumber);
         if (record.isEmpty()) return;
         s.X3CurrentProgram = record;
-        applyProgramRecord(record);
+        X3ApplyProgramRecord(record);
     } else if (s.X3EditMode == X3EditModes::Combination) {
         const QByteArray record =
             s.combinationBanks.record(s.CurrentCombinationBank, s.CurrentCombinationNumber);
         if (record.isEmpty()) return;
         s.X3CurrentCombination = record;
-        applyCombinationRecord(record);
+        X3ApplyCombinationRecord(record);
     }
 }
 
@@ -146,13 +132,13 @@ void X3SendEditedCurrent() {
         s.X3CurrentProgram = assembleProgramRecord();
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, s.X3CurrentProgram, QByteArray());
-        applyProgramRecord(s.X3CurrentProgram);
+        X3ApplyProgramRecord(s.X3CurrentProgram);
         if (message) sendSysex(*message);
     } else if (s.X3EditMode == X3EditModes::Combination) {
         s.X3CurrentCombination = assembleCombinationRecord();
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, QByteArray(), s.X3CurrentCombination);
-        applyCombinationRecord(s.X3CurrentCombination);
+        X3ApplyCombinationRecord(s.X3CurrentCombination);
         if (message) sendSysex(*message);
     }
 }
