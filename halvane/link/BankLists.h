@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The lists of one bank's programs or combinations that every window shows: one line per record,
+// its position in the bank, then the record's name.
+namespace halvane {
+
+// Bank 0 A .. 3 D: 100 lines "00  name" .. "99  name". Any index above 3 is the GM bank: 136 lines
+// "01  name" .. "99  name", "100 name" .. "136 name", so every name starts in the fifth character.
+// A negative index lists nothing. Only the first 10 characters of a record are shown.
+QStringList X3ProgramListLines(int bank);
+// Bank 0 A .. 3 D of the combinations, numbered as program banks A .. D; no GM bank, so any other
+// index lists nothing.
+QStringList X3CombinationListLines(int bank);
+
+// Fill `list` (a list box, a combo box: anything that can be cleared, shown and appended to) with
+// the lines of one bank. The previous lines and selection are gone, and the list is visible after
+// the fill whatever it was before. A line's position in the list is the record's position in the
+// bank.
+template <class List> void fillBankList(List& list, const QStringList& lines) {
+    list.setUpdatesEnabled(false);
+    list.clear();
+    list.addItems(lines);
+    list.setUpdatesEnabled(true);
+    list.setVisible(true);
+}
+
+template <class List> void FillProgramList(int bank, List& list) {
+    fillBankList(list, X3ProgramListLines(bank));
+}
+
+template <class List> void FillCombinationList(int bank, List& list) {
+    fillBankList(list, X3CombinationListLines(bank));
+}
+
+} // namespace halvane

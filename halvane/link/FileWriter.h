@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace forms {
+class Form;
+}
+
+namespace halvane {
+
+// The one file writer of the program: `bytes` become the whole content of the file at `path`. The
+// new content goes to a temporary file that replaces the old one only once everything is written,
+// so a failed write keeps the previous file as it was. A failure is told to the user (the path, a
+// line break and "File could not be written!") and gives false; true only when the file holds
+// exactly `bytes`.
+bool WriteStringToFile(const QString& path, const QByteArray& bytes);
+
+inline const QString X3FileNotWrittenText = QStringLiteral("File could not be written!");
+
+// Shows a tool window above every other window, at the place and size it had.
+void ShowFormTopmost(forms::Form* window);
+
+} // namespace halvane
