@@ -6,10 +6,12 @@
 #include "halvane/link/X3Senders.h"
 
 #include <QAction>
+#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -22,6 +24,18 @@ namespace {
 // Twips as the window's design gives them; 15 twips are one pixel.
 constexpr int pixels(int twips) {
     return twips / 15;
+}
+
+// Black with cyan text, names in columns.
+QListWidget* makeBankList(QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setStyleSheet(QStringLiteral("QListWidget { background: black; color: cyan; }"));
+    list->setFont(QFont(QStringLiteral("Arial"), 8));
+    list->hide();
+    return list;
 }
 
 QLabel* makeStatusField(QWidget* parent, int widthTwips) {
@@ -44,7 +58,11 @@ AMAIN::AMAIN() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch(1);
+    ProgList = makeBankList(central);
+    CombList = makeBankList(central);
+    layout->addWidget(ProgList, 1);
+    layout->addWidget(CombList, 1);
+    layout->addStretch(0);
 
     status = new QWidget(central);
     status->setFixedHeight(pixels(345));

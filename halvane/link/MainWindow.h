@@ -6,6 +6,7 @@
 
 class QAction;
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QWidget;
 
@@ -29,6 +30,10 @@ class AMAIN : public forms::Form {
     Q_OBJECT
 public:
     AMAIN();
+
+    // The bank list of the mode: programs or combinations; both hidden until a list is filled.
+    QListWidget* ProgList;
+    QListWidget* CombList;
 
     QWidget* status;
     QProgressBar* Progress;

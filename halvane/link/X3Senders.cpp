@@ -2,6 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/link/BankLists.h"
 #include "halvane/link/MainWindow.h"
 #include "halvane/link/MessageWindow.h"
 #include "halvane/link/MidiSetupWindow.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 
 namespace halvane {
 
@@ -70,6 +72,17 @@ void takeCurrentFromBankImage() {
         s.X3CurrentCombination = record;
         X3ApplyCombinationRecord(record);
     }
+}
+
+// The main window's list shows the bank the item was stored in, with the item selected; the
+// list's own handling sends nothing meanwhile.
+void showStoredItem(QListWidget& list, const QStringList& lines, int number) {
+    HalvaneState& s = state();
+    const int updating = s.X3UpdatingControls;
+    s.X3UpdatingControls = 1;
+    fillBankList(list, lines);
+    list.setCurrentRow(number);
+    s.X3UpdatingControls = updating;
 }
 
 void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
@@ -155,21 +168,17 @@ void X3SendWriteRequest(int bank, int number) {
     // A place that does not exist stores nothing: the X3 would keep the item where the bank
     // image does not.
     if (!message) return;
-    const int updating = s.X3UpdatingControls;
     if (s.X3EditMode == X3EditModes::Program) {
         s.CurrentProgramBank = bank;
         s.CurrentProgramNumber = number;
         s.programBanks.setRecord(bank, number, s.X3CurrentProgram);
-        s.X3UpdatingControls = 1;
-        if (x3SenderHooks().showStoredProgram) x3SenderHooks().showStoredProgram(bank, number);
+        showStoredItem(*forms().AMAIN->ProgList, X3ProgramListLines(bank), number);
     } else {
         s.CurrentCombinationBank = bank;
         s.CurrentCombinationNumber = number;
         s.combinationBanks.setRecord(bank, number, s.X3CurrentCombination);
-        s.X3UpdatingControls = 1;
-        if (x3SenderHooks().showStoredCombination) x3SenderHooks().showStoredCombination(bank, number);
+        showStoredItem(*forms().AMAIN->CombList, X3CombinationListLines(bank), number);
     }
-    s.X3UpdatingControls = updating;
     sendSysex(*message);
     if (x3SenderHooks().markBank) x3SenderHooks().markBank(bank);
 }

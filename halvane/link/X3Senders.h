@@ -58,9 +58,6 @@ struct X3SenderHooks {
     // status text (none: unchanged).
     std::function<void(std::optional<int> barMaximum, const std::optional<QString>& status)>
         prepareReceiveWindow;
-    // The main window's list of `bank` is filled again and shows `number` selected, without sending.
-    std::function<void(int bank, int number)> showStoredProgram;
-    std::function<void(int bank, int number)> showStoredCombination;
     // The main window marks the button of `bank`.
     std::function<void(int bank)> markBank;
 };

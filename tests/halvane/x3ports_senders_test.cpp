@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 
 using namespace halvane;
 using namespace x3ports;
@@ -211,15 +212,7 @@ TEST_F(SendersTest, WriteRequestStoresTheItemInTheBankImageAndShowsIt) {
     current.replace(0, 10, "Last One  ");
     state().X3CurrentProgram = current;
     state().X3EditMode = 0;
-    int shownBank = -1;
-    int shownNumber = -1;
-    int updatingWhileShown = 0;
     int markedBank = -1;
-    x3SenderHooks().showStoredProgram = [&](int bank, int number) {
-        shownBank = bank;
-        shownNumber = number;
-        updatingWhileShown = state().X3UpdatingControls;
-    };
     x3SenderHooks().markBank = [&](int bank) { markedBank = bank; };
 
     X3SendWriteRequest(1, 99);
@@ -229,9 +222,11 @@ TEST_F(SendersTest, WriteRequestStoresTheItemInTheBankImageAndShowsIt) {
     EXPECT_EQ(state().programBanks.bankSize(1), 100);
     EXPECT_EQ(state().CurrentProgramBank, 1);
     EXPECT_EQ(state().CurrentProgramNumber, 99);
-    EXPECT_EQ(shownBank, 1);
-    EXPECT_EQ(shownNumber, 99);
-    EXPECT_EQ(updatingWhileShown, 1);
+    QListWidget* list = halvane::forms().AMAIN->ProgList;
+    EXPECT_TRUE(list->isVisibleTo(halvane::forms().AMAIN.get()));
+    ASSERT_EQ(list->count(), 100);
+    EXPECT_EQ(list->currentRow(), 99);
+    EXPECT_EQ(list->item(99)->text(), "99  Last One  ");
     EXPECT_EQ(state().X3UpdatingControls, 0);
     EXPECT_EQ(markedBank, 1);
 }
@@ -245,6 +240,7 @@ TEST_F(SendersTest, WriteRequestForACombinationOrNoItem) {
     X3SendWriteRequest(0, 7);
     EXPECT_EQ(sent(), QList<QByteArray>{header() + bytes({0x1A, 0x00, 0x07, 0xF7})});
     EXPECT_EQ(state().combinationBanks.record(0, 7), current);
+    EXPECT_EQ(halvane::forms().AMAIN->CombList->currentItem()->text(), "07  Combi 7   ");
 
     // No item to store: nothing stored, nothing sent.
     midi->defaultOutput()->clearReceived();
