@@ -1,5 +1,6 @@
 #include "halvane/Forms.h"
 #include "halvane/link/MessageWindow.h"
+#include "halvane/link/StartUp.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,7 +10,7 @@ namespace {
 
 // The start-up runs once, from the first tick of a 10 ms timer, after the main window is up.
 void StartUpTick() {
-    halvane::forms().MIDI_IOI.get();
+    halvane::StartUp();
 }
 
 } // namespace
