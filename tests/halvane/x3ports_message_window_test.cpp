@@ -13,9 +13,9 @@ using namespace x3ports;
 
 namespace {
 
-using MessageWindowTest = X3PortsTest;
+using X3PortsMessageWindowTest = X3PortsTest;
 
-TEST_F(MessageWindowTest, AMessageGoesThroughTheSeamUnderTheApplicationsTitle) {
+TEST_F(X3PortsMessageWindowTest, AMessageGoesThroughTheSeamUnderTheApplicationsTitle) {
     X3ShowMessage("MIDI IN - Sysex\r\nInterface could not be set!");
 
     ASSERT_EQ(messages.requests.size(), 1u);
@@ -24,7 +24,7 @@ TEST_F(MessageWindowTest, AMessageGoesThroughTheSeamUnderTheApplicationsTitle) {
     EXPECT_EQ(messages.requests[0].buttons, forms::Buttons::Ok);
 }
 
-TEST_F(MessageWindowTest, TheMessageWindowShowsTheTextAndReturnsOnOk) {
+TEST_F(X3PortsMessageWindowTest, TheMessageWindowShowsTheTextAndReturnsOnOk) {
     forms::MessagePresenter previous = forms::setMessagePresenter(messageWindowPresenter({}));
     QString shownText;
     QString shownCaption;
@@ -42,7 +42,7 @@ TEST_F(MessageWindowTest, TheMessageWindowShowsTheTextAndReturnsOnOk) {
     EXPECT_FALSE(halvane::forms().MeSBOX.isLoaded()); // OK unloads it
 }
 
-TEST_F(MessageWindowTest, TheEchoWritesOnlyWhileDisplaySysexCommandsIsOn) {
+TEST_F(X3PortsMessageWindowTest, TheEchoWritesOnlyWhileDisplaySysexCommandsIsOn) {
     QLabel label("before");
     const QByteArray status = bytes({0xF0, 0x42, 0x30, 0x35, 0x21, 0xF7});
 
@@ -57,7 +57,7 @@ TEST_F(MessageWindowTest, TheEchoWritesOnlyWhileDisplaySysexCommandsIsOn) {
     EXPECT_EQ(label.text(), " Message: 129 Bytes");
 }
 
-TEST_F(MessageWindowTest, TheMainWindowOpensWithNoModeAndItsVersionCaption) {
+TEST_F(X3PortsMessageWindowTest, TheMainWindowOpensWithNoModeAndItsVersionCaption) {
     state().X3EditMode = 1;
     AMAIN* window = halvane::forms().AMAIN.get();
 

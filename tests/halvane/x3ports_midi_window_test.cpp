@@ -18,9 +18,9 @@ namespace {
 
 const QByteArray DeviceInquiry = bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
 
-using MidiWindowTest = X3PortsTest;
+using X3PortsMidiWindowTest = X3PortsTest;
 
-TEST_F(MidiWindowTest, TestAndActivationSendTheDeviceInquiry) {
+TEST_F(X3PortsMidiWindowTest, TestAndActivationSendTheDeviceInquiry) {
     addX3();
     MIDI_IOI* window = loadMidiWindowQuietly();
     window->Frame->setTitle("Korg X3-Series: X3");
@@ -34,7 +34,7 @@ TEST_F(MidiWindowTest, TestAndActivationSendTheDeviceInquiry) {
     EXPECT_EQ(sentToDefaultOutput(), QList<QByteArray>{DeviceInquiry});
 }
 
-TEST_F(MidiWindowTest, APortThatCannotBeOpenedNamesItsTag) {
+TEST_F(X3PortsMidiWindowTest, APortThatCannotBeOpenedNamesItsTag) {
     struct Case {
         const char* what;
         MidiioLib::VirtualMidiDevice::Role failing;
@@ -72,7 +72,7 @@ TEST_F(MidiWindowTest, APortThatCannotBeOpenedNamesItsTag) {
     }
 }
 
-TEST_F(MidiWindowTest, TheKeyboardInputFailingNamesItsOwnTag) {
+TEST_F(X3PortsMidiWindowTest, TheKeyboardInputFailingNamesItsOwnTag) {
     addX3();
     auto keys = midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
     keys->setFailToOpen(true);
@@ -83,7 +83,7 @@ TEST_F(MidiWindowTest, TheKeyboardInputFailingNamesItsOwnTag) {
     EXPECT_EQ(messages.texts(), QStringList{"MIDI IN - Keyboard Contr.\r\nInterface could not be set!"});
 }
 
-TEST_F(MidiWindowTest, ASavedDeviceThatIsGoneFallsBackToTheFirstWithAMessage) {
+TEST_F(X3PortsMidiWindowTest, ASavedDeviceThatIsGoneFallsBackToTheFirstWithAMessage) {
     addX3();
     writeSettings(settingsWith({{3, " 4 "}, {4, " 7 "}, {5, " 3 "}, {6, " 1 "}}));
 
@@ -100,7 +100,7 @@ TEST_F(MidiWindowTest, ASavedDeviceThatIsGoneFallsBackToTheFirstWithAMessage) {
     EXPECT_FALSE(window->ChKbd->isChecked());
 }
 
-TEST_F(MidiWindowTest, TheKeyboardCannotUseTheSysexInputsDevice) {
+TEST_F(X3PortsMidiWindowTest, TheKeyboardCannotUseTheSysexInputsDevice) {
     auto x3 = addX3();
     writeSettings(settingsWith({{3, " 0 "}, {5, " 0 "}, {6, " 1 "}}));
 
@@ -111,7 +111,7 @@ TEST_F(MidiWindowTest, TheKeyboardCannotUseTheSysexInputsDevice) {
     EXPECT_EQ(window->MIDIkbd.state(), 0);
 }
 
-TEST_F(MidiWindowTest, TickingTheKeyboardSilencesEveryChannelThenStarts) {
+TEST_F(X3PortsMidiWindowTest, TickingTheKeyboardSilencesEveryChannelThenStarts) {
     addX3();
     midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
     MIDI_IOI* window = loadMidiWindowQuietly();
@@ -128,7 +128,7 @@ TEST_F(MidiWindowTest, TickingTheKeyboardSilencesEveryChannelThenStarts) {
     EXPECT_EQ(readSettings(), settingsWith({{5, " 1 "}, {6, " 1 "}}));
 }
 
-TEST_F(MidiWindowTest, MovingTheBufferBarWhileOpenClosesThePortsAndSetsTheSize) {
+TEST_F(X3PortsMidiWindowTest, MovingTheBufferBarWhileOpenClosesThePortsAndSetsTheSize) {
     auto x3 = addX3();
     MIDI_IOI* window = loadMidiWindowQuietly();
     ASSERT_EQ(x3->openInputCount(), 1);
@@ -153,7 +153,7 @@ TEST_F(MidiWindowTest, MovingTheBufferBarWhileOpenClosesThePortsAndSetsTheSize) 
     EXPECT_EQ(readSettings(), settingsWith({{16, "-1 "}}));
 }
 
-TEST_F(MidiWindowTest, StopClosesEveryPort) {
+TEST_F(X3PortsMidiWindowTest, StopClosesEveryPort) {
     auto x3 = addX3();
     MIDI_IOI* window = loadMidiWindowQuietly();
 
@@ -164,7 +164,7 @@ TEST_F(MidiWindowTest, StopClosesEveryPort) {
     EXPECT_TRUE(sentToDefaultOutput().isEmpty()); // the inquiry after STOP finds the output closed
 }
 
-TEST_F(MidiWindowTest, TheKeyboardPlaysOnThePlayChannelUnlessThruIsTicked) {
+TEST_F(X3PortsMidiWindowTest, TheKeyboardPlaysOnThePlayChannelUnlessThruIsTicked) {
     struct Case {
         int thru;
         QByteArray in;
@@ -198,7 +198,7 @@ TEST_F(MidiWindowTest, TheKeyboardPlaysOnThePlayChannelUnlessThruIsTicked) {
     }
 }
 
-TEST_F(MidiWindowTest, AnErrorAPortReportsIsShownUnderItsTag) {
+TEST_F(X3PortsMidiWindowTest, AnErrorAPortReportsIsShownUnderItsTag) {
     auto x3 = addX3();
     loadMidiWindowQuietly();
 
@@ -209,7 +209,7 @@ TEST_F(MidiWindowTest, AnErrorAPortReportsIsShownUnderItsTag) {
     EXPECT_EQ(messages.requests.front().title, "Halvane");
 }
 
-TEST_F(MidiWindowTest, ExitHidesTheWindowAndUnloadClosesThePorts) {
+TEST_F(X3PortsMidiWindowTest, ExitHidesTheWindowAndUnloadClosesThePorts) {
     auto x3 = addX3();
     MIDI_IOI* window = loadMidiWindowQuietly();
     window->showForm();

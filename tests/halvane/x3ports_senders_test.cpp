@@ -16,7 +16,7 @@ using namespace x3ports;
 namespace {
 
 // An X3 on global channel 15 with the ports open: every header reads F0 42 3F 35.
-class SendersTest : public X3PortsTest {
+class X3PortsSendersTest : public X3PortsTest {
 protected:
     void SetUp() override {
         X3PortsTest::SetUp();
@@ -40,7 +40,7 @@ protected:
     static QByteArray header() { return bytes({0xF0, 0x42, 0x3F, 0x35}); }
 };
 
-TEST_F(SendersTest, ParameterChangeCopiesTheFieldsUnderTheChannelsHeader) {
+TEST_F(X3PortsSendersTest, ParameterChangeCopiesTheFieldsUnderTheChannelsHeader) {
     const X3TwoByteField parameter{0x2C, 0x02};
     const X3TwoByteField value{0x05, 0x00};
 
@@ -52,7 +52,7 @@ TEST_F(SendersTest, ParameterChangeCopiesTheFieldsUnderTheChannelsHeader) {
     EXPECT_EQ(stat1()->text(), "before"); // "Display Sysex Commands" is off
 }
 
-TEST_F(SendersTest, WithDisplaySysexCommandsOnAParameterChangeIsEchoedInHex) {
+TEST_F(X3PortsSendersTest, WithDisplaySysexCommandsOnAParameterChangeIsEchoedInHex) {
     state().X3GlobalChannel = 0;
     halvane::forms().AMAIN->mnuSysexCommands->trigger();
     ASSERT_EQ(state().ShowSysexCommands, 1);
@@ -70,19 +70,19 @@ TEST_F(SendersTest, WithDisplaySysexCommandsOnAParameterChangeIsEchoedInHex) {
     EXPECT_EQ(stat1()->text(), " Syx: F0,42,30,35,41,2C,2,7F,7F,F7,");
 }
 
-TEST_F(SendersTest, ModeChangeIsEightBytesAndSaysSo) {
+TEST_F(X3PortsSendersTest, ModeChangeIsEightBytesAndSaysSo) {
     X3SendModeChange(3);
 
     EXPECT_EQ(sent(), QList<QByteArray>{bytes({0xF0, 0x42, 0x3F, 0x35, 0x4E, 0x03, 0x00, 0xF7})});
     EXPECT_EQ(stat0()->text(), " Change Mode Request");
 }
 
-TEST_F(SendersTest, DeviceInquiryGoesToEveryDevice) {
+TEST_F(X3PortsSendersTest, DeviceInquiryGoesToEveryDevice) {
     X3SendDeviceInquiry();
     EXPECT_EQ(sent(), QList<QByteArray>{bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})});
 }
 
-TEST_F(SendersTest, RequestCurrentAsksForTheItemOfTheEditMode) {
+TEST_F(X3PortsSendersTest, RequestCurrentAsksForTheItemOfTheEditMode) {
     struct Case {
         int mode;
         QByteArray tail; // after the header; empty: nothing sent
@@ -108,7 +108,7 @@ TEST_F(SendersTest, RequestCurrentAsksForTheItemOfTheEditMode) {
     }
 }
 
-TEST_F(SendersTest, OffLineTheCurrentItemComesFromTheBankImage) {
+TEST_F(X3PortsSendersTest, OffLineTheCurrentItemComesFromTheBankImage) {
     QByteArray stored = MakeInitProgram(X3MakeDefaultEffectBlock());
     stored.replace(0, 10, "Stored PRG");
     state().programBanks.setRecord(1, 42, stored);
@@ -125,7 +125,7 @@ TEST_F(SendersTest, OffLineTheCurrentItemComesFromTheBankImage) {
     EXPECT_EQ(state().X3CurrentProgramName, "Stored PRG");
 }
 
-TEST_F(SendersTest, RequestBankSendsTheKindsRequestAndPreparesTheReceiveWindow) {
+TEST_F(X3PortsSendersTest, RequestBankSendsTheKindsRequestAndPreparesTheReceiveWindow) {
     struct Case {
         int kind;
         int code; // -1: nothing sent
@@ -165,7 +165,7 @@ TEST_F(SendersTest, RequestBankSendsTheKindsRequestAndPreparesTheReceiveWindow) 
     }
 }
 
-TEST_F(SendersTest, CurrentDumpGoesOutOnlyInTheModeItBelongsTo) {
+TEST_F(X3PortsSendersTest, CurrentDumpGoesOutOnlyInTheModeItBelongsTo) {
     QByteArray combinationDump = X3PackCombinationDump(MakeInitCombination(X3MakeDefaultEffectBlock()), 0);
     ASSERT_EQ(combinationDump.size(), 162);
     combinationDump[2] = char(0x30);
@@ -187,7 +187,7 @@ TEST_F(SendersTest, CurrentDumpGoesOutOnlyInTheModeItBelongsTo) {
     EXPECT_EQ(sent(), QList<QByteArray>{expected});
 }
 
-TEST_F(SendersTest, EditedCurrentSendsTheRecordUnderItsCurrentName) {
+TEST_F(X3PortsSendersTest, EditedCurrentSendsTheRecordUnderItsCurrentName) {
     state().X3CurrentProgram = MakeInitProgram(X3MakeDefaultEffectBlock());
     state().X3CurrentProgramName = "Bright";
     state().X3EditMode = 0;
@@ -207,7 +207,7 @@ TEST_F(SendersTest, EditedCurrentSendsTheRecordUnderItsCurrentName) {
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(SendersTest, WriteRequestStoresTheItemInTheBankImageAndShowsIt) {
+TEST_F(X3PortsSendersTest, WriteRequestStoresTheItemInTheBankImageAndShowsIt) {
     QByteArray current = MakeInitProgram(X3MakeDefaultEffectBlock());
     current.replace(0, 10, "Last One  ");
     state().X3CurrentProgram = current;
@@ -231,7 +231,7 @@ TEST_F(SendersTest, WriteRequestStoresTheItemInTheBankImageAndShowsIt) {
     EXPECT_EQ(markedBank, 1);
 }
 
-TEST_F(SendersTest, WriteRequestForACombinationOrNoItem) {
+TEST_F(X3PortsSendersTest, WriteRequestForACombinationOrNoItem) {
     QByteArray current = MakeInitCombination(X3MakeDefaultEffectBlock());
     current.replace(0, 10, "Combi 7   ");
     state().X3CurrentCombination = current;

@@ -13,9 +13,9 @@ using namespace x3ports;
 
 namespace {
 
-using SettingsWindowTest = X3PortsTest;
+using X3PortsSettingsWindowTest = X3PortsTest;
 
-TEST_F(SettingsWindowTest, FirstRunWritesTheDefaultFileOpensTheFirstDevicesAndAsks) {
+TEST_F(X3PortsSettingsWindowTest, FirstRunWritesTheDefaultFileOpensTheFirstDevicesAndAsks) {
     auto x3 = addX3();
     ASSERT_TRUE(readSettings().isEmpty());
 
@@ -31,7 +31,7 @@ TEST_F(SettingsWindowTest, FirstRunWritesTheDefaultFileOpensTheFirstDevicesAndAs
               QList<QByteArray>{bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})});
 }
 
-TEST_F(SettingsWindowTest, ARunAfterTheFirstReadsTheValuesBackAndLeavesTheFileAlone) {
+TEST_F(X3PortsSettingsWindowTest, ARunAfterTheFirstReadsTheValuesBackAndLeavesTheFileAlone) {
     addX3();
     midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
     const QByteArray saved = settingsWith({{3, " 0 "},
@@ -80,7 +80,7 @@ TEST_F(SettingsWindowTest, ARunAfterTheFirstReadsTheValuesBackAndLeavesTheFileAl
     EXPECT_EQ(readSettings(), saved);
 }
 
-TEST_F(SettingsWindowTest, AHandAddedLine19SurvivesStart) {
+TEST_F(X3PortsSettingsWindowTest, AHandAddedLine19SurvivesStart) {
     addX3();
     writeSettings(settingsWith({{10, " 3 "}, {19, "C:\\X3\\Combis"}}));
     MIDI_IOI* window = loadMidiWindowQuietly();
@@ -94,7 +94,7 @@ TEST_F(SettingsWindowTest, AHandAddedLine19SurvivesStart) {
     EXPECT_TRUE(window->Disable_IO->isEnabled());
 }
 
-TEST_F(SettingsWindowTest, AValueThatCannotBeReadIsWrittenBackWithItsDefaultOnce) {
+TEST_F(X3PortsSettingsWindowTest, AValueThatCannotBeReadIsWrittenBackWithItsDefaultOnce) {
     struct Case {
         const char* what;
         QByteArray file;
