@@ -95,8 +95,7 @@ struct X3ReceiveState {
     // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing
     // never replaces a user's file with INIT records when this is false.
     bool StartupDataFileLoaded = false;
-    QString StartupDataFilePath;   // the file the start-up read or tried
-    QString AllDataDialogFileName; // file name preset of the all-data file dialog
+    QString StartupDataFilePath; // the file the start-up read or tried
 };
 
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3PortState,

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Halvane's start-up. The main window is on the screen first; a moment later its start-up tick runs
+// StartUp once: the default records become current, the MIDI window loads (settings, ports, device
+// inquiry), the play defaults and the name tables are set, the editors are preloaded, and the banks
+// are filled from the card caches and from the all-data file named on the command line or else
+// `_x3.dat` in the program folder. No edit mode is active when it ends. SysEx input that arrives
+// meanwhile is handled after it has returned.
+namespace halvane {
+
+// The file the start-up loads: the command line when it names one, else `_x3.dat` in the program
+// folder.
+struct X3StartupFile {
+    QString path;
+    bool fromCommandLine = false;
+};
+// `arguments` are the words after the program's own name; they are joined with blanks into one
+// path (a path with blanks may arrive as several words), and a pair of enclosing quotes is removed.
+// A path of 4 characters or fewer names no file.
+X3StartupFile X3StartupFilePath(const QStringList& arguments, const QString& programFolder);
+
+// The start-up tick's work, with the program's own command line.
+void StartUp();
+// The whole start-up; `arguments` as for X3StartupFilePath.
+void X3StartUp(const QStringList& arguments);
+// The card caches, then the start-up file or the default records for banks A and B, the drum kits
+// and the global setup.
+void LoadStartupData(const QStringList& arguments);
+// Loads the file when it is exactly 61,708 bytes long: banks A and B of both kinds, the drum kits and
+// the global setup, with " Loaded - <path> - All Data" on the main window. Any other file changes
+// nothing and gives false.
+bool LoadStartupAllData(const QString& path);
+
+// Loads the program and combination editors hidden; called by the start-up unless NoEditorPreload
+// is set. Empty until the editors exist.
+std::function<void()>& x3EditorPreloadHook();
+
+} // namespace halvane

@@ -1,0 +1,339 @@
+#include "support/halvane/SimulatedX3.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/link/ReceivePath.h"
+#include "halvane/link/SettingsFile.h"
+#include "halvane/link/StartUp.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/halvane/X3DumpBuilder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace x3test {
+
+namespace {
+
+constexpr quint8 kSysexStart = 0xF0;
+constexpr quint8 kSysexEnd = 0xF7;
+constexpr int kProgramRecord = 164;
+constexpr int kCombinationRecord = 136;
+constexpr int kBankSize = 100;
+constexpr int kGmBankSize = 136;
+
+// Message offsets, counted from 0.
+constexpr qsizetype kChannelOffset = 2;
+constexpr qsizetype kFunctionOffset = 4;
+constexpr qsizetype kFirstDataOffset = 5;
+
+quint8 at(const QByteArray& bytes, qsizetype offset) {
+    return offset < bytes.size() ? static_cast<quint8>(bytes[offset]) : 0;
+}
+
+// The data of a received dump: the packed bytes between `dataOffset` and the F7, unpacked.
+QByteArray dataOf(const QByteArray& message, qsizetype dataOffset) {
+    return referenceUnpack(message.mid(dataOffset, message.size() - 1 - dataOffset));
+}
+
+QByteArray joined(const QList<QByteArray>& records) {
+    QByteArray all;
+    for (const QByteArray& record : records)
+        all.append(record);
+    return all;
+}
+
+} // namespace
+
+QByteArray fixtureRecord(const QByteArray& prefix, int number, qsizetype length, int seed) {
+    QByteArray record = patternBytes(length, seed);
+    const QByteArray name = (prefix + ' ' + QByteArray::number(number)).left(10).leftJustified(10, ' ');
+    record.replace(0, name.size(), name);
+    return record;
+}
+
+SimulatedX3::SimulatedX3(MidiioLib::VirtualMidiBackend& backend, const QString& name)
+    : m_device(backend.addDevice(name, MidiioLib::VirtualMidiDevice::OutputAndInput)) {
+    const char* programPrefixes[kProgramBanks] = {"PA", "PB", "PC", "PD", "GM"};
+    for (int bank = 0; bank < kProgramBanks; ++bank)
+        for (int n = 0; n < (bank == 4 ? kGmBankSize : kBankSize); ++n)
+            programs[bank].append(fixtureRecord(programPrefixes[bank], n, kProgramRecord, 1000 * bank + n));
+    const char* combinationPrefixes[kCombinationBanks] = {"CA", "CB", "CC", "CD"};
+    for (int bank = 0; bank < kCombinationBanks; ++bank)
+        for (int n = 0; n < kBankSize; ++n)
+            combinations[bank].append(
+                fixtureRecord(combinationPrefixes[bank], n, kCombinationRecord, 7000 + 1000 * bank + n));
+    drumEntries = patternBytes(1680, 11000);
+    global = patternBytes(28, 11001);
+    for (int n = 0; n < 3; ++n) {
+        cardMultisoundNames.append(QByteArray("Card MS ").append(char('0' + n)).leftJustified(10, ' '));
+        cardDrumSoundNames.append(QByteArray("Card DR ").append(char('0' + n)).leftJustified(10, ' '));
+    }
+    sequencerData = patternBytes(3000, 11002);
+    allDataFirstPart = patternBytes(2000, 11003);
+    allDataSecondPart = patternBytes(9000, 11004);
+    editProgram = programs[0][0];
+    editCombination = combinations[0][0];
+    m_device->setOnReceive([this](const QByteArray& message) { onReceive(message); });
+}
+
+SimulatedX3::~SimulatedX3() {
+    m_device->setOnReceive(nullptr);
+}
+
+QList<QByteArray> SimulatedX3::receivedSysex() const {
+    QList<QByteArray> sysex;
+    for (const QByteArray& message : m_device->received())
+        if (at(message, 0) == kSysexStart) sysex.append(message);
+    return sysex;
+}
+
+void SimulatedX3::send(const QByteArray& message) {
+    if (chunkSize <= 0) {
+        m_device->sendToProgram(message);
+        return;
+    }
+    for (qsizetype from = 0; from < message.size(); from += chunkSize) {
+        MidiioLib::MidiMessage piece;
+        piece.status = kSysexStart;
+        piece.sysex = message.mid(from, chunkSize);
+        m_device->sendToProgram(piece);
+    }
+}
+
+QByteArray SimulatedX3::header(int function) const {
+    QByteArray bytes = QByteArray::fromHex("F0423035");
+    bytes[kChannelOffset] = static_cast<char>(0x30 + globalChannel);
+    return bytes.append(static_cast<char>(function));
+}
+
+QByteArray SimulatedX3::programDump(const QByteArray& record) const {
+    return buildDump(0x40, false, record, globalChannel);
+}
+QByteArray SimulatedX3::combinationDump(const QByteArray& record) const {
+    return buildDump(0x49, false, record, globalChannel);
+}
+QByteArray SimulatedX3::programBanksDump() const {
+    return buildDump(0x4C, true, joined(programs[0]) + joined(programs[1]), globalChannel);
+}
+QByteArray SimulatedX3::combinationBanksDump() const {
+    return buildDump(0x4D, true, joined(combinations[0]) + joined(combinations[1]), globalChannel);
+}
+QByteArray SimulatedX3::drumKitsDump() const {
+    return buildDump(0x52, true, drumEntries, globalChannel);
+}
+QByteArray SimulatedX3::globalDump() const {
+    return buildDump(0x51, true, global, globalChannel);
+}
+
+QByteArray SimulatedX3::identityReply() const {
+    QByteArray reply = QByteArray::fromHex("F07E000602423500000000000000F7");
+    reply[2] = static_cast<char>(globalChannel);
+    reply[8] = static_cast<char>(member);
+    reply[10] = static_cast<char>(romVersion[0]);
+    reply[11] = static_cast<char>(romVersion[1]);
+    reply[12] = static_cast<char>(softwareVersion[0]);
+    reply[13] = static_cast<char>(softwareVersion[1]);
+    return reply;
+}
+
+void SimulatedX3::onReceive(const QByteArray& message) {
+    if (at(message, 0) == kSysexStart)
+        onSysex(message);
+    else
+        onShort(message);
+}
+
+void SimulatedX3::onShort(const QByteArray& message) {
+    const int status = at(message, 0);
+    if ((status & 0x0F) != globalChannel) return;
+    if ((status & 0xF0) == 0xB0 && at(message, 1) == 32) selectedBank = at(message, 2);
+    if ((status & 0xF0) != 0xC0) return;
+    const int number = at(message, 1);
+    const bool combinationMode = mode < 2;
+    if (combinationMode && selectedBank < kCombinationBanks && number < combinations[selectedBank].size())
+        editCombination = combinations[selectedBank][number];
+    else if (!combinationMode && selectedBank < kProgramBanks && number < programs[selectedBank].size())
+        editProgram = programs[selectedBank][number];
+}
+
+void SimulatedX3::onSysex(const QByteArray& message) {
+    if (at(message, message.size() - 1) != kSysexEnd) return;
+    if (message == QByteArray::fromHex("F07E7F0601F7")) {
+        if (!silent) send(identityReply());
+        return;
+    }
+    if (message.size() < 6 || at(message, 1) != 0x42 || at(message, 3) != 0x35 ||
+        at(message, kChannelOffset) != 0x30 + globalChannel)
+        return;
+    const int function = at(message, kFunctionOffset);
+    switch (function) {
+    case 0x10:
+    case 0x19:
+        answerRequest(function);
+        break;
+    case 0x0D:
+    case 0x0E:
+    case 0x0F:
+    case 0x16:
+    case 0x18:
+    case 0x1C:
+    case 0x1D:
+    case 0x1F:
+        if (message.size() == 7) answerRequest(function);
+        break;
+    case 0x11:
+    case 0x1A:
+        if (message.size() == 8) write(function == 0x11, at(message, 5), at(message, 6));
+        break;
+    case 0x4E:
+        if (message.size() == 8) mode = at(message, 5);
+        break;
+    case 0x40:
+    case 0x49:
+    case 0x4C:
+    case 0x4D:
+    case 0x51:
+    case 0x52:
+    case 0x55:
+        takeDump(function, message);
+        break;
+    default:
+        break; // parameter changes and anything else: recorded only
+    }
+}
+
+void SimulatedX3::answerRequest(int code) {
+    if (silent) return;
+    switch (code) {
+    case 0x10:
+        send(programDump(editProgram));
+        break;
+    case 0x19:
+        send(combinationDump(editCombination));
+        break;
+    case 0x0D:
+        send(drumKitsDump());
+        break;
+    case 0x0E:
+        send(globalDump());
+        break;
+    case 0x0F:
+        send(buildDump(0x50, true, allDataFirstPart, globalChannel));
+        send(buildDump(0x56, true, allDataSecondPart, globalChannel));
+        break;
+    case 0x16:
+        send(buildCardNamesDump(0x45, int(cardMultisoundNames.size()), joined(cardMultisoundNames),
+                                globalChannel));
+        break;
+    case 0x1F:
+        send(buildCardNamesDump(0x47, int(cardDrumSoundNames.size()), joined(cardDrumSoundNames),
+                                globalChannel));
+        break;
+    case 0x18:
+        send(buildDump(0x48, true, sequencerData, globalChannel));
+        break;
+    case 0x1C:
+        send(programBanksDump());
+        break;
+    case 0x1D:
+        send(combinationBanksDump());
+        break;
+    default:
+        break;
+    }
+}
+
+void SimulatedX3::takeDump(int function, const QByteArray& message) {
+    bool taken = false;
+    switch (function) {
+    case 0x40:
+        if ((taken = message.size() == 194))
+            editProgram = dataOf(message, kFirstDataOffset).left(kProgramRecord);
+        break;
+    case 0x49:
+        if ((taken = message.size() == 162))
+            editCombination = dataOf(message, kFirstDataOffset).left(kCombinationRecord);
+        break;
+    case 0x4C:
+    case 0x4D: {
+        const bool isPrograms = function == 0x4C;
+        const int length = isPrograms ? kProgramRecord : kCombinationRecord;
+        if (!(taken = message.size() == (isPrograms ? 37493 : 31093))) break;
+        const QByteArray data = dataOf(message, kFirstDataOffset + 1);
+        for (int r = 0; r < 2 * kBankSize; ++r) {
+            QList<QByteArray>& bank = isPrograms ? programs[r / kBankSize] : combinations[r / kBankSize];
+            bank[r % kBankSize] = data.mid(r * length, length);
+        }
+        break;
+    }
+    case 0x51:
+        if ((taken = message.size() == 39)) global = dataOf(message, kFirstDataOffset + 1).left(28);
+        break;
+    case 0x52:
+        if ((taken = message.size() == 1927)) drumEntries = dataOf(message, kFirstDataOffset + 1).left(1680);
+        break;
+    case 0x55:
+        taken = message.size() == 41;
+        break;
+    default:
+        break;
+    }
+    if (!silent) send(header(taken ? 0x23 : 0x26) + QByteArray(1, char(kSysexEnd)));
+}
+
+void SimulatedX3::write(bool program, int bank, int number) {
+    const bool fits = bank >= 0 && bank <= 1 && number >= 0 && number < kBankSize;
+    if (fits) {
+        if (program)
+            programs[bank][number] = editProgram;
+        else
+            combinations[bank][number] = editCombination;
+    }
+    if (!silent) send(header(fits ? 0x21 : 0x26) + QByteArray(1, char(kSysexEnd)));
+}
+
+// ---- HalvaneTest ----
+
+void HalvaneTest::SetUp() {
+    ASSERT_TRUE(home.isValid());
+    qputenv("HALVANE_HOME", home.path().toLocal8Bit());
+    midi = &MidiioLib::installVirtualMidiBackend();
+    x3 = std::make_unique<SimulatedX3>(*midi);
+    halvane::state() = halvane::HalvaneState{};
+    halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
+    halvane::x3EditorPreloadHook() = nullptr;
+}
+
+void HalvaneTest::TearDown() {
+    halvane::unloadAllForms();
+    testsupport::processPendingEvents();
+    halvane::state() = halvane::HalvaneState{};
+    halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
+    halvane::x3EditorPreloadHook() = nullptr;
+    x3.reset();
+    qunsetenv("HALVANE_HOME");
+}
+
+QString HalvaneTest::homeFile(const QString& name) const {
+    return QDir(home.path()).filePath(name);
+}
+
+QByteArray HalvaneTest::readHomeFile(const QString& name) const {
+    QFile file(homeFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void HalvaneTest::writeHomeFile(const QString& name, const QByteArray& content) const {
+    QFile file(homeFile(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+void HalvaneTest::writeSettingsForX3() const {
+    halvane::X3Settings settings;
+    settings.midiOutSelection = 1; // entry 0 is the system's default output
+    writeHomeFile(QStringLiteral("Halvane.ini"), halvane::SerializeX3Settings(settings));
+}
+
+} // namespace x3test

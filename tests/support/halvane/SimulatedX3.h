@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/midi/VirtualMidi.h"
+#include "support/common/QtGtestPrinters.h"
+#include "support/common/SeamResponders.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A simulated X3 on a virtual MIDI device. It answers the device inquiry and every request the
+// program sends with dumps built by the independent builders of X3DumpBuilder.h, takes the dumps
+// and selections the program sends into its own memory, and records everything it receives. Its
+// memory starts as fixture data: every record carries a readable name and bytes of every bit pattern.
+namespace x3test {
+
+class SimulatedX3 {
+public:
+    static constexpr int kProgramBanks = 5; // A, B, C, D, GM
+    static constexpr int kCombinationBanks = 4;
+
+    explicit SimulatedX3(MidiioLib::VirtualMidiBackend& backend, const QString& name = QStringLiteral("X3"));
+    ~SimulatedX3();
+    SimulatedX3(const SimulatedX3&) = delete;
+    SimulatedX3& operator=(const SimulatedX3&) = delete;
+
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> device() const { return m_device; }
+    // Everything the program sent, as it arrived: SysEx messages whole, short messages as 3 bytes.
+    QList<QByteArray> received() const { return m_device->received(); }
+    QList<QByteArray> receivedSysex() const;
+    void clearReceived() { m_device->clearReceived(); }
+
+    // Its identity: the member (0 X3, 1 X3R, 2 X2, 3 N364, 4 N264), the versions and the global
+    // channel. SysEx for another channel is ignored, as the synthesizer does.
+    int member = 1;
+    int romVersion[2] = {1, 0};
+    int softwareVersion[2] = {2, 1};
+    int globalChannel = 0;
+    // Answers nothing while true (no X3 connected); still records.
+    bool silent = false;
+    // Sends its answers in pieces of this many bytes (0: whole), as a port with a small buffer does.
+    int chunkSize = 0;
+
+    // Its memory.
+    std::array<QList<QByteArray>, kProgramBanks> programs;         // 164-byte records
+    std::array<QList<QByteArray>, kCombinationBanks> combinations; // 136-byte records
+    QByteArray drumEntries;                                        // 1,680 bytes
+    QByteArray global;                                             // 28 bytes
+    QList<QByteArray> cardMultisoundNames;                         // 10 characters each
+    QList<QByteArray> cardDrumSoundNames;
+    QByteArray sequencerData;
+    QByteArray allDataFirstPart;  // the data of the 50 message
+    QByteArray allDataSecondPart; // the data of the 56 message
+    QByteArray editProgram;       // the program edit buffer
+    QByteArray editCombination;   // the combination edit buffer
+    int mode = 2;                 // program play
+    int selectedBank = 0;         // by bank select (CC 32)
+
+    // Sends a message to the program, in pieces when chunkSize says so.
+    void send(const QByteArray& message);
+    // The dumps as the X3 sends them, on its channel.
+    QByteArray programDump(const QByteArray& record) const;
+    QByteArray combinationDump(const QByteArray& record) const;
+    QByteArray programBanksDump() const;
+    QByteArray combinationBanksDump() const;
+    QByteArray drumKitsDump() const;
+    QByteArray globalDump() const;
+    QByteArray identityReply() const;
+
+private:
+    void onReceive(const QByteArray& message);
+    void onSysex(const QByteArray& message);
+    void onShort(const QByteArray& message);
+    void answerRequest(int code);
+    void takeDump(int function, const QByteArray& message);
+    void write(bool program, int bank, int number);
+    QByteArray header(int function) const;
+
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
+};
+
+// Fixture records: the name "<prefix> <n>" padded to 10 characters, then pattern bytes.
+QByteArray fixtureRecord(const QByteArray& prefix, int number, qsizetype length, int seed);
+
+// A fresh Halvane for each test: its own program folder (HALVANE_HOME), virtual MIDI devices only
+// with a simulated X3 as the first output and input (output entry 1, input entry 0) and a settings
+// file that selects it, a new program state with empty hooks, and a stand-in user answering every
+// message and file dialog. Every window is unloaded and destroyed afterwards.
+class HalvaneTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString homeFile(const QString& name) const;
+    QByteArray readHomeFile(const QString& name) const; // "(missing)" for no file
+    void writeHomeFile(const QString& name, const QByteArray& content) const;
+    // The settings file of a first run, with the SysEx output on the simulated X3.
+    void writeSettingsForX3() const;
+
+    QTemporaryDir home;
+    MidiioLib::VirtualMidiBackend* midi = nullptr;
+    std::unique_ptr<SimulatedX3> x3;
+    testsupport::ScopedMessageResponder messages;
+    testsupport::ScopedFileDialogResponder files;
+};
+
+} // namespace x3test
