@@ -1,3 +1,4 @@
+#include "support/velmora/SettingsFileText.h"
 #include "velmora/State.h"
 #include "velmora/link/SettingsCodec.h"
 #include "velmora/link/SettingsLineCaptions.h"
@@ -8,32 +9,6 @@ namespace {
 
 using velmora::PortEnables;
 using velmora::VelmoraState;
-
-QByteArray lines(const char* line, int count) {
-    return (QByteArray(line) + "\r\n").repeated(count);
-}
-
-// The file a first run writes: every number 0, the program folder, "None" for the set names.
-QByteArray firstRunFile(const QByteArray& folder) {
-    return "[Joystick]\r\n"
-           "\r\n"          // 1, reserved
-           "\r\n" +        // 2, reserved
-           lines("0", 4) + // 3 .. 6: windows mode, model, global channel, output entry
-           "True\r\n"      // 7: output enabled
-           "0\r\n"         // 8: keyboard input entry
-           "False\r\n"     // 9: keyboard input enabled
-           "0\r\n"         // 10: synthesizer input entry
-           "True\r\n" +    // 11: synthesizer input enabled
-           lines("0", 4) + // 12 .. 15: controller set channels
-           folder +
-           "\r\n" +           // 16
-           lines("0", 32) +   // 17 .. 48: mixer controllers and channels
-           lines("None", 4) + // 49 .. 52
-           lines("0", 8) +    // 53 .. 60
-           lines("None", 4) + // 61 .. 64
-           lines("0", 8) +    // 65 .. 72
-           "dupa\r\n";
-}
 
 // A file with a different value in nearly every line, so a line read into the wrong place shows.
 QList<QByteArray> distinctLines() {
@@ -72,7 +47,7 @@ TEST(SettingsCodec, FirstRunFileHoldsTheDefaultsLineByLine) {
     velmora::clearSettingsNumbers(s);
     const QByteArray text =
         velmora::settingsFileText(s, PortEnables{true, false, true}, "/home/user/Velmora");
-    EXPECT_EQ(text, firstRunFile("/home/user/Velmora"));
+    EXPECT_EQ(text, testsupport::firstRunSettingsText("/home/user/Velmora"));
     EXPECT_EQ(velmora::splitTextLines(text).size(), velmora::SettingsLine::Count);
     // Written in memory too, as the program keeps them.
     EXPECT_EQ(s.IniFileFolder, "/home/user/Velmora");

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -52,7 +53,9 @@ joys::joys() {
 void joys::onActivate() {
     if (m_setupOffered || forms().md->cbi[1]->count() > 0) return;
     m_setupOffered = true;
-    forms().md->showModal();
+    // Put up once this window's own showing is through, so that the window system's late
+    // activation of this window does not land while the setup window is already up.
+    QTimer::singleShot(0, this, [] { forms().md->showModal(); });
 }
 
 void joys::SwitchToEditor() {
@@ -63,9 +66,6 @@ void joys::SwitchToEditor() {
 }
 
 bool joys::onQueryUnload() {
-    // The program's end closes this window too; a close that is already under way finishes alone.
-    if (m_closing) return false;
-    m_closing = true;
     VelmoraState& s = state();
     s.ActivityMetersOn = 0;
     if (s.ExitMode == 0) {
@@ -82,8 +82,8 @@ bool joys::onQueryUnload() {
             s.ExitMode = 1;
         }
     }
+    // Ending the program unloads this window too; the registry lets this close finish it.
     if (s.ExitMode == 1) EndProgram();
-    m_closing = false;
     return true;
 }
 

@@ -34,7 +34,6 @@ private:
     // The MIDI setup window is put up by itself once per showing of this window: when the user
     // closes it, the focus comes back here, and asking again at once would never let them out.
     bool m_setupOffered = false;
-    bool m_closing = false;
 };
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/midi/VirtualMidi.h"
+#include "support/common/QtGtestPrinters.h"
 #include "support/common/SeamResponders.h"
 
 #include <QByteArray>
