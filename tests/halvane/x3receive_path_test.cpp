@@ -279,4 +279,19 @@ TEST_F(X3ReceivePath, ADrumKitsDumpReplacesTheKitsAndSelectsTheKitOfTheCurrentBa
     EXPECT_EQ(stat(0), " Drum Kits Data received!");
 }
 
+TEST_F(X3ReceivePath, ANoteOnOnTheGlobalChannelTeachesTheZonesWindow) {
+    QList<std::pair<int, int>> learnt;
+    halvane::x3ReceiveHooks().zonesLearn = [&](int note, int velocity) { learnt.append({note, velocity}); };
+    state().X3GlobalChannel = 2;
+    x3->device()->sendToProgram(hex("923C64")); // the zones window is not loaded
+    settle();
+    state().WindowLoadedFlags[20] = 1;
+    x3->device()->sendToProgram(hex("913C64")); // another channel
+    settle();
+    x3->device()->sendToProgram(hex("92407F"));
+    settle();
+    EXPECT_EQ(learnt, (QList<std::pair<int, int>>{{0x40, 0x7F}}));
+    EXPECT_EQ(state().LastMidiStatus, (std::array<int, 3>{0x92, 0x40, 0x7F}));
+}
+
 } // namespace
