@@ -4,6 +4,7 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
+#include "velmora/link/MessageWindow.h"
 #include "velmora/link/SettingsFile.h"
 
 #include <QCheckBox>
@@ -98,6 +99,33 @@ TEST_F(StartUpTest, WithoutInputDevicesTheSetupWindowComesUpModallyOverTheContro
     // Back in the controller window, the setup window is not forced on the user again.
     EXPECT_FALSE(velmora::forms().md->isVisible());
     EXPECT_TRUE(controllerWindowUp());
+}
+
+TEST_F(StartUpTest, WithTheProgramsOwnMessageWindowTheStartGoesOnAsTheUserAnswers) {
+    const forms::MessagePresenter responder = forms::setMessagePresenter(velmora::messageWindowPresenter({}));
+    // The user presses "OK" on every message and "Exit" in the setup window.
+    QStringList read;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        velmora::VelmoraForms& windows = velmora::forms();
+        if (windows.Mesx.isLoaded() && windows.Mesx->isShownModally()) {
+            read << windows.Mesx->windowTitle() + "|" + windows.Mesx->Label->text();
+            windows.Mesx->cmdOK->click();
+        } else if (windows.md.isLoaded() && windows.md->isShownModally()) {
+            windows.md->welcl->click();
+        }
+    });
+    user.start();
+    startProgram();
+    const bool started =
+        processEventsUntil([] { return !velmora::forms().intr.isLoaded() && controllerWindowUp(); }, 5000);
+    forms::setMessagePresenter(responder);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(read, (QStringList{"WS Velmora - Midi Setup|Midi IN Interface not set! Default to ",
+                                 "WS Velmora - Midi Setup|Midi IN Interface not set! Default to "}));
+    EXPECT_EQ(readHomeFile("wavestat.ini"),
+              testsupport::firstRunSettingsText(velmora::programFolder().toLocal8Bit(), "False"));
 }
 
 TEST_F(StartUpTest, ASecondRunReadsTheSettingsBackAndASaveWritesThemUnchanged) {
