@@ -1,34 +1,15 @@
 #include "halvane/link/FileDialogs.h"
 
 #include "halvane/Forms.h"
-#include "platform/forms/FileDialogSeam.h"
 
 namespace halvane {
 
-bool X3CommonDialog::ShowOpen() {
-    return show(false);
+void X3CommonDialog::beforeDialog() {
+    m_heldOff = std::make_shared<X3MidiInputsHeldOff>();
 }
 
-bool X3CommonDialog::ShowSave() {
-    return show(true);
-}
-
-bool X3CommonDialog::show(bool save) {
-    forms::FileDialogRequest request;
-    request.kind = save ? forms::FileDialogRequest::Save : forms::FileDialogRequest::Open;
-    request.title = DialogTitle;
-    request.filter = Filter;
-    request.defaultExt = DefaultExt;
-    request.fileName = FileName;
-    request.flags = save ? Flags | forms::OverwritePrompt : Flags;
-    std::optional<QString> chosen;
-    {
-        const X3MidiInputsHeldOff heldOff;
-        chosen = forms::runFileDialog(request);
-    }
-    if (!chosen) return false;
-    FileName = *chosen;
-    return true;
+void X3CommonDialog::afterDialog() {
+    m_heldOff.reset();
 }
 
 X3FileDialogs::X3FileDialogs() {

@@ -1,27 +1,25 @@
 #pragma once
 
+#include "platform/forms/CommonDialog.h"
+
 #include <QString>
+#include <memory>
 
 namespace halvane {
+
+class X3MidiInputsHeldOff;
 
 // A file dialog control: what it shows, and afterwards the name chosen. While it is open the
 // message events of the two MIDI inputs are off, so no reply is handled behind the dialog; they are
 // on again as soon as it closes, whatever the outcome.
-class X3CommonDialog {
+class X3CommonDialog : public forms::CommonDialog {
 public:
-    QString DialogTitle;
-    QString Filter;     // "description|pattern|description|pattern|"
-    QString DefaultExt; // added to a chosen name without extension
-    QString FileName;   // the name proposed; after a choice, the path chosen
-    int Flags = 0;
-
-    // False on Cancel; FileName then keeps what it was.
-    bool ShowOpen();
-    // A save always asks before replacing a file and never needs the file to exist.
-    bool ShowSave();
+protected:
+    void beforeDialog() override;
+    void afterDialog() override;
 
 private:
-    bool show(bool save);
+    std::shared_ptr<X3MidiInputsHeldOff> m_heldOff; // only while the dialog is open
 };
 
 // The flags the loaders and savers give their dialogs: the file must exist (4096) and, for a save,

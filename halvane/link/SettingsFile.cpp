@@ -1,7 +1,8 @@
 #include "halvane/link/SettingsFile.h"
 
+#include "platform/files/WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 
@@ -152,13 +153,7 @@ X3SettingsRead ReadX3SettingsFile(const QString& path) {
 }
 
 bool WriteX3SettingsFile(const QString& path, const X3Settings& settings, QString* error) {
-    QSaveFile file(path);
-    const QByteArray bytes = SerializeX3Settings(settings);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    return files::writeWholeFile(path, SerializeX3Settings(settings), error);
 }
 
 } // namespace halvane

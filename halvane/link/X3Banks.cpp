@@ -3,7 +3,6 @@
 #include "halvane/link/DefaultRecords.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace halvane {
 
@@ -140,16 +139,6 @@ X3Result<QByteArray> readFileOfExactLength(const QString& path, qsizetype length
     QByteArray bytes = file.read(length);
     if (bytes.size() != length) return X3DataError::FileUnreadable;
     return bytes;
-}
-
-bool writeWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 X3Result<QByteArray> X3ReadAllDataFile(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include "halvane/link/GlobalRecord.h"
 #include "halvane/link/X3DumpsResult.h"
+#include "platform/files/WholeFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -116,7 +117,7 @@ bool X3SplitAllDataImage(const QByteArray& image, X3ProgramBanks& programs, X3Co
 // cannot be opened.
 X3Result<QByteArray> readFileOfExactLength(const QString& path, qsizetype length);
 // Writes `bytes` as the whole file through a temporary file, so a failed write keeps the old file.
-bool writeWholeFile(const QString& path, const QByteArray& bytes);
+using files::writeWholeFile;
 
 X3Result<QByteArray> X3ReadAllDataFile(const QString& path);
 // Refuses (false, nothing written) an image that is not 61,708 bytes long.
