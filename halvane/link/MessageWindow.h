@@ -1,26 +1,21 @@
 #pragma once
 
-#include "platform/forms/Form.h"
-#include "platform/forms/MessageSeam.h"
+#include "platform/forms/MessageWindow.h"
 
 #include <QByteArray>
 #include <QString>
 
 class QLabel;
-class QPushButton;
 
 namespace halvane {
 
 // The one modal message window of the program: a centred text and "OK".
-class MeSBOX : public forms::Form {
+class MeSBOX : public forms::MessageWindowForm {
     Q_OBJECT
 public:
     MeSBOX();
 
-    QLabel* Label;
-    QPushButton* cmdOK;
-
-    void onActivate() override;
+    void onActivate() override; // the caption becomes the application's title
 };
 
 // Shows `text` in the message window, captioned with the application's title, and returns when

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "platform/forms/Form.h"
-#include "platform/forms/MessageSeam.h"
+#include "platform/forms/MessageWindow.h"
 
 #include <QString>
-
-class QLabel;
-class QPushButton;
 
 namespace velmora {
 
 // The one modal message window of the program.
-class Mesx : public forms::Form {
+class Mesx : public forms::MessageWindowForm {
     Q_OBJECT
 public:
     Mesx();
-
-    QLabel* Label;
-    QPushButton* cmdOK;
-
-    void onActivate() override;
 };
 
 // The caption the message window is made with; a message adds " - " and its title.

@@ -1,10 +1,9 @@
 #pragma once
 
-class QWidget;
+#include "platform/forms/MessageWindow.h"
 
 namespace velmora {
 
-// Places `window` (at its size hint when it has no size yet) in the middle of its screen.
-void centreOnScreen(QWidget* window);
+using forms::centreOnScreen;
 
 } // namespace velmora
