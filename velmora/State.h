@@ -1,5 +1,9 @@
 #pragma once
 
+#include "velmora/link/EffectBlock.h"
+#include "velmora/link/PatchDumpDecoder.h"
+#include "velmora/link/PerformanceDumpDecoder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -43,6 +47,15 @@ struct PlayState {
     int PlayVelocity = 0;     // the splash window sets 100
     QStringList NoteNames;    // entry n names MIDI note n: "C-2" .. "B9"
     int ActivityMetersOn = 0; // -1 while the controller window's meters are fed
+    int PlayBaseNote = 0;     // the note of the computer keyboard's lowest note key: 0, 12 .. 96
+    // Per note key of the computer keyboard (offsets 0 .. 12): whether its note sounds, and the
+    // channel and note its note-on used, which its note-off goes to.
+    struct HeldNoteKey {
+        bool held = false;
+        int channel = 0;
+        int note = 0;
+    };
+    std::array<HeldNoteKey, 13> HeldNoteKeys{};
 };
 
 // The controller window, the two joystick pads and the control-change mixer.
@@ -55,6 +68,11 @@ struct ControllerState {
     std::array<int, 16> MixerChannels{};
     std::array<int, 2> PadLeftController{};  // per pad, in use now
     std::array<int, 2> PadRightController{}; // per pad, in use now
+    std::array<int, 2> PadValueX{};          // per pad, the last horizontal value sent (or reset), 0 .. 127
+    std::array<int, 2> PadValueY{};          // per pad, the last vertical value sent (or reset), 0 .. 127
+    std::array<int, 2> PadCurrentSet{};      // per pad, the set 0 .. 3 chosen in its set list
+    std::array<int, 2> PadAutoResetOff{};    // per pad: 0 values return to 0 on release, 1 kept
+    int PcJoystickActive = 0;                // 1: the first pad follows the PC joystick
 };
 
 // The run of the program: settings file, folders, how it ends.
@@ -69,7 +87,58 @@ struct SessionState {
     int EditorWindowOpen = 0; // 1 once the main window has loaded
 };
 
-struct VelmoraState : SynthesizerState, SenderState, PortState, PlayState, ControllerState, SessionState {};
+// Filling controls from data: while WsUpdatingControls is 1 every handler that would send returns
+// without sending.
+struct DisplayState {
+    int WsUpdatingControls = 0;
+};
+
+// The current performance: the last single performance dump as received, its 8 parts as the grid
+// and the part controls edit them (PartVolume .. PartKeyHigh, read as state().PartVolume[k]).
+struct PerformanceState : PartTables {
+    QByteArray PerformanceDumpData; // kept by the receive path before the handler runs
+    int CurrentPart = 0;            // the selected part 0 .. 7 of the grid
+    int PerformanceShown = 0;       // 1 once the grid showed a performance
+};
+
+// The current patch: the last single patch dump as received and its decoded oscillators
+// (state().Osc[k]), vector envelope (state().Vector) and oscillator count.
+struct PatchState : PatchTables {
+    QByteArray PatchDumpData; // kept by the receive path before the handler runs
+};
+
+// The effect block of the current performance or multiset: the raw block the effects editor decodes
+// per effect family (UnpackedEffects, with its EffectBlockLoaded flag) and the settings derived from
+// it (Effects: Effect1Type .. Mix4ModAmount).
+struct EffectsState {
+    velmora::UnpackedEffectBlock UnpackedEffects;
+    velmora::EffectSettings Effects;
+};
+
+// The receive path: the message being dispatched and the last message of each kind, held whole.
+// Each buffer is replaced by the next message of its kind and never cleared.
+struct ReceiveState {
+    QByteArray ReceivedMessage;      // from F0 to F7; bank tools also put a dump here to load it
+    QByteArray PatchBankData;        // function 4C
+    QByteArray PerformanceBankData;  // function 4D
+    QByteArray WaveSequenceBankData; // function 54
+    QByteArray SystemDumpData;       // function 51 or 5A, whichever came last
+    QByteArray MultisetBankData;     // function 55 or 62
+    int LastKeyboardNote = 0;        // data 1 of the external keyboard's last message
+    int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
+};
+
+struct VelmoraState : SynthesizerState,
+                      SenderState,
+                      PortState,
+                      PlayState,
+                      ControllerState,
+                      SessionState,
+                      DisplayState,
+                      PerformanceState,
+                      PatchState,
+                      EffectsState,
+                      ReceiveState {};
 
 // The one state object of the run.
 VelmoraState& state();
