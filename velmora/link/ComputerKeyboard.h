@@ -1,15 +1,43 @@
 #pragma once
 
+#include <QString>
+
+namespace forms {
+class Form;
+}
+
 namespace velmora {
 
-// The computer keyboard as a small MIDI keyboard, played from every window that previews its keys.
-// `keyCode` is the old platform's virtual-key code; a key that played a note is set to 0 (consumed).
+// The computer keyboard as a small MIDI keyboard that plays the synthesizer from every window.
+// Thirteen keys of the two lower letter rows (X D C F V B H N J M K , .) play an octave and a note
+// above PlayBaseNote, the top letter row Q .. O chooses the octave, the numeric pad's * and / step
+// the play channel and + and - the velocity, and the space bar sends All Notes Off on all 16
+// channels. Everything goes out on the output port at once; status texts go to the main window's
+// message panel when the main window is open (a key press never opens it).
+
+// `keyCode` is the old platform's virtual-key code; it is set to 0 when the key played a note or
+// sent the All Notes Off (the key is consumed), and left as it was for every other key.
 void PlayComputerKeyDown(int& keyCode);
+// The release of a note key sends its note-off: to the note and channel its note-on used, or,
+// when no note-on was seen for the key, to the note and channel current now.
 void PlayComputerKeyUp(int& keyCode);
 
-// For windows with key preview: passes the key on to the player and tells the window whether to
-// swallow the key. Typed characters are always swallowed, so keys play notes instead of typing.
-bool previewKeyDown(int virtualKey);
+// One channel message of three bytes on the output port, at once.
+void SendShortMessage(int status, int data1, int data2);
+// The control change B0h + PlayChannel, controller, value. A controller number outside 0 .. 127
+// (a hand-edited settings file) names no controller: nothing is sent.
+void SendControlChange(int controller, int value);
+
+// For windows with key preview: passes a key to the player and tells the window whether to swallow
+// it. While a text box has the focus keys type, as usual, and play nothing; otherwise a key that
+// types a character is swallowed, so keys play notes instead of typing. A held key's auto-repeat
+// never plays a note. Every window of Velmora routes its keys through these two.
+bool previewKeyDown(const forms::Form& window, int virtualKey);
 void previewKeyUp(int virtualKey);
+// The same for a window that does not tell auto-repeats apart.
+bool previewKeyDown(int virtualKey);
+
+// The status texts of the player.
+QString playingText(int channel, const QString& noteName, int velocity);
 
 } // namespace velmora
