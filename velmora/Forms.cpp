@@ -21,6 +21,7 @@ void unloadAllForms() {
     all.intr.unload();
     all.rini.unload();
     all.LastCom.unload();
+    all.waveselect.unload();
     all.srmess.unload();
     all.adex.unload();
     all.Mesx.unload();

@@ -9,6 +9,7 @@
 #include "velmora/link/SettingsEditorWindow.h"
 #include "velmora/link/SmallDialogs.h"
 #include "velmora/link/SplashWindow.h"
+#include "velmora/patch/WaveSelectWindow.h"
 
 namespace velmora {
 
@@ -25,6 +26,7 @@ struct VelmoraForms {
     forms::FormSlot<velmora::srmess> srmess;
     forms::FormSlot<velmora::adex> adex;
     forms::FormSlot<velmora::LastCom> LastCom;
+    forms::FormSlot<velmora::waveselect> waveselect; // the wave directory, hidden until asked for
 };
 
 VelmoraForms& forms();

@@ -5,13 +5,39 @@
 // and decodes it into the shared tables. The receive path keeps the message in state().PatchDumpData
 // or state().PerformanceDumpData and then calls the handler. A dump shorter than its fixed length
 // changes nothing anywhere: nothing is shown, cached or sent.
+//
+// With TransferState "save" the item was asked for to be saved to a file: only its location and
+// name are shown, and the save call point runs. Both handlers leave TransferState "xxxx".
+
+#include <functional>
 
 namespace velmora {
 
 // Function 40.
 void HandlePatchDump();
 
-// Function 49. Also makes the received performance the synthesizer's current one.
+// Function 49. Also makes the received performance the synthesizer's current one: parameter 2 with
+// "+" and the number, then parameter 0 with the bank code.
 void HandlePerformanceDump();
+
+// The steps the file loaders use as well; each works on the dump in state() and does nothing when
+// that dump is shorter than its fixed length.
+void DecodePatchName();       // the name into f1.spat
+void DecodePatchDump();       // the patch tables and the oscillator panel
+void DecodePerformanceName(); // the name into f1.sper
+void DecodePerformanceDump(); // the effect block, the effect settings and the part tables
+
+// After a write: the current item's list entry, status label and name-cache record, from the bank,
+// number and name controls of f1. Only the item's own bank is touched: a ROM bank, or a bank label
+// the model has no list for, gets no entry and no record.
+void RenamePatchEntry();
+void RenamePerformanceEntry();
+
+// Where the "save" path goes on: the item-file savers. Unset: the item is shown and not saved.
+struct DumpHandlerCallPoints {
+    std::function<void()> SavePatchFile;
+    std::function<void()> SavePerformanceFile;
+};
+DumpHandlerCallPoints& dumpHandlerCallPoints();
 
 } // namespace velmora
