@@ -237,8 +237,10 @@ void f1::buildStateControls() {
         combp->setCellWidget(part, PartColumn, partpatch[part]);
         combp->setCellWidget(part, SusColumn, sustain[part]);
         combp->setCellWidget(part, MuteColumn, partmute[part]);
-        connect(sustain[part], &QCheckBox::toggled, this, [this, part] { sustainClick(part); });
-        connect(partmute[part], &QCheckBox::toggled, this, [this, part] { partmuteClick(part); });
+        // The grid's tick boxes act on the user's mouse release only; filling the grid ticks them
+        // from code without a report.
+        connect(sustain[part], &QCheckBox::clicked, this, [this, part] { sustainClick(part); });
+        connect(partmute[part], &QCheckBox::clicked, this, [this, part] { partmuteClick(part); });
     }
     layout->addWidget(combp);
 
