@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace velmora;
 using wstest::WsDumpBuilder;
 
@@ -137,4 +139,14 @@ TEST(EffectBlock, BlockAnywhereInAMessageButNeverPastItsEnd) {
     EXPECT_EQ(unpackEffectBlock(record.left(record.size() - 1), 5), std::nullopt);
     EXPECT_EQ(unpackEffectBlock(record, 6), std::nullopt);
     EXPECT_EQ(unpackEffectBlock(record, -1), std::nullopt);
+}
+
+TEST(EffectBlock, AnOffsetNearTheLargestNumberIsRefusedWithoutOverflow) {
+    const QByteArray record(2 * EffectBlockNibbleCount, '\0');
+    for (const qsizetype offset : {std::numeric_limits<qsizetype>::max(),
+                                   std::numeric_limits<qsizetype>::max() - EffectBlockNibbleCount + 1,
+                                   std::numeric_limits<qsizetype>::min()}) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(unpackEffectBlock(record, offset), std::nullopt);
+    }
 }

@@ -37,7 +37,8 @@ bool isExtendedCode(int t) {
 } // namespace
 
 std::optional<UnpackedEffectBlock> unpackEffectBlock(const QByteArray& message, qsizetype blockOffset) {
-    if (blockOffset < 0) return std::nullopt;
+    // Compared before adding, so that no offset, however large, can overflow the end position.
+    if (blockOffset < 0 || blockOffset > message.size() - EffectBlockNibbleCount) return std::nullopt;
     const auto f = NibbleFields::over(message, blockOffset + EffectBlockNibbleCount);
     if (!f) return std::nullopt;
     const qsizetype b = blockOffset;
