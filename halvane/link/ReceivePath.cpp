@@ -365,7 +365,10 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
         s.combinationBanks.setBankBytes(X3CombinationBanks::B, (*outcome.combinationBanks)[1]);
         if (hooks.refreshCombinationList) hooks.refreshCombinationList();
     }
-    if (outcome.global) s.X3CurrentGlobal = *outcome.global;
+    if (outcome.global) {
+        s.X3CurrentGlobal = *outcome.global;
+        if (hooks.globalReceived) hooks.globalReceived();
+    }
     if (outcome.drums) {
         s.drumEntries = *outcome.drums;
         if (hooks.activateDrumKit) hooks.activateDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));

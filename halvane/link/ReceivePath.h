@@ -173,6 +173,8 @@ struct X3ReceiveHooks {
     std::function<void(const QByteArray& record)> applyCombinationRecord;
     // The zones window's key and velocity learning, while that window is loaded.
     std::function<void(int note, int velocity)> zonesLearn;
+    // A global dump became X3CurrentGlobal: the global editor, while loaded, shows it at once.
+    std::function<void()> globalReceived;
 };
 
 X3ReceiveHooks& x3ReceiveHooks();

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/forms/Form.h"
+
+#include <QString>
+#include <QTimer>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace halvane {
+
+// What the transmit and the receive window share: the same layout (a top panel, the options, Start
+// and Exit, a status panel, a progress bar and a byte counter) and the same start handshake. Start
+// sends a device inquiry and starts the 800 ms watchdog `MidiOKTm`; the X3's reply stops it and
+// starts the 500 ms start timer `MidiStart`, whose tick does the window's work. Without a reply
+// the watchdog tells the user and the window returns to its idle state.
+class X3TransferWindow : public forms::Form {
+    Q_OBJECT
+public:
+    static constexpr int kStartDelayMs = 500;
+    static constexpr int kWatchdogMs = 800;
+
+    QLabel* SSPanel1;
+    QPushButton* SStart;
+    QPushButton* SSExit;
+    QLabel* Stat;
+    QLabel* Label1; // the counter's caption
+    QLabel* SSRec;  // the byte counter
+    QTimer MidiStart;
+    QTimer MidiOKTm;
+
+    // Start and Exit get `enabled`; the status and the counter are emptied to a blank and 0, the
+    // bar to 0.
+    virtual void ResetTransferControls(bool enabled);
+
+    // The X3 answered the device inquiry. Taken only while this window's own handshake waits for
+    // it: a reply asked for elsewhere (the MIDI window's test) never starts a transfer by itself.
+    void inquiryReplyArrived();
+
+    // The watchdog's tick: no reply within 800 ms.
+    void MidiOKTm_Timer();
+    // The start timer's tick: the window's work.
+    virtual void MidiStart_Timer() = 0;
+
+    void SSExit_Click();
+
+protected:
+    // `panelText` heads the window; `counterCaption` names the byte counter.
+    X3TransferWindow(const QString& panelText, const QString& counterCaption);
+
+    // The subclass's progress bar, placed in the layout by the base.
+    void placeBar(QProgressBar* bar);
+    QProgressBar* transferBar() const { return m_bar; }
+    // Where the subclass puts its options.
+    QVBoxLayout* optionsLayout() const { return m_options; }
+
+    // Sends the device inquiry and starts the watchdog.
+    void beginHandshake();
+    // Called by the watchdog's tick after the message, before the reset.
+    virtual void noCommunication() {}
+
+private:
+    QProgressBar* m_bar = nullptr;
+    QVBoxLayout* m_options = nullptr;
+    QVBoxLayout* m_main = nullptr;
+};
+
+// "NO MIDI COMMUNICATION!", CR LF, "Check Midi Setup!".
+inline const QString X3NoMidiCommunicationText =
+    QStringLiteral("NO MIDI COMMUNICATION!\r\nCheck Midi Setup!");
+
+} // namespace halvane
