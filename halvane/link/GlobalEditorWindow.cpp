@@ -9,6 +9,7 @@
 #include "halvane/link/X3Banks.h"
 #include "halvane/link/X3Dumps.h"
 #include "halvane/link/X3Messages.h"
+#include "platform/forms/MessageWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -246,6 +247,7 @@ void glbKorg::onLoad() {
     MasterTuneHzTable = X3MasterTuneHzTable();
     SelectedScaleNote = 0;
     showTuneTexts();
+    forms::centreOnScreen(this);
     // A global dump that arrives (after "Get", or from a file) shows at once, so no control ever
     // writes a value of the record it replaced.
     x3ReceiveHooks().globalReceived = [this] { Glob_Change(); };
