@@ -11,11 +11,11 @@ HalvaneForms& forms() {
 
 void unloadAllForms() {
     HalvaneForms& all = forms();
-    all.PullB.unload();
-    all.MidiRec.unload();
-    all.MidiTran.unload();
-    all.glbKorg.unload();
     all.AMAIN.unload();
+    // The play windows end their notes and the drum keys write their file while the port is open.
+    all.piano.unload();
+    all.jsk.unload();
+    all.DrmCal.unload();
     all.MIDI_IOI.unload();
     all.MeSBOX.unload();
 }

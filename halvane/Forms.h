@@ -1,12 +1,11 @@
 #pragma once
 
-#include "halvane/link/BankPull.h"
-#include "halvane/link/GlobalEditorWindow.h"
+#include "halvane/link/DrumKeyCalibration.h"
+#include "halvane/link/JoystickWindow.h"
 #include "halvane/link/MainWindow.h"
 #include "halvane/link/MessageWindow.h"
 #include "halvane/link/MidiSetupWindow.h"
-#include "halvane/link/ReceiveWindow.h"
-#include "halvane/link/TransmitWindow.h"
+#include "halvane/link/VirtualPiano.h"
 #include "platform/forms/FormSlot.h"
 
 namespace halvane {
@@ -17,17 +16,16 @@ struct HalvaneForms {
     forms::FormSlot<halvane::AMAIN> AMAIN;
     forms::FormSlot<halvane::MIDI_IOI> MIDI_IOI;
     forms::FormSlot<halvane::MeSBOX> MeSBOX;
-    forms::FormSlot<halvane::glbKorg> glbKorg;
-    forms::FormSlot<halvane::MidiTran> MidiTran;
-    forms::FormSlot<halvane::MidiRec> MidiRec;
-    forms::FormSlot<halvane::PullB> PullB;
+    forms::FormSlot<halvane::jsk> jsk;
+    forms::FormSlot<halvane::piano> piano;
+    forms::FormSlot<halvane::DrmCal> DrmCal;
 };
 
 HalvaneForms& forms();
 
-// Unloads every window in an order that keeps each one's unload code safe: the transfer windows
-// and the global editor (whose unload code may reach the main window), then the main window,
-// then the MIDI window (which closes the ports), then the message window. Nothing asks: the program
+// Unloads every window in an order that keeps each one's unload code safe: the main window first,
+// then the play windows (which end their notes and write the drum keys' file), then the MIDI
+// window (which closes the ports), then the message window. Nothing asks: the program
 // is ending. The windows are destroyed from the event loop; `main` and the tests handle the
 // pending destruction afterwards.
 void unloadAllForms();

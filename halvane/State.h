@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
-#include <optional>
 
 namespace halvane {
 
@@ -36,8 +35,6 @@ struct X3DataState {
     X3CombinationBanks combinationBanks{QByteArray()}; // X3CombinationBanks; the start-up sets INIT COMBI
     X3DrumEntries drumEntries;                          // X3DrumEntries
     X3GlobalRecord X3CurrentGlobal;
-    // The global record as the global editor first showed it in this run; "Restore" goes back to it.
-    std::optional<X3GlobalRecord> X3GlobalRestoreCopy;
     QByteArray X3AllDataImage; // a transfer buffer only: rebuilt before every use
 
     QByteArray X3CurrentProgram;     // 164-byte X3ProgramRecord
@@ -76,6 +73,27 @@ struct X3PlayState {
     X3Settings settings; // the settings file as read; X3SettingsLines are settings.lines
 };
 
+// A note the program started from a key and must end on the same note and channel.
+struct X3SoundingNote {
+    int channel = -1; // -1: nothing sounding
+    int note = 0;
+    bool sounding() const { return channel >= 0; }
+};
+
+// The computer keyboard player and the drum keys it shares with the drum key window.
+struct X3KeyboardPlayerState {
+    // HeldNoteKeys: per note key the note and channel of its sounding note on, so that the key-up
+    // ends that very note whatever the channel or octave has become meanwhile.
+    std::array<X3SoundingNote, 13> HeldNoteKeys{};
+    // The same per drum key (digit keys 1 .. 9 and the code after them).
+    std::array<X3SoundingNote, 16> HeldDrumKeys{};
+    // Filled by the drum key window from DrumKit.ini; notes 0 .. 127, channels 0 .. 15.
+    std::array<int, 16> DrumKeyNotes{};
+    std::array<int, 16> DrumKeyChannels{};
+    std::array<QString, 16> DrumKeyNames;
+    bool DrumCalibrationActive = false; // the drum key window is the active window
+};
+
 // The MIDI window's port choices and the senders' bookkeeping.
 struct X3PortState {
     int X3MidiInSelection = 0;     // entry of the SysEx input list
@@ -101,8 +119,8 @@ struct X3ReceiveState {
     QString StartupDataFilePath; // the file the start-up read or tried
 };
 
-struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3PortState,
-                      X3ReceiveState {};
+struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,
+                      X3PortState, X3ReceiveState {};
 
 // The one state object of the run.
 HalvaneState& state();

@@ -425,6 +425,10 @@ void MIDI_IOI::MIDIkbd_MessagesArrived() {
         if (out) {
             last = out;
             forms().AMAIN->Progress->setValue(out->data2);
+            // While the drum key window is the active one it sees every message, with the channel
+            // the pass-through gives it.
+            if (s.DrumCalibrationActive && forms().DrmCal.isLoaded())
+                forms().DrmCal->Calib(out->data1, out->data2, out->status);
             MidiOutX.sendShort(out->status, out->data1, out->data2);
         }
         MIDIkbd.dropCurrent();

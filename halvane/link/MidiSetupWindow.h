@@ -1,7 +1,7 @@
 #pragma once
 
+#include "halvane/link/ComputerKeyboardForm.h"
 #include "halvane/link/KeyboardThru.h"
-#include "platform/forms/Form.h"
 #include "platform/midi/MidiPorts.h"
 
 #include <QString>
@@ -40,7 +40,8 @@ QString X3SettingsFilePath();
 // keyboard plays the X3 through `MIDIkbd`, whose messages are passed on to the output here. It also
 // reads and writes the settings file. Loaded hidden at start-up, it stays loaded for the whole run;
 // "Exit" only hides it.
-class MIDI_IOI : public forms::Form {
+// Its keys play the X3 through the computer keyboard player, as in every window.
+class MIDI_IOI : public X3KeyPlayingForm {
     Q_OBJECT
 public:
     MIDI_IOI();

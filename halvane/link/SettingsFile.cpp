@@ -44,10 +44,9 @@ bool isLineBreak(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// The number at the start of `line`: blanks skipped, an optional sign, digits with an optional
-// fraction, rounded to the nearest integer (halves to even). Nothing when the line starts with
-// no number or the number does not fit 16 bits.
-std::optional<int> leadingNumber(const QString& line) {
+} // namespace
+
+std::optional<double> X3LeadingDecimal(const QString& line) {
     qsizetype i = 0;
     while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t')))
         ++i;
@@ -70,17 +69,22 @@ std::optional<int> leadingNumber(const QString& line) {
         }
     }
     if (!anyDigit) return std::nullopt;
-    const double rounded = std::nearbyint(negative ? -value : value);
+    return negative ? -value : value;
+}
+
+std::optional<int> X3LeadingNumber(const QString& line) {
+    const std::optional<double> value = X3LeadingDecimal(line);
+    if (!value) return std::nullopt;
+    const double rounded = std::nearbyint(*value);
     if (rounded < Int16Min || rounded > Int16Max) return std::nullopt;
     return int(rounded);
 }
 
-QString numberText(int value) {
-    // A number that is not negative has a blank where a minus sign would be; a blank follows.
+QString X3NumberText(int value) {
     return value < 0 ? QStringLiteral("%1 ").arg(value) : QStringLiteral(" %1 ").arg(value);
 }
 
-QStringList splitLines(const QByteArray& content) {
+QStringList X3SplitTextLines(const QByteArray& content) {
     QStringList lines = QString::fromLatin1(content).split(QLatin1Char('\n'));
     // The line end of the last line leaves an empty piece behind it, which is no line.
     if (lines.size() > 0 && lines.last().isEmpty()) lines.removeLast();
@@ -88,8 +92,6 @@ QStringList splitLines(const QByteArray& content) {
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return lines;
 }
-
-} // namespace
 
 QString X3Settings::textLine(int line) const {
     return line >= 0 && line < lines.size() ? lines[line] : QString();
@@ -114,7 +116,7 @@ QByteArray SerializeX3Settings(const X3Settings& settings) {
         out.append(settings.textLine(line));
     out[X3SettingsLine::Title] = X3SettingsTitleLine;
     for (const NumberField& field : NumberFields)
-        out[field.line] = numberText(settings.*field.member);
+        out[field.line] = X3NumberText(settings.*field.member);
     for (qsizetype line = X3SettingsOwnedLines; line < settings.lines.size(); ++line)
         out.append(settings.lines[line]);
 
@@ -129,10 +131,10 @@ QByteArray SerializeX3Settings(const X3Settings& settings) {
 
 X3SettingsRead ParseX3Settings(const QByteArray& content) {
     X3SettingsRead read;
-    read.settings.lines = splitLines(content);
+    read.settings.lines = X3SplitTextLines(content);
     read.needsRewrite = read.settings.lines.size() < X3SettingsOwnedLines;
     for (const NumberField& field : NumberFields) {
-        const std::optional<int> value = leadingNumber(read.settings.textLine(field.line));
+        const std::optional<int> value = X3LeadingNumber(read.settings.textLine(field.line));
         if (value && *value >= field.lowest && *value <= field.highest)
             read.settings.*field.member = *value;
         else

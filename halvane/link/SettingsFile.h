@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Halvane's settings file: one value per line, lines counted from 0, each ended by CR LF,
 // Latin-1 text. Line 0 is "[Korg editor]"; lines 1, 2, 17 and 18 are text kept as they were read;
@@ -89,5 +90,17 @@ X3SettingsRead ReadX3SettingsFile(const QString& path);
 // Writes the file at `path` in one step: when writing fails the previous file stays as it was.
 // Returns false and sets `error` (when given) on failure.
 bool WriteX3SettingsFile(const QString& path, const X3Settings& settings, QString* error = nullptr);
+
+// The program's text files share their number and line forms.
+// The decimal number at the start of `line`: blanks skipped, an optional sign, digits with an
+// optional fraction. Nothing when the line starts with no number.
+std::optional<double> X3LeadingDecimal(const QString& line);
+// The same rounded to the nearest integer (halves to even); nothing as well when it does not fit
+// 16 bits.
+std::optional<int> X3LeadingNumber(const QString& line);
+// A number as the files write it: " 5 " (a blank where a minus sign would be, one after), "-1 ".
+QString X3NumberText(int value);
+// The lines of a Latin-1 text file with CR LF or LF line ends; the last line's end makes no line.
+QStringList X3SplitTextLines(const QByteArray& content);
 
 } // namespace halvane
