@@ -199,4 +199,49 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
     EXPECT_EQ(velmora::state().TransferState, "xxxx");
 }
 
+// After a write the window's own controls say which item changed: bank label, number and name.
+struct WrittenCase {
+    velmora::ItemKind kind;
+    const char* bankLabel;
+    const char* number;
+    int list;   // 0: none
+    int record; // 0: none
+};
+
+TEST_F(PatchDumpTest, RenameAfterAWriteTakesBankNumberAndNameFromTheWindow) {
+    using K = velmora::ItemKind;
+    setModel(velmora::WsModel::SR);
+    const WrittenCase cases[] = {
+        {K::Patch, "3", "07", 3, 78}, {K::Patch, "12", "34", 12, 420},    {K::Patch, "11", "07", 0, 0},
+        {K::Patch, "", "07", 0, 0},   {K::Performance, "2", "03", 2, 54}, {K::Performance, "1", "50", 0, 0},
+    };
+    for (const WrittenCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.bankLabel, c.number).toStdString());
+        const bool patch = c.kind == K::Patch;
+        const QString file = patch ? "wspatch.dtn" : "wsperf.dtn";
+        QFile::remove(homeFile(file));
+        QListWidget* const* lists = patch ? main->combopatch : main->comboperf;
+        for (int l = 1; l <= 12; ++l)
+            lists[l]->clear();
+        (patch ? main->bnkpat : main->bnk1)->setText(c.bankLabel);
+        (patch ? main->pnkpat : main->pnk1)->setText(c.number);
+        (patch ? main->spat : main->sper)->setText("Written");
+
+        patch ? velmora::RenamePatchEntry() : velmora::RenamePerformanceEntry();
+
+        const QByteArray entry = QByteArray(c.number) + " Written" + QByteArray(8, ' ');
+        EXPECT_EQ((patch ? main->patlab : main->perflab)->text(), c.bankLabel + QString(":") + entry);
+        for (int l = 1; l <= 12; ++l)
+            EXPECT_EQ(entries(lists[l]),
+                      l == c.list ? QStringList{QString::fromLatin1(entry)} : QStringList{})
+                << "list " << l;
+        if (c.record == 0)
+            EXPECT_FALSE(QFile::exists(homeFile(file)));
+        else
+            EXPECT_EQ(readHomeFile(file), QByteArray((c.record - 1) * 18, ' ') + entry);
+        EXPECT_EQ(velmora::state().WsUpdatingControls, 0);
+    }
+    EXPECT_TRUE(synth->received().isEmpty());
+}
+
 } // namespace
