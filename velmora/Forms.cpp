@@ -17,6 +17,9 @@ void unloadAllForms() {
     VelmoraForms& all = forms();
     all.f1.unload();
     all.md.unload();
+    all.jsk.unload();
+    all.jsk2.unload();
+    all.micc.unload();
     all.joys.unload();
     all.intr.unload();
     all.rini.unload();

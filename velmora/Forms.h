@@ -2,7 +2,9 @@
 
 #include "platform/forms/FormSlot.h"
 #include "velmora/librarian/MainWindow.h"
+#include "velmora/link/ControllerMixerWindow.h"
 #include "velmora/link/ControllerWindow.h"
+#include "velmora/link/JoystickPadWindow.h"
 #include "velmora/link/MessageWindow.h"
 #include "velmora/link/MidiSetupWindow.h"
 #include "velmora/link/PortHostWindow.h"
@@ -20,6 +22,9 @@ struct VelmoraForms {
     forms::FormSlot<velmora::f1> f1;
     forms::FormSlot<velmora::joys> joys;
     forms::FormSlot<velmora::md> md;
+    forms::FormSlot<velmora::jsk> jsk;   // "Joystick 1"
+    forms::FormSlot<velmora::jsk2> jsk2; // "Joystick 2"
+    forms::FormSlot<velmora::micc> micc; // the control-change mixer
     forms::FormSlot<velmora::mj> mj;
     forms::FormSlot<velmora::rini> rini;
     forms::FormSlot<velmora::Mesx> Mesx;
