@@ -12,6 +12,25 @@ HalvaneForms& forms() {
 void unloadAllForms() {
     HalvaneForms& all = forms();
     all.AMAIN.unload();
+    all.FX_K.unload();
+    all.Prg.unload();
+    all.Combi.unload();
+    all.osl.unload();
+    all.PEG.unload();
+    all.PGM.unload();
+    all.VDF.unload();
+    all.VDA.unload();
+    all.PrgSel.unload();
+    all.DrumS.unload();
+    all.DrumSel.unload();
+    all.Lib_PR.unload();
+    all.Lib_CB.unload();
+    all.Lib_FX.unload();
+    all.DrLib.unload();
+    all.SndMut.unload();
+    all.CmbMut.unload();
+    all.CombiLoad.unload();
+    all.SeQe.unload();
     // The play windows end their notes and the drum keys write their file while the port is open.
     all.piano.unload();
     all.jsk.unload();

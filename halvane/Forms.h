@@ -1,5 +1,7 @@
 #pragma once
 
+#include "halvane/editors/EditorStandIns.h"
+#include "halvane/library/LibraryStandIns.h"
 #include "halvane/link/DrumKeyCalibration.h"
 #include "halvane/link/JoystickWindow.h"
 #include "halvane/link/MainWindow.h"
@@ -19,12 +21,36 @@ struct HalvaneForms {
     forms::FormSlot<halvane::jsk> jsk;
     forms::FormSlot<halvane::piano> piano;
     forms::FormSlot<halvane::DrmCal> DrmCal;
+
+    // The sound editors' windows.
+    forms::FormSlot<halvane::FX_K> FX_K;
+    forms::FormSlot<halvane::Prg> Prg;
+    forms::FormSlot<halvane::Combi> Combi;
+    forms::FormSlot<halvane::osl> osl;
+    forms::FormSlot<halvane::PEG> PEG;
+    forms::FormSlot<halvane::PGM> PGM;
+    forms::FormSlot<halvane::VDF> VDF;
+    forms::FormSlot<halvane::VDA> VDA;
+    forms::FormSlot<halvane::PrgSel> PrgSel;
+    forms::FormSlot<halvane::DrumS> DrumS;
+    forms::FormSlot<halvane::DrumSel> DrumSel;
+
+    // The library, genetics and song windows.
+    forms::FormSlot<halvane::Lib_PR> Lib_PR;
+    forms::FormSlot<halvane::Lib_CB> Lib_CB;
+    forms::FormSlot<halvane::Lib_FX> Lib_FX;
+    forms::FormSlot<halvane::DrLib> DrLib;
+    forms::FormSlot<halvane::SndMut> SndMut;
+    forms::FormSlot<halvane::CmbMut> CmbMut;
+    forms::FormSlot<halvane::CombiLoad> CombiLoad;
+    forms::FormSlot<halvane::SeQe> SeQe;
 };
 
 HalvaneForms& forms();
 
 // Unloads every window in an order that keeps each one's unload code safe: the main window first,
-// then the play windows (which end their notes and write the drum keys' file), then the MIDI
+// then the editor, library and song windows, then the play windows (which end their notes and
+// write the drum keys' file), then the MIDI
 // window (which closes the ports), then the message window. Nothing asks: the program
 // is ending. The windows are destroyed from the event loop; `main` and the tests handle the
 // pending destruction afterwards.

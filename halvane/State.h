@@ -53,6 +53,16 @@ struct X3DataState {
     X3NameTables nameTables; // built at start-up
 };
 
+// The entries of WindowLoadedFlags: each window sets its own entry to 1 while it is loaded, so
+// code can hide or refresh a window without loading it. Each window has an entry of its own (the
+// combination genetics window does not share the effect library's): unloading one window never
+// marks another as unloaded.
+namespace X3WindowEntry {
+constexpr int FX_K = 0, Lib_CB = 1, Lib_PR = 2, Combi = 3, osl = 4, PEG = 5, PGM = 6, Prg = 7, PrgSel = 8,
+              SndMut = 9, VDA = 10, VDF = 11, SeqSel = 12, DrumS = 13, CombiLoad = 14, CmbMut = 16,
+              DrumSel = 17, Lib_FX = 18, DrLib = 19, Zones = 20;
+} // namespace X3WindowEntry
+
 // Windows and the flags they share.
 struct X3WindowState {
     int X3UpdatingControls = 0;  // 1 while controls are filled from data: handlers send nothing

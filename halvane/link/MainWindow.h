@@ -1,13 +1,26 @@
 #pragma once
 
-#include "platform/forms/Form.h"
+#include "halvane/editors/EditorServices.h"
+#include "halvane/link/ComputerKeyboardForm.h"
+#include "platform/midi/MidiMessage.h"
 
+#include <QLabel>
+#include <QList>
 #include <QString>
+#include <array>
+#include <map>
 
 class QAction;
-class QLabel;
+class QFrame;
+class QLineEdit;
 class QListWidget;
+class QMenu;
 class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace halvane {
@@ -23,34 +36,161 @@ constexpr int X3VersionRevision = 0;
 // "Halvane  -  Ver.1.0 Rev.0": the main window's caption as it loads.
 QString X3MainWindowCaption();
 
-// The main window. It opens first and stays loaded for the whole run; its status bar carries the
+// The main window. It opens first and stays loaded for the whole run. It owns the edit mode
+// (X3EditMode: program, combination or drum kits), shows the bank list of the mode with a summary
+// of the current item, and opens the editors, libraries and tools. Its status bar carries the
 // status texts of every window of the program: `Stat[0]` (left) for requests, mode changes and
-// loads, `Stat[1]` (right) for replies and the SysEx echo, and the progress bar `Progress`.
-class AMAIN : public forms::Form {
+// loads, `Stat[1]` (right) for replies and the SysEx echo, with the progress bar `Progress`.
+class AMAIN : public X3KeyPlayingForm {
     Q_OBJECT
 public:
     AMAIN();
 
+    // The mode tool bar: "programs", "combis", "multi" and "drumkit".
+    QToolBar* tbar1;
+    QAction* tbarPrograms;
+    QAction* tbarCombis;
+    QAction* tbarMulti;
+    QAction* tbarDrumkit;
+    // The side tool bar at the left edge, shown in program and combination mode; its buttons by key.
+    QToolBar* Toolbar1;
+    std::map<QString, QAction*> Toolbar1Buttons;
+
+    // The main panel, shown in program and combination mode.
+    QFrame* SSPanel;
+    QLineEdit* scnam; // name of the current program or combination
+    QLabel* BnkLab;   // bank and number of the selected item
+    QToolButton* WriComC;
+    QPushButton* EditA;
+    std::array<QPushButton*, 5> BankCom; // "Bank A" .. "Bank D", "GM Bank"
+    std::array<QToolButton*, 2> SSCommand1;
+    QPushButton* SSCommand2;
+
+    // The program summary.
+    std::map<int, QLabel*> Label; // 0 "OSC 1", 1 "OSC 2", 2 "Send", 4 " Level", 6 "Pan"
+    std::map<int, QLabel*> QXQ;   // 0 oscillator mode
+    std::map<int, QLabel*> YTY;   // oscillator 1: 100 sound, 26 level, 59 pan, 62 sends
+    std::map<int, QLabel*> YTV;   // oscillator 2, the same
+    // The effect summary.
+    QLabel* FXLabel;
+    std::array<X3ClickPanel*, 3> FXLab; // effect 1 type, effect 2 type, placement
+    std::array<QLabel*, 2> FXLabI;      // effect lamps
+    // The combination panel: the 8 timbres' program, volume and pan.
+    QFrame* CombiPan;
+    std::array<X3ClickPanel*, 8> InsNam;
+    std::array<QLabel*, 8> InsVol;
+    std::array<QLabel*, 8> InsPan;
+    QLabel* CmbLab;
+    // Pictures: the panel background (TileB 0, 1), the editors' background (TileB 2, hidden), the
+    // window's background tile and the lamps the editors copy (off 0, on 1).
+    std::array<QLabel*, 3> TileB;
+    QLabel* Image3;
+    std::array<QLabel*, 2> IledY;
+    std::array<QLabel*, 2> IledR;
+
     // The bank list of the mode: programs or combinations; both hidden until a list is filled.
     QListWidget* ProgList;
     QListWidget* CombList;
+    // The selection sequence after a list click.
+    QTimer* Timer2;
 
-    QWidget* status;
+    QStatusBar* status;
     QProgressBar* Progress;
     QLabel* Stat[2];
 
-    // Menu items of the link: "Edit OFF-LINE" (while ticked the current item comes from the bank
-    // image, not from the X3), "&Send Current to X3", "&Get Current From X3", "Midi Setup" and
-    // "Display Sysex Commands".
+    // Menu items: the File menu's bank open and save items, whose captions follow the mode;
+    // "Edit OFF-LINE" (while ticked the current item comes from the bank image, not from the X3),
+    // "&Send Current to X3", "&Get Current From X3", "Midi Setup", "3D Graphics" and "Display
+    // Sysex Commands".
+    QMenu* mnuFile;
+    QAction* mnuOpenBank;
+    QAction* mnuSaveBank;
     QAction* mnuOL;
     QAction* mnuSendCurrent;
     QAction* mnuGetCurrent;
     QAction* mnuMidiSetup;
+    QMenu* mnuOptions;
+    QAction* mnu3D;
     QAction* mnuSysexCommands;
 
     void onLoad() override;
+    void onActivate() override;
 
+    // Switches to edit mode 0 (program), 1 (combination) or 3 (drum kits), or re-sends the mode
+    // to the X3 when it is the current one. Sends nothing while X3UpdatingControls is 1.
+    void Change_K_Mode(int mode);
+    // The window's activation: in program mode the current program takes the name in the name box
+    // and the summary is shown again.
+    void Form_Activate();
+
+    // The mode tool bar's buttons by key.
+    void tbar1_ButtonClick(const QString& key);
+
+    // The bank buttons: the same number in bank `index`, selected and sent.
+    void BankCom_Click(int index);
+    void Bankclick(int index) { BankCom_Click(index); }
+    // The program list (mode 0) or combination list (mode 1) shows its current bank again, as a
+    // received or loaded bank replaced it.
+    void refreshBankList(int mode);
+    // Bank `index` of the mode listed without sending anything, then program mode.
+    void BankclickNull(int index);
+    // Bank button `index` written in blue, the others in black.
+    void BankFont(int index);
+
+    // The list selections and the timed sequence that follows them.
+    void ProgList_Click();
+    void CombList_Click();
+    void Timer2_Timer();
+    int Timer2Tag() const { return m_selectionStep; }
+
+    // The main panel's buttons and labels.
+    void EditA_Click();
+    void SSCommand1_Click(int index);
+    void SSCommand2_Click();
+    void FXLab_Click(int index);
+    void InsNam_Click(int index);
+
+    // The name box's change handling.
+    void scnam_Change();
+
+    void mnu3D_Click();
     void mnuSysexCommands_Click();
+
+    // Sizing: the lists' columns follow the window's width.
+    void Form_Resize();
+
+    // What the editor services write into the panel.
+    void showProgramSummary(const X3ProgramSummary& summary);
+    void showEffects(const X3EffectSummary& effects);
+    void showTimbres(const std::array<X3TimbreSummary, 8>& timbres);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildToolBars();
+    void buildMainPanel(QWidget* parent);
+    QWidget* buildSummaryArea(QWidget* parent);
+    void buildCombinationPanel(QWidget* area);
+    void buildStatusBar();
+    void buildMenus();
+    void installServices();
+
+    // Empties the name box without giving the current record a blank name.
+    void clearNameBox();
+    void showSummaryLabels(bool shown);
+    void setModeButtons(int mode);
+    void setBankMenuCaptions(int mode);
+    void startSelectionSequence();
+    void selectAfterBankClick(QListWidget& list, int number);
+    void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages);
+    void hideWindowsForMode(int mode);
+
+    QWidget* m_panelColumn = nullptr; // the main panel above the lists, right of the side tool bar
+    bool m_clearingNameBox = false;
+    int m_selectionStep = 0;
 };
 
 } // namespace halvane

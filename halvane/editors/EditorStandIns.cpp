@@ -1,0 +1,60 @@
+#include "halvane/editors/EditorStandIns.h"
+
+#include "halvane/State.h"
+#include "halvane/editors/EditorServices.h"
+#include "halvane/link/X3Messages.h"
+#include "halvane/link/X3Senders.h"
+
+namespace halvane {
+
+FX_K::FX_K() : X3StandInWindow(X3WindowEntry::FX_K, QStringLiteral("Effects")) {}
+
+Prg::Prg() : X3StandInWindow(X3WindowEntry::Prg, QStringLiteral("Program")) {}
+
+void Prg::onLoad() {
+    X3StandInWindow::onLoad();
+    m_tilesShown = state().No3DGraphics == 0;
+}
+
+void Prg::Prog_Activate() {
+    X3SendModeChange(X3ModeByte::ProgramEdit);
+    setWindowTitle(QStringLiteral("Program [ ") + state().X3CurrentProgramName + QStringLiteral(" ]"));
+    state().EditorRefreshPending = 0;
+}
+
+Combi::Combi() : X3StandInWindow(X3WindowEntry::Combi, QStringLiteral("Combination")) {}
+
+void Combi::onLoad() {
+    X3StandInWindow::onLoad();
+    m_tilesShown = state().No3DGraphics == 0;
+}
+
+void Combi::onActivate() {
+    Combi_Activate();
+}
+
+void Combi::Combi_Activate() {
+    HalvaneState& s = state();
+    if (s.EditorRefreshPending == 1) {
+        ApplyCombinationRecord(s.X3CurrentCombination);
+        s.EditorRefreshPending = 0;
+    }
+    setWindowTitle(QStringLiteral("Combination [ ") + s.X3CurrentCombinationName + QStringLiteral(" ]"));
+}
+
+osl::osl() : X3StandInWindow(X3WindowEntry::osl, QStringLiteral("Multisounds")) {}
+PEG::PEG() : X3StandInWindow(X3WindowEntry::PEG, QStringLiteral("Pitch EG")) {}
+PGM::PGM() : X3StandInWindow(X3WindowEntry::PGM, QStringLiteral("Pitch MG")) {}
+VDF::VDF() : X3StandInWindow(X3WindowEntry::VDF, QStringLiteral("VDF")) {}
+VDA::VDA() : X3StandInWindow(X3WindowEntry::VDA, QStringLiteral("VDA")) {}
+PrgSel::PrgSel() : X3StandInWindow(X3WindowEntry::PrgSel, QStringLiteral("Programs")) {}
+
+DrumS::DrumS() : X3StandInWindow(X3WindowEntry::DrumS, QStringLiteral("Drum Kits")) {}
+
+void DrumS::onActivate() {
+    X3SendModeChange(X3ModeByte::DrumKit);
+}
+
+DrumSel::DrumSel() : X3StandInWindow(X3WindowEntry::DrumSel, QStringLiteral("Drum Sounds")) {}
+
+} // namespace halvane

@@ -1,0 +1,23 @@
+#include "halvane/library/LibraryStandIns.h"
+
+#include "halvane/State.h"
+#include "halvane/link/X3Messages.h"
+#include "halvane/link/X3Senders.h"
+
+namespace halvane {
+
+Lib_PR::Lib_PR() : X3StandInWindow(X3WindowEntry::Lib_PR, QStringLiteral("Program Library")) {}
+Lib_CB::Lib_CB() : X3StandInWindow(X3WindowEntry::Lib_CB, QStringLiteral("Combination Library")) {}
+Lib_FX::Lib_FX() : X3StandInWindow(X3WindowEntry::Lib_FX, QStringLiteral("Effect Library")) {}
+DrLib::DrLib() : X3StandInWindow(X3WindowEntry::DrLib, QStringLiteral("Drum Sound Library")) {}
+SndMut::SndMut() : X3StandInWindow(X3WindowEntry::SndMut, QStringLiteral("Program Genetics")) {}
+CmbMut::CmbMut() : X3StandInWindow(X3WindowEntry::CmbMut, QStringLiteral("Combination Genetics")) {}
+CombiLoad::CombiLoad() : X3StandInWindow(X3WindowEntry::CombiLoad, QStringLiteral("Combination Loader")) {}
+
+SeQe::SeQe() : X3StandInWindow(-1, QStringLiteral("Song Setup")) {}
+
+void SeQe::onActivate() {
+    X3SendModeChange(X3ModeByte::Sequencer);
+}
+
+} // namespace halvane
