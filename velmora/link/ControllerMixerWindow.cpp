@@ -119,9 +119,9 @@ micc::micc() {
     hsmn->setValue(0);
 
     cex4 = new QPushButton("Exit", central);
-    cex4->setGeometry(432, 8, 80, 24);
+    cex4->setGeometry(432, 8, 96, 24);
     csav = new QPushButton("Save Settings", central);
-    csav->setGeometry(432, 36, 80, 24);
+    csav->setGeometry(432, 36, 96, 24);
 
     for (int i = 0; i < Sliders; ++i) {
         sliderNumbers[i] = new QLabel(QString::number(i + 1), central);
@@ -154,14 +154,15 @@ micc::micc() {
         connect(pdm[i], &MixerPanel::released, this, [this, i] { nameBoxReleased(i); });
     }
 
+    central->setMinimumSize(columnLeft(Sliders) + LeftMargin, NameTop + NameHeight + 12);
     setCentralWidget(central);
-    resize(columnLeft(Sliders) + LeftMargin, NameTop + NameHeight + 12 + menuBar()->sizeHint().height());
 
     QMenu* file = menuBar()->addMenu("File");
     file->addAction("Save C.C. Set as", this, &micc::SaveControllerSetFile);
     file->addAction("Load C.C. Set", this, &micc::LoadControllerSetFile);
     file->addSeparator();
     file->addAction("&Exit", this, &micc::Exit);
+    adjustSize();
 
     connect(chs, &QComboBox::currentIndexChanged, this, &micc::ChooseSlider);
     connect(kont, &QComboBox::currentIndexChanged, this, &micc::ChooseController);
