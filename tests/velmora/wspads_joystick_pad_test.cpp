@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QTest>
 #include <fcntl.h>
+#include <functional>
 #include <linux/joystick.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -403,6 +404,33 @@ TEST_F(PadJoystickTest, WithoutADeviceTheSwitchIsUnavailable) {
     // The mouse works as ever.
     pad->PadMouseMove(Qt::RightButton, 200, 200);
     EXPECT_EQ(sent(), Messages{bytes({0xB2, 10, 10})});
+}
+
+} // namespace
+
+namespace {
+
+// The pads and the mixer play from the computer keyboard like every window of the program.
+class LiveToolKeys : public PadTest {};
+
+TEST_F(LiveToolKeys, KeysPlayNotesOnThePlayChannel) {
+    velmora::VelmoraState& s = velmora::state();
+    s.PlayVelocity = 100;
+    s.PlayBaseNote = 48;
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
+        {"Joystick 1", [] { return velmora::forms().jsk->Image1; }},
+        {"Joystick 2", [] { return velmora::forms().jsk2->vsph; }},
+        {"Mixer", [] { return velmora::forms().micc->vs[0]; }}};
+    for (const auto& [name, target] : windows) {
+        SCOPED_TRACE(name);
+        synth->clearReceived();
+        QWidget* widget = target();
+        widget->window()->show();
+        QTest::keyPress(widget, Qt::Key_V);
+        EXPECT_EQ(sent(), Messages{bytes({0x92, 0x34, 0x64})});
+        QTest::keyRelease(widget, Qt::Key_V);
+        EXPECT_EQ(sent().size(), 2);
+    }
 }
 
 } // namespace
