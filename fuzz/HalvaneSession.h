@@ -1,0 +1,49 @@
+#pragma once
+
+// Halvane as its targets with windows run it: started once per run as the program starts, headless
+// and on virtual MIDI devices, with the state it had after its start-up put back before every input.
+
+#include "FuzzSupport.h"
+#include "halvane/State.h"
+#include "halvane/link/DefaultRecords.h"
+#include "halvane/link/StartUp.h"
+#include "platform/midi/VirtualMidi.h"
+
+#include <QCoreApplication>
+
+namespace fuzz {
+
+// The program state just after the start-up.
+inline halvane::HalvaneState& startedHalvaneState() {
+    static halvane::HalvaneState started = halvane::state();
+    return started;
+}
+
+inline void startHalvane() {
+    startHeadlessApplication("HALVANE_HOME");
+    MidiioLib::installVirtualMidiBackend();
+    answerDialogsAtOnce();
+    halvane::X3StartUp({});
+    QCoreApplication::processEvents();
+    startedHalvaneState();
+}
+
+// Whatever an input did, every bank, kit and current record keeps its full length.
+inline void checkHalvaneState(const halvane::HalvaneState& s) {
+    using namespace halvane;
+    for (int bank = 0; bank < s.programBanks.bankCount(); ++bank)
+        check(s.programBanks.bankBytes(bank).size() ==
+                      qsizetype(s.programBanks.bankSize(bank)) * kX3ProgramRecordLength &&
+                  s.programBanks.bankSize(bank) == (bank == X3ProgramBanks::GM ? 136 : 100),
+              "a program bank lost its size");
+    for (int bank = 0; bank < s.combinationBanks.bankCount(); ++bank)
+        check(s.combinationBanks.bankSize(bank) == 100, "a combination bank lost its size");
+    check(s.drumEntries.bytes().size() == X3DrumEntries::kEntryCount * kX3DrumEntryLength, "drum kits");
+    check(s.X3CurrentGlobal.bytes().size() == kX3GlobalRecordLength, "global record");
+    check(s.X3CurrentProgram.size() == kX3ProgramRecordLength, "current program");
+    check(s.X3CurrentCombination.size() == kX3CombinationRecordLength, "current combination");
+    check(s.X3GlobalChannel >= 0 && s.X3GlobalChannel <= 15, "global channel");
+    check(s.X3EditMode >= -1 && s.X3EditMode <= 3, "edit mode");
+}
+
+} // namespace fuzz

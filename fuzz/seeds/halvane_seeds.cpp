@@ -1,0 +1,148 @@
+// Seeds of Halvane's targets, built with the tests' X3 dump builders and the program's own record
+// makers. Each seed starts with the choice bytes its target reads first.
+
+#include "halvane/link/DefaultRecords.h"
+#include "halvane/link/SettingsFile.h"
+#include "halvane/link/X3Banks.h"
+#include "halvane/link/X3Dumps.h"
+#include "seeds/SeedWriter.h"
+#include "support/halvane/X3DumpBuilder.h"
+
+using namespace halvane;
+using x3test::buildDump;
+using x3test::patternBytes;
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values)
+        out += char(v);
+    return out;
+}
+
+QByteArray namedRecord(const char* name, qsizetype length, int seed) {
+    QByteArray record = patternBytes(length, seed);
+    record.replace(0, kX3NameLength, QByteArray(name).leftJustified(kX3NameLength, ' '));
+    return record;
+}
+
+QByteArray records(const char* name, qsizetype length, int count, int seed) {
+    QByteArray all;
+    for (int i = 0; i < count; ++i)
+        all += namedRecord(name, length, seed + i);
+    return all;
+}
+
+QByteArray cardNames(int count) {
+    QByteArray names;
+    for (int i = 0; i < count; ++i)
+        names += QByteArray("Card ") + QByteArray::number(i).rightJustified(5, '0');
+    return names;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fuzz::SeedWriter seeds(fuzz::seedFolderArgument(argc, argv));
+
+    const QByteArray program = namedRecord("Warm Pad", kX3ProgramRecordLength, 1);
+    const QByteArray combination = namedRecord("Big Split", kX3CombinationRecordLength, 2);
+    const QByteArray programDump = buildDump(X3DumpFunction::Program, false, program, 3);
+    const QByteArray combinationDump = buildDump(X3DumpFunction::Combination, false, combination);
+    const QByteArray globalDump = buildDump(X3DumpFunction::Global, true, MakeDefaultGlobal());
+    const QByteArray drumDump = buildDump(X3DumpFunction::DrumKits, true, patternBytes(1680, 3));
+    const QByteArray programBanks =
+        buildDump(X3DumpFunction::ProgramBanks, true, records("BANK PROG", kX3ProgramRecordLength, 200, 100));
+    const QByteArray combinationBanks = buildDump(
+        X3DumpFunction::CombinationBanks, true, records("BANK COMBI", kX3CombinationRecordLength, 200, 500));
+    const QByteArray multisoundNames =
+        x3test::buildCardNamesDump(X3DumpFunction::CardMultisoundNames, 3, cardNames(3));
+    const QByteArray drumSoundNames =
+        x3test::buildCardNamesDump(X3DumpFunction::CardDrumSoundNames, 2, cardNames(2));
+    const QByteArray allDataFirst = buildDump(X3DumpFunction::AllDataFirstPart, true, patternBytes(300, 4));
+    const QByteArray allDataSecond = buildDump(X3DumpFunction::AllDataSecondPart, true, patternBytes(200, 5));
+    const QByteArray sequencer = buildDump(X3DumpFunction::Sequencer, true, patternBytes(100, 6));
+    const QByteArray inquiryReply = QByteArray::fromHex("F07E0306024235000100010102F7");
+    const QByteArray modeChange = QByteArray::fromHex("F04230354E02F7").insert(6, char(0));
+    const QByteArray statusReplies[] = {QByteArray::fromHex("F042303521F7"),
+                                        QByteArray::fromHex("F042303523F7"),
+                                        QByteArray::fromHex("F04230352600F7")};
+
+    seeds.add("halvane_seven_in_eight_fuzzer", patternBytes(50, 7));
+    seeds.add("halvane_seven_in_eight_fuzzer", x3test::referencePack(program));
+
+    const QByteArray kindDumps[] = {programDump, combinationDump, globalDump,
+                                    drumDump,    programBanks,    combinationBanks};
+    for (int kind = 0; kind < 6; ++kind)
+        seeds.add("halvane_x3_dumps_fuzzer", bytes({kind, 0, 0}), kindDumps[kind]);
+    seeds.add("halvane_x3_dumps_fuzzer", bytes({0, 3, 1}), multisoundNames.chopped(1));
+    seeds.add("halvane_x3_dumps_fuzzer", bytes({0, 0, 0}), drumSoundNames);
+    seeds.add("halvane_x3_dumps_fuzzer", bytes({2, 0, 0}), allDataSecond);
+
+    const QByteArray effects = X3MakeDefaultEffectBlock();
+    X3ProgramBanks programs(MakeInitProgram(effects));
+    X3CombinationBanks combinations(MakeInitCombination(effects));
+    programs.setBankBytes(X3ProgramBanks::A, records("IMAGE PROG", kX3ProgramRecordLength, 100, 900));
+    combinations.setBankBytes(X3CombinationBanks::B,
+                              records("IMAGE CMB", kX3CombinationRecordLength, 100, 1200));
+    X3DrumEntries drums;
+    drums.setBytes(patternBytes(1680, 8));
+    const QByteArray image =
+        X3BuildAllDataImage(programs, combinations, drums, X3GlobalRecord(MakeDefaultGlobal()));
+    seeds.add("halvane_all_data_image_fuzzer", bytes({1}), image);
+    seeds.add("halvane_all_data_image_fuzzer", bytes({0}), image.left(1000));
+
+    X3Settings settings;
+    const QByteArray firstSettings = SerializeX3Settings(settings);
+    seeds.add("halvane_settings_fuzzer", firstSettings);
+    settings.globalChannel = 9;
+    settings.midiInBufferStep = -1;
+    settings.setTextLine(X3SettingsLine::CubaseScriptPath, QStringLiteral("C:\\Cubase\\x3.ins"));
+    settings.setTextLine(X3SettingsLine::CombinationLoaderFolder, QStringLiteral("/home/user/combis"));
+    seeds.add("halvane_settings_fuzzer", SerializeX3Settings(settings).replace("\r\n", "\n"));
+    seeds.add("halvane_settings_fuzzer", QByteArray("[Korg editor]\r\n\r\n\r\n 2.5 \r\n-0.5\r\n1e3\r\n"));
+
+    QByteArray nameFile;
+    for (int i = 0; i < 12; ++i)
+        nameFile += "Card " + QByteArray::number(i).rightJustified(5, '0') + "\r\n";
+    seeds.add("halvane_card_name_file_fuzzer", bytes({200}), nameFile);
+    seeds.add("halvane_card_name_file_fuzzer", bytes({7}),
+              QByteArray(nameFile).replace("\r\n", "\n").chopped(1));
+
+    seeds.add("halvane_card_caches_fuzzer", bytes({1, 0}),
+              records("CARD PROG", kX3ProgramRecordLength, 336, 40));
+    seeds.add("halvane_card_caches_fuzzer", bytes({0, 0}),
+              records("CARD CMB", kX3CombinationRecordLength, 150, 60));
+
+    // The receive path: context bytes, then chunks (a length byte of 0 takes the rest whole).
+    const QByteArray context = bytes({1, 1, 0, 0x0B, 0xB8});
+    QByteArray stream = context;
+    for (const QByteArray& message :
+         {inquiryReply, statusReplies[0], modeChange, programDump, multisoundNames, drumSoundNames,
+          allDataFirst, allDataSecond, sequencer})
+        stream += char(message.size()) + message;
+    seeds.add("halvane_receive_path_fuzzer", stream);
+    QByteArray cut = context;
+    for (qsizetype at = 0; at < combinationDump.size(); at += 40)
+        cut += char(qMin<qsizetype>(40, combinationDump.size() - at)) + combinationDump.mid(at, 40);
+    seeds.add("halvane_receive_path_fuzzer", cut);
+    for (const QByteArray& whole : {programBanks, combinationBanks, drumDump, globalDump})
+        seeds.add("halvane_receive_path_fuzzer", context + char(0), whole);
+
+    // The handlers with windows take the same streams.
+    seeds.add("halvane_dispatch_fuzzer", stream);
+    seeds.add("halvane_dispatch_fuzzer", cut);
+    for (const QByteArray& whole : {programBanks, drumDump, globalDump, statusReplies[2]})
+        seeds.add("halvane_dispatch_fuzzer", context + char(0), whole);
+
+    // The file loaders: the loader, the length shape (7 keeps the file as it is), the drum kit.
+    for (const QByteArray& file : {programBanks, combinationBanks, image})
+        seeds.add("halvane_file_loading_fuzzer", bytes({0, 7, 0}), file);
+    seeds.add("halvane_file_loading_fuzzer", bytes({1, 7, 2}), patternBytes(420, 9));
+    seeds.add("halvane_file_loading_fuzzer", bytes({1, 7, 0}), drumDump);
+    seeds.add("halvane_file_loading_fuzzer", bytes({2, 7, 0}), programDump);
+    seeds.add("halvane_file_loading_fuzzer", bytes({3, 7, 0}), combinationDump);
+    seeds.add("halvane_file_loading_fuzzer", bytes({4, 7, 0}), sequencer);
+    return 0;
+}

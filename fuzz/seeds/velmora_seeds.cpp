@@ -1,0 +1,95 @@
+// Seeds of Velmora's targets, built with the tests' dump and file builders. Each seed starts with
+// the choice bytes its target reads first.
+
+#include "seeds/SeedWriter.h"
+#include "support/velmora/SettingsFileText.h"
+#include "support/velmora/SimulatedWavestation.h"
+#include "support/velmora/WsDumpBuilder.h"
+
+using wstest::bytes;
+using wstest::WsDumpBuilder;
+
+namespace {
+
+QByteArray samplePatch(int bankCode, int number) {
+    WsDumpBuilder patch = WsDumpBuilder::patch(bankCode, number);
+    patch.name("Soft Strings   ");
+    patch.nibble(180, 2); // four oscillators
+    for (int k = 0; k < 4; ++k) {
+        patch.word(WsDumpBuilder::oscillator(k, 7), k == 1 ? 5 : 40 + 10 * k); // a wave sequence on B
+        patch.byte(WsDumpBuilder::oscillator(k, 147), 99 - k);
+        patch.byte(WsDumpBuilder::oscillator(k, 1), 0xFE); // semitone -2
+    }
+    return patch.message();
+}
+
+QByteArray samplePerformance(int bankCode, int number) {
+    WsDumpBuilder performance = WsDumpBuilder::performance(bankCode, number);
+    performance.name("Big Stack       ");
+    performance.byte(WsDumpBuilder::effectByte(0), 5).byte(WsDumpBuilder::effectByte(1), 0xC2);
+    performance.nibble(WsDumpBuilder::effectByte(13), 3);
+    for (int k = 0; k < 8; ++k) {
+        performance.byte(WsDumpBuilder::part(k, 3), k * 4); // patch number
+        performance.byte(WsDumpBuilder::part(k, 5), 127 - k);
+        performance.byte(WsDumpBuilder::part(k, 19), 0xF4); // transpose -12
+        performance.word(WsDumpBuilder::part(k, 33), 250 * k);
+    }
+    return performance.message();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fuzz::SeedWriter seeds(fuzz::seedFolderArgument(argc, argv));
+    const QByteArray patches[] = {samplePatch(0, 7), samplePatch(4, 34),
+                                  WsDumpBuilder::patch(3, 0).message()};
+    const QByteArray performances[] = {samplePerformance(1, 49), WsDumpBuilder::performance(4, 0).message()};
+
+    for (int model = 0; model < 3; ++model)
+        for (const QByteArray& patch : patches)
+            seeds.add("velmora_patch_dump_fuzzer", bytes({model, 1}), patch);
+    seeds.add("velmora_patch_dump_fuzzer", bytes({0, 0}), patches[0].left(860));
+
+    for (int model = 0; model < 3; ++model)
+        for (const QByteArray& performance : performances)
+            seeds.add("velmora_performance_dump_fuzzer", bytes({model}), performance);
+
+    for (const QByteArray& performance : performances)
+        seeds.add("velmora_effect_block_fuzzer", bytes({0, 39, 3, 0x45}), performance);
+    seeds.add("velmora_effect_block_fuzzer", bytes({3, 0, 40, 2, 0xC2}), performances[0].left(80));
+
+    seeds.add("velmora_nibble_fields_fuzzer", bytes({0x0A, 0x0B, 0x12, 0x03, 4, 0x5D, 0x03}), patches[0]);
+    seeds.add("velmora_nibble_fields_fuzzer", bytes({0xFF, 0x7F, 0x00, 0x10, 8, 0x73, 0x01}),
+              performances[0]);
+
+    const QByteArray settings = testsupport::firstRunSettingsText("/home/user/.local/share/Velmora");
+    seeds.add("velmora_settings_fuzzer", bytes({1, 0, 1}), settings);
+    QByteArray edited = settings;
+    edited.replace("\r\n0\r\n0\r\n0\r\n", "\r\n1\r\n2\r\n15\r\n").replace("None", "Filter Sweep");
+    seeds.add("velmora_settings_fuzzer", bytes({0, 1, 1}), QByteArray(edited).replace("\r\n", "\n"));
+
+    seeds.add("velmora_sysex_messages_fuzzer",
+              bytes({2}) + "52" + bytes({0, 0, 1, 0x2B}) + bytes({12}) + "Soft Strings", patches[0]);
+    seeds.add("velmora_sysex_messages_fuzzer",
+              bytes({5}) + "99999" + bytes({0xFF, 0xFF, 0xFF, 0xF2, 3}) + "\xC3\xA9!", bytes({0xF0, 0x42}));
+
+    QByteArray cache;
+    for (int i = 0; i < 35; ++i)
+        cache += QByteArray::number(i).rightJustified(2, '0') + " " + QByteArray("Patch name ") +
+                 QByteArray::number(i).leftJustified(4, ' ');
+    seeds.add("velmora_name_cache_fuzzer",
+              bytes({4, 2, 18}) + QByteArray("07 Soft Strings   ") + bytes({5}) + "short", cache);
+    seeds.add("velmora_name_cache_fuzzer", bytes({40, 1, 3}) + "abc", cache.left(100));
+
+    for (const QByteArray& bank :
+         {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),
+          wstest::performanceBankDump(4, {"Big Stack"}), wstest::waveSequenceBankDump(3, {"Arpeggio"})}) {
+        seeds.add("velmora_bank_dumps_fuzzer", bytes({0}), bank);
+        seeds.add("velmora_bank_dumps_fuzzer", bytes({2}), bank);
+        seeds.add("velmora_dispatch_fuzzer", bytes({0, 0}), bank);
+    }
+    for (const QByteArray& item : {patches[0], performances[0], wstest::statusReply(0x21),
+                                   wstest::statusReply(0x22), wstest::deviceInquiryReply(3)})
+        seeds.add("velmora_dispatch_fuzzer", bytes({1, 2}), item);
+    return 0;
+}
