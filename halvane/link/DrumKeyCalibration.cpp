@@ -1,5 +1,6 @@
 #include "halvane/link/DrumKeyCalibration.h"
 
+#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/link/SettingsFile.h"
 #include "platform/files/WholeFile.h"
@@ -403,6 +404,10 @@ void DrmCal::mousePressEvent(QMouseEvent* event) {
     // Clicks on the window and on the meters (which leave them to the window) clear the meters.
     ResetMeters();
     X3KeyPlayingForm::mousePressEvent(event);
+}
+
+void X3ShowDrumKeySetup() {
+    forms().DrmCal->showForm();
 }
 
 } // namespace halvane

@@ -113,4 +113,7 @@ private:
     X3SoundingNote m_audition;
 };
 
+// The main window's "Drum Keys Setup".
+void X3ShowDrumKeySetup();
+
 } // namespace halvane

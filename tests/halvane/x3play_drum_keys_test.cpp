@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTest>
 
 namespace {
 
@@ -235,9 +236,10 @@ TEST_F(X3DrumKeyWindow, TheExternalKeyboardShowsItsNotesAndTeachesTheOpenKey) {
     EXPECT_EQ(w->um[0]->value(), 96);
     sent();
 
-    // A click on the window clears the meters.
-    w->ResetMeters();
+    // A click on a meter (or anywhere on the window) clears the meters.
+    QTest::mouseClick(w->um[9], Qt::LeftButton);
     EXPECT_EQ(w->um[0]->value(), 0);
+    EXPECT_EQ(w->um[5]->value(), 0);
 
     // With drum key 3's note list open, a controller teaches nothing; the next note does.
     w->LabK_Click(2);
@@ -259,8 +261,8 @@ TEST_F(X3DrumKeyWindow, TheExternalKeyboardShowsItsNotesAndTeachesTheOpenKey) {
 }
 
 TEST_F(X3DrumKeyWindow, OnlyTheActiveWindowListens) {
+    halvane::X3ShowDrumKeySetup();
     halvane::DrmCal* w = window();
-    w->showForm();
     ASSERT_TRUE(state().DrumCalibrationActive);
     halvane::forms().MIDI_IOI->showForm();
     ASSERT_FALSE(state().DrumCalibrationActive);
