@@ -7,9 +7,11 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -77,6 +79,33 @@ QString noteName(int note) {
     return note >= 0 && note < names.size() ? names.at(note) : QString();
 }
 
+void releaseHeldKey(int virtualKey);
+
+// A note key released in a window that does not play (a message window, a file dialog) still ends
+// its note: a note-off is never lost because the focus moved while the key was down.
+class HeldNoteReleaseWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyRelease) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (key.isAutoRepeat() || !widget) return false;
+        const auto* form = qobject_cast<const forms::Form*>(widget->window());
+        if (!form || !form->keyPreview()) releaseHeldKey(forms::virtualKeyOf(key));
+        return false;
+    }
+};
+
+void watchReleasesEverywhere() {
+    static QPointer<HeldNoteReleaseWatcher> watcher;
+    if (watcher || !qApp) return;
+    watcher = new HeldNoteReleaseWatcher(qApp);
+    qApp->installEventFilter(watcher);
+}
+
 void playNote(int offset) {
     VelmoraState& s = state();
     const int channel = playChannel();
@@ -84,6 +113,7 @@ void playNote(int offset) {
     const int velocity = std::clamp(s.PlayVelocity, LowestVelocity, HighestDataByte);
     SendShortMessage(NoteOn + channel, note, velocity);
     s.HeldNoteKeys[offset] = {true, channel, note};
+    watchReleasesEverywhere();
     showStatus(playingText(channel, noteName(note), velocity));
 }
 
@@ -104,6 +134,13 @@ bool textBoxHasFocus() {
     if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) return !plain->isReadOnly();
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus)) return !spin->isReadOnly();
     return false;
+}
+
+void releaseHeldKey(int virtualKey) {
+    const int offset = noteKeyOffset(virtualKey);
+    if (offset < 0 || !state().HeldNoteKeys[offset].held) return;
+    int keyCode = virtualKey;
+    PlayComputerKeyUp(keyCode);
 }
 
 bool previewKey(int virtualKey, bool autoRepeat) {
@@ -192,16 +229,34 @@ bool previewKeyDown(const forms::Form& window, int virtualKey) {
 }
 
 bool previewKeyDown(int virtualKey) {
-    return previewKey(virtualKey, false);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+    const auto* form = qobject_cast<const forms::Form*>(window);
+    return previewKey(virtualKey, form && form->lastKeyWasAutoRepeat());
 }
 
 void previewKeyUp(int virtualKey) {
     // In a text box the release of a key that typed sends nothing; one whose note sounds still
     // gets its note-off.
-    const int offset = noteKeyOffset(virtualKey);
-    if (textBoxHasFocus() && (offset < 0 || !state().HeldNoteKeys[offset].held)) return;
+    if (textBoxHasFocus()) {
+        releaseHeldKey(virtualKey);
+        return;
+    }
     int keyCode = virtualKey;
     PlayComputerKeyUp(keyCode);
+}
+
+PlayingForm::PlayingForm() {
+    setKeyPreview(true);
+}
+
+bool PlayingForm::onKeyDown(int virtualKey, int) {
+    return previewKeyDown(*this, virtualKey);
+}
+
+bool PlayingForm::onKeyUp(int virtualKey, int) {
+    previewKeyUp(virtualKey);
+    return false;
 }
 
 } // namespace velmora

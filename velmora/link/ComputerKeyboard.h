@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/forms/Form.h"
 
-namespace forms {
-class Form;
-}
+#include <QString>
 
 namespace velmora {
 
@@ -31,11 +29,20 @@ void SendControlChange(int controller, int value);
 // For windows with key preview: passes a key to the player and tells the window whether to swallow
 // it. While a text box has the focus keys type, as usual, and play nothing; otherwise a key that
 // types a character is swallowed, so keys play notes instead of typing. A held key's auto-repeat
-// never plays a note. Every window of Velmora routes its keys through these two.
+// never plays a note (`window` tells repeats apart; without it the window of the focus does).
 bool previewKeyDown(const forms::Form& window, int virtualKey);
-void previewKeyUp(int virtualKey);
-// The same for a window that does not tell auto-repeats apart.
 bool previewKeyDown(int virtualKey);
+void previewKeyUp(int virtualKey);
+
+// A window that plays from the computer keyboard: it previews every key and routes key-down and
+// key-up to the player.
+class PlayingForm : public forms::Form {
+    Q_OBJECT
+public:
+    PlayingForm();
+    bool onKeyDown(int virtualKey, int shift) override;
+    bool onKeyUp(int virtualKey, int shift) override;
+};
 
 // The status texts of the player.
 QString playingText(int channel, const QString& noteName, int velocity);

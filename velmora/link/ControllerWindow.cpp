@@ -4,7 +4,6 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/link/ComputerKeyboard.h"
 #include "velmora/link/ControllerNames.h"
 #include "velmora/link/FileAccess.h"
 #include "velmora/link/PointerHints.h"
@@ -229,8 +228,6 @@ joys::joys() {
         hints->add(vsaa[pad], QString("Change No. %1 Controller Value (LM)").arg(pad + 1));
         hints->add(vsbb[pad], QString("Change No. %1 Controller Value (RM)").arg(pad + 1));
     }
-
-    setKeyPreview(true);
 }
 
 void joys::buildPad(int pad, QWidget* parent, QGridLayout* grid, int column) {
@@ -328,14 +325,16 @@ void joys::onLoad() {
 }
 
 void joys::onActivate() {
+    // The meters keep the fixed height the window gave them; nothing here changes it.
     PcJoystickMenu->setChecked(state().PcJoystickActive == 1);
-    for (QProgressBar* meter : bin)
-        meter->setFixedHeight(MeterHeight);
     if (m_setupOffered || forms().md->cbi[1]->count() > 0) return;
     m_setupOffered = true;
     // Put up once this window's own showing is through, so that the window system's late
-    // activation of this window does not land while the setup window is already up.
-    QTimer::singleShot(0, this, [] { forms().md->showModal(); });
+    // activation of this window does not land while the setup window is already up; not at all
+    // when this window was closed meanwhile (the program is ending).
+    QTimer::singleShot(0, this, [this] {
+        if (!isRetired() && isVisible()) forms().md->showModal();
+    });
 }
 
 void joys::SwitchToEditor() {
@@ -365,15 +364,6 @@ bool joys::onQueryUnload() {
     // Ending the program unloads this window too; the registry lets this close finish it.
     if (s.ExitMode == 1) EndProgram();
     return true;
-}
-
-bool joys::onKeyDown(int virtualKey, int) {
-    return previewKeyDown(*this, virtualKey);
-}
-
-bool joys::onKeyUp(int virtualKey, int) {
-    previewKeyUp(virtualKey);
-    return false;
 }
 
 // ---- Controller names ----

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/Form.h"
+#include "velmora/link/ComputerKeyboard.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -27,7 +27,7 @@ namespace velmora {
 // meters that the keyboard thru drives, holds the controller-name list of joycont.ini, and opens
 // the mixer, the MIDI setup window, the settings editor and the main window. Closing it either
 // switches to the main window or ends the program.
-class joys : public forms::Form {
+class joys : public PlayingForm {
     Q_OBJECT
 public:
     joys();
@@ -71,8 +71,6 @@ public:
     void onLoad() override;
     void onActivate() override;
     bool onQueryUnload() override;
-    bool onKeyDown(int virtualKey, int shift) override;
-    bool onKeyUp(int virtualKey, int shift) override;
 
     // The "Velmora" button and the menu "Open Velmora": ExitMode 2, the main window shown, this
     // window closed.

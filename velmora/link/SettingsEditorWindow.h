@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "velmora/link/ComputerKeyboard.h"
 
 class QLineEdit;
 class QListWidget;
@@ -9,8 +10,9 @@ class QPushButton;
 namespace velmora {
 
 // "Velmora Ini file Edit": edits wavestat.ini, or any other ".ini" file, line by line. Selecting a
-// line says in the caption what the settings file keeps there.
-class rini : public forms::Form {
+// line says in the caption what the settings file keeps there. The computer keyboard plays here
+// unless the text box has the focus.
+class rini : public PlayingForm {
     Q_OBJECT
 public:
     rini();

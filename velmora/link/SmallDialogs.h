@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "velmora/link/ComputerKeyboard.h"
 
 class QLabel;
 class QLineEdit;
@@ -35,8 +36,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// "Edit Sysex Command": the last System Exclusive message sent, as hexadecimal text.
-class LastCom : public forms::Form {
+// "Edit Sysex Command": the last System Exclusive message sent, as hexadecimal text. The computer
+// keyboard plays here as everywhere.
+class LastCom : public PlayingForm {
     Q_OBJECT
 public:
     LastCom();
