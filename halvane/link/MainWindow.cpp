@@ -796,11 +796,10 @@ bool AMAIN::eventFilter(QObject* watched, QEvent* event) {
         Form_Resize();
     } else if (std::find(FXLab.begin(), FXLab.end(), watched) != FXLab.end()) {
         // While the mouse is down on an effect label, the effect heading lights up.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-            setTextColour(FXLabel, kEffectLabelPressedColour);
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
-            setTextColour(FXLabel, kEffectLabelColour);
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if ((press || event->type() == QEvent::MouseButtonRelease) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            setTextColour(FXLabel, press ? kEffectLabelPressedColour : kEffectLabelColour);
     }
     return X3KeyPlayingForm::eventFilter(watched, event);
 }

@@ -515,7 +515,13 @@ TEST_F(X3MainTest, ThePanelButtonsOpenTheWindowsOfTheMode) {
     window->SSCommand2->click();
     EXPECT_EQ(sent(), QList<QByteArray>{modeChange(0)});
 
-    QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
+    // The effect heading lights up while the mouse is down on an effect label.
+    const QColor heading(0x00, 0xC0, 0xC0);
+    EXPECT_EQ(window->FXLabel->palette().color(QPalette::WindowText), heading);
+    QTest::mousePress(window->FXLab[2], Qt::LeftButton);
+    EXPECT_EQ(window->FXLabel->palette().color(QPalette::WindowText), QColor(Qt::cyan));
+    QTest::mouseRelease(window->FXLab[2], Qt::LeftButton);
+    EXPECT_EQ(window->FXLabel->palette().color(QPalette::WindowText), heading);
     EXPECT_TRUE(forms().FX_K->isVisible());
 }
 
