@@ -5,6 +5,7 @@
 #include "support/velmora/SettingsFileText.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "support/velmora/WsDumpBuilder.h"
+#include "velmora/link/ControllerNames.h"
 
 using wstest::bytes;
 using wstest::WsDumpBuilder;
@@ -80,6 +81,11 @@ int main(int argc, char** argv) {
     seeds.add("velmora_name_cache_fuzzer",
               bytes({4, 2, 18}) + QByteArray("07 Soft Strings   ") + bytes({5}) + "short", cache);
     seeds.add("velmora_name_cache_fuzzer", bytes({40, 1, 3}) + "abc", cache.left(100));
+
+    const QByteArray controllerNames = velmora::controllerNamesText(velmora::defaultControllerNames());
+    seeds.add("velmora_controller_names_fuzzer", bytes({9}), controllerNames);
+    seeds.add("velmora_controller_names_fuzzer", bytes({0}),
+              QByteArray(controllerNames).replace("\r\n", "\n").left(300) + "12:Effects Cntr");
 
     for (const QByteArray& bank :
          {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),
