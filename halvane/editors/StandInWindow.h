@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/Form.h"
+#include "halvane/link/ComputerKeyboardForm.h"
 
 #include <QString>
 
@@ -8,8 +8,9 @@ namespace halvane {
 
 // A window whose own controls are not built yet. It loads, shows, hides and unloads as the finished
 // window will and keeps its entry of WindowLoadedFlags (none for -1), so the main window can show
-// and hide it by mode already. The finished window replaces it class for class.
-class X3StandInWindow : public forms::Form {
+// and hide it by mode already; its keys play the X3 as every window's do. The finished window
+// replaces it class for class.
+class X3StandInWindow : public X3KeyPlayingForm {
     Q_OBJECT
 public:
     X3StandInWindow(int loadedEntry, const QString& caption);

@@ -484,6 +484,14 @@ TEST_F(X3MainTest, KeysPlayTheX3ExceptWhileTheNameBoxHasTheFocus) {
     QTest::keyClicks(window->scnam, "x");
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(window->scnam->text(), "x");
+
+    // The windows the main window opens play as well.
+    halvane::Lib_FX* library = forms().Lib_FX.get();
+    library->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(library));
+    x3->clearReceived();
+    QTest::keyClick(library, Qt::Key_X);
+    EXPECT_EQ(sent(), (QList<QByteArray>{hex("903064"), hex("803000")}));
 }
 
 // ---- The main panel ----
