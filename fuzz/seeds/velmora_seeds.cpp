@@ -87,6 +87,13 @@ int main(int argc, char** argv) {
     seeds.add("velmora_controller_names_fuzzer", bytes({0}),
               QByteArray(controllerNames).replace("\r\n", "\n").left(300) + "12:Effects Cntr");
 
+    for (int model = 0; model < 3; ++model) {
+        for (const QByteArray& patch : patches)
+            seeds.add("velmora_item_handlers_fuzzer", bytes({1, model, 0}), patch);
+        for (const QByteArray& performance : performances)
+            seeds.add("velmora_item_handlers_fuzzer", bytes({0, model, model == 1}), performance);
+    }
+
     for (const QByteArray& bank :
          {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),
           wstest::performanceBankDump(4, {"Big Stack"}), wstest::waveSequenceBankDump(3, {"Arpeggio"})}) {

@@ -1,0 +1,54 @@
+// The handlers of a single patch or performance the synthesizer sent, with the main window, its bank
+// lists and the name caches: a dump cut short changes nothing anywhere; any other dump leaves the
+// name caches as whole records of their banks.
+
+#define FUZZ_WITHOUT_LEAK_CHECK
+#include "VelmoraSession.h"
+#include "velmora/Forms.h"
+#include "velmora/librarian/MainWindow.h"
+#include "velmora/link/DumpHandlers.h"
+#include "velmora/link/PatchDumpDecoder.h"
+#include "velmora/link/PerformanceDumpDecoder.h"
+
+#include <QLineEdit>
+
+using namespace velmora;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startVelmora();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::InputReader input(fuzz::bytesOf(data, size));
+    VelmoraState& s = fuzz::freshVelmoraState();
+    const bool patch = input.flag();
+    s.SynthModel = input.choice(4);
+    const QByteArray tag = input.flag() ? QByteArray("save") : QByteArray("xxxx");
+    s.TransferState = tag;
+    const QByteArray dump = input.rest();
+
+    f1& window = *velmora::forms().f1.get();
+    const QString nameBefore = patch ? window.spat->text() : window.sper->text();
+    if (patch) {
+        s.PatchDumpData = dump;
+        HandlePatchDump();
+    } else {
+        s.PerformanceDumpData = dump;
+        HandlePerformanceDump();
+    }
+    const bool usable = dump.size() >= (patch ? PatchDumpLength : PerformanceDumpLength);
+    if (!usable) {
+        fuzz::check((patch ? window.spat->text() : window.sper->text()) == nameBefore,
+                    "a cut dump changed the name box");
+        fuzz::check(
+            !QFile::exists(QDir(fuzz::scratchFolder()).filePath(patch ? "wspatch.dtn" : "wsperf.dtn")),
+            "a cut dump wrote a name-cache record");
+    }
+    fuzz::check(s.TransferState == (usable ? QByteArray("xxxx") : tag), "transfer state");
+    fuzz::check(s.WsUpdatingControls == 0, "controls left marked as being updated");
+    fuzz::checkNameCache("wspatch.dtn", 35);
+    fuzz::checkNameCache("wsperf.dtn", 50);
+    QCoreApplication::processEvents();
+    return 0;
+}
