@@ -58,7 +58,6 @@ f1::f1() {
     Progress->hide();
     statusBar()->addPermanentWidget(Progress);
 
-    setKeyPreview(true);
     buildStateControls();
 }
 
@@ -84,15 +83,6 @@ void f1::onUnload() {
     // Closing the main window ends the program.
     state().ExitMode = 1;
     EndProgram();
-}
-
-bool f1::onKeyDown(int virtualKey, int) {
-    return previewKeyDown(virtualKey);
-}
-
-bool f1::onKeyUp(int virtualKey, int) {
-    previewKeyUp(virtualKey);
-    return false;
 }
 
 // ---- State controls: current performance and patch, name lists, part grid, oscillator panel ----

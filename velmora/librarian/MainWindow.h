@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "velmora/link/ComputerKeyboard.h"
 
 class QAction;
 class QCheckBox;
@@ -19,7 +20,7 @@ namespace velmora {
 // The main editor window. What the link needs of it so far: the hidden header-channel label `glb`,
 // the Global Channel menu, the status panel and the progress bar. The bank lists, editors and
 // the rest of its menus belong to the librarian.
-class f1 : public forms::Form {
+class f1 : public PlayingForm {
     Q_OBJECT
 public:
     f1();
@@ -114,8 +115,6 @@ signals:
 public:
     void onLoad() override;
     void onUnload() override;
-    bool onKeyDown(int virtualKey, int shift) override;
-    bool onKeyUp(int virtualKey, int shift) override;
 
 private:
     void buildStateControls();

@@ -7,6 +7,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,15 +126,19 @@ bool typesCharacter(int virtualKey) {
            (virtualKey >= vk::Oem1 && virtualKey <= vk::Oem102);
 }
 
-// A control the user types text into has the focus: keys type there instead of playing.
-bool textBoxHasFocus() {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus) return false;
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) return !line->isReadOnly();
-    if (auto* text = qobject_cast<QTextEdit*>(focus)) return !text->isReadOnly();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) return !plain->isReadOnly();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus)) return !spin->isReadOnly();
+// A control the user types text into: keys type there instead of playing.
+bool isTextBox(const QWidget* control) {
+    if (auto* line = qobject_cast<const QLineEdit*>(control)) return !line->isReadOnly();
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->isEditable();
+    if (auto* text = qobject_cast<const QTextEdit*>(control)) return !text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control)) return !plain->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(control)) return !spin->isReadOnly();
     return false;
+}
+
+bool textBoxHasFocus() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && isTextBox(focus);
 }
 
 void releaseHeldKey(int virtualKey) {
@@ -248,6 +253,24 @@ void previewKeyUp(int virtualKey) {
 
 PlayingForm::PlayingForm() {
     setKeyPreview(true);
+}
+
+void PlayingForm::showEvent(QShowEvent* event) {
+    forms::Form::showEvent(event);
+    if (m_focusPlaced) return;
+    m_focusPlaced = true;
+    // A window opens with the keys playing: when its focus would start in a text box, the first
+    // other control that takes the focus gets it.
+    const QWidget* focus = focusWidget();
+    if (focus && !isTextBox(focus)) return;
+    for (QWidget* control = nextInFocusChain(); control && control != this;
+         control = control->nextInFocusChain()) {
+        if (control->window() == this && (control->focusPolicy() & Qt::TabFocus) && control->isEnabled() &&
+            control->isVisibleTo(this) && !isTextBox(control)) {
+            control->setFocus();
+            return;
+        }
+    }
 }
 
 bool PlayingForm::onKeyDown(int virtualKey, int) {

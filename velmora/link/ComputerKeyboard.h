@@ -35,13 +35,19 @@ bool previewKeyDown(int virtualKey);
 void previewKeyUp(int virtualKey);
 
 // A window that plays from the computer keyboard: it previews every key and routes key-down and
-// key-up to the player.
+// key-up to the player. It opens with the focus outside its text boxes, so keys play at once.
 class PlayingForm : public forms::Form {
     Q_OBJECT
 public:
     PlayingForm();
     bool onKeyDown(int virtualKey, int shift) override;
     bool onKeyUp(int virtualKey, int shift) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_focusPlaced = false;
 };
 
 // The status texts of the player.

@@ -89,7 +89,6 @@ md::md() {
             .arg(state().GlobalChannel + 1);
     });
 
-    setKeyPreview(true);
 }
 
 void md::onLoad() {
@@ -111,15 +110,6 @@ void md::onActivate() {
 
 void md::onUnload() {
     forms().mj.unload();
-}
-
-bool md::onKeyDown(int virtualKey, int) {
-    return previewKeyDown(virtualKey);
-}
-
-bool md::onKeyUp(int virtualKey, int) {
-    previewKeyUp(virtualKey);
-    return false;
 }
 
 void md::Test() {

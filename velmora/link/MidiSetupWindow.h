@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 #include "velmora/link/CommonDialog.h"
+#include "velmora/link/ComputerKeyboard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +14,7 @@ namespace velmora {
 // The MIDI setup window " Midi Setup": the device lists and enable boxes of the three ports,
 // Start / Stop / Exit, and the device-inquiry test. It stays loaded (hidden) for the whole run,
 // and it carries the program's file dialog `wfm`.
-class md : public forms::Form {
+class md : public PlayingForm {
     Q_OBJECT
 public:
     md();
@@ -38,8 +39,6 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
-    bool onKeyDown(int virtualKey, int shift) override;
-    bool onKeyUp(int virtualKey, int shift) override;
 
     // The device-inquiry test: the caption says " NO MIDI COMMUNICATION" until a reply comes.
     void Test();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/forms/Form.h"
-#include "velmora/link/ComputerKeyboard.h"
 
 class QLabel;
 class QLineEdit;
@@ -36,9 +35,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// "Edit Sysex Command": the last System Exclusive message sent, as hexadecimal text. The computer
-// keyboard plays here as everywhere.
-class LastCom : public PlayingForm {
+// "Edit Sysex Command": the last System Exclusive message sent, as hexadecimal text.
+class LastCom : public forms::Form {
     Q_OBJECT
 public:
     LastCom();
