@@ -172,8 +172,6 @@ micc::micc() {
     connect(hsmx, &QScrollBar::valueChanged, this, &micc::MaximumChanged);
     connect(cex4, &QPushButton::clicked, this, &micc::Exit);
     connect(csav, &QPushButton::clicked, this, &micc::SaveSettings);
-
-    setKeyPreview(true);
 }
 
 void micc::onLoad() {
@@ -212,17 +210,8 @@ void micc::showAssignments() {
     cham->setCurrentIndex(s.MixerChannels[0]);
 }
 
-bool micc::onKeyDown(int virtualKey, int) {
-    return previewKeyDown(*this, virtualKey);
-}
-
 bool micc::onKeyPress(int) {
     return true;
-}
-
-bool micc::onKeyUp(int virtualKey, int) {
-    previewKeyUp(virtualKey);
-    return false;
 }
 
 // ---- sliders ----

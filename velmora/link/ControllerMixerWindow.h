@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/Form.h"
+#include "velmora/link/ComputerKeyboard.h"
 
 #include <QLabel>
 
@@ -37,7 +37,7 @@ private:
 // its own channel (MixerControllerNumbers, MixerChannels), while the thumb moves ("Scroll") or when
 // it is dropped ("Drop"). The assignments are program-wide and can be kept as a controller set
 // "*.cst"; the slider positions, the mode and the minimum and maximum belong to the window.
-class micc : public forms::Form {
+class micc : public PlayingForm {
     Q_OBJECT
 public:
     micc();
@@ -62,9 +62,7 @@ public:
     int MixerDropMode = 0; // 0 "Scroll": send while the thumb moves; 1 "Drop": send when it is dropped
 
     void onLoad() override;
-    bool onKeyDown(int virtualKey, int shift) override;
     bool onKeyPress(int character) override;
-    bool onKeyUp(int virtualKey, int shift) override;
 
     // Slider i took `value` from the user.
     void SliderValue(int slider, int value);

@@ -189,7 +189,6 @@ JoystickPadWindow::JoystickPadWindow(int pad, const QString& caption, QPoint des
         connect(jys, &JoystkLib::Joystk::moved, this, &JoystickPadWindow::JoystickMove);
         connect(jys, &JoystkLib::Joystk::buttonReleased, this, &JoystickPadWindow::JoystickButtonUp);
     }
-    setKeyPreview(true);
 }
 
 QString JoystickPadWindow::joystickDevicePath() {
@@ -206,17 +205,8 @@ void JoystickPadWindow::onUnload() {
     if (jys) jys->setEnabled(false);
 }
 
-bool JoystickPadWindow::onKeyDown(int virtualKey, int) {
-    return previewKeyDown(*this, virtualKey);
-}
-
 bool JoystickPadWindow::onKeyPress(int) {
     return true;
-}
-
-bool JoystickPadWindow::onKeyUp(int virtualKey, int) {
-    previewKeyUp(virtualKey);
-    return false;
 }
 
 // ---- sending ----

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/Form.h"
+#include "velmora/link/ComputerKeyboard.h"
 
 #include <QLineF>
 #include <QSlider>
@@ -83,7 +83,7 @@ protected:
 // controller sending the pad's LM controller for the vertical axis and its RM controller for the
 // horizontal one on the play channel, with a spring-loaded pitch-bend slider and an aftertouch
 // slider. The two pads differ only in their index, caption and place; `jsk` and `jsk2` are them.
-class JoystickPadWindow : public forms::Form {
+class JoystickPadWindow : public PlayingForm {
     Q_OBJECT
 public:
     int pad() const { return m_pad; }
@@ -101,9 +101,7 @@ public:
 
     void onLoad() override;
     void onUnload() override;
-    bool onKeyDown(int virtualKey, int shift) override;
     bool onKeyPress(int character) override;
-    bool onKeyUp(int virtualKey, int shift) override;
 
     // The pad picture's events, `x` and `y` in pad units.
     void PadMouseMove(Qt::MouseButtons buttons, double x, double y);
