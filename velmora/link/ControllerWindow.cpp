@@ -61,13 +61,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const auto* control = static_cast<QWidget*>(watched);
-            if (mouse->button() == Qt::LeftButton && control->rect().contains(mouse->position().toPoint()))
-                m_action();
-        }
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::MouseButtonRelease) return QObject::eventFilter(watched, event);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* control = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton && control->rect().contains(mouse->position().toPoint()))
+            m_action();
+        return true; // the click is the control's: it does not go on to the window's background
     }
 
 private:
@@ -177,9 +176,12 @@ joys::joys() {
     file->addSeparator();
     file->addAction("&Exit", this, [this] { unloadForm(); });
     QMenu* controllers = menuBar()->addMenu("&Controllers");
-    controllers->addAction("Joystick Midi 1", QKeySequence(Qt::Key_F3), this, [] { /* pad window */ });
-    controllers->addAction("Joystick Midi 2", QKeySequence(Qt::Key_F4), this, [] { /* pad window */ });
-    controllers->addAction("C. Controller Mixer Midi 1", QKeySequence(Qt::Key_F5), this, [] { /* mixer */ });
+    controllers->addAction("Joystick Midi 1", QKeySequence(Qt::Key_F3), this,
+                           [] { forms().jsk->showForm(); });
+    controllers->addAction("Joystick Midi 2", QKeySequence(Qt::Key_F4), this,
+                           [] { forms().jsk2->showForm(); });
+    controllers->addAction("C. Controller Mixer Midi 1", QKeySequence(Qt::Key_F5), this,
+                           [] { forms().micc->showForm(); });
     controllers->addSeparator();
     PcJoystickMenu = controllers->addAction("PC Joystick Active", this, &joys::TogglePcJoystick);
     PcJoystickMenu->setCheckable(true);
@@ -197,6 +199,9 @@ joys::joys() {
     connect(con, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { OpenRename(con->row(item)); });
     connect(cex3, &QPushButton::clicked, this, &joys::RenameEntry);
+    connect(cexa, &QPushButton::clicked, this, [] { forms().jsk->showForm(); });
+    connect(cexb, &QPushButton::clicked, this, [] { forms().jsk2->showForm(); });
+    connect(mctr, &QPushButton::clicked, this, [] { forms().micc->showForm(); });
     connect(cex0, &QPushButton::clicked, this, [] { forms().md->showForm(); });
     connect(Cows, &QPushButton::clicked, this, &joys::SwitchToEditor);
     connect(Cows, &QPushButton::pressed, this, [this] { Cows->setIcon(cowz->icon()); });
@@ -545,10 +550,13 @@ void joys::ToggleAutoReset(int pad) {
 }
 
 void joys::TogglePcJoystick() {
+    // The first pad reads the switch when it loads: it is closed and shown again around the flip.
+    forms().jsk.unload();
     VelmoraState& s = state();
     const bool active = s.PcJoystickActive != 1;
     PcJoystickMenu->setChecked(active);
     s.PcJoystickActive = active ? 1 : 0;
+    forms().jsk->showForm();
 }
 
 void joys::SetActivityMeter(int meter, int value) {
