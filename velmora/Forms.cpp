@@ -15,6 +15,7 @@ void unloadAllForms() {
     // Closing the controller window now must not ask whether to switch to the editor.
     state().ExitMode = 1;
     VelmoraForms& all = forms();
+    all.state.unload();
     all.f1.unload();
     all.md.unload();
     all.jsk.unload();

@@ -4,6 +4,7 @@
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/link/ControllerMixerWindow.h"
 #include "velmora/link/ControllerWindow.h"
+#include "velmora/link/DumpWaitWindow.h"
 #include "velmora/link/JoystickPadWindow.h"
 #include "velmora/link/MessageWindow.h"
 #include "velmora/link/MidiSetupWindow.h"
@@ -32,6 +33,7 @@ struct VelmoraForms {
     forms::FormSlot<velmora::adex> adex;
     forms::FormSlot<velmora::LastCom> LastCom;
     forms::FormSlot<velmora::waveselect> waveselect; // the wave directory, hidden until asked for
+    forms::FormSlot<velmora::DumpWaitWindow> state; // the dump-wait window
 };
 
 VelmoraForms& forms();

@@ -4,6 +4,7 @@
 #include "velmora/State.h"
 #include "velmora/link/MessageWindow.h"
 #include "velmora/link/MidiPortProcedures.h"
+#include "velmora/link/ReceivePath.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,15 +88,11 @@ void mj::selectSavedChoices() {
 }
 
 void mj::ReceiveSysexMessages() {
-    // The dispatcher comes with the receive path; until then replies are taken off the queue.
-    while (miins.queuedCount() > 0)
-        miins.dropCurrent();
+    velmora::ReceiveSysexMessages(miins);
 }
 
 void mj::PassKeyboardThru() {
-    // Passing the keyboard through to the output comes with the receive path.
-    while (miin[0].queuedCount() > 0)
-        miin[0].dropCurrent();
+    velmora::PassKeyboardThru(miin[0], moutc);
 }
 
 } // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/forms/Form.h"
+
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace velmora {
+
+// The dump-wait window (registry slot `state`): shown modally by whoever has put a bank request into
+// SysexFunctionBytes / SysexDataBytes. Its activation sends the request and starts a progress run
+// on the main window; each 200 ms tick advances it, and after 60 ticks the main window's message
+// area says "Dump not received" (again on every later tick: the window stays). The bank handlers
+// close it when their bank arrives; a click on it, or leaving it, closes it too. "Cancel" also
+// stops the preload chain.
+class DumpWaitWindow : public forms::Form {
+    Q_OBJECT
+public:
+    DumpWaitWindow();
+
+    static constexpr int TickMilliseconds = 200;
+    static constexpr int TicksBeforeGivingUp = 60;
+
+    QWidget* Panel1;
+    QPushButton* Cancel;
+    QTimer* Timer1;
+
+    void onActivate() override;
+    void onDeactivate() override;
+    void onUnload() override;
+
+    // One tick of Timer1 (tests call it instead of waiting).
+    void Timer1Tick();
+    void CancelClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The hourglass pointer while the program waits, and back to the normal pointer.
+void showWaitPointer();
+void showDefaultPointer();
+
+} // namespace velmora

@@ -1,0 +1,117 @@
+#pragma once
+
+// Everything the synthesizer sends arrives here: the port host hands each whole System Exclusive
+// message to ReceiveSysexMessages, which recognises the device-inquiry reply and passes every other
+// message to DispatchSysex. The dispatcher keeps the message in the buffer of its kind (state()) and
+// calls the handler of its function code; TransferState, set by whoever sent the request, tells the
+// handler whether the reply is shown, saved or continues a chain. The external keyboard's input is
+// passed straight through to the output.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace MidiioLib {
+class MIDIInput;
+class MIDIOutput;
+} // namespace MidiioLib
+
+namespace velmora {
+
+// Function codes (byte 5) of the messages the synthesizer sends.
+namespace reply {
+constexpr quint8 WriteCompleted = 0x21;
+constexpr quint8 WriteError = 0x22;
+constexpr quint8 PatchDump = 0x40;
+constexpr quint8 PerformanceDump = 0x49;
+constexpr quint8 PatchBankDump = 0x4C;
+constexpr quint8 PerformanceBankDump = 0x4D;
+constexpr quint8 SystemSetupDump = 0x51;
+constexpr quint8 WaveSequenceBankDump = 0x54;
+constexpr quint8 MultisetBank = 0x55; // the A/D and EX models
+constexpr quint8 MicroTuneDump = 0x5A;
+constexpr quint8 MultisetBankSR = 0x62;
+} // namespace reply
+
+inline constexpr qsizetype ShortestReceivedMessage = 6;
+inline constexpr qsizetype MicroTuneDumpLength = 297;
+inline constexpr int DeviceInquiryReplyMarkOffset = 1;    // byte 2: 7E
+inline constexpr int DeviceInquiryReplyChannelOffset = 2; // byte 3: the global channel
+
+// TransferState tags: what the next reply is for.
+namespace tag {
+inline const QByteArray Idle = "xxxx";
+inline const QByteArray Blank = "    ";
+inline const QByteArray Save = "save";
+inline const QByteArray Preload = "prel";
+inline const QByteArray WritePerformance = "svpr";
+inline const QByteArray WritePatch = "svph";
+inline const QByteArray OrganiserPerformance = "ulpr";
+inline const QByteArray OrganiserPatch = "ulpc";
+inline const QByteArray WaveSequenceEdit = "wdat";
+} // namespace tag
+
+inline const QString MidiOkCaption = QStringLiteral("MIDI OK - Korg WaveStation Glb Chn: ");
+inline const QString DeviceUnknownCaption = QStringLiteral("MIDI OK - Device Unknown");
+inline const QString CommunicationOkText = QStringLiteral("MIDI COMMUNICATION - OK");
+inline const QString WriteErrorText =
+    QStringLiteral("Can't write to Wavestation - Press any key on Wavestation to continue... ");
+inline const QString WriteErrorTitle = QStringLiteral("Write error");
+
+// The messages-arrived handler of the synthesizer input: takes every queued message. Messages shorter
+// than 6 bytes are dropped; one that arrives without its F0 (starting 42) gets it back; one of 6 bytes
+// or more that starts with neither is dropped as well, so it never makes the dispatcher handle the
+// previous message again.
+void ReceiveSysexMessages(MidiioLib::MIDIInput& input);
+
+// The device-inquiry reply in ReceivedMessage: its third byte is the synthesizer's global channel.
+// The setup window's caption says "MIDI OK - Korg WaveStation Glb Chn: " and the channel + 1, and
+// with the main window open the channel becomes the global channel. A third byte above 15 is no
+// channel: the caption then says "MIDI OK - Device Unknown" and the channel stays.
+void ShowDeviceInquiryReply();
+
+// Routes ReceivedMessage by its function code (only Wavestation messages: byte 4 is 28). Bank dumps
+// of a length other than their own, and single dumps shorter than theirs, change nothing: they are
+// neither kept nor handled, so the bank or item held before stays.
+void DispatchSysex();
+
+// The two status replies.
+void HandleWriteComplete();
+void ShowWriteError();
+
+// An item file of the wrong length: "This file cannot be load as <title> data. <file> has <n> bytes!"
+QString wrongFileSizeText(const QString& dialogTitle, const QString& fileName, qint64 length);
+void ShowWrongFileSize(const QString& dialogTitle, const QString& fileName, qint64 length);
+
+// The messages-arrived handler of the external keyboard input: each message goes to `output` on the
+// play channel (unless "Midi Channel Thru" is ticked; system messages keep their status), with its
+// velocity on the main window's progress bar.
+void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output);
+
+// Operations of windows and modules that the receive path and the bank handlers call but that
+// belong to other parts of the program; each registers itself here, and an empty one is skipped.
+struct ReceiveCallPoints {
+    std::function<void()> DecodeSystemSetupDump; // the global settings window
+    std::function<void()> ParseMultisetEX;       // the multiset editor
+    std::function<void()> ParseMultisetAD;
+    std::function<void()> ParseMultisetSR;
+    std::function<void()> ListMultisetNamesSR;
+    std::function<void()> MicroTuneDumpArrived;        // the micro-tune window decodes SystemDumpData
+    std::function<void()> RenamePatchEntry;            // after a patch was written
+    std::function<void()> RenamePerformanceEntry;      // after a performance was written
+    std::function<void()> OrganiserPatchWritten;       // the organiser goes on with its next step
+    std::function<void()> OrganiserPerformanceWritten; //
+    std::function<void()> PreloadNextBank;             // the preload chain's next step
+    std::function<void()> SavePatchBankFile;           // the bank save dialogs
+    std::function<void()> SavePerformanceBankFile;
+    std::function<void()> SaveWaveSequenceBankFile;
+    std::function<void()> DecodeWaveSequence;                   // the wave-sequence editor
+    std::function<void(int meter, int value)> SetActivityMeter; // the controller window's meters
+};
+ReceiveCallPoints& receiveCallPoints();
+
+// Runs a call point when it is set.
+void runCallPoint(const std::function<void()>& point);
+
+} // namespace velmora
