@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -389,7 +390,11 @@ void joys::LoadControllerNames() {
         con->addItems(parseControllerNames(*text));
         return;
     }
-    writeWholeFile(path, MakeDefaultControllerNames());
+    const QByteArray defaults = MakeDefaultControllerNames();
+    // Only a missing or empty file is replaced: one that is there but cannot be read now is the
+    // user's list all the same, and stays.
+    const QFileInfo file(path);
+    if (!file.exists() || (file.isFile() && file.size() == 0)) writeWholeFile(path, defaults);
 }
 
 QByteArray joys::MakeDefaultControllerNames() {
