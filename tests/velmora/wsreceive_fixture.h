@@ -69,8 +69,6 @@ private:
         p.ParseMultisetSR = record("ParseMultisetSR");
         p.ListMultisetNamesSR = record("ListMultisetNamesSR");
         p.MicroTuneDumpArrived = record("MicroTuneDumpArrived");
-        p.RenamePatchEntry = record("RenamePatchEntry");
-        p.RenamePerformanceEntry = record("RenamePerformanceEntry");
         p.OrganiserPatchWritten = record("OrganiserPatchWritten");
         p.OrganiserPerformanceWritten = record("OrganiserPerformanceWritten");
         p.PreloadNextBank = record("PreloadNextBank");

@@ -1,10 +1,13 @@
 #include "wsreceive_fixture.h"
 
 #include "support/velmora/WsDumpBuilder.h"
+#include "velmora/link/NameCacheFile.h"
 #include "velmora/link/SysexSender.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 
 using namespace velmora;
@@ -155,24 +158,32 @@ TEST_F(ReceivePathTest, SingleDumpsAreKeptAndLeaveTheTagIdleWhileCutOnesChangeNo
     EXPECT_EQ(s.TransferState, "save");
 }
 
-TEST_F(ReceivePathTest, WriteCompletedActsByTheTagThatSentTheWrite) {
+TEST_F(ReceivePathTest, WriteCompletedRenamesTheWrittenEntryByTheTagThatSentTheWrite) {
+    const QByteArray patchRecord = "05 Written patch  ";       // record 6: RAM 1, patch 5
+    const QByteArray performanceRecord = "07 Written perf   "; // record 58: RAM 2, performance 7
     const struct {
         QByteArray tag;
+        bool patchRenamed, performanceRenamed;
         QStringList calls;
         QByteArray tagAfter;
         bool hintClosed;
     } cases[] = {
-        {"svpr", {"RenamePerformanceEntry"}, "svpr", true},
-        {"svph", {"RenamePatchEntry"}, "svph", true},
-        {"ulpr", {"RenamePerformanceEntry", "OrganiserPerformanceWritten"}, "xxxx", true},
-        {"ulpc", {"RenamePatchEntry", "OrganiserPatchWritten"}, "xxxx", true},
-        {"save", {}, "save", false},
-        {"xxxx", {}, "xxxx", false},
+        {"svpr", false, true, {}, "svpr", true},
+        {"svph", true, false, {}, "svph", true},
+        {"ulpr", false, true, {"OrganiserPerformanceWritten"}, "xxxx", true},
+        {"ulpc", true, false, {"OrganiserPatchWritten"}, "xxxx", true},
+        {"save", false, false, {}, "save", false},
+        {"xxxx", false, false, {}, "xxxx", false},
     };
     connectSynth(4);
+    f1& main = openEditor();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.constData());
         calls.clear();
+        QFile::remove(homeFile("wspatch.dtn"));
+        QFile::remove(homeFile("wsperf.dtn"));
+        main.bnkpat->setText("1"), main.pnkpat->setText("05"), main.spat->setText("Written patch");
+        main.bnk1->setText("2"), main.pnk1->setText("07"), main.sper->setText("Written perf");
         velmora::forms().srmess.get();
         state().TransferState = c.tag;
         // A patch write: F0 42 34 28 11 00 05 00 F7; the synthesizer answers 21.
@@ -181,6 +192,9 @@ TEST_F(ReceivePathTest, WriteCompletedActsByTheTagThatSentTheWrite) {
         SendSysexMessage();
         EXPECT_EQ(synth->received().last(), bytes({0xF0, 0x42, 0x34, 0x28, 0x11, 0x00, 0x05, 0x00, 0xF7}));
         testsupport::drainEvents();
+        EXPECT_EQ(readNameCacheRecord(NameCacheKind::Patch, 6), c.patchRenamed ? patchRecord : QByteArray());
+        EXPECT_EQ(readNameCacheRecord(NameCacheKind::Performance, 58),
+                  c.performanceRenamed ? performanceRecord : QByteArray());
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(state().TransferState, c.tagAfter);
         EXPECT_EQ(velmora::forms().srmess.isLoaded(), !c.hintClosed);
@@ -209,7 +223,8 @@ TEST_F(ReceivePathTest, MessagesQueuedTogetherAreHandledInOrderEachSeeingTheTagT
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(systemDump());
     testsupport::drainEvents();
-    EXPECT_EQ(calls, (QStringList{"RenamePatchEntry", "OrganiserPatchWritten", "DecodeSystemSetupDump"}));
+    // The second write-completed finds the tag idle and does nothing.
+    EXPECT_EQ(calls, (QStringList{"OrganiserPatchWritten", "DecodeSystemSetupDump"}));
     EXPECT_EQ(state().TransferState, "xxxx");
 }
 

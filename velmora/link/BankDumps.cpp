@@ -8,6 +8,7 @@
 #include "velmora/link/NibblePacking.h"
 #include "velmora/link/ReceivePath.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -73,6 +74,8 @@ void listReceivedBank(const BankKind& bank) {
         s.WsUpdatingControls = updating;
     }
 
+    // As every writer of the caches does, this leaves the program folder the current folder.
+    QDir::setCurrent(programFolder());
     QList<QByteArray> records;
     for (const QString& entry : entries)
         records.append(entry.left(NameCacheRecordLength).toLatin1());

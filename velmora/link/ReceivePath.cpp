@@ -172,15 +172,15 @@ void HandleWriteComplete() {
     ReceiveCallPoints& points = receiveCallPoints();
     const QByteArray current = s.TransferState;
     if (current == tag::WritePerformance) {
-        runCallPoint(points.RenamePerformanceEntry);
+        RenamePerformanceEntry();
     } else if (current == tag::WritePatch) {
-        runCallPoint(points.RenamePatchEntry);
+        RenamePatchEntry();
     } else if (current == tag::OrganiserPerformance) {
         s.TransferState = tag::Idle;
-        runCallPoint(points.RenamePerformanceEntry);
+        RenamePerformanceEntry();
         runCallPoint(points.OrganiserPerformanceWritten);
     } else if (current == tag::OrganiserPatch) {
-        runCallPoint(points.RenamePatchEntry);
+        RenamePatchEntry();
         s.TransferState = tag::Idle;
         runCallPoint(points.OrganiserPatchWritten);
     } else {

@@ -98,8 +98,6 @@ struct ReceiveCallPoints {
     std::function<void()> ParseMultisetSR;
     std::function<void()> ListMultisetNamesSR;
     std::function<void()> MicroTuneDumpArrived;        // the micro-tune window decodes SystemDumpData
-    std::function<void()> RenamePatchEntry;            // after a patch was written
-    std::function<void()> RenamePerformanceEntry;      // after a performance was written
     std::function<void()> OrganiserPatchWritten;       // the organiser goes on with its next step
     std::function<void()> OrganiserPerformanceWritten; //
     std::function<void()> PreloadNextBank;             // the preload chain's next step

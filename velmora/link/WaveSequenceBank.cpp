@@ -9,6 +9,7 @@
 #include "velmora/link/NibblePacking.h"
 #include "velmora/link/ReceivePath.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 
@@ -41,6 +42,7 @@ void listReceivedWaveSequenceBank(const WaveSequenceBankPlace& place, const QByt
     const int updating = s.WsUpdatingControls;
     s.WsUpdatingControls = 1;
     replaceDirectoryEntries(place, entries);
+    QDir::setCurrent(programFolder());
     if (const auto name = waveSequenceBankFileName(bankCode)) writeWholeFile(programFile(*name), dump);
     QList<QByteArray> records;
     for (const QString& entry : entries)
