@@ -19,10 +19,11 @@ inline void startVelmora() {
     answerDialogsAtOnce();
 }
 
-// A new state for the input, and no name caches left by the inputs before it.
+// A new state for the input, and no files left in the program folder by the inputs before it.
 inline velmora::VelmoraState& freshVelmoraState() {
-    for (const char* cache : {"wspatch.dtn", "wsperf.dtn", "wswaves.dtn"})
-        QFile::remove(QDir(scratchFolder()).filePath(QString::fromLatin1(cache)));
+    QDir folder(scratchFolder());
+    for (const QString& name : folder.entryList(QDir::Files))
+        folder.remove(name);
     velmora::state() = velmora::VelmoraState{};
     return velmora::state();
 }

@@ -94,15 +94,23 @@ int main(int argc, char** argv) {
             seeds.add("velmora_item_handlers_fuzzer", bytes({0, model, model == 1}), performance);
     }
 
-    for (const QByteArray& bank :
-         {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),
-          wstest::performanceBankDump(4, {"Big Stack"}), wstest::waveSequenceBankDump(3, {"Arpeggio"})}) {
-        seeds.add("velmora_bank_dumps_fuzzer", bytes({0}), bank);
-        seeds.add("velmora_bank_dumps_fuzzer", bytes({2}), bank);
-        seeds.add("velmora_dispatch_fuzzer", bytes({0, 0}), bank);
-    }
-    for (const QByteArray& item : {patches[0], performances[0], wstest::statusReply(0x21),
-                                   wstest::statusReply(0x22), wstest::deviceInquiryReply(3)})
-        seeds.add("velmora_dispatch_fuzzer", bytes({1, 2}), item);
+    // Bank dumps: the kind (patch, performance, wave sequence), the length shape, the model.
+    const QByteArray banks[] = {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),
+                                wstest::performanceBankDump(4, {"Big Stack"}),
+                                wstest::waveSequenceBankDump(3, {"Arpeggio"})};
+    for (int kind = 0; kind < 3; ++kind)
+        seeds.add("velmora_bank_dumps_fuzzer", bytes({kind, 0, kind}), banks[kind]);
+
+    // The receive path: the model, the transfer tag, the main window open or not, then messages
+    // each after its length byte (0: the rest of the input is one message).
+    for (int kind = 0; kind < 3; ++kind)
+        seeds.add("velmora_dispatch_fuzzer", bytes({kind, kind == 0 ? 3 : 0, 1, 0}), banks[kind]);
+    seeds.add("velmora_dispatch_fuzzer", bytes({0, 2, 1, 0}), patches[0]);
+    seeds.add("velmora_dispatch_fuzzer", bytes({2, 0, 1, 0}), performances[0]);
+    QByteArray replies;
+    for (const QByteArray& reply : {wstest::deviceInquiryReply(3), wstest::statusReply(0x21),
+                                    wstest::statusReply(0x22), wstest::statusReply(0x21).mid(1)})
+        replies += char(reply.size()) + reply;
+    seeds.add("velmora_dispatch_fuzzer", bytes({1, 5, 1}), replies);
     return 0;
 }

@@ -1,0 +1,91 @@
+// Everything the synthesizer input delivers, through the receive path, the dispatcher and every
+// handler with the main window: whatever arrives, the buffers hold only what their kind accepts,
+// the name caches stay whole records, and an automatic bank file holds exactly one whole dump.
+
+#define FUZZ_WITHOUT_LEAK_CHECK
+#include "VelmoraSession.h"
+#include "platform/midi/MidiPorts.h"
+#include "velmora/Forms.h"
+#include "velmora/link/BankDumps.h"
+#include "velmora/link/PatchDumpDecoder.h"
+#include "velmora/link/PerformanceDumpDecoder.h"
+#include "velmora/link/ReceivePath.h"
+#include "velmora/link/WaveSequenceBank.h"
+
+#include <QDirIterator>
+
+using namespace velmora;
+
+namespace {
+
+const QByteArray kTags[] = {tag::Idle,
+                            tag::Blank,
+                            tag::Save,
+                            tag::Preload,
+                            tag::WritePerformance,
+                            tag::WritePatch,
+                            tag::OrganiserPerformance,
+                            tag::OrganiserPatch,
+                            tag::WaveSequenceEdit};
+
+void checkBuffers(const VelmoraState& s) {
+    const auto emptyOr = [](const QByteArray& buffer, qsizetype length) {
+        return buffer.isEmpty() || buffer.size() == length;
+    };
+    fuzz::check(emptyOr(s.PatchBankData, PatchBankDumpLength), "patch bank buffer");
+    fuzz::check(emptyOr(s.PerformanceBankData, PerformanceBankDumpLength), "performance bank buffer");
+    fuzz::check(emptyOr(s.WaveSequenceBankData, WaveSequenceBankDumpLength), "wave sequence bank buffer");
+    fuzz::check(s.PatchDumpData.isEmpty() || s.PatchDumpData.size() >= PatchDumpLength, "patch buffer");
+    fuzz::check(s.PerformanceDumpData.isEmpty() || s.PerformanceDumpData.size() >= PerformanceDumpLength,
+                "performance buffer");
+    fuzz::check(s.GlobalChannel >= 0 && s.GlobalChannel <= 15, "global channel");
+}
+
+// Every automatic bank file is one whole dump of its kind.
+void checkBankFiles() {
+    QDirIterator files(fuzz::scratchFolder(), {QStringLiteral("*.syx")}, QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString name = QFileInfo(path).fileName();
+        const qsizetype length = name.startsWith("Patch")         ? PatchBankDumpLength
+                                 : name.startsWith("Performance") ? PerformanceBankDumpLength
+                                                                  : WaveSequenceBankDumpLength;
+        fuzz::check(QFileInfo(path).size() == length, "an automatic bank file of a wrong length");
+    }
+    fuzz::checkNameCache("wspatch.dtn", 35);
+    fuzz::checkNameCache("wsperf.dtn", 50);
+    QFile waves(QDir(fuzz::scratchFolder()).filePath(QStringLiteral("wswaves.dtn")));
+    if (waves.exists()) fuzz::check(waves.size() % NameCacheRecordLength == 0, "wave name cache");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startVelmora();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::InputReader input(fuzz::bytesOf(data, size));
+    VelmoraState& s = fuzz::freshVelmoraState();
+    s.SynthModel = input.choice(3);
+    s.TransferState = kTags[input.choice(std::size(kTags))];
+    if (input.flag()) velmora::forms().f1.get(); // with the main window open, or without
+
+    MidiioLib::MIDIInput port;
+    while (!input.empty()) {
+        // Messages of up to 255 bytes; a length byte of 0 stands for the rest of the input, so a
+        // whole bank can arrive.
+        const int length = input.byte();
+        MidiioLib::MidiMessage message;
+        message.status = 0xF0;
+        message.sysex = length == 0 ? input.rest() : input.take(length);
+        port.receive(message);
+    }
+    ReceiveSysexMessages(port);
+    fuzz::check(port.queuedCount() == 0, "messages left in the queue");
+    checkBuffers(s);
+    checkBankFiles();
+    QCoreApplication::processEvents();
+    return 0;
+}
