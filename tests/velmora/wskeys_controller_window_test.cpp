@@ -1,6 +1,7 @@
 #include "wskeys_fixture.h"
 
 #include "velmora/link/ControllerNames.h"
+#include "velmora/link/MidiPortProcedures.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -378,6 +379,35 @@ TEST_F(ControllerWindow, MetersShowWhatTheyAreGivenWithinRange) {
     EXPECT_EQ(velmora::state().ActivityMetersOn, 0);
     window.cmr[0]->setChecked(true);
     EXPECT_EQ(velmora::state().ActivityMetersOn, -1);
+}
+
+TEST_F(ControllerWindow, TheExternalKeyboardDrivesTheMetersWhileTheyAreOn) {
+    velmora::joys& window = open();
+    velmora::md& setup = *velmora::forms().md.get();
+    setup.Check1->setChecked(true); // "Midi Channel Thru": each message keeps its channel
+    velmora::OpenKeyboardMidiIn();
+    ASSERT_EQ(synth->openInputCount(), 1);
+    struct Case {
+        const char* fromKeyboard;
+        int meter;
+        int value;
+    };
+    const Case cases[] = {
+        {"933C50", 3, 80},
+        {"9F4064", 15, 100},
+        {"833C00", 3, 0},
+        {"B0077F", 0, 127},
+    };
+    for (const Case& c : cases) {
+        synth->sendToProgram(hex(c.fromKeyboard));
+        EXPECT_EQ(wire(), hexList({c.fromKeyboard})) << c.fromKeyboard;
+        EXPECT_EQ(window.bin[c.meter]->value(), c.value) << c.fromKeyboard;
+    }
+    // Unticked, the meters stand still.
+    window.cmr[0]->setChecked(false);
+    synth->sendToProgram(hex("953C40"));
+    wire();
+    EXPECT_EQ(window.bin[5]->value(), 0);
 }
 
 TEST_F(ControllerWindow, ButtonsAndMenusOpenTheirWindows) {

@@ -7,6 +7,7 @@
 #include "velmora/link/ControllerNames.h"
 #include "velmora/link/FileAccess.h"
 #include "velmora/link/PointerHints.h"
+#include "velmora/link/ReceivePath.h"
 #include "velmora/link/SettingsFile.h"
 #include "velmora/link/WindowPlacement.h"
 
@@ -328,6 +329,11 @@ void joys::onLoad() {
     s.SettingsLoading = 0;
     ChooseSet(0, 0);
     ChooseSet(1, 0);
+
+    // The external keyboard's pass-through writes the meters while this window is there.
+    receiveCallPoints().SetActivityMeter = [](int meter, int value) {
+        if (forms().joys.isLoaded()) forms().joys->SetActivityMeter(meter, value);
+    };
 }
 
 void joys::onActivate() {
