@@ -6,6 +6,7 @@
 #include "support/velmora/SimulatedWavestation.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/link/ControllerNames.h"
+#include "velmora/link/ControllerSetFile.h"
 
 using wstest::bytes;
 using wstest::WsDumpBuilder;
@@ -93,6 +94,16 @@ int main(int argc, char** argv) {
         for (const QByteArray& performance : performances)
             seeds.add("velmora_item_handlers_fuzzer", bytes({0, model, model == 1}), performance);
     }
+
+    velmora::ControllerSet set;
+    for (int slider = 0; slider < velmora::ControllerSetSliders; ++slider) {
+        set.controllers[slider] = 7 * slider + 1;
+        set.channels[slider] = 15 - slider;
+    }
+    const QByteArray setText = velmora::controllerSetFileText(set);
+    seeds.add("velmora_controller_set_fuzzer", QByteArray(32, '\0'), setText);
+    seeds.add("velmora_controller_set_fuzzer", QByteArray(32, '\x05'),
+              QByteArray(setText).replace("\r\n", "\n").left(60));
 
     // Bank dumps: the kind (patch, performance, wave sequence), the length shape, the model.
     const QByteArray banks[] = {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),
