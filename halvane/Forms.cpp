@@ -31,6 +31,10 @@ void unloadAllForms() {
     all.CmbMut.unload();
     all.CombiLoad.unload();
     all.SeQe.unload();
+    all.AOrg.unload();
+    all.PatchView.unload();
+    all.FileL.unload();
+    all.writec.unload();
     // The play windows end their notes and the drum keys write their file while the port is open.
     all.piano.unload();
     all.jsk.unload();

@@ -2,12 +2,14 @@
 
 #include "halvane/editors/EditorStandIns.h"
 #include "halvane/library/LibraryStandIns.h"
+#include "halvane/library/MenuStandIns.h"
 #include "halvane/link/DrumKeyCalibration.h"
 #include "halvane/link/JoystickWindow.h"
 #include "halvane/link/MainWindow.h"
 #include "halvane/link/MessageWindow.h"
 #include "halvane/link/MidiSetupWindow.h"
 #include "halvane/link/VirtualPiano.h"
+#include "halvane/link/WriteDialog.h"
 #include "platform/forms/FormSlot.h"
 
 namespace halvane {
@@ -44,6 +46,12 @@ struct HalvaneForms {
     forms::FormSlot<halvane::CmbMut> CmbMut;
     forms::FormSlot<halvane::CombiLoad> CombiLoad;
     forms::FormSlot<halvane::SeQe> SeQe;
+    forms::FormSlot<halvane::AOrg> AOrg;
+    forms::FormSlot<halvane::PatchView> PatchView;
+    forms::FormSlot<halvane::FileL> FileL;
+
+    // The main window's write dialog.
+    forms::FormSlot<halvane::writec> writec;
 };
 
 HalvaneForms& forms();

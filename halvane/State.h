@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace halvane {
@@ -129,8 +130,17 @@ struct X3ReceiveState {
     QString StartupDataFilePath; // the file the start-up read or tried
 };
 
+// The main window's menus and the write dialog.
+struct X3MainMenuState {
+    QStringList AllDataFileList; // the paths of the user's all-data files, shown by "X3 File List"
+    // The list was read from all_lib.ini in this run: closing writes it back, also when it became
+    // empty. A run that never read it leaves the file alone.
+    bool AllDataFileListLoaded = false;
+    int UpdateCubaseScriptFlag = 0; // the write dialog's "Update Cubase Script"; not saved
+};
+
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,
-                      X3PortState, X3ReceiveState {};
+                      X3PortState, X3ReceiveState, X3MainMenuState {};
 
 // The one state object of the run.
 HalvaneState& state();

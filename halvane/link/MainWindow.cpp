@@ -3,6 +3,9 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/link/BankLists.h"
+#include "halvane/link/BankPull.h"
+#include "halvane/link/Clipboard.h"
+#include "halvane/link/Closing.h"
 #include "halvane/link/DefaultRecords.h"
 #include "halvane/link/FileLoading.h"
 #include "halvane/link/ReceivePath.h"
@@ -13,6 +16,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -25,6 +33,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -35,6 +44,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -282,8 +292,14 @@ AMAIN::AMAIN() {
     CombList = makeBankList(lists);
     listLayout->addWidget(ProgList);
     listLayout->addWidget(CombList);
-    ProgList->installEventFilter(this);
-    CombList->installEventFilter(this);
+    for (QListWidget* list : {ProgList, CombList}) {
+        list->installEventFilter(this);
+        // Files are dropped on the lists, and entries dragged from them; right presses open the
+        // pop-up menu without selecting.
+        list->setAcceptDrops(true);
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
+    }
     column->addWidget(lists, 1);
     setCentralWidget(central);
 
@@ -298,6 +314,7 @@ AMAIN::AMAIN() {
     setMaximumWidth(pixels(kMaximumWidth));
     resize(pixels(kDesignWidth), pixels(kDesignHeight));
 
+    setAcceptDrops(true); // files dropped anywhere else on the window
     connect(ProgList, &QListWidget::currentRowChanged, this, [this] { ProgList_Click(); });
     connect(CombList, &QListWidget::currentRowChanged, this, [this] { CombList_Click(); });
 }
@@ -355,6 +372,7 @@ void AMAIN::buildMainPanel(QWidget* panel) {
     namePalette.setColor(QPalette::Text, Qt::black);
     scnam->setPalette(namePalette);
     scnam->installEventFilter(this);
+    scnam->setAcceptDrops(false); // a dropped file is data, never a name
     X3MarkTypingBox(scnam);
     connect(scnam, &QLineEdit::textChanged, this, [this] { scnam_Change(); });
     top->addWidget(scnam);
@@ -420,6 +438,10 @@ QWidget* AMAIN::buildSummaryArea(QWidget* parent) {
         TileB[std::size_t(index)] = picture;
     }
     TileB[2]->hide(); // the editors' background
+    // The panel pictures and the labels on them take dropped files and list entries.
+    m_panelArea = area;
+    area->setAcceptDrops(true);
+    area->installEventFilter(this);
 
     // The program summary: a row per value, a column per oscillator.
     const int headX = 8, oscillator1X = 80, oscillator2X = 206, valueWidth = 122, rowHeight = 21;
@@ -512,37 +534,6 @@ void AMAIN::buildStatusBar() {
     setStatusBar(status);
 }
 
-void AMAIN::buildMenus() {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuOpenBank = mnuFile->addAction(QStringLiteral("&Open  Program Banks"));
-    mnuSaveBank = mnuFile->addAction(QStringLiteral("&Save  Program Banks"));
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    mnuOL = edit->addAction(QStringLiteral("Edit OFF-LINE"));
-    mnuOL->setCheckable(true);
-
-    QMenu* midi = menuBar()->addMenu(QStringLiteral("&Midi"));
-    mnuSendCurrent = midi->addAction(QStringLiteral("&Send Current to X3"));
-    mnuSendCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    mnuGetCurrent = midi->addAction(QStringLiteral("&Get Current From X3"));
-    mnuGetCurrent->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuMidiSetup = midi->addAction(QStringLiteral("Midi Setup"));
-
-    mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
-    mnu3D = mnuOptions->addAction(QStringLiteral("3D Graphics"));
-    mnu3D->setCheckable(true);
-    mnuOptions->addSeparator();
-    mnuSysexCommands = mnuOptions->addAction(QStringLiteral("Display Sysex Commands"));
-    mnuSysexCommands->setCheckable(true);
-
-    connect(mnuSendCurrent, &QAction::triggered, this, [] { X3SendEditedCurrent(); });
-    connect(mnuGetCurrent, &QAction::triggered, this, [] { X3RequestCurrent(); });
-    connect(mnuMidiSetup, &QAction::triggered, this, [] { forms().MIDI_IOI->showForm(); });
-    connect(mnu3D, &QAction::triggered, this, &AMAIN::mnu3D_Click);
-    connect(mnuSysexCommands, &QAction::triggered, this, &AMAIN::mnuSysexCommands_Click);
-    connect(mnuOptions, &QMenu::aboutToShow, this, [this] { mnu3D->setChecked(state().No3DGraphics == 0); });
-}
-
 // The program's other parts reach the main window and the editors through hooks; the window fills
 // those that nobody has filled yet (a test may have put its own in).
 void AMAIN::installServices() {
@@ -564,6 +555,10 @@ void AMAIN::installServices() {
     if (!x3SenderHooks().markBank)
         x3SenderHooks().markBank = [](int bank) {
             if (AMAIN* window = loadedMainWindow()) window->BankFont(bank);
+        };
+    if (!x3BankPullHooks().bankclick)
+        x3BankPullHooks().bankclick = [](int bank) {
+            if (AMAIN* window = loadedMainWindow()) window->Bankclick(bank);
         };
     if (!x3FileLoadingHooks().bankclickNull)
         x3FileLoadingHooks().bankclickNull = [](int bank) {
@@ -794,6 +789,10 @@ bool AMAIN::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if ((watched == ProgList || watched == CombList) && event->type() == QEvent::Resize) {
         Form_Resize();
+    } else if (QListWidget* list = listOfViewport(watched)) {
+        if (listViewportEvent(list, event)) return true;
+    } else if (watched == m_panelArea) {
+        if (panelEvent(event)) return true;
     } else if (std::find(FXLab.begin(), FXLab.end(), watched) != FXLab.end()) {
         // While the mouse is down on an effect label, the effect heading lights up.
         const bool press = event->type() == QEvent::MouseButtonPress;
@@ -985,6 +984,175 @@ void AMAIN::mnu3D_Click() {
 void AMAIN::mnuSysexCommands_Click() {
     // The action ticks itself; the option follows its tick.
     state().ShowSysexCommands = mnuSysexCommands->isChecked() ? 1 : 0;
+}
+
+// ---- Closing ----
+
+void AMAIN::closeEvent(QCloseEvent* event) {
+    X3CloseMainWindow();
+    event->accept();
+}
+
+// ---- Drag and drop ----
+
+namespace {
+
+// What a list entry dragged from a bank list carries: the entry's text.
+const QString kListEntryFormat = QStringLiteral("application/x-halvane-list-entry");
+
+// The first of the dropped files; empty when the data hold no file.
+QString firstDroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
+    return urls.first().toLocalFile();
+}
+
+bool isDragEvent(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
+// Keeps the drag on this target while saying that a drop here does nothing.
+void refuseDrop(QDropEvent* drag) {
+    drag->setDropAction(Qt::IgnoreAction);
+    drag->accept();
+}
+
+} // namespace
+
+QListWidget* AMAIN::listOfViewport(const QObject* watched) const {
+    // The filter also sees the window's own events while it is being built.
+    for (QListWidget* list : {ProgList, CombList})
+        if (list && watched == list->viewport()) return list;
+    return nullptr;
+}
+
+bool AMAIN::fileDragEvent(int target, QEvent* event) {
+    if (!isDragEvent(event)) return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    const QString path = firstDroppedFile(drag->mimeData());
+    if (path.isEmpty()) return false;
+    const auto dropTarget = static_cast<X3DropTarget>(target);
+    if (event->type() == QEvent::Drop) {
+        drag->acceptProposedAction();
+        X3DropFile(dropTarget, path); // measures the file again and judges its content
+        return true;
+    }
+    // A file that cannot be measured drops nothing, without a word.
+    const qint64 length = X3DroppedFileLength(path);
+    if (length < 0) {
+        refuseDrop(drag);
+        return true;
+    }
+    const X3FileDropDecision decision = X3DecideFileDrop(dropTarget, length, state().X3EditMode, path);
+    Stat[0]->setText(decision.feedback);
+    if (decision.action == X3DropAction::None)
+        refuseDrop(drag);
+    else
+        drag->acceptProposedAction();
+    return true;
+}
+
+void AMAIN::dragEnterEvent(QDragEnterEvent* event) {
+    if (!fileDragEvent(int(X3DropTarget::Window), event)) event->ignore();
+}
+
+void AMAIN::dragMoveEvent(QDragMoveEvent* event) {
+    if (!fileDragEvent(int(X3DropTarget::Window), event)) event->ignore();
+}
+
+void AMAIN::dropEvent(QDropEvent* event) {
+    if (!fileDragEvent(int(X3DropTarget::Window), event)) event->ignore();
+}
+
+bool AMAIN::listViewportEvent(QListWidget* list, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            // The pop-up menu acts on the entry already selected; a right press selects nothing.
+            if (event->type() == QEvent::MouseButtonPress && list->currentRow() >= 0) {
+                mnuPop_Open(list);
+                mnuPop->popup(mouse->globalPosition().toPoint());
+            }
+            return true;
+        }
+        if (mouse->button() == Qt::LeftButton) m_dragStart = mouse->position().toPoint();
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    case QEvent::MouseMove: {
+        // The left press has selected (and sent) the entry; moving on with the button held drags
+        // it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton) || !list->currentItem()) return false;
+        if ((mouse->position().toPoint() - m_dragStart).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        startListDrag(list);
+        return true;
+    }
+    default:
+        break;
+    }
+    return fileDragEvent(int(list == ProgList ? X3DropTarget::ProgramList : X3DropTarget::CombinationList),
+                         event);
+}
+
+void AMAIN::startListDrag(QListWidget* list) {
+    auto* data = new QMimeData;
+    data->setData(kListEntryFormat, list->currentItem()->text().toLatin1());
+    auto* drag = new QDrag(list);
+    drag->setMimeData(data);
+    const QString text = list->currentItem()->text();
+    QPixmap picture(QFontMetrics(list->font()).horizontalAdvance(text) + 8,
+                    QFontMetrics(list->font()).height() + 4);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.setFont(list->font());
+    painter.setPen(Qt::cyan);
+    painter.drawText(picture.rect(), Qt::AlignCenter, text);
+    painter.end();
+    drag->setPixmap(picture);
+    drag->exec(Qt::CopyAction);
+}
+
+bool AMAIN::panelEvent(QEvent* event) {
+    if (fileDragEvent(int(X3DropTarget::Panel), event)) return true;
+    if (!isDragEvent(event)) return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (!drag->mimeData() || !drag->mimeData()->hasFormat(kListEntryFormat)) return false;
+    // The panel pictures, the oscillator and effect labels and the timbre names take entries;
+    // the other labels on the panel do not.
+    const QWidget* under = m_panelArea->childAt(drag->position().toPoint());
+    const auto isTarget = [&] {
+        if (!under) return false;
+        for (const auto* labels : {&YTY, &YTV})
+            for (const auto& entry : *labels)
+                if (entry.second == under) return true;
+        return std::find(TileB.begin(), TileB.end(), under) != TileB.end() ||
+               std::find(FXLab.begin(), FXLab.end(), under) != FXLab.end() ||
+               std::find(InsNam.begin(), InsNam.end(), under) != InsNam.end();
+    };
+    if (!isTarget()) {
+        refuseDrop(drag);
+        return true;
+    }
+    drag->acceptProposedAction();
+    if (event->type() == QEvent::Drop)
+        dropListEntry(QString::fromLatin1(drag->mimeData()->data(kListEntryFormat)));
+    return true;
+}
+
+void AMAIN::dropListEntry(const QString& text) {
+    // Whichever list the entry came from, each list whose selected entry has this text makes its
+    // bank entry current (by the mode, as Edit does).
+    if (const QListWidgetItem* entry = ProgList->currentItem(); entry && entry->text() == text)
+        X3EditBankEntry();
+    if (const QListWidgetItem* entry = CombList->currentItem(); entry && entry->text() == text)
+        X3EditBankEntry();
 }
 
 // ---- What the editor services show ----

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// What happens when the main window closes: the settings, the libraries' lists, the all-data image
+// `_x3.dat` and the list of all-data files `all_lib.ini` are written, in that order, and the
+// program ends.
+namespace halvane {
+
+// `_x3.dat` in the program folder: the all-data image the start-up loads.
+QString X3StartupImagePath();
+
+// What decides whether closing writes the all-data image into `_x3.dat`.
+struct X3StartupImageFacts {
+    bool startUpRan = false;      // the start-up filled the banks (from a file or with INIT records)
+    bool fileExists = false;      // `_x3.dat` is there now
+    bool loadedAtStartUp = false; // the start-up loaded `_x3.dat` itself
+    bool banksChanged = false;    // banks A and B no longer hold what the start-up put in them
+};
+// The image is written on a first run and whenever `_x3.dat` was the file the start-up loaded. A
+// `_x3.dat` that the start-up did not load (not an all-data file, or another file was named on the
+// command line) is replaced only when banks A and B changed during the run, so that a run of INIT
+// records never wipes a file the user still has. Before the start-up has run the banks hold
+// nothing of the user's and nothing is written.
+bool X3ShouldWriteStartupImage(const X3StartupImageFacts& facts);
+
+// The facts of this run.
+X3StartupImageFacts X3CurrentStartupImageFacts();
+
+// Closing the main window ("&Exit" or its close box), in this order:
+// 1. the settings file (only when the MIDI window read it in this run: a settings file is never
+//    rewritten from defaults);
+// 2. the play windows are unloaded (their sounding notes end while the port is still open), then
+//    the MIDI window (which closes the ports), the effect, program and combination libraries and
+//    the organiser (the libraries write their list files as they unload);
+// 3. the all-data image is rebuilt from the banks, the drum kits and the global setup;
+// 4. at its exact length of 61,708 bytes it becomes the whole content of `_x3.dat` (see
+//    X3ShouldWriteStartupImage); the new file replaces the old only once written whole;
+// 5. `all_lib.ini` gets the list of all-data files when the list was read in this run;
+// 6. the program ends.
+// Failures from step 3 on are skipped without a word. Reached again while it runs, it does nothing.
+void X3CloseMainWindow();
+
+} // namespace halvane
