@@ -11,6 +11,10 @@ HalvaneForms& forms() {
 
 void unloadAllForms() {
     HalvaneForms& all = forms();
+    all.PullB.unload();
+    all.MidiRec.unload();
+    all.MidiTran.unload();
+    all.glbKorg.unload();
     all.AMAIN.unload();
     all.FX_K.unload();
     all.Prg.unload();

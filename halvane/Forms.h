@@ -1,5 +1,7 @@
 #pragma once
 
+#include "halvane/link/BankPull.h"
+#include "halvane/link/GlobalEditorWindow.h"
 #include "halvane/editors/EditorStandIns.h"
 #include "halvane/library/LibraryStandIns.h"
 #include "halvane/library/MenuStandIns.h"
@@ -8,6 +10,8 @@
 #include "halvane/link/MainWindow.h"
 #include "halvane/link/MessageWindow.h"
 #include "halvane/link/MidiSetupWindow.h"
+#include "halvane/link/ReceiveWindow.h"
+#include "halvane/link/TransmitWindow.h"
 #include "halvane/link/VirtualPiano.h"
 #include "halvane/link/WriteDialog.h"
 #include "platform/forms/FormSlot.h"
@@ -23,6 +27,10 @@ struct HalvaneForms {
     forms::FormSlot<halvane::jsk> jsk;
     forms::FormSlot<halvane::piano> piano;
     forms::FormSlot<halvane::DrmCal> DrmCal;
+    forms::FormSlot<halvane::glbKorg> glbKorg;
+    forms::FormSlot<halvane::MidiTran> MidiTran;
+    forms::FormSlot<halvane::MidiRec> MidiRec;
+    forms::FormSlot<halvane::PullB> PullB;
 
     // The sound editors' windows.
     forms::FormSlot<halvane::FX_K> FX_K;
@@ -56,12 +64,12 @@ struct HalvaneForms {
 
 HalvaneForms& forms();
 
-// Unloads every window in an order that keeps each one's unload code safe: the main window first,
-// then the editor, library and song windows, then the play windows (which end their notes and
-// write the drum keys' file), then the MIDI
-// window (which closes the ports), then the message window. Nothing asks: the program
-// is ending. The windows are destroyed from the event loop; `main` and the tests handle the
-// pending destruction afterwards.
+// Unloads every window in an order that keeps each one's unload code safe: the transfer windows
+// and the global editor (whose unload code may reach the main window), then the main window, then
+// the editor, library and song windows, then the play windows (which end their notes and write the
+// drum keys' file), then the MIDI window (which closes the ports), then the message window.
+// Nothing asks: the program is ending. The windows are destroyed from the event loop; `main` and
+// the tests handle the pending destruction afterwards.
 void unloadAllForms();
 
 // Ends the program: every window unloaded, the event loop left. Safe to reach again from the

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace halvane {
 
@@ -36,6 +37,8 @@ struct X3DataState {
     X3CombinationBanks combinationBanks{QByteArray()}; // X3CombinationBanks; the start-up sets INIT COMBI
     X3DrumEntries drumEntries;                          // X3DrumEntries
     X3GlobalRecord X3CurrentGlobal;
+    // The global record as the global editor first showed it in this run; "Restore" goes back to it.
+    std::optional<X3GlobalRecord> X3GlobalRestoreCopy;
     QByteArray X3AllDataImage; // a transfer buffer only: rebuilt before every use
 
     QByteArray X3CurrentProgram;     // 164-byte X3ProgramRecord
