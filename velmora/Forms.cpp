@@ -16,6 +16,8 @@ void unloadAllForms() {
     state().ExitMode = 1;
     VelmoraForms& all = forms();
     all.state.unload();
+    all.writec.unload();
+    all.gbx.unload();
     all.f1.unload();
     all.md.unload();
     all.jsk.unload();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/FormSlot.h"
+#include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/link/ControllerMixerWindow.h"
 #include "velmora/link/ControllerWindow.h"
@@ -12,6 +13,7 @@
 #include "velmora/link/SettingsEditorWindow.h"
 #include "velmora/link/SmallDialogs.h"
 #include "velmora/link/SplashWindow.h"
+#include "velmora/link/WriteDialog.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
 namespace velmora {
@@ -34,6 +36,8 @@ struct VelmoraForms {
     forms::FormSlot<velmora::LastCom> LastCom;
     forms::FormSlot<velmora::waveselect> waveselect; // the wave directory, hidden until asked for
     forms::FormSlot<velmora::DumpWaitWindow> state; // the dump-wait window
+    forms::FormSlot<velmora::gbx> gbx;              // "Wavestation Global Settings"
+    forms::FormSlot<velmora::writec> writec;        // the write dialog
 };
 
 VelmoraForms& forms();

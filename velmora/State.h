@@ -128,6 +128,22 @@ struct ReceiveState {
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
 };
 
+// Writing an item into the synthesizer and fetching one for a file: the write dialog's item, the
+// destination of a write that waits for the synthesizer's answer (the main window shows it once the
+// write is completed), and whether an item was asked for to be saved to a file.
+struct WriteState {
+    int WritePatchMode = 0; // 1 the write dialog writes the current patch, 0 the current performance
+    struct PendingWrite {
+        bool waiting = false;
+        bool patch = false;
+        QString bankLabel;  // as the main window's bank label shows it: "1", "2", "3", "12" ..
+        QString numberText; // "00" .. "49"
+        QString name;
+    };
+    PendingWrite PendingWriteLocation;
+    bool ItemSaveRequestPending = false; // "save" was set for a single item; it lapses after a while
+};
+
 struct VelmoraState : SynthesizerState,
                       SenderState,
                       PortState,
@@ -138,9 +154,23 @@ struct VelmoraState : SynthesizerState,
                       PerformanceState,
                       PatchState,
                       EffectsState,
-                      ReceiveState {};
+                      ReceiveState,
+                      WriteState {};
 
 // The one state object of the run.
 VelmoraState& state();
+
+// Sets WsUpdatingControls for a scope and puts back the value it had, so that a step run inside code
+// that already set it does not clear it for the steps after it.
+class UpdatingControlsScope {
+public:
+    UpdatingControlsScope() : m_previous(state().WsUpdatingControls) { state().WsUpdatingControls = 1; }
+    ~UpdatingControlsScope() { state().WsUpdatingControls = m_previous; }
+    UpdatingControlsScope(const UpdatingControlsScope&) = delete;
+    UpdatingControlsScope& operator=(const UpdatingControlsScope&) = delete;
+
+private:
+    int m_previous;
+};
 
 } // namespace velmora

@@ -1,4 +1,5 @@
 #include "velmora/Forms.h"
+#include "velmora/link/LinkCallPoints.h"
 #include "velmora/link/MessageWindow.h"
 #include "velmora/link/SplashWindow.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(
         QString("%1.%2").arg(velmora::VersionMajor).arg(velmora::VersionMinor));
     velmora::installMessageWindow();
+    velmora::installRequestCallPoints();
     velmora::forms().intr->showForm();
     const int result = app.exec();
     velmora::unloadAllForms();

@@ -1,7 +1,7 @@
 #include "velmora/link/DumpWaitWindow.h"
 
 #include "velmora/Forms.h"
-#include "velmora/State.h"
+#include "velmora/link/RequestChains.h"
 #include "velmora/link/SysexSender.h"
 
 #include <QEvent>
@@ -63,14 +63,16 @@ void DumpWaitWindow::Timer1Tick() {
     f1& main = *forms().f1.get();
     if (main.Progress->value() < main.Progress->maximum())
         main.Progress->setValue(main.Progress->value() + 1);
-    else
+    else {
         main.stat[0]->setText("Dump not received");
+        DumpWaitRanOut();
+    }
 }
 
 void DumpWaitWindow::CancelClick() {
     forms().state.unload();
     showDefaultPointer();
-    state().PreloadStep = 0;
+    DumpWaitCancelled();
 }
 
 void DumpWaitWindow::onDeactivate() {

@@ -13,7 +13,8 @@ namespace velmora {
 // on the main window; each 200 ms tick advances it, and after 60 ticks the main window's message
 // area says "Dump not received" (again on every later tick: the window stays). The bank handlers
 // close it when their bank arrives; a click on it, or leaving it, closes it too. "Cancel" also
-// stops the preload chain.
+// ends the preload chain. A bank asked for to be saved is no longer saved once the window has been
+// cancelled or has waited its whole time.
 class DumpWaitWindow : public forms::Form {
     Q_OBJECT
 public:

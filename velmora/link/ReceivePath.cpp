@@ -11,6 +11,7 @@
 #include "velmora/link/PerformanceDumpDecoder.h"
 #include "velmora/link/SysexMessages.h"
 #include "velmora/link/WaveSequenceBank.h"
+#include "velmora/link/WriteDialog.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -172,8 +173,11 @@ void HandleWriteComplete() {
     ReceiveCallPoints& points = receiveCallPoints();
     const QByteArray current = s.TransferState;
     if (current == tag::WritePerformance) {
+        // The write dialog's destination becomes the current item only now that it is written.
+        ShowWrittenLocation(false);
         RenamePerformanceEntry();
     } else if (current == tag::WritePatch) {
+        ShowWrittenLocation(true);
         RenamePatchEntry();
     } else if (current == tag::OrganiserPerformance) {
         s.TransferState = tag::Idle;

@@ -1,0 +1,25 @@
+#pragma once
+
+// Whole patch and performance banks saved to "*.syx" files, as they arrived: the bank handlers offer
+// the save dialog when the bank was asked for with TransferState "save".
+
+#include <QString>
+
+namespace velmora {
+
+inline const QString PatchBankFileFilter =
+    QStringLiteral("Sysex Patch Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+inline const QString PerformanceBankFileFilter =
+    QStringLiteral("Sysex Performance Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+
+// The save dialog's title for a bank: the first 19 characters of the file name it proposes, and
+// " in buffer".
+QString bankSaveDialogTitle(const QString& fileName);
+
+// The save dialogs for PatchBankData and PerformanceBankData. The file name proposed follows the
+// bank ("Patch Bank 1.syx" .. "Performance Bank RC.syx"); a bank with no such name (a ROM bank)
+// keeps the name the dialog holds.
+void SavePatchBankFile();
+void SavePerformanceBankFile();
+
+} // namespace velmora
