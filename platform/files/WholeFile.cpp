@@ -9,7 +9,17 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     if (file.size() > maxBytes) return std::nullopt;
-    QByteArray bytes = file.read(maxBytes + 1);
+    // Read in pieces up to one byte past the limit: a single read of the limit would first reserve
+    // that much memory for every small file, and a limit beyond what one byte array holds would
+    // read nothing at all. A device that never ends (or a file that grew) stops one byte past it.
+    constexpr qint64 PieceBytes = 64 * 1024;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(qMin(file.size(), maxBytes)));
+    while (bytes.size() <= maxBytes) {
+        const QByteArray piece = file.read(qMin(PieceBytes, maxBytes + 1 - bytes.size()));
+        if (piece.isEmpty()) break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError || bytes.size() > maxBytes) return std::nullopt;
     return bytes;
 }
