@@ -298,8 +298,10 @@ void AMAIN::buildListMenu() {
 }
 
 void AMAIN::connectSideButtons() {
+    // The key is copied into the lambda by an init-capture: clang 14, which builds the fuzz
+    // targets, cannot capture a structured binding itself.
     for (const auto& [key, button] : Toolbar1Buttons)
-        connect(button, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        connect(button, &QAction::triggered, this, [this, key = key] { Toolbar1_ButtonClick(key); });
     connect(WriComC, &QToolButton::clicked, this, [] { X3ShowWriteDialog(); });
 }
 
