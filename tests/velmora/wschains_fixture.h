@@ -3,6 +3,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/link/DumpHandlers.h"
+#include "velmora/link/ItemFiles.h"
 #include "velmora/link/LinkCallPoints.h"
 #include "wsreceive_fixture.h"
 
@@ -19,8 +20,11 @@ protected:
         velmora::receiveCallPoints() = {};
         velmora::dumpHandlerCallPoints() = {};
         velmora::installRequestCallPoints();
+        // A request for an item to save lapses after a while; no test waits for that.
+        velmora::itemSaveRequestTimer().stop();
     }
     void TearDown() override {
+        velmora::itemSaveRequestTimer().stop();
         velmora::dumpHandlerCallPoints() = {};
         ReceiveFixture::TearDown();
     }

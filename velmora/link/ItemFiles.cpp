@@ -39,25 +39,14 @@ template <std::size_t N> std::optional<int> codeOfLabel(const int (&codes)[N], i
     return codes[label - 1];
 }
 
-QTimer& itemSaveTimer() {
-    static QPointer<QTimer> timer;
-    if (!timer) {
-        timer = new QTimer(QCoreApplication::instance());
-        timer->setSingleShot(true);
-        timer->setInterval(ItemSaveRequestMilliseconds);
-        QObject::connect(timer, &QTimer::timeout, [] { ItemSaveRequestRunsOut(); });
-    }
-    return *timer;
-}
-
 void armItemSaveRequest() {
     state().ItemSaveRequestPending = true;
-    itemSaveTimer().start();
+    itemSaveRequestTimer().start();
 }
 
 void itemSaveRequestAnswered() {
     state().ItemSaveRequestPending = false;
-    itemSaveTimer().stop();
+    itemSaveRequestTimer().stop();
 }
 
 void requestItemForSave(quint8 request, const QLabel* bankLabel, const QLabel* numberLabel, ItemKind kind) {
@@ -136,6 +125,17 @@ bool loadItemFile(const ItemFileKind& kind) {
 }
 
 } // namespace
+
+QTimer& itemSaveRequestTimer() {
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(ItemSaveRequestMilliseconds);
+        QObject::connect(timer, &QTimer::timeout, [] { ItemSaveRequestRunsOut(); });
+    }
+    return *timer;
+}
 
 std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model) {
     bool read = false;

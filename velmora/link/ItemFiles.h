@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class QTimer;
+
 namespace velmora {
 
 inline constexpr qsizetype PatchFileLength = 861;
@@ -43,8 +45,10 @@ bool isLoadableDump(const QByteArray& file, quint8 function);
 void RequestPatchForSave();
 void RequestPerformanceForSave();
 
-// The item asked for to be saved has not come in time: the request lapses.
+// The item asked for to be saved has not come in time: the request lapses. Run by the timer the
+// request starts (single shot, ItemSaveRequestMilliseconds), which an answer stops.
 void ItemSaveRequestRunsOut();
+QTimer& itemSaveRequestTimer();
 
 // Run by the dump handlers on "save": the save dialog for PatchDumpData / PerformanceDumpData.
 void SavePatchFile();
