@@ -2,6 +2,7 @@
 // makers. Each seed starts with the choice bytes its target reads first.
 
 #include "halvane/link/DefaultRecords.h"
+#include "halvane/link/DrumKeyCalibration.h"
 #include "halvane/link/SettingsFile.h"
 #include "halvane/link/X3Banks.h"
 #include "halvane/link/X3Dumps.h"
@@ -114,6 +115,17 @@ int main(int argc, char** argv) {
               records("CARD PROG", kX3ProgramRecordLength, 336, 40));
     seeds.add("halvane_card_caches_fuzzer", bytes({0, 0}),
               records("CARD CMB", kX3CombinationRecordLength, 150, 60));
+
+    X3DrumKitFile drumKit;
+    for (int key = 0; key < X3DrumKeyCount; ++key) {
+        drumKit.names[key] = QStringLiteral("Drum %1").arg(key + 1);
+        drumKit.noteTexts[key] = QString::number(36 + key);
+        drumKit.channels[key] = 9;
+    }
+    const QByteArray drumKitText = X3SerializeDrumKitFile(drumKit);
+    seeds.add("halvane_drum_kit_file_fuzzer", drumKitText);
+    seeds.add("halvane_drum_kit_file_fuzzer",
+              QByteArray(drumKitText).replace("\r\n", "\n").replace(" 9 ", "9.5"));
 
     // The receive path: context bytes, then chunks (a length byte of 0 takes the rest whole).
     const QByteArray context = bytes({1, 1, 0, 0x0B, 0xB8});
