@@ -34,6 +34,22 @@ const QList<QByteArray> RamOneAndTwo{
 const QList<QByteArray> RamThree{hexBytes("F0 42 33 28 1D 04 00 F7"), hexBytes("F0 42 33 28 1C 04 00 F7"),
                                  hexBytes("F0 42 33 28 0C 04 00 F7")};
 
+void PrintTo(const ChainCase& c, std::ostream* out) {
+    *out << "model " << int(c.model) << ", " << c.requests.size() << " requests";
+}
+
+std::string modelName(const ::testing::TestParamInfo<ChainCase>& info) {
+    switch (info.param.model) {
+    case WsModel::SR:
+        return "SR";
+    case WsModel::AD:
+        return "AD";
+    case WsModel::EX:
+        return "EX";
+    }
+    return "other";
+}
+
 class WholeChain : public PreloadChain, public ::testing::WithParamInterface<ChainCase> {};
 
 } // namespace
@@ -92,7 +108,8 @@ TEST_P(WholeChain, SendsEveryRequestInOrderAndEndsIdle) {
 INSTANTIATE_TEST_SUITE_P(Models, WholeChain,
                          ::testing::Values(ChainCase{WsModel::SR, RamOneAndTwo + RamThree},
                                            ChainCase{WsModel::AD, RamOneAndTwo + RamThree},
-                                           ChainCase{WsModel::EX, RamOneAndTwo}));
+                                           ChainCase{WsModel::EX, RamOneAndTwo}),
+                         modelName);
 
 TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
     synth->answering = false;
