@@ -230,6 +230,20 @@ TEST_F(ItemFiles, CancelInTheOpenDialogLoadsNothing) {
     EXPECT_EQ(state().TransferState, "xxxx");
 }
 
+TEST_F(ItemFiles, TheOpenDialogStartsInTheFolderOfTheLastFileAndTheSaveDialogFollows) {
+    ASSERT_TRUE(QDir(home.path()).mkdir("sounds"));
+    state().FileDialogFolder = homeFile("sounds");
+    files.queueCancel();
+    LoadPerformanceFile();
+    files.queueCancel();
+    state().PerformanceDumpData = Performance.storedDump;
+    SavePerformanceFile();
+
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[0].initialDir, homeFile("sounds"));
+    EXPECT_EQ(QDir(files.requests[1].initialDir).canonicalPath(), QDir(homeFile("sounds")).canonicalPath());
+}
+
 TEST(ItemSaveBanks, EachModelsBankLabelsNameTheirBankCodes) {
     struct Case {
         WsModel model;

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,8 +90,11 @@ ItemFileKind performanceFile() {
 // is told about a file of another length or one that cannot be read. A file of the right length that
 // holds no dump of the item's kind is refused without a word.
 std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
+    // The folder of the last file chosen becomes the current one, where the save dialogs open too.
+    const QString folder = state().FileDialogFolder;
+    if (!folder.isEmpty() && QDir(folder).exists()) QDir::setCurrent(folder);
     CommonDialog& dialog = forms().md->wfm;
-    dialog.InitDir = state().FileDialogFolder;
+    dialog.InitDir = folder;
     dialog.DefaultExt = kind.extension;
     dialog.FileName = QStringLiteral("*.") + kind.extension;
     dialog.Filter = kind.filter;
