@@ -16,8 +16,6 @@ constexpr quint8 PerformanceBankRequest = 0x1D;
 constexpr quint8 PatchBankRequest = 0x1C;
 constexpr quint8 WaveSequenceBankRequest = 0x0C;
 
-// Set after the last step of a model's chain, then counted on like every step: the next call ends it.
-constexpr int LastStepMark = 11;
 constexpr int LastExStep = 6;
 constexpr int LastStep = 9;
 
@@ -44,8 +42,8 @@ std::optional<PreloadRequest> preloadRequest(int step, WsModel model) {
     if (step < 1 || step > last) return std::nullopt;
     const RamBank& bank = RamBanks[(step - 1) / 3];
     const BankKindRequest& kind = KindsInOrder[(step - 1) % 3];
-    // After the last step the chain is marked so that the next call ends it.
-    const int next = step == last ? LastStepMark + 1 : step + 1;
+    // After the last step the next call finds the chain over.
+    const int next = step == last ? PreloadChainOver : step + 1;
     return PreloadRequest{QByteArray(1, char(kind.request)), QByteArray(1, char(bank.bankCode)),
                           QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
                               QStringLiteral(" Bn ") + QLatin1String(bank.label),
