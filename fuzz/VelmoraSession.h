@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "platform/midi/VirtualMidi.h"
 #include "velmora/State.h"
+#include "velmora/link/LinkCallPoints.h"
+#include "velmora/link/ReceivePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,10 @@ namespace fuzz {
 inline void startVelmora() {
     startHeadlessApplication("VELMORA_HOME");
     MidiioLib::installVirtualMidiBackend();
+    // What a reply continues, as the program connects it at its start; but not the preload chain,
+    // whose next step waits in a modal window for a bank that no one sends here.
+    velmora::installRequestCallPoints();
+    velmora::receiveCallPoints().PreloadNextBank = nullptr;
     answerDialogsAtOnce();
 }
 

@@ -148,6 +148,17 @@ int main(int argc, char** argv) {
     for (const QByteArray& whole : {programBanks, drumDump, globalDump, statusReplies[2]})
         seeds.add("halvane_dispatch_fuzzer", context + char(0), whole);
 
+    seeds.add("halvane_list_file_fuzzer",
+              QByteArray("/home/user/x3/_x3.dat\r\n/home/user/x3/live set.dat\r\n"));
+    seeds.add("halvane_list_file_fuzzer", QByteArray("C:\\X3\\ALL.DAT\n\nlast"));
+
+    // Dropped files: the place, the edit mode + 1, the length shape (5 keeps the file), the function byte.
+    seeds.add("halvane_file_drop_fuzzer", bytes({1, 1, 5, 0}), programBanks);
+    seeds.add("halvane_file_drop_fuzzer", bytes({2, 2, 5, 0}), combinationBanks);
+    seeds.add("halvane_file_drop_fuzzer", bytes({0, 0, 5, 0}), image);
+    seeds.add("halvane_file_drop_fuzzer", bytes({3, 1, 5, 0}), programDump);
+    seeds.add("halvane_file_drop_fuzzer", bytes({3, 2, 5, 0}), combinationDump);
+
     // The file loaders: the loader, the length shape (7 keeps the file as it is), the drum kit.
     for (const QByteArray& file : {programBanks, combinationBanks, image})
         seeds.add("halvane_file_loading_fuzzer", bytes({0, 7, 0}), file);

@@ -105,6 +105,20 @@ int main(int argc, char** argv) {
     seeds.add("velmora_controller_set_fuzzer", QByteArray(32, '\x05'),
               QByteArray(setText).replace("\r\n", "\n").left(60));
 
+    for (int model = 0; model < 3; ++model) {
+        seeds.add("velmora_item_files_fuzzer", bytes({1, model, 0}), patches[model % 2]);
+        seeds.add("velmora_item_files_fuzzer", bytes({0, model, 0}), performances[model % 2]);
+    }
+
+    // A global setup dump: header, a nibble per message byte, F7.
+    QByteArray setup = bytes({0xF0, 0x42, 0x30, 0x28, 0x51});
+    for (int i = 0; i < 80; ++i)
+        setup += char((i * 5 + 3) & 0x0F);
+    setup += char(0xF7);
+    seeds.add("velmora_system_setup_fuzzer", bytes({0}), setup);
+    seeds.add("velmora_system_setup_fuzzer", bytes({30}), setup);
+    seeds.add("velmora_dispatch_fuzzer", bytes({1, 0, 1, 0}), setup);
+
     // Bank dumps: the kind (patch, performance, wave sequence), the length shape, the model.
     const QByteArray banks[] = {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),
                                 wstest::performanceBankDump(4, {"Big Stack"}),

@@ -1,0 +1,53 @@
+// Files of any content dropped on the main window's lists and panels: a drop loads only a file of
+// the length its place accepts, in the mode that takes it, and leaves every bank and record whole.
+
+#define FUZZ_WITHOUT_LEAK_CHECK
+#include "HalvaneSession.h"
+#include "halvane/link/Clipboard.h"
+#include "halvane/link/FileLoading.h"
+#include "halvane/link/X3Dumps.h"
+
+using namespace halvane;
+
+namespace {
+
+constexpr qsizetype kLengths[] = {kX3ProgramBanksDumpLength, kX3CombinationBanksDumpLength,
+                                  kX3AllDataImageLength, kX3ProgramDumpLength, kX3CombinationDumpLength};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startHalvane();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::InputReader input(fuzz::bytesOf(data, size));
+    HalvaneState& s = state();
+    s = fuzz::startedHalvaneState();
+    const auto target = static_cast<X3DropTarget>(input.choice(4));
+    s.X3EditMode = input.choice(5) - 1; // -1 .. 3
+    const int shape = input.choice(std::size(kLengths) + 1);
+    const bool functionByte = input.flag();
+    QByteArray content = input.rest();
+    if (shape < int(std::size(kLengths))) {
+        content = content.leftJustified(kLengths[shape], '\0', true);
+        if (functionByte && shape != 2)
+            content[kX3FunctionOffset] = char(shape == 0   ? X3DumpFunction::ProgramBanks
+                                              : shape == 1 ? X3DumpFunction::CombinationBanks
+                                              : shape == 3 ? X3DumpFunction::Program
+                                                           : X3DumpFunction::Combination);
+    }
+    const QString path = fuzz::scratchFile(QStringLiteral("dropped.syx"), content);
+
+    const X3FileDropDecision decision = X3DecideFileDrop(target, content.size(), s.X3EditMode, path);
+    fuzz::check(!decision.feedback.isEmpty(), "no feedback for a dragged file");
+    const bool loaded = X3DropFile(target, path);
+    if (loaded) fuzz::check(decision.action != X3DropAction::None, "a file loaded where nothing takes it");
+    if (decision.action == X3DropAction::ProgramFile && loaded)
+        fuzz::check(X3UnpackProgramDump(content).ok() && s.X3CurrentProgram == *X3UnpackProgramDump(content),
+                    "a dropped program is not the current program");
+    fuzz::checkHalvaneState(s);
+    QCoreApplication::processEvents();
+    return 0;
+}
