@@ -1,6 +1,6 @@
 #include "halvane/Forms.h"
 
-#include <QCoreApplication>
+#include "platform/forms/ProgramEnd.h"
 
 namespace halvane {
 
@@ -48,12 +48,7 @@ void unloadAllForms() {
 }
 
 void EndProgram() {
-    static bool ending = false;
-    if (ending) return;
-    ending = true;
-    unloadAllForms();
-    ending = false;
-    QCoreApplication::quit();
+    forms::endProgram(unloadAllForms);
 }
 
 } // namespace halvane

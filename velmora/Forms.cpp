@@ -1,8 +1,7 @@
 #include "velmora/Forms.h"
 
+#include "platform/forms/ProgramEnd.h"
 #include "velmora/State.h"
-
-#include <QCoreApplication>
 
 namespace velmora {
 
@@ -35,12 +34,7 @@ void unloadAllForms() {
 }
 
 void EndProgram() {
-    static bool ending = false;
-    if (ending) return;
-    ending = true;
-    unloadAllForms();
-    ending = false;
-    QCoreApplication::quit();
+    forms::endProgram(unloadAllForms);
 }
 
 } // namespace velmora

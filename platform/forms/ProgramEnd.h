@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace forms {
+
+// Ends the program: every window unloaded through `unloadAll`, then the event loop left. Safe to
+// reach again from the unload code of the windows it unloads (the inner call does nothing).
+void endProgram(const std::function<void()>& unloadAll);
+
+} // namespace forms
