@@ -4,6 +4,8 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
+#include "halvane/Forms.h"
+#include "halvane/link/GlobalEditorWindow.h"
 #include "halvane/link/ReceivePath.h"
 
 #include <QFile>
@@ -31,10 +33,19 @@ public:
     int bar = 0, maximum = 0;
 };
 
+// The hooks the windows installed when they loaded.
+X3ReceiveHooks& startedHooks() {
+    static X3ReceiveHooks hooks = x3ReceiveHooks();
+    return hooks;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startHalvane();
+    halvane::forms().glbKorg.get(); // a global dump that arrives shows in the editor at once
+    fuzz::startedHalvaneState() = state();
+    startedHooks();
     return 0;
 }
 
@@ -42,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     HalvaneState& s = state();
     s = fuzz::startedHalvaneState();
-    x3ReceiveHooks() = X3ReceiveHooks{};
+    x3ReceiveHooks() = startedHooks();
 
     HeldReceiveWindow receiveWindow;
     s.ReceiveRunActive = input.flag();

@@ -159,6 +159,13 @@ int main(int argc, char** argv) {
     seeds.add("halvane_file_drop_fuzzer", bytes({3, 1, 5, 0}), programDump);
     seeds.add("halvane_file_drop_fuzzer", bytes({3, 2, 5, 0}), combinationDump);
 
+    seeds.add("halvane_global_file_fuzzer", bytes({0}), globalDump);
+    X3GlobalRecord tuned(MakeDefaultGlobal());
+    tuned.setMasterTune(-37);
+    tuned.setKeyTranspose(12);
+    tuned.setUserScaleOffset(4, -99);
+    seeds.add("halvane_global_file_fuzzer", bytes({0}), X3PackGlobalDump(tuned, 5));
+
     // The file loaders: the loader, the length shape (7 keeps the file as it is), the drum kit.
     for (const QByteArray& file : {programBanks, combinationBanks, image})
         seeds.add("halvane_file_loading_fuzzer", bytes({0, 7, 0}), file);
