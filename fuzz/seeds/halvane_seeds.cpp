@@ -166,6 +166,21 @@ int main(int argc, char** argv) {
     tuned.setUserScaleOffset(4, -99);
     seeds.add("halvane_global_file_fuzzer", bytes({0}), X3PackGlobalDump(tuned, 5));
 
+    // The bank pull: programs or combinations, the bank, then one dump per chunk.
+    QByteArray pulledPrograms = bytes({1, 2});
+    for (int number = 0; number < X3ProgramBanks::kBankSize; ++number)
+        pulledPrograms +=
+            char(kX3ProgramDumpLength) +
+            buildDump(X3DumpFunction::Program, false, namedRecord("PULLED", kX3ProgramRecordLength, number));
+    seeds.add("halvane_bank_pull_fuzzer", pulledPrograms);
+    QByteArray pulledCombinations = bytes({0, 3});
+    for (int number = 0; number < X3CombinationBanks::kBankSize; ++number)
+        pulledCombinations += char(kX3CombinationDumpLength) +
+                              buildDump(X3DumpFunction::Combination, false,
+                                        namedRecord("PULLED", kX3CombinationRecordLength, number));
+    seeds.add("halvane_bank_pull_fuzzer", pulledCombinations);
+    seeds.add("halvane_bank_pull_fuzzer", bytes({1, 4}) + stream.mid(context.size()));
+
     // The file loaders: the loader, the length shape (7 keeps the file as it is), the drum kit.
     for (const QByteArray& file : {programBanks, combinationBanks, image})
         seeds.add("halvane_file_loading_fuzzer", bytes({0, 7, 0}), file);
