@@ -19,6 +19,12 @@ inline halvane::HalvaneState& startedHalvaneState() {
     return started;
 }
 
+// The state after the start-up again, for the next input.
+inline halvane::HalvaneState& freshHalvaneState() {
+    halvane::state() = startedHalvaneState();
+    return halvane::state();
+}
+
 inline void startHalvane() {
     startHeadlessApplication("HALVANE_HOME");
     MidiioLib::installVirtualMidiBackend();

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
-    HalvaneState& s = state();
-    s = fuzz::startedHalvaneState();
+    HalvaneState& s = fuzz::freshHalvaneState();
     const bool programs = input.flag();
     s.X3EditMode = programs ? X3EditModes::Program : X3EditModes::Combination;
     (programs ? s.CurrentProgramBank : s.CurrentCombinationBank) = input.choice(programs ? 5 : 4);

@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
-    HalvaneState& s = state();
-    s = fuzz::startedHalvaneState();
+    HalvaneState& s = fuzz::freshHalvaneState();
     x3ReceiveHooks() = startedHooks();
 
     HeldReceiveWindow receiveWindow;

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
-    HalvaneState& s = state();
-    s = fuzz::startedHalvaneState();
+    HalvaneState& s = fuzz::freshHalvaneState();
     const auto target = static_cast<X3DropTarget>(input.choice(4));
     s.X3EditMode = input.choice(5) - 1; // -1 .. 3
     const int shape = input.choice(std::size(kLengths) + 1);

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
-    HalvaneState& s = state();
-    s = fuzz::startedHalvaneState();
+    HalvaneState& s = fuzz::freshHalvaneState();
     const int loader = input.choice(5);
     const int shape = input.choice(std::size(kLengths) + 1);
     const int firstEntry = input.choice(5) * X3DrumEntries::kKitSize; // 240 starts no kit

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
-    HalvaneState& s = state();
-    s = fuzz::startedHalvaneState();
+    HalvaneState& s = fuzz::freshHalvaneState();
     const int shape = input.choice(4);
     QByteArray file = input.rest();
     if (shape != 0) {
