@@ -65,13 +65,10 @@ void listReceivedBank(const BankKind& bank) {
 
     // The main window reads its lists from the cache when it opens, so it is not loaded for this.
     if (forms().f1.isLoaded()) {
-        VelmoraState& s = state();
-        const int updating = s.WsUpdatingControls;
-        s.WsUpdatingControls = 1;
+        const UpdatingControlsScope filling;
         QListWidget* list = bank.list(*forms().f1.get(), *bankList);
         list->clear();
         list->addItems(entries);
-        s.WsUpdatingControls = updating;
     }
 
     // As every writer of the caches does, this leaves the program folder the current folder.

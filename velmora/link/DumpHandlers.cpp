@@ -52,19 +52,6 @@ void showLocation(const ItemControls& c, const ItemLocation& location) {
     if (location.displayBank) c.bank->setText(QString::number(*location.displayBank));
 }
 
-// Sets a flag for the length of a scope and puts back the value it had, so that a step run inside
-// a handler that already set it does not clear it for the steps after it.
-class UpdatingControls {
-public:
-    UpdatingControls() : m_previous(state().WsUpdatingControls) { state().WsUpdatingControls = 1; }
-    ~UpdatingControls() { state().WsUpdatingControls = m_previous; }
-    UpdatingControls(const UpdatingControls&) = delete;
-    UpdatingControls& operator=(const UpdatingControls&) = delete;
-
-private:
-    int m_previous;
-};
-
 // Puts the item's entry into its bank list, in place of the entry of the same number (the entries
 // begin with the number and a blank, so the sorted list puts it where the old one was), and selects
 // it. A list that lacks entries loses none of the others.
@@ -82,7 +69,7 @@ void putListEntry(QListWidget* list, const QString& entry) {
 // and the name-cache record of `target`; without a target (a ROM bank, a bank the model has no list
 // for) only the status label changes.
 void renameEntry(const ItemControls& c, const std::optional<NameCacheTarget>& target) {
-    const UpdatingControls updating;
+    const UpdatingControlsScope updating;
     const QByteArray entry = nameCacheEntry(c.number->text(), c.name->text());
     c.status->setText(itemStatusText(c.bank->text(), entry));
     if (!target) return;
@@ -180,13 +167,13 @@ void HandlePatchDump() {
     const ItemControls c = patchControls();
     if (s.TransferState == SaveTag) {
         {
-            const UpdatingControls updating;
+            const UpdatingControlsScope updating;
             showLocation(c, *location);
             DecodePatchName();
         }
         if (dumpHandlerCallPoints().SavePatchFile) dumpHandlerCallPoints().SavePatchFile();
     } else {
-        const UpdatingControls updating;
+        const UpdatingControlsScope updating;
         showLocation(c, *location);
         DecodePatchName();
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
@@ -205,7 +192,7 @@ void HandlePerformanceDump() {
     const ItemControls c = performanceControls();
     if (s.TransferState == SaveTag) {
         {
-            const UpdatingControls updating;
+            const UpdatingControlsScope updating;
             showLocation(c, *location);
             DecodePerformanceName();
         }

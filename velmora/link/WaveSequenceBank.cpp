@@ -36,11 +36,9 @@ void replaceDirectoryEntries(const WaveSequenceBankPlace& place, const QStringLi
 }
 
 void listReceivedWaveSequenceBank(const WaveSequenceBankPlace& place, const QByteArray& dump, int bankCode) {
-    VelmoraState& s = state();
     if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(receivedText(place.label));
     const QStringList entries = waveSequenceBankEntries(dump, place.label);
-    const int updating = s.WsUpdatingControls;
-    s.WsUpdatingControls = 1;
+    const UpdatingControlsScope filling;
     replaceDirectoryEntries(place, entries);
     QDir::setCurrent(programFolder());
     if (const auto name = waveSequenceBankFileName(bankCode)) writeWholeFile(programFile(*name), dump);
@@ -48,7 +46,6 @@ void listReceivedWaveSequenceBank(const WaveSequenceBankPlace& place, const QByt
     for (const QString& entry : entries)
         records.append(entry.toLatin1());
     writeNameCacheRecords(programFile(WaveNameCacheFileName), place.firstRecord, records);
-    s.WsUpdatingControls = updating;
 }
 
 } // namespace
