@@ -5,10 +5,12 @@
 
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/forms/MessageSeam.h"
+#include "platform/midi/VirtualMidi.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -99,6 +101,24 @@ inline void startHeadlessApplication(const char* homeVariable) {
     (void)application;
 }
 
+// Virtual MIDI devices only; what the program sends goes to the default output, which records it.
+inline MidiioLib::VirtualMidiBackend*& virtualMidi() {
+    static MidiioLib::VirtualMidiBackend* backend = nullptr;
+    return backend;
+}
+
+inline void startVirtualMidi() {
+    virtualMidi() = &MidiioLib::installVirtualMidiBackend();
+}
+
+// Runs what an input left for the event loop, windows closed meanwhile deleted included, and
+// forgets what was sent, so that nothing piles up from one input to the next.
+inline void settleEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (virtualMidi()) virtualMidi()->defaultOutput()->clearReceived();
+}
+
 // The paths the next file dialogs choose, in turn; a dialog with none left is cancelled.
 inline std::deque<QString>& fileChoices() {
     static std::deque<QString> choices;
@@ -121,8 +141,11 @@ inline void answerDialogsAtOnce() {
 
 // The toolkit keeps caches for the whole run that leak checking would report after every input of a
 // target with windows; such targets define FUZZ_WITHOUT_LEAK_CHECK before including this header.
+// Their inputs also make and free many small objects, which a full quarantine of freed memory
+// would let grow past the run's memory limit within minutes; a smaller one still catches a use
+// after free within the same input.
 #ifdef FUZZ_WITHOUT_LEAK_CHECK
 extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
+    return "detect_leaks=0:quarantine_size_mb=32";
 }
 #endif

@@ -7,7 +7,6 @@
 #include "halvane/State.h"
 #include "halvane/link/DefaultRecords.h"
 #include "halvane/link/StartUp.h"
-#include "platform/midi/VirtualMidi.h"
 
 #include <QCoreApplication>
 
@@ -27,10 +26,10 @@ inline halvane::HalvaneState& freshHalvaneState() {
 
 inline void startHalvane() {
     startHeadlessApplication("HALVANE_HOME");
-    MidiioLib::installVirtualMidiBackend();
+    startVirtualMidi();
     answerDialogsAtOnce();
     halvane::X3StartUp({});
-    QCoreApplication::processEvents();
+    settleEvents();
     startedHalvaneState();
 }
 

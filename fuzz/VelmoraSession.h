@@ -4,7 +4,6 @@
 // folder in the scratch folder, and a new program state before every input.
 
 #include "FuzzSupport.h"
-#include "platform/midi/VirtualMidi.h"
 #include "velmora/State.h"
 #include "velmora/link/LinkCallPoints.h"
 #include "velmora/link/ReceivePath.h"
@@ -17,7 +16,7 @@ namespace fuzz {
 
 inline void startVelmora() {
     startHeadlessApplication("VELMORA_HOME");
-    MidiioLib::installVirtualMidiBackend();
+    startVirtualMidi();
     // What a reply continues, as the program connects it at its start; but not the preload chain,
     // whose next step waits in a modal window for a bank that no one sends here.
     velmora::installRequestCallPoints();

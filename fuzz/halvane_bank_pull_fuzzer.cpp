@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "a card cache of a wrong length");
     halvane::forms().PullB.unload();
     fuzz::check(s.BankPullActive == 0, "the pull is still active after its window closed");
-    QCoreApplication::processEvents();
+    fuzz::settleEvents();
     return 0;
 }

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         X3HandleIncomingSysex(length == 0 ? input.rest() : input.take(length));
         fuzz::checkHalvaneState(s);
     }
-    QCoreApplication::processEvents();
+    fuzz::settleEvents();
     x3ReceiveHooks().receiveWindow = nullptr;
     return 0;
 }

@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(X3UnpackProgramDump(content).ok() && s.X3CurrentProgram == *X3UnpackProgramDump(content),
                     "a dropped program is not the current program");
     fuzz::checkHalvaneState(s);
-    QCoreApplication::processEvents();
+    fuzz::settleEvents();
     return 0;
 }

@@ -71,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz::checkHalvaneState(s);
     fuzz::fileChoices().clear();
-    QCoreApplication::processEvents();
+    fuzz::settleEvents();
     return 0;
 }

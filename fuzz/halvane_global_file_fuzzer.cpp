@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "a file that is no global dump changed the global setup");
     fuzz::checkHalvaneState(s);
     fuzz::fileChoices().clear();
-    QCoreApplication::processEvents();
+    fuzz::settleEvents();
     return 0;
 }

@@ -86,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(port.queuedCount() == 0, "messages left in the queue");
     checkBuffers(s);
     checkBankFiles();
-    QCoreApplication::processEvents();
+    fuzz::settleEvents();
     return 0;
 }

@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray& kept = patch ? s.PatchDumpData : s.PerformanceDumpData;
     fuzz::check(loadable ? kept.size() == length : kept.isEmpty(), "a file that is no whole dump was taken");
     fuzz::fileChoices().clear();
-    QCoreApplication::processEvents();
+    fuzz::settleEvents();
     return 0;
 }

@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(s.WsUpdatingControls == 0, "controls left marked as being updated");
     fuzz::checkNameCache("wspatch.dtn", 35);
     fuzz::checkNameCache("wsperf.dtn", 50);
-    QCoreApplication::processEvents();
+    fuzz::settleEvents();
     return 0;
 }
