@@ -7,6 +7,7 @@
 #include "halvane/link/ReceivePath.h"
 #include "halvane/link/X3Banks.h"
 #include "halvane/link/X3Dumps.h"
+#include "platform/files/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,10 +99,10 @@ X3Result<QByteArray> ReadWholeFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return X3DataError::FileUnreadable;
     if (file.size() > kX3LargestReadableFile) return X3DataError::WrongLength;
-    QByteArray bytes = file.read(kX3LargestReadableFile + 1);
-    if (file.error() != QFileDevice::NoError) return X3DataError::FileUnreadable;
-    if (bytes.size() > kX3LargestReadableFile) return X3DataError::WrongLength;
-    return bytes;
+    file.close();
+    std::optional<QByteArray> bytes = files::readWholeFile(path, kX3LargestReadableFile);
+    if (!bytes) return X3DataError::FileUnreadable;
+    return *std::move(bytes);
 }
 
 X3Result<X3LoadedFile> LoadFileByContent(const QString& path) {
