@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 #include "halvane/State.h"
-#include "halvane/link/DefaultRecords.h"
-#include "halvane/link/StartUp.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/main/StartUp.h"
 
 #include <QCoreApplication>
 

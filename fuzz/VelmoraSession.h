@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 #include "velmora/State.h"
-#include "velmora/link/LinkCallPoints.h"
-#include "velmora/link/ReceivePath.h"
+#include "velmora/midi/RequestCallPoints.h"
+#include "velmora/midi/ReceivePath.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // banks, drum kits and global setup without reading outside it, and built again byte for byte.
 
 #include "FuzzSupport.h"
-#include "halvane/link/DefaultRecords.h"
-#include "halvane/link/X3Banks.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3Banks.h"
 
 using namespace halvane;
 

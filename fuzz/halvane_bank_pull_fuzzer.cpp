@@ -4,10 +4,10 @@
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/Forms.h"
-#include "halvane/link/BankPull.h"
-#include "halvane/link/CardCaches.h"
-#include "halvane/link/ReceivePath.h"
-#include "halvane/link/X3Messages.h"
+#include "halvane/midi/BankPull.h"
+#include "halvane/data/CardCaches.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Messages.h"
 
 #include <QFileInfo>
 

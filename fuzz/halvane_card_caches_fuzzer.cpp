@@ -2,8 +2,8 @@
 // size, records the file holds in full come from it, and the rest are the INIT record.
 
 #include "FuzzSupport.h"
-#include "halvane/link/CardCaches.h"
-#include "halvane/link/DefaultRecords.h"
+#include "halvane/data/CardCaches.h"
+#include "halvane/data/DefaultRecords.h"
 
 using namespace halvane;
 

@@ -2,7 +2,7 @@
 // tables have, and a written file reads back as the names written.
 
 #include "FuzzSupport.h"
-#include "halvane/link/NameTables.h"
+#include "halvane/data/NameTables.h"
 
 using namespace halvane;
 

@@ -5,8 +5,8 @@
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/Forms.h"
-#include "halvane/link/GlobalEditorWindow.h"
-#include "halvane/link/ReceivePath.h"
+#include "halvane/main/GlobalEditorWindow.h"
+#include "halvane/midi/ReceivePath.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // the file written from them reads back as the same keys.
 
 #include "FuzzSupport.h"
-#include "halvane/link/DrumKeyCalibration.h"
+#include "halvane/play/DrumKeyCalibration.h"
 
 using namespace halvane;
 

@@ -3,9 +3,9 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
-#include "halvane/link/Clipboard.h"
-#include "halvane/link/FileLoading.h"
-#include "halvane/link/X3Dumps.h"
+#include "halvane/main/Clipboard.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/data/X3Dumps.h"
 
 using namespace halvane;
 

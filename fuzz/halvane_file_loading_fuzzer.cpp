@@ -4,8 +4,8 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
-#include "halvane/link/FileLoading.h"
-#include "halvane/link/X3Dumps.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/data/X3Dumps.h"
 
 using namespace halvane;
 

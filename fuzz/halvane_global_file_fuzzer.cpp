@@ -4,8 +4,8 @@
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/Forms.h"
-#include "halvane/link/GlobalEditorWindow.h"
-#include "halvane/link/X3Dumps.h"
+#include "halvane/main/GlobalEditorWindow.h"
+#include "halvane/data/X3Dumps.h"
 
 using namespace halvane;
 

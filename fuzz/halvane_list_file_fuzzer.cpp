@@ -2,7 +2,7 @@
 // and a list written reads back as itself.
 
 #include "FuzzSupport.h"
-#include "halvane/link/ListFiles.h"
+#include "halvane/files/ListFiles.h"
 
 using namespace halvane;
 

@@ -3,8 +3,8 @@
 // decision for each message holds only whole records and messages that can go on the wire.
 
 #include "FuzzSupport.h"
-#include "halvane/link/DefaultRecords.h"
-#include "halvane/link/ReceivePath.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/midi/ReceivePath.h"
 
 using namespace halvane;
 

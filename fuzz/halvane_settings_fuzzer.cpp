@@ -2,7 +2,7 @@
 // and what is written back reads as the same settings and writes as the same bytes.
 
 #include "FuzzSupport.h"
-#include "halvane/link/SettingsFile.h"
+#include "halvane/files/SettingsFile.h"
 
 using namespace halvane;
 

@@ -2,7 +2,7 @@
 // reference; packing gives back the data and only 7-bit bytes.
 
 #include "FuzzSupport.h"
-#include "halvane/link/SevenInEightPacking.h"
+#include "halvane/data/SevenInEightPacking.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 using namespace halvane;

@@ -3,9 +3,9 @@
 // reference unpacks; anything else is refused with its reason.
 
 #include "FuzzSupport.h"
-#include "halvane/link/DefaultRecords.h"
-#include "halvane/link/SevenInEightPacking.h"
-#include "halvane/link/X3Dumps.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/SevenInEightPacking.h"
+#include "halvane/data/X3Dumps.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 using namespace halvane;

@@ -2,8 +2,8 @@
 // listed only at their exact length, one entry per item, each read inside the dump.
 
 #include "FuzzSupport.h"
-#include "velmora/link/BankDumps.h"
-#include "velmora/link/WaveSequenceBank.h"
+#include "velmora/midi/BankDumps.h"
+#include "velmora/midi/WaveSequenceBank.h"
 
 using namespace velmora;
 

@@ -2,7 +2,7 @@
 // them reads back as the same entries, with " None" first.
 
 #include "FuzzSupport.h"
-#include "velmora/link/ControllerNames.h"
+#include "velmora/files/ControllerNames.h"
 
 using namespace velmora;
 

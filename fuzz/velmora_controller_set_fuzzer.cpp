@@ -3,7 +3,7 @@
 // itself.
 
 #include "FuzzSupport.h"
-#include "velmora/link/ControllerSetFile.h"
+#include "velmora/files/ControllerSetFile.h"
 
 using namespace velmora;
 

@@ -6,11 +6,11 @@
 #include "VelmoraSession.h"
 #include "platform/midi/MidiPorts.h"
 #include "velmora/Forms.h"
-#include "velmora/link/BankDumps.h"
-#include "velmora/link/PatchDumpDecoder.h"
-#include "velmora/link/PerformanceDumpDecoder.h"
-#include "velmora/link/ReceivePath.h"
-#include "velmora/link/WaveSequenceBank.h"
+#include "velmora/midi/BankDumps.h"
+#include "velmora/data/PatchDumpDecoder.h"
+#include "velmora/data/PerformanceDumpDecoder.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaveSequenceBank.h"
 
 #include <QDirIterator>
 

@@ -2,7 +2,7 @@
 // message holds all of it, and never an effect type outside the effects editor's catalogue.
 
 #include "FuzzSupport.h"
-#include "velmora/link/EffectBlock.h"
+#include "velmora/data/EffectBlock.h"
 
 #include <limits>
 

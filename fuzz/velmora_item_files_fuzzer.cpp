@@ -4,9 +4,9 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "VelmoraSession.h"
-#include "velmora/link/ItemFiles.h"
-#include "velmora/link/PatchDumpDecoder.h"
-#include "velmora/link/PerformanceDumpDecoder.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/data/PatchDumpDecoder.h"
+#include "velmora/data/PerformanceDumpDecoder.h"
 
 using namespace velmora;
 

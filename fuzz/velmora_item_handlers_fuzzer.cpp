@@ -6,9 +6,9 @@
 #include "VelmoraSession.h"
 #include "velmora/Forms.h"
 #include "velmora/librarian/MainWindow.h"
-#include "velmora/link/DumpHandlers.h"
-#include "velmora/link/PatchDumpDecoder.h"
-#include "velmora/link/PerformanceDumpDecoder.h"
+#include "velmora/midi/DumpHandlers.h"
+#include "velmora/data/PatchDumpDecoder.h"
+#include "velmora/data/PerformanceDumpDecoder.h"
 
 #include <QLineEdit>
 

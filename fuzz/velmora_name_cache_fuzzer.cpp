@@ -2,7 +2,7 @@
 // every other record where it was.
 
 #include "FuzzSupport.h"
-#include "velmora/link/NameCacheFile.h"
+#include "velmora/data/NameCacheFile.h"
 
 using namespace velmora;
 

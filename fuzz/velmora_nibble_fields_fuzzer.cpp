@@ -2,7 +2,7 @@
 // a reader stays inside the length it was made for and its value inside its field's range.
 
 #include "FuzzSupport.h"
-#include "velmora/link/NibblePacking.h"
+#include "velmora/data/NibblePacking.h"
 
 using namespace velmora;
 

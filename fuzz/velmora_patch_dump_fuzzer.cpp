@@ -3,7 +3,7 @@
 // the wave it names is a directory entry or none.
 
 #include "FuzzSupport.h"
-#include "velmora/link/PatchDumpDecoder.h"
+#include "velmora/data/PatchDumpDecoder.h"
 
 using namespace velmora;
 

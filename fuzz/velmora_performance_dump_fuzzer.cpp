@@ -4,8 +4,8 @@
 // Exclusive message.
 
 #include "FuzzSupport.h"
-#include "velmora/link/PerformanceDumpDecoder.h"
-#include "velmora/link/PerformanceGridText.h"
+#include "velmora/data/PerformanceDumpDecoder.h"
+#include "velmora/data/PerformanceGridText.h"
 
 using namespace velmora;
 

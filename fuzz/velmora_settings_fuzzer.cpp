@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 #include "velmora/State.h"
-#include "velmora/link/SettingsCodec.h"
+#include "velmora/files/SettingsCodec.h"
 
 using namespace velmora;
 

@@ -2,7 +2,7 @@
 // Wavestation's header, and every byte between F0 and the end is a data byte.
 
 #include "FuzzSupport.h"
-#include "velmora/link/SysexMessages.h"
+#include "velmora/midi/SysexMessages.h"
 
 using namespace velmora;
 

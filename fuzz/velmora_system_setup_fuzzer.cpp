@@ -2,7 +2,7 @@
 // and a dump cut short shows a first part of what the whole dump shows.
 
 #include "FuzzSupport.h"
-#include "velmora/link/SystemSetupDump.h"
+#include "velmora/midi/SystemSetupDump.h"
 
 #include <set>
 

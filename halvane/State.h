@@ -1,9 +1,9 @@
 #pragma once
 
-#include "halvane/link/GlobalRecord.h"
-#include "halvane/link/NameTables.h"
-#include "halvane/link/SettingsFile.h"
-#include "halvane/link/X3Banks.h"
+#include "halvane/data/GlobalRecord.h"
+#include "halvane/data/NameTables.h"
+#include "halvane/files/SettingsFile.h"
+#include "halvane/data/X3Banks.h"
 
 #include <QByteArray>
 #include <QString>

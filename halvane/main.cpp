@@ -1,6 +1,6 @@
 #include "halvane/Forms.h"
-#include "halvane/link/MessageWindow.h"
-#include "halvane/link/StartUp.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/main/StartUp.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "velmora/link/EffectBlock.h"
-#include "velmora/link/PatchDumpDecoder.h"
-#include "velmora/link/PerformanceDumpDecoder.h"
+#include "velmora/data/EffectBlock.h"
+#include "velmora/data/PatchDumpDecoder.h"
+#include "velmora/data/PerformanceDumpDecoder.h"
 
 #include <QByteArray>
 #include <QString>

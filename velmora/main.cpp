@@ -1,7 +1,7 @@
 #include "velmora/Forms.h"
-#include "velmora/link/LinkCallPoints.h"
-#include "velmora/link/MessageWindow.h"
-#include "velmora/link/SplashWindow.h"
+#include "velmora/midi/RequestCallPoints.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/SplashWindow.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
 // Seeds of Halvane's targets, built with the tests' X3 dump builders and the program's own record
 // makers. Each seed starts with the choice bytes its target reads first.
 
-#include "halvane/link/DefaultRecords.h"
-#include "halvane/link/DrumKeyCalibration.h"
-#include "halvane/link/SettingsFile.h"
-#include "halvane/link/X3Banks.h"
-#include "halvane/link/X3Dumps.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/play/DrumKeyCalibration.h"
+#include "halvane/files/SettingsFile.h"
+#include "halvane/data/X3Banks.h"
+#include "halvane/data/X3Dumps.h"
 #include "seeds/SeedWriter.h"
 #include "support/halvane/X3DumpBuilder.h"
 

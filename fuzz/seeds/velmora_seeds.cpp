@@ -5,8 +5,8 @@
 #include "support/velmora/SettingsFileText.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/link/ControllerNames.h"
-#include "velmora/link/ControllerSetFile.h"
+#include "velmora/files/ControllerNames.h"
+#include "velmora/files/ControllerSetFile.h"
 
 using wstest::bytes;
 using wstest::WsDumpBuilder;

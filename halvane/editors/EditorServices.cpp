@@ -2,7 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/link/DefaultRecords.h"
+#include "halvane/data/DefaultRecords.h"
 
 #include <QLineEdit>
 

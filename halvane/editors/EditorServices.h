@@ -1,7 +1,7 @@
 #pragma once
 
-#include "halvane/link/NameTables.h"
-#include "halvane/link/X3Banks.h"
+#include "halvane/data/NameTables.h"
+#include "halvane/data/X3Banks.h"
 
 #include <QByteArray>
 #include <QString>

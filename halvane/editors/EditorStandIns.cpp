@@ -2,8 +2,8 @@
 
 #include "halvane/State.h"
 #include "halvane/editors/EditorServices.h"
-#include "halvane/link/X3Messages.h"
-#include "halvane/link/X3Senders.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
 
 namespace halvane {
 

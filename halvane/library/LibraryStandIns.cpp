@@ -1,8 +1,8 @@
 #include "halvane/library/LibraryStandIns.h"
 
 #include "halvane/State.h"
-#include "halvane/link/X3Messages.h"
-#include "halvane/link/X3Senders.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
 
 namespace halvane {
 

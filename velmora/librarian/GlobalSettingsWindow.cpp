@@ -1,6 +1,6 @@
 #include "velmora/librarian/GlobalSettingsWindow.h"
 
-#include "velmora/link/WindowPlacement.h"
+#include "velmora/librarian/WindowPlacement.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "velmora/link/ComputerKeyboard.h"
-#include "velmora/link/SystemSetupDump.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/SystemSetupDump.h"
 
 #include <array>
 

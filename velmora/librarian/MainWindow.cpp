@@ -2,9 +2,9 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/link/ComputerKeyboard.h"
-#include "velmora/link/PerformanceGridText.h"
-#include "velmora/link/SysexMessages.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/data/PerformanceGridText.h"
+#include "velmora/midi/SysexMessages.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
-#include "velmora/link/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 class QAction;
 class QCheckBox;

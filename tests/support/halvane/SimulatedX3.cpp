@@ -2,9 +2,9 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/link/ReceivePath.h"
-#include "halvane/link/SettingsFile.h"
-#include "halvane/link/StartUp.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/files/SettingsFile.h"
+#include "halvane/main/StartUp.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/X3DumpBuilder.h"
 

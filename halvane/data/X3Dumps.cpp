@@ -1,0 +1,158 @@
+#include "halvane/data/X3Dumps.h"
+
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/SevenInEightPacking.h"
+#include "halvane/midi/X3Messages.h"
+
+namespace halvane {
+
+namespace {
+
+// Where a kind's data start: right after the function code, or after the 00 byte that follows it.
+enum class DataStart { AfterFunction, AfterZeroByte };
+
+QByteArray packDump(quint8 function, DataStart start, const QByteArray& data, int globalChannel) {
+    QByteArray dump;
+    dump.reserve(SevenInEightPacking::packedSize(data.size()) + 7);
+    dump.append(X3SysexHeader(globalChannel));
+    dump.append(static_cast<char>(function));
+    if (start == DataStart::AfterZeroByte) dump.append('\0');
+    dump.append(SevenInEightPacking::pack(data));
+    dump.append(char(0xF7));
+    return dump;
+}
+
+// The unpacked data of a message of exactly `length` bytes with `function` in byte 5; the packed
+// part runs from `start` to the byte before the closing F7. Refused messages give their reason.
+X3Result<QByteArray> unpackDump(const QByteArray& message, quint8 function, qsizetype length, DataStart start,
+                                qsizetype contentLength) {
+    if (message.size() != length) return X3DataError::WrongLength;
+    if (static_cast<quint8>(message[kX3FunctionOffset]) != function) return X3DataError::WrongFunction;
+    const qsizetype dataOffset =
+        start == DataStart::AfterFunction ? kX3SingleDumpDataOffset : kX3DataDumpDataOffset;
+    const QByteArray packed = message.mid(dataOffset, length - 1 - dataOffset);
+    if (!SevenInEightPacking::hasOnlySevenBitBytes(packed)) return X3DataError::DataByteOutOfRange;
+    return SevenInEightPacking::unpack(packed).left(contentLength);
+}
+
+X3BankPair splitBankPair(const QByteArray& records, qsizetype recordLength) {
+    const qsizetype bankLength = recordLength * (kX3BankDumpRecords / 2);
+    return {records.left(bankLength), records.mid(bankLength, bankLength)};
+}
+
+} // namespace
+
+QByteArray X3PackProgramDump(const QByteArray& program, int globalChannel) {
+    return packDump(X3DumpFunction::Program, DataStart::AfterFunction,
+                    fitToLength(program, kX3ProgramRecordLength), globalChannel);
+}
+
+QByteArray X3PackCombinationDump(const QByteArray& combination, int globalChannel) {
+    return packDump(X3DumpFunction::Combination, DataStart::AfterFunction,
+                    fitToLength(combination, kX3CombinationRecordLength), globalChannel);
+}
+
+QByteArray X3PackMultiDump(const QByteArray& effectBlock, int globalChannel) {
+    return packDump(X3DumpFunction::Multi, DataStart::AfterZeroByte,
+                    fitToLength(effectBlock, kX3EffectBlockLength), globalChannel);
+}
+
+QByteArray X3PackGlobalDump(const X3GlobalRecord& global, int globalChannel) {
+    return packDump(X3DumpFunction::Global, DataStart::AfterZeroByte, global.bytes(), globalChannel);
+}
+
+QByteArray X3PackDrumKitsDump(const X3DrumEntries& drums, int globalChannel) {
+    return packDump(X3DumpFunction::DrumKits, DataStart::AfterZeroByte, drums.bytes(), globalChannel);
+}
+
+QByteArray X3PackProgramBanksDump(const X3ProgramBanks& banks, int firstBank, int globalChannel) {
+    return packDump(X3DumpFunction::ProgramBanks, DataStart::AfterZeroByte,
+                    banks.recordsFrom(firstBank, kX3BankDumpRecords), globalChannel);
+}
+
+QByteArray X3PackCombinationBanksDump(const X3CombinationBanks& banks, int firstBank, int globalChannel) {
+    return packDump(X3DumpFunction::CombinationBanks, DataStart::AfterZeroByte,
+                    banks.recordsFrom(firstBank, kX3BankDumpRecords), globalChannel);
+}
+
+X3Result<QByteArray> X3UnpackProgramDump(const QByteArray& message) {
+    return unpackDump(message, X3DumpFunction::Program, kX3ProgramDumpLength, DataStart::AfterFunction,
+                      kX3ProgramRecordLength);
+}
+
+X3Result<QByteArray> X3UnpackCombinationDump(const QByteArray& message) {
+    return unpackDump(message, X3DumpFunction::Combination, kX3CombinationDumpLength,
+                      DataStart::AfterFunction, kX3CombinationRecordLength);
+}
+
+X3Result<X3GlobalRecord> X3UnpackGlobalDump(const QByteArray& message) {
+    const auto data = unpackDump(message, X3DumpFunction::Global, kX3GlobalDumpLength,
+                                 DataStart::AfterZeroByte, kX3GlobalRecordLength);
+    if (!data) return data.error();
+    return X3GlobalRecord(*data);
+}
+
+X3Result<X3DrumEntries> X3UnpackDrumKitsDump(const QByteArray& message) {
+    const auto data = unpackDump(message, X3DumpFunction::DrumKits, kX3DrumKitsDumpLength,
+                                 DataStart::AfterZeroByte, X3DrumEntries::kEntryCount * kX3DrumEntryLength);
+    if (!data) return data.error();
+    X3DrumEntries drums;
+    drums.setBytes(*data);
+    return drums;
+}
+
+X3Result<X3BankPair> X3UnpackProgramBanksDump(const QByteArray& message) {
+    const auto data = unpackDump(message, X3DumpFunction::ProgramBanks, kX3ProgramBanksDumpLength,
+                                 DataStart::AfterZeroByte, kX3BankDumpRecords * kX3ProgramRecordLength);
+    if (!data) return data.error();
+    return splitBankPair(*data, kX3ProgramRecordLength);
+}
+
+X3Result<X3BankPair> X3UnpackCombinationBanksDump(const QByteArray& message) {
+    const auto data = unpackDump(message, X3DumpFunction::CombinationBanks, kX3CombinationBanksDumpLength,
+                                 DataStart::AfterZeroByte, kX3BankDumpRecords * kX3CombinationRecordLength);
+    if (!data) return data.error();
+    return splitBankPair(*data, kX3CombinationRecordLength);
+}
+
+int X3DrumKitAfterDump(int currentProgramBank) {
+    return currentProgramBank == X3ProgramBanks::B ? X3DrumEntries::kitFirstEntry(2)
+                                                   : X3DrumEntries::kitFirstEntry(0);
+}
+
+X3Result<X3CardNames> X3UnpackCardNames(const QByteArray& message) {
+    if (message.size() < kX3CardNameDataOffset + 1) return X3DataError::WrongLength;
+    const quint8 function = static_cast<quint8>(message[kX3FunctionOffset]);
+    if (function != X3DumpFunction::CardMultisoundNames && function != X3DumpFunction::CardDrumSoundNames)
+        return X3DataError::WrongFunction;
+    if (static_cast<quint8>(message.back()) != 0xF7) return X3DataError::MissingEnd;
+    const QByteArray packed = message.mid(kX3CardNameDataOffset, message.size() - 1 - kX3CardNameDataOffset);
+    const quint8 announced = static_cast<quint8>(message[kX3CardNameCountOffset]);
+    if (!SevenInEightPacking::hasOnlySevenBitBytes(packed) || announced > 0x7F)
+        return X3DataError::DataByteOutOfRange;
+    const QByteArray data = SevenInEightPacking::unpack(packed);
+    X3CardNames names;
+    names.function = function;
+    names.announced = announced;
+    const qsizetype carried = qMin<qsizetype>(announced, data.size() / kX3NameLength);
+    for (qsizetype i = 0; i < carried; ++i)
+        names.names.append(data.mid(i * kX3NameLength, kX3NameLength));
+    return names;
+}
+
+bool X3CollectWholeDump(QByteArray& accumulator, const QByteArray& message) {
+    if (message.size() <= kX3FunctionOffset) return false;
+    switch (static_cast<quint8>(message[kX3FunctionOffset])) {
+    case X3DumpFunction::Sequencer:
+    case X3DumpFunction::AllDataFirstPart:
+        accumulator = message;
+        return true;
+    case X3DumpFunction::AllDataSecondPart:
+        accumulator.append(message);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace halvane

@@ -1,0 +1,214 @@
+#include "halvane/files/FileLoading.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/files/FileDialogs.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/data/X3Banks.h"
+#include "halvane/data/X3Dumps.h"
+#include "platform/files/WholeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace halvane {
+
+static_assert(kX3DrumKitFileLength == X3DrumEntries::kKitSize * kX3DrumEntryLength);
+
+namespace {
+
+// The size of the file at `path`; -1 when it is no readable regular file.
+qsizetype fileSize(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : -1;
+}
+
+// Shows the dialog until the user chooses a file of one of the accepted lengths, or cancels. The
+// dialog reappears without a message, as often as the user likes: only Cancel ends it empty.
+std::optional<QString> chooseFileOfLength(X3CommonDialog& dialog, const QList<qsizetype>& accepted) {
+    dialog.Flags = kX3OpenDialogFlags;
+    while (dialog.ShowOpen()) {
+        if (accepted.contains(fileSize(dialog.FileName))) return dialog.FileName;
+    }
+    return std::nullopt;
+}
+
+void prepareItemDialog(X3CommonDialog& dialog, const QString& title, const QString& extension,
+                       const QString& filter) {
+    dialog.DialogTitle = title;
+    dialog.FileName.clear();
+    dialog.DefaultExt = extension;
+    dialog.Filter = filter;
+}
+
+// The whole file when it still has one of the accepted lengths; empty when it cannot be read.
+QByteArray readAcceptedFile(const QString& path, const QList<qsizetype>& accepted) {
+    const qsizetype size = fileSize(path);
+    if (!accepted.contains(size)) return {};
+    const auto bytes = readFileOfExactLength(path, size);
+    return bytes ? *bytes : QByteArray();
+}
+
+QByteArray loadItemFile(const QString& title, const QString& extension, const QString& filter,
+                        qsizetype length) {
+    X3CommonDialog& dialog = FileX().FileDial;
+    prepareItemDialog(dialog, title, extension, filter);
+    const std::optional<QString> path = chooseFileOfLength(dialog, {length});
+    if (!path) return {};
+    return readAcceptedFile(*path, {length});
+}
+
+void showLoaded(const QString& path, const QString& what) {
+    forms().AMAIN->Stat[0]->setText(QStringLiteral(" Loaded - ") + path + QStringLiteral(" - ") + what);
+}
+
+void refreshProgramList() {
+    if (x3ReceiveHooks().refreshProgramList) x3ReceiveHooks().refreshProgramList();
+}
+
+void refreshCombinationList() {
+    if (x3ReceiveHooks().refreshCombinationList) x3ReceiveHooks().refreshCombinationList();
+}
+
+bool isBankAOrB(int bank) {
+    return bank == X3ProgramBanks::A || bank == X3ProgramBanks::B;
+}
+
+// Banks A and B become the two banks of an unpacked bank dump, and the list shows them.
+X3Result<X3LoadedFile> loadBankPair(const QString& path, const X3Result<X3BankPair>& pair,
+                                    X3RecordBanks& banks, const QString& what, void (*refreshList)(),
+                                    X3LoadedFile kind) {
+    if (!pair) return pair.error();
+    showLoaded(path, what);
+    banks.setBankBytes(X3ProgramBanks::A, (*pair)[0]);
+    banks.setBankBytes(X3ProgramBanks::B, (*pair)[1]);
+    refreshList();
+    return kind;
+}
+
+void loadFromDialog(X3CommonDialog& dialog, const QString& title, qsizetype length) {
+    dialog.DialogTitle = title;
+    if (const std::optional<QString> path = chooseFileOfLength(dialog, {length})) LoadFileByContent(*path);
+}
+
+} // namespace
+
+X3Result<QByteArray> ReadWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return X3DataError::FileUnreadable;
+    if (file.size() > kX3LargestReadableFile) return X3DataError::WrongLength;
+    file.close();
+    std::optional<QByteArray> bytes = files::readWholeFile(path, kX3LargestReadableFile);
+    if (!bytes) return X3DataError::FileUnreadable;
+    return *std::move(bytes);
+}
+
+X3Result<X3LoadedFile> LoadFileByContent(const QString& path) {
+    const qsizetype size = fileSize(path);
+    if (size != kX3ProgramBanksDumpLength && size != kX3CombinationBanksDumpLength &&
+        size != kX3AllDataImageLength)
+        return X3DataError::WrongLength;
+    // Read into a buffer of its own: X3DumpAccumulator may hold a dump collected for saving.
+    const auto bytes = readFileOfExactLength(path, size);
+    if (!bytes) return bytes.error();
+    X3DataState& data = state();
+    if (size == kX3ProgramBanksDumpLength)
+        return loadBankPair(path, X3UnpackProgramBanksDump(*bytes), data.programBanks,
+                            QStringLiteral("Program Bank"), refreshProgramList, X3LoadedFile::ProgramBanks);
+    if (size == kX3CombinationBanksDumpLength)
+        return loadBankPair(path, X3UnpackCombinationBanksDump(*bytes), data.combinationBanks,
+                            QStringLiteral("Combi Bank"), refreshCombinationList,
+                            X3LoadedFile::CombinationBanks);
+    data.X3AllDataImage = *bytes;
+    X3SplitAllDataImage();
+    showLoaded(path, QStringLiteral("All Data"));
+    if (x3FileLoadingHooks().bankclickNull) x3FileLoadingHooks().bankclickNull(X3ProgramBanks::A);
+    return X3LoadedFile::AllData;
+}
+
+bool X3SplitAllDataImage() {
+    HalvaneState& s = state();
+    if (!X3SplitAllDataImage(s.X3AllDataImage, s.programBanks, s.combinationBanks, s.drumEntries,
+                             s.X3CurrentGlobal))
+        return false;
+    if (isBankAOrB(s.CurrentProgramBank) && s.X3EditMode == 0) refreshProgramList();
+    if (isBankAOrB(s.CurrentCombinationBank) && s.X3EditMode == 1) refreshCombinationList();
+    return true;
+}
+
+void LoadProgramBankFile() {
+    loadFromDialog(FileX().FileDialB, QStringLiteral("Load Program Sysex Bank"), kX3ProgramBanksDumpLength);
+}
+
+void LoadCombinationBankFile() {
+    loadFromDialog(FileX().FileDialA, QStringLiteral("Load Combination Sysex Bank"),
+                   kX3CombinationBanksDumpLength);
+}
+
+void LoadAllDataFile() {
+    loadFromDialog(FileX().FileDialAll, QStringLiteral("Load X3 ALL Data"), kX3AllDataImageLength);
+}
+
+QByteArray LoadProgramFile() {
+    return loadItemFile(QStringLiteral("Load X3 Program"), QStringLiteral("x_p"),
+                        QStringLiteral("X3 Program (*.x_p)|*.x_p|Sysex (*.syx)|*.syx|All files (*.*)|*.*|"),
+                        kX3ProgramDumpLength);
+}
+
+QByteArray LoadCombinationFile() {
+    return loadItemFile(
+        QStringLiteral("Load X3 Combination"), QStringLiteral("x_c"),
+        QStringLiteral("X3 Combination (*.x_c)|*.x_c|Sysex (*.syx)|*.syx|All files (*.*)|*.*|"),
+        kX3CombinationDumpLength);
+}
+
+bool X3DispatchItemFile(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return false;
+    state().X3ReceivedMessage = bytes;
+    state().EditorRefreshPending = 1;
+    X3DispatchSysex();
+    return true;
+}
+
+int LoadDrumKitsFile(int firstEntry) {
+    X3CommonDialog& dialog = FileX().DrumFileDial;
+    dialog.DialogTitle = QStringLiteral("Load Drum Kits");
+    const QList<qsizetype> accepted = {kX3DrumKitFileLength, kX3DrumKitsDumpLength};
+    const std::optional<QString> path = chooseFileOfLength(dialog, accepted);
+    if (!path) return firstEntry;
+    const QByteArray bytes = readAcceptedFile(*path, accepted);
+    if (bytes.size() == kX3DrumKitFileLength) {
+        // Only a whole kit is replaced: a first entry that starts no kit loads nothing.
+        if (firstEntry < 0 || firstEntry % X3DrumEntries::kKitSize != 0 ||
+            firstEntry >= X3DrumEntries::kEntryCount)
+            return firstEntry;
+        for (int n = 0; n < X3DrumEntries::kKitSize; ++n)
+            state().drumEntries.setEntry(firstEntry + n,
+                                         bytes.mid(n * kX3DrumEntryLength, kX3DrumEntryLength));
+        return -1;
+    }
+    if (bytes.size() == kX3DrumKitsDumpLength) {
+        state().X3ReceivedMessage = bytes;
+        X3DispatchSysex();
+    }
+    return firstEntry;
+}
+
+QByteArray LoadRawSysexFile() {
+    X3CommonDialog& dialog = FileX().FileDial;
+    prepareItemDialog(dialog, QStringLiteral("Load RAW Sysex Data"), QStringLiteral("syx"),
+                      QStringLiteral("Sysex Raw Data (*.syx)|*.syx|All files (*.*)|*.*|"));
+    dialog.Flags = kX3OpenDialogFlags;
+    if (!dialog.ShowOpen()) return {};
+    const auto bytes = ReadWholeFile(dialog.FileName);
+    return bytes ? *bytes : QByteArray();
+}
+
+X3FileLoadingHooks& x3FileLoadingHooks() {
+    static X3FileLoadingHooks hooks;
+    return hooks;
+}
+
+} // namespace halvane

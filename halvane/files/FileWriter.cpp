@@ -1,0 +1,27 @@
+#include "halvane/files/FileWriter.h"
+
+#include "halvane/main/MessageWindow.h"
+#include "halvane/data/X3Banks.h"
+#include "platform/forms/Form.h"
+
+#include <QRect>
+
+namespace halvane {
+
+bool WriteStringToFile(const QString& path, const QByteArray& bytes) {
+    if (writeWholeFile(path, bytes)) return true;
+    X3ShowMessage(path + QStringLiteral("\r\n") + X3FileNotWrittenText);
+    return false;
+}
+
+void ShowFormTopmost(forms::Form* window) {
+    if (!window) return;
+    const QRect placement = window->geometry();
+    window->hideForm();
+    // Changing the window's flags recreates it; its place and size are given back afterwards.
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->setGeometry(placement);
+    window->showForm();
+}
+
+} // namespace halvane

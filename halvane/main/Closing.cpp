@@ -1,0 +1,108 @@
+#include "halvane/main/Closing.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/files/ListFiles.h"
+#include "halvane/data/X3Banks.h"
+#include "platform/files/WholeFile.h"
+#include "platform/forms/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace halvane {
+
+namespace {
+
+constexpr char kHomeVariable[] = "HALVANE_HOME";
+
+// Program banks A and B and combination banks A and B stand first in the image, up to the drum
+// entries.
+QByteArray banksAAndB(const QByteArray& image) {
+    return image.left(kX3AllDataDrumEntriesOffset);
+}
+
+// Banks A and B as the start-up left them: the all-data file it loaded, or INIT records made with
+// the default effect block. Nothing when that file can no longer be read.
+std::optional<QByteArray> startupBanks(const HalvaneState& s) {
+    if (s.StartupDataFileLoaded) {
+        const X3Result<QByteArray> image = X3ReadAllDataFile(s.StartupDataFilePath);
+        if (!image) return std::nullopt;
+        return banksAAndB(*image);
+    }
+    const QByteArray effectBlock = X3MakeDefaultEffectBlock();
+    X3ProgramBanks programs(MakeInitProgram(effectBlock));
+    X3CombinationBanks combinations(MakeInitCombination(effectBlock));
+    return banksAAndB(X3BuildAllDataImage(programs, combinations, s.drumEntries, s.X3CurrentGlobal));
+}
+
+bool samePath(const QString& a, const QString& b) {
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+template <class Slot> void unloadIfLoaded(Slot& slot) {
+    if (slot.isLoaded()) slot.unload();
+}
+
+} // namespace
+
+QString X3StartupImagePath() {
+    return QDir(forms::programFolder(kHomeVariable)).filePath(QStringLiteral("_x3.dat"));
+}
+
+bool X3ShouldWriteStartupImage(const X3StartupImageFacts& facts) {
+    if (!facts.startUpRan) return false;
+    if (!facts.fileExists || facts.loadedAtStartUp) return true;
+    return facts.banksChanged;
+}
+
+X3StartupImageFacts X3CurrentStartupImageFacts() {
+    const HalvaneState& s = state();
+    const QString path = X3StartupImagePath();
+    X3StartupImageFacts facts;
+    facts.startUpRan = !s.StartupDataFilePath.isEmpty();
+    facts.fileExists = QFileInfo::exists(path);
+    facts.loadedAtStartUp = s.StartupDataFileLoaded && samePath(s.StartupDataFilePath, path);
+    if (facts.startUpRan && facts.fileExists && !facts.loadedAtStartUp) {
+        // When what the start-up left cannot be told any more, the file on disk is kept.
+        const std::optional<QByteArray> before = startupBanks(s);
+        facts.banksChanged =
+            before && *before != banksAAndB(X3BuildAllDataImage(s.programBanks, s.combinationBanks,
+                                                                s.drumEntries, s.X3CurrentGlobal));
+    }
+    return facts;
+}
+
+void X3CloseMainWindow() {
+    static bool closing = false;
+    if (closing) return;
+    closing = true;
+    HalvaneForms& all = forms();
+    HalvaneState& s = state();
+
+    if (all.MIDI_IOI.isLoaded()) all.MIDI_IOI->WriteIni();
+
+    // Notes still sounding from the play windows end while the port is open.
+    unloadIfLoaded(all.piano);
+    unloadIfLoaded(all.jsk);
+    unloadIfLoaded(all.DrmCal);
+    unloadIfLoaded(all.MIDI_IOI);
+    unloadIfLoaded(all.Lib_FX);
+    unloadIfLoaded(all.Lib_PR);
+    unloadIfLoaded(all.Lib_CB);
+    unloadIfLoaded(all.AOrg);
+
+    const X3StartupImageFacts facts = X3CurrentStartupImageFacts();
+    s.X3AllDataImage =
+        X3BuildAllDataImage(s.programBanks, s.combinationBanks, s.drumEntries, s.X3CurrentGlobal);
+    if (s.X3AllDataImage.size() == kX3AllDataImageLength && X3ShouldWriteStartupImage(facts))
+        files::writeWholeFile(X3StartupImagePath(), s.X3AllDataImage);
+
+    if (s.AllDataFileListLoaded) WriteListFile(X3AllDataFileListPath(), s.AllDataFileList);
+
+    EndProgram();
+    closing = false;
+}
+
+} // namespace halvane

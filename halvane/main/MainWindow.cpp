@@ -1,0 +1,1192 @@
+#include "halvane/main/MainWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/BankLists.h"
+#include "halvane/midi/BankPull.h"
+#include "halvane/main/Clipboard.h"
+#include "halvane/main/Closing.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/main/Selection.h"
+#include "halvane/main/StartUp.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSizePolicy>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+// Twips as the window's design gives them; 15 twips are one pixel.
+constexpr int kTwipsPerPixel = 15;
+constexpr int pixels(int twips) {
+    return twips / kTwipsPerPixel;
+}
+
+constexpr int kDesignWidth = 8820;
+constexpr int kDesignHeight = 6600;
+constexpr int kMaximumWidth = 8940;
+constexpr int kModeBarHeight = 435;
+constexpr int kSideBarWidth = 705;
+constexpr int kStatusHeight = 345;
+constexpr int kStat0Width = 4965;
+constexpr int kStat1Width = 2145;
+constexpr int kTileWidth = 4035;
+constexpr int kTileHeight = 2040;
+constexpr int kSelectionTickMs = 10;
+constexpr int kLastSelectionStep = 4;
+constexpr int kBankButtonCount = 5;
+constexpr int kGmBankButton = 4;
+constexpr int kNameBoxLength = 10;
+
+// Colours of the design (the old toolkit wrote them blue-green-red: &H00BBGGRR&).
+const QColor kWindowGrey(0xC0, 0xC0, 0xC0);
+const QColor kNameBoxColour(0xBF, 0xD8, 0x49);
+const QColor kEffectLabelColour(0x00, 0xC0, 0xC0);
+const QColor kEffectLabelPressedColour(Qt::cyan);
+const QColor kMarkedBankColour(Qt::blue);
+const QColor kSummaryTextColour(0xFF, 0xFF, 0x80);
+const QColor kSummaryHeadColour(Qt::white);
+
+const char* const kBankCaptions[kBankButtonCount] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
+const char* const kBankTips[kBankButtonCount] = {"RAM Bank A", "RAM Bank B ", "ROM Bank C", "ROM Bank D",
+                                                 "GM Bank "};
+
+// The side tool bar's buttons: key, tool tip, the letters its picture shows.
+struct SideButton {
+    const char* key;
+    const char* tip;
+    const char* glyph;
+};
+const SideButton kSideButtons[] = {
+    {"openF", "Open ALL Data File", "Op"},
+    {"saveF", "Save All Data", "Sv"},
+    {"dumpin", "Receive Current", "In"},
+    {"dumpout", "Send Current ", "Out"},
+    {"effect", "Effect Settings", "FX"},
+    {"globals", "Edit X3 Global Settings", "Gl"},
+    {"midiset", "Configure and Test Midi Interfaces", "MI"},
+    {"joystick", "Continuous Midi Controllers", "Js"},
+    {"piano", "Virtual Mouse Piano", "Pn"},
+};
+
+// ---- Pictures, drawn here ----
+
+QPixmap lampPicture(const QColor& colour, bool on) {
+    QPixmap picture(12, 12);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(on ? colour : colour.darker(350));
+    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    if (on) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 150));
+        painter.drawEllipse(QRectF(3.5, 3.5, 3, 3));
+    }
+    return picture;
+}
+
+QPixmap panelTilePicture() {
+    QPixmap picture(pixels(kTileWidth), pixels(kTileHeight));
+    QPainter painter(&picture);
+    QLinearGradient shade(0, 0, 0, picture.height());
+    shade.setColorAt(0, QColor(0x2A, 0x3A, 0x4E));
+    shade.setColorAt(1, QColor(0x12, 0x1A, 0x26));
+    painter.fillRect(picture.rect(), shade);
+    painter.setPen(QColor(255, 255, 255, 18));
+    for (int x = -picture.height(); x < picture.width(); x += 6)
+        painter.drawLine(x, picture.height(), x + picture.height(), 0);
+    painter.setPen(QColor(0, 0, 0, 120));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    return picture;
+}
+
+QPixmap windowTilePicture() {
+    QPixmap picture(32, 32);
+    picture.fill(kWindowGrey);
+    QPainter painter(&picture);
+    painter.setPen(kWindowGrey.lighter(112));
+    painter.drawLine(0, 0, 31, 0);
+    painter.drawLine(0, 0, 0, 31);
+    painter.setPen(kWindowGrey.darker(112));
+    painter.drawLine(31, 1, 31, 31);
+    painter.drawLine(1, 31, 31, 31);
+    return picture;
+}
+
+QIcon glyphIcon(const QString& glyph, const QColor& colour) {
+    QPixmap picture(28, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour.darker(160));
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 25, 21), 4, 4);
+    QFont font(QStringLiteral("DejaVu Sans"), 7, QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, glyph);
+    return QIcon(picture);
+}
+
+QLabel* pictureLabel(QWidget* parent, const QPixmap& picture) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(picture);
+    return label;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    palette.setColor(QPalette::Text, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* summaryLabel(QWidget* parent, const QString& text, const QRect& place, const QColor& colour) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    setTextColour(label, colour);
+    return label;
+}
+
+// Black with cyan text, names in columns.
+QListWidget* makeBankList(QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setUniformItemSizes(true);
+    list->setStyleSheet(QStringLiteral("QListWidget { background: black; color: cyan; }"));
+    list->setFont(QFont(QStringLiteral("Arial"), 8));
+    list->hide();
+    return list;
+}
+
+QLabel* makeStatusField(QWidget* parent, int widthTwips) {
+    auto* field = new QLabel(parent);
+    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field->setFixedWidth(pixels(widthTwips));
+    return field;
+}
+
+// The side tool bar keeps the width of the design: the tool bar's own layout would shrink it to
+// its buttons.
+class SideToolBar : public QToolBar {
+public:
+    SideToolBar(const QString& title, QWidget* parent) : QToolBar(title, parent) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {pixels(kSideBarWidth), QToolBar::sizeHint().height()}; }
+    QSize minimumSizeHint() const override {
+        return {pixels(kSideBarWidth), QToolBar::minimumSizeHint().height()};
+    }
+};
+
+template <class Slot> void hideIfLoaded(Slot& slot) {
+    if (slot.isLoaded()) slot->hideForm();
+}
+
+template <class Slot> void unloadIfLoaded(Slot& slot) {
+    if (slot.isLoaded()) slot.unload();
+}
+
+AMAIN* loadedMainWindow() {
+    return forms().AMAIN.isLoaded() ? forms().AMAIN.get() : nullptr;
+}
+
+bool isEditMode(int mode) {
+    return mode == X3EditModes::Program || mode == X3EditModes::Combination || mode == X3EditModes::DrumKit;
+}
+
+} // namespace
+
+QString X3MainWindowCaption() {
+    return QStringLiteral("Halvane  -  Ver.%1.%2 Rev.%3")
+        .arg(X3VersionMajor)
+        .arg(X3VersionMinor)
+        .arg(X3VersionRevision);
+}
+
+// ---- Building the window ----
+
+AMAIN::AMAIN() {
+    auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The hidden pictures the window and the editors take their backgrounds and lamps from.
+    Image3 = pictureLabel(central, windowTilePicture());
+    Image3->hide();
+    for (int lamp = 0; lamp < 2; ++lamp) {
+        IledY[std::size_t(lamp)] = pictureLabel(central, lampPicture(Qt::yellow, lamp == 1));
+        IledR[std::size_t(lamp)] = pictureLabel(central, lampPicture(Qt::red, lamp == 1));
+        IledY[std::size_t(lamp)]->hide();
+        IledR[std::size_t(lamp)]->hide();
+    }
+    QPalette background = central->palette();
+    background.setBrush(QPalette::Window, QBrush(Image3->pixmap()));
+    central->setPalette(background);
+
+    // The side tool bar stands at the window's left edge, beside the main panel and the lists.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    layout->addLayout(row, 1);
+    Toolbar1 = new SideToolBar(QStringLiteral("Toolbar1"), central);
+    row->addWidget(Toolbar1);
+    m_panelColumn = new QWidget(central);
+    auto* column = new QVBoxLayout(m_panelColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    row->addWidget(m_panelColumn, 1);
+
+    SSPanel = new QFrame(m_panelColumn);
+    buildMainPanel(SSPanel);
+    SSPanel->hide();
+    column->addWidget(SSPanel);
+
+    auto* lists = new QWidget(m_panelColumn);
+    auto* listLayout = new QVBoxLayout(lists);
+    listLayout->setContentsMargins(4, 2, 10, 4);
+    ProgList = makeBankList(lists);
+    CombList = makeBankList(lists);
+    listLayout->addWidget(ProgList);
+    listLayout->addWidget(CombList);
+    for (QListWidget* list : {ProgList, CombList}) {
+        list->installEventFilter(this);
+        // Files are dropped on the lists, and entries dragged from them; right presses open the
+        // pop-up menu without selecting.
+        list->setAcceptDrops(true);
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(this);
+    }
+    column->addWidget(lists, 1);
+    setCentralWidget(central);
+
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(kSelectionTickMs);
+    connect(Timer2, &QTimer::timeout, this, &AMAIN::Timer2_Timer);
+
+    buildToolBars();
+    buildStatusBar();
+    buildMenus();
+
+    setMaximumWidth(pixels(kMaximumWidth));
+    resize(pixels(kDesignWidth), pixels(kDesignHeight));
+
+    setAcceptDrops(true); // files dropped anywhere else on the window
+    connect(ProgList, &QListWidget::currentRowChanged, this, [this] { ProgList_Click(); });
+    connect(CombList, &QListWidget::currentRowChanged, this, [this] { CombList_Click(); });
+}
+
+void AMAIN::buildToolBars() {
+    tbar1 = new QToolBar(QStringLiteral("tbar1"), this);
+    tbar1->setMovable(false);
+    tbar1->setFixedHeight(pixels(kModeBarHeight));
+    tbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto modeButton = [this](const char* key, const char* text, bool checkable) {
+        tbar1->addSeparator();
+        QAction* button = tbar1->addAction(QString::fromLatin1(text));
+        button->setObjectName(QString::fromLatin1(key));
+        button->setToolTip(QString::fromLatin1(text));
+        button->setCheckable(checkable);
+        connect(button, &QAction::triggered, this,
+                [this, key] { tbar1_ButtonClick(QString::fromLatin1(key)); });
+        return button;
+    };
+    tbarPrograms = modeButton("programs", "Program Mode", true);
+    tbarCombis = modeButton("combis", "Combination Mode", true);
+    // The song setup opens from here; no mode changes, so the button never stays down.
+    tbarMulti = modeButton("multi", "Multi Mode", false);
+    tbarDrumkit = modeButton("drumkit", "Edit Drum Kits", true);
+    addToolBar(Qt::TopToolBarArea, tbar1);
+
+    Toolbar1->setMovable(false);
+    Toolbar1->setOrientation(Qt::Vertical);
+    Toolbar1->setIconSize(QSize(28, 24));
+    for (const SideButton& side : kSideButtons) {
+        QAction* button =
+            Toolbar1->addAction(glyphIcon(QString::fromLatin1(side.glyph), QColor(0x3C, 0x5A, 0x82)),
+                                QString::fromLatin1(side.tip));
+        button->setObjectName(QString::fromLatin1(side.key));
+        button->setToolTip(QString::fromLatin1(side.tip));
+        Toolbar1Buttons[QString::fromLatin1(side.key)] = button;
+    }
+    Toolbar1->hide();
+}
+
+void AMAIN::buildMainPanel(QWidget* panel) {
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(3);
+
+    auto* top = new QHBoxLayout;
+    scnam = new QLineEdit(panel);
+    scnam->setMaxLength(kNameBoxLength);
+    QFont bold = scnam->font();
+    bold.setBold(true);
+    scnam->setFont(bold);
+    scnam->setFixedWidth(110);
+    QPalette namePalette = scnam->palette();
+    namePalette.setColor(QPalette::Base, kNameBoxColour);
+    namePalette.setColor(QPalette::Text, Qt::black);
+    scnam->setPalette(namePalette);
+    scnam->installEventFilter(this);
+    scnam->setAcceptDrops(false); // a dropped file is data, never a name
+    X3MarkTypingBox(scnam);
+    connect(scnam, &QLineEdit::textChanged, this, [this] { scnam_Change(); });
+    top->addWidget(scnam);
+
+    BnkLab = new QLabel(QStringLiteral("A: 00"), panel);
+    BnkLab->setFont(bold);
+    BnkLab->setFixedWidth(64);
+    setTextColour(BnkLab, Qt::red);
+    top->addWidget(BnkLab);
+
+    WriComC = new QToolButton(panel);
+    WriComC->setIcon(glyphIcon(QStringLiteral("W"), QColor(0xA0, 0x30, 0x30)));
+    WriComC->setIconSize(QSize(28, 24));
+    WriComC->setToolTip(QStringLiteral("Write Program to X"));
+    WriComC->setFocusPolicy(Qt::StrongFocus);
+    top->addWidget(WriComC);
+
+    EditA = new QPushButton(QStringLiteral("EDIT"), panel);
+    EditA->setFixedWidth(60);
+    connect(EditA, &QPushButton::clicked, this, &AMAIN::EditA_Click);
+    top->addWidget(EditA);
+    top->addStretch(1);
+
+    const char* const librarianTips[2] = {"Open Program Librarian", "Open Effect Librarian"};
+    const char* const librarianGlyphs[2] = {"LIB", "FX"};
+    for (int index = 0; index < 2; ++index) {
+        QToolButton* button = new QToolButton(panel);
+        button->setIcon(glyphIcon(QString::fromLatin1(librarianGlyphs[index]), QColor(0x30, 0x70, 0x40)));
+        button->setIconSize(QSize(28, 24));
+        button->setToolTip(QString::fromLatin1(librarianTips[index]));
+        connect(button, &QToolButton::clicked, this, [this, index] { SSCommand1_Click(index); });
+        SSCommand1[std::size_t(index)] = button;
+        top->addWidget(button);
+    }
+    SSCommand2 = new QPushButton(QStringLiteral("Mode"), panel);
+    SSCommand2->setFixedWidth(50);
+    connect(SSCommand2, &QPushButton::clicked, this, &AMAIN::SSCommand2_Click);
+    top->addWidget(SSCommand2);
+    layout->addLayout(top);
+
+    auto* banks = new QHBoxLayout;
+    for (int index = 0; index < kBankButtonCount; ++index) {
+        auto* button = new QPushButton(QString::fromLatin1(kBankCaptions[index]), panel);
+        button->setToolTip(QString::fromLatin1(kBankTips[index]));
+        connect(button, &QPushButton::clicked, this, [this, index] { BankCom_Click(index); });
+        BankCom[std::size_t(index)] = button;
+        banks->addWidget(button);
+    }
+    layout->addLayout(banks);
+    layout->addWidget(buildSummaryArea(panel), 0, Qt::AlignLeft);
+}
+
+QWidget* AMAIN::buildSummaryArea(QWidget* parent) {
+    const int tileWidth = pixels(kTileWidth);
+    const int tileHeight = pixels(kTileHeight);
+    auto* area = new QWidget(parent);
+    area->setFixedSize(2 * tileWidth, tileHeight);
+    const QPixmap tile = panelTilePicture();
+    for (int index = 0; index < 3; ++index) {
+        QLabel* picture = pictureLabel(area, tile);
+        picture->setScaledContents(true);
+        picture->setGeometry(index == 1 ? tileWidth : 0, 0, tileWidth, tileHeight);
+        TileB[std::size_t(index)] = picture;
+    }
+    TileB[2]->hide(); // the editors' background
+    // The panel pictures and the labels on them take dropped files and list entries.
+    m_panelArea = area;
+    area->setAcceptDrops(true);
+    area->installEventFilter(this);
+
+    // The program summary: a row per value, a column per oscillator.
+    const int headX = 8, oscillator1X = 80, oscillator2X = 206, valueWidth = 122, rowHeight = 21;
+    const auto row = [&](int line) { return 6 + line * rowHeight; };
+    QXQ[0] = summaryLabel(area, QStringLiteral("SINGLE"), QRect(headX, row(0), 70, 18), kSummaryTextColour);
+    Label[0] = summaryLabel(area, QStringLiteral("OSC 1"), QRect(oscillator1X, row(0), valueWidth, 18),
+                            kSummaryHeadColour);
+    Label[1] = summaryLabel(area, QStringLiteral("OSC 2"), QRect(oscillator2X, row(0), valueWidth, 18),
+                            kSummaryHeadColour);
+    Label[4] = summaryLabel(area, QStringLiteral(" Level"), QRect(headX, row(2), 70, 18), kSummaryHeadColour);
+    Label[6] = summaryLabel(area, QStringLiteral("Pan"), QRect(headX, row(3), 70, 18), kSummaryHeadColour);
+    Label[2] = summaryLabel(area, QStringLiteral("Send"), QRect(headX, row(4), 70, 18), kSummaryHeadColour);
+    const int rows[][2] = {{100, 1}, {26, 2}, {59, 3}, {62, 4}};
+    for (const auto& [index, line] : rows) {
+        YTY[index] =
+            summaryLabel(area, QString(), QRect(oscillator1X, row(line), valueWidth, 18), kSummaryTextColour);
+        YTV[index] =
+            summaryLabel(area, QString(), QRect(oscillator2X, row(line), valueWidth, 18), kSummaryTextColour);
+    }
+
+    buildCombinationPanel(area);
+
+    // The effect summary, beside both.
+    const int effectX = 2 * tileWidth - 196;
+    FXLabel =
+        summaryLabel(area, QStringLiteral(" Effect"), QRect(effectX, row(0), 190, 18), kEffectLabelColour);
+    for (int index = 0; index < 3; ++index) {
+        auto* label = new X3ClickPanel(QString(), area);
+        label->setFrameStyle(QFrame::NoFrame);
+        label->setGeometry(effectX + 16, row(index + 1), 174, 18);
+        setTextColour(label, kSummaryTextColour);
+        label->installEventFilter(this); // the effect heading shows the press
+        connect(label, &X3ClickPanel::clicked, this, [this, index] { FXLab_Click(index); });
+        FXLab[std::size_t(index)] = label;
+    }
+    FXLab[2]->setText(QStringLiteral("SERIAL"));
+    for (int index = 0; index < 2; ++index) {
+        QLabel* lamp = pictureLabel(area, IledR[0]->pixmap());
+        lamp->setGeometry(effectX, row(index + 1) + 3, 12, 12);
+        FXLabI[std::size_t(index)] = lamp;
+    }
+    return area;
+}
+
+void AMAIN::buildCombinationPanel(QWidget* area) {
+    CombiPan = new QFrame(area);
+    CombiPan->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    const QFont small(QStringLiteral("Arial"), 8);
+    const int line = QFontMetrics(small).lineSpacing();
+    CombiPan->setGeometry(4, 4, 330, 8 * line + 6);
+    // The numbers stand one under the other beside the rows: the label is one digit wide.
+    CmbLab = new QLabel(QStringLiteral("1 2 3 4 5 6 7 8"), CombiPan);
+    CmbLab->setFont(small);
+    CmbLab->setWordWrap(true);
+    CmbLab->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    CmbLab->setGeometry(2, 3, 12, 8 * line);
+    setTextColour(CmbLab, kSummaryHeadColour);
+    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
+        const int y = 3 + timbre * line;
+        auto* name = new X3ClickPanel(QString(), CombiPan);
+        name->setFrameStyle(QFrame::NoFrame);
+        name->setFont(small);
+        name->setGeometry(18, y, 206, line);
+        setTextColour(name, kSummaryTextColour);
+        connect(name, &X3ClickPanel::clicked, this, [this, timbre] { InsNam_Click(timbre); });
+        InsNam[std::size_t(timbre)] = name;
+        InsVol[std::size_t(timbre)] =
+            summaryLabel(CombiPan, QString(), QRect(228, y, 40, line), kSummaryTextColour);
+        InsPan[std::size_t(timbre)] =
+            summaryLabel(CombiPan, QString(), QRect(272, y, 50, line), kSummaryTextColour);
+        InsVol[std::size_t(timbre)]->setFont(small);
+        InsPan[std::size_t(timbre)]->setFont(small);
+    }
+    CombiPan->hide();
+}
+
+void AMAIN::buildStatusBar() {
+    status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    status->setFixedHeight(pixels(kStatusHeight));
+    Stat[0] = makeStatusField(status, kStat0Width);
+    Progress = new QProgressBar(status);
+    Progress->setTextVisible(false);
+    Progress->setRange(0, 127);
+    Progress->setValue(0);
+    Stat[1] = makeStatusField(status, kStat1Width);
+    status->addWidget(Stat[0]);
+    status->addWidget(Progress, 1);
+    status->addPermanentWidget(Stat[1]);
+    setStatusBar(status);
+}
+
+// The program's other parts reach the main window and the editors through hooks; the window fills
+// those that nobody has filled yet (a test may have put its own in).
+void AMAIN::installServices() {
+    X3ReceiveHooks& receive = x3ReceiveHooks();
+    if (!receive.changeEditMode)
+        receive.changeEditMode = [](int mode) {
+            if (AMAIN* window = loadedMainWindow()) window->Change_K_Mode(mode);
+        };
+    if (!receive.refreshProgramList)
+        receive.refreshProgramList = [] {
+            if (AMAIN* window = loadedMainWindow()) window->refreshBankList(X3EditModes::Program);
+        };
+    if (!receive.refreshCombinationList)
+        receive.refreshCombinationList = [] {
+            if (AMAIN* window = loadedMainWindow()) window->refreshBankList(X3EditModes::Combination);
+        };
+    if (!receive.applyProgramRecord) receive.applyProgramRecord = &ApplyProgramRecord;
+    if (!receive.applyCombinationRecord) receive.applyCombinationRecord = &ApplyCombinationRecord;
+    if (!x3SenderHooks().markBank)
+        x3SenderHooks().markBank = [](int bank) {
+            if (AMAIN* window = loadedMainWindow()) window->BankFont(bank);
+        };
+    if (!x3BankPullHooks().bankclick)
+        x3BankPullHooks().bankclick = [](int bank) {
+            if (AMAIN* window = loadedMainWindow()) window->Bankclick(bank);
+        };
+    if (!x3FileLoadingHooks().bankclickNull)
+        x3FileLoadingHooks().bankclickNull = [](int bank) {
+            if (AMAIN* window = loadedMainWindow()) window->BankclickNull(bank);
+        };
+    if (!x3EditorPreloadHook())
+        x3EditorPreloadHook() = [] {
+            forms().Prg.get();
+            forms().Combi.get();
+        };
+}
+
+void AMAIN::refreshBankList(int mode) {
+    const HalvaneState& s = state();
+    const bool programs = mode == X3EditModes::Program;
+    QListWidget& list = programs ? *ProgList : *CombList;
+    if (programs)
+        FillProgramList(s.CurrentProgramBank, list);
+    else
+        FillCombinationList(s.CurrentCombinationBank, list);
+    // A list is shown only in its own mode; the other modes keep theirs.
+    if (s.X3EditMode != mode) list.hide();
+}
+
+void AMAIN::onLoad() {
+    setWindowTitle(X3MainWindowCaption());
+    state().X3EditMode = X3EditModes::None;
+    installServices();
+}
+
+void AMAIN::onActivate() {
+    Form_Activate();
+}
+
+// ---- The edit modes ----
+
+void AMAIN::setModeButtons(int mode) {
+    for (QAction* button : {tbarPrograms, tbarCombis, tbarDrumkit})
+        button->setChecked(false);
+    if (mode == X3EditModes::Program) tbarPrograms->setChecked(true);
+    if (mode == X3EditModes::Combination) tbarCombis->setChecked(true);
+    if (mode == X3EditModes::DrumKit) tbarDrumkit->setChecked(true);
+}
+
+void AMAIN::setBankMenuCaptions(int mode) {
+    if (mode == X3EditModes::Program) {
+        mnuSaveBank->setText(QStringLiteral("&Save Program Bank"));
+        mnuOpenBank->setText(QStringLiteral("&Load Program Bank"));
+    } else if (mode == X3EditModes::Combination) {
+        mnuSaveBank->setText(QStringLiteral("&Save Combi Bank"));
+        mnuOpenBank->setText(QStringLiteral("&Load Combi Bank"));
+    }
+}
+
+void AMAIN::showSummaryLabels(bool shown) {
+    for (auto* labels : {&YTY, &YTV})
+        for (const auto& entry : *labels)
+            entry.second->setVisible(shown);
+    for (const auto& entry : Label)
+        entry.second->setVisible(shown);
+    QXQ[0]->setVisible(shown);
+}
+
+void AMAIN::clearNameBox() {
+    m_clearingNameBox = true;
+    scnam->clear();
+    m_clearingNameBox = false;
+}
+
+// Windows of the other modes are hidden (or unloaded) only while they are loaded: none is loaded
+// merely to be hidden.
+void AMAIN::hideWindowsForMode(int mode) {
+    HalvaneForms& all = forms();
+    const bool toProgram = mode == X3EditModes::Program;
+    const bool toCombination = mode == X3EditModes::Combination;
+    const bool toDrums = mode == X3EditModes::DrumKit;
+    if (toDrums) unloadIfLoaded(all.FX_K);
+    if (!toProgram) {
+        hideIfLoaded(all.Prg);
+        hideIfLoaded(all.VDF);
+        hideIfLoaded(all.VDA);
+        hideIfLoaded(all.PEG);
+        hideIfLoaded(all.PGM);
+        hideIfLoaded(all.Lib_PR);
+        hideIfLoaded(all.SndMut);
+    }
+    hideIfLoaded(all.osl);
+    if (!toCombination) {
+        hideIfLoaded(all.Combi);
+        hideIfLoaded(all.Lib_CB);
+        hideIfLoaded(all.CmbMut);
+    }
+    unloadIfLoaded(all.PrgSel);
+    if (!toDrums) {
+        hideIfLoaded(all.DrumS);
+        hideIfLoaded(all.DrumSel);
+        hideIfLoaded(all.DrLib);
+    }
+    if (toDrums) hideIfLoaded(all.Lib_FX);
+    hideIfLoaded(all.SeQe);
+}
+
+void AMAIN::Change_K_Mode(int mode) {
+    if (!isEditMode(mode)) return;
+    HalvaneState& s = state();
+    const bool sending = s.X3UpdatingControls == 0;
+    setModeButtons(mode);
+    hideIfLoaded(forms().CombiLoad);
+
+    if (mode == s.X3EditMode) {
+        // The current mode chosen again: the X3 is told again, the window stays as it is.
+        if (mode == X3EditModes::Program) {
+            Toolbar1->show();
+            SSPanel->show();
+        }
+        if (mode == X3EditModes::DrumKit) forms().DrumS->showForm();
+        if (sending) {
+            if (mode == X3EditModes::Program) X3SendModeChange(X3ModeByte::ProgramPlay);
+            if (mode == X3EditModes::Combination) X3SendModeChange(X3ModeByte::CombinationPlay);
+            if (mode == X3EditModes::DrumKit) X3SendModeChange(X3ModeByte::DrumKit);
+        }
+        return;
+    }
+
+    s.X3EditMode = mode;
+    BnkLab->clear();
+    hideIfLoaded(forms().FX_K);
+    hideWindowsForMode(mode);
+
+    if (mode == X3EditModes::Program || mode == X3EditModes::Combination) {
+        const bool program = mode == X3EditModes::Program;
+        Toolbar1->show();
+        SSPanel->show();
+        BankCom[kGmBankButton]->setVisible(program);
+        for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
+            if (!program) {
+                InsVol[std::size_t(timbre)]->clear();
+                InsNam[std::size_t(timbre)]->clear();
+                InsPan[std::size_t(timbre)]->clear();
+            }
+            InsVol[std::size_t(timbre)]->setVisible(!program);
+            InsPan[std::size_t(timbre)]->setVisible(!program);
+        }
+        for (X3ClickPanel* label : FXLab)
+            label->clear();
+        clearNameBox();
+        scnam->show();
+        WriComC->show();
+        showSummaryLabels(program);
+        CombiPan->setVisible(!program);
+        CmbLab->setVisible(!program);
+        if (program) {
+            CombList->hide();
+            BankFont(s.CurrentProgramBank);
+            if (sending) X3SendModeChange(X3ModeByte::ProgramPlay);
+            FillProgramList(s.CurrentProgramBank, *ProgList);
+        } else {
+            BankFont(s.CurrentCombinationBank);
+            ProgList->hide();
+            if (sending) X3SendModeChange(X3ModeByte::CombinationPlay);
+            FillCombinationList(s.CurrentCombinationBank, *CombList);
+        }
+        setBankMenuCaptions(mode);
+    } else {
+        // Drum kits: the drum kit editor puts the X3 into drum kit mode itself when it activates.
+        Toolbar1->hide();
+        SSPanel->hide();
+        forms().DrumS->showForm();
+    }
+    Form_Resize();
+    Form_Activate();
+}
+
+void AMAIN::Form_Activate() {
+    HalvaneState& s = state();
+    if (s.X3EditMode != X3EditModes::Program) return;
+    // An empty name box (a mode switch or list click emptied it) leaves the program its name.
+    const QString name = scnam->text().isEmpty() ? s.X3CurrentProgramName : scnam->text();
+    s.X3CurrentProgram = X3AssembleProgramRecord(name);
+    RefreshProgramSummary(*this);
+}
+
+void AMAIN::tbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("programs"))
+        Change_K_Mode(X3EditModes::Program);
+    else if (key == QLatin1String("combis"))
+        Change_K_Mode(X3EditModes::Combination);
+    else if (key == QLatin1String("drumkit"))
+        Change_K_Mode(X3EditModes::DrumKit);
+    else if (key == QLatin1String("multi"))
+        forms().SeQe->showForm();
+}
+
+// ---- The name box ----
+
+void AMAIN::scnam_Change() {
+    if (m_clearingNameBox) return;
+    HalvaneState& s = state();
+    QByteArray field = scnam->text().toLatin1().left(kX3NameLength);
+    field.append(QByteArray(kX3NameLength - field.size(), ' '));
+    const QString name = QString::fromLatin1(field);
+    QByteArray* record = nullptr;
+    if (s.X3EditMode == X3EditModes::Program) {
+        s.X3CurrentProgramName = name;
+        record = &s.X3CurrentProgram;
+    } else if (s.X3EditMode == X3EditModes::Combination) {
+        s.X3CurrentCombinationName = name;
+        record = &s.X3CurrentCombination;
+    }
+    if (record && record->size() >= kX3NameLength) record->replace(0, kX3NameLength, field);
+}
+
+bool AMAIN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scnam) {
+        if (event->type() == QEvent::FocusIn) {
+            setKeyPreview(false); // typing a name plays no notes
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Another window taking the focus leaves the box its focus.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                setKeyPreview(true);
+                QTimer::singleShot(0, WriComC,
+                                   [button = WriComC] { button->setFocus(Qt::OtherFocusReason); });
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) WriComC->setFocus(Qt::OtherFocusReason);
+        }
+    } else if ((watched == ProgList || watched == CombList) && event->type() == QEvent::Resize) {
+        Form_Resize();
+    } else if (QListWidget* list = listOfViewport(watched)) {
+        if (listViewportEvent(list, event)) return true;
+    } else if (watched == m_panelArea) {
+        if (panelEvent(event)) return true;
+    } else if (std::find(FXLab.begin(), FXLab.end(), watched) != FXLab.end()) {
+        // While the mouse is down on an effect label, the effect heading lights up.
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if ((press || event->type() == QEvent::MouseButtonRelease) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            setTextColour(FXLabel, press ? kEffectLabelPressedColour : kEffectLabelColour);
+    }
+    return X3KeyPlayingForm::eventFilter(watched, event);
+}
+
+// ---- Sizing ----
+
+void AMAIN::resizeEvent(QResizeEvent* event) {
+    X3KeyPlayingForm::resizeEvent(event);
+    Form_Resize();
+}
+
+void AMAIN::Form_Resize() {
+    const int panelLeft = m_panelColumn->mapTo(this, QPoint(0, 0)).x() * kTwipsPerPixel;
+    const int columns = X3BankListColumns(width() * kTwipsPerPixel, panelLeft);
+    for (QListWidget* list : {ProgList, CombList}) {
+        const int rowHeight = QFontMetrics(list->font()).height() + 2;
+        const int columnWidth = qMax(1, list->maximumViewportSize().width() / columns);
+        if (list->gridSize() != QSize(columnWidth, rowHeight))
+            list->setGridSize(QSize(columnWidth, rowHeight));
+    }
+}
+
+void AMAIN::changeEvent(QEvent* event) {
+    X3KeyPlayingForm::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        QPalette plain = centralWidget()->palette();
+        plain.setBrush(QPalette::Window, kWindowGrey);
+        centralWidget()->setPalette(plain);
+    }
+}
+
+// ---- Bank buttons and list selection ----
+
+void AMAIN::BankFont(int index) {
+    for (int button = 0; button < kBankButtonCount; ++button)
+        setTextColour(BankCom[std::size_t(button)], button == index ? kMarkedBankColour : QColor(Qt::black));
+}
+
+void AMAIN::selectAfterBankClick(QListWidget& list, int number) {
+    // A number the new bank does not have (a GM program from 100 on, in bank A..D) selects
+    // nothing and sends nothing.
+    if (number >= 0 && number < list.count()) list.setCurrentRow(number);
+}
+
+void AMAIN::BankCom_Click(int index) {
+    HalvaneState& s = state();
+    if (index < 0 || index >= kBankButtonCount) return;
+    if (s.X3EditMode == X3EditModes::Program) {
+        s.CurrentProgramBank = index;
+        FillProgramList(index, *ProgList);
+        selectAfterBankClick(*ProgList, s.CurrentProgramNumber);
+    } else if (s.X3EditMode == X3EditModes::Combination && index < kGmBankButton) {
+        s.CurrentCombinationBank = index;
+        FillCombinationList(index, *CombList);
+        selectAfterBankClick(*CombList, s.CurrentCombinationNumber);
+    }
+    BankFont(index);
+}
+
+void AMAIN::BankclickNull(int index) {
+    HalvaneState& s = state();
+    s.X3UpdatingControls = 1;
+    BankCom_Click(index);
+    Change_K_Mode(X3EditModes::Program);
+    s.X3UpdatingControls = 0;
+}
+
+void AMAIN::sendShortMessages(const QList<MidiioLib::MidiMessage>& messages) {
+    MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
+    for (const MidiioLib::MidiMessage& message : messages)
+        output.sendShort(message.status, message.data1, message.data2);
+}
+
+void AMAIN::startSelectionSequence() {
+    m_selectionStep = 0;
+    Timer2->start(kSelectionTickMs);
+}
+
+void AMAIN::ProgList_Click() {
+    HalvaneState& s = state();
+    const int position = ProgList->currentRow();
+    if (s.X3UpdatingControls != 0 || position < 0) return;
+    BnkLab->setText(X3ProgramBankLabel(s.CurrentProgramBank, ProgList->item(position)->text()));
+    clearNameBox();
+    X3SendModeChange(X3ModeByte::ProgramPlay);
+    s.CurrentProgramNumber = position;
+    sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
+    startSelectionSequence();
+}
+
+void AMAIN::CombList_Click() {
+    HalvaneState& s = state();
+    const int position = CombList->currentRow();
+    if (s.X3UpdatingControls != 0 || position < 0) return;
+    s.EditorRefreshPending = 1;
+    X3SendModeChange(X3ModeByte::CombinationPlay);
+    s.CurrentCombinationNumber = position;
+    const int bank = qBound(0, s.CurrentCombinationBank, kGmBankButton - 1);
+    BnkLab->setText(
+        X3CombinationBankLabel(BankCom[std::size_t(bank)]->text(), CombList->item(position)->text()));
+    sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
+                                                     s.CurrentCombinationNumber));
+    startSelectionSequence();
+}
+
+void AMAIN::Timer2_Timer() {
+    // The sequence belongs to the mode it was started in: in another mode it has nothing to ask.
+    const std::optional<int> editMode = X3SelectionEditModeByte(state().X3EditMode);
+    if (!editMode) {
+        Timer2->stop();
+        m_selectionStep = kLastSelectionStep;
+        return;
+    }
+    if (m_selectionStep == 1 || m_selectionStep == 3) X3SendModeChange(*editMode);
+    if (m_selectionStep == 2) X3RequestCurrent();
+    ++m_selectionStep;
+    if (m_selectionStep >= kLastSelectionStep) Timer2->stop();
+}
+
+// ---- The main panel's buttons ----
+
+void AMAIN::EditA_Click() {
+    HalvaneState& s = state();
+    if (s.X3EditMode == X3EditModes::Program) {
+        s.EditorRefreshPending = 1;
+        forms().Prg->Prog_Activate();
+        forms().Prg->showForm();
+    } else if (s.X3EditMode == X3EditModes::Combination) {
+        s.EditorRefreshPending = 1;
+        forms().Combi->showForm();
+    }
+}
+
+void AMAIN::SSCommand1_Click(int index) {
+    const int mode = state().X3EditMode;
+    if (index == 1) {
+        forms().Lib_FX->showForm();
+    } else if (index == 0) {
+        if (mode == X3EditModes::Program) forms().Lib_PR->showForm();
+        if (mode == X3EditModes::Combination) forms().Lib_CB->showForm();
+    }
+}
+
+void AMAIN::SSCommand2_Click() {
+    const int mode = state().X3EditMode;
+    if (mode == X3EditModes::Program) X3SendModeChange(X3ModeByte::ProgramPlay);
+    if (mode == X3EditModes::Combination) X3SendModeChange(X3ModeByte::CombinationPlay);
+}
+
+void AMAIN::FXLab_Click(int index) {
+    Q_UNUSED(index);
+    forms().FX_K->showForm();
+}
+
+void AMAIN::InsNam_Click(int index) {
+    Q_UNUSED(index);
+    if (state().X3EditMode != X3EditModes::Combination) return;
+    state().EditorRefreshPending = 1;
+    forms().Combi->showForm();
+}
+
+// ---- Options ----
+
+void AMAIN::mnu3D_Click() {
+    HalvaneState& s = state();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (s.No3DGraphics == 0) {
+        // Editors that are not loaded build no pictures when they load with 3D off.
+        if (forms().Prg.isLoaded()) forms().Prg->clearTilePictures();
+        if (forms().Combi.isLoaded()) forms().Combi->clearTilePictures();
+        s.No3DGraphics = 1;
+    } else {
+        s.No3DGraphics = 0;
+        forms().Prg.unload();
+        forms().Combi.unload();
+        forms().Prg.get();
+        forms().Combi.get();
+    }
+    mnu3D->setChecked(s.No3DGraphics == 0);
+    QApplication::restoreOverrideCursor();
+}
+
+void AMAIN::mnuSysexCommands_Click() {
+    // The action ticks itself; the option follows its tick.
+    state().ShowSysexCommands = mnuSysexCommands->isChecked() ? 1 : 0;
+}
+
+// ---- Closing ----
+
+void AMAIN::closeEvent(QCloseEvent* event) {
+    X3CloseMainWindow();
+    event->accept();
+}
+
+// ---- Drag and drop ----
+
+namespace {
+
+// What a list entry dragged from a bank list carries: the entry's text.
+const QString kListEntryFormat = QStringLiteral("application/x-halvane-list-entry");
+
+// The first of the dropped files; empty when the data hold no file.
+QString firstDroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
+    return urls.first().toLocalFile();
+}
+
+bool isDragEvent(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
+// Keeps the drag on this target while saying that a drop here does nothing.
+void refuseDrop(QDropEvent* drag) {
+    drag->setDropAction(Qt::IgnoreAction);
+    drag->accept();
+}
+
+} // namespace
+
+QListWidget* AMAIN::listOfViewport(const QObject* watched) const {
+    // The filter also sees the window's own events while it is being built.
+    for (QListWidget* list : {ProgList, CombList})
+        if (list && watched == list->viewport()) return list;
+    return nullptr;
+}
+
+bool AMAIN::fileDragEvent(int target, QEvent* event) {
+    if (!isDragEvent(event)) return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    const QString path = firstDroppedFile(drag->mimeData());
+    if (path.isEmpty()) return false;
+    const auto dropTarget = static_cast<X3DropTarget>(target);
+    if (event->type() == QEvent::Drop) {
+        drag->acceptProposedAction();
+        X3DropFile(dropTarget, path); // measures the file again and judges its content
+        return true;
+    }
+    // A file that cannot be measured drops nothing, without a word.
+    const qint64 length = X3DroppedFileLength(path);
+    if (length < 0) {
+        refuseDrop(drag);
+        return true;
+    }
+    const X3FileDropDecision decision = X3DecideFileDrop(dropTarget, length, state().X3EditMode, path);
+    Stat[0]->setText(decision.feedback);
+    if (decision.action == X3DropAction::None)
+        refuseDrop(drag);
+    else
+        drag->acceptProposedAction();
+    return true;
+}
+
+void AMAIN::dragEnterEvent(QDragEnterEvent* event) {
+    if (!fileDragEvent(int(X3DropTarget::Window), event)) event->ignore();
+}
+
+void AMAIN::dragMoveEvent(QDragMoveEvent* event) {
+    if (!fileDragEvent(int(X3DropTarget::Window), event)) event->ignore();
+}
+
+void AMAIN::dropEvent(QDropEvent* event) {
+    if (!fileDragEvent(int(X3DropTarget::Window), event)) event->ignore();
+}
+
+bool AMAIN::listViewportEvent(QListWidget* list, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            // The pop-up menu acts on the entry already selected; a right press selects nothing.
+            if (event->type() == QEvent::MouseButtonPress && list->currentRow() >= 0) {
+                mnuPop_Open(list);
+                mnuPop->popup(mouse->globalPosition().toPoint());
+            }
+            return true;
+        }
+        if (mouse->button() == Qt::LeftButton) m_dragStart = mouse->position().toPoint();
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    case QEvent::MouseMove: {
+        // The left press has selected (and sent) the entry; moving on with the button held drags
+        // it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton) || !list->currentItem()) return false;
+        if ((mouse->position().toPoint() - m_dragStart).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        startListDrag(list);
+        return true;
+    }
+    default:
+        break;
+    }
+    return fileDragEvent(int(list == ProgList ? X3DropTarget::ProgramList : X3DropTarget::CombinationList),
+                         event);
+}
+
+void AMAIN::startListDrag(QListWidget* list) {
+    auto* data = new QMimeData;
+    data->setData(kListEntryFormat, list->currentItem()->text().toLatin1());
+    auto* drag = new QDrag(list);
+    drag->setMimeData(data);
+    const QString text = list->currentItem()->text();
+    QPixmap picture(QFontMetrics(list->font()).horizontalAdvance(text) + 8,
+                    QFontMetrics(list->font()).height() + 4);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.setFont(list->font());
+    painter.setPen(Qt::cyan);
+    painter.drawText(picture.rect(), Qt::AlignCenter, text);
+    painter.end();
+    drag->setPixmap(picture);
+    drag->exec(Qt::CopyAction);
+}
+
+bool AMAIN::panelEvent(QEvent* event) {
+    if (fileDragEvent(int(X3DropTarget::Panel), event)) return true;
+    if (!isDragEvent(event)) return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (!drag->mimeData() || !drag->mimeData()->hasFormat(kListEntryFormat)) return false;
+    // The panel pictures, the oscillator and effect labels and the timbre names take entries;
+    // the other labels on the panel do not.
+    const QWidget* under = m_panelArea->childAt(drag->position().toPoint());
+    const auto isTarget = [&] {
+        if (!under) return false;
+        for (const auto* labels : {&YTY, &YTV})
+            for (const auto& entry : *labels)
+                if (entry.second == under) return true;
+        return std::find(TileB.begin(), TileB.end(), under) != TileB.end() ||
+               std::find(FXLab.begin(), FXLab.end(), under) != FXLab.end() ||
+               std::find(InsNam.begin(), InsNam.end(), under) != InsNam.end();
+    };
+    if (!isTarget()) {
+        refuseDrop(drag);
+        return true;
+    }
+    drag->acceptProposedAction();
+    if (event->type() == QEvent::Drop)
+        dropListEntry(QString::fromLatin1(drag->mimeData()->data(kListEntryFormat)));
+    return true;
+}
+
+void AMAIN::dropListEntry(const QString& text) {
+    // Whichever list the entry came from, each list whose selected entry has this text makes its
+    // bank entry current (by the mode, as Edit does).
+    if (const QListWidgetItem* entry = ProgList->currentItem(); entry && entry->text() == text)
+        X3EditBankEntry();
+    if (const QListWidgetItem* entry = CombList->currentItem(); entry && entry->text() == text)
+        X3EditBankEntry();
+}
+
+// ---- What the editor services show ----
+
+void AMAIN::showEffects(const X3EffectSummary& effects) {
+    if (effects.effect1Type) FXLab[0]->setText(*effects.effect1Type);
+    if (effects.effect2Type) FXLab[1]->setText(*effects.effect2Type);
+    if (effects.placement) FXLab[2]->setText(*effects.placement);
+    FXLabI[0]->setPixmap(IledR[effects.effect1On ? 1 : 0]->pixmap());
+    FXLabI[1]->setPixmap(IledR[effects.effect2On ? 1 : 0]->pixmap());
+}
+
+void AMAIN::showProgramSummary(const X3ProgramSummary& summary) {
+    scnam->setText(summary.name);
+    YTV[100]->setEnabled(summary.secondOscillatorEnabled);
+    if (summary.oscillatorMode) QXQ[0]->setText(*summary.oscillatorMode);
+    for (int oscillator = 0; oscillator < 2; ++oscillator) {
+        std::map<int, QLabel*>& labels = oscillator == 0 ? YTY : YTV;
+        const X3OscillatorSummary& shown = summary.oscillators[std::size_t(oscillator)];
+        const std::pair<int, const std::optional<QString>*> values[] = {
+            {100, &shown.sound}, {26, &shown.level}, {59, &shown.pan}, {62, &shown.sends}};
+        for (const auto& [index, text] : values)
+            if (*text) labels[index]->setText(**text);
+    }
+    showEffects(summary.effects);
+}
+
+void AMAIN::showTimbres(const std::array<X3TimbreSummary, 8>& timbres) {
+    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
+        const X3TimbreSummary& shown = timbres[std::size_t(timbre)];
+        if (shown.program) InsNam[std::size_t(timbre)]->setText(*shown.program);
+        if (shown.volume) InsVol[std::size_t(timbre)]->setText(*shown.volume);
+        if (shown.pan) InsPan[std::size_t(timbre)]->setText(*shown.pan);
+    }
+}
+
+} // namespace halvane

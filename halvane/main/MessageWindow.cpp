@@ -1,0 +1,43 @@
+#include "halvane/main/MessageWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/main/MainWindow.h"
+#include "halvane/midi/SysexEcho.h"
+
+#include <QLabel>
+
+namespace halvane {
+
+MeSBOX::MeSBOX() {
+    setWindowTitle(X3ApplicationTitle);
+}
+
+void MeSBOX::onActivate() {
+    setWindowTitle(X3ApplicationTitle);
+    forms::MessageWindowForm::onActivate();
+}
+
+void X3ShowMessage(const QString& text) {
+    forms::MessageRequest request;
+    request.text = text;
+    request.title = X3ApplicationTitle;
+    request.buttons = forms::Buttons::Ok;
+    request.defaultAnswer = forms::Answer::Ok;
+    forms::showMessageBox(request);
+}
+
+void EchoSysexToStatus(const QByteArray& message, QLabel* label) {
+    if (state().ShowSysexCommands == 0 || !label) return;
+    label->setText(X3SysexEchoText(message));
+}
+
+forms::MessagePresenter messageWindowPresenter(forms::MessagePresenter fallback) {
+    return forms::messageWindowPresenter(forms().MeSBOX, std::move(fallback));
+}
+
+void installMessageWindow() {
+    forms::installMessageWindow(forms().MeSBOX);
+}
+
+} // namespace halvane

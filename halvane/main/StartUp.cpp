@@ -1,0 +1,124 @@
+#include "halvane/main/StartUp.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/CardCaches.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/files/FileDialogs.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/data/NameTables.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Messages.h"
+#include "platform/forms/ProgramFolder.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+
+namespace halvane {
+
+namespace {
+
+constexpr char kHomeVariable[] = "HALVANE_HOME";
+constexpr char kStartupDataFile[] = "_x3.dat";
+// A command line this long or shorter names no file.
+constexpr qsizetype kLongestIgnoredCommandLine = 4;
+
+QString withoutEnclosingQuotes(QString text) {
+    if (text.startsWith('"')) text.remove(0, 1);
+    if (text.endsWith('"')) text.chop(1);
+    return text;
+}
+
+// Banks A and B, the drum kits and the global setup when no all-data file was loaded.
+void installDefaultData() {
+    HalvaneState& s = state();
+    s.X3CurrentGlobal = X3GlobalRecord(MakeDefaultGlobal());
+    const QByteArray initProgram = MakeInitProgram(s.X3CurrentEffectBlock);
+    const QByteArray initCombination = MakeInitCombination(s.X3CurrentEffectBlock);
+    for (const int bank : {X3ProgramBanks::A, X3ProgramBanks::B})
+        s.programBanks.fillBank(bank, initProgram);
+    for (const int bank : {X3CombinationBanks::A, X3CombinationBanks::B})
+        s.combinationBanks.fillBank(bank, initCombination);
+    s.drumEntries = X3DrumEntries();
+}
+
+} // namespace
+
+X3StartupFile X3StartupFilePath(const QStringList& arguments, const QString& programFolder) {
+    const QString commandLine = withoutEnclosingQuotes(arguments.join(' '));
+    if (commandLine.size() > kLongestIgnoredCommandLine) return {commandLine, true};
+    return {QDir(programFolder).filePath(QString::fromLatin1(kStartupDataFile)), false};
+}
+
+std::function<void()>& x3EditorPreloadHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool LoadStartupAllData(const QString& path) {
+    const X3Result<QByteArray> image = X3ReadAllDataFile(path);
+    if (!image) return false;
+    state().X3AllDataImage = *image;
+    X3SplitAllDataImage();
+    forms().AMAIN->Stat[0]->setText(" Loaded - " + path + " - All Data");
+    return true;
+}
+
+void LoadStartupData(const QStringList& arguments) {
+    HalvaneState& s = state();
+    LoadProgramCardCache();
+    LoadCombinationCardCache();
+
+    const X3StartupFile file = X3StartupFilePath(arguments, forms::programFolder(kHomeVariable));
+    s.StartupDataFilePath = file.path;
+    if (file.fromCommandLine) {
+        FileX().FileDialAll.FileName = file.path;
+        forms().AMAIN->setWindowTitle(file.path);
+    }
+
+    // Decided by this load, not by whatever the image held before.
+    s.StartupDataFileLoaded = LoadStartupAllData(file.path);
+    if (s.StartupDataFileLoaded) return;
+    s.X3AllDataImage.clear();
+    installDefaultData();
+}
+
+void X3StartUp(const QStringList& arguments) {
+    HalvaneState& s = state();
+    s.X3StartUpRunning = true;
+    s.X3EditMode = X3EditModes::Program;
+
+    // The effect block first: INIT PROG and INIT COMBI take theirs from it.
+    s.X3CurrentEffectBlock = X3MakeDefaultEffectBlock();
+    s.X3CurrentProgram = MakeInitProgram(s.X3CurrentEffectBlock);
+    s.X3CurrentCombination = MakeInitCombination(s.X3CurrentEffectBlock);
+    s.X3CurrentGlobal = X3GlobalRecord(MakeDefaultGlobal());
+    // Every bank starts as INIT records, which also stand in for any record that arrives short.
+    s.programBanks = X3ProgramBanks(s.X3CurrentProgram);
+    s.combinationBanks = X3CombinationBanks(s.X3CurrentCombination);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    forms().MIDI_IOI.get();
+    s.X3PlayVelocity = 100;
+    s.X3PlayBaseNote = 48;
+    s.nameTables =
+        BuildX3NameTables(forms::programFile(kHomeVariable, QString::fromLatin1(kX3MultisoundCardFile)),
+                          forms::programFile(kHomeVariable, QString::fromLatin1(kX3DrumSoundCardFile)));
+    if (s.NoEditorPreload == 0 && x3EditorPreloadHook()) x3EditorPreloadHook()();
+    s.X3EditMode = X3EditModes::None;
+
+    LoadStartupData(arguments);
+    QApplication::restoreOverrideCursor();
+
+    s.X3StartUpRunning = false;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { X3HandleDeferredSysex(); });
+}
+
+void StartUp() {
+    X3StartUp(QCoreApplication::arguments().mid(1));
+}
+
+} // namespace halvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "halvane/play/ComputerKeyboardForm.h"
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace halvane {
+
+// The write dialog "Write": stores the item being edited (the current program in program mode, the
+// current combination in combination mode) into a chosen place of RAM bank A or B of the X3, under
+// a name the user may change. The item, rebuilt with that name, goes into the X3's edit buffer
+// first, then the write request makes the X3 store it, and the bank image takes it too. Loaded
+// when shown, unloaded by "&Write" and "&Cancel"; it has no close box.
+class writec : public X3KeyPlayingForm {
+    Q_OBJECT
+public:
+    writec();
+
+    QLabel* Label1;                    // "Select New Location:"
+    std::array<QPushButton*, 2> SSBnk; // "A", "B"
+    QListWidget* Combo1;               // the 100 entries of the chosen bank
+    QLineEdit* scnam;                  // the name to write, at most 16 characters
+    QLabel* Label2;                    // the chosen destination
+    QCheckBox* UCSChek;                // "Update Cubase Script"
+    QPushButton* Command2;             // "&Write"
+    QPushButton* Command1;             // "&Cancel"
+
+    void onLoad() override;
+    void onActivate() override;
+
+    // The bank chosen: 0 A, 1 B.
+    int chosenBank() const { return m_bank; }
+
+    void SSBnk_Click(int bank);
+    void Combo1_Click();
+    void UCSChek_Click();
+    void Command2_Click(); // "&Write"
+    void Command1_Click(); // "&Cancel"
+
+private:
+    int m_bank = 0;
+};
+
+// Shows the write dialog modally; only in program or combination mode, where there is an item to
+// write.
+void X3ShowWriteDialog();
+
+} // namespace halvane

@@ -1,0 +1,273 @@
+#include "halvane/midi/BankPull.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/CardCaches.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <iterator>
+
+namespace halvane {
+
+namespace {
+
+constexpr int kTickMs = 10;
+constexpr uint8_t kControlChange = 0xB0;
+constexpr uint8_t kProgramChange = 0xC0;
+constexpr uint8_t kBankSelectLow = 32;
+
+const QString StartText = QStringLiteral("Start");
+const QString CancelText = QStringLiteral("Cancel");
+
+uint8_t channelStatus(uint8_t status) {
+    return uint8_t(status | (state().X3GlobalChannel & 0x0F));
+}
+
+QByteArray joined(const QList<QByteArray>& records) {
+    QByteArray all;
+    for (const QByteArray& record : records)
+        all.append(record);
+    return all;
+}
+
+// The bank of the edit mode, the one the main window shows.
+int currentBank() {
+    const HalvaneState& s = state();
+    return s.X3EditMode == X3EditModes::Combination ? s.CurrentCombinationBank : s.CurrentProgramBank;
+}
+
+} // namespace
+
+QString X3BankButtonCaption(int bank) {
+    static const char* const captions[] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
+    if (bank < 0 || bank >= int(std::size(captions))) return {};
+    return QString::fromLatin1(captions[bank]);
+}
+
+X3BankPullHooks& x3BankPullHooks() {
+    static X3BankPullHooks hooks;
+    return hooks;
+}
+
+PullB::PullB() {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+
+    Progress = new QProgressBar(central);
+    Progress->setTextVisible(false);
+    Progress->setRange(0, kBarMaximum);
+    Progress->setValue(0);
+    grid->addWidget(Progress, 0, 0, 1, 3);
+
+    Label1 = new QLabel(QStringLiteral("Received:"), central);
+    SSRec = new QLabel(central);
+    SSRec->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(SSRec, 1, 1, 1, 2);
+
+    TimeInV = new QScrollBar(Qt::Horizontal, central);
+    TimeInV->setRange(1, kSlowestDelayFactor);
+    TimeInV->setValue(1);
+    TimeInP = new QLabel(central);
+    TimeInP->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    TimeInP->setToolTip(QStringLiteral("Time interval"));
+    grid->addWidget(TimeInV, 2, 0, 1, 2);
+    grid->addWidget(TimeInP, 2, 2);
+
+    SSPanel1 = new QPushButton(StartText, central);
+    SSPanel1->setAutoDefault(false);
+    SSExit = new QPushButton(QStringLiteral("Exit"), central);
+    SSExit->setAutoDefault(false);
+    grid->addWidget(SSPanel1, 3, 0);
+    grid->addWidget(SSExit, 3, 2);
+    setCentralWidget(central);
+
+    Timer1.setInterval(kTickMs);
+    ReplyTm.setSingleShot(true);
+    ReplyTm.setInterval(kX3PullReplyLimitMs);
+    connect(&Timer1, &QTimer::timeout, this, &PullB::Timer1_Timer);
+    connect(&ReplyTm, &QTimer::timeout, this, &PullB::ReplyTm_Timer);
+    connect(TimeInV, &QScrollBar::valueChanged, this, &PullB::TimeInV_Change);
+    connect(SSPanel1, &QPushButton::clicked, this, &PullB::SSPanel1_Click);
+    connect(SSExit, &QPushButton::clicked, this, &PullB::SSExit_Click);
+}
+
+void PullB::onLoad() {
+    setWindowTitle(QStringLiteral("Pull Program ") + X3BankButtonCaption(currentBank()));
+    TimeInV_Change();
+    x3ReceiveHooks().bankPull = [this] { Puling01w(); };
+}
+
+void PullB::onActivate() {
+    TimeInV_Change();
+}
+
+void PullB::onUnload() {
+    Timer1.stop();
+    ReplyTm.stop();
+    m_kind = Kind::None;
+    state().BankPullActive = 0;
+    x3ReceiveHooks().bankPull = nullptr;
+    if (x3BankPullHooks().bankclick) x3BankPullHooks().bankclick(currentBank());
+}
+
+void PullB::TimeInV_Change() {
+    Timer1.setInterval(TimeInV->value() * kTickMs);
+    TimeInP->setText(QString::number(Timer1.interval()) + QStringLiteral(" mS"));
+}
+
+void PullB::SSPanel1_Click() {
+    if (isPulling())
+        stop();
+    else
+        start();
+}
+
+void PullB::SSExit_Click() {
+    unloadForm();
+}
+
+void PullB::start() {
+    HalvaneState& s = state();
+    // Only a program or a combination bank can be pulled: in any other mode there is nothing to
+    // ask for, and a pull that asks for nothing would hold the receive path for ever.
+    if (s.X3EditMode == X3EditModes::Program) {
+        m_kind = Kind::Programs;
+        m_bank = s.CurrentProgramBank;
+        m_itemCount = s.programBanks.bankSize(m_bank);
+    } else if (s.X3EditMode == X3EditModes::Combination) {
+        m_kind = Kind::Combinations;
+        m_bank = s.CurrentCombinationBank;
+        m_itemCount = s.combinationBanks.bankSize(m_bank);
+    } else {
+        return;
+    }
+    if (m_itemCount <= 0) {
+        m_kind = Kind::None;
+        return;
+    }
+    Pull_T = 0;
+    s.BankPullActive = 1;
+    PulledItems.clear();
+    Progress->setRange(0, kBarMaximum);
+    Progress->setValue(0);
+    requestNext();
+    SSPanel1->setText(CancelText);
+}
+
+void PullB::stop() {
+    m_kind = Kind::None;
+    state().BankPullActive = 0;
+    Timer1.stop();
+    ReplyTm.stop();
+    PulledItems.clear();
+    Progress->setValue(0);
+    SSPanel1->setText(StartText);
+}
+
+void PullB::requestNext() {
+    ReplyTm.start();
+    if (m_kind == Kind::Programs)
+        PullRequestNextProgram();
+    else
+        PullRequestNextCombination();
+}
+
+void PullB::PullRequestNextProgram() {
+    // The main window's list selects the program on the X3 and asks for it.
+    QListWidget* list = forms().AMAIN->ProgList;
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    list->setCurrentRow(Pull_T);
+}
+
+void PullB::PullRequestNextCombination() {
+    MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
+    output.sendShort(channelStatus(kControlChange), kBankSelectLow, uint8_t(m_bank));
+    output.sendShort(channelStatus(kProgramChange), uint8_t(Pull_T), 0);
+    Timer1.start();
+}
+
+void PullB::Timer1_Timer() {
+    Timer1.stop();
+    if (!isPulling()) return;
+    ReplyTm.start();
+    X3RequestCurrent();
+}
+
+void PullB::ReplyTm_Timer() {
+    ReplyTm.stop();
+    if (!isPulling()) return;
+    stop();
+    X3ShowMessage(X3PullNoReplyText);
+}
+
+void PullB::Puling01w() {
+    const QByteArray& message = state().X3ReceivedMessage;
+    // Only the kind being pulled is taken: any other message (a status reply, the other kind's
+    // dump) is ignored and the pull waits for its item.
+    if (m_kind == Kind::Programs) {
+        const auto record = X3UnpackProgramDump(message);
+        if (!record) return;
+        X3ApplyProgramRecord(*record);
+        take(*record);
+    } else if (m_kind == Kind::Combinations) {
+        const auto record = X3UnpackCombinationDump(message);
+        if (!record) return;
+        X3ApplyCombinationRecord(*record);
+        take(*record);
+    }
+}
+
+void PullB::take(const QByteArray& record) {
+    ReplyTm.stop();
+    SSRec->setText(QString::number(Pull_T) + QStringLiteral(" ") +
+                   QString::fromLatin1(record.left(kX3NameLength)));
+    ++Pull_T;
+    if (Pull_T > Progress->maximum()) Progress->setMaximum(kRaisedBarMaximum);
+    Progress->setValue(Pull_T);
+    PulledItems.append(record);
+    if (Pull_T >= m_itemCount)
+        finish();
+    else
+        requestNext();
+}
+
+void PullB::finish() {
+    const Kind kind = m_kind;
+    m_kind = Kind::None;
+    HalvaneState& s = state();
+    s.BankPullActive = 0;
+    Timer1.stop();
+    ReplyTm.stop();
+    SSPanel1->setText(StartText);
+    SSRec->setText(QStringLiteral("Done..."));
+    if (kind == Kind::Programs) {
+        s.programBanks.setBankBytes(m_bank, joined(PulledItems));
+        WriteProgramCardCache();
+    } else {
+        s.combinationBanks.setBankBytes(m_bank, joined(PulledItems));
+        WriteCombinationCardCache();
+    }
+    unloadForm();
+}
+
+void X3ShowBankPull() {
+    forms().PullB->showModal();
+}
+
+} // namespace halvane

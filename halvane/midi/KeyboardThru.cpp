@@ -1,0 +1,49 @@
+#include "halvane/midi/KeyboardThru.h"
+
+namespace halvane {
+
+namespace {
+
+constexpr uint8_t NoteOff = 0x80;
+constexpr uint8_t NoteOn = 0x90;
+constexpr uint8_t FirstSystemStatus = 0xF0;
+
+bool isChannelMessage(uint8_t status) {
+    return status >= 0x80 && status < FirstSystemStatus;
+}
+
+} // namespace
+
+uint8_t X3KeyboardThruStatus(uint8_t status, int keyboardChannelThru, int playChannel) {
+    if (keyboardChannelThru != 0 || !isChannelMessage(status)) return status;
+    return uint8_t((status & 0xF0) | (playChannel & 0x0F));
+}
+
+X3KeyboardThru::X3KeyboardThru() {
+    m_soundingOn.fill(NoChannel);
+}
+
+std::optional<MidiioLib::MidiMessage> X3KeyboardThru::route(const MidiioLib::MidiMessage& in,
+                                                            int keyboardChannelThru, int playChannel) {
+    if (in.isSysex()) return std::nullopt;
+
+    MidiioLib::MidiMessage out;
+    out.status = X3KeyboardThruStatus(in.status, keyboardChannelThru, playChannel);
+    out.data1 = in.data1 & 0x7F;
+    out.data2 = in.data2 & 0x7F;
+
+    const uint8_t kind = in.status & 0xF0;
+    if (kind != NoteOn && kind != NoteOff) return out;
+
+    int8_t& sounding = m_soundingOn[(in.status & 0x0F) * 128 + out.data1];
+    const bool isNoteOn = kind == NoteOn && out.data2 > 0;
+    if (isNoteOn) {
+        sounding = int8_t(out.status & 0x0F);
+    } else if (sounding != NoChannel) {
+        out.status = uint8_t(kind | sounding);
+        sounding = NoChannel;
+    }
+    return out;
+}
+
+} // namespace halvane

@@ -1,0 +1,505 @@
+#include "halvane/midi/ReceivePath.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/files/FileSaving.h"
+#include "halvane/data/NameTables.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
+#include "platform/forms/ProgramFolder.h"
+#include "platform/midi/MidiPorts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QList>
+#include <iterator>
+#include <utility>
+
+namespace halvane {
+
+namespace {
+
+constexpr quint8 kSysexStart = 0xF0;
+constexpr quint8 kSysexEnd = 0xF7;
+// With nothing pending, complete messages up to this length are passed over.
+constexpr qsizetype kLongestIgnoredMessage = 5;
+
+// The device-inquiry reply, offsets counted from 0.
+constexpr qsizetype kInquiryUniversalOffset = 1; // 7E
+constexpr qsizetype kInquiryChannelOffset = 2;
+constexpr qsizetype kInquiryMakerOffset = 5;  // 42 Korg
+constexpr qsizetype kInquirySeriesOffset = 6; // 35 X3 series
+constexpr qsizetype kInquiryMemberOffset = 8;
+constexpr qsizetype kInquiryRomMajorOffset = 10;
+constexpr qsizetype kInquiryRomMinorOffset = 11;
+constexpr qsizetype kInquirySoftMajorOffset = 12;
+constexpr qsizetype kInquirySoftMinorOffset = 13;
+constexpr quint8 kUniversalMessage = 0x7E;
+constexpr quint8 kKorg = 0x42;
+constexpr quint8 kX3Series = 0x35;
+constexpr qsizetype kModelPartLength = 10;
+
+// The mode message: byte 6 is the X3's mode.
+constexpr qsizetype kModeMessageLength = 8;
+constexpr qsizetype kModeOffset = 5;
+constexpr int kX3ModeSequencer = 4;
+
+// Messages up to this length are echoed on the status bar when they have been handled.
+constexpr qsizetype kLongestEchoedMessage = 10;
+
+// The zones window's entry in WindowLoadedFlags, and the note-on that teaches it.
+constexpr int kZonesWindowEntry = 20;
+constexpr int kNoteOn = 0x90;
+
+// Status replies.
+constexpr int kWriteCompleted = 0x21;
+constexpr int kDataReceived = 0x23;
+constexpr int kStatusError = 0x26;
+
+quint8 byteAt(const QByteArray& bytes, qsizetype offset) {
+    return static_cast<quint8>(bytes[offset]);
+}
+
+bool endsWithSysexEnd(const QByteArray& bytes) {
+    return !bytes.isEmpty() && byteAt(bytes, bytes.size() - 1) == kSysexEnd;
+}
+
+bool startsWithSysexStart(const QByteArray& bytes) {
+    return !bytes.isEmpty() && byteAt(bytes, 0) == kSysexStart;
+}
+
+QString recordName(const QByteArray& record) {
+    return QString::fromLatin1(record.left(kX3NameLength));
+}
+
+QString versionText(const QByteArray& reply, qsizetype majorOffset, qsizetype minorOffset) {
+    return QString::number(byteAt(reply, majorOffset)) + "." + QString::number(byteAt(reply, minorOffset));
+}
+
+QString memberName(int member) {
+    static const char* const names[] = {"X3", "X3R", "X2", "N364", "N264"};
+    if (member < 0 || member >= int(std::size(names))) return {};
+    return QString::fromLatin1(names[member]);
+}
+
+// The two bank rows share their handling; only the texts and the next step of the chain differ.
+void decideBankDump(const QByteArray& message, const X3DispatchContext& context, bool programs,
+                    X3DispatchOutcome& outcome) {
+    const auto banks = programs ? X3UnpackProgramBanksDump(message) : X3UnpackCombinationBanksDump(message);
+    if (!banks) {
+        // Cut short (or damaged): reported in the receive window, and the run ends.
+        if (programs) {
+            outcome.receiveStatus = QStringLiteral(" Program Bank data incomplete!");
+            outcome.receiveCounter = QString::number(message.size()) + " !?!";
+        } else {
+            outcome.receiveStatus = QStringLiteral(" Combination Bank data incomplete!");
+        }
+        outcome.enableReceiveExit = true;
+        outcome.endReceiveRun = true;
+        return;
+    }
+    outcome.lastBankDump = message;
+    (programs ? outcome.programBanks : outcome.combinationBanks) = *banks;
+    if (context.receiveRunActive) {
+        outcome.receiveBarToZero = true;
+        outcome.receiveCounter = QString::number(message.size()) + " OK";
+        outcome.receiveStatus =
+            (programs ? X3ReceiveProgramBanksCaption : X3ReceiveCombinationBanksCaption) + " received!";
+    }
+    if (context.receiveChainAll) {
+        outcome.requestBankKind = programs ? kX3BankKindCombinationBanks : kX3BankKindGlobal;
+    } else {
+        outcome.enableReceiveExit = true;
+        outcome.endReceiveRun = true;
+    }
+}
+
+// A sequencer or all-data dump: collected, and during a receive run offered for saving at once.
+void decideWholeDump(const QByteArray& message, const X3DispatchContext& context, int rawKind,
+                     const QString& text, X3DispatchOutcome& outcome) {
+    QByteArray accumulator = context.accumulator;
+    X3CollectWholeDump(accumulator, message);
+    outcome.receiveStatus = text;
+    if (context.receiveRunActive) {
+        outcome.receiveCounter = QString::number(accumulator.size());
+        outcome.enableReceiveExit = true;
+        outcome.endReceiveRun = true;
+        outcome.saveRawKind = rawKind;
+        outcome.saveRawData = accumulator;
+        accumulator.clear();
+    }
+    outcome.accumulator = accumulator;
+}
+
+} // namespace
+
+X3ChunkResult X3CollectChunk(QByteArray& pending, const QByteArray& chunk) {
+    using Kind = X3ChunkResult::Kind;
+    if (chunk.isEmpty()) return {};
+    if (startsWithSysexStart(chunk)) pending.clear();
+    if (endsWithSysexEnd(chunk)) {
+        if (pending.isEmpty() && chunk.size() <= kLongestIgnoredMessage) return {};
+        X3ChunkResult result{Kind::Complete, pending + chunk};
+        pending.clear();
+        return result;
+    }
+    if (pending.isEmpty() && !startsWithSysexStart(chunk)) return {};
+    pending.append(chunk);
+    return {Kind::Collected, {}};
+}
+
+int X3AdvanceReceiveBar(int value, int maximum, qsizetype chunkLength) {
+    const int step = static_cast<int>(qMin<qsizetype>(chunkLength / 100, maximum));
+    constexpr int kRestart = 1500;
+    int next = value + step;
+    if (next > maximum) next = (maximum > kRestart ? kRestart : 0) + step;
+    return qBound(0, next, qMax(maximum, 0));
+}
+
+std::optional<X3DeviceInquiryInfo> X3ParseDeviceInquiryReply(const QByteArray& reply) {
+    if (reply.size() <= kInquiryMakerOffset) return std::nullopt;
+    X3DeviceInquiryInfo info;
+    if (byteAt(reply, kInquiryMakerOffset) != kKorg) {
+        info.modelText = QStringLiteral("Device Unkown");
+        info.channelLabel = QStringLiteral("Midi Port Access");
+        return info;
+    }
+    if (reply.size() <= kInquirySoftMinorOffset) return std::nullopt;
+    const bool x3Series = byteAt(reply, kInquirySeriesOffset) == kX3Series;
+    info.modelText = QStringLiteral("Korg ");
+    if (x3Series) info.modelText += "X3-Series: " + memberName(byteAt(reply, kInquiryMemberOffset));
+    info.modelText += " ROM " + versionText(reply, kInquiryRomMajorOffset, kInquiryRomMinorOffset) +
+                      " Soft Ver." + versionText(reply, kInquirySoftMajorOffset, kInquirySoftMinorOffset);
+    const int channel = byteAt(reply, kInquiryChannelOffset);
+    if (x3Series && channel <= 15) {
+        info.globalChannel = channel;
+        info.channelLabel = "Global Chn: " + QString::number(channel + 1);
+    }
+    return info;
+}
+
+X3PortNames X3PortNamesForModel(const QString& modelText) {
+    const QString model = modelText.left(kModelPartLength);
+    return {"Midi IN - " + model, "MIDI IN - Sysex  - " + model, "Midi out - " + model,
+            "MIDI OUT - Sysex  - " + model};
+}
+
+X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchContext& context) {
+    X3DispatchOutcome outcome;
+    if (message.size() < 5) return outcome;
+    outcome.function = byteAt(message, kX3FunctionOffset);
+    switch (outcome.function) {
+    case kWriteCompleted:
+        outcome.emptiesReceivedMessage = true;
+        outcome.replyStatus = QStringLiteral(" WRITE COMPLETED");
+        break;
+    case kDataReceived:
+        outcome.emptiesReceivedMessage = true;
+        outcome.replyStatus = QStringLiteral(" X3 - Received OK");
+        break;
+    case kStatusError:
+        outcome.emptiesReceivedMessage = true;
+        outcome.replyStatus = QStringLiteral(" Error");
+        break;
+    case X3DumpFunction::Program:
+        if (const auto program = X3UnpackProgramDump(message)) {
+            outcome.program = *program;
+            outcome.mainStatus = " PRG : " + recordName(*program) + " - received!";
+        }
+        break;
+    case X3DumpFunction::Combination:
+        if (const auto combination = X3UnpackCombinationDump(message)) {
+            outcome.combination = *combination;
+            outcome.mainStatus = " CMB : " + recordName(*combination) + " - received!";
+        }
+        break;
+    case X3DumpFunction::CardMultisoundNames:
+        if (const auto names = X3UnpackCardNames(message)) {
+            outcome.cardNames = *names;
+            outcome.mainStatus = QStringLiteral(" PCM CARD Multisound Names received!");
+        }
+        break;
+    case X3DumpFunction::CardDrumSoundNames:
+        // The drum names come first; the multisound names are asked for next.
+        if (const auto names = X3UnpackCardNames(message)) {
+            outcome.cardNames = *names;
+            outcome.send = X3DumpRequest(context.globalChannel, X3RequestCode::CardMultisoundNames);
+            outcome.mainStatus = QStringLiteral(" Requesting CARD PCM Multisound Names...");
+        }
+        break;
+    case X3DumpFunction::Sequencer:
+        decideWholeDump(message, context, kX3RawKindSequencer, QStringLiteral("Sequencer Data received!"),
+                        outcome);
+        break;
+    case X3DumpFunction::AllDataFirstPart: {
+        QByteArray accumulator = context.accumulator;
+        X3CollectWholeDump(accumulator, message);
+        outcome.accumulator = accumulator;
+        break;
+    }
+    case X3DumpFunction::AllDataSecondPart:
+        decideWholeDump(message, context, kX3RawKindAllData, QStringLiteral("X3 - ALL Data received!"),
+                        outcome);
+        break;
+    case X3DumpFunction::ProgramBanks:
+        decideBankDump(message, context, true, outcome);
+        break;
+    case X3DumpFunction::CombinationBanks:
+        decideBankDump(message, context, false, outcome);
+        break;
+    case X3FunctionCode::ModeChange:
+        if (message.size() != kModeMessageLength) break;
+        if (const int mode = byteAt(message, kModeOffset); mode < 2)
+            outcome.editMode = X3EditModes::Combination;
+        else if (mode <= 3)
+            outcome.editMode = X3EditModes::Program;
+        else if (mode == kX3ModeSequencer)
+            outcome.replyStatus = QStringLiteral(" Sequencer Mode Not Supported!");
+        break;
+    case X3DumpFunction::Global:
+        if (const auto global = X3UnpackGlobalDump(message)) {
+            outcome.global = *global;
+            if (context.receiveRunActive) {
+                outcome.receiveBarToZero = true;
+                outcome.receiveCounter = QString();
+                outcome.enableReceiveExit = true;
+                outcome.endReceiveRun = true;
+                outcome.receiveStatus = X3ReceiveAllOptionCaption + " received!";
+            } else {
+                outcome.mainStatus = QStringLiteral(" Global Setup received!");
+            }
+        }
+        break;
+    case X3DumpFunction::DrumKits:
+        if (const auto drums = X3UnpackDrumKitsDump(message)) {
+            outcome.lastBankDump = message;
+            outcome.drums = *drums;
+            const QString text = QStringLiteral(" Drum Kits Data received!");
+            if (context.receiveRunActive) {
+                outcome.receiveBarToZero = true;
+                outcome.receiveCounter = QString::number(message.size()) + " OK";
+                outcome.receiveStatus = text;
+            } else {
+                outcome.mainStatus = text;
+            }
+            if (context.receiveChainAll) outcome.requestBankKind = kX3BankKindGlobal;
+        }
+        break;
+    default:
+        break;
+    }
+    return outcome;
+}
+
+X3ReceiveHooks& x3ReceiveHooks() {
+    static X3ReceiveHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+// Chunks that arrived while the start-up ran.
+QList<QByteArray>& deferredChunks() {
+    static QList<QByteArray> chunks;
+    return chunks;
+}
+
+void setMainStatus(int field, const QString& text) {
+    forms().AMAIN->Stat[field]->setText(text);
+}
+
+// Collected bytes move the receive window's bar (in hundreds) and its byte counter.
+void showReceiveProgress(qsizetype chunkLength) {
+    X3ReceiveWindowControls* window = x3ReceiveHooks().receiveWindow;
+    if (!window) return;
+    window->setBarValue(X3AdvanceReceiveBar(window->barValue(), window->barMaximum(), chunkLength));
+    window->setCounterText(QString::number(window->counterText().toLongLong() + chunkLength));
+}
+
+void storeCardNames(const X3CardNames& names) {
+    X3NameTables& tables = state().nameTables;
+    if (names.function == X3DumpFunction::CardMultisoundNames) {
+        const QString path = forms::programFile("HALVANE_HOME", QString::fromLatin1(kX3MultisoundCardFile));
+        X3WriteCardNameFile(path, names.names);
+        tables.MultisoundNames = BuildMultisoundNames(path);
+    } else {
+        const QString path = forms::programFile("HALVANE_HOME", QString::fromLatin1(kX3DrumSoundCardFile));
+        X3WriteCardNameFile(path, names.names);
+        tables.DrumSoundNames = BuildDrumSoundNames(path);
+    }
+}
+
+void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
+    X3ReceiveWindowControls* window = x3ReceiveHooks().receiveWindow;
+    if (!window) return;
+    if (outcome.receiveBarToZero) window->setBarValue(0);
+    if (outcome.receiveCounter) window->setCounterText(*outcome.receiveCounter);
+    if (outcome.receiveStatus) window->setStatusText(*outcome.receiveStatus);
+    if (outcome.enableReceiveExit) window->enableExit();
+}
+
+void applyOutcome(const X3DispatchOutcome& outcome) {
+    HalvaneState& s = state();
+    const X3ReceiveHooks& hooks = x3ReceiveHooks();
+    if (outcome.emptiesReceivedMessage) s.X3ReceivedMessage.clear();
+    if (outcome.replyStatus) setMainStatus(1, *outcome.replyStatus);
+
+    if (outcome.program) {
+        s.X3CurrentProgram = *outcome.program;
+        X3ApplyProgramRecord(s.X3CurrentProgram);
+    }
+    if (outcome.combination) {
+        s.X3CurrentCombination = *outcome.combination;
+        X3ApplyCombinationRecord(s.X3CurrentCombination);
+    }
+    if (outcome.cardNames) storeCardNames(*outcome.cardNames);
+    if (outcome.lastBankDump) s.X3LastBankDump = *outcome.lastBankDump;
+    if (outcome.programBanks) {
+        s.programBanks.setBankBytes(X3ProgramBanks::A, (*outcome.programBanks)[0]);
+        s.programBanks.setBankBytes(X3ProgramBanks::B, (*outcome.programBanks)[1]);
+        if (hooks.refreshProgramList) hooks.refreshProgramList();
+    }
+    if (outcome.combinationBanks) {
+        s.combinationBanks.setBankBytes(X3CombinationBanks::A, (*outcome.combinationBanks)[0]);
+        s.combinationBanks.setBankBytes(X3CombinationBanks::B, (*outcome.combinationBanks)[1]);
+        if (hooks.refreshCombinationList) hooks.refreshCombinationList();
+    }
+    if (outcome.global) {
+        s.X3CurrentGlobal = *outcome.global;
+        if (hooks.globalReceived) hooks.globalReceived();
+    }
+    if (outcome.drums) {
+        s.drumEntries = *outcome.drums;
+        if (hooks.activateDrumKit) hooks.activateDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
+    }
+    if (outcome.editMode) {
+        s.X3UpdatingControls = 1;
+        if (hooks.changeEditMode)
+            hooks.changeEditMode(*outcome.editMode);
+        else
+            s.X3EditMode = *outcome.editMode;
+    }
+    if (outcome.accumulator) s.X3DumpAccumulator = *outcome.accumulator;
+
+    reportToReceiveWindow(outcome);
+    if (outcome.endReceiveRun) s.ReceiveRunActive = false;
+    if (outcome.mainStatus) setMainStatus(0, *outcome.mainStatus);
+    if (outcome.send) forms().MIDI_IOI->MidiOutX.sendSysex(*outcome.send);
+    if (outcome.requestBankKind) X3RequestBank(*outcome.requestBankKind);
+    if (outcome.saveRawKind) SaveRawSysexFile(*outcome.saveRawData, *outcome.saveRawKind);
+}
+
+// A complete message goes to the inquiry handler, the bank pull or the dispatcher.
+void handleCompleteMessage(const QByteArray& message) {
+    HalvaneState& s = state();
+    const X3ReceiveHooks& hooks = x3ReceiveHooks();
+    s.X3ReceivedMessage = message;
+    if (byteAt(message, kInquiryUniversalOffset) == kUniversalMessage) {
+        if (s.TransmitWindowOpen && hooks.transmitWindowInquiryReply) hooks.transmitWindowInquiryReply();
+        if (s.ReceiveRunActive && hooks.receiveWindow) hooks.receiveWindow->inquiryReplyArrived();
+        X3HandleDeviceInquiryReply();
+    } else if (s.BankPullActive == 1) {
+        if (hooks.bankPull) hooks.bankPull();
+    } else {
+        X3DispatchSysex();
+        // Status replies (emptied by the dispatcher) and other short messages are echoed.
+        if (s.X3ReceivedMessage.size() <= kLongestEchoedMessage)
+            EchoSysexToStatus(message, forms().AMAIN->Stat[0]);
+    }
+    s.X3ReceivedMessage.clear();
+}
+
+} // namespace
+
+void X3DrainSysexInput(MidiioLib::MIDIInput& input) {
+    HalvaneState& s = state();
+    while (input.queuedCount() > 0) {
+        const QByteArray chunk = input.currentSysex();
+        s.LastMidiStatus = {input.currentStatus(), input.currentData1(), input.currentData2()};
+        // Dropped before it is handled: a handler that waits in a dialog lets the next message
+        // arrive, and it must not meet this one again.
+        input.dropCurrent();
+        X3HandleIncomingSysex(chunk);
+    }
+    if (s.WindowLoadedFlags[kZonesWindowEntry] == 1 && s.LastMidiStatus[0] == kNoteOn + s.X3GlobalChannel &&
+        x3ReceiveHooks().zonesLearn)
+        x3ReceiveHooks().zonesLearn(s.LastMidiStatus[1], s.LastMidiStatus[2]);
+}
+
+void X3HandleIncomingSysex(const QByteArray& chunk) {
+    HalvaneState& s = state();
+    if (s.X3StartUpRunning) {
+        if (!chunk.isEmpty()) deferredChunks().append(chunk);
+        return;
+    }
+    const X3ChunkResult result = X3CollectChunk(s.X3PendingSysex, chunk);
+    if (result.kind == X3ChunkResult::Kind::Collected)
+        showReceiveProgress(chunk.size());
+    else if (result.kind == X3ChunkResult::Kind::Complete)
+        handleCompleteMessage(result.message);
+}
+
+void X3HandleDeferredSysex() {
+    const QList<QByteArray> chunks = std::exchange(deferredChunks(), {});
+    for (const QByteArray& chunk : chunks)
+        X3HandleIncomingSysex(chunk);
+}
+
+void X3HandleDeviceInquiryReply() {
+    HalvaneState& s = state();
+    const std::optional<X3DeviceInquiryInfo> info = X3ParseDeviceInquiryReply(s.X3ReceivedMessage);
+    if (!info) return;
+    if (info->globalChannel) s.X3GlobalChannel = *info->globalChannel;
+    s.X3ModelName = info->modelText;
+    if (!forms().MIDI_IOI.isLoaded()) return;
+    MIDI_IOI* window = forms().MIDI_IOI.get();
+    if (info->channelLabel) window->LabelGlb->setText(*info->channelLabel);
+    window->Frame->setTitle(info->modelText);
+    const X3PortNames names = X3PortNamesForModel(info->modelText);
+    window->Labelin->setText(names.labelIn);
+    window->MidiInX.Tag = names.tagIn;
+    window->Labelout->setText(names.labelOut);
+    window->MidiOutX.Tag = names.tagOut;
+}
+
+void X3DispatchSysex() {
+    HalvaneState& s = state();
+    X3DispatchContext context;
+    context.receiveRunActive = s.ReceiveRunActive;
+    context.receiveChainAll = s.ReceiveChainAll;
+    context.globalChannel = s.X3GlobalChannel;
+    context.accumulator = s.X3DumpAccumulator;
+    applyOutcome(X3DecideDispatch(s.X3ReceivedMessage, context));
+    s.X3UpdatingControls = 0;
+}
+
+void X3TakeProgramRecord(const QByteArray& record) {
+    X3DataState& data = state();
+    data.X3CurrentProgramName = recordName(record);
+    if (record.size() >= kX3ProgramRecordLength)
+        data.X3CurrentEffectBlock = record.mid(kX3ProgramEffectBlockOffset, kX3EffectBlockLength);
+}
+
+void X3TakeCombinationRecord(const QByteArray& record) {
+    X3DataState& data = state();
+    data.X3CurrentCombinationName = recordName(record);
+    if (record.size() >= kX3CombinationRecordLength)
+        data.X3CurrentEffectBlock = record.mid(kX3CombinationEffectBlockOffset, kX3EffectBlockLength);
+}
+
+void X3ApplyProgramRecord(const QByteArray& record) {
+    if (x3ReceiveHooks().applyProgramRecord)
+        x3ReceiveHooks().applyProgramRecord(record);
+    else
+        X3TakeProgramRecord(record);
+}
+
+void X3ApplyCombinationRecord(const QByteArray& record) {
+    if (x3ReceiveHooks().applyCombinationRecord)
+        x3ReceiveHooks().applyCombinationRecord(record);
+    else
+        X3TakeCombinationRecord(record);
+}
+
+} // namespace halvane

@@ -1,0 +1,174 @@
+#include "halvane/midi/ReceiveWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace halvane {
+
+namespace {
+
+// The bar counts received bytes in hundreds; the wire carries 3,125 bytes a second.
+constexpr qint64 kBytesPerBarStep = 100;
+constexpr qint64 kWireBytesPerSecond = 3125;
+constexpr int kAllDataKind = 4;
+constexpr int kSequencerKind = 5;
+constexpr int kChainAllKind = 1;
+
+const char* const kOptionCaptions[MidiRec::kOptionCount] = {
+    nullptr,
+    "All Global, Drums, Combis, Programs.",
+    "All Program Bank Data",
+    "All Combination Bank Data",
+    "All Data with Sequencer and Patterns",
+    "Sequencer Data",
+};
+
+} // namespace
+
+int X3ReceiveReplyLimitMs(int kind) {
+    if (kind != kAllDataKind && kind != kSequencerKind) return kX3ReceiveReplyLimitMs;
+    const std::optional<X3BankRequest> request = X3RequestBankMessage(0, kind);
+    const qint64 bytes = request && request->barMaximum ? *request->barMaximum * kBytesPerBarStep : 0;
+    return kX3ReceiveReplyLimitMs + int(bytes * 1000 / kWireBytesPerSecond);
+}
+
+MidiRec::MidiRec() : X3TransferWindow(QStringLiteral("RECEIVE  DATA"), QStringLiteral("Received Bytes:")) {
+    // A fixed tool window; its close box unloads it like "Exit".
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+
+    auto* group = new QButtonGroup(this);
+    for (int kind = 1; kind < kOptionCount; ++kind) {
+        CheckMidi[kind] = new QRadioButton(QString::fromLatin1(kOptionCaptions[kind]), centralWidget());
+        group->addButton(CheckMidi[kind], kind);
+        optionsLayout()->addWidget(CheckMidi[kind]);
+        connect(CheckMidi[kind], &QRadioButton::toggled, this, [this, kind](bool on) {
+            if (on) CheckMidi_Click(kind);
+        });
+    }
+
+    RecBar = new QProgressBar(centralWidget());
+    placeBar(RecBar);
+
+    RecLimit.setSingleShot(true);
+    RecLimit.setInterval(kX3ReceiveReplyLimitMs);
+    connect(&RecLimit, &QTimer::timeout, this, &MidiRec::RecLimit_Timer);
+    connect(SStart, &QPushButton::clicked, this, &MidiRec::SStart_Click);
+}
+
+void MidiRec::onLoad() {
+    x3ReceiveHooks().receiveWindow = this;
+    x3SenderHooks().prepareReceiveWindow = [this](std::optional<int> barMaximum,
+                                                  const std::optional<QString>& status) {
+        if (barMaximum) RecBar->setRange(0, *barMaximum);
+        if (status) Stat->setText(*status);
+        renewLimit();
+    };
+}
+
+void MidiRec::onUnload() {
+    MidiOKTm.stop();
+    MidiStart.stop();
+    RecLimit.stop();
+    HalvaneState& s = state();
+    s.ReceiveRunActive = false;
+    s.ReceiveChainAll = false;
+    if (x3ReceiveHooks().receiveWindow == this) x3ReceiveHooks().receiveWindow = nullptr;
+    x3SenderHooks().prepareReceiveWindow = nullptr;
+}
+
+void MidiRec::ResetTransferControls(bool enabled) {
+    X3TransferWindow::ResetTransferControls(enabled);
+    state().X3PendingSysex.clear();
+}
+
+void MidiRec::CheckMidi_Click(int kind) {
+    if (state().X3UpdatingControls == 1 || kind < 1 || kind >= kOptionCount) return;
+    state().BankRequestKind = kind;
+    ResetTransferControls(true);
+}
+
+void MidiRec::SStart_Click() {
+    HalvaneState& s = state();
+    if (!X3RequestBankMessage(s.X3GlobalChannel, s.BankRequestKind)) return;
+    s.ReceiveChainAll = CheckMidi[kChainAllKind]->isChecked();
+    ResetTransferControls(false);
+    s.ReceiveRunActive = true;
+    beginHandshake();
+}
+
+void MidiRec::MidiStart_Timer() {
+    MidiStart.stop();
+    const int kind = state().BankRequestKind;
+    X3RequestBank(kind);
+    if (!state().ReceiveRunActive) return;
+    RecLimit.setInterval(X3ReceiveReplyLimitMs(kind));
+    RecLimit.start();
+}
+
+void MidiRec::RecLimit_Timer() {
+    RecLimit.stop();
+    HalvaneState& s = state();
+    if (!s.ReceiveRunActive) return;
+    // The run is over: a dump that still arrives is taken as outside a run and asks for nothing more.
+    s.ReceiveRunActive = false;
+    s.ReceiveChainAll = false;
+    Stat->setText(X3DataNotReceivedText);
+    SSExit->setEnabled(true);
+}
+
+void MidiRec::noCommunication() {
+    // The run never started: no reply may be taken as its data.
+    state().ReceiveRunActive = false;
+    state().ReceiveChainAll = false;
+}
+
+void MidiRec::renewLimit() {
+    if (RecLimit.isActive() && state().ReceiveRunActive) RecLimit.start();
+}
+
+void MidiRec::setStatusText(const QString& text) {
+    Stat->setText(text);
+    renewLimit();
+}
+
+QString MidiRec::counterText() const {
+    return SSRec->text();
+}
+
+void MidiRec::setCounterText(const QString& text) {
+    SSRec->setText(text);
+    renewLimit();
+}
+
+int MidiRec::barValue() const {
+    return RecBar->value();
+}
+
+int MidiRec::barMaximum() const {
+    return RecBar->maximum();
+}
+
+void MidiRec::setBarValue(int value) {
+    RecBar->setValue(value);
+}
+
+void MidiRec::enableExit() {
+    SSExit->setEnabled(true);
+    RecLimit.stop();
+}
+
+void X3ShowReceiveWindow() {
+    forms().MidiRec->showModal();
+}
+
+} // namespace halvane

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/TransferWindow.h"
+
+#include <QString>
+#include <QTimer>
+#include <array>
+
+class QProgressBar;
+class QRadioButton;
+
+namespace halvane {
+
+// How long a receive run waits for the data it asked for, counted from the request (and again from
+// every report the run gets): long enough for the largest bank dump on the wire (37,493 bytes take
+// 12 seconds). All data and sequencer data can be far larger, and the sequencer hands each dump
+// over only once it is whole, so their requests add the wire time of the most their bar counts.
+constexpr int kX3ReceiveReplyLimitMs = 15000;
+int X3ReceiveReplyLimitMs(int kind);
+
+// The status when the limit passes without the data.
+inline const QString X3DataNotReceivedText = QStringLiteral(" Data not received!");
+
+// The receive window "RECEIVE  DATA": asks the X3 for its program banks, combination banks, global
+// setup, all data or sequencer data after the start handshake. The dispatcher reports into it and
+// ends the run. Shown modally from the main window's "&RECEIVE".
+class MidiRec : public X3TransferWindow, public X3ReceiveWindowControls {
+    Q_OBJECT
+public:
+    MidiRec();
+
+    // Option k is the kind it asks for (1..5); entry 0 is no option.
+    static constexpr int kOptionCount = 6;
+    std::array<QRadioButton*, kOptionCount> CheckMidi{};
+    QProgressBar* RecBar; // received bytes in hundreds
+    // The run's time limit (see kX3ReceiveReplyLimitMs); its tick ends a run that got nothing.
+    QTimer RecLimit;
+
+    void onLoad() override;
+    void onUnload() override;
+
+    void ResetTransferControls(bool enabled) override;
+    void CheckMidi_Click(int kind);
+    // Runs the kind chosen last in this run of the program; nothing when there is none.
+    void SStart_Click();
+    void MidiStart_Timer() override;
+    void RecLimit_Timer();
+
+    // What the dispatcher and the receive path show here.
+    void setStatusText(const QString& text) override;
+    QString counterText() const override;
+    void setCounterText(const QString& text) override;
+    int barValue() const override;
+    int barMaximum() const override;
+    void setBarValue(int value) override;
+    void enableExit() override;
+    void inquiryReplyArrived() override { X3TransferWindow::inquiryReplyArrived(); }
+
+protected:
+    void noCommunication() override;
+
+private:
+    // A report of the run: the data are on their way, the limit starts again.
+    void renewLimit();
+};
+
+// Shows the receive window modally (the main window's "&RECEIVE").
+void X3ShowReceiveWindow();
+
+} // namespace halvane

@@ -1,0 +1,118 @@
+#include "halvane/midi/TransferWindow.h"
+
+#include "halvane/main/MainWindow.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/X3Senders.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace halvane {
+
+namespace {
+
+// The bar sits between the status panel and the counter.
+constexpr int kBarPosition = 3;
+
+QLabel* makePanel(const QString& text, QWidget* parent) {
+    auto* panel = new QLabel(text, parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return panel;
+}
+
+QPushButton* makeButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+X3TransferWindow::X3TransferWindow(const QString& panelText, const QString& counterCaption) {
+    setWindowTitle(X3ApplicationTitle);
+
+    auto* central = new QWidget(this);
+    m_main = new QVBoxLayout(central);
+
+    SSPanel1 = makePanel(panelText, central);
+    SSPanel1->setAlignment(Qt::AlignCenter);
+    QFont heading = SSPanel1->font();
+    heading.setBold(true);
+    SSPanel1->setFont(heading);
+    m_main->addWidget(SSPanel1);
+
+    auto* options = new QGroupBox(central);
+    m_options = new QVBoxLayout(options);
+    m_main->addWidget(options);
+
+    Stat = makePanel(QStringLiteral(" "), central);
+    m_main->addWidget(Stat);
+
+    auto* counter = new QHBoxLayout();
+    Label1 = new QLabel(counterCaption, central);
+    SSRec = makePanel(QStringLiteral("0"), central);
+    counter->addWidget(Label1);
+    counter->addWidget(SSRec, 1);
+    m_main->addLayout(counter);
+
+    auto* buttons = new QHBoxLayout();
+    SStart = makeButton(QStringLiteral("Start"), central);
+    SSExit = makeButton(QStringLiteral("Exit"), central);
+    buttons->addWidget(SStart);
+    buttons->addWidget(SSExit);
+    m_main->addLayout(buttons);
+
+    setCentralWidget(central);
+
+    MidiStart.setInterval(kStartDelayMs);
+    MidiOKTm.setInterval(kWatchdogMs);
+    connect(&MidiStart, &QTimer::timeout, this, [this] { MidiStart_Timer(); });
+    connect(&MidiOKTm, &QTimer::timeout, this, &X3TransferWindow::MidiOKTm_Timer);
+    connect(SSExit, &QPushButton::clicked, this, &X3TransferWindow::SSExit_Click);
+}
+
+void X3TransferWindow::placeBar(QProgressBar* bar) {
+    m_bar = bar;
+    bar->setTextVisible(false);
+    bar->setValue(0);
+    m_main->insertWidget(kBarPosition, bar);
+}
+
+void X3TransferWindow::ResetTransferControls(bool enabled) {
+    SStart->setEnabled(enabled);
+    SSExit->setEnabled(enabled);
+    Stat->setText(QStringLiteral(" "));
+    SSRec->setText(QStringLiteral("0"));
+    if (m_bar) m_bar->setValue(0);
+}
+
+void X3TransferWindow::beginHandshake() {
+    MidiStart.stop();
+    MidiOKTm.start();
+    X3SendDeviceInquiry();
+}
+
+void X3TransferWindow::inquiryReplyArrived() {
+    if (!MidiOKTm.isActive()) return;
+    MidiOKTm.stop();
+    MidiStart.start();
+}
+
+void X3TransferWindow::MidiOKTm_Timer() {
+    MidiOKTm.stop();
+    X3ShowMessage(X3NoMidiCommunicationText);
+    noCommunication();
+    ResetTransferControls(true);
+}
+
+void X3TransferWindow::SSExit_Click() {
+    unloadForm();
+}
+
+} // namespace halvane

@@ -1,0 +1,206 @@
+#include "halvane/midi/TransmitWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/data/X3Dumps.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+constexpr quint8 kSysexStart = 0xF0;
+constexpr quint8 kSysexEnd = 0xF7;
+constexpr qsizetype kShortestMessage = 3;
+constexpr int kClosingDots = 20;
+constexpr int kSysexFileOption = 3;
+constexpr int kSequencerOption = 4;
+
+struct TransmitOption {
+    const char* caption;
+    const QString& tag;
+};
+
+const TransmitOption& option(int index) {
+    static const TransmitOption options[MidiTran::kOptionCount] = {
+        {"All Global, Drums, Combis, Programs.", X3TransmitChoice::Everything},
+        {"All Program Bank Data", X3TransmitChoice::Programs},
+        {"All Combination Bank Data", X3TransmitChoice::Combinations},
+        {"Any Sysex File", X3TransmitChoice::SysexFile},
+        {"Sequencer Data", X3TransmitChoice::Sequencer},
+    };
+    return options[index];
+}
+
+bool isWholeSysex(const QByteArray& buffer) {
+    return buffer.size() >= kShortestMessage && quint8(buffer.front()) == kSysexStart &&
+           quint8(buffer.back()) == kSysexEnd;
+}
+
+// The hourglass for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The data set of a choice with its status text; a choice that builds nothing keeps the buffer.
+struct BuiltSet {
+    bool built = false;
+    QByteArray buffer;
+    QString text;
+};
+
+BuiltSet buildSet(const QString& choice) {
+    const HalvaneState& s = state();
+    const int channel = s.X3GlobalChannel;
+    if (choice == X3TransmitChoice::Programs)
+        return {true, X3PackProgramBanksDump(s.programBanks, X3ProgramBanks::A, channel),
+                QStringLiteral("Sending Programs... [")};
+    if (choice == X3TransmitChoice::Combinations)
+        return {true, X3PackCombinationBanksDump(s.combinationBanks, X3CombinationBanks::A, channel),
+                QStringLiteral("Sending Combinations... [")};
+    if (choice == X3TransmitChoice::DrumKits)
+        return {true, X3PackDrumKitsDump(s.drumEntries, channel), QStringLiteral("Sending Drum Kits... [")};
+    if (choice == X3TransmitChoice::Multi)
+        return {true, X3PackMultiDump(s.X3MultiEffectBlock, channel), QStringLiteral("Sending Multi... [")};
+    if (choice == X3TransmitChoice::Globals || choice == X3TransmitChoice::Initial)
+        return {true, X3PackGlobalDump(s.X3CurrentGlobal, channel), QStringLiteral("Sending Globals... [")};
+    return {};
+}
+
+} // namespace
+
+QList<QByteArray> X3TransmitPieces(const QByteArray& buffer) {
+    QList<QByteArray> pieces;
+    qsizetype from = 0;
+    while (buffer.size() - from > kX3TransmitPieceLength) {
+        pieces.append(buffer.mid(from, kX3TransmitPieceLength));
+        from += kX3TransmitPieceLength;
+    }
+    if (from < buffer.size()) pieces.append(buffer.mid(from));
+    return pieces;
+}
+
+MidiTran::MidiTran()
+    : X3TransferWindow(QStringLiteral("TRANSMIT  DATA"), QStringLiteral("Transmitted Bytes:")) {
+    // A fixed frame without a close box: the window ends by "Exit" only.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::CustomizeWindowHint);
+
+    auto* group = new QButtonGroup(this);
+    for (int index = 0; index < kOptionCount; ++index) {
+        CheckMidi[index] = new QRadioButton(QString::fromLatin1(option(index).caption), centralWidget());
+        group->addButton(CheckMidi[index], index);
+        optionsLayout()->addWidget(CheckMidi[index]);
+        connect(CheckMidi[index], &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on) CheckMidi_Click(index);
+        });
+    }
+    CheckMidi[kSequencerOption]->hide();
+
+    ProgressBar1 = new QProgressBar(centralWidget());
+    placeBar(ProgressBar1);
+
+    SStart->setEnabled(false);
+    connect(SStart, &QPushButton::clicked, this, &MidiTran::SStart_Click);
+}
+
+void MidiTran::onLoad() {
+    state().TransmitWindowOpen = true;
+    x3ReceiveHooks().transmitWindowInquiryReply = [this] { inquiryReplyArrived(); };
+}
+
+void MidiTran::onUnload() {
+    MidiOKTm.stop();
+    MidiStart.stop();
+    state().TransmitWindowOpen = false;
+    x3ReceiveHooks().transmitWindowInquiryReply = nullptr;
+}
+
+void MidiTran::CheckMidi_Click(int index) {
+    if (state().X3UpdatingControls == 1 || index < 0 || index >= kOptionCount) return;
+    Stat->setText(QStringLiteral(" "));
+    SStart->setEnabled(true);
+    SStartTag = option(index).tag;
+    if (index != kSysexFileOption) return;
+    TransferBuffer = LoadRawSysexFile();
+    Stat->setText(TransferBuffer.isEmpty()
+                      ? QString()
+                      : QStringLiteral("Sysex Buffer: ") + QString::number(TransferBuffer.size()));
+}
+
+void MidiTran::SStart_Click() {
+    const bool chosen = std::any_of(CheckMidi.begin(), CheckMidi.end(),
+                                    [](const QRadioButton* button) { return button->isChecked(); });
+    if (!chosen) return;
+    SStart->setEnabled(false);
+    SSExit->setEnabled(false);
+    SSRec->setText(QStringLiteral("0"));
+    ProgressBar1->setValue(0);
+    beginHandshake();
+}
+
+void MidiTran::MidiStart_Timer() {
+    MidiStart.stop();
+    if (SStartTag == X3TransmitChoice::Everything) {
+        for (const QString& choice :
+             {X3TransmitChoice::Globals, X3TransmitChoice::DrumKits, X3TransmitChoice::Combinations,
+              X3TransmitChoice::Programs, X3TransmitChoice::Multi})
+            TransmitMidi(choice);
+    } else {
+        TransmitMidi(SStartTag);
+    }
+    SSExit->setEnabled(true);
+}
+
+void MidiTran::TransmitMidi(const QString& choice) {
+    BuiltSet set = buildSet(choice);
+    if (set.built)
+        TransferBuffer = set.buffer;
+    else if (choice == X3TransmitChoice::SysexFile)
+        set.text = QStringLiteral("Sending Sysex... [");
+    if (!set.text.isEmpty()) Stat->setText(set.text + QString::number(TransferBuffer.size()) + "]");
+    if (TransferBuffer.isEmpty()) return;
+
+    const WaitCursor hourglass;
+    if (!isWholeSysex(TransferBuffer)) return;
+    const QList<QByteArray> pieces = X3TransmitPieces(TransferBuffer);
+    TransferBuffer.clear();
+    ProgressBar1->setRange(0, int(pieces.size()));
+    ProgressBar1->setValue(0);
+
+    MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
+    for (const QByteArray& piece : pieces) {
+        output.sendSysex(piece);
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        SSRec->setText(QString::number(qsizetype(ProgressBar1->value()) * kX3TransmitPieceLength));
+    }
+    // The counter counted whole pieces; the last one may be shorter.
+    SSRec->setText(
+        QString::number(SSRec->text().toLongLong() + pieces.back().size() - kX3TransmitPieceLength));
+    ProgressBar1->setValue(0);
+    for (int dots = 0; dots <= kClosingDots; ++dots)
+        Stat->setText(QStringLiteral(" ") + QString(dots, QLatin1Char('.')));
+    SSRec->setText(QString());
+    Stat->setText(QStringLiteral(" "));
+}
+
+void X3ShowTransmitWindow() {
+    forms().MidiTran->showModal();
+}
+
+} // namespace halvane

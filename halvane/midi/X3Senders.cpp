@@ -1,0 +1,191 @@
+#include "halvane/midi/X3Senders.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/BankLists.h"
+#include "halvane/main/MainWindow.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/ReceivePath.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+
+namespace halvane {
+
+namespace {
+
+constexpr int RecordNameLength = 10;
+constexpr uint8_t ControlChange = 0xB0;
+constexpr uint8_t AllNotesOff = 123;
+constexpr int MidiChannelCount = 16;
+
+MidiioLib::MIDIOutput& output() {
+    return forms().MIDI_IOI->MidiOutX;
+}
+
+int channel() {
+    return state().X3GlobalChannel;
+}
+
+void sendSysex(const QByteArray& message) {
+    output().sendSysex(message);
+}
+
+void showRequestStatus(const QString& text) {
+    forms().AMAIN->Stat[0]->setText(text);
+}
+
+// `record` with `name` cut or padded with blanks to ten characters as its first bytes. A record
+// too short to hold a name is left as it is.
+QByteArray withName(QByteArray record, const QString& name) {
+    if (record.size() < RecordNameLength) return record;
+    QByteArray field = name.toLatin1().left(RecordNameLength);
+    field.append(QByteArray(RecordNameLength - field.size(), ' '));
+    record.replace(0, RecordNameLength, field);
+    return record;
+}
+
+// The least of the editors' record assembly until they exist: the current record under the current
+// name.
+QByteArray assembleProgramRecord() {
+    return withName(state().X3CurrentProgram, state().X3CurrentProgramName);
+}
+QByteArray assembleCombinationRecord() {
+    return withName(state().X3CurrentCombination, state().X3CurrentCombinationName);
+}
+
+// "Edit OFF-LINE": the item comes from the bank image, nothing is asked of the X3.
+void takeCurrentFromBankImage() {
+    HalvaneState& s = state();
+    showRequestStatus(X3OffLineText);
+    if (s.X3EditMode == X3EditModes::Program) {
+        const QByteArray record = s.programBanks.record(s.CurrentProgramBank, s.CurrentProgramNumber);
+        if (record.isEmpty()) return;
+        s.X3CurrentProgram = record;
+        X3ApplyProgramRecord(record);
+    } else if (s.X3EditMode == X3EditModes::Combination) {
+        const QByteArray record =
+            s.combinationBanks.record(s.CurrentCombinationBank, s.CurrentCombinationNumber);
+        if (record.isEmpty()) return;
+        s.X3CurrentCombination = record;
+        X3ApplyCombinationRecord(record);
+    }
+}
+
+// The main window's list shows the bank the item was stored in, with the item selected; the
+// list's own handling sends nothing meanwhile.
+void showStoredItem(QListWidget& list, const QStringList& lines, int number) {
+    HalvaneState& s = state();
+    const int updating = s.X3UpdatingControls;
+    s.X3UpdatingControls = 1;
+    fillBankList(list, lines);
+    list.setCurrentRow(number);
+    s.X3UpdatingControls = updating;
+}
+
+void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
+    sendSysex(X3ParameterChangeMessage(channel(), parameter, value));
+    if (state().ShowSysexCommands) EchoSysexToStatus(output().lastSysex(), forms().AMAIN->Stat[1]);
+}
+
+} // namespace
+
+X3SenderHooks& x3SenderHooks() {
+    static X3SenderHooks hooks;
+    return hooks;
+}
+
+void X3SendModeChange(int mode) {
+    sendSysex(X3ModeChangeMessage(channel(), mode));
+    showRequestStatus(X3ChangeModeText);
+}
+
+void X3SendDeviceInquiry() {
+    sendSysex(X3DeviceInquiry());
+}
+
+void X3RequestCurrent() {
+    if (forms().AMAIN->mnuOL->isChecked()) {
+        takeCurrentFromBankImage();
+        return;
+    }
+    const std::optional<X3Request> request = X3RequestCurrentMessage(channel(), state().X3EditMode);
+    if (!request) return;
+    showRequestStatus(request->status);
+    sendSysex(request->message);
+}
+
+void X3RequestBank(int kind) {
+    state().BankRequestKind = kind;
+    const std::optional<X3BankRequest> request = X3RequestBankMessage(channel(), kind);
+    if (!request) return;
+    if (x3SenderHooks().prepareReceiveWindow && (request->barMaximum || request->status))
+        x3SenderHooks().prepareReceiveWindow(request->barMaximum, request->status);
+    sendSysex(request->message);
+}
+
+void X3SendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
+    sendParameterChange(parameter, value);
+}
+
+void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
+    sendParameterChange(parameter, value);
+}
+
+void X3SendCurrentDump(const QByteArray& dump) {
+    const std::optional<QByteArray> message = X3SendCurrentDumpMessage(channel(), state().X3EditMode, dump);
+    if (message) sendSysex(*message);
+}
+
+void X3SendEditedCurrent() {
+    HalvaneState& s = state();
+    if (s.X3EditMode == X3EditModes::Program) {
+        s.X3CurrentProgram = assembleProgramRecord();
+        const std::optional<QByteArray> message =
+            X3SendEditedCurrentMessage(channel(), s.X3EditMode, s.X3CurrentProgram, QByteArray());
+        X3ApplyProgramRecord(s.X3CurrentProgram);
+        if (message) sendSysex(*message);
+    } else if (s.X3EditMode == X3EditModes::Combination) {
+        s.X3CurrentCombination = assembleCombinationRecord();
+        const std::optional<QByteArray> message =
+            X3SendEditedCurrentMessage(channel(), s.X3EditMode, QByteArray(), s.X3CurrentCombination);
+        X3ApplyCombinationRecord(s.X3CurrentCombination);
+        if (message) sendSysex(*message);
+    }
+}
+
+void X3SendWriteRequest(int bank, int number) {
+    HalvaneState& s = state();
+    const bool storing = s.X3EditMode == X3EditModes::Program || s.X3EditMode == X3EditModes::Combination;
+    const std::optional<QByteArray> message =
+        X3SendWriteRequestMessage(channel(), s.X3EditMode, bank, number);
+    if (!storing) {
+        if (x3SenderHooks().markBank) x3SenderHooks().markBank(bank);
+        return;
+    }
+    // A place that does not exist stores nothing: the X3 would keep the item where the bank
+    // image does not.
+    if (!message) return;
+    if (s.X3EditMode == X3EditModes::Program) {
+        s.CurrentProgramBank = bank;
+        s.CurrentProgramNumber = number;
+        s.programBanks.setRecord(bank, number, s.X3CurrentProgram);
+        showStoredItem(*forms().AMAIN->ProgList, X3ProgramListLines(bank), number);
+    } else {
+        s.CurrentCombinationBank = bank;
+        s.CurrentCombinationNumber = number;
+        s.combinationBanks.setRecord(bank, number, s.X3CurrentCombination);
+        showStoredItem(*forms().AMAIN->CombList, X3CombinationListLines(bank), number);
+    }
+    sendSysex(*message);
+    if (x3SenderHooks().markBank) x3SenderHooks().markBank(bank);
+}
+
+void X3SendAllNotesOff() {
+    for (int midiChannel = 0; midiChannel < MidiChannelCount; ++midiChannel)
+        output().sendShort(uint8_t(ControlChange | midiChannel), AllNotesOff, 0);
+}
+
+} // namespace halvane

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "halvane/midi/X3Messages.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Every message Halvane sends to the X3 goes out here, through the MIDI window's output port.
+// The senders take the global channel and the edit mode from the program's state at the moment of
+// the call, put their status texts on the main window, and never check whether the port is open
+// (a closed port keeps the message as the last one sent and sends nothing).
+namespace halvane {
+
+// The X3 to mode `mode` (X3ModeByte); " Change Mode Request" on the main window's left status field.
+void X3SendModeChange(int mode);
+
+// The universal device inquiry F0 7E 7F 06 01 F7.
+void X3SendDeviceInquiry();
+
+// Asks for the item of the edit mode: the current program, the current combination or all drum
+// kits, with the request's text on the left status field. With "Edit OFF-LINE" ticked nothing is
+// sent: " OFF - LINE" is shown and the selected bank entry becomes the current item instead. In
+// any other mode nothing happens: there is no message for it.
+void X3RequestCurrent();
+
+// Asks for a bank: kinds 1, 2 program banks, 3 combination banks, 4 all data, 5 sequencer data,
+// 8 global setup. Remembers the kind and prepares the receive window's bar and status. A kind
+// without a request (0 when the receive window starts before an option was chosen) sends nothing.
+void X3RequestBank(int kind);
+
+// One parameter of the item being edited, the two fields copied as given. While "Display Sysex
+// Commands" is on the message sent is echoed in hex on the main window's right status field.
+void X3SendParameterChange(X3TwoByteField parameter, X3TwoByteField value);
+void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value);
+
+// A packed program dump (194 bytes) in program mode or combination dump (162 bytes) in combination
+// mode, re-sent under a fresh header with the current channel. Any other length or mode: nothing.
+void X3SendCurrentDump(const QByteArray& dump);
+
+// The current program or combination, with its current name, packed and sent into the X3's edit
+// buffer; the record is applied to the editors again (without sending). Nothing in other modes.
+void X3SendEditedCurrent();
+
+// Makes the X3 store its edit buffer as program (or combination, by the edit mode) `number` of
+// bank `bank` (0 A, 1 B), and stores the current record into the bank image at the same place.
+// Nothing is stored or sent in other modes, or for a place that does not exist.
+void X3SendWriteRequest(int bank, int number);
+
+// All Notes Off (control change 123, value 0) on all 16 channels.
+void X3SendAllNotesOff();
+
+// Calls into windows that do not exist yet; each is skipped while empty. The windows install them
+// when they are built.
+struct X3SenderHooks {
+    // The receive window prepares for a bank request: its bar's maximum (none: unchanged) and its
+    // status text (none: unchanged).
+    std::function<void(std::optional<int> barMaximum, const std::optional<QString>& status)>
+        prepareReceiveWindow;
+    // The main window marks the button of `bank`.
+    std::function<void(int bank)> markBank;
+};
+
+X3SenderHooks& x3SenderHooks();
+
+} // namespace halvane

@@ -1,0 +1,123 @@
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "support/common/HeadlessWindow.h"
+#include "halvane/midi/x3ports_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace halvane;
+using namespace x3ports;
+
+namespace {
+
+using X3PortsSettingsWindowTest = X3PortsTest;
+
+TEST_F(X3PortsSettingsWindowTest, FirstRunWritesTheDefaultFileOpensTheFirstDevicesAndAsks) {
+    auto x3 = addX3();
+    ASSERT_TRUE(readSettings().isEmpty());
+
+    MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+
+    EXPECT_EQ(readSettings(), firstRunSettings());
+    EXPECT_TRUE(messages.requests.empty()) << messages.texts().join(" / ").toStdString();
+    // Output entry 0 is the default output; input entry 0 the first input device.
+    EXPECT_EQ(window->MidiOutX.deviceId(), -1);
+    EXPECT_EQ(window->MidiOutX.state(), 2);
+    EXPECT_EQ(x3->openInputCount(), 1);
+    EXPECT_EQ(midi->defaultOutput()->received(),
+              QList<QByteArray>{bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})});
+}
+
+TEST_F(X3PortsSettingsWindowTest, ARunAfterTheFirstReadsTheValuesBackAndLeavesTheFileAlone) {
+    addX3();
+    midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
+    const QByteArray saved = settingsWith({{3, " 0 "},
+                                           {4, " 1 "},
+                                           {5, " 1 "},
+                                           {6, " 1 "},
+                                           {7, " 1 "},
+                                           {9, " 0 "},
+                                           {10, " 15 "},
+                                           {11, " 1 "},
+                                           {12, " 2 "},
+                                           {13, " 1 "},
+                                           {14, " 1 "},
+                                           {15, " 1 "},
+                                           {16, "-1 "},
+                                           {17, "C:\\cubase\\x3.scr"},
+                                           {18, "D:\\x3.ins"}});
+    writeSettings(saved);
+
+    MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+
+    const HalvaneState& s = state();
+    EXPECT_EQ(s.X3MidiInSelection, 0);
+    EXPECT_EQ(s.X3MidiOutSelection, 1);
+    EXPECT_EQ(s.X3KeyboardInSelection, 1);
+    EXPECT_EQ(window->cbo->currentIndex(), 1);
+    EXPECT_EQ(window->cbk->currentIndex(), 1);
+    EXPECT_TRUE(window->ChKbd->isChecked());
+    EXPECT_TRUE(window->CheckThru->isChecked());
+    EXPECT_EQ(s.KeyboardChannelThru, 1);
+    EXPECT_FALSE(window->ChekStart->isChecked());
+    EXPECT_EQ(s.X3GlobalChannel, 15);
+    EXPECT_EQ(s.X3JoystickXController, 1);
+    EXPECT_EQ(s.X3JoystickYController, 2);
+    EXPECT_EQ(s.X3KeyboardLayout, 1);
+    EXPECT_EQ(s.No3DGraphics, 1);
+    EXPECT_EQ(s.NoEditorPreload, 1);
+    EXPECT_EQ(s.MidiInBufferStep, -1);
+    EXPECT_EQ(window->vat->value(), -1);
+    EXPECT_EQ(window->vap->text(), " Buffer Size: 5000");
+    EXPECT_EQ(window->MidiInX.bufferSize(), 5000);
+    EXPECT_EQ(s.settings.textLine(17), "C:\\cubase\\x3.scr");
+    // "Start Midi on Start-Up" is off: nothing opened, nothing sent, nothing written.
+    EXPECT_EQ(window->MidiOutX.state(), 0);
+    EXPECT_TRUE(midi->defaultOutput()->received().isEmpty());
+    EXPECT_EQ(readSettings(), saved);
+}
+
+TEST_F(X3PortsSettingsWindowTest, AHandAddedLine19SurvivesStart) {
+    addX3();
+    writeSettings(settingsWith({{10, " 3 "}, {19, "C:\\X3\\Combis"}}));
+    MIDI_IOI* window = loadMidiWindowQuietly();
+    EXPECT_EQ(state().settings.textLine(19), "C:\\X3\\Combis");
+
+    state().X3GlobalChannel = 4; // as a device-inquiry reply sets it
+    window->Enable_IO->click();
+
+    EXPECT_EQ(readSettings(), settingsWith({{10, " 4 "}, {19, "C:\\X3\\Combis"}}));
+    EXPECT_FALSE(window->Enable_IO->isEnabled());
+    EXPECT_TRUE(window->Disable_IO->isEnabled());
+}
+
+TEST_F(X3PortsSettingsWindowTest, AValueThatCannotBeReadIsWrittenBackWithItsDefaultOnce) {
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QByteArray afterwards;
+    };
+    const Case cases[] = {
+        {"buffer step past 18", settingsWith({{10, " 7 "}, {16, " 19 "}}), settingsWith({{10, " 7 "}})},
+        {"check box value 3", settingsWith({{9, " 3 "}}), firstRunSettings()},
+        {"not a number", settingsWith({{10, "x"}}), firstRunSettings()},
+        {"a file cut short", firstRunSettings().left(40), firstRunSettings()},
+        {"global channel 16", settingsWith({{4, " 1 "}, {10, " 16 "}}), settingsWith({{4, " 1 "}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        addX3();
+        writeSettings(c.file);
+        halvane::forms().MIDI_IOI.get();
+        EXPECT_EQ(readSettings(), c.afterwards);
+        halvane::forms().MIDI_IOI.unload();
+        testsupport::processPendingEvents();
+        midi->clear();
+        state() = HalvaneState{};
+    }
+}
+
+} // namespace

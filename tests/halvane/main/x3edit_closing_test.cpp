@@ -1,0 +1,258 @@
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/main/Closing.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/main/MainMenus.h"
+#include "halvane/main/MainWindow.h"
+#include "halvane/main/StartUp.h"
+#include "halvane/play/VirtualPiano.h"
+#include "halvane/midi/X3Senders.h"
+#include "support/common/MidiTestSupport.h"
+#include "support/halvane/SimulatedX3.h"
+#include "support/halvane/X3DumpBuilder.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <functional>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+using halvane::forms;
+using halvane::state;
+
+constexpr qsizetype kImageLength = 61708;
+
+// The names of the files that appear complete in a folder, in the order they appear: a file
+// written in place is complete when it is closed after writing, one written aside when it is moved
+// or linked into its name.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString& folder) {
+        m_fd = inotify_init1(IN_NONBLOCK);
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, folder.toLocal8Bit().constData(),
+                              IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
+    }
+    ~FolderWatch() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    bool works() const { return m_fd >= 0; }
+
+    QStringList completed(const QStringList& ofInterest) {
+        QStringList order;
+        alignas(inotify_event) char buffer[16384];
+        for (;;) {
+            const ssize_t length = read(m_fd, buffer, sizeof buffer);
+            if (length <= 0) break;
+            for (ssize_t at = 0; at < length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const QString name = event->len ? QString::fromLocal8Bit(event->name) : QString();
+                if (ofInterest.contains(name) && !order.contains(name)) order.append(name);
+                at += ssize_t(sizeof(inotify_event)) + event->len;
+            }
+        }
+        return order;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Halvane started on a program folder of the test's making, with a simulated X3; each test closes
+// the main window as the user does.
+class X3ClosingTest : public x3test::HalvaneTest {
+protected:
+    void SetUp() override {
+        x3test::HalvaneTest::SetUp();
+        halvane::x3SenderHooks() = halvane::X3SenderHooks{};
+        halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
+        writeSettingsForX3();
+    }
+    void TearDown() override {
+        x3test::HalvaneTest::TearDown();
+        halvane::x3SenderHooks() = halvane::X3SenderHooks{};
+        halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
+    }
+
+    void start(const QStringList& arguments = {}) {
+        window = forms().AMAIN.get();
+        window->showForm();
+        halvane::X3StartUp(arguments);
+        ASSERT_TRUE(testsupport::waitUntil([] { return !state().X3ModelName.isEmpty(); }));
+    }
+
+    // An all-data image whose every record and entry is recognisable.
+    static QByteArray image(int seed) { return x3test::patternBytes(kImageLength, seed); }
+
+    halvane::AMAIN* window = nullptr;
+};
+
+TEST_F(X3ClosingTest, ClosingWritesTheSettingsTheAllDataImageAndTheFileListInThisOrder) {
+    FolderWatch watch(home.path());
+    if (!watch.works()) GTEST_SKIP() << "no inotify here";
+    writeHomeFile(QStringLiteral("all_lib.ini"), "/x3/first._x3\r\n");
+    start();
+    window->mnuFileList->trigger();
+    state().AllDataFileList.append(QStringLiteral("/x3/second._x3")); // as the file list window adds
+    window->mnuQwertz->trigger();
+    const QByteArray programA0 = x3test::fixtureRecord("FIRST", 0, 164, 1);
+    const QByteArray combinationB99 = x3test::fixtureRecord("LAST", 99, 136, 2);
+    state().programBanks.setRecord(0, 0, programA0);
+    state().combinationBanks.setRecord(1, 99, combinationB99);
+    const QByteArray drums = state().drumEntries.bytes();
+    const QByteArray global = state().X3CurrentGlobal.bytes();
+    watch.completed({}); // what the start-up wrote is not this test's
+
+    window->mnuExit->trigger();
+
+    EXPECT_EQ(watch.completed({"Halvane.ini", "_x3.dat", "all_lib.ini"}),
+              (QStringList{"Halvane.ini", "_x3.dat", "all_lib.ini"}));
+    EXPECT_EQ(halvane::X3SplitTextLines(readHomeFile(QStringLiteral("Halvane.ini"))).value(13),
+              QStringLiteral(" 1 "));
+    const QByteArray written = readHomeFile(QStringLiteral("_x3.dat"));
+    ASSERT_EQ(written.size(), kImageLength);
+    EXPECT_EQ(written.mid(0, 164), programA0);
+    EXPECT_EQ(written.mid(32800 + 13600 + 99 * 136, 136), combinationB99);
+    EXPECT_EQ(written.mid(60000, 1680), drums);
+    EXPECT_EQ(written.mid(61680), global);
+    EXPECT_EQ(readHomeFile(QStringLiteral("all_lib.ini")), QByteArray("/x3/first._x3\r\n/x3/second._x3\r\n"));
+    // The ports are closed and every window is gone: the program has ended.
+    EXPECT_FALSE(forms().MIDI_IOI.isLoaded());
+    EXPECT_FALSE(forms().AMAIN.isLoaded());
+    EXPECT_FALSE(forms().FileL.isLoaded());
+}
+
+TEST_F(X3ClosingTest, NotesStillSoundingEndWhileThePortIsOpen) {
+    start();
+    halvane::X3ShowVirtualPiano();
+    state().X3PlayChannel = 3;
+    forms().piano->kn_DragOver(12); // a note held with the mouse
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x3->received().isEmpty(); }));
+    const QByteArray noteOn = x3->received().last();
+    x3->clearReceived();
+
+    window->close();
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !x3->received().isEmpty(); }));
+    EXPECT_EQ(x3->received(), QList<QByteArray>{QByteArray(noteOn).replace(2, 1, QByteArray(1, '\0'))});
+    EXPECT_FALSE(forms().MIDI_IOI.isLoaded());
+}
+
+TEST_F(X3ClosingTest, TheAllDataImageReplacesX3DatOnlyWhereThatLosesNothingOfTheUsers) {
+    const QByteArray userFile("not an all-data file, but the user's own");
+    const QByteArray other = image(7);
+    const struct {
+        const char* name;
+        std::function<void()> before; // the program folder before the start
+        QStringList arguments;
+        std::function<void()> during; // what the user does in the run
+        bool written;
+    } cases[] = {
+        {"a first run", [] {}, {}, [] {}, true},
+        {"the file the start-up loaded",
+         [&] { writeHomeFile(QStringLiteral("_x3.dat"), image(3)); },
+         {},
+         [] {},
+         true},
+        {"a file the start-up could not load, banks untouched",
+         [&] { writeHomeFile(QStringLiteral("_x3.dat"), userFile); },
+         {},
+         [] {},
+         false},
+        {"a file the start-up could not load, then a program bank file loaded",
+         [&] { writeHomeFile(QStringLiteral("_x3.dat"), userFile); },
+         {},
+         [&] {
+             writeHomeFile(QStringLiteral("bank.x_b"), x3->programBanksDump());
+             ASSERT_TRUE(halvane::LoadFileByContent(homeFile(QStringLiteral("bank.x_b"))));
+         },
+         true},
+        {"another file named on the command line, banks untouched",
+         [&] {
+             writeHomeFile(QStringLiteral("_x3.dat"), userFile);
+             writeHomeFile(QStringLiteral("other._x3"), other);
+         },
+         {QStringLiteral("HOME/other._x3")},
+         [] {},
+         false},
+        {"another file named on the command line, then a bank received",
+         [&] {
+             writeHomeFile(QStringLiteral("_x3.dat"), userFile);
+             writeHomeFile(QStringLiteral("other._x3"), other);
+         },
+         {QStringLiteral("HOME/other._x3")},
+         [&] {
+             state().X3ReceivedMessage = x3->programBanksDump();
+             halvane::X3DispatchSysex();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.before();
+        const QByteArray onDisk = readHomeFile(QStringLiteral("_x3.dat"));
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QStringLiteral("HOME"), home.path());
+        start(arguments);
+        c.during();
+        const QByteArray banks = halvane::X3BuildAllDataImage(state().programBanks, state().combinationBanks,
+                                                              state().drumEntries, state().X3CurrentGlobal);
+
+        window->close();
+
+        if (c.written)
+            EXPECT_EQ(readHomeFile(QStringLiteral("_x3.dat")), banks);
+        else
+            EXPECT_EQ(readHomeFile(QStringLiteral("_x3.dat")), onDisk);
+    }
+}
+
+TEST_F(X3ClosingTest, ClosingBeforeTheStartUpHasRunWritesNoImage) {
+    window = forms().AMAIN.get();
+    window->showForm();
+    window->close();
+    EXPECT_EQ(readHomeFile(QStringLiteral("_x3.dat")), QByteArray("(missing)"));
+    EXPECT_FALSE(forms().AMAIN.isLoaded());
+}
+
+TEST_F(X3ClosingTest, TheListOfAllDataFilesIsWrittenOnlyWhenThisRunReadIt) {
+    writeHomeFile(QStringLiteral("all_lib.ini"), "/x3/kept._x3\r\n");
+    start();
+    window->close();
+    EXPECT_EQ(readHomeFile(QStringLiteral("all_lib.ini")), QByteArray("/x3/kept._x3\r\n"));
+
+    // Read, then emptied in the file list window: the file becomes empty too.
+    TearDown();
+    SetUp();
+    writeHomeFile(QStringLiteral("all_lib.ini"), "/x3/gone._x3\r\n");
+    start();
+    window->mnuFileList->trigger();
+    state().AllDataFileList.clear();
+    window->close();
+    EXPECT_EQ(readHomeFile(QStringLiteral("all_lib.ini")), QByteArray());
+}
+
+TEST(X3StartupImageDecision, WritesUnlessAFileTheStartUpDidNotLoadWouldBeLost) {
+    const struct {
+        halvane::X3StartupImageFacts facts;
+        bool write;
+    } cases[] = {
+        {{false, false, false, false}, false},                                      // the start-up never ran
+        {{false, true, true, true}, false},    {{true, false, false, false}, true}, // first run
+        {{true, true, true, false}, true},                                          // loaded at start
+        {{true, true, false, false}, false}, // not loaded, nothing changed
+        {{true, true, false, true}, true},   // not loaded, banks changed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(halvane::X3ShouldWriteStartupImage(c.facts), c.write)
+            << c.facts.startUpRan << c.facts.fileExists << c.facts.loadedAtStartUp << c.facts.banksChanged;
+}
+
+} // namespace

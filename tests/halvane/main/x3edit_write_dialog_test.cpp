@@ -1,0 +1,192 @@
+#include "halvane/main/WriteDialog.h"
+#include "support/common/HeadlessWindow.h"
+#include "halvane/main/x3edit_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using namespace x3edit;
+using testsupport::runLater;
+using testsupport::waitUntil;
+
+class X3WriteDialogTest : public X3EditTest {
+protected:
+    // Opens the dialog modally, runs `whileOpen` in it, and returns once it is gone. A dialog
+    // still open after `whileOpen` is cancelled.
+    void openDialog(const std::function<void(halvane::writec&)>& whileOpen) {
+        runLater([&] {
+            ASSERT_TRUE(forms().writec.isLoaded());
+            halvane::writec& dialog = *forms().writec.get();
+            whileOpen(dialog);
+            if (forms().writec.isLoaded()) forms().writec->Command1->click();
+        });
+        halvane::X3ShowWriteDialog();
+    }
+};
+
+TEST_F(X3WriteDialogTest, OpensAtTheCurrentPlaceOfBankAOrBAndStartsFromBankAElsewhere) {
+    const struct {
+        bool program;
+        int bank;
+        int number;
+        int chosenBank;
+        int selected;
+        const char* destination;
+    } cases[] = {
+        {true, 2, 42, 0, 42, "  >>> A: 42  PA 42     "},
+        {true, 4, 120, 0, -1, ""}, // a GM program above 99 has no place in bank A
+        {true, 1, 5, 1, 5, "  >>> B: 05  PB 5      "},
+        {false, 3, 3, 0, 3, "  >>> A: 03  CA 3      "},
+        {false, 1, 0, 1, 0, "  >>> B: 00  CB 0      "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.program ? "program " : "combination ") << c.bank << " " << c.number);
+        halvane::HalvaneState& s = state();
+        (c.program ? window->tbarPrograms : window->tbarCombis)->trigger();
+        if (c.program) {
+            s.CurrentProgramBank = c.bank;
+            s.CurrentProgramNumber = c.number;
+            s.X3CurrentProgram = x3->programs[std::size_t(c.bank)][c.number];
+        } else {
+            s.CurrentCombinationBank = c.bank;
+            s.CurrentCombinationNumber = c.number;
+            s.X3CurrentCombination = x3->combinations[std::size_t(c.bank)][c.number];
+        }
+        const QString name =
+            QString::fromLatin1((c.program ? s.X3CurrentProgram : s.X3CurrentCombination).left(10));
+        x3->clearReceived();
+
+        openDialog([&](halvane::writec& dialog) {
+            EXPECT_EQ(dialog.chosenBank(), c.chosenBank);
+            EXPECT_TRUE(dialog.SSBnk[std::size_t(c.chosenBank)]->isChecked());
+            EXPECT_FALSE(dialog.SSBnk[std::size_t(1 - c.chosenBank)]->isChecked());
+            EXPECT_EQ(dialog.Combo1->count(), 100);
+            EXPECT_EQ(dialog.Combo1->currentRow(), c.selected);
+            EXPECT_EQ(dialog.Label2->text(), QString::fromLatin1(c.destination));
+            EXPECT_EQ(dialog.scnam->text(), name);
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Write ") + name);
+        });
+
+        EXPECT_FALSE(forms().writec.isLoaded());
+        EXPECT_TRUE(x3->received().isEmpty()); // Cancel sends nothing
+    }
+}
+
+TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListShowsTheName) {
+    const struct {
+        bool program;
+        QString typed;
+        QByteArray name; // as the record takes it
+        int bank;
+        int number;
+        QByteArray request;
+    } cases[] = {
+        {false, QStringLiteral("Brand New"), "Brand New", 1, 7, hex("F04230351A0107F7")},
+        {true, QStringLiteral("ABCDEFGHIJKLMNOP"), "ABCDEFGHIJ", 0, 99, hex("F0423035110063F7")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        if (c.program)
+            selectProgram(2, 15);
+        else
+            selectCombination(3, 15);
+        const QByteArray written = renamed(c.program ? x3->programs[2][15] : x3->combinations[3][15], c.name);
+
+        openDialog([&](halvane::writec& dialog) {
+            dialog.SSBnk[std::size_t(c.bank)]->click();
+            dialog.Combo1->setCurrentRow(c.number);
+            dialog.scnam->setText(c.typed);
+            EXPECT_EQ(dialog.scnam->text(), c.typed); // up to 16 characters may be typed
+            dialog.Command2->click();
+        });
+
+        const QByteArray dump = c.program ? programDump(written) : combinationDump(written);
+        EXPECT_EQ(dump.size(), c.program ? 194 : 162);
+        EXPECT_EQ(sysexSent(), (QList<QByteArray>{dump, c.request}));
+        QListWidget* list = c.program ? window->ProgList : window->CombList;
+        EXPECT_EQ(list->item(c.number)->text(), QStringLiteral("%1  %2")
+                                                    .arg(c.number, 2, 10, QLatin1Char('0'))
+                                                    .arg(QString::fromLatin1(c.name.leftJustified(10))));
+        EXPECT_EQ(list->currentRow(), c.number);
+        const auto stored = [&] {
+            const std::size_t bank = std::size_t(c.bank);
+            return (c.program ? x3->programs[bank][c.number] : x3->combinations[bank][c.number]) == written;
+        };
+        EXPECT_TRUE(waitUntil(stored));
+        EXPECT_EQ(c.program ? state().programBanks.record(c.bank, c.number)
+                            : state().combinationBanks.record(c.bank, c.number),
+                  written);
+    }
+}
+
+TEST_F(X3WriteDialogTest, WriteWithNoPlaceSelectedDoesNothingAndTheDialogStays) {
+    // GM program 121 (position 120) being edited: bank A has no entry 120.
+    window->tbarPrograms->trigger();
+    state().CurrentProgramBank = 4;
+    state().CurrentProgramNumber = 120;
+    state().X3CurrentProgram = x3->programs[4][120];
+    state().X3CurrentProgramName = QStringLiteral("GM 120    ");
+    x3->clearReceived();
+    openDialog([&](halvane::writec& dialog) {
+        ASSERT_EQ(dialog.Combo1->currentRow(), -1);
+        dialog.Command2->click();
+        EXPECT_TRUE(forms().writec.isLoaded());
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_TRUE(x3->received().isEmpty());
+    EXPECT_EQ(state().X3CurrentProgram, x3->programs[4][120]);
+}
+
+TEST_F(X3WriteDialogTest, OpensOnlyWhereThereIsAnItemToWrite) {
+    // No mode yet, then drum kits: nothing opens.
+    halvane::X3ShowWriteDialog();
+    window->tbarDrumkit->trigger();
+    window->mnuWrite->trigger();
+    window->mnuWS->trigger();
+    EXPECT_FALSE(forms().writec.isLoaded());
+
+    // The main panel's button and the Midi menu open it in program mode.
+    window->tbarPrograms->trigger();
+    for (const std::function<void()>& open : std::initializer_list<std::function<void()>>{
+             [&] { window->WriComC->click(); }, [&] { window->mnuWrite->trigger(); }}) {
+        bool shown = false;
+        runLater([&] {
+            shown = forms().writec.isLoaded() && forms().writec->isVisible();
+            forms().writec->Command1->click();
+        });
+        open();
+        EXPECT_TRUE(shown);
+    }
+}
+
+TEST_F(X3WriteDialogTest, UpdateCubaseScriptIsRememberedBetweenOpeningsAndRunsAfterTheWrite) {
+    int scripts = 0;
+    halvane::x3CubaseScriptWriter() = [&](QString&) { ++scripts; };
+    selectProgram(0, 1);
+
+    openDialog([&](halvane::writec& dialog) {
+        EXPECT_FALSE(dialog.UCSChek->isChecked());
+        dialog.UCSChek->setChecked(true);
+        dialog.Command2->click();
+    });
+    EXPECT_EQ(scripts, 1);
+    EXPECT_EQ(state().UpdateCubaseScriptFlag, 1);
+
+    openDialog([&](halvane::writec& dialog) {
+        EXPECT_TRUE(dialog.UCSChek->isChecked());
+        dialog.UCSChek->setChecked(false);
+        dialog.Command2->click();
+    });
+    EXPECT_EQ(scripts, 1);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/main/MainWindow.h"
+#include "halvane/main/StartUp.h"
+#include "halvane/midi/X3Senders.h"
+#include "support/common/MidiTestSupport.h"
+#include "support/halvane/SimulatedX3.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace x3main {
+
+inline QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
+
+// The X3's mode change as the program sends it on channel 1: F0 42 30 35 4E mode 00 F7.
+inline QByteArray modeChange(int mode) {
+    return hex("F04230354E").append(char(mode)).append(hex("00F7"));
+}
+
+// A short message as the simulated X3 records it.
+inline QByteArray shortMessage(int status, int data1, int data2 = 0) {
+    return QByteArray().append(char(status)).append(char(data1)).append(char(data2));
+}
+
+// Halvane after its start-up, talking to a simulated X3 on channel 1 whose device inquiry has
+// been answered; the main window is up with no mode chosen, and the banks hold the X3's own
+// programs and combinations (named "PA 0" .. "GM 135", "CA 0" .. "CD 99"). What the start-up sent
+// is forgotten.
+class X3MainTest : public x3test::HalvaneTest {
+protected:
+    void SetUp() override {
+        x3test::HalvaneTest::SetUp();
+        // The main window fills the hooks nobody has filled: none left over from other tests.
+        halvane::x3SenderHooks() = halvane::X3SenderHooks{};
+        halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
+        writeSettingsForX3();
+        window = halvane::forms().AMAIN.get();
+        window->showForm();
+        halvane::X3StartUp({});
+        ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }));
+        halvane::HalvaneState& s = halvane::state();
+        for (int bank = 0; bank < x3test::SimulatedX3::kProgramBanks; ++bank)
+            s.programBanks.setBankBytes(bank, x3->programs[std::size_t(bank)].join());
+        for (int bank = 0; bank < x3test::SimulatedX3::kCombinationBanks; ++bank)
+            s.combinationBanks.setBankBytes(bank, x3->combinations[std::size_t(bank)].join());
+        x3->clearReceived();
+    }
+
+    void TearDown() override {
+        x3test::HalvaneTest::TearDown();
+        halvane::x3SenderHooks() = halvane::X3SenderHooks{};
+        halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
+    }
+
+    QList<QByteArray> sent() const { return x3->received(); }
+    QString stat0() const { return window->Stat[0]->text(); }
+
+    // Runs the selection sequence's four ticks as its timer would.
+    void runSelectionSequence() {
+        for (int tick = 0; tick < 4; ++tick)
+            window->Timer2_Timer();
+    }
+
+    halvane::AMAIN* window = nullptr;
+};
+
+} // namespace x3main

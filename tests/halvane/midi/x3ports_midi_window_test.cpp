@@ -1,0 +1,225 @@
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/MidiTestSupport.h"
+#include "halvane/midi/x3ports_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace halvane;
+using namespace x3ports;
+
+namespace {
+
+const QByteArray DeviceInquiry = bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+
+using X3PortsMidiWindowTest = X3PortsTest;
+
+TEST_F(X3PortsMidiWindowTest, TestAndActivationSendTheDeviceInquiry) {
+    addX3();
+    MIDI_IOI* window = loadMidiWindowQuietly();
+    window->Frame->setTitle("Korg X3-Series: X3");
+
+    window->Test_IO->click();
+    EXPECT_EQ(sentToDefaultOutput(), QList<QByteArray>{DeviceInquiry});
+    EXPECT_EQ(window->Frame->title(), "");
+
+    midi->defaultOutput()->clearReceived();
+    window->showForm();
+    EXPECT_EQ(sentToDefaultOutput(), QList<QByteArray>{DeviceInquiry});
+}
+
+TEST_F(X3PortsMidiWindowTest, APortThatCannotBeOpenedNamesItsTag) {
+    struct Case {
+        const char* what;
+        MidiioLib::VirtualMidiDevice::Role failing;
+        bool defaultOutputFails;
+        QString message;
+    };
+    const Case cases[] = {
+        {"SysEx input", MidiioLib::VirtualMidiDevice::Input, false,
+         "MIDI IN - Sysex\r\nInterface could not be set!"},
+        {"output", MidiioLib::VirtualMidiDevice::Output, true,
+         "MIDI OUT -  Sysex\r\nInterface could not be set!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto x3 = addX3();
+        if (c.defaultOutputFails)
+            midi->defaultOutput()->setFailToOpen(true, c.failing);
+        else
+            x3->setFailToOpen(true, c.failing);
+
+        MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        // The other port is still handled.
+        if (c.defaultOutputFails)
+            EXPECT_EQ(x3->openInputCount(), 1);
+        else
+            EXPECT_EQ(window->MidiOutX.state(), 2);
+
+        halvane::forms().MIDI_IOI.unload();
+        testsupport::processPendingEvents();
+        midi->clear();
+        messages.requests.clear();
+        state() = HalvaneState{};
+    }
+}
+
+TEST_F(X3PortsMidiWindowTest, TheKeyboardInputFailingNamesItsOwnTag) {
+    addX3();
+    auto keys = midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
+    keys->setFailToOpen(true);
+    writeSettings(settingsWith({{5, " 1 "}, {6, " 1 "}}));
+
+    halvane::forms().MIDI_IOI.get();
+
+    EXPECT_EQ(messages.texts(), QStringList{"MIDI IN - Keyboard Contr.\r\nInterface could not be set!"});
+}
+
+TEST_F(X3PortsMidiWindowTest, ASavedDeviceThatIsGoneFallsBackToTheFirstWithAMessage) {
+    addX3();
+    writeSettings(settingsWith({{3, " 4 "}, {4, " 7 "}, {5, " 3 "}, {6, " 1 "}}));
+
+    MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+
+    EXPECT_EQ(messages.texts(), (QStringList{"MIDI IN - Sysex\r\nMidi IN Interface not set! Default to X3",
+                                             "MIDI OUT -  Sysex\r\nMidi OUT Interface not set! Default to "
+                                             "Virtual default output"}));
+    EXPECT_EQ(window->cbi->currentIndex(), 0);
+    EXPECT_EQ(window->cbo->currentIndex(), 0);
+    EXPECT_EQ(state().X3MidiInSelection, 0);
+    EXPECT_EQ(state().X3MidiOutSelection, 0);
+    // The keyboard input gets no message: its box is cleared.
+    EXPECT_FALSE(window->ChKbd->isChecked());
+}
+
+TEST_F(X3PortsMidiWindowTest, TheKeyboardCannotUseTheSysexInputsDevice) {
+    auto x3 = addX3();
+    writeSettings(settingsWith({{3, " 0 "}, {5, " 0 "}, {6, " 1 "}}));
+
+    MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+
+    EXPECT_FALSE(window->ChKbd->isChecked());
+    EXPECT_EQ(x3->openInputCount(), 1);
+    EXPECT_EQ(window->MIDIkbd.state(), 0);
+}
+
+TEST_F(X3PortsMidiWindowTest, TickingTheKeyboardSilencesEveryChannelThenStarts) {
+    addX3();
+    midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
+    MIDI_IOI* window = loadMidiWindowQuietly();
+    window->cbk->setCurrentIndex(1);
+
+    window->ChKbd->setChecked(true);
+
+    QList<QByteArray> expected;
+    for (int channel = 0; channel < 16; ++channel)
+        expected.append(bytes({0xB0 + channel, 123, 0}));
+    expected.append(DeviceInquiry);
+    EXPECT_EQ(sentToDefaultOutput(), expected);
+    EXPECT_EQ(window->MIDIkbd.state(), 2);
+    EXPECT_EQ(readSettings(), settingsWith({{5, " 1 "}, {6, " 1 "}}));
+}
+
+TEST_F(X3PortsMidiWindowTest, MovingTheBufferBarWhileOpenClosesThePortsAndSetsTheSize) {
+    auto x3 = addX3();
+    MIDI_IOI* window = loadMidiWindowQuietly();
+    ASSERT_EQ(x3->openInputCount(), 1);
+
+    window->vat->setValue(18);
+
+    EXPECT_EQ(window->vap->text(), " Buffer Size: 100000");
+    EXPECT_EQ(state().MidiInBufferStep, 18);
+    EXPECT_EQ(window->MidiInX.bufferSize(), 100000);
+    EXPECT_EQ(x3->openInputCount(), 0);
+    EXPECT_EQ(window->MidiOutX.state(), 0);
+    EXPECT_TRUE(window->Enable_IO->isEnabled());
+    EXPECT_FALSE(window->Disable_IO->isEnabled());
+
+    // Closed now: another move only changes the size.
+    window->vat->setValue(-1);
+    EXPECT_EQ(window->vap->text(), " Buffer Size: 5000");
+    EXPECT_EQ(window->MidiInX.bufferSize(), 5000);
+
+    window->Enable_IO->click();
+    EXPECT_EQ(x3->openInputCount(), 1);
+    EXPECT_EQ(readSettings(), settingsWith({{16, "-1 "}}));
+}
+
+TEST_F(X3PortsMidiWindowTest, StopClosesEveryPort) {
+    auto x3 = addX3();
+    MIDI_IOI* window = loadMidiWindowQuietly();
+
+    window->Disable_IO->click();
+
+    EXPECT_EQ(x3->openInputCount(), 0);
+    EXPECT_EQ(window->MidiOutX.state(), 0);
+    EXPECT_TRUE(sentToDefaultOutput().isEmpty()); // the inquiry after STOP finds the output closed
+}
+
+TEST_F(X3PortsMidiWindowTest, TheKeyboardPlaysOnThePlayChannelUnlessThruIsTicked) {
+    struct Case {
+        int thru;
+        QByteArray in;
+        QByteArray out;
+    };
+    const Case cases[] = {
+        {0, bytes({0x93, 0x3C, 0x64}), bytes({0x95, 0x3C, 0x64})},
+        {1, bytes({0x93, 0x3C, 0x64}), bytes({0x93, 0x3C, 0x64})},
+        {0, bytes({0xE3, 0x00, 0x40}), bytes({0xE5, 0x00, 0x40})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.thru);
+        addX3();
+        auto keys = midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
+        writeSettings(settingsWith({{5, " 1 "}, {6, " 1 "}, {7, c.thru ? " 1 " : " 0 "}}));
+        MIDI_IOI* window = loadMidiWindowQuietly();
+        state().X3PlayChannel = 5;
+        ASSERT_EQ(window->MIDIkbd.state(), 2);
+
+        keys->sendToProgram(c.in);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !sentToDefaultOutput().isEmpty(); }));
+
+        EXPECT_EQ(sentToDefaultOutput(), QList<QByteArray>{c.out});
+        EXPECT_EQ(halvane::forms().AMAIN->Progress->value(), quint8(c.in[2]));
+        EXPECT_EQ(window->MIDIkbd.queuedCount(), 0);
+
+        halvane::forms().MIDI_IOI.unload();
+        testsupport::processPendingEvents();
+        midi->clear();
+        state() = HalvaneState{};
+    }
+}
+
+TEST_F(X3PortsMidiWindowTest, AnErrorAPortReportsIsShownUnderItsTag) {
+    auto x3 = addX3();
+    loadMidiWindowQuietly();
+
+    x3->raiseError("Buffer overflow");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !messages.requests.empty(); }));
+
+    EXPECT_EQ(messages.texts(), QStringList{"MIDI IN - Sysex\r\nBuffer overflow"});
+    EXPECT_EQ(messages.requests.front().title, "Halvane");
+}
+
+TEST_F(X3PortsMidiWindowTest, ExitHidesTheWindowAndUnloadClosesThePorts) {
+    auto x3 = addX3();
+    MIDI_IOI* window = loadMidiWindowQuietly();
+    window->showForm();
+
+    window->Exit_IO->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(halvane::forms().MIDI_IOI.isLoaded());
+
+    halvane::forms().MIDI_IOI.unload();
+    EXPECT_EQ(x3->openInputCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#include "halvane/midi/ReceivePath.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/midi/X3Senders.h"
+#include "support/common/MidiTestSupport.h"
+#include "support/halvane/SimulatedX3.h"
+#include "support/halvane/X3DumpBuilder.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+using halvane::state;
+using testsupport::waitUntil;
+
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
+
+// The receive window's controls as the dispatcher sees them, recorded.
+class RecordingReceiveWindow : public halvane::X3ReceiveWindowControls {
+public:
+    void setStatusText(const QString& text) override { status = text; }
+    QString counterText() const override { return counter; }
+    void setCounterText(const QString& text) override { counter = text; }
+    int barValue() const override { return bar; }
+    int barMaximum() const override { return maximum; }
+    void setBarValue(int value) override { bar = value; }
+    void enableExit() override { exitEnabled = true; }
+    void inquiryReplyArrived() override { ++inquiryReplies; }
+
+    QString status;
+    QString counter = QStringLiteral("0");
+    int bar = 0;
+    int maximum = 380;
+    bool exitEnabled = false;
+    int inquiryReplies = 0;
+};
+
+// The program with its ports open on the simulated X3 and the first device inquiry answered.
+class X3ReceivePath : public x3test::HalvaneTest {
+protected:
+    void SetUp() override {
+        x3test::HalvaneTest::SetUp();
+        writeSettingsForX3();
+        halvane::forms().AMAIN.get();
+        halvane::forms().MIDI_IOI.get();
+        ASSERT_TRUE(waitUntil([] { return !state().X3ModelName.isEmpty(); }));
+        x3->clearReceived();
+        halvane::x3ReceiveHooks().receiveWindow = &receiveWindow;
+    }
+
+    QString stat(int field) { return halvane::forms().AMAIN->Stat[field]->text(); }
+    // Handles events until the simulated X3 has nothing more on its way.
+    void settle() { testsupport::drainEvents(); }
+
+    RecordingReceiveWindow receiveWindow;
+};
+
+TEST_F(X3ReceivePath, TheInquiryReplyNamesTheModelAndTakesTheChannel) {
+    ASSERT_EQ(x3->identityReply(), hex("F07E0006024235000100010002 01F7"));
+    halvane::MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+    EXPECT_EQ(window->Frame->title(), "Korg X3-Series: X3R ROM 1.0 Soft Ver.2.1");
+    EXPECT_EQ(window->LabelGlb->text(), "Global Chn: 1");
+    EXPECT_EQ(window->Labelin->text(), "Midi IN - Korg X3-Se");
+    EXPECT_EQ(window->Labelout->text(), "Midi out - Korg X3-Se");
+    EXPECT_EQ(window->MidiInX.Tag, "MIDI IN - Sysex  - Korg X3-Se");
+    EXPECT_EQ(window->MidiOutX.Tag, "MIDI OUT - Sysex  - Korg X3-Se");
+    EXPECT_EQ(state().X3GlobalChannel, 0);
+}
+
+TEST_F(X3ReceivePath, TheChannelOfTheReplyAddressesTheNextRequest) {
+    x3->globalChannel = 5;
+    x3->member = 3;
+    halvane::X3SendDeviceInquiry();
+    ASSERT_TRUE(waitUntil([] { return state().X3GlobalChannel == 5; }));
+    EXPECT_EQ(halvane::forms().MIDI_IOI->LabelGlb->text(), "Global Chn: 6");
+    EXPECT_EQ(state().X3ModelName, "Korg X3-Series: N364 ROM 1.0 Soft Ver.2.1");
+
+    state().X3EditMode = halvane::X3EditModes::Program;
+    x3->editProgram = x3->programs[1][42];
+    halvane::X3RequestCurrent();
+    ASSERT_TRUE(waitUntil([&] { return state().X3CurrentProgram == x3->programs[1][42]; }));
+    EXPECT_EQ(x3->receivedSysex().back(), hex("F042353510F7"));
+    EXPECT_EQ(stat(0), " PRG : PB 42      - received!");
+    EXPECT_EQ(state().X3CurrentProgramName, "PB 42     ");
+}
+
+TEST_F(X3ReceivePath, AProgramDumpOfTheWrongLengthChangesNothing) {
+    const QByteArray before = state().X3CurrentProgram;
+    halvane::forms().AMAIN->Stat[0]->setText("before");
+    QByteArray dump = x3->programDump(x3->programs[0][7]);
+    dump.remove(50, 1);
+    ASSERT_EQ(dump.size(), 193);
+    x3->send(dump);
+    settle();
+    EXPECT_EQ(state().X3CurrentProgram, before);
+    EXPECT_EQ(stat(0), "before");
+}
+
+TEST_F(X3ReceivePath, AProgramBankInSeveralChunksIsHandledOnce) {
+    int refreshes = 0;
+    halvane::x3ReceiveHooks().refreshProgramList = [&] { ++refreshes; };
+    x3->chunkSize = 10000;
+    state().ReceiveRunActive = true;
+    receiveWindow.maximum = 380;
+
+    halvane::X3RequestBank(2);
+    ASSERT_TRUE(waitUntil([&] { return refreshes > 0; }));
+    settle();
+
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{hex("F04230351C00F7")});
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(state().X3LastBankDump, x3->programBanksDump());
+    for (int n : {0, 57, 99}) {
+        EXPECT_EQ(state().programBanks.record(0, n), x3->programs[0][n]);
+        EXPECT_EQ(state().programBanks.record(1, n), x3->programs[1][n]);
+    }
+    EXPECT_EQ(receiveWindow.status, "All Program Bank Data received!");
+    EXPECT_EQ(receiveWindow.counter, "37493 OK");
+    EXPECT_EQ(receiveWindow.bar, 0);
+    EXPECT_TRUE(receiveWindow.exitEnabled);
+    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_TRUE(state().X3PendingSysex.isEmpty());
+}
+
+TEST_F(X3ReceivePath, CollectedChunksMoveTheReceiveBarAndCounter) {
+    receiveWindow.maximum = 380;
+    const QByteArray dump = x3->programBanksDump();
+    for (const qsizetype from : {0, 10000, 20000}) {
+        MidiioLib::MidiMessage chunk;
+        chunk.status = 0xF0;
+        chunk.sysex = dump.mid(from, 10000);
+        x3->device()->sendToProgram(chunk);
+    }
+    settle();
+    EXPECT_EQ(receiveWindow.counter, "30000");
+    EXPECT_EQ(receiveWindow.bar, 300);
+    EXPECT_EQ(state().X3PendingSysex, dump.left(30000));
+}
+
+TEST_F(X3ReceivePath, ACutShortBankEndsTheReceiveRunAsIncomplete) {
+    state().ReceiveRunActive = true;
+    const QByteArray before = state().programBanks.bankBytes(0);
+    x3->send(x3->programBanksDump().left(36999) + hex("F7"));
+    settle();
+    EXPECT_EQ(receiveWindow.status, " Program Bank data incomplete!");
+    EXPECT_EQ(receiveWindow.counter, "37000 !?!");
+    EXPECT_TRUE(receiveWindow.exitEnabled);
+    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_EQ(state().programBanks.bankBytes(0), before);
+}
+
+TEST_F(X3ReceivePath, TheChainedReceiveBringsProgramsCombinationsAndGlobal) {
+    state().ReceiveRunActive = true;
+    state().ReceiveChainAll = true;
+    halvane::X3RequestBank(1);
+    ASSERT_TRUE(waitUntil([] { return !state().ReceiveRunActive; }));
+    settle();
+
+    EXPECT_EQ(x3->receivedSysex(),
+              (QList<QByteArray>{hex("F04230351C00F7"), hex("F04230351D00F7"), hex("F04230350E00F7")}));
+    EXPECT_EQ(state().programBanks.record(1, 99), x3->programs[1][99]);
+    EXPECT_EQ(state().combinationBanks.record(0, 0), x3->combinations[0][0]);
+    EXPECT_EQ(state().combinationBanks.record(1, 99), x3->combinations[1][99]);
+    EXPECT_EQ(state().X3CurrentGlobal.bytes(), x3->global);
+    EXPECT_EQ(receiveWindow.status, "All Global, Drums, Combis, Programs. received!");
+    EXPECT_EQ(receiveWindow.counter, "");
+    EXPECT_TRUE(receiveWindow.exitEnabled);
+}
+
+TEST_F(X3ReceivePath, AWriteCompletedReplyIsShownAndEchoedWhenAsked) {
+    state().ShowSysexCommands = 1;
+    state().X3EditMode = halvane::X3EditModes::Program;
+    state().X3CurrentProgram = x3test::fixtureRecord("MINE", 1, 164, 77);
+    halvane::X3SendWriteRequest(1, 99);
+    ASSERT_TRUE(waitUntil([&] { return stat(1) == " WRITE COMPLETED"; }));
+    EXPECT_EQ(x3->receivedSysex().back(), hex("F04230351101 63F7"));
+    EXPECT_EQ(stat(0), " Syx: F0,42,30,35,21,F7,");
+    EXPECT_TRUE(state().X3ReceivedMessage.isEmpty());
+
+    // Without the option the status reply is shown but not echoed.
+    state().ShowSysexCommands = 0;
+    halvane::forms().AMAIN->Stat[0]->setText("kept");
+    x3->send(hex("F042303526F7"));
+    ASSERT_TRUE(waitUntil([&] { return stat(1) == " Error"; }));
+    EXPECT_EQ(stat(0), "kept");
+}
+
+TEST_F(X3ReceivePath, TheModeMessageSwitchesModesWithoutSending) {
+    QList<std::pair<int, int>> switches; // edit mode, X3UpdatingControls while switching
+    halvane::x3ReceiveHooks().changeEditMode = [&](int mode) {
+        switches.append({mode, state().X3UpdatingControls});
+    };
+    x3->send(hex("F04230354E0100F7"));
+    x3->send(hex("F04230354E0300F7"));
+    x3->send(hex("F04230354E0400F7"));
+    settle();
+    EXPECT_EQ(switches, (QList<std::pair<int, int>>{{1, 1}, {0, 1}}));
+    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_EQ(stat(1), " Sequencer Mode Not Supported!");
+    EXPECT_TRUE(x3->received().isEmpty());
+}
+
+TEST_F(X3ReceivePath, CardDrumNamesBringExactlyOneRequestForTheMultisoundNames) {
+    x3->send(x3test::buildCardNamesDump(0x47, 3, "Card DR 0 Card DR 1 Card DR 2 ", 0));
+    ASSERT_TRUE(waitUntil([&] { return stat(0) == " PCM CARD Multisound Names received!"; }));
+    settle();
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{hex("F042303516 00F7")});
+    EXPECT_EQ(readHomeFile("drumcrd.nam"), "Card DR 0 \r\nCard DR 1 \r\nCard DR 2 \r\n");
+    EXPECT_EQ(readHomeFile("multicrd.nam"), "Card MS 0 \r\nCard MS 1 \r\nCard MS 2 \r\n");
+    EXPECT_EQ(state().nameTables.MultisoundNames.mid(340, 3),
+              (QStringList{" C00  Card MS 0 ", " C01  Card MS 1 ", " C02  Card MS 2 "}));
+    EXPECT_EQ(state().nameTables.DrumSoundNames.at(165), " C00  Card DR 0 ");
+}
+
+TEST_F(X3ReceivePath, AllDataReceivedInARunIsOfferedForSavingAsItArrived) {
+    state().ReceiveRunActive = true;
+    receiveWindow.maximum = 2200;
+    const QString path = homeFile("received.nal");
+    files.queueChoice(path);
+    halvane::X3RequestBank(4);
+    ASSERT_TRUE(waitUntil([] { return !state().ReceiveRunActive; }));
+    settle();
+
+    const QByteArray first = x3test::buildDump(0x50, true, x3->allDataFirstPart);
+    const QByteArray second = x3test::buildDump(0x56, true, x3->allDataSecondPart);
+    EXPECT_EQ(readHomeFile("received.nal"), first + second);
+    EXPECT_EQ(receiveWindow.status, "X3 - ALL Data received!");
+    EXPECT_EQ(receiveWindow.counter, QString::number(first.size() + second.size()));
+    EXPECT_TRUE(state().X3DumpAccumulator.isEmpty());
+}
+
+TEST_F(X3ReceivePath, WhileABankPullRunsEveryReplyGoesToThePull) {
+    QList<QByteArray> pulled;
+    halvane::x3ReceiveHooks().bankPull = [&] { pulled.append(state().X3ReceivedMessage); };
+    state().BankPullActive = 1;
+    const QByteArray program = x3->programDump(x3->programs[2][3]);
+    x3->send(hex("F042303521F7"));
+    x3->send(program);
+    settle();
+    EXPECT_EQ(pulled, (QList<QByteArray>{hex("F042303521F7"), program}));
+    EXPECT_EQ(stat(1), "");
+    EXPECT_NE(state().X3CurrentProgram, x3->programs[2][3]);
+
+    // The device-inquiry reply still reaches the MIDI window.
+    x3->member = 4;
+    halvane::X3SendDeviceInquiry();
+    ASSERT_TRUE(waitUntil([] { return state().X3ModelName.contains("N264"); }));
+    EXPECT_EQ(pulled.size(), 2);
+}
+
+TEST_F(X3ReceivePath, AnInquiryReplyDuringAReceiveRunStartsItsTimer) {
+    state().ReceiveRunActive = true;
+    int transmitReplies = 0;
+    halvane::x3ReceiveHooks().transmitWindowInquiryReply = [&] { ++transmitReplies; };
+    halvane::X3SendDeviceInquiry();
+    ASSERT_TRUE(waitUntil([&] { return receiveWindow.inquiryReplies == 1; }));
+    EXPECT_EQ(transmitReplies, 0); // the transmit window is not open
+
+    state().ReceiveRunActive = false;
+    state().TransmitWindowOpen = true;
+    halvane::X3SendDeviceInquiry();
+    ASSERT_TRUE(waitUntil([&] { return transmitReplies == 1; }));
+    EXPECT_EQ(receiveWindow.inquiryReplies, 1);
+}
+
+TEST_F(X3ReceivePath, ADrumKitsDumpReplacesTheKitsAndSelectsTheKitOfTheCurrentBank) {
+    QList<int> kits;
+    halvane::x3ReceiveHooks().activateDrumKit = [&](int first) { kits.append(first); };
+    state().CurrentProgramBank = 1;
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(waitUntil([&] { return !kits.isEmpty(); }));
+    EXPECT_EQ(state().drumEntries.bytes(), x3->drumEntries);
+    EXPECT_EQ(kits, QList<int>{120});
+    EXPECT_EQ(stat(0), " Drum Kits Data received!");
+}
+
+TEST_F(X3ReceivePath, ANoteOnOnTheGlobalChannelTeachesTheZonesWindow) {
+    QList<std::pair<int, int>> learnt;
+    halvane::x3ReceiveHooks().zonesLearn = [&](int note, int velocity) { learnt.append({note, velocity}); };
+    state().X3GlobalChannel = 2;
+    x3->device()->sendToProgram(hex("923C64")); // the zones window is not loaded
+    settle();
+    state().WindowLoadedFlags[20] = 1;
+    x3->device()->sendToProgram(hex("913C64")); // another channel
+    settle();
+    x3->device()->sendToProgram(hex("92407F"));
+    settle();
+    EXPECT_EQ(learnt, (QList<std::pair<int, int>>{{0x40, 0x7F}}));
+    EXPECT_EQ(state().LastMidiStatus, (std::array<int, 3>{0x92, 0x40, 0x7F}));
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "halvane/midi/BankPull.h"
+
+#include "halvane/data/BankLists.h"
+#include "halvane/data/CardCaches.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/x3transfer_fixture.h"
+
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <vector>
+
+namespace {
+
+using halvane::state;
+using halvane::X3CombinationBanks;
+using halvane::X3ProgramBanks;
+using x3transfer::hex;
+using x3transfer::joined;
+
+// Records the program holds before a pull, different from the simulated X3's.
+QByteArray heldProgram(int bank, int n) {
+    return x3test::fixtureRecord("HELD", bank * 1000 + n, 164, 50000 + bank * 1000 + n);
+}
+QByteArray heldCombination(int bank, int n) {
+    return x3test::fixtureRecord("HELD", bank * 1000 + n, 136, 60000 + bank * 1000 + n);
+}
+
+class X3BankPull : public x3transfer::X3TransferTest {
+protected:
+    void SetUp() override {
+        X3TransferTest::SetUp();
+        halvane::HalvaneState& s = state();
+        for (int bank = 0; bank < s.programBanks.bankCount(); ++bank)
+            for (int n = 0; n < s.programBanks.bankSize(bank); ++n)
+                s.programBanks.setRecord(bank, n, heldProgram(bank, n));
+        for (int bank = 0; bank < s.combinationBanks.bankCount(); ++bank)
+            for (int n = 0; n < s.combinationBanks.bankSize(bank); ++n)
+                s.combinationBanks.setRecord(bank, n, heldCombination(bank, n));
+        halvane::x3BankPullHooks().bankclick = [this](int bank) { bankClicks.push_back(bank); };
+    }
+
+    // The program's caches as they were written from the banks it holds now.
+    void writeCaches() {
+        ASSERT_TRUE(halvane::WriteProgramCardCache());
+        ASSERT_TRUE(halvane::WriteCombinationCardCache());
+        programCache = readHomeFile("prgcard.dat");
+        combinationCache = readHomeFile("cmbcard.dat");
+        ASSERT_EQ(programCache.size(), 55104);
+    }
+
+    // A program pull of the bank the main window lists: the X3 stays silent and the test answers
+    // each selection the list makes with the program the X3 holds at that number.
+    halvane::PullB* openProgramPull(int bank) {
+        state().X3EditMode = halvane::X3EditModes::Program;
+        state().CurrentProgramBank = bank;
+        halvane::FillProgramList(bank, *halvane::forms().AMAIN->ProgList);
+        x3->silent = true;
+        return halvane::forms().PullB.get();
+    }
+
+    void answerProgram(halvane::PullB* pull, int bank, int n) {
+        x3->silent = false;
+        x3->send(x3->programDump(x3->programs[bank][n]));
+        x3->silent = true;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !halvane::forms().PullB.isLoaded() || pull->Pull_T == n + 1; }));
+    }
+
+    std::vector<int> bankClicks;
+    QByteArray programCache;
+    QByteArray combinationCache;
+};
+
+TEST_F(X3BankPull, AGmPullOf136ProgramsRewritesTheCacheWithBanksCAndDUnchanged) {
+    writeCaches();
+    halvane::PullB* pull = openProgramPull(X3ProgramBanks::GM);
+    EXPECT_EQ(pull->windowTitle(), "Pull Program GM Bank");
+    QListWidget* list = halvane::forms().AMAIN->ProgList;
+
+    pull->SSPanel1->click();
+    EXPECT_EQ(pull->SSPanel1->text(), "Cancel");
+    EXPECT_EQ(state().BankPullActive, 1);
+
+    // Neither a status reply nor a combination dump is taken as the item.
+    x3->silent = false;
+    x3->send(hex("F042303523F7"));
+    x3->send(x3->combinationDump(x3->combinations[0][0]));
+    settle();
+    x3->silent = true;
+    EXPECT_EQ(pull->Pull_T, 0);
+
+    for (int n = 0; n < 136; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(list->currentRow(), n);
+        ASSERT_TRUE(pull->ReplyTm.isActive());
+        answerProgram(pull, X3ProgramBanks::GM, n);
+        if (n == 99) {
+            EXPECT_EQ(pull->Progress->maximum(), 100);
+        }
+        if (n == 100) {
+            EXPECT_EQ(pull->Progress->maximum(), 140);
+            EXPECT_EQ(pull->Progress->value(), 101);
+            EXPECT_EQ(pull->SSRec->text(), "100 GM 100    ");
+        }
+    }
+    testsupport::processPendingEvents();
+
+    EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::GM), joined(x3->programs[X3ProgramBanks::GM]));
+    const QByteArray cache = readHomeFile("prgcard.dat");
+    ASSERT_EQ(cache.size(), 55104);
+    EXPECT_EQ(cache.left(32800), programCache.left(32800)); // banks C and D
+    EXPECT_EQ(cache.mid(32800), joined(x3->programs[X3ProgramBanks::GM]));
+    EXPECT_EQ(readHomeFile("cmbcard.dat"), combinationCache);
+    EXPECT_EQ(state().programBanks.record(X3ProgramBanks::A, 0), heldProgram(0, 0));
+    EXPECT_EQ(bankClicks, std::vector<int>{X3ProgramBanks::GM});
+}
+
+TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay) {
+    writeCaches();
+    state().X3EditMode = halvane::X3EditModes::Combination;
+    state().CurrentCombinationBank = X3CombinationBanks::D;
+    x3->mode = 0; // "Pull Current Bank" put the X3 into combination play
+    halvane::PullB* pull = halvane::forms().PullB.get();
+    EXPECT_EQ(pull->windowTitle(), "Pull Program Bank D");
+    pull->TimeInV->setValue(5);
+    EXPECT_EQ(pull->TimeInP->text(), "50 mS");
+    EXPECT_EQ(pull->Timer1.interval(), 50);
+
+    pull->SSPanel1->click();
+    for (int n = 0; n < 100; ++n) {
+        SCOPED_TRACE(n);
+        // The selection: bank select (controller 32) and program change on the global channel.
+        const QList<QByteArray> sent = x3->received();
+        ASSERT_GE(sent.size(), 2);
+        EXPECT_EQ(sent[sent.size() - 2], hex("B02003"));
+        EXPECT_EQ(sent.back(), hex("C0") + QByteArray(1, char(n)) + QByteArray(1, 0));
+        ASSERT_TRUE(pull->Timer1.isActive());
+        x3->clearReceived();
+        // The request follows at the delay's tick.
+        pull->Timer1_Timer();
+        EXPECT_EQ(x3->received(), QList<QByteArray>{hex("F042303519F7")});
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !halvane::forms().PullB.isLoaded() || pull->Pull_T == n + 1; }));
+    }
+    testsupport::processPendingEvents();
+
+    EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+    EXPECT_EQ(state().combinationBanks.bankBytes(X3CombinationBanks::D), joined(x3->combinations[3]));
+    EXPECT_EQ(state().combinationBanks.record(X3CombinationBanks::C, 7), heldCombination(2, 7));
+    const QByteArray cache = readHomeFile("cmbcard.dat");
+    ASSERT_EQ(cache.size(), 27200);
+    EXPECT_EQ(cache.left(13600), combinationCache.left(13600));
+    EXPECT_EQ(cache.mid(13600), joined(x3->combinations[3]));
+    EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
+    EXPECT_EQ(bankClicks, std::vector<int>{X3CombinationBanks::D});
+}
+
+TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
+    writeCaches();
+    halvane::PullB* pull = openProgramPull(X3ProgramBanks::C);
+    const QByteArray bankC = state().programBanks.bankBytes(X3ProgramBanks::C);
+    pull->SSPanel1->click();
+    for (int n = 0; n < 40; ++n)
+        answerProgram(pull, X3ProgramBanks::C, n);
+    EXPECT_EQ(pull->Progress->value(), 40);
+    EXPECT_EQ(pull->PulledItems.size(), 40);
+
+    pull->SSPanel1->click();
+
+    EXPECT_EQ(pull->SSPanel1->text(), "Start");
+    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_EQ(pull->Progress->value(), 0);
+    EXPECT_TRUE(pull->PulledItems.isEmpty());
+    EXPECT_FALSE(pull->ReplyTm.isActive());
+    EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), bankC);
+    EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
+    // What arrives now goes to the dispatcher again.
+    x3->silent = false;
+    x3->send(x3->programDump(x3->programs[2][41]));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == x3->programs[2][41]; }));
+    EXPECT_EQ(pull->Pull_T, 40);
+    EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), bankC);
+}
+
+TEST_F(X3BankPull, AnItemThatDoesNotComeWithinTwoSecondsStopsThePullWithAMessage) {
+    writeCaches();
+    halvane::PullB* pull = openProgramPull(X3ProgramBanks::D);
+    const QByteArray bankD = state().programBanks.bankBytes(X3ProgramBanks::D);
+    pull->SSPanel1->click();
+    answerProgram(pull, X3ProgramBanks::D, 0);
+    ASSERT_TRUE(pull->ReplyTm.isActive());
+    EXPECT_EQ(pull->ReplyTm.interval(), 2000);
+
+    pull->ReplyTm_Timer();
+
+    EXPECT_EQ(messages.texts(), QStringList{"NO REPLY FROM X3!\r\nBank Pull stopped."});
+    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_EQ(pull->SSPanel1->text(), "Start");
+    EXPECT_TRUE(pull->PulledItems.isEmpty());
+    EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::D), bankD);
+    EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
+    EXPECT_TRUE(halvane::forms().PullB.isLoaded());
+}
+
+TEST_F(X3BankPull, StartOutsideProgramAndCombinationModeDoesNothing) {
+    for (int mode : {halvane::X3EditModes::None, halvane::X3EditModes::DrumKit}) {
+        SCOPED_TRACE(mode);
+        state().X3EditMode = mode;
+        halvane::PullB* pull = halvane::forms().PullB.get();
+        pull->SSPanel1->click();
+        EXPECT_EQ(state().BankPullActive, 0);
+        EXPECT_EQ(pull->SSPanel1->text(), "Start");
+        EXPECT_FALSE(pull->ReplyTm.isActive());
+    }
+    settle();
+    EXPECT_TRUE(x3->received().isEmpty());
+}
+
+TEST_F(X3BankPull, ExitDuringAPullDropsItAndShowsTheBankAgain) {
+    halvane::PullB* pull = openProgramPull(X3ProgramBanks::B);
+    EXPECT_EQ(pull->windowTitle(), "Pull Program Bank B");
+    const QByteArray bankB = state().programBanks.bankBytes(X3ProgramBanks::B);
+    pull->SSPanel1->click();
+    answerProgram(pull, X3ProgramBanks::B, 0);
+    pull->SSExit->click();
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_FALSE(halvane::x3ReceiveHooks().bankPull);
+    EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::B), bankB);
+    EXPECT_EQ(bankClicks, std::vector<int>{X3ProgramBanks::B});
+    EXPECT_EQ(readHomeFile("prgcard.dat"), "(missing)");
+}
+
+} // namespace

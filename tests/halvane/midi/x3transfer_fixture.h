@@ -1,0 +1,69 @@
+#pragma once
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/midi/BankPull.h"
+#include "halvane/files/FileDialogs.h"
+#include "halvane/midi/X3Senders.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/MidiTestSupport.h"
+#include "support/halvane/SimulatedX3.h"
+#include "support/halvane/X3DumpBuilder.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QLabel>
+#include <QList>
+
+// The program with its ports open on the simulated X3, the first device inquiry answered and
+// everything the X3 received so far forgotten; the dialogs and the main window's hooks fresh.
+namespace x3transfer {
+
+inline QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
+
+inline const QByteArray DeviceInquiry = QByteArray::fromHex("F07E7F0601F7");
+
+// Records one after the other, as a bank holds them.
+inline QByteArray joined(const QList<QByteArray>& records) {
+    QByteArray all;
+    for (const QByteArray& record : records)
+        all.append(record);
+    return all;
+}
+
+class X3TransferTest : public x3test::HalvaneTest {
+protected:
+    void SetUp() override {
+        x3test::HalvaneTest::SetUp();
+        halvane::FileX() = halvane::X3FileDialogs();
+        halvane::x3SenderHooks() = halvane::X3SenderHooks();
+        halvane::x3BankPullHooks() = halvane::X3BankPullHooks();
+        writeSettingsForX3();
+        halvane::forms().AMAIN.get();
+        halvane::forms().MIDI_IOI.get();
+        ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }));
+        testsupport::drainEvents();
+        x3->clearReceived();
+    }
+
+    void TearDown() override {
+        x3test::HalvaneTest::TearDown();
+        halvane::x3SenderHooks() = halvane::X3SenderHooks();
+        halvane::x3BankPullHooks() = halvane::X3BankPullHooks();
+    }
+
+    // Handles events until the simulated X3 has nothing more on its way.
+    static void settle() { testsupport::drainEvents(); }
+
+    static QString mainStatus(int field) { return halvane::forms().AMAIN->Stat[field]->text(); }
+
+    // The file's content, or "(missing)".
+    static QByteArray fileContent(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+};
+
+} // namespace x3transfer

@@ -1,0 +1,165 @@
+#include "halvane/midi/ReceiveWindow.h"
+
+#include "halvane/midi/x3transfer_fixture.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+using halvane::state;
+using x3transfer::DeviceInquiry;
+using x3transfer::hex;
+
+class X3Receive : public x3transfer::X3TransferTest {
+protected:
+    void SetUp() override {
+        X3TransferTest::SetUp();
+        window = halvane::forms().MidiRec.get();
+    }
+
+    // Start, the X3's reply to the inquiry, then the start timer's tick, which sends the request.
+    void startAndRequest() {
+        window->SStart->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+        window->MidiStart_Timer();
+    }
+
+    halvane::MidiRec* window = nullptr;
+};
+
+TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
+    window->CheckMidi[2]->setChecked(true);
+    EXPECT_EQ(state().BankRequestKind, 2);
+    EXPECT_TRUE(window->SStart->isEnabled());
+
+    window->SStart->click();
+    EXPECT_TRUE(state().ReceiveRunActive);
+    EXPECT_FALSE(state().ReceiveChainAll);
+    EXPECT_FALSE(window->SSExit->isEnabled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
+    window->MidiStart_Timer();
+    EXPECT_EQ(window->RecBar->maximum(), 380);
+    EXPECT_EQ(window->Stat->text(), " Requesting Program Banks...");
+    EXPECT_TRUE(window->RecLimit.isActive());
+
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
+    EXPECT_EQ(window->SSRec->text(), "37493 OK");
+    EXPECT_EQ(window->RecBar->value(), 0);
+    EXPECT_TRUE(window->SSExit->isEnabled());
+    EXPECT_FALSE(window->RecLimit.isActive());
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
+    for (int n : {0, 63, 99}) {
+        EXPECT_EQ(state().programBanks.record(0, n), x3->programs[0][n]);
+        EXPECT_EQ(state().programBanks.record(1, n), x3->programs[1][n]);
+    }
+
+    // Opened again, Start at once repeats the kind asked for last.
+    window->SSExit->click();
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(halvane::forms().MidiRec.isLoaded());
+    window = halvane::forms().MidiRec.get();
+    x3->clearReceived();
+    startAndRequest();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
+    EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
+}
+
+TEST_F(X3Receive, TheChainedReceiveAsksForProgramsCombinationsAndTheGlobalSetup) {
+    x3->chunkSize = 10000;
+    window->CheckMidi[1]->setChecked(true);
+    startAndRequest();
+    EXPECT_TRUE(state().ReceiveChainAll);
+    EXPECT_EQ(window->RecBar->maximum(), 720);
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7"),
+                                                      hex("F04230351D00F7"), hex("F04230350E00F7")}));
+    EXPECT_EQ(window->Stat->text(), "All Global, Drums, Combis, Programs. received!");
+    EXPECT_TRUE(window->SSExit->isEnabled());
+    EXPECT_EQ(state().combinationBanks.record(1, 99), x3->combinations[1][99]);
+    EXPECT_EQ(state().X3CurrentGlobal.bytes(), x3->global);
+    EXPECT_EQ(state().BankRequestKind, 8);
+}
+
+TEST_F(X3Receive, StartWithoutAChosenKindDoesNothing) {
+    ASSERT_EQ(state().BankRequestKind, 0);
+    window->SStart_Click();
+    settle();
+    EXPECT_TRUE(x3->received().isEmpty());
+    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(window->MidiOKTm.isActive());
+}
+
+TEST_F(X3Receive, ARequestWithoutAnswerEndsTheRunAfterItsTimeLimit) {
+    window->CheckMidi[1]->setChecked(true);
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    x3->silent = true; // the inquiry was answered; the request will not be
+    window->MidiStart_Timer();
+    settle();
+    EXPECT_EQ(x3->receivedSysex().back(), hex("F04230351C00F7"));
+    ASSERT_TRUE(window->RecLimit.isActive());
+    EXPECT_EQ(window->RecLimit.interval(), 15000);
+    EXPECT_FALSE(window->SSExit->isEnabled());
+
+    window->RecLimit_Timer();
+
+    EXPECT_EQ(window->Stat->text(), " Data not received!");
+    EXPECT_TRUE(window->SSExit->isEnabled());
+    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(state().ReceiveChainAll);
+
+    // A bank that arrives afterwards is taken, but asks for nothing more and reports nothing here.
+    x3->silent = false;
+    x3->clearReceived();
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(
+        testsupport::waitUntil([&] { return state().programBanks.record(1, 5) == x3->programs[1][5]; }));
+    settle();
+    EXPECT_TRUE(x3->receivedSysex().isEmpty());
+    EXPECT_EQ(window->Stat->text(), " Data not received!");
+}
+
+TEST(X3ReceiveReplyLimit, CoversTheWireTimeOfTheLargestReplyOfEachKind) {
+    struct Case {
+        int kind;
+        int limitMs;
+    };
+    // All data: a bar of 2200 hundreds, 220,000 bytes at 3,125 bytes a second; sequencer 2000.
+    for (const Case& c :
+         {Case{1, 15000}, Case{2, 15000}, Case{3, 15000}, Case{8, 15000}, Case{4, 85400}, Case{5, 79000}}) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(halvane::X3ReceiveReplyLimitMs(c.kind), c.limitMs);
+    }
+}
+
+TEST_F(X3Receive, ChoosingAnOptionResetsTheWindowAndClosingEndsTheRun) {
+    window->CheckMidi[5]->setChecked(true);
+    EXPECT_EQ(state().BankRequestKind, 5);
+    window->Stat->setText("old");
+    window->SSRec->setText("123");
+    state().X3PendingSysex = hex("F042");
+    window->CheckMidi[4]->setChecked(true);
+    EXPECT_EQ(state().BankRequestKind, 4);
+    EXPECT_EQ(window->Stat->text(), " ");
+    EXPECT_EQ(window->SSRec->text(), "0");
+    EXPECT_TRUE(state().X3PendingSysex.isEmpty());
+    EXPECT_EQ(halvane::x3ReceiveHooks().receiveWindow, window);
+
+    x3->silent = true;
+    window->SStart->click();
+    EXPECT_TRUE(state().ReceiveRunActive);
+    window->close();
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(halvane::forms().MidiRec.isLoaded());
+    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_EQ(halvane::x3ReceiveHooks().receiveWindow, nullptr);
+    EXPECT_FALSE(halvane::x3SenderHooks().prepareReceiveWindow);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "halvane/midi/TransmitWindow.h"
+
+#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/x3transfer_fixture.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <vector>
+
+namespace {
+
+using halvane::state;
+using x3transfer::DeviceInquiry;
+using x3transfer::hex;
+using x3transfer::joined;
+
+// A SysEx file of `length` bytes: F0, pattern data bytes, F7.
+QByteArray sysexFile(qsizetype length) {
+    QByteArray data = x3test::patternBytes(length - 2, 77);
+    for (char& byte : data)
+        byte = char(byte & 0x7F);
+    return QByteArray(1, char(0xF0)) + data + QByteArray(1, char(0xF7));
+}
+
+TEST(X3TransmitPieces, AreFiveThousandBytesWhileMoreRemainThenTheRest) {
+    struct Case {
+        qsizetype length;
+        std::vector<qsizetype> pieces;
+    };
+    for (const Case& c :
+         {Case{12000, {5000, 5000, 2000}}, Case{10000, {5000, 5000}}, Case{5001, {5000, 1}},
+          Case{37493, {5000, 5000, 5000, 5000, 5000, 5000, 5000, 2493}}, Case{39, {39}}, Case{0, {}}}) {
+        SCOPED_TRACE(c.length);
+        const QByteArray buffer = x3test::patternBytes(c.length, 3);
+        const QList<QByteArray> pieces = halvane::X3TransmitPieces(buffer);
+        std::vector<qsizetype> lengths;
+        for (const QByteArray& piece : pieces)
+            lengths.push_back(piece.size());
+        EXPECT_EQ(lengths, c.pieces);
+        EXPECT_EQ(joined(pieces), buffer);
+    }
+}
+
+class X3Transmit : public x3transfer::X3TransferTest {
+protected:
+    void SetUp() override {
+        X3TransferTest::SetUp();
+        // Banks A and B as the simulated X3 holds them, so what arrives can be compared with its
+        // own dump of them.
+        halvane::HalvaneState& s = state();
+        for (int bank = 0; bank < 2; ++bank) {
+            s.programBanks.setBankBytes(bank, joined(x3->programs[bank]));
+            s.combinationBanks.setBankBytes(bank, joined(x3->combinations[bank]));
+        }
+        s.drumEntries.setBytes(x3->drumEntries);
+        s.X3CurrentGlobal = halvane::X3GlobalRecord(x3->global);
+        s.X3MultiEffectBlock = x3test::patternBytes(29, 31);
+        window = halvane::forms().MidiTran.get();
+    }
+
+    // Start, the X3's reply to the inquiry, then the start timer's tick.
+    void startAndTransmit() {
+        window->SStart->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+        EXPECT_FALSE(window->MidiOKTm.isActive());
+        window->MidiStart_Timer();
+        settle();
+    }
+
+    halvane::MidiTran* window = nullptr;
+};
+
+TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
+    EXPECT_TRUE(state().TransmitWindowOpen);
+    window->CheckMidi[1]->setChecked(true);
+    EXPECT_EQ(window->SStartTag, "AllProg");
+    ASSERT_TRUE(window->SStart->isEnabled());
+
+    startAndTransmit();
+
+    const QList<QByteArray> sent = x3->receivedSysex();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0], DeviceInquiry);
+    EXPECT_EQ(sent[1].size(), 37493);
+    EXPECT_EQ(sent[1], x3->programBanksDump());
+    // Handed to the port in pieces: the last one is what the port holds.
+    EXPECT_EQ(halvane::forms().MIDI_IOI->MidiOutX.lastSysex(), x3->programBanksDump().right(2493));
+    EXPECT_EQ(window->ProgressBar1->maximum(), 8);
+    EXPECT_EQ(window->ProgressBar1->value(), 0);
+    EXPECT_EQ(window->Stat->text(), " ");
+    EXPECT_TRUE(window->SSExit->isEnabled());
+    EXPECT_FALSE(window->SStart->isEnabled());
+    EXPECT_TRUE(window->TransferBuffer.isEmpty());
+}
+
+TEST_F(X3Transmit, EverythingGoesOutGlobalDrumsCombinationsProgramsMultiInThisOrder) {
+    window->CheckMidi[0]->setChecked(true);
+    startAndTransmit();
+
+    const QList<QByteArray> sent = x3->receivedSysex();
+    ASSERT_EQ(sent.size(), 6);
+    EXPECT_EQ(sent[1], x3->globalDump());
+    EXPECT_EQ(sent[2], x3->drumKitsDump());
+    EXPECT_EQ(sent[3], x3->combinationBanksDump());
+    EXPECT_EQ(sent[4], x3->programBanksDump());
+    EXPECT_EQ(sent[5], x3test::buildDump(0x55, true, state().X3MultiEffectBlock));
+    std::vector<qsizetype> lengths;
+    for (const QByteArray& message : sent.mid(1))
+        lengths.push_back(message.size());
+    EXPECT_EQ(lengths, (std::vector<qsizetype>{39, 1927, 31093, 37493, 41}));
+}
+
+TEST_F(X3Transmit, AnySysexFileIsSentWholeOnlyWhenItIsOneMessage) {
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool sent;
+    };
+    QByteArray noEnd = sysexFile(12000);
+    noEnd.chop(1);
+    const std::vector<Case> cases = {{"twelve.syx", sysexFile(12000), true},
+                                     {"ten.syx", sysexFile(10000), true},
+                                     {"noend.syx", noEnd, false},
+                                     {"nostart.syx", sysexFile(300).mid(1), false},
+                                     {"tiny.syx", hex("F0F7"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeHomeFile(c.name, c.content);
+        files.queueChoice(homeFile(c.name));
+        window->CheckMidi[3]->setChecked(true);
+        EXPECT_EQ(window->Stat->text(), "Sysex Buffer: " + QString::number(c.content.size()));
+        x3->clearReceived();
+        startAndTransmit();
+        const QList<QByteArray> sent = x3->receivedSysex();
+        ASSERT_EQ(sent.size(), c.sent ? 2 : 1);
+        if (c.sent) {
+            EXPECT_EQ(sent[1], c.content);
+        }
+        window->CheckMidi[1]->setChecked(true); // so the file option can be chosen again
+    }
+    // A cancelled file dialog leaves an empty buffer and an empty status; Start then sends nothing.
+    files.queueCancel();
+    window->CheckMidi[3]->setChecked(true);
+    EXPECT_EQ(window->Stat->text(), "");
+    x3->clearReceived();
+    startAndTransmit();
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
+}
+
+TEST_F(X3Transmit, NothingIsSentBeforeAnOptionIsChosenNorByAReplyThisWindowDidNotAskFor) {
+    EXPECT_FALSE(window->SStart->isEnabled());
+    window->SStart_Click();
+    settle();
+    EXPECT_TRUE(x3->received().isEmpty());
+    EXPECT_FALSE(window->MidiOKTm.isActive());
+
+    // An inquiry from the MIDI window: its reply starts nothing here, with or without a choice.
+    window->CheckMidi[1]->setChecked(true);
+    halvane::X3SendDeviceInquiry();
+    settle();
+    EXPECT_FALSE(window->MidiStart.isActive());
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
+}
+
+TEST_F(X3Transmit, ExitUnloadsTheWindow) {
+    window->SSExit->click();
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(halvane::forms().MidiTran.isLoaded());
+    EXPECT_FALSE(state().TransmitWindowOpen);
+    EXPECT_FALSE(halvane::x3ReceiveHooks().transmitWindowInquiryReply);
+}
+
+// Both windows answer a handshake that gets no reply the same way.
+class X3TransferWatchdog : public x3transfer::X3TransferTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(X3TransferWatchdog, NoReplyWithin800MsTellsTheUserAndEnablesBothButtons) {
+    x3->silent = true;
+    halvane::X3TransferWindow* window = nullptr;
+    if (QString(GetParam()) == "transmit") {
+        auto* transmit = halvane::forms().MidiTran.get();
+        transmit->CheckMidi[2]->setChecked(true);
+        window = transmit;
+    } else {
+        auto* receive = halvane::forms().MidiRec.get();
+        receive->CheckMidi[3]->setChecked(true);
+        window = receive;
+    }
+    window->SStart->click();
+    EXPECT_FALSE(window->SStart->isEnabled());
+    EXPECT_FALSE(window->SSExit->isEnabled());
+    EXPECT_TRUE(window->MidiOKTm.isActive());
+    EXPECT_EQ(window->MidiOKTm.interval(), 800);
+    EXPECT_EQ(window->MidiStart.interval(), 500);
+
+    window->MidiOKTm_Timer();
+
+    EXPECT_EQ(messages.texts(), QStringList{"NO MIDI COMMUNICATION!\r\nCheck Midi Setup!"});
+    EXPECT_FALSE(window->MidiOKTm.isActive());
+    EXPECT_TRUE(window->SStart->isEnabled());
+    EXPECT_TRUE(window->SSExit->isEnabled());
+    EXPECT_EQ(window->SSRec->text(), "0");
+    EXPECT_FALSE(state().ReceiveRunActive);
+    settle();
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
+
+    // A reply that comes late starts nothing.
+    x3->silent = false;
+    x3->send(x3->identityReply());
+    settle();
+    EXPECT_FALSE(window->MidiStart.isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWindows, X3TransferWatchdog, ::testing::Values("transmit", "receive"));
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "velmora/midi/wschains_fixture.h"
+
+#include "velmora/files/BankFiles.h"
+
+#include <QDir>
+
+using namespace velmora;
+
+namespace {
+
+class BankFiles : public wschains::ChainFixture {
+protected:
+    void SetUp() override {
+        ChainFixture::SetUp();
+        connectSynth();
+        openEditor();
+    }
+};
+
+} // namespace
+
+TEST_F(BankFiles, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWrittenAsItArrived) {
+    struct Case {
+        bool patch;
+        int bankCode;
+        QString proposal;
+        QString title;
+    };
+    const Case cases[] = {
+        {true, 0, "Patch Bank 1.syx", "Patch Bank 1.syx in buffer"},
+        {true, 1, "Patch Bank 2.syx", "Patch Bank 2.syx in buffer"},
+        {true, 4, "Patch Bank 3.syx", "Patch Bank 3.syx in buffer"},
+        {true, 3, "Patch Bank RC.syx", "Patch Bank RC.syx in buffer"},
+        {false, 0, "Performance Bank 1.syx", "Performance Bank 1. in buffer"},
+        {false, 1, "Performance Bank 2.syx", "Performance Bank 2. in buffer"},
+        {false, 4, "Performance Bank 3.syx", "Performance Bank 3. in buffer"},
+        {false, 3, "Performance Bank RC.syx", "Performance Bank RC in buffer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposal.toStdString());
+        files.requests.clear();
+        const QByteArray bank = c.patch ? wstest::patchBankDump(c.bankCode, {"Kept"})
+                                        : wstest::performanceBankDump(c.bankCode, {"Kept"});
+        files.queueChoice(homeFile("chosen.syx"));
+        state().TransferState = "save";
+        arrive(bank);
+
+        ASSERT_EQ(files.requests.size(), 1u);
+        const forms::FileDialogRequest& save = files.requests[0];
+        EXPECT_EQ(save.kind, forms::FileDialogRequest::Save);
+        EXPECT_EQ(save.fileName, c.proposal);
+        EXPECT_EQ(save.title, c.title);
+        EXPECT_EQ(save.defaultExt, "syx");
+        EXPECT_EQ(save.filter, c.patch ? "Sysex Patch Bank(*.syx)|*.syx|All files (*.*)|*.*|"
+                                       : "Sysex Performance Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+        EXPECT_EQ(readHomeFile("chosen.syx"), bank);
+        EXPECT_EQ(state().TransferState, "xxxx");
+    }
+}
+
+TEST_F(BankFiles, ARomBankKeepsTheNameTheDialogHeld) {
+    velmora::forms().md->wfm.FileName = "earlier.syx";
+    files.queueChoice(homeFile("rom.syx"));
+    state().TransferState = "save";
+    const QByteArray bank = wstest::patchBankDump(2);
+    arrive(bank);
+
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].fileName, "earlier.syx");
+    EXPECT_EQ(files.requests[0].title, "earlier.syx in buffer");
+    EXPECT_EQ(readHomeFile("rom.syx"), bank);
+}
+
+TEST_F(BankFiles, CancelWritesNothingAndKeepsTheBankInItsBuffer) {
+    files.queueCancel();
+    state().TransferState = "save";
+    const QByteArray bank = wstest::performanceBankDump(1);
+    arrive(bank);
+
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(state().PerformanceBankData, bank);
+    EXPECT_EQ(state().TransferState, "xxxx");
+    // Only the automatic copy of the bank is there.
+    EXPECT_EQ(QDir(home.path()).entryList({"*.syx"}), QStringList{"Performance Bank 2.syx"});
+}

@@ -1,0 +1,351 @@
+#include "velmora/midi/wschains_fixture.h"
+
+#include "velmora/files/ItemFiles.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace velmora;
+using wschains::hexBytes;
+using wstest::WsDumpBuilder;
+
+namespace {
+
+// A patch or a performance, with everything the tests of its files need.
+struct ItemCase {
+    const char* what;
+    bool patch;
+    void (*requestForSave)();
+    void (*load)();
+    QByteArray storedDump; // as the synthesizer on channel 2 sends it from RAM 2, number 7
+    QByteArray request;
+    QString saveTitle;
+    QString filter;
+    QString extension;
+    QString openTitle;
+    qsizetype length;
+};
+
+QByteArray withChannel(QByteArray message, int channel) {
+    message[2] = char(0x30 + channel);
+    return message;
+}
+
+const ItemCase Patch{"patch",
+                     true,
+                     RequestPatchForSave,
+                     LoadPatchFile,
+                     WsDumpBuilder::patch(1, 7, 2).name("Bright Pad 1234X").message(),
+                     hexBytes("F0 42 32 28 10 01 07 00 F7"),
+                     "Save Single Patch - Bright Pad 1234",
+                     "Patch (*.wph)|*.wph|Sysex (*.syx)|*.syx|All files (*.*)|*.*|",
+                     "wph",
+                     "Single Patch File",
+                     861};
+const ItemCase Performance{"performance",
+                           false,
+                           RequestPerformanceForSave,
+                           LoadPerformanceFile,
+                           WsDumpBuilder::performance(1, 7, 2).name("Warm Strings 12Z").message(),
+                           hexBytes("F0 42 32 28 19 01 07 00 F7"),
+                           "Save Performance - Warm Strings 12",
+                           "Performance (*.wpr)|*.wpr|Sysex (*.syx)|*.syx|All files (*.*)|*.*|",
+                           "wpr",
+                           "Single Performance File",
+                           371};
+
+class ItemFiles : public wschains::ChainFixture {
+protected:
+    void SetUp() override {
+        ChainFixture::SetUp();
+        connectSynth(2);
+        main = &openEditor();
+    }
+    // The main window shows item `number` of the bank labelled `bank`.
+    void showItem(bool patch, const QString& bank, const QString& number) {
+        (patch ? main->bnkpat : main->bnk1)->setText(bank);
+        (patch ? main->pnkpat : main->pnk1)->setText(number);
+    }
+    QByteArray& buffer(bool patch) { return patch ? state().PatchDumpData : state().PerformanceDumpData; }
+    static bool itemSaveTimerRunning() { return itemSaveRequestTimer().isActive(); }
+    f1* main = nullptr;
+};
+
+void PrintTo(const ItemCase& item, std::ostream* out) {
+    *out << item.what;
+}
+
+class ItemFileKinds : public ItemFiles, public ::testing::WithParamInterface<ItemCase> {};
+
+} // namespace
+
+TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChannel) {
+    const ItemCase& item = GetParam();
+    synth->setReply(item.request.mid(4, 3), item.storedDump);
+    showItem(item.patch, "2", "07");
+    const QString path = homeFile(QStringLiteral("kept.") + item.extension);
+    files.queueChoice(path);
+
+    item.requestForSave();
+    EXPECT_EQ(state().TransferState, "save");
+    EXPECT_TRUE(itemSaveTimerRunning());
+    EXPECT_EQ(itemSaveRequestTimer().interval(), 12000);
+    EXPECT_TRUE(itemSaveRequestTimer().isSingleShot());
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
+
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{item.request});
+    EXPECT_EQ(readHomeFile(QStringLiteral("kept.") + item.extension), item.storedDump);
+    EXPECT_EQ(item.storedDump.size(), item.length);
+    ASSERT_EQ(files.requests.size(), 1u);
+    const forms::FileDialogRequest& save = files.requests[0];
+    EXPECT_EQ(save.kind, forms::FileDialogRequest::Save);
+    EXPECT_EQ(save.title, item.saveTitle);
+    EXPECT_EQ(save.filter, item.filter);
+    EXPECT_EQ(save.defaultExt, item.extension);
+    EXPECT_EQ(save.fileName, "*." + item.extension);
+    EXPECT_EQ(save.flags & 4098, 4098);
+    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_FALSE(itemSaveTimerRunning());
+    // Saving shows where the item came from but lists nothing.
+    EXPECT_EQ((item.patch ? main->combopatch : main->comboperf)[2]->count(), 0);
+
+    // Back into a synthesizer now on global channel 5.
+    main->ChangeGlb(5);
+    buffer(item.patch).clear();
+    files.queueChoice(path);
+    item.load();
+
+    const QByteArray onChannel5 = withChannel(item.storedDump, 5);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return !synth->received().isEmpty(); }));
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{onChannel5});
+    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), onChannel5 + char(0x7F));
+    EXPECT_EQ(buffer(item.patch), onChannel5);
+    EXPECT_EQ(state().TransferState, "    ");
+    EXPECT_EQ((item.patch ? main->spat : main->sper)->text(),
+              item.patch ? "Bright Pad 1234" : "Warm Strings 12");
+    ASSERT_EQ(files.requests.size(), 2u);
+    const forms::FileDialogRequest& open = files.requests[1];
+    EXPECT_EQ(open.kind, forms::FileDialogRequest::Open);
+    EXPECT_EQ(open.title, item.openTitle);
+    EXPECT_EQ(open.filter, item.filter);
+    EXPECT_EQ(open.fileName, "*." + item.extension);
+    EXPECT_EQ(open.flags, 4096);
+    EXPECT_EQ(QDir(open.initialDir).canonicalPath(), QDir(home.path()).canonicalPath());
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_P(ItemFileKinds, AFileOfAnotherLengthIsRefusedWithItsSizeAndChangesNothing) {
+    const ItemCase& item = GetParam();
+    for (const qsizetype length : {item.length - 1, item.length + 1, qsizetype(0)}) {
+        SCOPED_TRACE(length);
+        const QString path = homeFile("odd.syx");
+        QByteArray content = item.storedDump.left(length);
+        while (content.size() < length)
+            content.append(char(0xF7));
+        writeHomeFile("odd.syx", content);
+        buffer(item.patch) = "held before";
+        messages.requests.clear();
+        files.queueChoice(path);
+        item.load();
+        testsupport::drainEvents();
+
+        EXPECT_EQ(testsupport::shownMessages(messages),
+                  QStringList{"WS Velmora - Velmora|This file cannot be load as " + item.openTitle +
+                              " data. " + path + " has " + QString::number(length) + " bytes!"});
+        EXPECT_TRUE(takeReceived().isEmpty());
+        EXPECT_EQ(buffer(item.patch), "held before");
+        EXPECT_EQ(state().TransferState, "xxxx");
+    }
+}
+
+TEST_P(ItemFileKinds, AFileOfTheRightLengthThatHoldsNoSuchDumpIsRefusedWithoutAWord) {
+    const ItemCase& item = GetParam();
+    struct Case {
+        const char* what;
+        qsizetype at;
+        int value;
+    };
+    const Case cases[] = {
+        {"the other kind's function", 4, item.patch ? 0x49 : 0x40},
+        {"another maker", 1, 0x41},
+        {"another model", 3, 0x35},
+        {"a status byte inside", 100, 0x90},
+        {"no end", item.length - 1, 0x00},
+        {"no start", 0, 0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray content = item.storedDump;
+        content[c.at] = char(c.value);
+        writeHomeFile("other.syx", content);
+        buffer(item.patch) = "held before";
+        files.queueChoice(homeFile("other.syx"));
+        item.load();
+        testsupport::drainEvents();
+
+        EXPECT_TRUE(messages.requests.empty());
+        EXPECT_TRUE(takeReceived().isEmpty());
+        EXPECT_EQ(buffer(item.patch), "held before");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ItemFileKinds, ::testing::Values(Patch, Performance),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ItemFiles, APatchInASysexFileLoadsLikeAPatchFile) {
+    main->ChangeGlb(2);
+    writeHomeFile("bank.syx", Patch.storedDump);
+    files.queueChoice(homeFile("bank.syx"));
+    LoadPatchFile();
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return !synth->received().isEmpty(); }));
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{Patch.storedDump});
+    // The location shown stays: a loaded patch goes into the edit buffer, not into a bank.
+    EXPECT_EQ(main->bnkpat->text(), "");
+    EXPECT_EQ(main->combopatch[2]->count(), 0);
+}
+
+TEST_F(ItemFiles, ALoadedPerformanceIsShownInTheGridWithNoPartMuted) {
+    for (QCheckBox* mute : main->partmute)
+        mute->setChecked(true);
+    writeHomeFile("live.wpr", Performance.storedDump);
+    files.queueChoice(homeFile("live.wpr"));
+    LoadPerformanceFile();
+
+    for (const QCheckBox* mute : main->partmute)
+        EXPECT_FALSE(mute->isChecked());
+    EXPECT_EQ(state().PerformanceShown, 1);
+}
+
+TEST_F(ItemFiles, CancelInTheOpenDialogLoadsNothing) {
+    state().PatchDumpData = "held before";
+    files.queueCancel();
+    LoadPatchFile();
+    testsupport::drainEvents();
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(state().PatchDumpData, "held before");
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+TEST_F(ItemFiles, TheOpenDialogStartsInTheFolderOfTheLastFileAndTheSaveDialogFollows) {
+    ASSERT_TRUE(QDir(home.path()).mkdir("sounds"));
+    state().FileDialogFolder = homeFile("sounds");
+    files.queueCancel();
+    LoadPerformanceFile();
+    files.queueCancel();
+    state().PerformanceDumpData = Performance.storedDump;
+    SavePerformanceFile();
+
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[0].initialDir, homeFile("sounds"));
+    EXPECT_EQ(QDir(files.requests[1].initialDir).canonicalPath(), QDir(homeFile("sounds")).canonicalPath());
+}
+
+TEST(ItemSaveBanks, EachModelsBankLabelsNameTheirBankCodes) {
+    struct Case {
+        WsModel model;
+        const char* label;
+        std::optional<int> bankCode;
+    };
+    const Case cases[] = {
+        {WsModel::SR, "1", 0},
+        {WsModel::SR, "3", 4},
+        {WsModel::SR, "4", 5},
+        {WsModel::SR, "10", 11},
+        {WsModel::SR, "11", 2},
+        {WsModel::SR, "12", 3},
+        {WsModel::AD, "3", 4},
+        {WsModel::AD, "4", 2},
+        {WsModel::AD, "5", 3},
+        {WsModel::EX, "3", 2},
+        {WsModel::EX, "4", 3},
+        {WsModel::SR, "13", std::nullopt},
+        {WsModel::AD, "6", std::nullopt},
+        {WsModel::EX, "5", std::nullopt},
+        {WsModel::SR, "0", std::nullopt},
+        {WsModel::SR, "", std::nullopt},
+        {WsModel::SR, "x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " label " << c.label);
+        EXPECT_EQ(bankCodeOfLabel(c.label, c.model), c.bankCode);
+    }
+}
+
+TEST_F(ItemFiles, ARomPatchIsAskedForWithItsBankCode) {
+    synth->answering = false;
+    setModel(WsModel::SR);
+    showItem(true, "11", "34");
+    RequestPatchForSave();
+    testsupport::drainEvents();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 10 02 22 00 F7")});
+}
+
+TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
+    struct Case {
+        WsModel model;
+        bool patch;
+        const char* bank;
+        const char* number;
+    };
+    const Case cases[] = {
+        {WsModel::EX, true, "5", "00"},  {WsModel::AD, false, "6", "00"}, {WsModel::SR, true, "", "00"},
+        {WsModel::SR, true, "1", "35"},  {WsModel::SR, false, "1", "50"}, {WsModel::SR, false, "1", ""},
+        {WsModel::SR, false, "1", "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bank << ":" << c.number);
+        setModel(c.model);
+        showItem(c.patch, c.bank, c.number);
+        state().TransferState = "xxxx";
+        (c.patch ? RequestPatchForSave : RequestPerformanceForSave)();
+        testsupport::drainEvents();
+        EXPECT_TRUE(takeReceived().isEmpty());
+        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_FALSE(itemSaveTimerRunning());
+    }
+}
+
+TEST_F(ItemFiles, ASaveRequestThatGetsNoReplyLapsesAndTheNextItemIsShownNotSaved) {
+    synth->answering = false;
+    showItem(true, "1", "03");
+    RequestPatchForSave();
+    ASSERT_EQ(state().TransferState, "save");
+
+    ItemSaveRequestRunsOut();
+    EXPECT_EQ(state().TransferState, "xxxx");
+    arrive(WsDumpBuilder::patch(0, 3, 2).name("Late Patch").message());
+    EXPECT_TRUE(files.requests.empty());
+    EXPECT_EQ(main->patlab->text().left(9), "1:03 Late");
+    EXPECT_EQ(main->combopatch[1]->count(), 1);
+}
+
+TEST_F(ItemFiles, AnAnsweredSaveRequestNoLongerLapses) {
+    showItem(false, "1", "03");
+    files.queueCancel();
+    RequestPerformanceForSave();
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
+    EXPECT_EQ(state().TransferState, "xxxx");
+    // Someone else asks for a bank to save meanwhile; the item's time running out leaves it alone.
+    state().TransferState = "save";
+    ItemSaveRequestRunsOut();
+    EXPECT_EQ(state().TransferState, "save");
+    // Cancelled: nothing written, the dump stays in its buffer.
+    EXPECT_EQ(QDir(home.path()).entryList({"*.wpr"}), QStringList{});
+    EXPECT_EQ(state().PerformanceDumpData.size(), 371);
+}
+
+TEST_F(ItemFiles, AFileThatCannotBeWrittenIsReported) {
+    synth->setReply(hexBytes("10 01 07"), Patch.storedDump);
+    showItem(true, "2", "07");
+    const QString path = homeFile("missing folder/kept.wph");
+    files.queueChoice(path);
+    RequestPatchForSave();
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return !messages.requests.empty(); }));
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - Velmora|" + path + "\nFile could not be written!"});
+    EXPECT_FALSE(QFile::exists(path));
+}

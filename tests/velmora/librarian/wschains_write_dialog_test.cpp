@@ -1,0 +1,295 @@
+#include "velmora/midi/wschains_fixture.h"
+
+#include "velmora/data/NameCacheFile.h"
+#include "velmora/librarian/WriteDialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace velmora;
+using wschains::hexBytes;
+
+namespace {
+
+// F0 42 3n 28 41 <parameter> 00, the name as 15 characters, 00 F7.
+QByteArray nameMessage(int channel, int parameter, const QByteArray& name) {
+    return QByteArray("\xF0\x42", 2) + char(0x30 + channel) + "\x28\x41" + char(parameter) + '\0' +
+           name.leftJustified(15, ' ') + QByteArray("\x00\xF7", 2);
+}
+
+class WriteDialog : public wschains::ChainFixture {
+protected:
+    void open(int channel, WsModel model) {
+        connectSynth(channel);
+        setModel(model);
+        main = &openEditor();
+    }
+    // The main window shows the current patch or performance as bank label, number and name.
+    void showItem(bool patch, const QString& bank, const QString& number, const QString& name) {
+        (patch ? main->bnkpat : main->bnk1)->setText(bank);
+        (patch ? main->pnkpat : main->pnk1)->setText(number);
+        (patch ? main->spat : main->sper)->setText(name);
+    }
+    // Entries "00 <prefix> 00" .. as the name caches give them.
+    static void fillList(QListWidget* list, int count, const QString& prefix) {
+        for (int n = 0; n < count; ++n)
+            list->addItem(QStringLiteral("%1 %2 %1").arg(n, 2, 10, QChar('0')).arg(prefix));
+    }
+    // Runs `inside` while the dialog is up, then whatever `inside` left to close it.
+    void withDialog(bool patch, const std::function<void(writec&)>& inside) {
+        testsupport::runLater([inside] { inside(*velmora::forms().writec.get()); });
+        closeModalsLater();
+        ShowWriteDialog(patch);
+        testsupport::processPendingEvents();
+    }
+    static int entryIndex(const writec& dialog, const QString& prefix) {
+        for (int i = 0; i < dialog.Combo1->count(); ++i)
+            if (dialog.Combo1->itemText(i).startsWith(prefix)) return i;
+        return -1;
+    }
+    f1* main = nullptr;
+};
+
+} // namespace
+
+TEST(WriteLocations, EveryWritableLocationIsListedWithItsName) {
+    const auto lists = [](int bankList) {
+        return bankList == 2 ? QStringList{"00 Zero", "07 Seven"} : QStringList{};
+    };
+    struct Case {
+        WsModel model;
+        ItemKind kind;
+        int count;
+        QStringList banks;
+    };
+    const Case cases[] = {
+        {WsModel::SR, ItemKind::Performance, 200, {"1-", "2-", "3-", "C-"}},
+        {WsModel::AD, ItemKind::Patch, 140, {"1-", "2-", "3-", "C-"}},
+        {WsModel::EX, ItemKind::Performance, 150, {"1-", "2-", "C-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        const QStringList entries = writeLocationEntries(c.kind, c.model, lists);
+        ASSERT_EQ(entries.size(), c.count);
+        const int perBank = itemsPerBank(c.kind);
+        for (int b = 0; b < c.banks.size(); ++b) {
+            EXPECT_EQ(entries[b * perBank], b == 1 ? "2-00 Zero" : c.banks[b] + "00 ");
+            EXPECT_EQ(entries[b * perBank + perBank - 1], c.banks[b] + QString::number(perBank - 1) + " ");
+        }
+        EXPECT_EQ(entries[perBank + 7], "2-07 Seven");
+        EXPECT_EQ(entries[perBank + 8], "2-08 ");
+    }
+}
+
+TEST(WriteLocations, AnEntryNamesItsBankCodeBankLabelAndNumber) {
+    struct Case {
+        const char* entry;
+        ItemKind kind;
+        WsModel model;
+        std::optional<WriteDestination> destination;
+    };
+    const Case cases[] = {
+        {"2-07 Choir", ItemKind::Performance, WsModel::SR, WriteDestination{1, "2", 7, "07"}},
+        {"1-00 ", ItemKind::Patch, WsModel::EX, WriteDestination{0, "1", 0, "00"}},
+        {"3-49 X", ItemKind::Performance, WsModel::AD, WriteDestination{4, "3", 49, "49"}},
+        {"C-03 Card", ItemKind::Patch, WsModel::SR, WriteDestination{3, "12", 3, "03"}},
+        {"C-03 Card", ItemKind::Patch, WsModel::AD, WriteDestination{3, "5", 3, "03"}},
+        {"C-03 Card", ItemKind::Patch, WsModel::EX, WriteDestination{3, "4", 3, "03"}},
+        {"3-01 ", ItemKind::Patch, WsModel::EX, std::nullopt},
+        {"1-35 ", ItemKind::Patch, WsModel::SR, std::nullopt},
+        {"1-50 ", ItemKind::Performance, WsModel::SR, std::nullopt},
+        {"4-01 ", ItemKind::Patch, WsModel::SR, std::nullopt},
+        {"1-0", ItemKind::Patch, WsModel::SR, std::nullopt},
+        {"1+01", ItemKind::Patch, WsModel::SR, std::nullopt},
+        {"1- 1", ItemKind::Patch, WsModel::SR, std::nullopt},
+        {"", ItemKind::Patch, WsModel::SR, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(writeDestinationOfEntry(c.entry, c.kind, c.model), c.destination);
+    }
+}
+
+TEST(WriteLocations, TheItemsOwnSlotIsPreselectedOnlyInARamBankOrOnTheCard) {
+    const auto none = [](int) { return QStringList{}; };
+    struct Case {
+        WsModel model;
+        const char* bank;
+        const char* number;
+        int index;
+    };
+    const Case cases[] = {
+        {WsModel::SR, "1", "03", 3},    {WsModel::SR, "2", "34", 69},  {WsModel::SR, "3", "00", 70},
+        {WsModel::SR, "12", "05", 110}, {WsModel::AD, "5", "05", 110}, {WsModel::EX, "4", "05", 75},
+        {WsModel::EX, "3", "05", -1}, // the EX's ROM, never its card
+        {WsModel::SR, "11", "05", -1},  {WsModel::SR, "4", "05", -1},  {WsModel::AD, "4", "05", -1},
+        {WsModel::SR, "", "", -1},      {WsModel::SR, "1", "35", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " " << c.bank << ":" << c.number);
+        const QStringList entries = writeLocationEntries(ItemKind::Patch, c.model, none);
+        EXPECT_EQ(writePreselection(entries, c.bank, c.number, ItemKind::Patch, c.model), c.index);
+    }
+}
+
+TEST_F(WriteDialog, NamesAreSentAsTypedAndOkWritesThePerformanceThenRenamesItsEntry) {
+    open(1, WsModel::SR);
+    fillList(main->comboperf[2], 50, "Perf");
+    showItem(false, "1", "03", "Choir");
+    main->VScroll1->setValue(3);
+    QString caption;
+    QString preselected;
+    QList<QByteArray> typed;
+    bool hintShown = false;
+    withDialog(false, [&](writec& dialog) {
+        caption = dialog.windowTitle();
+        preselected = dialog.Combo1->currentText();
+        QTest::keyClicks(dialog.sper, "AB");
+        testsupport::drainEvents();
+        typed = takeReceived();
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "2-07"));
+        testsupport::runLater([&] { hintShown = velmora::forms().srmess.isLoaded(); });
+        dialog.oks->click();
+    });
+
+    EXPECT_EQ(caption, "Write Performance : 1:03 Choir");
+    EXPECT_EQ(preselected, "1-03 ");
+    EXPECT_EQ(typed, (QList<QByteArray>{nameMessage(1, 3, "ChoirA"), nameMessage(1, 3, "ChoirAB")}));
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 31 28 1A 01 07 00 F7")});
+    EXPECT_TRUE(hintShown);
+    EXPECT_FALSE(velmora::forms().srmess.isLoaded());
+    EXPECT_FALSE(velmora::forms().writec.isLoaded());
+    EXPECT_EQ(state().TransferState, "svpr");
+    EXPECT_EQ(main->bnk1->text(), "2");
+    EXPECT_EQ(main->pnk1->text(), "07");
+    EXPECT_EQ(main->sper->text(), "ChoirAB");
+    EXPECT_EQ(main->VScroll1->value(), 1);
+    EXPECT_EQ(main->comboperf[2]->count(), 50);
+    EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 ChoirAB        ");
+    EXPECT_EQ(main->comboperf[2]->item(6)->text(), "06 Perf 06");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 58), "07 ChoirAB        ");
+}
+
+TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsCompleted) {
+    open(0, WsModel::AD);
+    fillList(main->combopatch[12], 35, "Card");
+    fillList(main->combopatch[1], 35, "Ram");
+    main->combopatch[1]->setCurrentRow(4);
+    showItem(true, "1", "04", "Bass");
+    state().CurrentPart = 2;
+    synth->answering = false;
+    QString caption;
+    withDialog(true, [&](writec& dialog) {
+        caption = dialog.windowTitle();
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "C-05"));
+        dialog.oks->click();
+    });
+
+    EXPECT_EQ(caption, "Write  Patch: 1:04 Bass");
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 11 03 05 00 F7")});
+    EXPECT_FALSE(velmora::forms().srmess.isLoaded()); // only the SR asks for a confirmation
+    EXPECT_EQ(state().TransferState, "svph");
+    // Nothing changes in the main window before the synthesizer has written the patch.
+    EXPECT_EQ(main->bnkpat->text(), "1");
+    EXPECT_EQ(main->pnkpat->text(), "04");
+    EXPECT_EQ(main->partpatch[2]->text(), "");
+
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->bnkpat->text(), "5");
+    EXPECT_EQ(main->pnkpat->text(), "05");
+    EXPECT_EQ(main->spat->text(), "Bass");
+    EXPECT_EQ(main->partpatch[2]->text(), "05:05 Bass");
+    EXPECT_TRUE(main->combopatch[1]->selectedItems().isEmpty());
+    EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 Bass           ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6), "05 Bass           ");
+}
+
+TEST_F(WriteDialog, AWriteErrorLeavesTheMainWindowAsItWas) {
+    open(0, WsModel::EX);
+    fillList(main->comboperf[1], 50, "Perf");
+    showItem(false, "1", "03", "Choir");
+    synth->writeReply = 0x22;
+    withDialog(false, [&](writec& dialog) {
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "1-09"));
+        dialog.oks->click();
+    });
+    testsupport::processEventsUntil([&] { return !messages.requests.empty(); });
+
+    EXPECT_EQ(
+        testsupport::shownMessages(messages),
+        QStringList{"WS Velmora - Write error|Can't write to Wavestation - Press any key on Wavestation to "
+                    "continue... "});
+    EXPECT_EQ(main->pnk1->text(), "03");
+    EXPECT_EQ(main->comboperf[1]->item(9)->text(), "09 Perf 09");
+    EXPECT_TRUE(readNameCacheRecord(ItemKind::Performance, 10).isEmpty());
+    EXPECT_EQ(state().TransferState, "    ");
+}
+
+TEST_F(WriteDialog, TrailingBlanksAreTakenOffOneByOneAndCancelSendsTheEarlierNameBack) {
+    open(0, WsModel::SR);
+    showItem(true, "2", "10", "Abc   ");
+    QList<QByteArray> onOpening;
+    QString nameBox;
+    withDialog(true, [&](writec& dialog) {
+        testsupport::drainEvents();
+        onOpening = takeReceived();
+        nameBox = dialog.sper->text();
+        QTest::keyClicks(dialog.sper, "d");
+        dialog.scl->click();
+    });
+
+    const QByteArray abc = nameMessage(0, 59, "Abc");
+    EXPECT_EQ(onOpening, (QList<QByteArray>{abc, abc, abc}));
+    EXPECT_EQ(nameBox, "Abc");
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{nameMessage(0, 59, "Abcd"), nameMessage(0, 59, "Abc   ")}));
+    EXPECT_FALSE(velmora::forms().writec.isLoaded());
+    EXPECT_EQ(main->spat->text(), "Abc   ");
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+TEST_F(WriteDialog, AnItemOfARomBankHasNoPreselectionAndOkWaitsForAChoice) {
+    open(0, WsModel::SR);
+    showItem(false, "11", "05", "Rom One");
+    int index = 0;
+    bool stillOpen = false;
+    withDialog(false, [&](writec& dialog) {
+        index = dialog.Combo1->currentIndex();
+        dialog.oks->click();
+        stillOpen = velmora::forms().writec.isLoaded() && dialog.isVisible();
+        dialog.scl->click();
+    });
+
+    EXPECT_EQ(index, -1);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+TEST_F(WriteDialog, TheMenusSayWhenNothingIsSelectedAndOpenTheDialogForTheirItem) {
+    open(0, WsModel::SR);
+    struct Case {
+        void (*menu)();
+        int mode;
+        QString text;
+    };
+    const Case cases[] = {{WritePatchToWs, 1, "WS Velmora - Velmora|No Patch selected!"},
+                          {WritePerformanceToWs, 0, "WS Velmora - Velmora|No performance selected!"}};
+    for (const Case& c : cases) {
+        messages.requests.clear();
+        bool opened = false;
+        testsupport::runLater([&] {
+            opened = velmora::forms().writec.isLoaded();
+            velmora::forms().writec->scl->click();
+        });
+        closeModalsLater();
+        c.menu();
+        EXPECT_EQ(testsupport::shownMessages(messages), QStringList{c.text});
+        EXPECT_EQ(state().WritePatchMode, c.mode);
+        EXPECT_TRUE(opened);
+    }
+}

@@ -1,0 +1,235 @@
+#include "support/common/HeadlessWindow.h"
+#include "support/velmora/VelmoraFixture.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/MidiPortProcedures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using MidiioLib::VirtualMidiDevice;
+using testsupport::shownMessages;
+
+const QByteArray Inquiry = QByteArray::fromHex("F07E7F0601F7");
+
+QStringList entries(const QComboBox* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names.append(list->itemText(i));
+    return names;
+}
+
+class MidiSetupTest : public testsupport::VelmoraFixture {
+protected:
+    velmora::md* setup() { return velmora::forms().md.get(); }
+};
+
+TEST_F(MidiSetupTest, TestSendsTheDeviceInquiryAndWaitsWithNoCommunicationInTheCaption) {
+    auto synth = addSynth();
+    velmora::state().MidiOutSelection = 1;
+    EXPECT_EQ(setup()->windowTitle(), " Midi Setup");
+    setup()->comtst->click();
+    EXPECT_EQ(setup()->windowTitle(), " NO MIDI COMMUNICATION");
+    EXPECT_EQ(synth->received(), QList<QByteArray>{Inquiry});
+}
+
+TEST_F(MidiSetupTest, OutputEntryZeroIsTheSystemsDefaultOutputAndIsAlwaysClosed) {
+    auto synth = addSynth();
+    EXPECT_EQ(entries(setup()->cbo[0]), (QStringList{"Virtual default output", "Wavestation"}));
+    setup()->Test();
+    EXPECT_EQ(midi->defaultOutput()->received(), QList<QByteArray>{Inquiry});
+    EXPECT_TRUE(synth->received().isEmpty());
+    velmora::CloseMidiOut();
+    EXPECT_EQ(midi->defaultOutput()->openOutputCount(), 0);
+    EXPECT_EQ(velmora::forms().mj->moutc.state(), 0);
+}
+
+TEST_F(MidiSetupTest, WithoutInputDevicesTheListsStayEmptyAndStartStopTestAreDisabled) {
+    setup()->comtst->show();
+    EXPECT_EQ(shownMessages(messages),
+              (QStringList{"WS Velmora - Midi Setup|Midi IN Interface not set! Default to ",
+                           "WS Velmora - Midi Setup|Midi IN Interface not set! Default to "}));
+    EXPECT_EQ(setup()->cbi[0]->count(), 0);
+    EXPECT_EQ(setup()->cbi[1]->count(), 0);
+    EXPECT_FALSE(setup()->che[1]->isChecked());
+    setup()->showForm();
+    EXPECT_FALSE(setup()->okwc->isEnabled());
+    EXPECT_FALSE(setup()->cex2->isEnabled());
+    EXPECT_FALSE(setup()->comtst->isEnabled());
+    EXPECT_TRUE(setup()->welcl->isEnabled());
+    // Activation ran the test on the default output.
+    EXPECT_EQ(setup()->windowTitle(), " NO MIDI COMMUNICATION");
+    EXPECT_EQ(midi->defaultOutput()->received(), QList<QByteArray>{Inquiry});
+}
+
+TEST_F(MidiSetupTest, APortThatCannotBeOpenedIsReportedByItsTagAndTheOthersStillOpen) {
+    const struct {
+        const char* what;
+        VirtualMidiDevice::Role failing;
+        QStringList shown;
+        int inputsOpen, outputsOpen;
+    } cases[] = {
+        {"output",
+         VirtualMidiDevice::Output,
+         {"WS Velmora - WS Midi Setup|Midi OUT - WS Sysex\nInterface could not be set!"},
+         2,
+         0},
+        {"inputs",
+         VirtualMidiDevice::Input,
+         {"WS Velmora - WS Midi Setup|Midi In External Keyboard\nInterface could not be set!",
+          "WS Velmora - WS Midi Setup|Midi In - WS Sysex\nInterface could not be set!"},
+         0,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        midi->clear();
+        messages.requests.clear();
+        auto synth = addSynth();
+        synth->setFailToOpen(true, c.failing);
+        velmora::state().MidiOutSelection = 1;
+        velmora::state().SavedPortEnables = {true, true, true};
+        setup();
+        EXPECT_EQ(shownMessages(messages), c.shown);
+        EXPECT_EQ(synth->openInputCount(), c.inputsOpen);
+        EXPECT_EQ(synth->openOutputCount(), c.outputsOpen);
+        velmora::forms().md.unload();
+    }
+}
+
+TEST_F(MidiSetupTest, SavedChoicesAreSelectedAndOnlyEnabledPortsOpen) {
+    auto first = addSynth("First");
+    auto second = addSynth("Second");
+    velmora::state().MidiOutSelection = 2;     // Second
+    velmora::state().MidiInSelection = {0, 1}; // keyboard First, synthesizer Second
+    velmora::state().SavedPortEnables = {true, false, true};
+    EXPECT_EQ(setup()->cbo[0]->currentIndex(), 2);
+    EXPECT_EQ(setup()->cbi[0]->currentText(), "First");
+    EXPECT_EQ(setup()->cbi[1]->currentText(), "Second");
+    EXPECT_TRUE(setup()->chea[0]->isChecked());
+    EXPECT_FALSE(setup()->che[0]->isChecked());
+    EXPECT_TRUE(setup()->che[1]->isChecked());
+    EXPECT_EQ(first->openInputCount(), 0);
+    EXPECT_EQ(second->openInputCount(), 1);
+    EXPECT_EQ(second->openOutputCount(), 1);
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(MidiSetupTest, ChoicesBeyondTheListsFallBackToTheFirstEntry) {
+    addSynth("First");
+    addSynth("Second");
+    velmora::state().MidiOutSelection = 7;
+    velmora::state().MidiInSelection = {9, 5};
+    velmora::state().SavedPortEnables = {true, true, true};
+    setup();
+    EXPECT_EQ(shownMessages(messages),
+              (QStringList{
+                  "WS Velmora - Midi Setup|Midi IN Interface not set! Default to First",
+                  "WS Velmora - Midi Setup|Midi IN Interface not set! Default to First",
+                  "WS Velmora - Midi Setup|Midi OUT Interface not set! Default to Virtual default output"}));
+    const velmora::VelmoraState& s = velmora::state();
+    EXPECT_EQ(s.MidiOutSelection, 0);
+    EXPECT_EQ(s.MidiInSelection, (std::array<int, 2>{0, 0}));
+    EXPECT_EQ(setup()->cbi[0]->currentIndex(), 0);
+    EXPECT_EQ(setup()->cbi[1]->currentIndex(), 0);
+    EXPECT_EQ(setup()->cbo[0]->currentIndex(), 0);
+    // The synthesizer input is not opened on a device the user never chose; the keyboard's box stays.
+    EXPECT_FALSE(setup()->che[1]->isChecked());
+    EXPECT_TRUE(setup()->che[0]->isChecked());
+    EXPECT_EQ(velmora::forms().mj->miins.state(), 0);
+    EXPECT_GT(velmora::forms().mj->miin[0].state(), 0);
+}
+
+TEST_F(MidiSetupTest, StopClosesThePortsWithoutSavingAndStartReopensAndSaves) {
+    auto first = addSynth("First");
+    auto second = addSynth("Second");
+    velmora::state().MidiOutSelection = 1;
+    setup();
+    ASSERT_EQ(first->openOutputCount(), 1);
+    setup()->cbo[0]->setCurrentIndex(2);
+    setup()->cbi[1]->setCurrentIndex(1);
+
+    setup()->cex2->click();
+    EXPECT_FALSE(setup()->cex2->isEnabled());
+    EXPECT_TRUE(setup()->okwc->isEnabled());
+    EXPECT_EQ(first->openOutputCount() + first->openInputCount() + second->openOutputCount(), 0);
+    EXPECT_TRUE(first->received().isEmpty()); // the test went to a closed output
+    EXPECT_EQ(setup()->windowTitle(), " NO MIDI COMMUNICATION");
+    EXPECT_FALSE(QFile::exists(homeFile("wavestat.ini")));
+    EXPECT_EQ(velmora::state().MidiOutSelection, 2);
+
+    setup()->okwc->click();
+    EXPECT_TRUE(setup()->cex2->isEnabled());
+    EXPECT_FALSE(setup()->okwc->isEnabled());
+    EXPECT_EQ(second->openOutputCount(), 1);
+    EXPECT_EQ(second->openInputCount(), 1);
+    EXPECT_EQ(second->received(), QList<QByteArray>{Inquiry});
+    const QList<QByteArray> saved = readHomeFile("wavestat.ini").split('\n');
+    ASSERT_GT(saved.size(), 11);
+    EXPECT_EQ(saved[6], "2\r");
+    EXPECT_EQ(saved[10], "1\r");
+    EXPECT_EQ(saved[11], "True\r");
+}
+
+TEST_F(MidiSetupTest, APortsErrorEventIsShownWithItsTagAsTitle) {
+    auto synth = addSynth();
+    velmora::state().MidiOutSelection = 1;
+    setup();
+    synth->raiseError("The device went away.");
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return messages.requests.size() >= 2; }));
+    QStringList shown = shownMessages(messages);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"WS Velmora - Midi In - WS Sysex|The device went away.",
+                                  "WS Velmora - Midi OUT - WS Sysex|The device went away."}));
+}
+
+TEST_F(MidiSetupTest, ChannelThruFollowsItsBoxAndStartsOff) {
+    EXPECT_FALSE(setup()->Check1->isChecked());
+    setup()->Check1->setChecked(true);
+    EXPECT_EQ(velmora::state().ChannelThru, 1);
+    setup()->Check1->setChecked(false);
+    EXPECT_EQ(velmora::state().ChannelThru, 0);
+}
+
+TEST_F(MidiSetupTest, PointingAtAControlWritesItsHint) {
+    velmora::state().GlobalChannel = 4;
+    velmora::md* window = setup();
+    const struct {
+        QWidget* control;
+        const char* hint;
+    } cases[] = {
+        {window->Label5, "Press F1 for Help"},
+        {window->Label2, "Interface that Receives sysex data from WS"},
+        {window->Label1, "Interface that Transmits sysex data to WS"},
+        {window->Label3, "Interface used for playing notes - routed to MidiOut"},
+        {window->che[0], "Mark to enable Interface"},
+        {window->che[1], "Mark to enable Interface"},
+        {window->comtst, "The WS Basic Chn has to be the same as Velmora's global channel (now set to 5 )"},
+    };
+    for (const auto& c : cases) {
+        window->Label5->clear();
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(c.control, &enter);
+        EXPECT_EQ(window->Label5->text(), c.hint);
+    }
+}
+
+TEST_F(MidiSetupTest, UnloadingTheSetupWindowUnloadsThePortHostAndClosesThePorts) {
+    auto synth = addSynth();
+    velmora::state().MidiOutSelection = 1;
+    velmora::state().SavedPortEnables = {true, true, true};
+    setup();
+    ASSERT_EQ(synth->openInputCount(), 2);
+    ASSERT_EQ(synth->openOutputCount(), 1);
+    velmora::forms().md.unload();
+    EXPECT_FALSE(velmora::forms().mj.isLoaded());
+    EXPECT_EQ(synth->openInputCount(), 0);
+    EXPECT_EQ(synth->openOutputCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include "velmora/midi/wschains_fixture.h"
+
+#include "velmora/midi/RequestChains.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace velmora;
+using wschains::hexBytes;
+
+namespace {
+
+class PreloadChain : public wschains::ChainFixture {
+protected:
+    void SetUp() override {
+        ChainFixture::SetUp();
+        connectSynth(3);
+        main = &openEditor();
+    }
+    f1* main = nullptr;
+};
+
+struct ChainCase {
+    WsModel model;
+    QList<QByteArray> requests;
+};
+
+const QList<QByteArray> RamOneAndTwo{
+    hexBytes("F0 42 33 28 1D 00 00 F7"), hexBytes("F0 42 33 28 1C 00 00 F7"),
+    hexBytes("F0 42 33 28 0C 00 00 F7"), hexBytes("F0 42 33 28 1D 01 00 F7"),
+    hexBytes("F0 42 33 28 1C 01 00 F7"), hexBytes("F0 42 33 28 0C 01 00 F7")};
+const QList<QByteArray> RamThree{hexBytes("F0 42 33 28 1D 04 00 F7"), hexBytes("F0 42 33 28 1C 04 00 F7"),
+                                 hexBytes("F0 42 33 28 0C 04 00 F7")};
+
+void PrintTo(const ChainCase& c, std::ostream* out) {
+    *out << "model " << int(c.model) << ", " << c.requests.size() << " requests";
+}
+
+std::string modelName(const ::testing::TestParamInfo<ChainCase>& info) {
+    switch (info.param.model) {
+    case WsModel::SR:
+        return "SR";
+    case WsModel::AD:
+        return "AD";
+    case WsModel::EX:
+        return "EX";
+    }
+    return "other";
+}
+
+class WholeChain : public PreloadChain, public ::testing::WithParamInterface<ChainCase> {};
+
+} // namespace
+
+TEST(PreloadRequests, EachStepAsksForOneBankWithItsStatusText) {
+    struct Case {
+        int step;
+        WsModel model;
+        std::optional<PreloadRequest> expected;
+    };
+    const auto request = [](int function, int bank, const char* text, int next) {
+        return PreloadRequest{QByteArray(1, char(function)), QByteArray(1, char(bank)), text, next};
+    };
+    const Case cases[] = {
+        {1, WsModel::SR, request(0x1D, 0, "Requesting Dump - Performance Bn 1", 2)},
+        {2, WsModel::SR, request(0x1C, 0, "Requesting Dump - Patch Bn 1", 3)},
+        {3, WsModel::AD, request(0x0C, 0, "Requesting Dump - WavesSq Bn 1", 4)},
+        {4, WsModel::EX, request(0x1D, 1, "Requesting Dump - Performance Bn 2", 5)},
+        {5, WsModel::SR, request(0x1C, 1, "Requesting Dump - Patch Bn 2", 6)},
+        {6, WsModel::SR, request(0x0C, 1, "Requesting Dump - WavesSq Bn 2", 7)},
+        {6, WsModel::EX, request(0x0C, 1, "Requesting Dump - WavesSq Bn 2", 12)},
+        {7, WsModel::AD, request(0x1D, 4, "Requesting Dump - Performance Bn 3", 8)},
+        {8, WsModel::SR, request(0x1C, 4, "Requesting Dump - Patch Bn 3", 9)},
+        {9, WsModel::SR, request(0x0C, 4, "Requesting Dump - WavesSq Bn 3", 12)},
+        {7, WsModel::EX, std::nullopt},
+        {0, WsModel::SR, std::nullopt},
+        {10, WsModel::SR, std::nullopt},
+        {11, WsModel::SR, std::nullopt},
+        {12, WsModel::SR, std::nullopt},
+        {13, WsModel::AD, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " model " << int(c.model));
+        EXPECT_EQ(preloadRequest(c.step, c.model), c.expected);
+    }
+}
+
+TEST_P(WholeChain, SendsEveryRequestInOrderAndEndsIdle) {
+    setModel(GetParam().model);
+    closeModalsLater();
+    PreloadAllRam();
+
+    EXPECT_EQ(takeReceived(), GetParam().requests);
+    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().PreloadStep, PreloadChainOver);
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_TRUE(main->Progress->isHidden());
+    EXPECT_EQ(main->comboperf[1]->count(), 50);
+    EXPECT_EQ(main->combopatch[2]->count(), 35);
+    EXPECT_EQ(main->combopatch[3]->count(), GetParam().model == WsModel::EX ? 0 : 35);
+    // The chain is over: a bank that arrives now asks for nothing more.
+    arrive(wstest::patchBankDump(1));
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, WholeChain,
+                         ::testing::Values(ChainCase{WsModel::SR, RamOneAndTwo + RamThree},
+                                           ChainCase{WsModel::AD, RamOneAndTwo + RamThree},
+                                           ChainCase{WsModel::EX, RamOneAndTwo}),
+                         modelName);
+
+TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
+    synth->answering = false;
+    for (int step = 1; step <= 9; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        const auto expected = preloadRequest(step, WsModel::SR);
+        ASSERT_TRUE(expected);
+        state().PreloadStep = step;
+        state().TransferState = "xxxx";
+        QString shownWhileWaiting;
+        testsupport::runLater([&] {
+            shownWhileWaiting = main->stat[0]->text();
+            velmora::forms().state.unload();
+        });
+        closeModalsLater();
+        PreloadNextBank();
+        testsupport::processPendingEvents();
+        EXPECT_EQ(shownWhileWaiting, expected->statusText);
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{QByteArray("\xF0\x42\x33\x28") + expected->functionBytes +
+                                                    expected->dataBytes + QByteArray("\x00\xF7", 2)});
+        EXPECT_EQ(state().TransferState, "prel");
+        EXPECT_EQ(state().PreloadStep, expected->nextStep);
+    }
+}
+
+TEST_F(PreloadChain, CancelEndsTheChainAndABankArrivingLaterDoesNotStartItAgain) {
+    synth->answering = false;
+    testsupport::runLater([] { velmora::forms().state->Cancel->click(); });
+    closeModalsLater();
+    PreloadAllRam();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1D 00 00 F7")});
+    EXPECT_EQ(state().PreloadStep, 0);
+    EXPECT_EQ(state().TransferState, "xxxx");
+
+    arrive(wstest::performanceBankDump(0, {"Late"}, 3));
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    // The bank itself is listed as any bank that arrives.
+    EXPECT_EQ(main->comboperf[1]->item(0)->text(), "00 Late            ");
+    EXPECT_EQ(main->stat[0]->text(), "Received...");
+}
+
+TEST_F(PreloadChain, AWrongLengthBankStopsTheChainAndTheWindowRunsOut) {
+    synth->answering = false;
+    bool waiting = false;
+    testsupport::runLater([&] {
+        QByteArray cut = wstest::performanceBankDump(0, {}, 3);
+        cut.remove(100, 1);
+        synth->device().sendToProgram(cut);
+        testsupport::drainEvents();
+        DumpWaitWindow& window = *velmora::forms().state.get();
+        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+            window.Timer1Tick();
+        waiting = velmora::forms().state.isLoaded();
+        window.Cancel->click();
+    });
+    closeModalsLater();
+    PreloadAllRam();
+    testsupport::processPendingEvents();
+
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(main->stat[0]->text(), "Dump not received");
+    EXPECT_EQ(takeReceived().size(), 1);
+    EXPECT_EQ(main->comboperf[1]->count(), 0);
+    EXPECT_EQ(state().PreloadStep, 0);
+}
+
+TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
+    struct Case {
+        int step;
+        QByteArray tagBefore;
+        int stepAfter;
+        QByteArray tagAfter;
+    };
+    const Case cases[] = {
+        {12, "xxxx", 12, "xxxx"}, {12, "svpr", 12, "svpr"}, {12, "prel", 12, "xxxx"},
+        {0, "prel", 0, "xxxx"},   {10, "prel", 0, "xxxx"},  {13, "prel", 0, "xxxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " tag " << c.tagBefore.constData());
+        state().PreloadStep = c.step;
+        state().TransferState = c.tagBefore;
+        state().SysexFunctionBytes = hexBytes("1C");
+        state().SysexDataBytes = hexBytes("04");
+        PreloadNextBank();
+        testsupport::processPendingEvents();
+        EXPECT_TRUE(takeReceived().isEmpty());
+        EXPECT_FALSE(velmora::forms().state.isLoaded());
+        EXPECT_EQ(state().PreloadStep, c.stepAfter);
+        EXPECT_EQ(state().TransferState, c.tagAfter);
+    }
+}
+
+TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceTheWaitIsCancelledOrRunsOut) {
+    enum class End { Cancel, RunOut };
+    for (const End end : {End::Cancel, End::RunOut}) {
+        SCOPED_TRACE(end == End::Cancel ? "cancel" : "run out");
+        synth->answering = false;
+        state().TransferState = "save";
+        state().SysexFunctionBytes = hexBytes("1C");
+        state().SysexDataBytes = hexBytes("01");
+        QByteArray tagAfterEnd;
+        testsupport::runLater([&] {
+            DumpWaitWindow& window = *velmora::forms().state.get();
+            if (end == End::Cancel) {
+                window.Cancel->click();
+            } else {
+                for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+                    window.Timer1Tick();
+                tagAfterEnd = state().TransferState;
+                velmora::forms().state.unload();
+            }
+        });
+        closeModalsLater();
+        velmora::forms().state->showModal();
+        testsupport::processPendingEvents();
+        if (end == End::RunOut) {
+            EXPECT_EQ(tagAfterEnd, "xxxx");
+        }
+        EXPECT_EQ(state().TransferState, "xxxx");
+
+        arrive(wstest::patchBankDump(1, {}, 3));
+        EXPECT_TRUE(files.requests.empty());
+        EXPECT_EQ(main->stat[0]->text(), " received...");
+        EXPECT_EQ(main->combopatch[2]->count(), 35);
+        main->combopatch[2]->clear();
+    }
+}

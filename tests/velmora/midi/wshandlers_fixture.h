@@ -1,0 +1,81 @@
+#pragma once
+
+#include "support/velmora/VelmoraFixture.h"
+#include "support/velmora/WsDumpBuilder.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/DumpHandlers.h"
+#include "velmora/patch/WaveSelectWindow.h"
+
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace wshandlers {
+
+// A Velmora with its output open on a virtual synthesizer (channel 0) and the main window loaded,
+// nothing sent yet.
+class HandlerFixture : public testsupport::VelmoraFixture {
+protected:
+    void SetUp() override {
+        VelmoraFixture::SetUp();
+        synth = addSynth();
+        velmora::state().MidiOutSelection = 1; // entry 0 is the system's default output
+        velmora::forms().md.get();
+        ASSERT_EQ(synth->openOutputCount(), 1);
+        main = velmora::forms().f1.get();
+        velmora::dumpHandlerCallPoints() = {};
+        synth->clearReceived();
+    }
+    void TearDown() override {
+        velmora::dumpHandlerCallPoints() = {};
+        VelmoraFixture::TearDown();
+    }
+
+    static void setModel(velmora::WsModel model) { velmora::state().SynthModel = static_cast<int>(model); }
+
+    // Entries "00 <prefix> 00" .. as a name cache gives them: number, blank, name.
+    static void fillList(QListWidget* list, int count, const QString& prefix) {
+        for (int n = 0; n < count; ++n)
+            list->addItem(QStringLiteral("%1 %2 %1").arg(n, 2, 10, QChar('0')).arg(prefix));
+    }
+    static QStringList entries(const QListWidget* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts.append(list->item(i)->text());
+        return texts;
+    }
+
+    // The wave directory of an SR with RAM banks 1 .. 3 listed: ROM wave i is "R" and its wave
+    // number (i + 32) in three digits, sequence s of bank b is "S:bb:ss".
+    static void fillWaveDirectory() {
+        QListWidget* list = velmora::forms().waveselect->wavenames;
+        for (int i = 0; i < 484; ++i)
+            list->addItem(QStringLiteral("R%1 Wave").arg(i + 32, 3, 10, QChar('0')));
+        for (int bank = 1; bank <= 3; ++bank)
+            for (int s = 0; s < 32; ++s)
+                list->addItem(
+                    QStringLiteral("S:%1:%2 Seq").arg(bank, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0')));
+    }
+
+    // A name-cache file of `records` records, each different, so that a write to the wrong
+    // record or a lost record shows.
+    QByteArray writeCache(const QString& file, int records) {
+        QByteArray content;
+        for (int r = 1; r <= records; ++r)
+            content += QByteArray::number(r).rightJustified(4, '#') + QByteArray(14, '.');
+        writeHomeFile(file, content);
+        return content;
+    }
+
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> synth;
+    velmora::f1* main = nullptr;
+};
+
+inline QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
+
+} // namespace wshandlers

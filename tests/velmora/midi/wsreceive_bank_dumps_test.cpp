@@ -1,0 +1,223 @@
+#include "velmora/midi/wsreceive_fixture.h"
+
+#include "support/common/HeadlessWindow.h"
+#include "support/velmora/WsDumpBuilder.h"
+#include "velmora/midi/BankDumps.h"
+#include "velmora/data/NameCacheFile.h"
+#include "velmora/midi/SysexSender.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+
+using namespace velmora;
+using wstest::bytes;
+
+namespace {
+
+class BankDumpTest : public wsreceive::ReceiveFixture {
+protected:
+    QStringList entries(QListWidget* list) {
+        QStringList texts;
+        for (int row = 0; row < list->count(); ++row)
+            texts.append(list->item(row)->text());
+        return texts;
+    }
+    // Asks the simulated synthesizer for a bank as the bank commands do, and handles its answer.
+    void requestBank(int request, int bankCode) {
+        state().SysexFunctionBytes = bytes({request});
+        state().SysexDataBytes = bytes({bankCode});
+        SendSysexMessage();
+        testsupport::drainEvents();
+    }
+};
+
+QByteArray blankRecords(int count) {
+    return QByteArray(count * NameCacheRecordLength, ' ');
+}
+
+} // namespace
+
+TEST_F(BankDumpTest, APatchBankOfRam3FillsList3TheCacheRecordsAndItsBankFile) {
+    connectSynth(2);
+    f1& main = openEditor();
+    QList<QByteArray> names;
+    names << "Sixteen chars ok"
+          << QByteArray("Odd\x7F"
+                        "char\xFF")
+          << "Short";
+    const QByteArray bank = wstest::patchBankDump(4, names, 2);
+    ASSERT_EQ(bank.size(), 29828);
+    synth->setReply(bytes({0x1C, 0x04}), bank);
+    // A record of another bank is kept where it is.
+    writeHomeFile("wspatch.dtn", "00 Ram one        ");
+
+    requestBank(0x1C, 0x04);
+
+    EXPECT_EQ(synth->received(), QList<QByteArray>{bytes({0xF0, 0x42, 0x32, 0x28, 0x1C, 0x04, 0x00, 0xF7})});
+    const QStringList listed = entries(main.combopatch[3]);
+    ASSERT_EQ(listed.size(), 35);
+    EXPECT_EQ(listed[0], "00 Sixteen chars ok");
+    // Each entry is the number, a blank and all 16 characters, 7F and FF as blanks.
+    EXPECT_EQ(listed[1], "01 Odd char        ");
+    EXPECT_EQ(listed[2], "02 Short           ");
+    EXPECT_EQ(listed[34], "34 Patch 34        ");
+    EXPECT_EQ(main.stat[0]->text(), " received...");
+
+    QByteArray cache = "00 Ram one        " + blankRecords(69);
+    for (const QString& entry : listed)
+        cache += entry.left(18).toLatin1();
+    EXPECT_EQ(readHomeFile("wspatch.dtn"), cache);
+    EXPECT_EQ(readNameCacheRecord(NameCacheKind::Patch, 71), "00 Sixteen chars o");
+    EXPECT_EQ(readNameCacheRecord(NameCacheKind::Patch, 105), "34 Patch 34       ");
+    EXPECT_EQ(readHomeFile("Patch Bank 3.syx"), bank);
+    EXPECT_EQ(state().PatchBankData, bank);
+}
+
+TEST_F(BankDumpTest, APerformanceBankOfTheCardFillsList12AndItsRecords) {
+    connectSynth();
+    f1& main = openEditor();
+    const QByteArray bank = wstest::performanceBankDump(3, {"Card Perf"});
+    ASSERT_EQ(bank.size(), 18108);
+    synth->setReply(bytes({0x1D, 0x03}), bank);
+    requestBank(0x1D, 0x03);
+
+    const QStringList listed = entries(main.comboperf[12]);
+    ASSERT_EQ(listed.size(), 50);
+    EXPECT_EQ(listed[0], "00 Card Perf       ");
+    EXPECT_EQ(listed[49], "49 Perf 49         ");
+    EXPECT_EQ(main.stat[0]->text(), "Received...");
+    const QList<QByteArray> records = readNameCache(NameCacheKind::Performance);
+    ASSERT_EQ(records.size(), 600);
+    EXPECT_EQ(records[549], blankRecords(1));
+    EXPECT_EQ(records[550], "00 Card Perf      ");
+    EXPECT_EQ(records[599], "49 Perf 49        ");
+    EXPECT_EQ(readHomeFile("Performance Bank RC.syx"), bank);
+    EXPECT_EQ(state().PerformanceBankData, bank);
+}
+
+TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
+    const QByteArray patchBank = wstest::patchBankDump(4);
+    const QByteArray performanceBank = wstest::performanceBankDump(0);
+    const struct {
+        const char* what;
+        QByteArray message;
+    } cases[] = {
+        {"patch bank one byte short", patchBank.left(29826) + char(0xF7)},
+        {"patch bank one byte long", patchBank.left(29827) + char(0x00) + char(0xF7)},
+        {"performance bank one byte short", performanceBank.left(18106) + char(0xF7)},
+        {"performance bank one byte long", performanceBank.left(18107) + char(0x00) + char(0xF7)},
+    };
+    connectSynth();
+    f1& main = openEditor();
+    main.combopatch[3]->addItem("00 Kept");
+    main.comboperf[1]->addItem("00 Kept");
+    VelmoraState& s = state();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.PatchBankData = "held patch bank";
+        s.PerformanceBankData = "held performance bank";
+        s.TransferState = "prel";
+        arrive(c.message);
+        EXPECT_EQ(s.PatchBankData, "held patch bank");
+        EXPECT_EQ(s.PerformanceBankData, "held performance bank");
+        EXPECT_EQ(s.TransferState, "prel");
+        EXPECT_EQ(entries(main.combopatch[3]), QStringList{"00 Kept"});
+        EXPECT_EQ(entries(main.comboperf[1]), QStringList{"00 Kept"});
+        EXPECT_EQ(main.stat[0]->text(), "");
+        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
+    const struct {
+        QByteArray tag;
+        QStringList calls;
+        QByteArray tagAfter;
+        QString status;
+    } cases[] = {
+        {"save", {"SavePatchBankFile"}, "xxxx", ""},
+        {"prel", {"PreloadNextBank"}, "prel", " received..."},
+        {"xxxx", {}, "xxxx", " received..."},
+        {"prlc", {}, "prlc", " received..."},
+    };
+    f1& main = openEditor();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag.constData());
+        calls.clear();
+        main.stat[0]->clear();
+        main.Progress->show();
+        velmora::forms().state.get();
+        state().TransferState = c.tag;
+        dispatch(wstest::patchBankDump(0));
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(state().TransferState, c.tagAfter);
+        EXPECT_EQ(main.stat[0]->text(), c.status);
+        EXPECT_EQ(main.combopatch[1]->count(), 35);
+        EXPECT_TRUE(main.Progress->isHidden());
+        EXPECT_FALSE(velmora::forms().state.isLoaded());
+        testsupport::processPendingEvents();
+    }
+}
+
+TEST_F(BankDumpTest, WhereEachBankGoes) {
+    const struct {
+        int bankCode;
+        std::optional<int> list;
+        std::optional<QString> patchFile, performanceFile;
+    } cases[] = {
+        {0, 1, "Patch Bank 1.syx", "Performance Bank 1.syx"},
+        {1, 2, "Patch Bank 2.syx", "Performance Bank 2.syx"},
+        {4, 3, "Patch Bank 3.syx", "Performance Bank 3.syx"},
+        {3, 12, "Patch Bank RC.syx", "Performance Bank RC.syx"},
+        {2, std::nullopt, std::nullopt, std::nullopt},
+        {5, std::nullopt, std::nullopt, std::nullopt},
+        {11, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bankCode);
+        EXPECT_EQ(bankListOfBankDump(c.bankCode), c.list);
+        EXPECT_EQ(bankFileName(ItemKind::Patch, c.bankCode), c.patchFile);
+        EXPECT_EQ(bankFileName(ItemKind::Performance, c.bankCode), c.performanceFile);
+    }
+}
+
+TEST_F(BankDumpTest, ARomBankIsTakenButListedNowhere) {
+    f1& main = openEditor();
+    state().TransferState = "prel";
+    dispatch(wstest::patchBankDump(2));
+    for (int list = 1; list <= 12; ++list)
+        EXPECT_EQ(main.combopatch[list]->count(), 0) << list;
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(main.stat[0]->text(), " received...");
+    EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
+}
+
+TEST_F(BankDumpTest, WithoutTheMainWindowTheCacheAndFileAreWrittenAndTheWindowStaysClosed) {
+    const QByteArray bank = wstest::performanceBankDump(1);
+    dispatch(bank);
+    EXPECT_FALSE(velmora::forms().f1.isLoaded());
+    EXPECT_EQ(readNameCacheRecord(NameCacheKind::Performance, 51), "00 Perf 00        ");
+    EXPECT_EQ(readNameCacheRecord(NameCacheKind::Performance, 100), "49 Perf 49        ");
+    EXPECT_EQ(readHomeFile("Performance Bank 2.syx"), bank);
+}
+
+TEST_F(BankDumpTest, FillingAListFromABankSendsNothing) {
+    connectSynth();
+    f1& main = openEditor();
+    main.combopatch[1]->addItem("00 Selected");
+    main.combopatch[1]->setCurrentRow(0);
+    synth->device().clearReceived();
+    QList<std::pair<int, int>> clicks;
+    QObject::connect(&main, &f1::patchListClicked, [&](int list, int entry) {
+        clicks.append({list, entry});
+    });
+    dispatch(wstest::patchBankDump(0));
+    EXPECT_EQ(main.combopatch[1]->count(), 35);
+    EXPECT_TRUE(clicks.isEmpty());
+    EXPECT_TRUE(synth->device().received().isEmpty());
+    EXPECT_EQ(state().WsUpdatingControls, 0);
+}

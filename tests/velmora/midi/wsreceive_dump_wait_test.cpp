@@ -1,0 +1,108 @@
+#include "velmora/midi/wsreceive_fixture.h"
+
+#include "support/common/HeadlessWindow.h"
+#include "support/velmora/WsDumpBuilder.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmora;
+using wstest::bytes;
+
+namespace {
+
+class DumpWaitTest : public wsreceive::ReceiveFixture {
+protected:
+    // The request for patch bank RAM 3, left for the window to send.
+    void leaveBankRequest() {
+        state().SysexFunctionBytes = bytes({0x1C});
+        state().SysexDataBytes = bytes({0x04});
+    }
+    DumpWaitWindow& waitWindow() { return *velmora::forms().state.get(); }
+};
+
+} // namespace
+
+TEST_F(DumpWaitTest, ShowingTheWindowSendsTheRequestAndTicksUpToSixtyThenSaysDumpNotReceived) {
+    connectSynth(3);
+    synth->answering = false;
+    f1& main = openEditor();
+    leaveBankRequest();
+    waitWindow().showForm();
+
+    EXPECT_EQ(synth->received(), QList<QByteArray>{bytes({0xF0, 0x42, 0x33, 0x28, 0x1C, 0x04, 0x00, 0xF7})});
+    EXPECT_EQ(waitWindow().Timer1->interval(), 200);
+    EXPECT_TRUE(waitWindow().Timer1->isActive());
+    EXPECT_EQ(main.Progress->maximum(), 60);
+    EXPECT_EQ(main.Progress->value(), 0);
+    EXPECT_FALSE(main.Progress->isHidden());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    for (int tick = 1; tick <= 60; ++tick)
+        waitWindow().Timer1Tick();
+    EXPECT_EQ(main.Progress->value(), 60);
+    EXPECT_EQ(main.stat[0]->text(), "");
+    waitWindow().Timer1Tick();
+    EXPECT_EQ(main.stat[0]->text(), "Dump not received");
+    main.stat[0]->clear();
+    waitWindow().Timer1Tick();
+    EXPECT_EQ(main.stat[0]->text(), "Dump not received");
+    // The window waits on until the user closes it; the request is not sent again.
+    EXPECT_TRUE(velmora::forms().state.isLoaded());
+    EXPECT_EQ(synth->received().size(), 1);
+}
+
+TEST_F(DumpWaitTest, CancelClosesTheWindowAndStopsThePreloadChain) {
+    connectSynth();
+    synth->answering = false;
+    f1& main = openEditor();
+    leaveBankRequest();
+    state().PreloadStep = 5;
+    state().TransferState = "prel";
+    waitWindow().showForm();
+    waitWindow().Cancel->click();
+    testsupport::processPendingEvents();
+
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_EQ(state().PreloadStep, 0);
+    EXPECT_TRUE(main.Progress->isHidden());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(DumpWaitTest, AClickOnTheWindowClosesItWithoutStoppingTheChain) {
+    connectSynth();
+    synth->answering = false;
+    f1& main = openEditor();
+    leaveBankRequest();
+    state().PreloadStep = 5;
+    waitWindow().showForm();
+    QTest::mouseClick(waitWindow().Panel1, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); }));
+    EXPECT_EQ(state().PreloadStep, 5);
+    EXPECT_TRUE(main.Progress->isHidden());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(DumpWaitTest, TheArrivingBankClosesTheModalWindowAndTheChainGoesOn) {
+    connectSynth();
+    f1& main = openEditor();
+    leaveBankRequest();
+    state().TransferState = "prel";
+    // Should the bank never come, the window is closed after a while so that the test ends.
+    QTimer::singleShot(5000, &main, [] { velmora::forms().state.unload(); });
+    waitWindow().showModal();
+
+    EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_EQ(main.combopatch[3]->count(), 35);
+    EXPECT_EQ(main.stat[0]->text(), " received...");
+    EXPECT_TRUE(main.Progress->isHidden());
+    EXPECT_EQ(state().TransferState, "prel");
+}

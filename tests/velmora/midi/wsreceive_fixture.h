@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/common/MidiTestSupport.h"
+#include "support/velmora/SimulatedWavestation.h"
+#include "support/velmora/VelmoraFixture.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/ReceivePath.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace wsreceive {
+
+// A Velmora whose ports are open on a simulated Wavestation, with every call point of the receive
+// path recording its name in `calls`.
+class ReceiveFixture : public testsupport::VelmoraFixture {
+protected:
+    void SetUp() override {
+        testsupport::VelmoraFixture::SetUp();
+        velmora::receiveCallPoints() = {};
+        recordCallPoints();
+    }
+    void TearDown() override {
+        velmora::receiveCallPoints() = {};
+        testsupport::VelmoraFixture::TearDown();
+        synth.reset();
+    }
+
+    // Opens the output and the synthesizer input on a simulated Wavestation on `channel`.
+    void connectSynth(int channel = 0) {
+        synth = std::make_unique<wstest::SimulatedWavestation>(addSynth(), channel);
+        velmora::VelmoraState& s = velmora::state();
+        s.GlobalChannel = channel;
+        s.MidiOutSelection = 1; // entry 0 is the system's default output
+        s.MidiInSelection = {0, 0};
+        s.SavedPortEnables = {true, false, true}; // output, keyboard, synthesizer
+        velmora::forms().md.get();
+    }
+    // Loads the main window (EditorWindowOpen becomes 1).
+    velmora::f1& openEditor() { return *velmora::forms().f1.get(); }
+
+    // Hands `message` to the program as one System Exclusive message of the synthesizer input
+    // (whatever its first byte), and handles it.
+    void arrive(const QByteArray& message) {
+        MidiioLib::MidiMessage sysex;
+        sysex.status = 0xF0;
+        sysex.sysex = message;
+        synth->device().sendToProgram(sysex);
+        testsupport::drainEvents();
+    }
+    // Loads a message into the dispatcher as the bank tools do.
+    void dispatch(const QByteArray& message) {
+        velmora::state().ReceivedMessage = message;
+        velmora::DispatchSysex();
+    }
+
+    QStringList calls;
+    std::unique_ptr<wstest::SimulatedWavestation> synth;
+
+private:
+    void recordCallPoints() {
+        velmora::ReceiveCallPoints& p = velmora::receiveCallPoints();
+        const auto record = [this](const char* name) { return [this, name] { calls.append(name); }; };
+        p.DecodeSystemSetupDump = record("DecodeSystemSetupDump");
+        p.ParseMultisetEX = record("ParseMultisetEX");
+        p.ParseMultisetAD = record("ParseMultisetAD");
+        p.ParseMultisetSR = record("ParseMultisetSR");
+        p.ListMultisetNamesSR = record("ListMultisetNamesSR");
+        p.MicroTuneDumpArrived = record("MicroTuneDumpArrived");
+        p.OrganiserPatchWritten = record("OrganiserPatchWritten");
+        p.OrganiserPerformanceWritten = record("OrganiserPerformanceWritten");
+        p.PreloadNextBank = record("PreloadNextBank");
+        p.SavePatchBankFile = record("SavePatchBankFile");
+        p.SavePerformanceBankFile = record("SavePerformanceBankFile");
+        p.SaveWaveSequenceBankFile = record("SaveWaveSequenceBankFile");
+        p.DecodeWaveSequence = record("DecodeWaveSequence");
+        p.SetActivityMeter = [this](int meter, int value) {
+            calls.append(QStringLiteral("SetActivityMeter %1 %2").arg(meter).arg(value));
+        };
+    }
+};
+
+} // namespace wsreceive

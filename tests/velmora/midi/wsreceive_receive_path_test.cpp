@@ -1,0 +1,276 @@
+#include "velmora/midi/wsreceive_fixture.h"
+
+#include "support/velmora/WsDumpBuilder.h"
+#include "velmora/data/NameCacheFile.h"
+#include "velmora/midi/SysexSender.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+using namespace velmora;
+using testsupport::shownMessages;
+using wstest::bytes;
+
+namespace {
+
+class ReceivePathTest : public wsreceive::ReceiveFixture {};
+
+// A system setup dump: the dispatcher keeps any length of it.
+QByteArray systemDump(int channel = 0) {
+    return bytes({0xF0, 0x42, 0x30 + channel, 0x28, 0x51, 0x01, 0x02, 0x03, 0xF7});
+}
+
+} // namespace
+
+TEST_F(ReceivePathTest, TheInquiryReplySetsTheCaptionAndTheGlobalChannelOfTheOpenEditor) {
+    connectSynth(0);
+    synth->globalChannel = 5;
+    openEditor();
+    velmora::forms().md->Test();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return velmora::forms().md->windowTitle() == "MIDI OK - Korg WaveStation Glb Chn: 6"; }));
+    EXPECT_EQ(synth->received(), QList<QByteArray>{bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})});
+    EXPECT_EQ(state().GlobalChannel, 5);
+    EXPECT_EQ(velmora::forms().f1->glb->text(), "53");
+    EXPECT_TRUE(velmora::forms().f1->GlobalChannelItems[5]->isChecked());
+}
+
+TEST_F(ReceivePathTest, BeforeTheEditorIsOpenTheInquiryReplyOnlySetsTheCaption) {
+    connectSynth(0);
+    synth->globalChannel = 5;
+    velmora::forms().md->Test();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return velmora::forms().md->windowTitle() == "MIDI OK - Korg WaveStation Glb Chn: 6"; }));
+    EXPECT_FALSE(velmora::forms().f1.isLoaded());
+    EXPECT_EQ(state().GlobalChannel, 0);
+}
+
+TEST_F(ReceivePathTest, AReplyWhoseThirdByteIsNoChannelLeavesTheChannel) {
+    connectSynth(2);
+    openEditor();
+    arrive(bytes({0xF0, 0x7E, 0x7F, 0x06, 0x02, 0x42, 0x28, 0x00, 0xF7}));
+    EXPECT_EQ(velmora::forms().md->windowTitle(), "MIDI OK - Device Unknown");
+    EXPECT_EQ(state().GlobalChannel, 2);
+    EXPECT_EQ(velmora::forms().f1->glb->text(), "50");
+}
+
+TEST_F(ReceivePathTest, WhatReachesTheDispatcherByTheMessagesFirstBytes) {
+    const QByteArray previous = systemDump();
+    const struct {
+        const char* what;
+        QByteArray arriving;
+        QByteArray kept; // SystemDumpData afterwards
+        int decodes;     // DecodeSystemSetupDump runs, the previous message's included
+    } cases[] = {
+        {"without its F0", systemDump().mid(1) + char(0x04),
+         bytes({0xF0, 0x42, 0x30, 0x28, 0x51, 1, 2, 3, 0xF7, 4}), 2},
+        {"with its F0", systemDump(3), systemDump(3), 2},
+        {"shorter than 6 bytes", bytes({0xF0, 0x42, 0x30, 0x28, 0x51}), previous, 1},
+        {"neither F0 nor 42 first", bytes({0x30, 0x28, 0x51, 0x01, 0x02, 0xF7}), previous, 1},
+        {"another model's", bytes({0xF0, 0x42, 0x30, 0x19, 0x51, 0x01, 0xF7}), previous, 1},
+    };
+    connectSynth();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        state().SystemDumpData.clear();
+        arrive(previous);
+        arrive(c.arriving);
+        EXPECT_EQ(state().SystemDumpData, c.kept);
+        EXPECT_EQ(calls.size(), c.decodes);
+    }
+}
+
+TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandler) {
+    const auto message = [](int function, int length) {
+        QByteArray m(length, '\0');
+        m[0] = char(0xF0), m[1] = char(0x42), m[2] = char(0x30), m[3] = char(0x28), m[4] = char(function);
+        m[length - 1] = char(0xF7);
+        return m;
+    };
+    enum Buffer { None, SystemDump, MultisetBank };
+    const struct {
+        const char* what;
+        int function, length, model;
+        Buffer buffer;
+        bool receivedKept;
+        QStringList calls;
+    } cases[] = {
+        {"system setup", 0x51, 71, 0, SystemDump, false, {"DecodeSystemSetupDump"}},
+        {"micro-tune of 297 bytes", 0x5A, 297, 0, SystemDump, false, {"MicroTuneDumpArrived"}},
+        {"micro-tune of 296 bytes", 0x5A, 296, 0, SystemDump, false, {}},
+        {"multisets on the EX", 0x55, 40, 2, MultisetBank, false, {"ParseMultisetEX"}},
+        {"multisets on the A/D", 0x55, 40, 1, MultisetBank, false, {"ParseMultisetAD"}},
+        {"the A/D's multisets on the SR", 0x55, 40, 0, None, true, {}},
+        {"multisets on the SR", 0x62, 40, 0, MultisetBank, false, {"ParseMultisetSR", "ListMultisetNamesSR"}},
+        {"an unknown function", 0x30, 40, 0, None, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        calls.clear();
+        VelmoraState& s = state();
+        s.SystemDumpData = s.MultisetBankData = "before";
+        s.SynthModel = c.model;
+        s.TransferState = "muld";
+        const QByteArray m = message(c.function, c.length);
+        dispatch(m);
+        EXPECT_EQ(s.SystemDumpData, c.buffer == SystemDump ? m : QByteArray("before"));
+        EXPECT_EQ(s.MultisetBankData, c.buffer == MultisetBank ? m : QByteArray("before"));
+        EXPECT_EQ(s.ReceivedMessage, c.receivedKept ? m : QByteArray());
+        EXPECT_EQ(s.TransferState, "muld");
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(velmora::forms().md->Label4->text(), "MIDI COMMUNICATION - OK");
+    }
+}
+
+TEST_F(ReceivePathTest, AnotherModelsMessageIsNotDispatched) {
+    const QString before = velmora::forms().md->Label4->text();
+    dispatch(bytes({0xF0, 0x42, 0x30, 0x19, 0x51, 0x00, 0xF7}));
+    dispatch(bytes({0xF0, 0x42}));
+    dispatch({});
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(state().SystemDumpData.isEmpty());
+    EXPECT_EQ(velmora::forms().md->Label4->text(), before);
+}
+
+TEST_F(ReceivePathTest, SingleDumpsAreKeptAndLeaveTheTagIdleWhileCutOnesChangeNothing) {
+    const QByteArray patch = wstest::WsDumpBuilder::patch(0, 3).name("Keeper").message();
+    const QByteArray performance = wstest::WsDumpBuilder::performance(1, 4).name("Keeper").message();
+    VelmoraState& s = state();
+    s.TransferState = "ptsh";
+    dispatch(patch);
+    EXPECT_EQ(s.PatchDumpData, patch);
+    EXPECT_TRUE(s.ReceivedMessage.isEmpty());
+    EXPECT_EQ(s.TransferState, "xxxx");
+    s.TransferState = "ptsh";
+    dispatch(performance);
+    EXPECT_EQ(s.PerformanceDumpData, performance);
+    EXPECT_EQ(s.TransferState, "xxxx");
+
+    s.TransferState = "save";
+    dispatch(patch.left(860));
+    dispatch(performance.left(370));
+    EXPECT_EQ(s.PatchDumpData, patch);
+    EXPECT_EQ(s.PerformanceDumpData, performance);
+    EXPECT_EQ(s.TransferState, "save");
+}
+
+TEST_F(ReceivePathTest, WriteCompletedRenamesTheWrittenEntryByTheTagThatSentTheWrite) {
+    const QByteArray patchRecord = "05 Written patch  ";       // record 6: RAM 1, patch 5
+    const QByteArray performanceRecord = "07 Written perf   "; // record 58: RAM 2, performance 7
+    const struct {
+        QByteArray tag;
+        bool patchRenamed, performanceRenamed;
+        QStringList calls;
+        QByteArray tagAfter;
+        bool hintClosed;
+    } cases[] = {
+        {"svpr", false, true, {}, "svpr", true},
+        {"svph", true, false, {}, "svph", true},
+        {"ulpr", false, true, {"OrganiserPerformanceWritten"}, "xxxx", true},
+        {"ulpc", true, false, {"OrganiserPatchWritten"}, "xxxx", true},
+        {"save", false, false, {}, "save", false},
+        {"xxxx", false, false, {}, "xxxx", false},
+    };
+    connectSynth(4);
+    f1& main = openEditor();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag.constData());
+        calls.clear();
+        QFile::remove(homeFile("wspatch.dtn"));
+        QFile::remove(homeFile("wsperf.dtn"));
+        main.bnkpat->setText("1"), main.pnkpat->setText("05"), main.spat->setText("Written patch");
+        main.bnk1->setText("2"), main.pnk1->setText("07"), main.sper->setText("Written perf");
+        velmora::forms().srmess.get();
+        state().TransferState = c.tag;
+        // A patch write: F0 42 34 28 11 00 05 00 F7; the synthesizer answers 21.
+        state().SysexFunctionBytes = bytes({0x11, 0x00});
+        state().SysexDataBytes = bytes({0x05});
+        SendSysexMessage();
+        EXPECT_EQ(synth->received().last(), bytes({0xF0, 0x42, 0x34, 0x28, 0x11, 0x00, 0x05, 0x00, 0xF7}));
+        testsupport::drainEvents();
+        EXPECT_EQ(readNameCacheRecord(NameCacheKind::Patch, 6), c.patchRenamed ? patchRecord : QByteArray());
+        EXPECT_EQ(readNameCacheRecord(NameCacheKind::Performance, 58),
+                  c.performanceRenamed ? performanceRecord : QByteArray());
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(state().TransferState, c.tagAfter);
+        EXPECT_EQ(velmora::forms().srmess.isLoaded(), !c.hintClosed);
+    }
+}
+
+TEST_F(ReceivePathTest, AWriteErrorIsShownAndLeavesTheTagBlank) {
+    connectSynth();
+    synth->writeReply = 0x22;
+    state().TransferState = "svpr";
+    state().SysexFunctionBytes = bytes({0x1A, 0x01});
+    state().SysexDataBytes = bytes({0x31});
+    SendSysexMessage();
+    testsupport::drainEvents();
+    EXPECT_EQ(shownMessages(messages),
+              QStringList{"WS Velmora - Write error|Can't write to Wavestation - Press any key on "
+                          "Wavestation to continue... "});
+    EXPECT_EQ(state().TransferState, "    ");
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ReceivePathTest, MessagesQueuedTogetherAreHandledInOrderEachSeeingTheTagTheFormerLeft) {
+    connectSynth();
+    state().TransferState = "ulpc";
+    synth->device().sendToProgram(wstest::statusReply(0x21));
+    synth->device().sendToProgram(wstest::statusReply(0x21));
+    synth->device().sendToProgram(systemDump());
+    testsupport::drainEvents();
+    // The second write-completed finds the tag idle and does nothing.
+    EXPECT_EQ(calls, (QStringList{"OrganiserPatchWritten", "DecodeSystemSetupDump"}));
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+TEST_F(ReceivePathTest, AWrongFileSizeNamesTheDialogTheFileAndItsLength) {
+    ShowWrongFileSize("Single Patch File", "/data/strings.wph", 862);
+    EXPECT_EQ(shownMessages(messages),
+              QStringList{"WS Velmora - Velmora|This file cannot be load as Single Patch File data. "
+                          "/data/strings.wph has 862 bytes!"});
+}
+
+TEST_F(ReceivePathTest, TheKeyboardPlaysOnThePlayChannelUnlessChannelThruIsTicked) {
+    auto synthDevice = addSynth("Wavestation");
+    auto keyboard = midi->addDevice("Keyboard", MidiioLib::VirtualMidiDevice::Input);
+    VelmoraState& s = state();
+    s.MidiOutSelection = 1;
+    s.MidiInSelection = {1, 0};
+    s.SavedPortEnables = {true, true, true};
+    s.PlayChannel = 5;
+    s.ActivityMetersOn = -1;
+    velmora::forms().md.get();
+    f1& main = openEditor();
+    const struct {
+        const char* what;
+        int channelThru;
+        QByteArray played, sent;
+    } cases[] = {
+        {"note on, to the play channel", 0, bytes({0x92, 0x3C, 0x64}), bytes({0x95, 0x3C, 0x64})},
+        {"note on, channel thru", 1, bytes({0x92, 0x3C, 0x64}), bytes({0x92, 0x3C, 0x64})},
+        {"controller", 0, bytes({0xB0, 0x07, 0x50}), bytes({0xB5, 0x07, 0x50})},
+        {"song position keeps its status", 0, bytes({0xF2, 0x10, 0x20}), bytes({0xF2, 0x10, 0x20})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        synthDevice->clearReceived();
+        calls.clear();
+        s.ChannelThru = c.channelThru;
+        keyboard->sendToProgram(c.played);
+        testsupport::drainEvents();
+        EXPECT_EQ(synthDevice->received(), QList<QByteArray>{c.sent});
+        EXPECT_EQ(s.LastKeyboardNote, quint8(c.sent[1]));
+        EXPECT_EQ(main.Progress->maximum(), 127);
+        EXPECT_EQ(main.Progress->value(), quint8(c.sent[2]));
+        EXPECT_FALSE(main.Progress->isHidden());
+        EXPECT_EQ(
+            calls,
+            QStringList{
+                QStringLiteral("SetActivityMeter %1 %2").arg(quint8(c.sent[0]) % 16).arg(quint8(c.sent[2]))});
+    }
+}

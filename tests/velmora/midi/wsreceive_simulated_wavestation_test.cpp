@@ -1,0 +1,63 @@
+#include "velmora/midi/wsreceive_fixture.h"
+
+#include "support/velmora/WsDumpBuilder.h"
+#include "velmora/midi/SysexSender.h"
+
+using namespace velmora;
+using wstest::bytes;
+
+namespace {
+
+class SimulatedWavestationTest : public wsreceive::ReceiveFixture {};
+
+int dataNibbleSum(const QByteArray& message) {
+    int sum = 0;
+    for (qsizetype i = 6; i < message.size() - 2; ++i)
+        sum += quint8(message[i]);
+    return sum % 128;
+}
+
+} // namespace
+
+TEST_F(SimulatedWavestationTest, BankDumpsHaveTheSynthesizersLayout) {
+    const struct {
+        const char* what;
+        QByteArray dump;
+        int length, function, firstNameAt, itemLength;
+        char secondNameStart; // the default names: "Patch 01", "Perf 01", "Seq 01"
+    } cases[] = {
+        {"patch bank", wstest::patchBankDump(4, {"AB"}, 9), 29828, 0x4C, 6, 852, 'P'},
+        {"performance bank", wstest::performanceBankDump(4, {"AB"}, 9), 18108, 0x4D, 6, 362, 'P'},
+        {"wave-sequence bank", wstest::waveSequenceBankDump(4, {"AB"}, 9), 17576, 0x54, 6 + 2 * 8528, 16,
+         'S'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.dump.size(), c.length);
+        EXPECT_EQ(c.dump.left(6), bytes({0xF0, 0x42, 0x39, 0x28, c.function, 0x04}));
+        EXPECT_EQ(quint8(c.dump[c.length - 1]), 0xF7);
+        EXPECT_EQ(quint8(c.dump[c.length - 2]), dataNibbleSum(c.dump));
+        // "A" = 41h, low nibble first; then "B"; then blanks.
+        EXPECT_EQ(c.dump.mid(c.firstNameAt, 6), bytes({0x01, 0x04, 0x02, 0x04, 0x00, 0x02}));
+        EXPECT_EQ(c.dump.mid(c.firstNameAt + c.itemLength, 2),
+                  bytes({c.secondNameStart & 0x0F, c.secondNameStart >> 4}));
+    }
+}
+
+TEST_F(SimulatedWavestationTest, AnswersRequestsOnItsOwnChannelOnly) {
+    connectSynth(0);
+    synth->globalChannel = 1;
+    state().SysexFunctionBytes = bytes({0x1D});
+    state().SysexDataBytes = bytes({0x00});
+    SendSysexMessage(); // on channel 0: not for this synthesizer
+    testsupport::drainEvents();
+    EXPECT_TRUE(state().PerformanceBankData.isEmpty());
+
+    openEditor().ChangeGlb(1);
+    SendSysexMessage();
+    testsupport::drainEvents();
+    EXPECT_EQ(state().PerformanceBankData, wstest::performanceBankDump(0, {}, 1));
+    EXPECT_EQ(synth->received(),
+              (QList<QByteArray>{bytes({0xF0, 0x42, 0x30, 0x28, 0x1D, 0x00, 0x00, 0xF7}),
+                                 bytes({0xF0, 0x42, 0x31, 0x28, 0x1D, 0x00, 0x00, 0xF7})}));
+}

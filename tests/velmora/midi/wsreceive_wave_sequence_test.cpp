@@ -1,0 +1,149 @@
+#include "velmora/midi/wsreceive_fixture.h"
+
+#include "support/velmora/WsDumpBuilder.h"
+#include "velmora/data/NameCacheFile.h"
+#include "velmora/midi/WaveSequenceBank.h"
+#include "velmora/patch/WaveSelectWindow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace velmora;
+using wstest::bytes;
+
+namespace {
+
+class WaveSequenceBankTest : public wsreceive::ReceiveFixture {
+protected:
+    QList<QByteArray> waveRecords() { return readNameCache(homeFile("wswaves.dtn")); }
+};
+
+} // namespace
+
+TEST_F(WaveSequenceBankTest, EachWritableBankHasItsPlaceInTheDirectoryAndTheCache) {
+    using Place = std::optional<WaveSequenceBankPlace>;
+    const struct {
+        int bankCode;
+        WsModel model;
+        Place place;
+    } cases[] = {
+        {0, WsModel::SR, WaveSequenceBankPlace{484, "01", 485}},
+        {1, WsModel::EX, WaveSequenceBankPlace{516, "02", 517}},
+        {4, WsModel::AD, WaveSequenceBankPlace{548, "03", 549}},
+        {3, WsModel::SR, WaveSequenceBankPlace{836, "RC", 837}},
+        {3, WsModel::AD, WaveSequenceBankPlace{612, "RC", 837}},
+        {3, WsModel::EX, WaveSequenceBankPlace{580, "RC", 837}},
+        // The EX has no RAM 3: its card stands where RAM 3 would.
+        {4, WsModel::EX, std::nullopt},
+        {2, WsModel::SR, std::nullopt},
+        {5, WsModel::SR, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bankCode << " on model " << int(c.model));
+        EXPECT_EQ(waveSequenceBankPlace(c.bankCode, c.model), c.place);
+    }
+    EXPECT_EQ(waveSequenceBankFileName(4), "WaveSequence Bank 3.syx");
+    EXPECT_EQ(waveSequenceBankFileName(3), "WaveSequence Bank RC.syx");
+    EXPECT_EQ(waveSequenceBankFileName(2), std::nullopt);
+}
+
+TEST_F(WaveSequenceBankTest, ABankOfRam1IsListedCachedAndKept) {
+    f1& main = openEditor();
+    QList<QByteArray> names;
+    names << "Sweeper"
+          << QByteArray("Ab\x7F"
+                        "cd\xFF"
+                        "ef");
+    const QByteArray bank = wstest::waveSequenceBankDump(0, names);
+    ASSERT_EQ(bank.size(), 17576);
+    dispatch(bank);
+
+    EXPECT_EQ(main.stat[0]->text(), "WaveSequence Bank 1 Received...");
+    const QList<QByteArray> records = waveRecords();
+    ASSERT_EQ(records.size(), 516);
+    EXPECT_EQ(records[483], QByteArray(18, ' '));
+    EXPECT_EQ(records[484], "S:01:00 Sweeper   ");
+    EXPECT_EQ(records[485], "S:01:01 Ab cd ef  ");
+    EXPECT_EQ(records[515], "S:01:31 Seq 31    ");
+    EXPECT_EQ(readHomeFile("WaveSequence Bank 1.syx"), bank);
+    EXPECT_EQ(state().WaveSequenceBankData, bank);
+    EXPECT_TRUE(state().ReceivedMessage.isEmpty());
+}
+
+TEST_F(WaveSequenceBankTest, TheBanksEntriesOfTheWaveDirectoryGiveWayToTheNewOnes) {
+    QListWidget* directory = velmora::forms().waveselect->wavenames;
+    for (int wave = 32; wave < 516; ++wave)
+        directory->addItem(QStringLiteral("R %1 Rom wave").arg(wave, 3, 10, QChar('0')));
+    for (const char* bank : {"01", "02"})
+        for (int sequence = 0; sequence < 32; ++sequence)
+            directory->addItem(QStringLiteral("S:%1:%2 Old     ").arg(bank).arg(sequence, 2, 10, QChar('0')));
+    ASSERT_EQ(directory->count(), 548);
+
+    dispatch(wstest::waveSequenceBankDump(0, {"Sweeper"}));
+
+    EXPECT_EQ(directory->count(), 548);
+    EXPECT_EQ(velmora::forms().waveselect->waveName(483), "R 515 Rom wave");
+    EXPECT_EQ(velmora::forms().waveselect->waveName(484), "S:01:00 Sweeper ");
+    EXPECT_EQ(velmora::forms().waveselect->waveName(515), "S:01:31 Seq 31  ");
+    EXPECT_EQ(velmora::forms().waveselect->waveName(516), "S:02:00 Old     ");
+    EXPECT_EQ(state().WsUpdatingControls, 0);
+}
+
+TEST_F(WaveSequenceBankTest, WithoutTheWaveDirectoryWindowOnlyTheFilesAreWritten) {
+    dispatch(wstest::waveSequenceBankDump(1));
+    EXPECT_FALSE(velmora::forms().waveselect.isLoaded());
+    EXPECT_FALSE(velmora::forms().f1.isLoaded());
+    EXPECT_EQ(readNameCache(homeFile("wswaves.dtn")).value(516), "S:02:00 Seq 00    ");
+    EXPECT_EQ(readHomeFile("WaveSequence Bank 2.syx"), wstest::waveSequenceBankDump(1));
+}
+
+TEST_F(WaveSequenceBankTest, TheCardOfTheADIsWrittenToTheCardRecords) {
+    state().SynthModel = 1;
+    openEditor();
+    dispatch(wstest::waveSequenceBankDump(3));
+    const QList<QByteArray> records = waveRecords();
+    ASSERT_EQ(records.size(), 868);
+    EXPECT_EQ(records[836], "S:RC:00 Seq 00    ");
+    EXPECT_EQ(records[867], "S:RC:31 Seq 31    ");
+    EXPECT_EQ(velmora::forms().f1->stat[0]->text(), "WaveSequence Card Bank Received...");
+}
+
+TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdle) {
+    const struct {
+        QByteArray tag;
+        QStringList calls;
+    } cases[] = {
+        {"save", {"SaveWaveSequenceBankFile"}},
+        {"prel", {"PreloadNextBank"}},
+        {"wdat", {"DecodeWaveSequence"}},
+        {"prlc", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag.constData());
+        calls.clear();
+        velmora::forms().state.get();
+        state().TransferState = c.tag;
+        // A ROM bank: not listed, but the transfer goes on all the same.
+        dispatch(wstest::waveSequenceBankDump(2));
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_FALSE(velmora::forms().state.isLoaded());
+    }
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(WaveSequenceBankTest, ABankOfAnyOtherLengthChangesNothing) {
+    const QByteArray bank = wstest::waveSequenceBankDump(0);
+    for (const QByteArray& message :
+         {bank.left(17574) + char(0xF7), bank.left(17575) + char(0) + char(0xF7)}) {
+        SCOPED_TRACE(message.size());
+        state().WaveSequenceBankData = "held";
+        state().TransferState = "wdat";
+        dispatch(message);
+        EXPECT_EQ(state().WaveSequenceBankData, "held");
+        EXPECT_EQ(state().TransferState, "wdat");
+        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
+    }
+}

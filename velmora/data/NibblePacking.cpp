@@ -1,0 +1,56 @@
+#include "velmora/data/NibblePacking.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+int lastHexDigits(std::initializer_list<quint8> bytes, int digits) {
+    digits = std::clamp(digits, 1, 6);
+    const unsigned keep = 1u << (4 * digits);
+    unsigned value = 0;
+    for (quint8 b : bytes) {
+        const int width = b < 0x10 ? 1 : 2;
+        value = ((value << (4 * width)) | b) % keep;
+    }
+    return static_cast<int>(value);
+}
+
+std::optional<NibbleFields> NibbleFields::over(const QByteArray& message, qsizetype length) {
+    if (length < 0 || message.size() < length) return std::nullopt;
+    return NibbleFields(message, length);
+}
+
+int NibbleFields::nibble(qsizetype offset) const {
+    return inside(offset, 1) ? at(offset) & 0x0F : 0;
+}
+
+int NibbleFields::byteField(qsizetype offset) const {
+    if (!inside(offset, 2)) return 0;
+    return lastHexDigits({at(offset + 1), at(offset)}, 2);
+}
+
+int NibbleFields::signedByteField(qsizetype offset) const {
+    return wrapAbove(byteField(offset), 127);
+}
+
+int NibbleFields::word(qsizetype offset) const {
+    if (!inside(offset, 4)) return 0;
+    const int value = lastHexDigits({at(offset + 1), at(offset), at(offset + 3), at(offset + 2)}, 4);
+    return value >= 0x8000 ? value - 0x10000 : value;
+}
+
+int NibbleFields::rawByte(qsizetype offset) const {
+    return inside(offset, 1) ? at(offset) : 0;
+}
+
+QString NibbleFields::name(qsizetype offset, int count) const {
+    QString text;
+    text.reserve(count);
+    for (int c = 0; c < count; ++c) {
+        const int code = byteField(offset + 2 * c);
+        text += (code == 0x7F || code == 0xFF) ? QChar(u' ') : QChar(char16_t(code));
+    }
+    return text;
+}
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#include "velmora/files/BankFiles.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/BankDumps.h"
+#include "velmora/files/ItemFiles.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int BankTitleLength = 19;
+
+void saveBankFile(ItemKind kind, const QByteArray& bank, const QString& filter) {
+    const qsizetype length = bankDumpLength(kind);
+    if (bank.size() != length) return;
+    const std::optional<QString> proposal = bankFileName(kind, quint8(bank[BankCodeOffset]));
+    const QString fileName = proposal ? *proposal : forms().md->wfm.FileName;
+    saveThroughDialog({"syx", fileName, filter, bankSaveDialogTitle(fileName)}, bank);
+}
+
+} // namespace
+
+QString bankSaveDialogTitle(const QString& fileName) {
+    return fileName.left(BankTitleLength) + QStringLiteral(" in buffer");
+}
+
+void SavePatchBankFile() {
+    saveBankFile(ItemKind::Patch, state().PatchBankData, PatchBankFileFilter);
+}
+
+void SavePerformanceBankFile() {
+    saveBankFile(ItemKind::Performance, state().PerformanceBankData, PerformanceBankFileFilter);
+}
+
+} // namespace velmora

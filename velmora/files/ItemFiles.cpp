@@ -1,0 +1,228 @@
+#include "velmora/files/ItemFiles.h"
+
+#include "platform/forms/FileDialogSeam.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/DumpHandlers.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace velmora {
+
+namespace {
+
+constexpr quint8 PatchRequest = 0x10;
+constexpr quint8 PerformanceRequest = 0x19;
+constexpr quint8 PatchDumpFunction = 0x40;
+constexpr quint8 PerformanceDumpFunction = 0x49;
+constexpr int SaveDialogFlags = 4098;
+constexpr quint8 FirstStatusByte = 0x80;
+
+// The banks each model has, in the order of their labels 1, 2, ..
+constexpr int SrBankCodes[] = {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 2, 3};
+constexpr int AdBankCodes[] = {0, 1, 4, 2, 3};
+constexpr int ExBankCodes[] = {0, 1, 2, 3};
+
+template <std::size_t N> std::optional<int> codeOfLabel(const int (&codes)[N], int label) {
+    if (label < 1 || label > int(N)) return std::nullopt;
+    return codes[label - 1];
+}
+
+void armItemSaveRequest() {
+    state().ItemSaveRequestPending = true;
+    itemSaveRequestTimer().start();
+}
+
+void itemSaveRequestAnswered() {
+    state().ItemSaveRequestPending = false;
+    itemSaveRequestTimer().stop();
+}
+
+void requestItemForSave(quint8 request, const QLabel* bankLabel, const QLabel* numberLabel, ItemKind kind) {
+    VelmoraState& s = state();
+    const auto bankCode = bankCodeOfLabel(bankLabel->text(), static_cast<WsModel>(s.SynthModel));
+    bool numberRead = false;
+    const int number = numberLabel->text().toInt(&numberRead);
+    if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return;
+    s.TransferState = tag::Save;
+    s.SysexDataBytes = QByteArray(1, char(number));
+    s.SysexFunctionBytes = QByteArray(1, char(request)) + char(*bankCode);
+    SendSysexMessage();
+    armItemSaveRequest();
+}
+
+struct ItemFileKind {
+    const char* extension;
+    const QString& filter;
+    const char* title;
+    qsizetype length;
+    quint8 function;
+    QByteArray& buffer;
+};
+
+ItemFileKind patchFile() {
+    return {"wph",           PatchFileFilter,   "Single Patch File",
+            PatchFileLength, PatchDumpFunction, state().PatchDumpData};
+}
+
+ItemFileKind performanceFile() {
+    return {"wpr",
+            PerformanceFileFilter,
+            "Single Performance File",
+            PerformanceFileLength,
+            PerformanceDumpFunction,
+            state().PerformanceDumpData};
+}
+
+// The file chosen in the open dialog, when it has the item's exact length and can be sent; the user
+// is told about a file of another length or one that cannot be read. A file of the right length that
+// holds no dump of the item's kind is refused without a word.
+std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
+    // The folder of the last file chosen becomes the current one, where the save dialogs open too.
+    const QString folder = state().FileDialogFolder;
+    if (!folder.isEmpty() && QDir(folder).exists()) QDir::setCurrent(folder);
+    CommonDialog& dialog = forms().md->wfm;
+    dialog.InitDir = folder;
+    dialog.DefaultExt = kind.extension;
+    dialog.FileName = QStringLiteral("*.") + kind.extension;
+    dialog.Filter = kind.filter;
+    dialog.DialogTitle = kind.title;
+    dialog.Flags = forms::FileMustExist;
+    if (!dialog.ShowOpen()) return std::nullopt;
+    const QString path = dialog.FileName;
+    const qint64 length = QFileInfo(path).size();
+    if (length != kind.length) {
+        ShowWrongFileSize(dialog.DialogTitle, path, length);
+        return std::nullopt;
+    }
+    const std::optional<QByteArray> file = readWholeFile(path, kind.length);
+    if (!file || file->size() != kind.length) {
+        ShowMessage(path + "\n" + FileNotReadText, "Velmora");
+        return std::nullopt;
+    }
+    if (!isLoadableDump(*file, kind.function)) return std::nullopt;
+    return file;
+}
+
+// Sends the file to the synthesizer with the current channel and keeps the dump as sent.
+bool loadItemFile(const ItemFileKind& kind) {
+    const std::optional<QByteArray> file = chooseItemFile(kind);
+    if (!file) return false;
+    state().TransferState = tag::Blank;
+    SendWholeDump(*file);
+    QByteArray sent = *file;
+    sent[ChannelByteOffset] = char(headerChannelByte(forms().f1->glb->text()));
+    kind.buffer = sent;
+    return true;
+}
+
+} // namespace
+
+QTimer& itemSaveRequestTimer() {
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(ItemSaveRequestMilliseconds);
+        QObject::connect(timer, &QTimer::timeout, [] { ItemSaveRequestRunsOut(); });
+    }
+    return *timer;
+}
+
+std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model) {
+    bool read = false;
+    const int label = bankLabel.toInt(&read);
+    if (!read) return std::nullopt;
+    switch (model) {
+    case WsModel::SR:
+        return codeOfLabel(SrBankCodes, label);
+    case WsModel::AD:
+        return codeOfLabel(AdBankCodes, label);
+    case WsModel::EX:
+        break;
+    }
+    return codeOfLabel(ExBankCodes, label);
+}
+
+bool isLoadableDump(const QByteArray& file, quint8 function) {
+    if (file.size() <= FunctionByteOffset + 1) return false;
+    if (quint8(file[0]) != SysexStart || quint8(file[1]) != KorgId ||
+        quint8(file[ModelByteOffset]) != WavestationModel || quint8(file[FunctionByteOffset]) != function ||
+        quint8(file.back()) != SysexEnd)
+        return false;
+    for (qsizetype i = 1; i < file.size() - 1; ++i)
+        if (quint8(file[i]) >= FirstStatusByte) return false;
+    return true;
+}
+
+void RequestPatchForSave() {
+    f1& main = *forms().f1.get();
+    requestItemForSave(PatchRequest, main.bnkpat, main.pnkpat, ItemKind::Patch);
+}
+
+void RequestPerformanceForSave() {
+    f1& main = *forms().f1.get();
+    requestItemForSave(PerformanceRequest, main.bnk1, main.pnk1, ItemKind::Performance);
+}
+
+void ItemSaveRequestRunsOut() {
+    VelmoraState& s = state();
+    if (s.ItemSaveRequestPending && s.TransferState == tag::Save) s.TransferState = tag::Idle;
+    s.ItemSaveRequestPending = false;
+}
+
+void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data) {
+    itemSaveRequestAnswered();
+    CommonDialog& dialog = forms().md->wfm;
+    dialog.InitDir.clear(); // the save dialogs open in the current folder
+    dialog.DefaultExt = setup.defaultExt;
+    if (!setup.fileName.isEmpty()) dialog.FileName = setup.fileName;
+    dialog.Filter = setup.filter;
+    dialog.DialogTitle = setup.title;
+    dialog.Flags = SaveDialogFlags;
+    if (!dialog.ShowSave()) return;
+    if (!writeWholeFile(dialog.FileName, data))
+        ShowMessage(dialog.FileName + "\n" + FileNotWrittenText, "Velmora");
+}
+
+void SavePatchFile() {
+    saveThroughDialog({"wph", "*.wph", PatchFileFilter, "Save Single Patch - " + forms().f1->spat->text()},
+                      state().PatchDumpData);
+}
+
+void SavePerformanceFile() {
+    saveThroughDialog(
+        {"wpr", "*.wpr", PerformanceFileFilter, "Save Performance - " + forms().f1->sper->text()},
+        state().PerformanceDumpData);
+}
+
+void LoadPatchFile() {
+    if (!loadItemFile(patchFile())) return;
+    DecodePatchName();
+    DecodePatchDump();
+}
+
+void LoadPerformanceFile() {
+    if (!loadItemFile(performanceFile())) return;
+    DecodePerformanceName();
+    DecodePerformanceDump();
+    f1& main = *forms().f1.get();
+    // The grid shows the parts just loaded, all of them sounding.
+    main.ShowPerformanceParts();
+    for (QCheckBox* mute : main.partmute)
+        mute->setChecked(false);
+}
+
+} // namespace velmora

@@ -1,0 +1,73 @@
+#pragma once
+
+// Single patches ("*.wph") and performances ("*.wpr") on disk, kept as the synthesizer's own dump
+// messages byte for byte: "Save Patch/Performance to HD" fetches the current item with the tag
+// "save" and its handler offers the save dialog; the loaders check a file's exact length, send it to
+// the synthesizer with the current channel and decode it.
+
+#include "velmora/data/StoredBankCode.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class QTimer;
+
+namespace velmora {
+
+inline constexpr qsizetype PatchFileLength = 861;
+inline constexpr qsizetype PerformanceFileLength = 371;
+
+// How long an item asked for to be saved is awaited: as long as the dump-wait window waits for a
+// bank. After that the next item that arrives is shown, not saved.
+inline constexpr int ItemSaveRequestMilliseconds = 12000;
+
+inline const QString PatchFileFilter =
+    QStringLiteral("Patch (*.wph)|*.wph|Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
+inline const QString PerformanceFileFilter =
+    QStringLiteral("Performance (*.wpr)|*.wpr|Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
+inline const QString FileNotWrittenText = QStringLiteral("File could not be written!");
+inline const QString FileNotReadText = QStringLiteral("File could not be read!");
+
+// The wire bank code of the bank the main window labels `bankLabel`: SR 1 .. 12, A/D 1 .. 5, EX
+// 1 .. 4 (the card last). None for a label the model has no bank for.
+std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model);
+
+// Whether a file can go to the synthesizer as the dump with function `function`: a whole Korg
+// Wavestation message (F0 42 3n 28 function .. F7) whose bytes between F0 and F7 are all data bytes,
+// so that it reaches the synthesizer as one message.
+bool isLoadableDump(const QByteArray& file, quint8 function);
+
+// "Save Patch to HD", "Save Performance to HD": ask for the item that the main window shows (bank
+// and number labels) with TransferState "save". A label that names no bank or no item sends
+// nothing.
+void RequestPatchForSave();
+void RequestPerformanceForSave();
+
+// The item asked for to be saved has not come in time: the request lapses. Run by the timer the
+// request starts (single shot, ItemSaveRequestMilliseconds), which an answer stops.
+void ItemSaveRequestRunsOut();
+QTimer& itemSaveRequestTimer();
+
+// Run by the dump handlers on "save": the save dialog for PatchDumpData / PerformanceDumpData.
+void SavePatchFile();
+void SavePerformanceFile();
+
+// "Load Single Patch", "Load Single Performance".
+void LoadPatchFile();
+void LoadPerformanceFile();
+
+// What the save dialogs of the item and bank files are given. An empty file name keeps the one the
+// dialog holds.
+struct SaveDialogSetup {
+    QString defaultExt;
+    QString fileName;
+    QString filter;
+    QString title;
+};
+// Shows the save dialog and writes `data` whole to the file chosen (the previous file stays when the
+// write fails, and the user is told). The request for an item or bank to save has been answered.
+void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data);
+
+} // namespace velmora

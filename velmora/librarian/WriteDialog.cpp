@@ -1,0 +1,249 @@
+#include "velmora/librarian/WriteDialog.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+constexpr quint8 PatchWriteRequest = 0x11;
+constexpr quint8 PerformanceWriteRequest = 0x1A;
+constexpr int PerformanceNameParameter = 3;
+constexpr int PatchNameParameter = 59;
+constexpr int EntryNumberOffset = 2; // characters 3 and 4
+constexpr int EntryNumberLength = 2;
+constexpr int PartCount = 8;
+
+// The banks an item can be written to, in the order the dialog lists them.
+struct WritableBank {
+    char prefix;
+    int bankCode;
+    int bankList;
+};
+constexpr std::array<WritableBank, 4> WritableBanks{{{'1', 0, 1}, {'2', 1, 2}, {'3', 4, 3}, {'C', 3, 12}}};
+
+bool hasBank(const WritableBank& bank, WsModel model) {
+    // Only the SR and the A/D have a third RAM bank.
+    return bank.bankCode != 4 || model == WsModel::SR || model == WsModel::AD;
+}
+
+QString prefixOf(const WritableBank& bank) {
+    return QString(QChar::fromLatin1(bank.prefix)) + u'-';
+}
+
+QString bankLabelOf(const WritableBank& bank, WsModel model) {
+    return QString::number(displayBankNumber(bank.bankCode, model).value_or(0));
+}
+
+QStringList listTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+QLabel* writePicture(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(parent->style()->standardPixmap(QStyle::SP_DialogSaveButton));
+    return label;
+}
+
+WsModel currentModel() {
+    return static_cast<WsModel>(state().SynthModel);
+}
+
+} // namespace
+
+std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, ItemKind kind, WsModel model) {
+    if (entry.size() < EntryNumberOffset + EntryNumberLength || entry[1] != u'-') return std::nullopt;
+    const QString numberText = entry.mid(EntryNumberOffset, EntryNumberLength);
+    if (!numberText[0].isDigit() || !numberText[1].isDigit()) return std::nullopt;
+    const int number = numberText.toInt();
+    if (number >= itemsPerBank(kind)) return std::nullopt;
+    for (const WritableBank& bank : WritableBanks) {
+        if (entry[0] != QChar::fromLatin1(bank.prefix) || !hasBank(bank, model)) continue;
+        return WriteDestination{bank.bankCode, bankLabelOf(bank, model), number, numberText};
+    }
+    return std::nullopt;
+}
+
+QStringList writeLocationEntries(ItemKind kind, WsModel model,
+                                 const std::function<QStringList(int bankList)>& listEntries) {
+    QStringList entries;
+    for (const WritableBank& bank : WritableBanks) {
+        if (!hasBank(bank, model)) continue;
+        const QStringList listed = listEntries(bank.bankList);
+        for (int number = 0; number < itemsPerBank(kind); ++number) {
+            const QString key = itemNumberText(number) + u' ';
+            QString entry = key;
+            for (const QString& text : listed) {
+                if (text.startsWith(key)) {
+                    entry = text;
+                    break;
+                }
+            }
+            entries.append(prefixOf(bank) + entry);
+        }
+    }
+    return entries;
+}
+
+int writePreselection(const QStringList& entries, const QString& bankLabel, const QString& numberText,
+                      ItemKind kind, WsModel model) {
+    const auto bankCode = bankCodeOfLabel(bankLabel, model);
+    bool numberRead = false;
+    const int number = numberText.toInt(&numberRead);
+    if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return -1;
+    for (const WritableBank& bank : WritableBanks) {
+        if (bank.bankCode != *bankCode || !hasBank(bank, model)) continue;
+        const QString key = prefixOf(bank) + itemNumberText(number) + u' ';
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries[i].startsWith(key)) return i;
+    }
+    return -1; // a ROM bank: the user chooses
+}
+
+writec::writec() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* central = new QWidget(this);
+    auto* layout = new QGridLayout(central);
+    Image1 = writePicture(central);
+    Label1 = new QLabel("Select New Location >>>", central);
+    Combo1 = new QComboBox(central);
+    Combo1->setMinimumWidth(220);
+    sper = new QLineEdit(central);
+    sper->setMaxLength(NameValueLength);
+    oks = new QPushButton("OK", central);
+    scl = new QPushButton("Cancel", central);
+    Label2 = new QLabel(central);
+    Label2->hide();
+    layout->addWidget(Image1, 0, 0, 1, 3, Qt::AlignHCenter);
+    layout->addWidget(sper, 1, 0, 1, 3);
+    layout->addWidget(Label1, 2, 0);
+    layout->addWidget(Combo1, 2, 1, 1, 2);
+    layout->addWidget(oks, 3, 1);
+    layout->addWidget(scl, 3, 2);
+    setCentralWidget(central);
+
+    connect(sper, &QLineEdit::textChanged, this, &writec::sperChange);
+    connect(oks, &QPushButton::clicked, this, &writec::oksClick);
+    connect(scl, &QPushButton::clicked, this, &writec::sclClick);
+}
+
+bool writec::patchMode() const {
+    return state().WritePatchMode == 1;
+}
+
+void writec::onLoad() {
+    f1& main = *forms().f1.get();
+    const bool patch = patchMode();
+    const ItemKind kind = patch ? ItemKind::Patch : ItemKind::Performance;
+    const QLabel* bank = patch ? main.bnkpat : main.bnk1;
+    const QLabel* number = patch ? main.pnkpat : main.pnk1;
+    const QLineEdit* name = patch ? main.spat : main.sper;
+    QListWidget* const* lists = patch ? main.combopatch : main.comboperf;
+    {
+        const UpdatingControlsScope filling;
+        setWindowTitle((patch ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) +
+                       bank->text() + u':' + number->text() + u' ' + name->text());
+        sper->setText(name->text());
+        const QStringList entries = writeLocationEntries(
+            kind, currentModel(), [lists](int bankList) { return listTexts(lists[bankList]); });
+        Combo1->addItems(entries);
+        Combo1->setCurrentIndex(
+            writePreselection(entries, bank->text(), number->text(), kind, currentModel()));
+    }
+    m_openingName = sper->text();
+    // Each blank taken off the end is a change of the name, sent like a key stroke.
+    while (sper->text().endsWith(u' '))
+        sper->setText(sper->text().chopped(1));
+}
+
+void writec::sperChange() {
+    if (state().WsUpdatingControls == 1) return;
+    SendParameterChange(ParameterFunction, patchMode() ? PatchNameParameter : PerformanceNameParameter,
+                        nameValueText(sper->text()));
+}
+
+void writec::oksClick() {
+    const bool patch = patchMode();
+    const WsModel model = currentModel();
+    const auto destination = writeDestinationOfEntry(Combo1->currentText(),
+                                                     patch ? ItemKind::Patch : ItemKind::Performance, model);
+    if (!destination) return; // no location chosen yet
+    VelmoraState& s = state();
+    Label2->setText(destination->bankLabel);
+    s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText, sper->text()};
+    s.TransferState = patch ? tag::WritePatch : tag::WritePerformance;
+    s.SysexFunctionBytes = QByteArray(1, char(patch ? PatchWriteRequest : PerformanceWriteRequest));
+    s.SysexDataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number);
+    SendSysexMessage();
+    hideForm();
+    // The SR asks for the write to be confirmed on its panel.
+    if (model == WsModel::SR) forms().srmess->showModal();
+    forms().writec.unload();
+}
+
+void writec::sclClick() {
+    sper->setText(m_openingName);
+    forms().writec.unload();
+}
+
+void ShowWriteDialog(bool patch) {
+    state().WritePatchMode = patch ? 1 : 0;
+    forms().writec->showModal();
+}
+
+void WritePatchToWs() {
+    if (forms().f1->spat->text().isEmpty()) ShowMessage("No Patch selected!", "Velmora");
+    ShowWriteDialog(true);
+}
+
+void WritePerformanceToWs() {
+    if (forms().f1->sper->text().isEmpty()) ShowMessage("No performance selected!", "Velmora");
+    ShowWriteDialog(false);
+}
+
+void ShowWrittenLocation(bool patch) {
+    WriteState::PendingWrite& pending = state().PendingWriteLocation;
+    if (!pending.waiting || pending.patch != patch) return;
+    pending.waiting = false;
+    f1& main = *forms().f1.get();
+    const UpdatingControlsScope filling;
+    if (!patch) {
+        main.VScroll1->setValue(1);
+        main.bnk1->setText(pending.bankLabel);
+        main.pnk1->setText(pending.numberText);
+        main.sper->setText(pending.name);
+        return;
+    }
+    for (int list = 1; list <= f1::BankListCount; ++list)
+        main.combopatch[list]->clearSelection();
+    main.VScroll2->setValue(1);
+    main.bnkpat->setText(pending.bankLabel);
+    main.pnkpat->setText(pending.numberText);
+    main.spat->setText(pending.name);
+    const int part = state().CurrentPart;
+    if (part >= 0 && part < PartCount)
+        main.partpatch[part]->setText(pending.bankLabel.rightJustified(2, u'0') + u':' + main.pnkpat->text() +
+                                      u' ' + main.spat->text());
+}
+
+} // namespace velmora

@@ -1,0 +1,155 @@
+#include "velmora/midi/BankDumps.h"
+
+#include "velmora/Forms.h"
+#include "velmora/ProgramFolder.h"
+#include "velmora/State.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/data/NameCacheFile.h"
+#include "velmora/data/NibblePacking.h"
+#include "velmora/midi/ReceivePath.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+
+namespace velmora {
+
+namespace {
+
+// The banks the program writes: RAM 1, 2, 3 and the card.
+struct WritableBank {
+    int bankCode;
+    int bankList;
+    const char* fileLabel;
+};
+constexpr WritableBank WritableBanks[] = {{0, 1, "1"}, {1, 2, "2"}, {4, 3, "3"}, {3, 12, "RC"}};
+
+struct BankKind {
+    ItemKind kind;
+    QByteArray& data;
+    QListWidget* (*list)(f1&, int);
+    const std::function<void()>& saveBankFile;
+    QString receivedText;
+};
+
+QListWidget* patchList(f1& main, int bankList) {
+    return main.combopatch[bankList];
+}
+
+QListWidget* performanceList(f1& main, int bankList) {
+    return main.comboperf[bankList];
+}
+
+BankKind patchBank() {
+    return {ItemKind::Patch, state().PatchBankData, patchList, receiveCallPoints().SavePatchBankFile,
+            QStringLiteral(" received...")};
+}
+
+BankKind performanceBank() {
+    return {ItemKind::Performance, state().PerformanceBankData, performanceList,
+            receiveCallPoints().SavePerformanceBankFile, QStringLiteral("Received...")};
+}
+
+int itemLength(ItemKind kind) {
+    return kind == ItemKind::Patch ? PatchBankItemLength : PerformanceBankItemLength;
+}
+
+void listReceivedBank(const BankKind& bank) {
+    const QByteArray& data = bank.data;
+    if (data.size() != bankDumpLength(bank.kind)) return;
+    const int bankCode = quint8(data[BankCodeOffset]);
+    const std::optional<int> bankList = bankListOfBankDump(bankCode);
+    if (!bankList) return;
+    const QStringList entries = bankDumpEntries(bank.kind, data);
+
+    // The main window reads its lists from the cache when it opens, so it is not loaded for this.
+    if (forms().f1.isLoaded()) {
+        const UpdatingControlsScope filling;
+        QListWidget* list = bank.list(*forms().f1.get(), *bankList);
+        list->clear();
+        list->addItems(entries);
+    }
+
+    // As every writer of the caches does, this leaves the program folder the current folder.
+    QDir::setCurrent(programFolder());
+    QList<QByteArray> records;
+    for (const QString& entry : entries)
+        records.append(entry.left(NameCacheRecordLength).toLatin1());
+    const int firstRecord = (*bankList - 1) * itemsPerBank(bank.kind) + 1;
+    // File errors leave the cache or the file as they were; the list is updated all the same.
+    writeNameCacheRecords(bank.kind, firstRecord, records);
+    if (const auto name = bankFileName(bank.kind, bankCode)) writeWholeFile(programFile(*name), data);
+}
+
+void handleBankDump(const BankKind& bank) {
+    if (bank.data.size() != bankDumpLength(bank.kind)) return;
+    listReceivedBank(bank);
+    VelmoraState& s = state();
+    if (forms().f1.isLoaded()) forms().f1->Progress->hide();
+    if (s.TransferState == tag::Save) {
+        runCallPoint(bank.saveBankFile);
+        forms().state.unload();
+        s.TransferState = tag::Idle;
+        return;
+    }
+    if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(bank.receivedText);
+    forms().state.unload();
+    if (s.TransferState == tag::Preload) runCallPoint(receiveCallPoints().PreloadNextBank);
+}
+
+} // namespace
+
+qsizetype bankDumpLength(ItemKind kind) {
+    return kind == ItemKind::Patch ? PatchBankDumpLength : PerformanceBankDumpLength;
+}
+
+std::optional<int> bankListOfBankDump(int bankCode) {
+    for (const WritableBank& bank : WritableBanks)
+        if (bank.bankCode == bankCode) return bank.bankList;
+    return std::nullopt;
+}
+
+std::optional<QString> bankFileLabel(int bankCode) {
+    for (const WritableBank& bank : WritableBanks)
+        if (bank.bankCode == bankCode) return QString::fromLatin1(bank.fileLabel);
+    return std::nullopt;
+}
+
+std::optional<QString> bankFileName(ItemKind kind, int bankCode) {
+    const auto label = bankFileLabel(bankCode);
+    if (!label) return std::nullopt;
+    return (kind == ItemKind::Patch ? QStringLiteral("Patch Bank ") : QStringLiteral("Performance Bank ")) +
+           *label + QStringLiteral(".syx");
+}
+
+QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump) {
+    const qsizetype length = bankDumpLength(kind);
+    if (dump.size() != length) return {};
+    const auto fields = NibbleFields::over(dump, length);
+    if (!fields) return {};
+    QStringList entries;
+    for (int item = 0; item < itemsPerBank(kind); ++item) {
+        const qsizetype at = BankFirstItemOffset + qsizetype(itemLength(kind)) * item;
+        entries.append(itemNumberText(item) + u' ' + fields->name(at, BankItemNameLength));
+    }
+    return entries;
+}
+
+void ListReceivedPatchBank() {
+    listReceivedBank(patchBank());
+}
+
+void ListReceivedPerformanceBank() {
+    listReceivedBank(performanceBank());
+}
+
+void HandlePatchBankDump() {
+    handleBankDump(patchBank());
+}
+
+void HandlePerformanceBankDump() {
+    handleBankDump(performanceBank());
+}
+
+} // namespace velmora

@@ -1,0 +1,53 @@
+#pragma once
+
+// Whole banks of patches (function 4C) and performances (function 4D). A received bank is listed by
+// name in its bank list of the main window, its names are written into the name cache, and the
+// dump is kept whole as the bank's automatic bank file in the program folder ("Patch Bank 1.syx" ..
+// "Performance Bank RC.syx"). Then the transfer that asked for the bank goes on: a save, or the next
+// step of the preload chain.
+//
+// Only the writable banks (RAM 1, 2, 3 and the card) have a list, cache records and a file of their
+// own here; a ROM bank (which a bank file can hold) is taken by the handlers but listed nowhere, so
+// it never overwrites the names of another bank.
+
+#include "velmora/data/StoredBankCode.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora {
+
+inline constexpr qsizetype PatchBankDumpLength = 29828;
+inline constexpr qsizetype PerformanceBankDumpLength = 18108;
+inline constexpr int BankCodeOffset = 5;        // byte 6
+inline constexpr int BankFirstItemOffset = 6;   // byte 7: item 0 starts here, its name first
+inline constexpr int PatchBankItemLength = 852; // message bytes (nibbles) per patch
+inline constexpr int PerformanceBankItemLength = 362;
+inline constexpr int BankItemNameLength = 16;
+
+qsizetype bankDumpLength(ItemKind kind);
+
+// The bank list of a bank dump's BankCode: 0 list 1, 1 list 2, 4 list 3, 3 list 12; none otherwise.
+std::optional<int> bankListOfBankDump(int bankCode);
+
+// "1", "2", "3" or "RC" for the BankCodes 0, 1, 4 and 3.
+std::optional<QString> bankFileLabel(int bankCode);
+// "Patch Bank 1.syx" .. "Performance Bank RC.syx", by BankCode.
+std::optional<QString> bankFileName(ItemKind kind, int bankCode);
+
+// The bank's list entries in number order: the two-digit number, a blank and the 16-character name
+// (7F and FF read as blanks). Empty unless the dump has its exact length.
+QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump);
+
+// Function 4C / 4D: run by the dispatcher with the dump in PatchBankData / PerformanceBankData.
+void HandlePatchBankDump();
+void HandlePerformanceBankDump();
+
+// The names into the list, the name cache and the automatic bank file.
+void ListReceivedPatchBank();
+void ListReceivedPerformanceBank();
+
+} // namespace velmora

@@ -1,0 +1,149 @@
+#include "velmora/midi/MidiSetupWindow.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/MidiPortProcedures.h"
+#include "velmora/librarian/PointerHints.h"
+#include "velmora/files/SettingsFile.h"
+#include "velmora/midi/SysexMessages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+md::md() {
+    setWindowTitle(" Midi Setup");
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* lists = new QGridLayout;
+    Label1 = new QLabel("MIDI Out (WS) ", central);
+    Label2 = new QLabel("MIDI In (WS)", central);
+    Label3 = new QLabel("MIDI In (External Controller Keyboard - Do not connect WS KBD or WS EX)", central);
+    cbo[0] = new QComboBox(central);
+    cbi[1] = new QComboBox(central);
+    cbi[0] = new QComboBox(central);
+    // The boxes of a new window, and so of a first settings file: the output and the
+    // synthesizer's input on, the external keyboard off until the user connects one.
+    chea[0] = new QCheckBox(central);
+    chea[0]->setChecked(true);
+    che[1] = new QCheckBox(central);
+    che[1]->setChecked(true);
+    che[0] = new QCheckBox(central);
+    che[0]->setChecked(false);
+    lists->addWidget(Label1, 0, 0);
+    lists->addWidget(cbo[0], 1, 0);
+    lists->addWidget(chea[0], 1, 1);
+    lists->addWidget(Label2, 2, 0);
+    lists->addWidget(cbi[1], 3, 0);
+    lists->addWidget(che[1], 3, 1);
+    lists->addWidget(Label3, 4, 0);
+    lists->addWidget(cbi[0], 5, 0);
+    lists->addWidget(che[0], 5, 1);
+    layout->addLayout(lists);
+
+    Check1 = new QCheckBox("Midi Channel Thru", central);
+    layout->addWidget(Check1);
+    Label4 = new QLabel("To \"jump start\" interface - press STOP and START", central);
+    layout->addWidget(Label4);
+
+    auto* buttons = new QHBoxLayout;
+    comtst = new QPushButton("Test", central);
+    okwc = new QPushButton("Start", central);
+    cex2 = new QPushButton("Stop", central);
+    welcl = new QPushButton("Exit", central);
+    for (QPushButton* button : {comtst, okwc, cex2, welcl})
+        buttons->addWidget(button);
+    comtst->hide();
+    layout->addLayout(buttons);
+
+    Label5 = new QLabel(central);
+    layout->addWidget(Label5);
+    setCentralWidget(central);
+
+    connect(comtst, &QPushButton::clicked, this, &md::Test);
+    connect(okwc, &QPushButton::clicked, this, &md::Start);
+    connect(cex2, &QPushButton::clicked, this, &md::Stop);
+    connect(welcl, &QPushButton::clicked, this, &md::hideForm);
+    connect(Check1, &QCheckBox::toggled, this, [](bool on) { state().ChannelThru = on ? 1 : 0; });
+
+    auto* hints = new PointerHints([this](const QString& text) { Label5->setText(text); }, this);
+    hints->add(Label5, "Press F1 for Help");
+    hints->add(Label2, "Interface that Receives sysex data from WS");
+    hints->add(Label1, "Interface that Transmits sysex data to WS");
+    hints->add(Label3, "Interface used for playing notes - routed to MidiOut");
+    hints->add(che[0], "Mark to enable Interface");
+    hints->add(che[1], "Mark to enable Interface");
+    hints->add(comtst, [] {
+        return QString("The WS Basic Chn has to be the same as Velmora's global channel (now set to %1 )")
+            .arg(state().GlobalChannel + 1);
+    });
+
+}
+
+void md::onLoad() {
+    // The enable lines of the settings file; a line that was not read leaves its box as it is.
+    QCheckBox* boxes[3] = {chea[0], che[0], che[1]};
+    for (int i = 0; i < 3; ++i)
+        if (state().SavedPortEnables[i]) boxes[i]->setChecked(*state().SavedPortEnables[i]);
+    forms().mj.get();
+}
+
+void md::onActivate() {
+    if (cbi[1]->count() == 0) {
+        cex2->setEnabled(false);
+        okwc->setEnabled(false);
+        comtst->setEnabled(false);
+    }
+    Test();
+}
+
+void md::onUnload() {
+    forms().mj.unload();
+}
+
+void md::Test() {
+    setWindowTitle(" NO MIDI COMMUNICATION");
+    forms().mj->moutc.sendSysex(deviceInquiry());
+}
+
+void md::Start() {
+    cex2->setEnabled(true);
+    okwc->setEnabled(false);
+    takeChoices();
+    ReopenMidiPorts();
+    SaveSettingsFile();
+    Test();
+}
+
+void md::Stop() {
+    cex2->setEnabled(false);
+    okwc->setEnabled(true);
+    takeChoices();
+    CloseKeyboardMidiIn();
+    CloseSynthMidiIn();
+    CloseMidiOut();
+    Test();
+}
+
+void md::takeChoices() {
+    // A list with nothing selected keeps the choice it had.
+    const auto take = [](QComboBox* list, int& selection) {
+        if (list->currentIndex() >= 0) selection = list->currentIndex();
+    };
+    take(cbi[0], state().MidiInSelection[0]);
+    take(cbi[1], state().MidiInSelection[1]);
+    take(cbo[0], state().MidiOutSelection);
+}
+
+} // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/forms/Form.h"
+#include "velmora/files/CommonDialog.h"
+#include "velmora/play/ComputerKeyboard.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace velmora {
+
+// The MIDI setup window " Midi Setup": the device lists and enable boxes of the three ports,
+// Start / Stop / Exit, and the device-inquiry test. It stays loaded (hidden) for the whole run,
+// and it carries the program's file dialog `wfm`.
+class md : public PlayingForm {
+    Q_OBJECT
+public:
+    md();
+
+    QComboBox* cbo[1];   // outputs: entry 0 the system's default output, entry k device k - 1
+    QComboBox* cbi[2];   // inputs, entry k device k: 0 the external keyboard, 1 the synthesizer
+    QCheckBox* chea[1];  // output enabled
+    QCheckBox* che[2];   // inputs enabled: 0 the external keyboard, 1 the synthesizer
+    QPushButton* comtst; // "Test", hidden until the main window's MIDI setup menu shows it
+    QPushButton* okwc;   // "Start"
+    QPushButton* cex2;   // "Stop"
+    QPushButton* welcl;  // "Exit"
+    QCheckBox* Check1;   // "Midi Channel Thru"
+    QLabel* Label4;      // communication state
+    QLabel* Label5;      // hint line
+    QLabel* Label1;      // "MIDI Out (WS) "
+    QLabel* Label2;      // "MIDI In (WS)"
+    QLabel* Label3;      // the external keyboard's list
+
+    CommonDialog wfm;
+
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+    // The device-inquiry test: the caption says " NO MIDI COMMUNICATION" until a reply comes.
+    void Test();
+    void Start();
+    void Stop();
+
+private:
+    void takeChoices();
+};
+
+} // namespace velmora

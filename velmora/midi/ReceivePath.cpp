@@ -1,0 +1,237 @@
+#include "velmora/midi/ReceivePath.h"
+
+#include "platform/midi/MidiPorts.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/BankDumps.h"
+#include "velmora/midi/DumpHandlers.h"
+#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/data/PatchDumpDecoder.h"
+#include "velmora/data/PerformanceDumpDecoder.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/WaveSequenceBank.h"
+#include "velmora/librarian/WriteDialog.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace velmora {
+
+namespace {
+
+constexpr quint8 UniversalNonRealTime = 0x7E;
+constexpr int ChannelCount = 16;
+constexpr int VelocityMeterMaximum = 127;
+
+quint8 byteAt(const QByteArray& message, qsizetype offset) {
+    return static_cast<quint8>(message[offset]);
+}
+
+bool isChannelMessage(quint8 status) {
+    return status >= 0x80 && status < 0xF0;
+}
+
+// Keeps a dump in its buffer and runs its handler. A dump the handler could not use (a bank of
+// another length, an item cut short) is not kept: the item or bank held before stays.
+bool keep(QByteArray& buffer, const QByteArray& message, bool usable) {
+    if (!usable) return false;
+    buffer = message;
+    return true;
+}
+
+// A single patch or performance: kept, handed to its handler with ReceivedMessage emptied, and the
+// tag back to idle afterwards.
+void dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype length, void (*handler)()) {
+    if (!keep(buffer, message, message.size() >= length)) return;
+    state().ReceivedMessage.clear();
+    handler();
+    state().TransferState = tag::Idle;
+}
+
+} // namespace
+
+ReceiveCallPoints& receiveCallPoints() {
+    static ReceiveCallPoints points;
+    return points;
+}
+
+void runCallPoint(const std::function<void()>& point) {
+    if (point) point();
+}
+
+void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
+    while (input.queuedCount() > 0) {
+        const QByteArray message = input.currentSysex();
+        // Taken off the queue before it is handled: a handler may open a modal window, during
+        // which further messages arrive and are handled in turn.
+        input.dropCurrent();
+        if (message.size() < ShortestReceivedMessage) continue;
+        VelmoraState& s = state();
+        switch (byteAt(message, 0)) {
+        case KorgId:
+            s.ReceivedMessage = char(SysexStart) + message;
+            break;
+        case SysexStart:
+            s.ReceivedMessage = message;
+            break;
+        default:
+            continue;
+        }
+        if (byteAt(s.ReceivedMessage, DeviceInquiryReplyMarkOffset) == UniversalNonRealTime) {
+            ShowDeviceInquiryReply();
+            s.ReceivedMessage.clear();
+        }
+        showDefaultPointer();
+        DispatchSysex();
+    }
+}
+
+void ShowDeviceInquiryReply() {
+    const QByteArray& message = state().ReceivedMessage;
+    md& setup = *forms().md.get();
+    if (message.size() <= DeviceInquiryReplyChannelOffset) {
+        setup.setWindowTitle(DeviceUnknownCaption);
+        return;
+    }
+    const int channel = byteAt(message, DeviceInquiryReplyChannelOffset);
+    if (channel >= ChannelCount) {
+        setup.setWindowTitle(DeviceUnknownCaption);
+        return;
+    }
+    setup.setWindowTitle(MidiOkCaption + QString::number(channel + 1));
+    if (state().EditorWindowOpen == 1 && forms().f1.isLoaded()) forms().f1->ChangeGlb(channel);
+}
+
+void DispatchSysex() {
+    VelmoraState& s = state();
+    const QByteArray message = s.ReceivedMessage;
+    if (message.size() <= FunctionByteOffset || byteAt(message, ModelByteOffset) != WavestationModel) return;
+    forms().md->Label4->setText(CommunicationOkText);
+    ReceiveCallPoints& points = receiveCallPoints();
+    const auto model = static_cast<WsModel>(s.SynthModel);
+
+    switch (byteAt(message, FunctionByteOffset)) {
+    case reply::WriteCompleted:
+        HandleWriteComplete();
+        break;
+    case reply::WriteError:
+        s.TransferState = tag::Idle;
+        ShowWriteError();
+        break;
+    case reply::PatchDump:
+        dispatchSingleDump(s.PatchDumpData, message, PatchDumpLength, HandlePatchDump);
+        break;
+    case reply::PerformanceDump:
+        dispatchSingleDump(s.PerformanceDumpData, message, PerformanceDumpLength, HandlePerformanceDump);
+        break;
+    case reply::PatchBankDump:
+        if (!keep(s.PatchBankData, message, message.size() == PatchBankDumpLength)) break;
+        HandlePatchBankDump();
+        break;
+    case reply::PerformanceBankDump:
+        if (!keep(s.PerformanceBankData, message, message.size() == PerformanceBankDumpLength)) break;
+        s.ReceivedMessage.clear();
+        HandlePerformanceBankDump();
+        break;
+    case reply::SystemSetupDump:
+        s.SystemDumpData = message;
+        s.ReceivedMessage.clear();
+        runCallPoint(points.DecodeSystemSetupDump);
+        break;
+    case reply::WaveSequenceBankDump:
+        if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDumpLength)) break;
+        HandleWaveSequenceBankDump();
+        s.ReceivedMessage.clear();
+        s.TransferState = tag::Idle;
+        break;
+    case reply::MultisetBank:
+        // The SR answers with its own function; this one is neither kept nor read there.
+        if (model == WsModel::SR) break;
+        s.MultisetBankData = message;
+        s.ReceivedMessage.clear();
+        runCallPoint(model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX);
+        break;
+    case reply::MicroTuneDump:
+        s.SystemDumpData = message;
+        s.ReceivedMessage.clear();
+        if (message.size() == MicroTuneDumpLength) runCallPoint(points.MicroTuneDumpArrived);
+        break;
+    case reply::MultisetBankSR:
+        s.MultisetBankData = message;
+        s.ReceivedMessage.clear();
+        runCallPoint(points.ParseMultisetSR);
+        runCallPoint(points.ListMultisetNamesSR);
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleWriteComplete() {
+    VelmoraState& s = state();
+    ReceiveCallPoints& points = receiveCallPoints();
+    const QByteArray current = s.TransferState;
+    if (current == tag::WritePerformance) {
+        // The write dialog's destination becomes the current item only now that it is written.
+        ShowWrittenLocation(false);
+        RenamePerformanceEntry();
+    } else if (current == tag::WritePatch) {
+        ShowWrittenLocation(true);
+        RenamePatchEntry();
+    } else if (current == tag::OrganiserPerformance) {
+        s.TransferState = tag::Idle;
+        RenamePerformanceEntry();
+        runCallPoint(points.OrganiserPerformanceWritten);
+    } else if (current == tag::OrganiserPatch) {
+        RenamePatchEntry();
+        s.TransferState = tag::Idle;
+        runCallPoint(points.OrganiserPatchWritten);
+    } else {
+        return;
+    }
+    forms().srmess.unload();
+}
+
+void ShowWriteError() {
+    ShowMessage(WriteErrorText, WriteErrorTitle);
+    state().TransferState = tag::Blank;
+}
+
+QString wrongFileSizeText(const QString& dialogTitle, const QString& fileName, qint64 length) {
+    return "This file cannot be load as " + dialogTitle + " data. " + fileName + " has " +
+           QString::number(length) + " bytes!";
+}
+
+void ShowWrongFileSize(const QString& dialogTitle, const QString& fileName, qint64 length) {
+    ShowMessage(wrongFileSizeText(dialogTitle, fileName, length), "Velmora");
+}
+
+void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output) {
+    VelmoraState& s = state();
+    bool passed = false;
+    quint8 status = 0;
+    quint8 velocity = 0;
+    while (input.queuedCount() > 0) {
+        status = input.currentStatus();
+        const quint8 data1 = input.currentData1();
+        velocity = input.currentData2();
+        s.LastKeyboardNote = data1;
+        // Only channel messages carry a channel; a clock or other system message keeps its status.
+        if (s.ChannelThru == 0 && isChannelMessage(status))
+            status = quint8((status & 0xF0) | (s.PlayChannel & 0x0F));
+        if (s.EditorWindowOpen == 1 && forms().f1.isLoaded()) {
+            QProgressBar* meter = forms().f1->Progress;
+            meter->setMaximum(VelocityMeterMaximum);
+            meter->setValue(std::min<int>(velocity, VelocityMeterMaximum));
+            meter->show();
+        }
+        output.sendShort(status, data1, velocity);
+        input.dropCurrent();
+        passed = true;
+    }
+    if (passed && s.ActivityMetersOn == -1 && receiveCallPoints().SetActivityMeter)
+        receiveCallPoints().SetActivityMeter(status % ChannelCount, velocity);
+}
+
+} // namespace velmora

@@ -1,0 +1,87 @@
+#include "velmora/midi/RequestChains.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/ReceivePath.h"
+
+#include <QLabel>
+
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+constexpr quint8 PerformanceBankRequest = 0x1D;
+constexpr quint8 PatchBankRequest = 0x1C;
+constexpr quint8 WaveSequenceBankRequest = 0x0C;
+
+constexpr int LastExStep = 6;
+constexpr int LastStep = 9;
+
+struct RamBank {
+    quint8 bankCode;
+    const char* label;
+};
+constexpr std::array<RamBank, 3> RamBanks{{{0x00, "1"}, {0x01, "2"}, {0x04, "3"}}};
+
+struct BankKindRequest {
+    quint8 request;
+    const char* text;
+};
+constexpr std::array<BankKindRequest, 3> KindsInOrder{{{PerformanceBankRequest, "Performance"},
+                                                       {PatchBankRequest, "Patch"},
+                                                       {WaveSequenceBankRequest, "WavesSq"}}};
+
+} // namespace
+
+std::optional<PreloadRequest> preloadRequest(int step, WsModel model) {
+    // The EX (and every model taken for one) has no third RAM bank: its chain ends after the second.
+    const bool hasRam3 = model == WsModel::SR || model == WsModel::AD;
+    const int last = hasRam3 ? LastStep : LastExStep;
+    if (step < 1 || step > last) return std::nullopt;
+    const RamBank& bank = RamBanks[(step - 1) / 3];
+    const BankKindRequest& kind = KindsInOrder[(step - 1) % 3];
+    // After the last step the next call finds the chain over.
+    const int next = step == last ? PreloadChainOver : step + 1;
+    return PreloadRequest{QByteArray(1, char(kind.request)), QByteArray(1, char(bank.bankCode)),
+                          QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
+                              QStringLiteral(" Bn ") + QLatin1String(bank.label),
+                          next};
+}
+
+void PreloadNextBank() {
+    VelmoraState& s = state();
+    const std::optional<PreloadRequest> request =
+        preloadRequest(s.PreloadStep, static_cast<WsModel>(s.SynthModel));
+    if (!request) {
+        // Over, cancelled, or a step that asks for nothing: the chain ends here.
+        if (s.PreloadStep != PreloadChainOver) s.PreloadStep = 0;
+        if (s.TransferState == tag::Preload) s.TransferState = tag::Idle;
+        return;
+    }
+    s.SysexFunctionBytes = request->functionBytes;
+    s.SysexDataBytes = request->dataBytes;
+    forms().f1->stat[0]->setText(request->statusText);
+    s.TransferState = tag::Preload;
+    s.PreloadStep = request->nextStep;
+    forms().state->showModal();
+}
+
+void PreloadAllRam() {
+    state().PreloadStep = 1;
+    PreloadNextBank();
+}
+
+void DumpWaitCancelled() {
+    VelmoraState& s = state();
+    s.PreloadStep = 0;
+    if (s.TransferState == tag::Preload || s.TransferState == tag::Save) s.TransferState = tag::Idle;
+}
+
+void DumpWaitRanOut() {
+    VelmoraState& s = state();
+    if (s.TransferState == tag::Save) s.TransferState = tag::Idle;
+}
+
+} // namespace velmora

@@ -1,0 +1,48 @@
+#pragma once
+
+// "Preload All Ram": the performance, patch and wave-sequence banks of every RAM bank, requested one
+// after another. The synthesizer answers one request at a time, so the replies drive the chain: each
+// bank handler, once its bank is listed, calls PreloadNextBank, which shows the dump-wait window with
+// the next request (the window sends it and watches for the reply).
+
+#include "velmora/data/StoredBankCode.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// The step after the last one: the chain is over.
+inline constexpr int PreloadChainOver = 12;
+
+// One step of the chain: the request the dump-wait window sends, the text on the main window's
+// status panel and the step that comes next.
+struct PreloadRequest {
+    QByteArray functionBytes;
+    QByteArray dataBytes;
+    QString statusText;
+    int nextStep = 0;
+    friend bool operator==(const PreloadRequest&, const PreloadRequest&) = default;
+};
+
+// Steps 1 .. 9: performance, patch and wave-sequence bank of RAM 1, 2 and 3; the EX has no RAM 3 and
+// is done after step 6. Any other step has no request.
+std::optional<PreloadRequest> preloadRequest(int step, WsModel model);
+
+// Performs the step in PreloadStep. A step without a request sends nothing and ends the chain, so
+// a bank that arrives after "Cancel" never starts it again.
+void PreloadNextBank();
+
+// The "Preload All Ram" commands: the chain from its first step.
+void PreloadAllRam();
+
+// The dump-wait window's "Cancel": the chain ends, and a bank asked for to be saved is no longer
+// saved when it still arrives.
+void DumpWaitCancelled();
+// The dump-wait window has waited its whole time: a bank asked for to be saved is shown normally
+// when it still arrives. A running chain keeps waiting.
+void DumpWaitRanOut();
+
+} // namespace velmora

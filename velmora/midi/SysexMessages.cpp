@@ -1,0 +1,64 @@
+#include "velmora/midi/SysexMessages.h"
+
+namespace velmora {
+
+QByteArray deviceInquiry() {
+    return QByteArray::fromHex("F07E7F0601F7");
+}
+
+uint8_t headerChannelByte(const QString& glbCaption) {
+    const int value = glbCaption.trimmed().toInt();
+    return uint8_t(0x30 | (value & 0x0F));
+}
+
+QByteArray sysexMessage(uint8_t channelByte, const QByteArray& functionBytes, const QByteArray& dataBytes) {
+    QByteArray message;
+    message.reserve(6 + functionBytes.size() + dataBytes.size());
+    message.append(char(SysexStart))
+        .append(char(KorgId))
+        .append(char(channelByte))
+        .append(char(WavestationModel));
+    message.append(functionBytes).append(dataBytes);
+    message.append('\0').append(char(SysexEnd));
+    return message;
+}
+
+QByteArray wholeDumpResend(const QByteArray& stored, uint8_t channelByte) {
+    QByteArray message;
+    message.append(char(SysexStart)).append(char(KorgId)).append(char(channelByte));
+    message.append(stored.mid(ModelByteOffset));
+    message.append(char(0x7F));
+    return message;
+}
+
+QByteArray parameterAddress(uint8_t function, int parameter) {
+    QByteArray address;
+    address.append(char(function)).append(char(parameter & 0x7F)).append(char((parameter >> 7) & 0x7F));
+    return address;
+}
+
+QByteArray signedValueText(int value) {
+    return value >= 0 ? "+" + QByteArray::number(value) : QByteArray::number(value);
+}
+
+QByteArray plainValueText(int value) {
+    return QByteArray::number(value);
+}
+
+QByteArray nameValueText(const QString& name) {
+    QByteArray text(NameValueLength, ' ');
+    for (int i = 0; i < NameValueLength && i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        text[i] = c < 0x80 ? char(c) : '?';
+    }
+    return text;
+}
+
+QString sysexHexText(const QByteArray& message) {
+    QString text;
+    for (const char byte : message)
+        text += QString::number(uint8_t(byte), 16).toUpper() + ',';
+    return text;
+}
+
+} // namespace velmora
