@@ -3,6 +3,7 @@
 #include "velmora/data/EffectBlock.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
+#include "velmora/data/WaveDirectory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -104,7 +105,15 @@ struct PerformanceState : PartTables {
 // The current patch: the last single patch dump as received and its decoded oscillators
 // (state().Osc[k]), vector envelope (state().Vector) and oscillator count.
 struct PatchState : PatchTables {
-    QByteArray PatchDumpData; // kept by the receive path before the handler runs
+    QByteArray PatchDumpData;   // kept by the receive path before the handler runs
+    int SelectedOscillator = 0; // 0 .. 3: the oscillator whose cell of the main window was clicked last
+};
+
+// The wave directory of the run (WaveListIndex -> entry text), filled from wswaves.dtn when the main
+// window loads; the wave selection window shows it, everything else reads it here.
+struct WaveDirectoryState {
+    WaveDirectory WaveNames;
+    bool WaveNamesUnreadableReported = false; // the user was told once that wswaves.dtn cannot be read
 };
 
 // The effect block of the current performance or multiset: the raw block the effects editor decodes
@@ -153,6 +162,7 @@ struct VelmoraState : SynthesizerState,
                       DisplayState,
                       PerformanceState,
                       PatchState,
+                      WaveDirectoryState,
                       EffectsState,
                       ReceiveState,
                       WriteState {};

@@ -8,6 +8,7 @@
 // changes nothing anywhere. A longer message is read by the same layout.
 
 #include "velmora/data/StoredBankCode.h"
+#include "velmora/data/WaveDirectory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +21,6 @@ namespace velmora {
 
 inline constexpr qsizetype PatchDumpLength = 861;
 inline constexpr int PatchNameLength = 15; // the name box keeps 15 of the 16 stored characters
-inline constexpr int RomWaveCount = 484;   // the first entries of the wave directory
 
 // One oscillator's decoded parameters (A .. D = index 0 .. 3 of PatchTables::Osc).
 struct OscillatorParams {

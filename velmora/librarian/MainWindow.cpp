@@ -5,6 +5,8 @@
 #include "velmora/play/ComputerKeyboard.h"
 #include "velmora/data/PerformanceGridText.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/patch/WaveDirectory.h"
+#include "velmora/patch/WaveSelectWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,6 +61,7 @@ f1::f1() {
     statusBar()->addPermanentWidget(Progress);
 
     buildStateControls();
+    connect(this, &f1::waveOscillatorClicked, this, [](int oscillator) { WaveCellClick(oscillator); });
 }
 
 void f1::GlobalChannelMenuClick(int item) {
@@ -77,6 +80,7 @@ void f1::ChangeGlb(int index) {
 void f1::onLoad() {
     state().EditorWindowOpen = 1;
     ChangeGlb(state().GlobalChannel);
+    LoadWaveNameList();
 }
 
 void f1::onUnload() {

@@ -97,7 +97,7 @@ std::optional<NameCacheTarget> targetOfControls(const ItemControls& c) {
 
 void showPatchPanel(const PatchTables& tables) {
     f1& w = *forms().f1.get();
-    const OscillatorPanelTexts texts = oscillatorPanelTexts(tables, forms().waveselect->waveNameEntries());
+    const OscillatorPanelTexts texts = oscillatorPanelTexts(tables, state().WaveNames.entries());
     for (int k = 0; k < 4; ++k) {
         w.waveosc[k]->setText(texts.waveosc[k]);
         w.osclevel[k]->setText(texts.osclevel[k]);

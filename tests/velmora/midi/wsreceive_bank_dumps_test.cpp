@@ -112,6 +112,8 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
     };
     connectSynth();
     f1& main = openEditor();
+    // Opening the editor writes the wave directory's file; the bank handler writes nothing.
+    const QStringList filesBefore = QDir(home.path()).entryList(QDir::Files);
     main.combopatch[3]->addItem("00 Kept");
     main.comboperf[1]->addItem("00 Kept");
     VelmoraState& s = state();
@@ -128,7 +130,7 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
         EXPECT_EQ(entries(main.comboperf[1]), QStringList{"00 Kept"});
         EXPECT_EQ(main.stat[0]->text(), "");
         EXPECT_TRUE(calls.isEmpty());
-        EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), filesBefore);
     }
 }
 
@@ -187,11 +189,12 @@ TEST_F(BankDumpTest, WhereEachBankGoes) {
 
 TEST_F(BankDumpTest, ARomBankIsTakenButListedNowhere) {
     f1& main = openEditor();
+    const QStringList filesBefore = QDir(home.path()).entryList(QDir::Files);
     state().TransferState = "prel";
     dispatch(wstest::patchBankDump(2));
     for (int list = 1; list <= 12; ++list)
         EXPECT_EQ(main.combopatch[list]->count(), 0) << list;
-    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), filesBefore);
     EXPECT_EQ(main.stat[0]->text(), " received...");
     EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
 }
