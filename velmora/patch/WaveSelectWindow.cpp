@@ -53,6 +53,7 @@ waveselect::waveselect() {
     wavenames->setFlow(QListView::TopToBottom);
     wavenames->setWrapping(true);
     wavenames->setUniformItemSizes(true);
+    wavenames->setTextElideMode(Qt::ElideNone); // a column clips its long entries, as the list always did
     wavenames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     wavenames->setStyleSheet("QListWidget { color: cyan; background: black; }");
     const int rowHeight = wavenames->fontMetrics().height() + 2;
