@@ -53,13 +53,27 @@ QByteArray slotPrefix(int position, WsModel model) {
 } // namespace
 
 QList<WaveSequenceBankSlot> waveSequenceBanks(WsModel model) {
-    QList<WaveSequenceBankSlot> banks;
-    int listBase = RomWaveCount;
-    for (int bankList : bankListsOf(model)) {
-        banks.append({bankList, bankCodeOfBankList(bankList).value_or(-1), tagOfBankList(bankList), listBase});
-        listBase += WaveSequencesPerBank;
+    // Built once per model: every position lookup goes through these lists.
+    static const auto build = [](WsModel of) {
+        QList<WaveSequenceBankSlot> banks;
+        int listBase = RomWaveCount;
+        for (int bankList : bankListsOf(of)) {
+            banks.append({bankList, bankCodeOfBankList(bankList).value_or(-1), tagOfBankList(bankList), listBase});
+            listBase += WaveSequencesPerBank;
+        }
+        return banks;
+    };
+    static const QList<WaveSequenceBankSlot> sr = build(WsModel::SR);
+    static const QList<WaveSequenceBankSlot> ad = build(WsModel::AD);
+    static const QList<WaveSequenceBankSlot> ex = build(WsModel::EX);
+    switch (model) {
+    case WsModel::SR:
+        return sr;
+    case WsModel::AD:
+        return ad;
+    default:
+        return ex;
     }
-    return banks;
 }
 
 std::optional<WaveSequenceBankSlot> waveSequenceBankOfCode(int bankCode, WsModel model) {
@@ -111,11 +125,14 @@ bool fitsWaveSlot(const QByteArray& text, int position, WsModel model) {
 }
 
 QByteArray placeholderWaveDirectoryFile() {
-    QByteArray bytes;
-    bytes.reserve(WaveDirectoryFileLength);
-    for (int record = 1; record <= WaveDirectoryRecords; ++record)
-        bytes += waveSlotPlaceholder(*wavePositionOfRecord(record, WsModel::SR), WsModel::SR);
-    return bytes;
+    static const QByteArray file = [] {
+        QByteArray bytes;
+        bytes.reserve(WaveDirectoryFileLength);
+        for (int record = 1; record <= WaveDirectoryRecords; ++record)
+            bytes += waveSlotPlaceholder(*wavePositionOfRecord(record, WsModel::SR), WsModel::SR);
+        return bytes;
+    }();
+    return file;
 }
 
 QByteArray waveDirectoryFileWith(const QByteArray& existing, int firstRecord, const QList<QByteArray>& records) {
