@@ -107,6 +107,10 @@ struct PerformanceState : PartTables {
 struct PatchState : PatchTables {
     QByteArray PatchDumpData;   // kept by the receive path before the handler runs
     int SelectedOscillator = 0; // 0 .. 3: the oscillator whose cell of the main window was clicked last
+    int EditOscillator = 0;     // 0 .. 3: the oscillator of the oscillator window activated last
+    // The oscillator the last select (parameter 79) sent named; -1 before the first. The synthesizer
+    // applies every selected-group parameter to it.
+    int LastOscillatorSelect = -1;
 };
 
 // The wave directory of the run (WaveListIndex -> entry text), filled from wswaves.dtn when the main

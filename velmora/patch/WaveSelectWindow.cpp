@@ -3,7 +3,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/DumpWaitWindow.h"
-#include "velmora/midi/SysexSender.h"
+#include "velmora/patch/PatchSender.h"
 #include "velmora/patch/WaveDirectory.h"
 
 #include <QLabel>
@@ -126,8 +126,8 @@ void waveselect::SendWaveChoice(int oscillator) {
     const auto choice = waveChoiceOfEntry(waveName(position), position);
     if (!choice) return;
     const int waveParameter = WaveParameterA + WaveParameterStep * oscillator;
-    SendParameterChange(0x41, waveParameter, choice->wave);
-    if (choice->bank) SendParameterChange(0x41, waveParameter - 1, *choice->bank);
+    SendPatchParameterBytes(waveParameter, choice->wave);
+    if (choice->bank) SendPatchParameterBytes(waveParameter - 1, *choice->bank);
 }
 
 void waveselect::onActivate() {

@@ -1,3 +1,5 @@
+#include "velmora/patch/wspatch_fixture.h"
+
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/velmora/VelmoraFixture.h"
@@ -22,42 +24,22 @@
 #include <QTest>
 
 using namespace velmora;
+using wspatch::hex;
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 
 QByteArray record(const char* text) {
     return QByteArray(text).leftJustified(18, ' ');
 }
 
-// A Velmora whose output is open on a virtual synthesizer (channel 0); the main window is opened by
-// each test, for the model it chooses.
-class WaveSelectTest : public testsupport::VelmoraFixture {
+// The main window is opened by each test, for the model it chooses.
+class WaveSelectTest : public wspatch::PatchFixture {
 protected:
-    void SetUp() override {
-        VelmoraFixture::SetUp();
-        synth = addSynth();
-        state().MidiOutSelection = 1; // entry 0 is the system's default output
-        velmora::forms().md.get();
-        ASSERT_EQ(synth->openOutputCount(), 1);
-    }
-
     f1& openEditor(WsModel model = WsModel::SR) {
         state().SynthModel = int(model);
         f1& main = *velmora::forms().f1.get();
         synth->clearReceived();
         return main;
-    }
-
-    // What reached the synthesizer since the last call.
-    QList<QByteArray> sent() {
-        testsupport::drainEvents();
-        const QList<QByteArray> messages = synth->received();
-        synth->clearReceived();
-        return messages;
     }
 
     // A mouse click on entry `position` of the wave list, as the user makes it.
@@ -78,8 +60,6 @@ protected:
     }
 
     QByteArray waveFile() const { return readHomeFile("wswaves.dtn"); }
-
-    std::shared_ptr<MidiioLib::VirtualMidiDevice> synth;
 };
 
 TEST_F(WaveSelectTest, TheFirstLoadWithoutAFileWritesEveryPlaceholder) {
