@@ -52,6 +52,9 @@ struct VectorEnvelope {
     int VectorLoopMode = 0;
     int VectorLoopRepeat = 0;
     std::array<int, 4> VectorModSources{};
+    // The amounts of A-C source 1, A-C source 2, B-D source 1, B-D source 2 as decoded (-128 .. 127);
+    // the vector editor sends its own and never updates these.
+    std::array<int, 4> VectorModAmounts{};
     friend bool operator==(const VectorEnvelope&, const VectorEnvelope&) = default;
 };
 
