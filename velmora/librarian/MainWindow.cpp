@@ -5,6 +5,7 @@
 #include "velmora/play/ComputerKeyboard.h"
 #include "velmora/data/PerformanceGridText.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
@@ -101,24 +102,6 @@ QLabel* panel(QWidget* parent) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
 }
-
-// A value panel that reports a mouse click.
-class ClickablePanel : public QLabel {
-public:
-    ClickablePanel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), m_onClick(std::move(onClick)) {
-        setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QLineEdit* nameBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -252,20 +235,18 @@ void f1::buildStateControls() {
     for (QComboBox* combo : {comd, cosc, coscn, copl})
         combo->hide();
 
-    auto* oscillators = new QGridLayout;
+    oscillators = new OscillatorPanel(central);
     for (int osc = 0; osc < 4; ++osc) {
-        waveosc[osc] = new ClickablePanel(central, [this, osc] { waveoscClick(osc); });
-        osclevel[osc] = new QLabel(central);
-        oscsemi[osc] = new QLabel(central);
-        oscfine[osc] = new QLabel(central);
-        oscslope[osc] = new QLabel(central);
-        oscillators->addWidget(waveosc[osc], osc, 0);
-        oscillators->addWidget(osclevel[osc], osc, 1);
-        oscillators->addWidget(oscsemi[osc], osc, 2);
-        oscillators->addWidget(oscfine[osc], osc, 3);
-        oscillators->addWidget(oscslope[osc], osc, 4);
+        waveosc[osc] = oscillators->waveosc[osc];
+        osclevel[osc] = oscillators->osclevel[osc];
+        oscsemi[osc] = oscillators->oscsemi[osc];
+        oscfine[osc] = oscillators->oscfine[osc];
+        oscslope[osc] = oscillators->oscslope[osc];
     }
-    layout->addLayout(oscillators);
+    connect(oscillators, &OscillatorPanel::waveCellClicked, this, &f1::waveoscClick);
+    connect(oscillators, &OscillatorPanel::hoverTextChanged, stat[0], &QLabel::setText);
+    layout->addWidget(oscillators);
+    mnupatch = addPatchesMenu(menuBar(), *oscillators);
 }
 
 void f1::ShowPerformanceParts() {

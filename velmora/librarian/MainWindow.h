@@ -17,6 +17,8 @@ class QWidget;
 
 namespace velmora {
 
+class OscillatorPanel;
+
 // The main editor window. What the link needs of it so far: the hidden header-channel label `glb`,
 // the Global Channel menu, the status panel and the progress bar. The bank lists, editors and
 // the rest of its menus belong to the librarian.
@@ -85,7 +87,9 @@ public:
     QComboBox* coscn;
     QComboBox* copl;
 
-    // The oscillator panel, oscillators A .. D = 0 .. 3.
+    // The oscillator panel and its "Patches" menu; its cells, oscillators A .. D = 0 .. 3.
+    OscillatorPanel* oscillators;
+    QMenu* mnupatch;
     QLabel* waveosc[4];
     QLabel* osclevel[4];
     QLabel* oscsemi[4];

@@ -196,7 +196,7 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
     EXPECT_EQ(entries(main->combopatch[1]).value(12), "12 Old 12");
     EXPECT_FALSE(QFile::exists(homeFile("wspatch.dtn")));
     EXPECT_EQ(velmora::state().Osc[0].OscLevel, 42) << "a patch saved is not decoded";
-    EXPECT_EQ(main->osclevel[0]->text(), "");
+    EXPECT_EQ(main->osclevel[0]->text(), "0"); // the cell keeps its design text
     EXPECT_EQ(velmora::state().TransferState, "xxxx");
 }
 
