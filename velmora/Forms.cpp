@@ -27,6 +27,12 @@ void unloadAllForms() {
     all.rini.unload();
     all.LastCom.unload();
     all.waveselect.unload();
+    all.oscil1.unload();
+    all.oscil2.unload();
+    all.oscil3.unload();
+    all.oscil4.unload();
+    all.cxosc.unload();
+    all.vec.unload();
     all.srmess.unload();
     all.adex.unload();
     all.Mesx.unload();

@@ -14,6 +14,7 @@
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/SplashWindow.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/patch/PatchStandIns.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
 namespace velmora {
@@ -38,6 +39,12 @@ struct VelmoraForms {
     forms::FormSlot<velmora::DumpWaitWindow> state; // the dump-wait window
     forms::FormSlot<velmora::gbx> gbx;              // "Wavestation Global Settings"
     forms::FormSlot<velmora::writec> writec;        // the write dialog
+    forms::FormSlot<velmora::oscil1> oscil1;        // the oscillator windows "Osc 1" .. "Osc 4"
+    forms::FormSlot<velmora::oscil2> oscil2;
+    forms::FormSlot<velmora::oscil3> oscil3;
+    forms::FormSlot<velmora::oscil4> oscil4;
+    forms::FormSlot<velmora::cxosc> cxosc; // the oscillator settings dialog
+    forms::FormSlot<velmora::vec> vec;     // "VECTOR SYNTHESIS"
 };
 
 VelmoraForms& forms();

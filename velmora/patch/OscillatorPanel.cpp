@@ -1,5 +1,6 @@
 #include "velmora/patch/OscillatorPanel.h"
 
+#include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/patch/PatchSender.h"
@@ -180,6 +181,16 @@ void NoOfOscillatorsClick(OscillatorPanel& panel, int item) {
         panel.waveosc[k]->setText(exists[item][k] ? first : QString());
 }
 
+void ShowOscillatorsClick() {
+    forms().oscil1->showForm();
+}
+
+void ValueCellClick(int oscillator) {
+    if (oscillator < 0 || oscillator > 3) return;
+    state().SelectedOscillator = oscillator;
+    forms().cxosc->showForm();
+}
+
 void InitializePatchClick() {
     ShowMessage("To see initialization settings use - write and get dump again", "Velmora");
     SendPatchParameter(InitializePatchParameter, 1);
@@ -207,8 +218,13 @@ QMenu* addPatchesMenu(QMenuBar* bar, OscillatorPanel& panel) {
             NoOfOscillatorsClick(panel, i);
         });
     }
+    mnupatch->addAction("Show Oscillators", &panel, [] { ShowOscillatorsClick(); });
+    QAction* mnuvs = mnupatch->addAction("Vector Synthesis", &panel, [] { forms().vec->showForm(); });
+    mnuvs->setShortcut(Qt::Key_F6);
     mnupatch->addSeparator();
     mnupatch->addAction("Initialize Patch", &panel, [] { InitializePatchClick(); });
+    QObject::connect(&panel, &OscillatorPanel::editPatchClicked, &panel, [] { ShowOscillatorsClick(); });
+    QObject::connect(&panel, &OscillatorPanel::valueCellClicked, &panel, [](int k) { ValueCellClick(k); });
     return mnupatch;
 }
 

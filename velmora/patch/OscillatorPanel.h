@@ -66,11 +66,16 @@ private:
 // 2 "4 Osc") sets OscillatorCountMode and sends 77 as "+0", "+1", "+3", then sets the wave cells of
 // the oscillators that do not exist empty and those added to oscillator A's caption.
 void NoOfOscillatorsClick(OscillatorPanel& panel, int item);
+// Show Oscillators and "Edit Patch": the first oscillator window.
+void ShowOscillatorsClick();
+// A value cell, its caption or the frame of oscillator k: the oscillator settings dialog for k.
+void ValueCellClick(int oscillator);
 // Initialize Patch: the message first; the command 468 goes out once the user has closed it.
 void InitializePatchClick();
 
 // Adds the "Patches" menu (`mnupatch`) for the panel to a main window's menu bar: "No. of
-// Oscillators" with its three ticked items (`mnuosc`) and, after a separator, "Initialize Patch".
+// Oscillators" with its three ticked items (`mnuosc`), "Show Oscillators", "Vector Synthesis" (F6)
+// and, after a separator, "Initialize Patch". Connects the panel's buttons and cells to their windows.
 QMenu* addPatchesMenu(QMenuBar* bar, OscillatorPanel& panel);
 
 } // namespace velmora

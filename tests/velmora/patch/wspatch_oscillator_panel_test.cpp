@@ -4,6 +4,8 @@
 #include "velmora/patch/OscillatorPanel.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <functional>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -134,6 +136,40 @@ TEST_F(OscillatorPanelTest, HoverTextsGoToTheMessageArea) {
         QCoreApplication::sendEvent(c.control, &enter);
         EXPECT_EQ(main->stat[0]->text(), c.text);
     }
+}
+
+TEST_F(OscillatorPanelTest, CellsButtonsAndItemsOpenTheirWindows) {
+    const struct {
+        const char* what;
+        std::function<void()> click;
+        std::function<QWidget*()> window;
+        QString caption;
+        int selected;
+    } cases[] = {
+        {"level cell of C", [&] { QTest::mouseClick(panel->osclevel[2], Qt::LeftButton); },
+         [] { return velmora::forms().cxosc.get(); }, "", 2},
+        {"fine tune caption of D", [&] { QTest::mouseClick(panel->oscpanc[3], Qt::LeftButton); },
+         [] { return velmora::forms().cxosc.get(); }, "", 3},
+        {"frame of B", [&] { QTest::mouseClick(panel->oscpanx[1], Qt::LeftButton, {}, QPoint(5, 100)); },
+         [] { return velmora::forms().cxosc.get(); }, "", 1},
+        {"Edit Patch", [&] { QTest::mouseClick(panel->patchcom, Qt::LeftButton); },
+         [] { return velmora::forms().oscil1.get(); }, "Osc 1", 1},
+        {"Show Oscillators", [&] { patchesItem("Show Oscillators")->trigger(); },
+         [] { return velmora::forms().oscil1.get(); }, "Osc 1", 1},
+        {"Vector Synthesis", [&] { patchesItem("Vector Synthesis")->trigger(); },
+         [] { return velmora::forms().vec.get(); }, "VECTOR SYNTHESIS", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.click();
+        QWidget* window = c.window();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), c.caption);
+        EXPECT_EQ(state().SelectedOscillator, c.selected);
+        window->hide();
+    }
+    EXPECT_EQ(patchesItem("Vector Synthesis")->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 TEST_F(OscillatorPanelTest, ThePanelAsDrawn) {
