@@ -32,6 +32,15 @@ void unloadAllForms() {
     all.oscil3.unload();
     all.oscil4.unload();
     all.cxosc.unload();
+    all.cxfilter.unload();
+    all.cxampmd.unload();
+    all.cxenvm.unload();
+    all.cxpitch.unload();
+    all.cxlfo1.unload();
+    all.cxlfo2.unload();
+    all.cxabpan.unload();
+    all.env.unload();
+    all.enva.unload();
     all.vec.unload();
     all.srmess.unload();
     all.adex.unload();

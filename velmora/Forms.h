@@ -14,6 +14,8 @@
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/SplashWindow.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/patch/ModulationDialog.h"
+#include "velmora/patch/OscillatorWindow.h"
 #include "velmora/patch/PatchStandIns.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
@@ -44,6 +46,15 @@ struct VelmoraForms {
     forms::FormSlot<velmora::oscil3> oscil3;
     forms::FormSlot<velmora::oscil4> oscil4;
     forms::FormSlot<velmora::cxosc> cxosc; // the oscillator settings dialog
+    forms::FormSlot<velmora::cxfilter> cxfilter; // the modulation dialogs of EditOscillator
+    forms::FormSlot<velmora::cxampmd> cxampmd;
+    forms::FormSlot<velmora::cxenvm> cxenvm;
+    forms::FormSlot<velmora::cxpitch> cxpitch;
+    forms::FormSlot<velmora::cxlfo1> cxlfo1;
+    forms::FormSlot<velmora::cxlfo2> cxlfo2;
+    forms::FormSlot<velmora::cxabpan> cxabpan;
+    forms::FormSlot<velmora::env> env;   // the amplitude envelope window
+    forms::FormSlot<velmora::enva> enva; // the Envelope 1 window
     forms::FormSlot<velmora::vec> vec;     // "VECTOR SYNTHESIS"
 };
 

@@ -15,26 +15,14 @@ public:
     explicit PatchStandIn(const QString& caption);
 };
 
-class oscil1 : public PatchStandIn {
+// The envelope windows of the amplitude envelope and of Envelope 1.
+class env : public PatchStandIn {
 public:
-    oscil1() : PatchStandIn("Osc 1") {}
+    env() : PatchStandIn("AMP ENV") {}
 };
-class oscil2 : public PatchStandIn {
+class enva : public PatchStandIn {
 public:
-    oscil2() : PatchStandIn("Osc 2") {}
-};
-class oscil3 : public PatchStandIn {
-public:
-    oscil3() : PatchStandIn("Osc 3") {}
-};
-class oscil4 : public PatchStandIn {
-public:
-    oscil4() : PatchStandIn("Osc 4") {}
-};
-// The oscillator settings dialog; its caption is set when it is activated.
-class cxosc : public PatchStandIn {
-public:
-    cxosc() : PatchStandIn(QString()) {}
+    enva() : PatchStandIn("ENV 1") {}
 };
 class vec : public PatchStandIn {
 public:

@@ -6,7 +6,10 @@
 #include "velmora/State.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEnterEvent>
 #include <QList>
+#include <QWidget>
 
 #include <memory>
 
@@ -14,6 +17,12 @@ namespace wspatch {
 
 inline QByteArray hex(const char* text) {
     return QByteArray::fromHex(text);
+}
+
+// The pointer moving onto `control`, as its hover text sees it.
+inline void hover(QWidget* control) {
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(control, &enter);
 }
 
 // A Velmora whose output is open on a virtual synthesizer on `GlobalChannel` (0 unless a test sets

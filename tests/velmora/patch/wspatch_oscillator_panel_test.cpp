@@ -147,15 +147,15 @@ TEST_F(OscillatorPanelTest, CellsButtonsAndItemsOpenTheirWindows) {
         int selected;
     } cases[] = {
         {"level cell of C", [&] { QTest::mouseClick(panel->osclevel[2], Qt::LeftButton); },
-         [] { return velmora::forms().cxosc.get(); }, "", 2},
+         [] { return velmora::forms().cxosc.get(); }, "Oscillator 3 Settings", 2},
         {"fine tune caption of D", [&] { QTest::mouseClick(panel->oscpanc[3], Qt::LeftButton); },
-         [] { return velmora::forms().cxosc.get(); }, "", 3},
+         [] { return velmora::forms().cxosc.get(); }, "Oscillator 4 Settings", 3},
         {"frame of B", [&] { QTest::mouseClick(panel->oscpanx[1], Qt::LeftButton, {}, QPoint(5, 100)); },
-         [] { return velmora::forms().cxosc.get(); }, "", 1},
+         [] { return velmora::forms().cxosc.get(); }, "Oscillator 2 Settings", 1},
         {"Edit Patch", [&] { QTest::mouseClick(panel->patchcom, Qt::LeftButton); },
-         [] { return velmora::forms().oscil1.get(); }, "Osc 1", 1},
+         [] { return velmora::forms().oscil1.get(); }, "Osc 1 - ", 1},
         {"Show Oscillators", [&] { patchesItem("Show Oscillators")->trigger(); },
-         [] { return velmora::forms().oscil1.get(); }, "Osc 1", 1},
+         [] { return velmora::forms().oscil1.get(); }, "Osc 1 - ", 1},
         {"Vector Synthesis", [&] { patchesItem("Vector Synthesis")->trigger(); },
          [] { return velmora::forms().vec.get(); }, "VECTOR SYNTHESIS", 1},
     };
@@ -169,7 +169,8 @@ TEST_F(OscillatorPanelTest, CellsButtonsAndItemsOpenTheirWindows) {
         window->hide();
     }
     EXPECT_EQ(patchesItem("Vector Synthesis")->shortcut(), QKeySequence(Qt::Key_F6));
-    EXPECT_TRUE(sent().isEmpty());
+    // Only the oscillator window's activations sent anything: the select of oscillator A, each time.
+    EXPECT_EQ(sent(), (QList<QByteArray>{hex("F042302841 4F00 30 0000F7"), hex("F042302841 4F00 30 0000F7")}));
 }
 
 TEST_F(OscillatorPanelTest, ThePanelAsDrawn) {
