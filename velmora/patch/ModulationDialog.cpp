@@ -250,12 +250,10 @@ void ModulationDialog::vsChange(int index) {
     sv[index]->setText(QString::number(value));
     VelmoraState& s = state();
     if (s.WsUpdatingControls == 1) return;
-    const int k = s.EditOscillator;
-    SendPatchParameter(m_layout.sliders[index].parameter, value, k);
-    if (!isOscillator(k)) return;
-    int* elements = m_layout.elements(s, k);
-    for (int i = 0; i < vs.size(); ++i)
-        elements[m_layout.sliders[i].element] = vs[i]->value();
+    // Only the value sent is stored (the sender writes it back): the other sliders may still show
+    // another oscillator or an older patch, and storing them would leave the tables unlike the
+    // synthesizer.
+    SendPatchParameter(m_layout.sliders[index].parameter, value, s.EditOscillator);
 }
 
 void ModulationDialog::SSCommand1Click() {

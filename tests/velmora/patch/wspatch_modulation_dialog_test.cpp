@@ -3,6 +3,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorPanel.h"
+#include "velmora/patch/OscillatorWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -196,6 +197,19 @@ TEST_F(ModulationDialogTest, RestoreSendsEveryRememberedValueAndLeavesTheTablesT
     QTest::mouseClick(dialog.SSCommand2, Qt::LeftButton);
     dialog.showForm();
     EXPECT_EQ(dialog.Remembered, (QList<int>{40, 41, 43, 43, -44, 45}));
+}
+
+TEST_F(ModulationDialogTest, ADialogStillShowingAnotherOscillatorStoresOnlyTheValueItSends) {
+    state().Osc[2].FilterParams = {50, 51, 52, 53, 54, 5, 6};
+    state().Osc[0].FilterParams = {1, 2, 3, 4, 5, 6, 7};
+    velmora::forms().oscil3->showForm();
+    cxfilter& dialog = shown(velmora::forms().cxfilter);
+    velmora::forms().oscil1->showForm(); // the dialog goes on showing C
+    sent();
+    QTest::keyClick(dialog.vs[1], Qt::Key_Up);
+    EXPECT_EQ(sent(), QList<QByteArray>{change(95, "52")});
+    EXPECT_EQ(state().Osc[0].FilterParams, (std::array<int, 7>{1, 52, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(state().Osc[2].FilterParams, (std::array<int, 7>{50, 51, 52, 53, 54, 5, 6}));
 }
 
 TEST_F(ModulationDialogTest, WhileControlsAreFilledAChangeIsOnlyShown) {
