@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/FormSlot.h"
+#include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/play/ControllerMixerWindow.h"
@@ -38,6 +39,7 @@ struct VelmoraForms {
     forms::FormSlot<velmora::DumpWaitWindow> state; // the dump-wait window
     forms::FormSlot<velmora::gbx> gbx;              // "Wavestation Global Settings"
     forms::FormSlot<velmora::writec> writec;        // the write dialog
+    forms::FormSlot<velmora::exf1> exf1;            // "Effects Editor"
 };
 
 VelmoraForms& forms();
