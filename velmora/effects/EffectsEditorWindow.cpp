@@ -3,6 +3,8 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/EffectBlock.h"
+#include "velmora/data/EffectCatalogue.h"
+#include "velmora/data/EffectValueFormat.h"
 #include "velmora/librarian/WindowPlacement.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/SysexMessages.h"
@@ -427,7 +429,36 @@ void exf1::LayoutEffectPanels(int effect) {
     const EffectSide controls = side(effect);
     for (int slot = 0; slot < EffectSlotCount; ++slot)
         controls.p[slot]->hide();
-    // The families of the effect types place their panels here; until then no type shows a panel.
+    const EffectFamily* family = EffectTypeCatalogue(state().EffectType(effect));
+    if (family && !family->rows.empty()) LayoutEffectFamily(effect, *family);
+}
+
+void exf1::LayoutEffectFamily(int effect, const EffectFamily& family) {
+    VelmoraState& s = state();
+    const EffectSide controls = side(effect);
+    EffectSlotAddresses& addresses = s.EffectAddresses(effect);
+    for (const EffectPanelRow& row : family.rows) {
+        CaptionPanel* panel = controls.p[row.slot];
+        panel->move(px(EffectPanelLeftTwips[row.column - 1]), px(EffectPanelTopTwips[row.row - 1]));
+        panel->setCaption(row.captionFor(effect));
+        // Minimum first: a value outside the new range moves to its nearer bound, and its label
+        // follows, with sending off.
+        if (row.slot <= 8) {
+            controls.v[row.slot]->setMinimum(row.minimum);
+            controls.v[row.slot]->setMaximum(row.maximum);
+        }
+        panel->show();
+        const std::vector<EffectControl> rowControls = effectRowControls(row.slot);
+        addresses[rowControls[0]] = EffectParameterAddress(row.parameter);
+        if (rowControls.size() > 1) addresses[rowControls[1]] = EffectParameterAddress(row.amountParameter);
+    }
+    if (s.UnpackedEffects.EffectBlockLoaded == 1 && family.decode) {
+        // The decode may change the raw values it reads; the dump's own stay as they arrived.
+        EffectRawValues raw =
+            effect == 2 ? s.UnpackedEffects.Effect2RawValues : s.UnpackedEffects.Effect1RawValues;
+        family.decode(raw, s.EffectValues(effect));
+    }
+    PushEffectValues(effect);
 }
 
 void exf1::PushEffectValues(int effect) {
@@ -469,9 +500,13 @@ void exf1::edChange(int effect) {
 }
 
 void exf1::FormatEffectValue(int effect, int slot) {
-    const EffectSide controls = side(effect);
     if (slot < 0 || slot > 11) return;
-    controls.d[slot]->setText(QString::number(controls.v[slot]->value()));
+    const EffectSide controls = side(effect);
+    const int v = controls.v[slot]->value();
+    const std::optional<QString> text = isModulationSlot(slot)
+                                            ? formatEffectValue(EffectValueFormat::PlainNumber, slot, v)
+                                            : effectValueText(state().EffectType(effect), slot, effect, v);
+    if (text) controls.d[slot]->setText(*text);
 }
 
 void exf1::ApplyEffectTypeDefaults() {
@@ -504,6 +539,8 @@ void exf1::fxClick(int effect) {
         fypreset();
     else
         ApplyEffectTypeDefaults();
+    // Labels whose value did not change would keep the old type's unit: all are rewritten.
+    edChange(effect);
     setSwitch(SwitchOn);
 }
 

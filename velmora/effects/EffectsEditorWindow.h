@@ -1,5 +1,6 @@
 #pragma once
 
+#include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/EffectSlots.h"
 #include "velmora/play/ComputerKeyboard.h"
 
@@ -91,6 +92,9 @@ public:
     // Switches sending off, hides the effect's 17 panels and lays out the panels of its type.
     // Leaves the switch at "n"; the caller sets it back.
     void LayoutEffectPanels(int effect);
+    // Runs a family's rows in order on the effect's panels: place, caption, range, shown, addresses;
+    // then, while EffectBlockLoaded is 1, decodes a copy of the effect's raw values; then pushes.
+    void LayoutEffectFamily(int effect, const EffectFamily& family);
     // Puts the effect's slot values into its controls where they fit (ranges, list counts) and,
     // while EffectBlockLoaded is 1, flips its trigger label so that every value label is rewritten.
     // Never sends: it runs with sending off.
