@@ -57,4 +57,17 @@ std::vector<int> EffectParameterMap(int type, int slot);
 // slot, or for slots 9 .. 11 its source list and then its amount scroll bar.
 std::vector<EffectControl> effectRowControls(int slot);
 
+// One starting value of a type: the control and its scroll value or list position; for the
+// footswitch 0, which shows "OFF".
+struct EffectTypeDefault {
+    EffectControl control;
+    int value;
+    friend bool operator==(const EffectTypeDefault&, const EffectTypeDefault&) = default;
+};
+
+// The starting values a type shows when the user picks it, the same for both effects, in the order
+// they are put in: slots 1 .. 7, slot 9's source and amount, slot 10's, slot 13's source, the
+// footswitch, then the few others. None for type 0 and for a type past 55.
+std::vector<EffectTypeDefault> EffectTypeDefaults(int type);
+
 } // namespace velmora

@@ -54,6 +54,13 @@ constexpr EffectControl sourceControl(int slot) {
 constexpr EffectControl amountControl(int slot) {
     return static_cast<EffectControl>(static_cast<int>(EffectControl::Slot9Amount) + slot - 9);
 }
+// The slot a control belongs to: the amount bars of 9 .. 11 to their slot, the others by position.
+constexpr int slotOfControl(EffectControl control) {
+    const int position = static_cast<int>(control);
+    return position >= static_cast<int>(EffectControl::Slot9Amount)
+               ? position - static_cast<int>(EffectControl::Slot9Amount) + 9
+               : position;
+}
 
 // One field per control, named after it. Values and addresses share the field names.
 template <class T> struct EffectSlotFields {

@@ -510,11 +510,34 @@ void exf1::FormatEffectValue(int effect, int slot) {
 }
 
 void exf1::ApplyEffectTypeDefaults() {
-    // The types' default values are set here once the effect families exist.
+    showTypeDefaults(1);
 }
 
 void exf1::fypreset() {
-    // The effect 2 twin of ApplyEffectTypeDefaults.
+    showTypeDefaults(2);
+}
+
+// The controls only: each runs its handler, which with sending off rewrites its label; the slot
+// values and the footswitch flag keep what was stored, and nothing is sent.
+void exf1::showTypeDefaults(int effect) {
+    const EffectSide controls = side(effect);
+    for (const EffectTypeDefault& d : EffectTypeDefaults(controls.type->currentIndex())) {
+        switch (d.control) {
+        case EffectControl::Slot12Switch:
+            controls.s12->setText(FootswitchOff);
+            break;
+        case EffectControl::Slot9Source:
+        case EffectControl::Slot10Source:
+        case EffectControl::Slot11Source:
+        case EffectControl::Slot13Source:
+        case EffectControl::Slot14Bus:
+            controls.c[slotOfControl(d.control)]->setCurrentIndex(d.value);
+            break;
+        default:
+            controls.v[slotOfControl(d.control)]->setValue(d.value);
+            break;
+        }
+    }
 }
 
 // ---- the type lists, the routing, the mix ----

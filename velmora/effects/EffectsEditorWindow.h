@@ -137,6 +137,7 @@ private:
     bool sending() const;
     void setSwitch(const char* caption);
     void showRouting(bool parallel);
+    void showTypeDefaults(int effect);
     void setTrigger(int effect, const QString& caption);
     // 266 naming the effect, then the control's value text to its stored address. A control that
     // no layout has addressed yet sends nothing.

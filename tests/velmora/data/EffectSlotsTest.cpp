@@ -52,6 +52,16 @@ TEST(EffectSlotFields, ControlsReachTheFieldsOfTheirNamesInAddressOrder) {
     EXPECT_EQ(velmora::sourceControl(10), EffectControl::Slot10Source);
     EXPECT_EQ(velmora::amountControl(9), EffectControl::Slot9Amount);
     EXPECT_EQ(velmora::amountControl(11), EffectControl::Slot11Amount);
+    // And back: every control to its slot.
+    const std::pair<EffectControl, int> owners[] = {
+        {EffectControl::Slot0, 0},         {EffectControl::Slot8, 8},
+        {EffectControl::Slot9Source, 9},   {EffectControl::Slot11Source, 11},
+        {EffectControl::Slot12Switch, 12}, {EffectControl::Slot14Bus, 14},
+        {EffectControl::Slot16, 16},       {EffectControl::Slot9Amount, 9},
+        {EffectControl::Slot11Amount, 11},
+    };
+    for (const auto& [control, slot] : owners)
+        EXPECT_EQ(velmora::slotOfControl(control), slot) << slot;
 }
 
 TEST(EffectListEntries, NamesEveryTypeSourceAndBus) {

@@ -1,32 +1,13 @@
 #include "velmora/effects/EffectsEditorFixture.h"
 
-#include "support/velmora/WsDumpBuilder.h"
-#include "velmora/midi/DumpHandlers.h"
-
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
 
 using effectstest::EffectsEditorFixture;
-using wstest::WsDumpBuilder;
 
-class EffectLayout : public EffectsEditorFixture {
-protected:
-    // A performance whose effect block holds the type bytes and the eight parameter bytes of each
-    // effect, decoded as the performance handler does.
-    static void receivePerformance(int type1Byte, std::array<int, 8> p1, int type2Byte,
-                                   std::array<int, 8> p2) {
-        WsDumpBuilder d = WsDumpBuilder::performance();
-        d.byte(WsDumpBuilder::effectByte(0), type1Byte).byte(WsDumpBuilder::effectByte(1), type2Byte);
-        for (int i = 0; i < 8; ++i) {
-            d.byte(WsDumpBuilder::effectByte(5 + i), p1[static_cast<std::size_t>(i)]);
-            d.byte(WsDumpBuilder::effectByte(13 + i), p2[static_cast<std::size_t>(i)]);
-        }
-        velmora::state().PerformanceDumpData = d.message();
-        velmora::DecodePerformanceDump();
-    }
-};
+class EffectLayout : public EffectsEditorFixture {};
 
 // Type byte 3 is type 1 "Small Hall", 9 is type 7 "Wet Plate" (both with parallel routing).
 constexpr int SmallHall = 3;
@@ -143,7 +124,7 @@ TEST_F(EffectLayout, NoEffectOrAnUnknownTypeHidesEveryPanelAndKeepsTheRest) {
     EXPECT_EQ(wire(), QList<QByteArray>{});
 }
 
-TEST_F(EffectLayout, TypePickRangesRelabelsAndPullsValuesToTheNearerBoundWithoutSending) {
+TEST_F(EffectLayout, TypePickRangesAndShowsTheTypeDefaultsWithoutSending) {
     open();
     // Under no effect the bars keep their built range; the value kept is far outside a reverb's.
     drag(window->iv[6], 300);
@@ -152,9 +133,11 @@ TEST_F(EffectLayout, TypePickRangesRelabelsAndPullsValuesToTheNearerBoundWithout
 
     pick(window->fx1, 1);
     EXPECT_EQ(wire(), messages({"410a022b31", "4102022b31"}));
-    EXPECT_EQ(window->iv[6]->value(), 12);
-    EXPECT_EQ(window->id[6]->text(), "12 db");
-    EXPECT_EQ(window->id[2]->text(), "0 ms"); // its value did not change; its unit did
+    EXPECT_EQ(window->iv[6]->maximum(), 12);
+    EXPECT_EQ(window->iv[6]->value(), -2); // the type's default, shown only
+    EXPECT_EQ(window->id[6]->text(), "-2 db");
+    EXPECT_EQ(window->id[2]->text(), "55 ms");
+    EXPECT_EQ(velmora::state().Effect1Values.Slot6, 300);
     EXPECT_EQ(window->go->text(), "x");
 
     // Back to no effect: the panels go, their ranges and addresses stay.

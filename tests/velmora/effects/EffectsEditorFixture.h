@@ -2,8 +2,10 @@
 
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/wshandlers_fixture.h"
 
 #include <QAbstractItemView>
@@ -14,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <array>
 #include <initializer_list>
 
 namespace effectstest {
@@ -50,6 +53,21 @@ protected:
             list.append(QByteArray::fromHex("f0423028") + QByteArray::fromHex(body) +
                         QByteArray::fromHex("00f7"));
         return list;
+    }
+
+    // A performance whose effect block holds the type bytes and the eight parameter bytes of each
+    // effect, decoded as the performance handler does.
+    static void receivePerformance(int type1Byte, std::array<int, 8> p1, int type2Byte,
+                                   std::array<int, 8> p2) {
+        wstest::WsDumpBuilder d = wstest::WsDumpBuilder::performance();
+        d.byte(wstest::WsDumpBuilder::effectByte(0), type1Byte)
+            .byte(wstest::WsDumpBuilder::effectByte(1), type2Byte);
+        for (int i = 0; i < 8; ++i) {
+            d.byte(wstest::WsDumpBuilder::effectByte(5 + i), p1[static_cast<std::size_t>(i)]);
+            d.byte(wstest::WsDumpBuilder::effectByte(13 + i), p2[static_cast<std::size_t>(i)]);
+        }
+        velmora::state().PerformanceDumpData = d.message();
+        velmora::DecodePerformanceDump();
     }
 
     // The user drags a scroll bar's thumb to `value` and lets it go.

@@ -1,6 +1,7 @@
 #include "velmora/effects/EffectsEditorFixture.h"
 
 #include "velmora/data/EffectSlots.h"
+#include "velmora/data/EffectValueFormat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -102,18 +104,64 @@ TEST_F(EffectsEditor, TypeChoiceSendsTheEffectAndTheTypeAndClearsTheSlotLists) {
     EXPECT_EQ(wire(), messages({"410a022b31", "410f0233"}));
     EXPECT_EQ(s.Effect1Values.Slot9Source, 3);
 
+    s.Effect1Values.Slot13Source = 5;
     s.UnpackedEffects.EffectBlockLoaded = 1; // a dump arrived meanwhile: a type pick never decodes it
     pick(window->fx1, 21);
     EXPECT_EQ(wire(), messages({"410a022b31", "4102022b3231"}));
     EXPECT_EQ(s.Effects.Effect1Type, 21);
     EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
-    EXPECT_EQ(window->ic[9]->currentIndex(), -1);
-    EXPECT_EQ(s.Effect1Values.Slot9Source, 3); // a cleared list stores nothing
+    EXPECT_EQ(window->ic[13]->currentIndex(), 5); // cleared, then the stored value pushed
+    EXPECT_EQ(window->ic[9]->currentIndex(), 0);  // the type's default "NONE", shown only
+    EXPECT_EQ(s.Effect1Values.Slot9Source, 3);    // neither the cleared list nor the default stores
     EXPECT_EQ(window->go->text(), "x");
 
     pick(window->fx2, 55);
     EXPECT_EQ(wire(), messages({"410a022b32", "4103022b3535"}));
     EXPECT_EQ(s.Effects.Effect2Type, 55);
+}
+
+TEST_F(EffectsEditor, TypeDefaultsAreShownOnTheirEffectOnlyAndNeitherSentNorStored) {
+    velmora::VelmoraState& s = velmora::state();
+    open();
+    window->is12->setText("ON");
+    s.Effect1Values.Slot12Switch = 1;
+    const velmora::EffectSlotValues effect1Before = s.Effect1Values;
+    const velmora::EffectSlotValues effect2Before = s.Effect2Values;
+
+    pick(window->fx1, 24);
+    EXPECT_EQ(wire(), messages({"410a022b31", "4102022b3234"})); // the type and nothing else
+    const struct {
+        int slot;
+        int value;
+    } bars[] = {{1, 22}, {2, 46}, {3, 35}, {4, 100}, {5, 1}, {9, 7}, {10, -7}};
+    for (const auto& bar : bars) {
+        EXPECT_EQ(window->iv[bar.slot]->value(), bar.value) << bar.slot;
+        const QString label = bar.slot >= 9 ? QString::number(bar.value)
+                                            : *velmora::effectValueText(24, bar.slot, 1, bar.value);
+        EXPECT_EQ(window->id[bar.slot]->text(), label) << bar.slot;
+    }
+    EXPECT_EQ(window->ic[9]->currentText(), "AFTH");
+    EXPECT_EQ(window->ic[10]->currentText(), "AFTH");
+    EXPECT_EQ(window->is12->text(), "OFF");
+    EXPECT_EQ(s.Effect1Values, effect1Before); // the footswitch flag stays on too
+    EXPECT_EQ(window->go->text(), "x");
+
+    // Effect 2's defaults land on effect 2's controls and leave effect 1's alone.
+    const int effect1Slot1 = window->iv[1]->value();
+    pick(window->fx2, 24);
+    EXPECT_EQ(wire(), messages({"410a022b32", "4103022b3234"}));
+    EXPECT_EQ(window->jv[10]->value(), -7);
+    EXPECT_EQ(window->jc[10]->currentText(), "AFTH");
+    EXPECT_EQ(window->jv[4]->value(), 100);
+    EXPECT_EQ(window->iv[1]->value(), effect1Slot1);
+    EXPECT_EQ(s.Effect2Values, effect2Before);
+
+    // Type 0 has none: every control stays as it was.
+    pick(window->fx1, 0);
+    EXPECT_EQ(wire(), messages({"410a022b31", "4102022b30"}));
+    EXPECT_EQ(window->iv[3]->value(), 35);
+    EXPECT_EQ(window->iv[10]->value(), -7);
+    EXPECT_EQ(s.Effect1Values, effect1Before);
 }
 
 TEST_F(EffectsEditor, MixAmountBarsSendEvenWithSendingOff) {
@@ -348,9 +396,11 @@ TEST_F(EffectsEditor, ActivationShowsTheSettingsClearsTheDumpFlagAndSendsNothing
     EXPECT_EQ(window->mxp3->text(), "-16");
     EXPECT_EQ(window->mxp4->text(), "15");
     EXPECT_EQ(window->mx3->value(), 0);
+    // No panel for the unknown type; the rotary speaker's seven on effect 2.
+    const std::set<int> rotarySlots{1, 2, 3, 4, 5, 12, 13};
     for (int slot = 0; slot < velmora::EffectSlotCount; ++slot) {
         EXPECT_FALSE(window->ip[slot]->isVisible()) << slot;
-        EXPECT_FALSE(window->jp[slot]->isVisible()) << slot;
+        EXPECT_EQ(window->jp[slot]->isVisible(), rotarySlots.contains(slot)) << slot;
     }
     // What the dump said stays.
     EXPECT_EQ(s.Effects.Mix3Level, 13);
