@@ -340,6 +340,130 @@ void decodeEnhancer(EffectRawValues& r, EffectSlotValues& v) {
     v.Slot7 = r[12] != 0 ? r[13] - 16 : r[13];
 }
 
+// ---- the distortions, types 29, 30 ----
+
+constexpr EffectPanelRow DistortionRows[] = {
+    {1, 1, 2, " Dry/wet Mix", nullptr, 0, 10, 299, 0},
+    {2, 1, 3, " Edge", nullptr, 1, 111, 304, 0},
+    {3, 1, 4, " Hot Spot", nullptr, 0, 100, 305, 0},
+    {9, 1, 5, " Hot Sp Mod", nullptr, 0, 0, 274, 321},
+    {4, 1, 6, " Resonance", nullptr, 0, 100, 308, 0},
+    {5, 2, 1, " Output Level", nullptr, 0, 100, 311, 0},
+    {10, 2, 2, " Level Mod", nullptr, 0, 0, 279, 327},
+    {6, 2, 3, " Equalizer Low", nullptr, -12, 12, 323, 0},
+    {7, 2, 4, " Equalizer High", nullptr, -12, 12, 324, 0},
+    {12, 2, 5, " Footswitch", nullptr, 0, 0, 268, 0},
+};
+
+// Lowers an odd raw nibble to even, in the raw values themselves, and tells whether it was odd: its
+// lowest bit is a sign that belongs to another field.
+bool takeLowBit(int& nibble) {
+    if (nibble % 2 == 0) return false;
+    nibble -= 1;
+    return true;
+}
+
+void decodeDistortion(EffectRawValues& r, EffectSlotValues& v) {
+    v.Slot9Source = r[0];
+    v.Slot1 = r[1];
+    v.Slot2 = byteOf(r[2], r[3]);
+    v.Slot12Switch = r[4] > 6 ? 1 : 0;
+    v.Slot3 = r[4] > 6 ? r[5] - 128 : r[5];
+    const int amount = r[7] - r[6] * 16;
+    v.Slot9Amount = takeLowBit(r[6]) ? amount - 16 : amount;
+    v.Slot10Source = r[8] > 6 ? r[6] / 2 + 8 : r[6] / 2;
+    v.Slot4 = r[8] > 6 ? r[9] - 128 : r[9];
+    v.Slot6 = takeLowBit(r[10]) ? r[11] - 16 : r[11];
+    v.Slot7 = takeLowBit(r[12]) ? r[13] - 16 : r[13];
+    if (r[12] == 0 || r[12] == 2)
+        v.Slot10Amount = r[10] / 2 + r[12] * 4;
+    else if (r[12] == 6)
+        v.Slot10Amount = r[10] / 2 - 8;
+    else if (r[12] == 8)
+        v.Slot10Amount = r[10] / 2 - 16;
+    v.Slot5 = byteOf(r[14], r[15]);
+}
+
+// ---- the phasers, types 31, 32 ----
+
+constexpr EffectPanelRow PhaserRows[] = {
+    {1, 1, 2, " Dry/wet Mix", nullptr, -10, 10, 299, 0},
+    {2, 1, 3, " Center Frequency", nullptr, 0, 100, 304, 0},
+    {3, 1, 4, " LFO Rate", nullptr, 1, 100, 281, 0},
+    {9, 1, 5, " LFO Modul", nullptr, 0, 0, 274, 321},
+    {4, 1, 6, " LFO Depth", nullptr, 0, 100, 308, 0},
+    {10, 2, 2, " Depth Mod", nullptr, 0, 0, 277, 324},
+    {5, 2, 3, " Feedback", nullptr, -100, 100, 325, 0},
+    {12, 2, 4, " Footswitch", nullptr, 0, 0, 268, 0},
+};
+
+void decodePhaser(EffectRawValues& r, EffectSlotValues& v) {
+    v.Slot1 = signedByHighOne(r[0], r[1], 16);
+    const bool switchOn = r[2] > 7;
+    v.Slot2 = byteOf(r[2], r[3]) - (switchOn ? 128 : 0);
+    v.Slot12Switch = switchOn ? 1 : 0;
+    v.Slot3 = r[5];
+    v.Slot9Amount = signedByHighOne(r[6], r[7], 32);
+    v.Slot4 = r[9];
+    v.Slot9Source = r[10];
+    v.Slot10Source = r[11];
+    v.Slot10Amount = signedByHighOne(r[12], r[13], 16);
+    v.Slot5 = r[14] > 7 ? byteOf(r[14], r[15]) - 256 : byteOf(r[14], r[15]);
+}
+
+// ---- the modulated pans, types 34, 35 ----
+
+constexpr EffectPanelRow ModulatedPanRows[] = {
+    {1, 1, 2, " Dry/wet Mix", nullptr, 1, 11, 356, 0},
+    {9, 1, 3, " Mix Modul", nullptr, 0, 0, 271, 318},
+    {3, 1, 4, " LFO Rate", nullptr, 1, 100, 281, 0},
+    {2, 1, 5, " LFO Depth", nullptr, 0, 10, 306, 0},
+    {10, 1, 6, " LFO Modul", nullptr, 0, 0, 275, 322},
+    {4, 2, 2, " Equalizer Low", nullptr, -12, 12, 323, 0},
+    {5, 2, 3, " Equalizer High", nullptr, -12, 12, 324, 0},
+};
+
+void decodeModulatedPan(EffectRawValues& r, EffectSlotValues& v) {
+    v.Slot9Source = r[0];
+    v.Slot1 = r[1];
+    v.Slot9Amount = signedByHighOne(r[2], r[3], 16);
+    v.Slot3 = r[5];
+    v.Slot10Source = r[6];
+    v.Slot2 = r[7] - r[6] * 16;
+    v.Slot10Amount = signedByHighOne(r[8], r[9], 32);
+    v.Slot4 = signedByHighOne(r[10], r[11], 16);
+    v.Slot5 = signedByHighOne(r[12], r[13], 16);
+}
+
+// ---- the parametric equalizer, type 36 ----
+
+constexpr EffectPanelRow ParametricEqRows[] = {
+    {1, 1, 2, " High Frequency", nullptr, 0, 29, 294, 0},
+    {2, 1, 3, " High Eq Level", nullptr, -12, 12, 324, 0},
+    {3, 1, 4, " Mid Frequency", nullptr, 1, 100, 304, 0},
+    {4, 1, 5, " Mid Eq Level", nullptr, -12, 12, 321, 0},
+    {5, 1, 6, " Mid Width", nullptr, 0, 100, 308, 0},
+    {9, 2, 2, " Mid Modul", nullptr, 0, 0, 273, 320},
+    {6, 2, 3, " Low Frequency", nullptr, 0, 29, 292, 0},
+    {7, 2, 4, " Low Level", nullptr, -12, 12, 317, 0},
+};
+
+void decodeParametricEq(EffectRawValues& r, EffectSlotValues& v) {
+    const bool highP1 = r[2] > 7;
+    v.Slot7 = highP1 ? r[1] - 16 : r[1];
+    v.Slot3 = byteOf(r[2], r[3]) - (highP1 ? 128 : 0);
+    const bool highP3 = r[6] > 7;
+    v.Slot5 = highP3 ? r[7] - 128 : r[7];
+    v.Slot9Amount = highP3 ? r[5] - 16 : r[5];
+    v.Slot9Source = r[9] - r[8] * 16;
+    if (r[10] >= 0 && r[10] <= 3) {
+        v.Slot2 = r[10] >= 2 ? r[8] - 16 : r[8];
+        v.Slot4 = r[10] % 2 == 1 ? r[11] - 16 : r[11];
+    }
+    v.Slot6 = byteOf(r[12], r[13]);
+    v.Slot1 = byteOf(r[14], r[15]);
+}
+
 // ---- the rotary speakers, type 33 ----
 
 constexpr EffectPanelRow RotarySpeakerRows[] = {
@@ -484,11 +608,11 @@ const EffectFamily Families[] = {
     {24, 24, HarmonicChorusRows, decodeHarmonicChorus},
     {25, 27, FlangerRows, decodeFlanger},
     {28, 28, EnhancerRows, decodeEnhancer},
-    {29, 30, {}, nullptr},
-    {31, 32, {}, nullptr},
+    {29, 30, DistortionRows, decodeDistortion},
+    {31, 32, PhaserRows, decodePhaser},
     {33, 33, RotarySpeakerRows, decodeRotarySpeaker},
-    {34, 35, {}, nullptr},
-    {36, 36, {}, nullptr},
+    {34, 35, ModulatedPanRows, decodeModulatedPan},
+    {36, 36, ParametricEqRows, decodeParametricEq},
     {37, 37, {}, nullptr},
     {38, 38, {}, nullptr},
     {39, 39, DelayHallRows, decodeDelayReverb},

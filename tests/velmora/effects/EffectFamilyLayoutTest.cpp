@@ -15,7 +15,8 @@ using velmora::EffectControl;
 
 class EffectFamilyLayout : public EffectsEditorFixture {};
 
-// One shown panel: its column (1 left, 2 right) and row counted from the first under the type list,
+// One shown panel: its column (1 left, 2 right) and row counted from the first under the type list
+// (0: level with the type list),
 // its caption, its scroll bar's range (slots 0 .. 8) and the parameters its controls send.
 struct Panel {
     int slot;
@@ -105,6 +106,43 @@ const Family Families[] = {
       {5, 1, 5, " Crossover Delay ", 0, 100, {306}},
       {6, 2, 1, " Equalizer Low", -12, 12, {321}},
       {7, 2, 2, " Equalizer High", -12, 12, {322}}}},
+    {30,
+     {{1, 1, 1, " Dry/wet Mix", 0, 10, {299}},
+      {2, 1, 2, " Edge", 1, 111, {304}},
+      {3, 1, 3, " Hot Spot", 0, 100, {305}},
+      {9, 1, 4, " Hot Sp Mod", 0, 0, {274, 321}},
+      {4, 1, 5, " Resonance", 0, 100, {308}},
+      {5, 2, 0, " Output Level", 0, 100, {311}},
+      {10, 2, 1, " Level Mod", 0, 0, {279, 327}},
+      {6, 2, 2, " Equalizer Low", -12, 12, {323}},
+      {7, 2, 3, " Equalizer High", -12, 12, {324}},
+      {12, 2, 4, " Footswitch", 0, 0, {268}}}},
+    {31,
+     {{1, 1, 1, " Dry/wet Mix", -10, 10, {299}},
+      {2, 1, 2, " Center Frequency", 0, 100, {304}},
+      {3, 1, 3, " LFO Rate", 1, 100, {281}},
+      {9, 1, 4, " LFO Modul", 0, 0, {274, 321}},
+      {4, 1, 5, " LFO Depth", 0, 100, {308}},
+      {10, 2, 1, " Depth Mod", 0, 0, {277, 324}},
+      {5, 2, 2, " Feedback", -100, 100, {325}},
+      {12, 2, 3, " Footswitch", 0, 0, {268}}}},
+    {35,
+     {{1, 1, 1, " Dry/wet Mix", 1, 11, {356}},
+      {9, 1, 2, " Mix Modul", 0, 0, {271, 318}},
+      {3, 1, 3, " LFO Rate", 1, 100, {281}},
+      {2, 1, 4, " LFO Depth", 0, 10, {306}},
+      {10, 1, 5, " LFO Modul", 0, 0, {275, 322}},
+      {4, 2, 1, " Equalizer Low", -12, 12, {323}},
+      {5, 2, 2, " Equalizer High", -12, 12, {324}}}},
+    {36,
+     {{1, 1, 1, " High Frequency", 0, 29, {294}},
+      {2, 1, 2, " High Eq Level", -12, 12, {324}},
+      {3, 1, 3, " Mid Frequency", 1, 100, {304}},
+      {4, 1, 4, " Mid Eq Level", -12, 12, {321}},
+      {5, 1, 5, " Mid Width", 0, 100, {308}},
+      {9, 2, 1, " Mid Modul", 0, 0, {273, 320}},
+      {6, 2, 2, " Low Frequency", 0, 29, {292}},
+      {7, 2, 3, " Low Level", -12, 12, {317}}}},
     {33,
      {{1, 1, 1, " Dry/wet Mix", 0, 10, {299}},
       {2, 1, 2, " Depth of Vibrato", 0, 15, {304}},
@@ -167,7 +205,7 @@ QByteArray address(int parameter) {
 
 TEST_F(EffectFamilyLayout, EachFamilyPlacesCaptionsRangesAndAddressesItsPanelsOnBothEffects) {
     const int columnLeft[] = {6, 308};
-    const int rowTop[] = {34, 56, 78, 100, 122};
+    const int rowTop[] = {12, 34, 56, 78, 100, 122};
     velmora::VelmoraState& s = velmora::state();
     for (const Family& family : Families) {
         s.Effects.Effect1Type = family.type;
@@ -186,8 +224,7 @@ TEST_F(EffectFamilyLayout, EachFamilyPlacesCaptionsRangesAndAddressesItsPanelsOn
                                           std::to_string(effect) + " slot " + std::to_string(p.slot);
                 shown.insert(p.slot);
                 EXPECT_TRUE(panels[p.slot]->isVisible()) << where;
-                EXPECT_EQ(panels[p.slot]->pos(), QPoint(columnLeft[p.column - 1], rowTop[p.row - 1]))
-                    << where;
+                EXPECT_EQ(panels[p.slot]->pos(), QPoint(columnLeft[p.column - 1], rowTop[p.row])) << where;
                 EXPECT_EQ(panels[p.slot]->caption(), p.caption) << where;
                 if (p.slot <= 8) {
                     EXPECT_EQ(bars[p.slot]->minimum(), p.minimum) << where;
