@@ -514,6 +514,76 @@ void decodeDelayReverb(EffectRawValues& r, EffectSlotValues& v) {
     v.Slot7 = byteOf(r[14], r[15]);
 }
 
+// ---- delay with chorus, flanger, distortion or phaser: types 41 .. 45 ----
+
+// The delay half these families share; the feedback's slot is 3 beside the distortion, else 5.
+constexpr EffectPanelRow DelayHalfRow(int slot, const char* dryWetCaption = " Delay Dry/Wet") {
+    return slot == 1   ? EffectPanelRow{1, 1, 2, dryWetCaption, nullptr, 1, 11, 356, 0}
+           : slot == 2 ? EffectPanelRow{2, 1, 3, " Delay Time", nullptr, 0, 500, 303, 0}
+                       : EffectPanelRow{slot, 1, 4, " Delay Feedback", nullptr, -100, 100, 318, 0};
+}
+
+constexpr EffectPanelRow DelayChorusRows[] = {
+    DelayHalfRow(1),
+    DelayHalfRow(2),
+    DelayHalfRow(5),
+    {4, 1, 5, " Chorus Delay", nullptr, 0, 500, 305, 0},
+    {3, 1, 6, " LFO Rate", nullptr, 1, 100, 282, 0},
+    {6, 2, 2, " LFO Depth", nullptr, 0, 100, 307, 0},
+    {7, 2, 3, " Chorus Feedback", nullptr, -100, 100, 322, 0},
+};
+constexpr EffectPanelRow DelayFlangerRows[] = {
+    DelayHalfRow(1),
+    DelayHalfRow(2),
+    DelayHalfRow(5),
+    {4, 1, 5, " Flange Delay", nullptr, 0, 500, 305, 0},
+    {3, 1, 6, " LFO Rate", nullptr, 1, 100, 282, 0},
+    {6, 2, 2, " LFO Depth", nullptr, 0, 100, 307, 0},
+    {7, 2, 3, " Flange Feedback", nullptr, -100, 100, 322, 0},
+};
+constexpr EffectPanelRow DelayDistortionRows[] = {
+    DelayHalfRow(1),
+    DelayHalfRow(2),
+    DelayHalfRow(3),
+    {4, 1, 5, " Edge", nullptr, 1, 111, 305, 0},
+    {5, 1, 6, " Hot Spot", nullptr, 1, 100, 306, 0},
+    {6, 2, 2, " Resonance", nullptr, 0, 100, 307, 0},
+    {7, 2, 3, " Dist Output Level", nullptr, 0, 100, 308, 0},
+};
+constexpr EffectPanelRow DelayPhaserRows[] = {
+    DelayHalfRow(1, " Delay Dry/Wet "),
+    DelayHalfRow(2),
+    DelayHalfRow(5),
+    {4, 1, 5, " Phase Center", nullptr, 0, 100, 305, 0},
+    {3, 1, 6, " LFO Rate", nullptr, 1, 100, 282, 0},
+    {6, 2, 2, " LFO Depth", nullptr, 0, 100, 307, 0},
+    {7, 2, 3, " Phase Feedback", nullptr, -100, 100, 322, 0},
+};
+
+void decodeDelayHalf(const EffectRawValues& r, EffectSlotValues& v) {
+    v.Slot1 = r[1];
+    v.Slot2 = withCarry(byteOf(r[2], r[3]), r[5]);
+}
+
+// Chorus, flanger and phaser: the feedbacks in slots 5 and 7, both signed; the rate in slot 3.
+void decodeDelayModulation(EffectRawValues& r, EffectSlotValues& v) {
+    decodeDelayHalf(r, v);
+    v.Slot5 = signedByte(r[6], r[7], 8);
+    v.Slot4 = r[9];
+    v.Slot3 = byteOf(r[10], r[11]);
+    v.Slot6 = byteOf(r[12], r[13]);
+    v.Slot7 = signedByte(r[14], byteOf(r[14], r[15]), 8);
+}
+
+void decodeDelayDistortion(EffectRawValues& r, EffectSlotValues& v) {
+    decodeDelayHalf(r, v);
+    v.Slot3 = signedByte(r[6], r[7], 8);
+    v.Slot4 = r[9];
+    v.Slot5 = byteOf(r[10], r[11]);
+    v.Slot6 = byteOf(r[12], r[13]);
+    v.Slot7 = byteOf(r[14], r[15]);
+}
+
 // ---- delay and rotary speaker, type 46 ----
 
 constexpr EffectPanelRow DelayRotaryRows[] = {
@@ -617,10 +687,10 @@ const EffectFamily Families[] = {
     {38, 38, {}, nullptr},
     {39, 39, DelayHallRows, decodeDelayReverb},
     {40, 40, DelayRoomRows, decodeDelayReverb},
-    {41, 41, {}, nullptr},
-    {42, 42, {}, nullptr},
-    {43, 44, {}, nullptr},
-    {45, 45, {}, nullptr},
+    {41, 41, DelayChorusRows, decodeDelayModulation},
+    {42, 42, DelayFlangerRows, decodeDelayModulation},
+    {43, 44, DelayDistortionRows, decodeDelayDistortion},
+    {45, 45, DelayPhaserRows, decodeDelayModulation},
     {46, 46, DelayRotaryRows, decodeDelayRotary},
     {47, 47, PitchShiftRows, decodePitchShift},
     {48, 48, {}, nullptr},

@@ -730,4 +730,47 @@ TEST(EffectFamilyDecode, DistortionPhaserModulatedPanAndParametricEq) {
     runDecodeCases(cases);
 }
 
+// One block, p1 = C8h with p2 = 1, p3 = ECh, p7 = 9Ch, read by each delay combination.
+TEST(EffectFamilyDecode, DelayCombinationsReadTheirFeedbacksBySlotAndSign) {
+    using C = velmora::EffectControl;
+    const velmora::EffectRawValues block = rawOf({0x07, 0xC8, 1, 0xEC, 44, 0x1E, 0x32, 0x9C});
+    const DecodeCase cases[] = {
+        {"delay and chorus",
+         41,
+         block,
+         {{C::Slot1, 7},
+          {C::Slot2, 456},
+          {C::Slot5, -20},
+          {C::Slot4, 44},
+          {C::Slot3, 30},
+          {C::Slot6, 50},
+          {C::Slot7, -100}},
+         {},
+         {}},
+        {"delay and flanger", 42, block, {{C::Slot2, 456}, {C::Slot5, -20}, {C::Slot7, -100}}, {}, {}},
+        {"delay and phaser",
+         45,
+         block,
+         {{C::Slot1, 7}, {C::Slot2, 456}, {C::Slot5, -20}, {C::Slot7, -100}},
+         {},
+         {}},
+        {"delay and distortion",
+         43,
+         block,
+         {{C::Slot2, 456}, {C::Slot3, -20}, {C::Slot4, 44}, {C::Slot5, 30}, {C::Slot6, 50}, {C::Slot7, 156}},
+         {},
+         {}},
+        {"delay and overdrive", 44, block, {{C::Slot3, -20}, {C::Slot7, 156}}, {}, {}},
+        {"delay and hall", 39, block, {{C::Slot2, 456}, {C::Slot3, -20}, {C::Slot7, 156}}, {}, {}},
+        {"delay and room", 40, block, {{C::Slot2, 456}, {C::Slot3, -20}, {C::Slot7, 156}}, {}, {}},
+        {"delay and chorus, a carry of 2 adds nothing",
+         41,
+         rawOf({0, 0xC8, 2, 0, 0, 0, 0, 0}),
+         {{C::Slot2, 200}},
+         {},
+         {}},
+    };
+    runDecodeCases(cases);
+}
+
 } // namespace
