@@ -8,6 +8,8 @@
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/ControllerSetFile.h"
 
+#include <array>
+
 using wstest::bytes;
 using wstest::WsDumpBuilder;
 
@@ -64,7 +66,37 @@ int main(int argc, char** argv) {
     const int effectBlockOffset = WsDumpBuilder::effectByte(0) - 1;
     seeds.add("velmora_effect_layout_fuzzer", bytes({1, 7, 3, 0, 21, 1, 5, 0, 33}),
               performances[0].mid(effectBlockOffset));
-    seeds.add("velmora_effect_layout_fuzzer", bytes({60, 0, 2, 1, 9, 0, 0}), performances[1].mid(effectBlockOffset));
+    seeds.add("velmora_effect_layout_fuzzer", bytes({60, 0, 2, 1, 9, 0, 0}),
+              performances[1].mid(effectBlockOffset));
+    // The families' edge cases: both effects' parameter bytes p0 .. p7 and their types, one pick of
+    // effect 2's type back to its own.
+    const struct {
+        int type1, type2;
+        std::array<int, 8> p1, p2;
+    } edgeBlocks[] = {
+        {10, 12, {0, 0, 0x11, 0, 0, 0x14, 0, 0}, {0, 0, 0, 0, 0, 0x0C, 0, 0}},
+        {13, 14, {0x32, 0x28, 6, 77, 120, 0x45, 0, 0}, {0xFF, 0xFF, 20, 255, 255, 0xFF, 0, 0}},
+        {15, 16, {0, 0xC0, 0xFA, 0x4C, 101, 0x80, 0x14, 0x19}, {0, 0, 0xE6, 200, 100, 0x3F, 0x14, 0x0D}},
+        {17, 17, {0x07, 0xF4, 1, 156, 9, 0x20, 0x01, 0x9C}, {0, 0xF4, 2, 100, 0, 0, 0x02, 0x70}},
+        {18, 20, {0, 0x05, 0x32, 30, 40, 0x70, 0x5F, 0xF3}, {0, 0, 0, 30, 40, 0, 0x9F, 0x73}},
+        {21, 23, {0x12, 0x10, 40, 0x33, 120, 0x94, 0x9D, 0x92}, {0, 0, 0, 0, 0, 0x34, 0x5D, 0x42}},
+        {24, 24, {0x05, 0x20, 40, 30, 0x25, 0x93, 0x92, 0x14}, {0, 0, 0, 0, 0, 0x20, 0x70, 0}},
+        {25, 27, {0x31, 0xC4, 50, 0x46, 0xFB, 0x9C, 0x45, 0x16}, {0, 0, 0, 0x32, 0x14, 0, 0, 0}},
+        {28, 33, {0x06, 0x50, 12, 70, 40, 0x2E, 0x13, 0}, {0, 0, 90, 0, 0x63, 0x70, 0x15, 0}},
+        {39, 40, {0x05, 0xF4, 1, 0x9C, 60, 200, 0x2A, 0x63}, {0x05, 0xF4, 1, 0x64, 0, 200, 0, 0}},
+        {46, 47, {0x04, 0xF4, 1, 0x80, 30, 0x50, 0x3C, 0}, {0x03, 0x04, 0xF1, 50, 0xF4, 0x20, 0x01, 0x01}},
+        {49, 50, {0x02, 0x07, 10, 20, 30, 40, 50, 0}, {0x62, 0x40, 55, 0x37, 0x1E, 0, 0, 0}},
+        {53, 49, {0xF2, 0, 0, 0, 0, 0, 0, 0}, {0x02, 0x03, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& edge : edgeBlocks) {
+        WsDumpBuilder performance = WsDumpBuilder::performance();
+        for (int i = 0; i < 8; ++i) {
+            performance.byte(WsDumpBuilder::effectByte(5 + i), edge.p1[static_cast<std::size_t>(i)]);
+            performance.byte(WsDumpBuilder::effectByte(13 + i), edge.p2[static_cast<std::size_t>(i)]);
+        }
+        seeds.add("velmora_effect_layout_fuzzer", bytes({edge.type1, edge.type2, 1, 1, edge.type2}),
+                  performance.message().mid(effectBlockOffset));
+    }
 
     seeds.add("velmora_nibble_fields_fuzzer", bytes({0x0A, 0x0B, 0x12, 0x03, 4, 0x5D, 0x03}), patches[0]);
     seeds.add("velmora_nibble_fields_fuzzer", bytes({0xFF, 0x7F, 0x00, 0x10, 8, 0x73, 0x01}),
