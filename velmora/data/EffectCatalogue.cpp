@@ -623,6 +623,69 @@ void decodePitchShift(EffectRawValues& r, EffectSlotValues& v) {
     v.Slot4 = r[7];
 }
 
+// ---- the modulated pitch shifter, type 48 ----
+
+constexpr EffectPanelRow ModulatedPitchShiftRows[] = {
+    {1, 1, 2, " Dry/Wet", " Delay Dry/Wet", 1, 11, 356, 0},
+    {9, 1, 3, " Mix Modul", nullptr, 0, 0, 271, 318},
+    {2, 1, 4, " Delay Left", nullptr, 0, 500, 310, 0},
+    {3, 1, 5, " Delay Right", nullptr, 0, 500, 309, 0},
+    {4, 1, 6, " Feedback", nullptr, 0, 100, 311, 0},
+    {5, 2, 2, " Max Pitch Shift", nullptr, -12, 12, 319, 0},
+    {6, 2, 3, " Shift Scaler", nullptr, 1, 100, 306, 0},
+    {10, 2, 4, " Shift Modul", nullptr, 0, 0, 275, 322},
+};
+
+// p4 carries the left delay's ninth bit (8 in r8) and the signs of the pitch shift (4), the mix
+// amount (2) and the shift amount (1); they are read from copies, the raw values stay.
+void decodeModulatedPitchShift(EffectRawValues& r, EffectSlotValues& v) {
+    v.Slot1 = r[0];
+    v.Slot10Source = r[4];
+    v.Slot9Source = r[3];
+    v.Slot6 = r[6] < 8 ? r[7] : r[7] - 128;
+    v.Slot3 = byteOf(r[10], r[11]) + (r[6] >= 8 ? 256 : 0);
+    v.Slot2 = byteOf(r[12], r[13]) + (r[8] >= 8 ? 256 : 0);
+    v.Slot4 = byteOf(r[14], r[15]);
+    int a = r[8];
+    int b = r[9];
+    if (a >= 8) a -= 8, b -= 128;
+    v.Slot9Amount = (a == 2 || a == 3 || a == 6 || a == 7) ? r[2] - 16 : r[2];
+    v.Slot10Amount = (a == 1 || a == 3 || a == 5 || a == 7) ? b - a * 16 - 16 : b - a * 16;
+    v.Slot5 = a < 4 ? r[5] - r[4] * 16 : r[5] - r[4] * 16 - 16;
+}
+
+// ---- the stereo vocoders, types 54, 55 ----
+
+constexpr EffectPanelRow StereoVocoderRows[] = {
+    {15, 1, 2, " Modulation Bus", nullptr, 0, 0, 397, 0},
+    {1, 1, 3, " Modul Sensitivity", nullptr, 0, 100, 303, 0},
+    {16, 1, 4, " Carrier Bus", nullptr, 0, 0, 398, 0},
+    {2, 1, 5, " Carrier Sensit", nullptr, 0, 100, 305, 0},
+    {3, 1, 6, " Sibilance", nullptr, 0, 10, 306, 0},
+    {9, 2, 1, " Sibil Mod", nullptr, 0, 0, 275, 322},
+    {4, 2, 2, " Stereo Width", nullptr, 0, 10, 309, 0},
+    {5, 2, 3, " Delay time", nullptr, 0, 1000, 310, 0},
+    {6, 2, 4, " Delay Feedback", nullptr, 0, 100, 311, 0},
+    {7, 2, 5, " Delay Level", nullptr, 0, 100, 312, 0},
+};
+
+// The delay time's bits of 256 and 512 are the top bits of the feedback's and the level's bytes.
+void decodeStereoVocoder(EffectRawValues& r, EffectSlotValues& v) {
+    v.Slot3 = r[0];
+    v.Slot1 = r[4] < 8 ? r[5] : r[5] - 128;
+    v.Slot9Amount = r[4] < 8 ? r[9] - r[8] * 16 : r[9] - r[8] * 16 - 16;
+    v.Slot2 = byteOf(r[2], r[3]);
+    v.Slot15 = r[6] % 4;
+    v.Slot16 = r[6] / 4;
+    v.Slot9Source = r[7] - r[6] * 16;
+    v.Slot4 = r[8];
+    const bool bit256 = r[12] >= 8;
+    const bool bit512 = r[14] >= 8;
+    v.Slot5 = byteOf(r[10], r[11]) + (bit256 ? 256 : 0) + (bit512 ? 512 : 0);
+    v.Slot6 = byteOf(r[12], r[13]) - (bit256 ? 128 : 0);
+    v.Slot7 = byteOf(r[14], r[15]) - (bit512 ? 128 : 0);
+}
+
 // ---- the compressor, limiter and gate, type 49 ----
 
 constexpr EffectPanelRow CompLimGateRows[] = {
@@ -693,10 +756,10 @@ const EffectFamily Families[] = {
     {45, 45, DelayPhaserRows, decodeDelayModulation},
     {46, 46, DelayRotaryRows, decodeDelayRotary},
     {47, 47, PitchShiftRows, decodePitchShift},
-    {48, 48, {}, nullptr},
+    {48, 48, ModulatedPitchShiftRows, decodeModulatedPitchShift},
     {49, 49, CompLimGateRows, decodeCompLimGate},
     {50, 53, SmallVocoderRows, decodeSmallVocoder},
-    {54, 55, {}, nullptr},
+    {54, 55, StereoVocoderRows, decodeStereoVocoder},
 };
 
 // ---- the type defaults ----

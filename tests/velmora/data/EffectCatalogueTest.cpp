@@ -773,4 +773,60 @@ TEST(EffectFamilyDecode, DelayCombinationsReadTheirFeedbacksBySlotAndSign) {
     runDecodeCases(cases);
 }
 
+TEST(EffectFamilyDecode, ModulatedPitchShiftAndStereoVocoderFromWholeBlocks) {
+    using C = velmora::EffectControl;
+    const DecodeCase cases[] = {
+        {"pitch shift, signs of the shift and the mix amount, both ninth bits",
+         48,
+         rawOf({0x61, 0x35, 0x27, 0xB2, 0xE9, 0x2C, 0x10, 0x46}),
+         {{C::Slot1, 6},
+          {C::Slot10Source, 2},
+          {C::Slot9Source, 5},
+          {C::Slot6, 50},
+          {C::Slot3, 300},
+          {C::Slot2, 272},
+          {C::Slot4, 70},
+          {C::Slot9Amount, -13},
+          {C::Slot10Amount, 9},
+          {C::Slot5, -9}},
+         {C::Slot7, C::Slot11Source},
+         {{8, 14}, {9, 0xE9}}},
+        {"vocoder, delay 488",
+         54,
+         rawOf({0x58, 0x4B, 0x9E, 0x63, 0x37, 0xE8, 0xA8, 0x32}),
+         {{C::Slot3, 5},
+          {C::Slot1, 30},
+          {C::Slot9Amount, -9},
+          {C::Slot2, 75},
+          {C::Slot15, 2},
+          {C::Slot16, 1},
+          {C::Slot9Source, 3},
+          {C::Slot4, 3},
+          {C::Slot5, 488},
+          {C::Slot6, 40},
+          {C::Slot7, 50}},
+         {},
+         {}},
+        {"vocoder, delay 744",
+         55,
+         rawOf({0x58, 0x4B, 0x9E, 0x63, 0x37, 0xE8, 0x28, 0xB2}),
+         {{C::Slot5, 744}, {C::Slot6, 40}, {C::Slot7, 50}},
+         {},
+         {}},
+        {"vocoder, delay 1023",
+         55,
+         rawOf({0, 0, 0, 0, 0, 0xFF, 0x80, 0x80}),
+         {{C::Slot5, 1023}, {C::Slot6, 0}, {C::Slot7, 0}},
+         {},
+         {}},
+        {"vocoder, positive amount",
+         54,
+         rawOf({0, 0, 0x40, 0, 0x25, 0, 0, 0}),
+         {{C::Slot1, 64}, {C::Slot9Amount, 5}, {C::Slot4, 2}},
+         {},
+         {}},
+    };
+    runDecodeCases(cases);
+}
+
 } // namespace

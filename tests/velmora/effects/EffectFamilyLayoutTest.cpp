@@ -24,6 +24,7 @@ struct Panel {
     const char* caption;
     int minimum, maximum;
     std::vector<int> parameters;
+    const char* caption2 = nullptr; // effect 2's caption where it differs
 };
 struct Family {
     int type;
@@ -213,6 +214,15 @@ const Family Families[] = {
       {2, 1, 3, " Delay Left", 0, 500, {306}},
       {3, 1, 4, " Delay Right", 0, 500, {307}},
       {4, 1, 5, " Pitch Shift", 1, 100, {305}}}},
+    {48,
+     {{1, 1, 1, " Dry/Wet", 1, 11, {356}, " Delay Dry/Wet"},
+      {9, 1, 2, " Mix Modul", 0, 0, {271, 318}},
+      {2, 1, 3, " Delay Left", 0, 500, {310}},
+      {3, 1, 4, " Delay Right", 0, 500, {309}},
+      {4, 1, 5, " Feedback", 0, 100, {311}},
+      {5, 2, 1, " Max Pitch Shift", -12, 12, {319}},
+      {6, 2, 2, " Shift Scaler", 1, 100, {306}},
+      {10, 2, 3, " Shift Modul", 0, 0, {275, 322}}}},
     {49,
      {{14, 1, 1, " Control Source", 0, 0, {405}},
       {1, 1, 2, " Control Sensitivity", 0, 100, {303}},
@@ -227,6 +237,17 @@ const Family Families[] = {
       {2, 1, 4, " Carrier Sensit", 0, 100, {305}},
       {3, 2, 1, " Sibilance", 0, 10, {306}},
       {9, 2, 2, " Sibil Mod", 0, 0, {275, 322}}}},
+    {55,
+     {{15, 1, 1, " Modulation Bus", 0, 0, {397}},
+      {1, 1, 2, " Modul Sensitivity", 0, 100, {303}},
+      {16, 1, 3, " Carrier Bus", 0, 0, {398}},
+      {2, 1, 4, " Carrier Sensit", 0, 100, {305}},
+      {3, 1, 5, " Sibilance", 0, 10, {306}},
+      {9, 2, 0, " Sibil Mod", 0, 0, {275, 322}},
+      {4, 2, 1, " Stereo Width", 0, 10, {309}},
+      {5, 2, 2, " Delay time", 0, 1000, {310}},
+      {6, 2, 3, " Delay Feedback", 0, 100, {311}},
+      {7, 2, 4, " Delay Level", 0, 100, {312}}}},
 };
 
 // The controls' addresses, by parameter: 41h (or 43h from 384 on), the low seven bits, 02h or 03h.
@@ -257,7 +278,8 @@ TEST_F(EffectFamilyLayout, EachFamilyPlacesCaptionsRangesAndAddressesItsPanelsOn
                 shown.insert(p.slot);
                 EXPECT_TRUE(panels[p.slot]->isVisible()) << where;
                 EXPECT_EQ(panels[p.slot]->pos(), QPoint(columnLeft[p.column - 1], rowTop[p.row])) << where;
-                EXPECT_EQ(panels[p.slot]->caption(), p.caption) << where;
+                EXPECT_EQ(panels[p.slot]->caption(), effect == 2 && p.caption2 ? p.caption2 : p.caption)
+                    << where;
                 if (p.slot <= 8) {
                     EXPECT_EQ(bars[p.slot]->minimum(), p.minimum) << where;
                     EXPECT_EQ(bars[p.slot]->maximum(), p.maximum) << where;
