@@ -486,6 +486,50 @@ void decodeRotarySpeaker(EffectRawValues& r, EffectSlotValues& v) {
     v.Slot12Switch = r[12] != 0 ? 1 : 0;
 }
 
+// ---- chorus or flanger chained with a delay, types 37 and 38 ----
+
+constexpr EffectPanelRow ChorusDelayRows[] = {
+    {1, 1, 2, " Chorus Delay", nullptr, 0, 50, 302, 0},
+    {3, 1, 3, " LFO Rate", nullptr, 1, 100, 280, 0},
+    {2, 1, 4, " LFO Depth", " Lfo Depth", 0, 100, 304, 0},
+    {4, 1, 5, " Chorus Feedback", nullptr, -100, 100, 319, 0},
+    {5, 1, 6, " Dry/Wet Mix", nullptr, 0, 100, 298, 0},
+    {6, 2, 1, " Delay Time", nullptr, 0, 450, 307, 0},
+    {7, 2, 2, " Delay Feedback", nullptr, -100, 100, 324, 0},
+    {8, 2, 3, " Equalizer Low", nullptr, -12, 12, 325, 0},
+    {0, 2, 4, " Equalizer High", nullptr, -12, 12, 326, 0},
+    {12, 2, 5, " Ftsw Sample", nullptr, 0, 0, 269, 0},
+};
+constexpr auto FlangerDelayRows = [] {
+    auto rows = std::to_array(ChorusDelayRows);
+    rows[0].caption = " Flange Delay";
+    rows[2].caption = " Lfo Depth";
+    rows[2].caption2 = nullptr;
+    rows[3].caption = " Flange Feedback";
+    return rows;
+}();
+
+// p6 holds the footswitch (bit 7), two bits of the chorus delay and the low equalizer's sign; p7
+// three bits of the mix and the high equalizer's sign. They are taken apart on copies.
+void decodeChainedDelay(EffectRawValues& r, EffectSlotValues& v) {
+    v.Slot3 = byteOf(r[0], r[1]);
+    v.Slot4 = r[4] < 8 ? r[5] : r[5] - 256;
+    const bool delayBit = r[2] >= 8;
+    v.Slot2 = byteOf(r[2], r[3]) - (delayBit ? 128 : 0);
+    v.Slot6 = r[7] + (delayBit ? 256 : 0);
+    v.Slot7 = r[8] < 8 ? r[9] : r[9] - 256;
+    int h = r[12];
+    v.Slot12Switch = h < 8 ? 0 : 1;
+    if (h >= 8) h -= 8;
+    const bool lowNegative = h % 2 == 1;
+    v.Slot8 = lowNegative ? r[13] - 16 : r[13];
+    v.Slot1 = h * 8 + r[10] - (lowNegative ? 8 : 0);
+    int k = r[14];
+    v.Slot0 = k % 2 == 1 ? r[15] - 16 : r[15];
+    if (k % 2 == 1) k -= 1;
+    v.Slot5 = k * 8 + r[11];
+}
+
 // ---- delay and reverb, types 39 and 40: alike but for slot 4's caption and slot 5's range ----
 
 constexpr EffectPanelRow DelayHallRows[] = {
@@ -746,8 +790,8 @@ const EffectFamily Families[] = {
     {33, 33, RotarySpeakerRows, decodeRotarySpeaker},
     {34, 35, ModulatedPanRows, decodeModulatedPan},
     {36, 36, ParametricEqRows, decodeParametricEq},
-    {37, 37, {}, nullptr},
-    {38, 38, {}, nullptr},
+    {37, 37, ChorusDelayRows, decodeChainedDelay},
+    {38, 38, FlangerDelayRows, decodeChainedDelay},
     {39, 39, DelayHallRows, decodeDelayReverb},
     {40, 40, DelayRoomRows, decodeDelayReverb},
     {41, 41, DelayChorusRows, decodeDelayModulation},

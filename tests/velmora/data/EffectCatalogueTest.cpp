@@ -829,4 +829,47 @@ TEST(EffectFamilyDecode, ModulatedPitchShiftAndStereoVocoderFromWholeBlocks) {
     runDecodeCases(cases);
 }
 
+TEST(EffectFamilyDecode, ChainedChorusOrFlangerAndDelay) {
+    using C = velmora::EffectControl;
+    const velmora::EffectRawValues block = rawOf({0x28, 0x85, 0xF6, 0x2C, 0x32, 0x7A, 0xB3, 0x5E});
+    const DecodeCase cases[] = {
+        {"chorus and delay",
+         37,
+         block,
+         {{C::Slot3, 40},
+          {C::Slot4, -10},
+          {C::Slot2, 5},
+          {C::Slot6, 300},
+          {C::Slot7, 50},
+          {C::Slot12Switch, 1},
+          {C::Slot8, -13},
+          {C::Slot1, 23},
+          {C::Slot0, -2},
+          {C::Slot5, 42}},
+         {C::Slot9Source},
+         {{12, 11}, {14, 5}}},
+        {"flanger and delay, the same decode",
+         38,
+         block,
+         {{C::Slot1, 23}, {C::Slot5, 42}, {C::Slot0, -2}},
+         {},
+         {}},
+        {"all signs off",
+         37,
+         rawOf({0, 0x05, 0x10, 0x20, 0x30, 0x4A, 0x42, 0x44}),
+         {{C::Slot4, 16},
+          {C::Slot2, 5},
+          {C::Slot6, 32},
+          {C::Slot7, 48},
+          {C::Slot12Switch, 0},
+          {C::Slot8, 2},
+          {C::Slot1, 36},
+          {C::Slot0, 4},
+          {C::Slot5, 42}},
+         {},
+         {}},
+    };
+    runDecodeCases(cases);
+}
+
 } // namespace

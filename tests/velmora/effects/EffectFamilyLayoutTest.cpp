@@ -152,6 +152,28 @@ const Family Families[] = {
       {4, 2, 1, "Rotor Slow Speed", 1, 100, {284}},
       {5, 2, 2, "Rotor Fast Speed", 1, 100, {285}},
       {12, 2, 3, " Footswitch", 0, 0, {268}}}},
+    {37,
+     {{1, 1, 1, " Chorus Delay", 0, 50, {302}},
+      {3, 1, 2, " LFO Rate", 1, 100, {280}},
+      {2, 1, 3, " LFO Depth", 0, 100, {304}, " Lfo Depth"},
+      {4, 1, 4, " Chorus Feedback", -100, 100, {319}},
+      {5, 1, 5, " Dry/Wet Mix", 0, 100, {298}},
+      {6, 2, 0, " Delay Time", 0, 450, {307}},
+      {7, 2, 1, " Delay Feedback", -100, 100, {324}},
+      {8, 2, 2, " Equalizer Low", -12, 12, {325}},
+      {0, 2, 3, " Equalizer High", -12, 12, {326}},
+      {12, 2, 4, " Ftsw Sample", 0, 0, {269}}}},
+    {38,
+     {{1, 1, 1, " Flange Delay", 0, 50, {302}},
+      {3, 1, 2, " LFO Rate", 1, 100, {280}},
+      {2, 1, 3, " Lfo Depth", 0, 100, {304}},
+      {4, 1, 4, " Flange Feedback", -100, 100, {319}},
+      {5, 1, 5, " Dry/Wet Mix", 0, 100, {298}},
+      {6, 2, 0, " Delay Time", 0, 450, {307}},
+      {7, 2, 1, " Delay Feedback", -100, 100, {324}},
+      {8, 2, 2, " Equalizer Low", -12, 12, {325}},
+      {0, 2, 3, " Equalizer High", -12, 12, {326}},
+      {12, 2, 4, " Ftsw Sample", 0, 0, {269}}}},
     {39,
      {{1, 1, 1, " Delay Dry/Wet ", 1, 11, {356}},
       {2, 1, 2, " Delay Time", 0, 500, {303}},
@@ -351,6 +373,22 @@ TEST_F(EffectFamilyLayout, ScreenshotWithChorusAndRotarySpeaker) {
     window->grab().save(screenshotFolder() + "/exf1-chorus-rotary.png");
     EXPECT_TRUE(window->ip[12]->isVisible());
     EXPECT_TRUE(window->jp[13]->isVisible());
+}
+
+TEST_F(EffectFamilyLayout, ScreenshotsWithTenPanelsAndWithBusBars) {
+    velmora::VelmoraState& s = velmora::state();
+    s.Effects.Effect1Type = 37;
+    s.Effects.Effect2Type = 38;
+    open();
+    window->grab().save(screenshotFolder() + "/exf1-type37.png");
+    EXPECT_TRUE(window->ip[0]->isVisible());
+    s.Effects.Effect1Type = 54;
+    s.Effects.Effect2Type = 55;
+    s.Effect1Values.Slot15 = 2;
+    window->hideForm();
+    open();
+    window->grab().save(screenshotFolder() + "/exf1-type54.png");
+    EXPECT_EQ(window->id[15]->text(), "Bus - C");
 }
 
 } // namespace
