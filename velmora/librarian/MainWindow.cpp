@@ -2,9 +2,10 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/data/BankMap.h"
 #include "velmora/data/PerformanceGridText.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -144,13 +145,7 @@ QString comboEntry(const QComboBox* combo, int index) {
 QString partPatchText(const f1& window, int patchIndex) {
     const int list = patchIndex / 35 + 1; // truncates toward zero: -1 gives list 1, entry -1
     const int entry = patchIndex % 35;
-    QString bank;
-    if (list == 12)
-        bank = "RC";
-    else if (list < 10)
-        bank = QString::number(list).rightJustified(2, '0');
-    else
-        bank = QString::number(list);
+    const QString bank = bankListLabel(list);
     QString name;
     if (list >= 1 && list <= f1::BankListCount && entry >= 0) {
         if (const QListWidgetItem* item = window.combopatch[list]->item(entry)) name = item->text();

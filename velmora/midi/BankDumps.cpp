@@ -3,9 +3,9 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/files/FileAccess.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/NibblePacking.h"
+#include "velmora/files/FileAccess.h"
 #include "velmora/midi/ReceivePath.h"
 
 #include <QDir>
@@ -17,13 +17,12 @@ namespace velmora {
 
 namespace {
 
-// The banks the program writes: RAM 1, 2, 3 and the card.
-struct WritableBank {
-    int bankCode;
-    int bankList;
-    const char* fileLabel;
-};
-constexpr WritableBank WritableBanks[] = {{0, 1, "1"}, {1, 2, "2"}, {4, 3, "3"}, {3, 12, "RC"}};
+// The banks with automatic bank files (RAM 1, 2, 3 and the card), whatever the model.
+std::optional<WsBank> writableBank(int bankCode) {
+    const auto bank = bankOfCode(bankCode, WsModel::SR);
+    if (!bank || !bank->fileLabel) return std::nullopt;
+    return bank;
+}
 
 struct BankKind {
     ItemKind kind;
@@ -105,14 +104,12 @@ qsizetype bankDumpLength(ItemKind kind) {
 }
 
 std::optional<int> bankListOfBankDump(int bankCode) {
-    for (const WritableBank& bank : WritableBanks)
-        if (bank.bankCode == bankCode) return bank.bankList;
+    if (const auto bank = writableBank(bankCode)) return bank->bankList;
     return std::nullopt;
 }
 
 std::optional<QString> bankFileLabel(int bankCode) {
-    for (const WritableBank& bank : WritableBanks)
-        if (bank.bankCode == bankCode) return QString::fromLatin1(bank.fileLabel);
+    if (const auto bank = writableBank(bankCode)) return QString::fromLatin1(bank->fileLabel);
     return std::nullopt;
 }
 

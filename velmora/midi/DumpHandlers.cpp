@@ -89,9 +89,8 @@ std::optional<NameCacheTarget> targetOfControls(const ItemControls& c) {
     const int number = c.number->text().toInt(&numberRead);
     if (!bankRead || !numberRead) return std::nullopt;
     const WsModel model = currentModel();
-    for (int code = 0; code <= 0x0F; ++code) {
-        if (displayBankNumber(code, model) == display) return nameCacheTarget(c.kind, code, number, model);
-    }
+    if (const auto bank = bankOfDisplayNumber(display, model))
+        return nameCacheTarget(c.kind, bank->bankCode, number, model);
     return std::nullopt;
 }
 
