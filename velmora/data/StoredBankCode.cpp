@@ -39,7 +39,7 @@ std::optional<NameCacheTarget> nameCacheTarget(ItemKind kind, int bankCode, int 
     const int perBank = itemsPerBank(kind);
     if (number < 0 || number >= perBank) return std::nullopt;
     const auto bank = bankOfCode(bankCode & 0x0F, model);
-    if (!bank || !bank->fileLabel) return std::nullopt;
+    if (!bank) return std::nullopt;
     // The cache holds the 12 lists one after another, perBank records each.
     return NameCacheTarget{bank->bankList, number, (bank->bankList - 1) * perBank + number + 1};
 }

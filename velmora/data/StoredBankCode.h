@@ -44,8 +44,9 @@ struct NameCacheTarget {
 };
 
 // The target of item `number` received from wire bank `bankCode`. It is always the received bank's own
-// entry: none for the ROM banks, for codes the model has no list for, and for a number past the bank's
-// end (which would otherwise land in the next bank's records).
+// entry, ROM banks included (no names come with the program, so a received ROM item names its own
+// entry): none for codes the model has no list for, and for a number past the bank's end (which
+// would otherwise land in the next bank's records).
 std::optional<NameCacheTarget> nameCacheTarget(ItemKind kind, int bankCode, int number, WsModel model);
 
 // The number label's text: two digits below 100 ("00" .. "49").

@@ -58,16 +58,21 @@ void listReceivedBank(const BankKind& bank) {
     const QByteArray& data = bank.data;
     if (data.size() != bankDumpLength(bank.kind)) return;
     const int bankCode = quint8(data[BankCodeOffset]);
-    const std::optional<int> bankList = bankListOfBankDump(bankCode);
+    const WsModel model = modelOfSetting(state().SynthModel);
+    const std::optional<int> bankList = bankListOfBankDump(bankCode, model);
     if (!bankList) return;
     const QStringList entries = bankDumpEntries(bank.kind, data);
 
     // The main window reads its lists from the cache when it opens, so it is not loaded for this.
     if (forms().f1.isLoaded()) {
         const UpdatingControlsScope filling;
-        QListWidget* list = bank.list(*forms().f1.get(), *bankList);
-        list->clear();
-        list->addItems(entries);
+        // The EX shows its ROM patches in patch list 3 as well.
+        const int shown = bank.kind == ItemKind::Patch ? shownPatchList(*bankList, model) : *bankList;
+        for (int listed : {*bankList, shown}) {
+            QListWidget* list = bank.list(*forms().f1.get(), listed);
+            list->clear();
+            list->addItems(entries);
+        }
     }
 
     // As every writer of the caches does, this leaves the program folder the current folder.
@@ -103,8 +108,8 @@ qsizetype bankDumpLength(ItemKind kind) {
     return kind == ItemKind::Patch ? PatchBankDumpLength : PerformanceBankDumpLength;
 }
 
-std::optional<int> bankListOfBankDump(int bankCode) {
-    if (const auto bank = writableBank(bankCode)) return bank->bankList;
+std::optional<int> bankListOfBankDump(int bankCode, WsModel model) {
+    if (const auto bank = bankOfCode(bankCode, model)) return bank->bankList;
     return std::nullopt;
 }
 
