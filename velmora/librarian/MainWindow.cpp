@@ -630,16 +630,18 @@ void f1::showPage(ListKind kind, int page) {
     for (int list = 1; list <= BankListCount; ++list)
         lists[list]->hide();
     QLabel* captionLabel = performances ? performCaption : patchCaption;
-    const int blankWidth = std::max(1, captionLabel->fontMetrics().horizontalAdvance(u' '));
+    const QFontMetrics metrics = captionLabel->fontMetrics();
     QString caption;
     for (int column = 0; column < 4; ++column) {
         QListWidget* names = lists[shown.lists[column]];
         names->move(ListColumnX[column], ListTop);
         names->show();
         // The titles are spaced with blanks to stand over their columns.
-        const qsizetype at = (ListColumnX[column] - ListColumnX[0]) / blankWidth;
-        caption = caption.leftJustified(std::max(caption.size() + (column > 0 ? 1 : 0), at), u' ') +
-                  QString::fromLatin1(shown.titles[column]);
+        const int at = ListColumnX[column] - ListColumnX[0];
+        if (column > 0) caption += u' ';
+        while (metrics.horizontalAdvance(caption) < at)
+            caption += u' ';
+        caption += QString::fromLatin1(shown.titles[column]);
     }
     captionLabel->setText(caption);
 }
@@ -720,6 +722,7 @@ void f1::clearOtherSelections(QListWidget* const* lists, int keep) {
 
 bool f1::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Resize && (watched == performnames || watched == patchnames)) layOutLists();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         for (int list = 1; list <= BankListCount; ++list) {

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -467,5 +469,51 @@ TEST_F(MainWindowTest, ControlsOpenTheControllerWindowsAgainAfterTheSwitch) {
     EXPECT_TRUE(velmora::forms().jsk2.isLoaded() && velmora::forms().jsk2->isVisible());
     EXPECT_TRUE(velmora::forms().micc.isLoaded() && velmora::forms().micc->isVisible());
 }
+
+} // namespace
+
+namespace {
+
+// Grabs the main window headless per model and mode into wsmain-screenshots/ beside the test program.
+// The window keeps its size: four lists a page at their columns, on a 1280 x 1024 screen.
+class MainWindowScreenshot : public MainWindowTest, public testing::WithParamInterface<WsModel> {};
+
+TEST_P(MainWindowScreenshot, EachModeFitsTheScreenWithEveryListTitled) {
+    const WsModel model = GetParam();
+    writeHomeFile("wsperf.dtn", cacheBlock(50, "Performance") + cacheBlock(50, "Strings"));
+    writeHomeFile("wspatch.dtn", cacheBlock(35, "Patch") + cacheBlock(35, "Brass"));
+    f1& main = open(model);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/wsmain-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = model == WsModel::SR ? "sr" : model == WsModel::AD ? "ad" : "ex";
+    for (bool patches : {false, true}) {
+        if (patches) main.mnuxpat->trigger();
+        testsupport::processPendingEvents();
+        EXPECT_LE(main.frameGeometry().width(), 1280);
+        EXPECT_LE(main.frameGeometry().height(), 1024);
+        const QLabel* caption = patches ? main.patchCaption : main.performCaption;
+        QListWidget* const* lists = patches ? main.combopatch : main.comboperf;
+        const velmora::BankListPage page = velmora::bankListPage(
+            1, patches ? velmora::ListKind::Patch : velmora::ListKind::Performance, model);
+        for (int column = 0; column < 4; ++column) {
+            QListWidget* list = lists[page.lists[column]];
+            EXPECT_TRUE(list->isVisible()) << column;
+            constexpr int ColumnTwips[4] = {480, 2700, 4920, 7140};
+            EXPECT_EQ(list->x(), ColumnTwips[column] / 15) << column;
+            EXPECT_GT(list->height(), 100) << column;
+            EXPECT_LE(list->geometry().right(), caption->parentWidget()->width()) << column;
+            EXPECT_TRUE(caption->text().contains(page.titles[column])) << page.titles[column];
+        }
+        EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+        EXPECT_TRUE(main.grab().save(folder + "/" + name + (patches ? "-patches.png" : "-performances.png")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MainWindowScreenshot, testing::Values(WsModel::SR, WsModel::AD, WsModel::EX),
+                         [](const testing::TestParamInfo<WsModel>& info) {
+                             return std::string(info.param == WsModel::SR   ? "SR"
+                                                : info.param == WsModel::AD ? "AD"
+                                                                            : "EX");
+                         });
 
 } // namespace
