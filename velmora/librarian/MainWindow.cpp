@@ -233,6 +233,9 @@ private:
 QLineEdit* nameBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setMaxLength(15); // also cuts a longer text set by code
+    // The names are set by the program only: keys pressed here play notes and type nothing.
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 

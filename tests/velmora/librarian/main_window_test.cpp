@@ -5,6 +5,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
 #include "platform/forms/FormSlot.h"
+#include "platform/print/Printer.h"
 #include "velmora/files/SettingsCodec.h"
 #include "velmora/play/PianoKeys.h"
 
@@ -515,5 +516,129 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowScreenshot, testing::Values(WsModel::
                                                 : info.param == WsModel::AD ? "AD"
                                                                             : "EX");
                          });
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HintsFollowThePointer) {
+    f1& main = open(WsModel::SR);
+    const struct {
+        QWidget* control;
+        const char* hint;
+    } cases[] = {
+        {main.comboperf[1]->viewport(), "Click to get dump and display Performance Settings"},
+        {main.perflab, "Current Performance"},
+        {main.SSCommand1, "Click for Graphical Keyboard Zones Editing"},
+        {main.SSCommand2, "Click to show Velocity Zones for current Perf."},
+        {main.combp->viewport(), ""},
+    };
+    for (const auto& c : cases) {
+        main.stat[0]->setText("before");
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(c.control, &enter);
+        EXPECT_EQ(main.stat[0]->text(), c.hint);
+    }
+    main.mnuxpat->trigger();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(main.combopatch[2]->viewport(), &enter);
+    EXPECT_EQ(main.stat[0]->text(), "Click to change Patch in Part - Dbl Click to Change Mode");
+}
+
+TEST_F(MainWindowTest, NameBoxesTakeNoTypingAndTheKeysPlay) {
+    f1& main = open(WsModel::SR);
+    main.sper->setText("Warm Pad");
+    QTest::mouseClick(main.sper, Qt::LeftButton);
+    QTest::keyClick(&main, Qt::Key_X);
+    QTest::keyRelease(&main, Qt::Key_X);
+    EXPECT_EQ(main.sper->text(), "Warm Pad");
+    EXPECT_FALSE(synth->device().received().isEmpty()) << "the key played a note";
+}
+
+TEST_F(MainWindowTest, AClickOnThePatchPanelsBackgroundDeselectsEveryPatchList) {
+    f1& main = open(WsModel::SR);
+    main.mnuxpat->trigger();
+    clickEntry(main.combopatch[1], 3);
+    ASSERT_EQ(main.combopatch[1]->selectedItems().size(), 1);
+    synth->device().clearReceived();
+    QTest::mouseClick(main.patchnames, Qt::LeftButton, {}, QPoint(4, main.patchnames->height() - 4));
+    for (int list = 1; list <= 12; ++list)
+        EXPECT_TRUE(main.combopatch[list]->selectedItems().isEmpty()) << list;
+    EXPECT_TRUE(synth->received().isEmpty());
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnAPatchSwitchesToPatchesAndRequestsIt) {
+    f1& main = open(WsModel::SR);
+    state().CurrentPart = 0;
+    main.performnames->hide();
+    main.patchnames->show();
+    QListWidget* list = main.combopatch[2];
+    const QPoint at = list->visualItemRect(list->item(4)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(main.patchEditMode());
+    // The click assigns; the double click selects the part, then requests and assigns again.
+    EXPECT_EQ(takeReceived(),
+              (QList<QByteArray>{
+                  hexBytes("F0 42 30 28 41 39 00 31 00 F7"), hexBytes("F0 42 30 28 41 3A 00 34 00 F7"),
+                  hexBytes("F0 42 30 28 41 38 00 2B 31 00 F7"), hexBytes("F0 42 30 28 10 01 04 00 F7"),
+                  hexBytes("F0 42 30 28 41 39 00 31 00 F7"), hexBytes("F0 42 30 28 41 3A 00 34 00 F7")}));
+}
+
+TEST_F(MainWindowTest, HelpOpensItsFileThroughTheDesktopWhenItExists) {
+    f1& main = open(WsModel::SR);
+    QStringList opened;
+    velmora::helpFileOpener() = [&](const QString& path) { opened << path; };
+    QTest::keyClick(&main, Qt::Key_F1);
+    EXPECT_TRUE(opened.isEmpty());
+    writeHomeFile("Velmora.hlp", "help");
+    QTest::keyClick(&main, Qt::Key_F1);
+    EXPECT_EQ(opened, QStringList{homeFile("Velmora.hlp")});
+    openMenu(main, main.mnuHelp);
+    EXPECT_EQ(main.mnuVersion->text(), "Version: 1.0");
+}
+
+TEST_F(MainWindowTest, ColorsToggleBetweenDarkAndLightLists) {
+    f1& main = open(WsModel::SR);
+    EXPECT_EQ(main.comboperf[1]->palette().color(QPalette::Base), QColor(Qt::black)) << "opens dark";
+    EXPECT_EQ(main.combopatch[5]->palette().color(QPalette::Text), QColor(Qt::green));
+    EXPECT_FALSE(main.comboperf[1]->font().bold());
+    item(main.mnuOptions, "Colors")->trigger();
+    EXPECT_EQ(main.comboperf[12]->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(main.comboperf[12]->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_TRUE(main.combopatch[1]->font().bold());
+}
+
+TEST_F(MainWindowTest, InitializePerformanceWarnsThenSendsTheCommand) {
+    f1& main = open(WsModel::SR);
+    openMenu(main, main.mnuPerformances);
+    EXPECT_TRUE(main.mnuInitPerformance->isEnabled());
+    EXPECT_FALSE(main.mnuRemovePart->isEnabled());
+    main.mnuInitPerformance->trigger();
+    EXPECT_EQ(
+        testsupport::shownMessages(messages),
+        QStringList{"WS Velmora - Velmora|To see initialization settings use - write and get dump again"});
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 43 63 03 2B 31 00 F7")});
+}
+
+TEST_F(MainWindowTest, ToolBarSaveWithoutAnItemSendsNothing) {
+    f1& main = open(WsModel::SR);
+    main.toolButton("save")->trigger();
+    EXPECT_TRUE(takeReceived().isEmpty());
+    main.bnk1->setText("2");
+    main.pnk1->setText("07");
+    main.toolButton("save")->trigger();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 19 01 07 00 F7")});
+}
+
+TEST_F(MainWindowTest, PrintSetupAsksThePrinter) {
+    f1& main = open(WsModel::SR);
+    auto recording = std::make_unique<printing::RecordingPrinter>();
+    printing::RecordingPrinter* printer = recording.get();
+    printing::installPrinter(std::move(recording));
+    item(main.mnuFile, "Print Setup")->trigger();
+    EXPECT_EQ(printer->setups, 1);
+    printing::installPrinter(nullptr);
+}
 
 } // namespace
