@@ -642,3 +642,22 @@ TEST_F(MainWindowTest, PrintSetupAsksThePrinter) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ChoosingAModelWithoutAKeyboardInputOnlySavesIt) {
+    setModel(WsModel::SR);
+    f1& main = *velmora::forms().f1.get(); // no MIDI devices at all
+    main.showForm();
+    ASSERT_EQ(velmora::forms().md->cbi[0]->count(), 0); // loading it tells of the missing devices
+    const std::size_t before = messages.requests.size();
+    main.mnuws[1]->trigger();
+    EXPECT_EQ(messages.requests.size(), before);
+    EXPECT_TRUE(velmora::forms().f1.isLoaded());
+    const QList<QByteArray> lines = readHomeFile("wavestat.ini").split('\n');
+    ASSERT_GT(lines.size(), velmora::SettingsLine::SynthModel);
+    EXPECT_EQ(lines[velmora::SettingsLine::SynthModel].trimmed(), "1");
+    EXPECT_TRUE(main.mnuws[0]->isChecked()) << "the model takes effect at the next start";
+}
+
+} // namespace
