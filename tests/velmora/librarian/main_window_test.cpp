@@ -661,3 +661,34 @@ TEST_F(MainWindowTest, ChoosingAModelWithoutAKeyboardInputOnlySavesIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ClosingUnloadsTheWindowsInTheirOrder) {
+    f1& main = open(WsModel::SR);
+    velmora::VelmoraForms& all = velmora::forms();
+    QStringList unloaded;
+    const auto watch = [&](QObject* window, const QString& name) {
+        QObject::connect(window, &QObject::destroyed, [&unloaded, name] { unloaded << name; });
+    };
+    // In the order the closing goes; the dump-wait window, gbx and adex would send or ask on loading.
+    watch(all.wsstat.get(), "wsstat");
+    watch(all.exf1.get(), "exf1");
+    watch(all.zon.get(), "zon");
+    watch(all.mulsel.get(), "mulsel");
+    watch(all.multi.get(), "multi");
+    watch(all.tune.get(), "tune");
+    watch(all.util.get(), "util");
+    watch(all.v1.get(), "v1");
+    watch(all.jsk.get(), "jsk");
+    watch(all.jsk2.get(), "jsk2");
+    watch(all.micc.get(), "micc");
+    watch(all.md.get(), "md");
+    watch(all.joys.get(), "joys");
+    main.close();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(unloaded, (QStringList{"wsstat", "exf1", "zon", "mulsel", "multi", "tune", "util", "v1", "jsk",
+                                     "jsk2", "micc", "md", "joys"}));
+}
+
+} // namespace
