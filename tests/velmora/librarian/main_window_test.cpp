@@ -692,3 +692,23 @@ TEST_F(MainWindowTest, ClosingUnloadsTheWindowsInTheirOrder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AFullPianoEndsItsOldestKeyFirst) {
+    f1& main = open(WsModel::SR);
+    velmora::PianoKeys& keys = *main.PianoG;
+    const QPoint c = keys.keyRect(60).center() + QPoint(0, 15);
+    const QPoint d = keys.keyRect(62).center() + QPoint(0, 15);
+    QTest::mousePress(&keys, Qt::LeftButton, {}, c);
+    for (int move = 1; move < f1::MaxPianoHeldKeys; ++move)
+        QTest::mouseMove(&keys, move % 2 ? d : c);
+    ASSERT_EQ(main.PianoHeldKeys.size(), std::size_t(f1::MaxPianoHeldKeys));
+    synth->device().clearReceived();
+    QTest::mouseMove(&keys, c); // key 751: the first C ends, then this C starts
+    EXPECT_EQ(synth->device().received(), (QList<QByteArray>{hexBytes("80 3C 00"), hexBytes("90 3C 01")}));
+    EXPECT_EQ(main.PianoHeldKeys.size(), std::size_t(f1::MaxPianoHeldKeys));
+    QTest::mouseRelease(&keys, Qt::LeftButton, {}, c);
+}
+
+} // namespace
