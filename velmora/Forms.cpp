@@ -41,6 +41,7 @@ void unloadAllForms() {
     all.unpk.unload();
     all.f1.unload();
     unloadMainWindowFamily();
+    all.pcnt.unload();
     all.printers.unload();
     all.about.unload();
     all.intr.unload();

@@ -131,6 +131,7 @@ struct ReceiveState {
     QByteArray SystemDumpData;       // function 51 or 5A, whichever came last
     QByteArray MultisetBankData;     // function 55 or 62
     int LastKeyboardNote = 0;        // data 1 of the external keyboard's last message
+    int LastKeyboardNoteOn = 0;      // the note of its last note-on (velocity above 0): zones learn it
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
 };
 

@@ -11,7 +11,9 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
+#include "velmora/midi/PartParameters.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
@@ -65,7 +67,6 @@ constexpr int ScrollBarX = px(9360);
 constexpr int WindowWidth = px(10020);
 constexpr int WindowHeight = px(10200);
 
-constexpr int PartSelectParameter = 56;
 constexpr int BankParameter = 0;
 constexpr int NumberParameter = 2;
 constexpr quint8 PerformanceRequest = 0x19;
@@ -128,6 +129,7 @@ f1::f1() {
     buildStateControls();
     buildPiano();
     buildHints();
+    grid = new PartGrid(*this);
 }
 
 void f1::GlobalChannelMenuClick(int item) {
@@ -427,7 +429,8 @@ void f1::ShowPerformanceParts() {
     makePartTransposeDetuneSigned(s);
     for (int part = 0; part < 8; ++part) {
         setGridText(combp, part, VolColumn, QString::number(s.PartVolume[part]));
-        setGridText(combp, part, FxMixColumn, effectMixText(s.PartFxMix[part]));
+        if (s.PartFxMix[part] <= LastFxMixValue)
+            setGridText(combp, part, FxMixColumn, effectMixText(s.PartFxMix[part]));
         setGridText(combp, part, ModeColumn, comboEntry(comd, s.PartVoiceMode[part]).left(5));
         setGridText(combp, part, PlayColumn, comboEntry(copl, s.PartPlayMode[part]));
         setGridText(combp, part, TrnsColumn, QString::number(s.PartTranspose[part]));

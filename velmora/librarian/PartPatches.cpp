@@ -1,6 +1,7 @@
 #include "velmora/librarian/PartPatches.h"
 
 #include "velmora/State.h"
+#include "velmora/midi/PartParameters.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -9,8 +10,6 @@ namespace velmora {
 namespace {
 
 constexpr quint8 PatchRequest = 0x10;
-constexpr int PartPatchBankParameter = 57;
-constexpr int PartPatchNumberParameter = 58;
 constexpr int PatchesPerList = 35;
 
 PartPatch currentPartPatch() {

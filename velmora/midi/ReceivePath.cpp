@@ -217,6 +217,8 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
         const quint8 data1 = input.currentData1();
         velocity = input.currentData2();
         s.LastKeyboardNote = data1;
+        // Zone learning takes played keys only, not controllers, bends or releases.
+        if ((status & 0xF0) == 0x90 && velocity > 0) s.LastKeyboardNoteOn = data1;
         // Only channel messages carry a channel; a clock or other system message keeps its status.
         if (s.ChannelThru == 0 && isChannelMessage(status))
             status = quint8((status & 0xF0) | (s.PlayChannel & 0x0F));
