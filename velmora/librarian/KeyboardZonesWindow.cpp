@@ -143,12 +143,12 @@ zon::zon() {
                       "click on corresponing value panel and press keyboard key.",
                       central);
     help->setWordWrap(true);
-    help->setGeometry(PanelX, bottom, StripX + StripWidth - PanelX, 36);
+    help->setGeometry(PanelX, bottom, StripX + StripWidth - PanelX, 48);
     cex = new QPushButton("Exit", central);
     cex->setGeometry(StripX + StripWidth + 8, bottom + 4, BarWidth + PanelWidth + 8, 26);
     connect(cex, &QPushButton::clicked, this, [this] { cexClick(); });
     setCentralWidget(central);
-    setFixedSize(StripX + StripWidth + BarWidth + PanelWidth + 24, bottom + 44);
+    setFixedSize(StripX + StripWidth + BarWidth + PanelWidth + 24, bottom + 54);
     Timer1 = new QTimer(this);
     Timer1->setInterval(LearnTickMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
