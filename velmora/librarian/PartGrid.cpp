@@ -53,7 +53,8 @@ bool isValueColumn(int column) {
 
 } // namespace
 
-PartGrid::PartGrid(f1& main) : QObject(&main), m_main(main) {
+PartGrid::PartGrid(f1& main)
+    : QObject(&main), m_main(main), m_viewport(main.combp->viewport()), m_status(main.stat[0]) {
     QTableWidget* grid = main.combp;
     connect(grid, &QTableWidget::cellPressed, this, &PartGrid::cellPressed);
     connect(grid, &QTableWidget::cellClicked, this, &PartGrid::cellClicked);
@@ -64,6 +65,7 @@ PartGrid::PartGrid(f1& main) : QObject(&main), m_main(main) {
                               static_cast<QWidget*>(main.sustain[part]),
                               static_cast<QWidget*>(main.partmute[part])}) {
             cell->setProperty("part", part);
+            m_cells[part][cell == main.partpatch[part] ? 0 : cell == main.sustain[part] ? 1 : 2] = cell;
             cell->installEventFilter(this);
         }
     }
@@ -233,29 +235,30 @@ QString PartGrid::hintOf(int part, int column) {
 
 bool PartGrid::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == m_main.combp->viewport()) {
-        if (type == QEvent::MouseMove) {
+    if (watched == m_viewport) {
+        if (type == QEvent::MouseMove && m_status) {
             const auto* move = static_cast<QMouseEvent*>(event);
             const QModelIndex index = m_main.combp->indexAt(move->position().toPoint());
-            if (index.isValid()) m_main.stat[0]->setText(hintOf(index.row(), index.column()));
+            if (index.isValid()) m_status->setText(hintOf(index.row(), index.column()));
         }
         return QObject::eventFilter(watched, event);
     }
     const QVariant partProperty = watched->property("part");
     if (!partProperty.isValid()) return QObject::eventFilter(watched, event);
-    const int part = partProperty.toInt();
-    const bool isPatchCell = watched == m_main.partpatch[part];
-    const int column = isPatchCell ? int(f1::PartColumn)
-                       : watched == m_main.sustain[part] ? int(f1::SusColumn)
-                                                         : int(f1::MuteColumn);
+    const int part = std::clamp(partProperty.toInt(), 0, 7);
+    const bool isPatchCell = watched == m_cells[part][0];
+    const int column = isPatchCell                     ? int(f1::PartColumn)
+                       : watched == m_cells[part][1] ? int(f1::SusColumn)
+                                                     : int(f1::MuteColumn);
     if (type == QEvent::Enter) {
-        m_main.stat[0]->setText(hintOf(part, column));
+        if (m_status) m_status->setText(hintOf(part, column));
     } else if (type == QEvent::MouseButtonPress) {
         hideCombos();
         if (!isPatchCell) selectPart(part);
     } else if (type == QEvent::MouseButtonRelease && isPatchCell) {
         const auto* release = static_cast<QMouseEvent*>(event);
-        if (release->button() == Qt::LeftButton && m_main.partpatch[part]->rect().contains(release->position().toPoint()))
+        const auto* cell = static_cast<const QWidget*>(watched);
+        if (release->button() == Qt::LeftButton && cell->rect().contains(release->position().toPoint()))
             patchCellClick(part);
     }
     return QObject::eventFilter(watched, event);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QComboBox;
+class QLabel;
+class QWidget;
 
 namespace velmora {
 
@@ -43,6 +46,10 @@ private:
     void openCombo(int part, int column);
 
     f1& m_main;
+    // What the event filter reaches, safe while the main window's children are being destroyed.
+    QPointer<QWidget> m_viewport;
+    QPointer<QLabel> m_status;
+    const QWidget* m_cells[8][3] = {}; // patch cell, sustain box, mute box of each part
 };
 
 } // namespace velmora
