@@ -2,6 +2,7 @@
 
 #include "halvane/State.h"
 #include "halvane/editors/EditorServices.h"
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 
@@ -18,6 +19,8 @@ void Prg::onLoad() {
 
 void Prg::Prog_Activate() {
     X3SendModeChange(X3ModeByte::ProgramEdit);
+    BuildProgramLimits();
+    RefreshProgramEditor();
     setWindowTitle(QStringLiteral("Program [ ") + state().X3CurrentProgramName + QStringLiteral(" ]"));
     state().EditorRefreshPending = 0;
 }

@@ -2,7 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/editors/EditorServices.h"
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/data/X3Banks.h"

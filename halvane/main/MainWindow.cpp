@@ -7,6 +7,7 @@
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/main/Selection.h"
@@ -1158,11 +1159,7 @@ void AMAIN::dropListEntry(const QString& text) {
 // ---- What the editor services show ----
 
 void AMAIN::showEffects(const X3EffectSummary& effects) {
-    if (effects.effect1Type) FXLab[0]->setText(*effects.effect1Type);
-    if (effects.effect2Type) FXLab[1]->setText(*effects.effect2Type);
-    if (effects.placement) FXLab[2]->setText(*effects.placement);
-    FXLabI[0]->setPixmap(IledR[effects.effect1On ? 1 : 0]->pixmap());
-    FXLabI[1]->setPixmap(IledR[effects.effect2On ? 1 : 0]->pixmap());
+    WriteEffectSummary(effects, X3MainWindowEffectDisplay(*this));
 }
 
 void AMAIN::showProgramSummary(const X3ProgramSummary& summary) {

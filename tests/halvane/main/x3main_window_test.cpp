@@ -1,4 +1,5 @@
-#include "halvane/editors/EditorServices.h"
+#include "halvane/editors/ProgramModel.h"
+#include "support/halvane/X3DumpBuilder.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/midi/ReceivePath.h"
 #include "support/common/HeadlessWindow.h"
@@ -421,7 +422,7 @@ TEST_F(X3MainTest, EmptyingTheNameBoxNeverRenamesTheCurrentRecord) {
     window->tbarCombis->trigger();
     EXPECT_EQ(window->scnam->text(), "");
     window->tbarPrograms->trigger();
-    EXPECT_EQ(state().X3CurrentProgram, x3->programs[0][3]);
+    EXPECT_EQ(state().X3CurrentProgram, x3test::asEdited(x3->programs[0][3]));
     EXPECT_EQ(window->scnam->text(), "PA 3      ");
 }
 
