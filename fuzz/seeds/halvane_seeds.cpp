@@ -189,5 +189,11 @@ int main(int argc, char** argv) {
     seeds.add("halvane_file_loading_fuzzer", bytes({2, 7, 0}), programDump);
     seeds.add("halvane_file_loading_fuzzer", bytes({3, 7, 0}), combinationDump);
     seeds.add("halvane_file_loading_fuzzer", bytes({4, 7, 0}), sequencer);
+
+    // The program model: the record's length (two bytes), the record, then edits (a setter with its
+    // oscillator and byte, a parameter entry, a refresh, the no-send flag).
+    seeds.add("halvane_program_record_fuzzer", bytes({0, 164}) + program,
+              bytes({0, 30, 1, 200, 1, 2, 29, 251, 1, 2, 0, 1, 0, 120, 3, 0, 0, 3, 7, 9}));
+    seeds.add("halvane_program_record_fuzzer", bytes({0, 120}), program.left(120));
     return 0;
 }
