@@ -3,6 +3,7 @@
 #include "halvane/midi/BankPull.h"
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/editors/EditorStandIns.h"
+#include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/library/LibraryStandIns.h"
 #include "halvane/library/MenuStandIns.h"
 #include "halvane/play/DrumKeyCalibration.h"

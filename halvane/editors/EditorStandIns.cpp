@@ -2,28 +2,12 @@
 
 #include "halvane/State.h"
 #include "halvane/editors/EditorServices.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 
 namespace halvane {
 
 FX_K::FX_K() : X3StandInWindow(X3WindowEntry::FX_K, QStringLiteral("Effects")) {}
-
-Prg::Prg() : X3StandInWindow(X3WindowEntry::Prg, QStringLiteral("Program")) {}
-
-void Prg::onLoad() {
-    X3StandInWindow::onLoad();
-    m_tilesShown = state().No3DGraphics == 0;
-}
-
-void Prg::Prog_Activate() {
-    X3SendModeChange(X3ModeByte::ProgramEdit);
-    BuildProgramLimits();
-    RefreshProgramEditor();
-    setWindowTitle(QStringLiteral("Program [ ") + state().X3CurrentProgramName + QStringLiteral(" ]"));
-    state().EditorRefreshPending = 0;
-}
 
 Combi::Combi() : X3StandInWindow(X3WindowEntry::Combi, QStringLiteral("Combination")) {}
 

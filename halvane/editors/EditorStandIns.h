@@ -2,8 +2,6 @@
 
 #include "halvane/editors/StandInWindow.h"
 
-#include <QStringList>
-
 // The windows of the sound editors as the main window shows and hides them by mode. Until the
 // editors themselves are built each is a stand-in with only what the main window reaches: the
 // program and combination editors' activations, their background tiles for "3D Graphics", and the
@@ -14,33 +12,6 @@ namespace halvane {
 class FX_K : public X3StandInWindow {
 public:
     FX_K();
-};
-
-// The program editor.
-class Prg : public X3StandInWindow {
-public:
-    Prg();
-    void onLoad() override;
-
-    // Shows the current program: the X3 goes to program edit, the slider ranges and the shown
-    // values are worked out again, the caption names the program, and the editor has nothing left
-    // to redisplay.
-    void Prog_Activate();
-
-    // Redraw the pitch EG thumbnail and an oscillator's VDF or VDA thumbnail. The stand-in only
-    // notes which ones it was asked to draw ("EG", "VF0", "VA1" ...).
-    void Envel_Eg() { m_thumbnailsDrawn.append(QStringLiteral("EG")); }
-    void Envel_VF(int oscillator) { m_thumbnailsDrawn.append(QStringLiteral("VF%1").arg(oscillator)); }
-    void Envel_VA(int oscillator) { m_thumbnailsDrawn.append(QStringLiteral("VA%1").arg(oscillator)); }
-    const QStringList& thumbnailsDrawn() const { return m_thumbnailsDrawn; }
-
-    // The background tiles, drawn while "3D Graphics" is on when the window loads.
-    bool tilesShown() const { return m_tilesShown; }
-    void clearTilePictures() { m_tilesShown = false; }
-
-private:
-    bool m_tilesShown = false;
-    QStringList m_thumbnailsDrawn;
 };
 
 // The combination editor.

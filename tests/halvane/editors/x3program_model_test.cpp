@@ -338,7 +338,8 @@ TEST_F(X3ProgramModelTest, TheParameterEntryStoresTheByteSendsAndRedrawsTheThumb
     halvane::SetProgramParameter(-1, 10, -5);
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F04230354103007B7FF7")});
     EXPECT_EQ(assembled().at(kPitchEgStart), char(251));
-    EXPECT_EQ(editor.thumbnailsDrawn(), QStringList{"EG"});
+    ASSERT_FALSE(editor.Picture1->lines().isEmpty());
+    EXPECT_EQ(editor.Picture1->lines().first().p1(), QPointF(0, 105)); // start level -5
 
     x3->clearReceived();
     halvane::SetProgramParameter(1, 63, 3);
@@ -348,9 +349,10 @@ TEST_F(X3ProgramModelTest, TheParameterEntryStoresTheByteSendsAndRedrawsTheThumb
     EXPECT_EQ(sent(), (QList<QByteArray>{hex("F04230354160000700F7"), hex("F04230354161000300F7")}));
 
     x3->clearReceived();
-    halvane::SetProgramParameter(0, 20, 30);
-    halvane::SetProgramParameter(1, 33, 40);
-    EXPECT_EQ(editor.thumbnailsDrawn(), (QStringList{"EG", "VF0", "VA1"}));
+    halvane::SetProgramParameter(0, 20, 30); // VDF decay time of oscillator 1
+    halvane::SetProgramParameter(1, 33, 40); // VDA attack level of oscillator 2
+    EXPECT_EQ(editor.Picture2[0]->lines().at(1).p2().x(), 30);
+    EXPECT_EQ(editor.Picture3[1]->lines().at(0).p2(), QPointF(0, 60));
     EXPECT_EQ(sent().size(), 2);
 
     // Menus, switches and lists set these: the entry does nothing for them.

@@ -503,7 +503,8 @@ TEST_F(X3MainTest, ThePanelButtonsOpenTheWindowsOfTheMode) {
     x3->clearReceived();
     window->EditA->click();
     EXPECT_TRUE(forms().Prg->isVisible());
-    EXPECT_EQ(sent(), QList<QByteArray>{modeChange(3)});
+    // The editor's redisplay and then its activation each put the X3 into program edit.
+    EXPECT_EQ(sent(), (QList<QByteArray>{modeChange(3), modeChange(3)}));
     window->SSCommand1[0]->click();
     EXPECT_TRUE(forms().Lib_PR->isVisible());
     x3->clearReceived();
