@@ -4,6 +4,7 @@
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/editors/EditorStandIns.h"
 #include "halvane/editors/ProgramEditorWindow.h"
+#include "halvane/editors/ProgramPopups.h"
 #include "halvane/library/LibraryStandIns.h"
 #include "halvane/library/MenuStandIns.h"
 #include "halvane/play/DrumKeyCalibration.h"
@@ -38,6 +39,8 @@ struct HalvaneForms {
     forms::FormSlot<halvane::Prg> Prg;
     forms::FormSlot<halvane::Combi> Combi;
     forms::FormSlot<halvane::osl> osl;
+    forms::FormSlot<halvane::Slider> Slider;
+    forms::FormSlot<halvane::MENU> MENU;
     forms::FormSlot<halvane::PEG> PEG;
     forms::FormSlot<halvane::PGM> PGM;
     forms::FormSlot<halvane::VDF> VDF;

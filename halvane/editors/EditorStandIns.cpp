@@ -29,7 +29,6 @@ void Combi::Combi_Activate() {
     setWindowTitle(QStringLiteral("Combination [ ") + s.X3CurrentCombinationName + QStringLiteral(" ]"));
 }
 
-osl::osl() : X3StandInWindow(X3WindowEntry::osl, QStringLiteral("Multisounds")) {}
 PEG::PEG() : X3StandInWindow(X3WindowEntry::PEG, QStringLiteral("Pitch EG")) {}
 PGM::PGM() : X3StandInWindow(X3WindowEntry::PGM, QStringLiteral("Pitch MG")) {}
 VDF::VDF() : X3StandInWindow(X3WindowEntry::VDF, QStringLiteral("VDF")) {}

@@ -31,12 +31,6 @@ private:
     bool m_tilesShown = false;
 };
 
-// The multisound list of the program editor.
-class osl : public X3StandInWindow {
-public:
-    osl();
-};
-
 // The program detail windows: pitch EG, pitch MG, filter and amplifier.
 class PEG : public X3StandInWindow {
 public:

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/ProgramModel.h"
+#include "halvane/editors/ProgramPopups.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/main/Clipboard.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -27,6 +29,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QSlider>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -552,6 +555,8 @@ void Prg::Prog_Activate() {
     Envel_VF(1);
     Envel_VA(0);
     Envel_VA(1);
+    // The waveform menus offer five waveforms.
+    forms().MENU->QPGM[5]->setVisible(false);
     state().EditorRefreshPending = 0;
 }
 
@@ -594,12 +599,64 @@ void Prg::Envel_VA(int oscillator) {
 // ---- Clicks ----
 
 void Prg::valueClicked(int oscillator, int index) {
-    if (oscillator >= 0) state().X3UpdatingControls = 0;
+    HalvaneState& s = state();
+    if (oscillator >= 0) s.X3UpdatingControls = 0;
     if (oscillator == 1 && !secondOscillatorPlays()) return;
-    // The multisound list serves the oscillator whose sound was clicked (a DRUMS program's kit comes
-    // from the drum kit menu instead).
-    const bool drums = state().ProgramCommonValues[kX3ModeControl] == kX3OscillatorModeDrums;
-    if (oscillator >= 0 && index == kX3SoundControl && !(oscillator == 0 && drums)) forms().osl->showForm();
+    MENU& menus = *forms().MENU.get();
+    const auto popUp = [](QMenu* menu) { menu->popup(QCursor::pos()); };
+    const bool drums = s.ProgramCommonValues[kX3ModeControl] == kX3OscillatorModeDrums;
+    const QString prefix = oscillator == 1 ? QStringLiteral("1") : QString();
+    if (oscillator == kCommon) {
+        switch (index) {
+        case 0:
+            return popUp(menus.mnuQOM);
+        case 1:
+            return popUp(menus.mnuASN);
+        case 18:
+            menus.waveformTag = QStringLiteral("18");
+            return popUp(menus.mnuQPGM);
+        case 19:
+            return popUp(menus.mnuQOscDes);
+        default:
+            break;
+        }
+    } else if (index == 1) {
+        menus.waveformTag = oscillator == 0 ? QStringLiteral("1") : QStringLiteral("101");
+        return popUp(menus.mnuQPGM);
+    } else if (index == 57 || index == 58) {
+        menus.modeTag = prefix + QString::number(index);
+        return popUp(menus.mnuQMode);
+    } else if (index == kX3SoundControl) {
+        // A DRUMS program's first oscillator plays a kit from the drum kit menu.
+        if (oscillator == 0 && drums) return popUp(menus.mnuD);
+        forms().osl->Tag = oscillator;
+        forms().osl->showForm();
+        return;
+    } else if (index == kX3OctaveControl) {
+        menus.octaveTag = oscillator == 0 ? QStringLiteral("101") : QStringLiteral("201");
+        return popUp(menus.mnuOct);
+    }
+    openSlider(oscillator, index);
+}
+
+void Prg::openSlider(int oscillator, int index) {
+    HalvaneState& s = state();
+    X3ClickPanel* label = oscillator == kCommon ? QXQ.at(index) : (oscillator == 0 ? YTY : YTV).at(index);
+    SliderPopupTarget() = label;
+    Slider& popup = *forms().Slider.get();
+    popup.Tag = oscillator;
+    popup.VSTag = index;
+    const X3Limit limit = oscillator == kCommon ? s.ProgramCommonLimits[std::size_t(index)]
+                                                : s.OscillatorLimits[std::size_t(index)];
+    s.X3UpdatingControls = 1;
+    popup.VS->setRange(limit.minimum, limit.maximum);
+    popup.VS->setValue(oscillator == kCommon
+                           ? s.ProgramCommonValues[std::size_t(index)]
+                           : s.OscillatorValues[std::size_t(oscillator)][std::size_t(index)]);
+    s.X3UpdatingControls = 0;
+    // Interval, detune and delay start only matter while both oscillators play.
+    if (oscillator == kCommon && index >= 7 && index <= 9 && !secondOscillatorPlays()) return;
+    ShowSliderPopup(this, label);
 }
 
 void Prg::closeEvent(QCloseEvent* event) {

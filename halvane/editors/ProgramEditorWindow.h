@@ -134,6 +134,7 @@ private:
     void setCaption();
     bool secondOscillatorPlays() const;
     void valueClicked(int oscillator, int index);
+    void openSlider(int oscillator, int index);
     void switchClicked(int oscillator, int index);
     void keySyncClicked(int oscillator);
     void scnam_Change();

@@ -1,7 +1,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/editors/ProgramModel.h"
-#include "halvane/main/x3main_fixture.h"
+#include "halvane/editors/x3editors_fixture.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/X3DumpBuilder.h"
 
@@ -26,26 +26,7 @@ QByteArray initProgram() {
     return halvane::MakeInitProgram(halvane::X3MakeDefaultEffectBlock());
 }
 
-// The program editor over Halvane in program mode, talking to a simulated X3 on channel 1.
-class X3ProgramEditorTest : public x3main::X3MainTest {
-protected:
-    void SetUp() override {
-        x3main::X3MainTest::SetUp();
-        window->tbarPrograms->trigger();
-        editor = forms().Prg.get();
-        load(initProgram());
-    }
-
-    void load(const QByteArray& record) {
-        state().X3CurrentProgram = record;
-        halvane::ApplyProgramRecord(record);
-        editor->Prog_Activate();
-        x3->clearReceived();
-    }
-    QList<QByteArray> sysexSent() const { return x3->receivedSysex(); }
-
-    halvane::Prg* editor = nullptr;
-};
+using x3editors::X3ProgramEditorTest;
 
 TEST(X3ProgramThumbnails, ThePitchEgRunsThroughItsLevelsAndHoldsZeroTo300) {
     const QList<QLineF> lines = halvane::X3PitchEgLines(-20, 30, 50, 40, 60, 10);
