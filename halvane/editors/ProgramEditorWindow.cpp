@@ -793,9 +793,13 @@ void Prg::dragEnterEvent(QDragEnterEvent* event) {
 void Prg::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty()) return;
-    const X3Result<QByteArray> bytes = ReadWholeFile(urls.first().toLocalFile());
-    if (bytes && bytes->size() == kX3ProgramDumpLength) X3TakeItemFile(*bytes);
+    dropFile(urls.first().toLocalFile());
     event->acceptProposedAction();
+}
+
+bool Prg::dropFile(const QString& path) {
+    const X3Result<QByteArray> bytes = ReadWholeFile(path);
+    return bytes && bytes->size() == kX3ProgramDumpLength && X3TakeItemFile(*bytes);
 }
 
 void Prg::resizeEvent(QResizeEvent* event) {

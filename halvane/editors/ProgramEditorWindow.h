@@ -108,6 +108,9 @@ public:
     // Prepares the pop-up menu's captions and shows it at `where` (global).
     void popUpMenu(const QPoint& where);
     bool isActiveEditor() const { return m_active; }
+    // A file dropped on the window: a program dump file becomes the current program, is shown and
+    // sent; any other file is ignored. True when it was taken.
+    bool dropFile(const QString& path);
 
     // Menu commands.
     void mnuNew_Click();
