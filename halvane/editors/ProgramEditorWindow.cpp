@@ -334,7 +334,9 @@ void Prg::buildLayout() {
     columns->addLayout(left);
     for (const Group& group : commonGroups()) {
         QLabel* heading = nullptr;
-        auto [box, grid] = groupBox(QString::fromLatin1(group.title[0]), central, &heading);
+        const auto [commonBox, commonGrid] = groupBox(QString::fromLatin1(group.title[0]), central, &heading);
+        QGroupBox* box = commonBox;
+        QGridLayout* grid = commonGrid;
         if (QString::fromLatin1(group.title[0]) == QStringLiteral("OSC 1 >> OCS 2")) VLab[10] = heading;
         int slot = 0;
         int lastRow = 1;
@@ -376,7 +378,9 @@ void Prg::buildLayout() {
         for (const Group& group : oscillatorGroups()) {
             const QString title = QString::fromLatin1(group.title[oscillator]);
             QLabel* heading = nullptr;
-            auto [box, grid] = groupBox(title, central, &heading);
+            const auto [oscillatorBox, oscillatorGrid] = groupBox(title, central, &heading);
+            QGroupBox* box = oscillatorBox; // named, so the lambdas below can take them
+            QGridLayout* grid = oscillatorGrid;
             int slot = 0;
             int lastRow = 1;
             for (const ValueControl& value : group.values)
@@ -430,7 +434,7 @@ void Prg::buildLayout() {
     }
 
     for (auto& [index, panel] : QXQX)
-        connect(panel, &X3ClickPanel::clicked, this, [this, index = index] {
+        connect(panel, &X3ClickPanel::clicked, this, [index = index] {
             state().X3UpdatingControls = 0;
             const auto& shown = state().ProgramCommonValues;
             if (index == 2)
