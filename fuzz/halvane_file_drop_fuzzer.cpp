@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzz::scratchFile(QStringLiteral("dropped.syx"), content);
 
     if (place == 4) {
-        const bool taken = forms().Prg->dropFile(path);
+        const bool taken = halvane::forms().Prg->dropFile(path);
         const auto program = X3UnpackProgramDump(content);
         fuzz::check(taken == (content.size() == kX3ProgramDumpLength && s.X3EditMode == 0 && program.ok()),
                     "the program editor took a file it should not, or refused a program");

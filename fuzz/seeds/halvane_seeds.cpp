@@ -152,12 +152,13 @@ int main(int argc, char** argv) {
               QByteArray("/home/user/x3/_x3.dat\r\n/home/user/x3/live set.dat\r\n"));
     seeds.add("halvane_list_file_fuzzer", QByteArray("C:\\X3\\ALL.DAT\n\nlast"));
 
-    // Dropped files: the place, the edit mode + 1, the length shape (5 keeps the file), the function byte.
+    // Dropped files: the place (4: the program editor), the edit mode + 1, the length shape (5 keeps the file), the function byte.
     seeds.add("halvane_file_drop_fuzzer", bytes({1, 1, 5, 0}), programBanks);
     seeds.add("halvane_file_drop_fuzzer", bytes({2, 2, 5, 0}), combinationBanks);
     seeds.add("halvane_file_drop_fuzzer", bytes({0, 0, 5, 0}), image);
     seeds.add("halvane_file_drop_fuzzer", bytes({3, 1, 5, 0}), programDump);
     seeds.add("halvane_file_drop_fuzzer", bytes({3, 2, 5, 0}), combinationDump);
+    seeds.add("halvane_file_drop_fuzzer", bytes({4, 1, 5, 0}), programDump); // onto the program editor
 
     seeds.add("halvane_global_file_fuzzer", bytes({0}), globalDump);
     X3GlobalRecord tuned(MakeDefaultGlobal());
