@@ -30,7 +30,6 @@ void Combi::Combi_Activate() {
 }
 
 PEG::PEG() : X3StandInWindow(X3WindowEntry::PEG, QStringLiteral("Pitch EG")) {}
-PGM::PGM() : X3StandInWindow(X3WindowEntry::PGM, QStringLiteral("Pitch MG")) {}
 VDF::VDF() : X3StandInWindow(X3WindowEntry::VDF, QStringLiteral("VDF")) {}
 VDA::VDA() : X3StandInWindow(X3WindowEntry::VDA, QStringLiteral("VDA")) {}
 PrgSel::PrgSel() : X3StandInWindow(X3WindowEntry::PrgSel, QStringLiteral("Programs")) {}

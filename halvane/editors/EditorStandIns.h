@@ -36,10 +36,6 @@ class PEG : public X3StandInWindow {
 public:
     PEG();
 };
-class PGM : public X3StandInWindow {
-public:
-    PGM();
-};
 class VDF : public X3StandInWindow {
 public:
     VDF();

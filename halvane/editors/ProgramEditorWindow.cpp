@@ -306,7 +306,7 @@ void Prg::buildLayout() {
             grid->addWidget(TileX[std::size_t(tile)], 0, 0, 20, 4);
             ++tile;
         }
-        auto* label = new QLabel(title, box);
+        auto* label = new X3ClickPanel(title, box);
         grid->addWidget(label, 0, 0, 1, 4);
         if (heading) *heading = label;
         return std::pair{box, grid};
@@ -402,6 +402,13 @@ void Prg::buildLayout() {
                 if (oscillator == 1) VLab[0] = heading;
             } else if (title.startsWith(QStringLiteral("PITCH MG"))) {
                 if (oscillator == 1) PGM2[0] = heading;
+                m_pitchMgHeadings[std::size_t(oscillator)] = heading;
+                connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::clicked, this,
+                        [this, oscillator] {
+                            if (oscillator == 1 && !secondOscillatorPlays()) return;
+                            forms().PGM->Tag = oscillator;
+                            forms().PGM->showForm();
+                        });
                 grid->addWidget(new QLabel(QStringLiteral("Sync"), box), ++lastRow, 0);
                 (oscillator == 0 ? YTYI : YTVI)[2] = lampPanel(box);
                 grid->addWidget((oscillator == 0 ? YTYI : YTVI)[2], lastRow, 1);

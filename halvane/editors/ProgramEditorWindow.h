@@ -91,6 +91,7 @@ public:
     std::array<QLabel*, 2> FXLabI{};
     std::map<int, QLabel*> VLab; // headings: 0 "   OSC 2", 10 "OSC 1 >> OCS 2"
     std::array<QLabel*, 2> VDF2{}, VDA2{}, PGM2{};
+    QLabel* PGM1Heading() const { return m_pitchMgHeadings[0]; } // "PITCH MG 1": opens PGM
     X3EnvelopeThumbnail* Picture1 = nullptr;
     std::array<X3EnvelopeThumbnail*, 2> Picture2{};
     std::array<X3EnvelopeThumbnail*, 2> Picture3{};
@@ -144,6 +145,7 @@ private:
 
     bool m_tilesShown = false;
     bool m_active = false;
+    std::array<QLabel*, 2> m_pitchMgHeadings{};
 };
 
 } // namespace halvane

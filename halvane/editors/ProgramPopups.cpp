@@ -8,12 +8,19 @@
 #include "halvane/midi/X3Senders.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace halvane {
 
@@ -210,6 +217,148 @@ void Slider::VS_Change(int value) {
     if (value != m_lastSent && state().X3EditMode == X3EditModes::Program)
         SetProgramParameter(Tag, VSTag, value);
     m_lastSent = value;
+}
+
+// ---- PGM ----
+
+namespace {
+
+constexpr int kWaveforms = 6;
+const char* const kWaveformTips[kWaveforms] = {"Triangle", "Saw Up", "Saw Down",
+                                               "Square",   "Random", "Square 2"};
+
+// A waveform picture: the selected look light on dark, the other dark on light.
+QPixmap waveformPicture(int waveform, bool selected) {
+    QPixmap picture(40, 24);
+    picture.fill(selected ? QColor(40, 48, 64) : QColor(200, 200, 200));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(selected ? QColor(0, 255, 0) : QColor(64, 64, 64), 2));
+    // Each waveform as the corners of its line over one cycle (x, y), in a 40 x 24 picture.
+    static const std::vector<QPointF> corners[kWaveforms] = {
+        {{2, 12}, {11, 4}, {29, 20}, {38, 12}}, // triangle
+        {{2, 20}, {20, 4}, {20, 20}, {38, 4}},  // saw up
+        {{2, 4}, {20, 20}, {20, 4}, {38, 20}},  // saw down
+        {{2, 4}, {20, 4}, {20, 20}, {38, 20}},  // square
+        {{2, 8},
+         {8, 8},
+         {8, 20},
+         {14, 20},
+         {14, 4},
+         {20, 4},
+         {20, 12},
+         {26, 12},
+         {26, 18},
+         {32, 18},
+         {32, 6},
+         {38, 6}},                             // random
+        {{2, 4}, {10, 4}, {10, 20}, {38, 20}}, // square 2
+    };
+    const std::vector<QPointF>& line = corners[qBound(0, waveform, kWaveforms - 1)];
+    QPainterPath path(line.front());
+    for (const QPointF& corner : line)
+        path.lineTo(corner);
+    painter.drawPath(path);
+    return picture;
+}
+
+} // namespace
+
+PGM::PGM() {
+    auto* central = new QWidget(this);
+    auto* layout = new QGridLayout(central);
+    const struct {
+        int index;
+        const char* caption;
+        int minimum, maximum;
+    } rows[] = {{3, " Frequency", 0, 99},   {6, " Intensity", 0, 99},     {4, " Delay", 0, 99},
+                {5, " Fade In", 0, 99},     {7, " Kbd Trk Frq", -99, 99}, {10, " AT + JS Frq", 0, 9},
+                {8, " After Touch", 0, 99}, {9, " Joystick", 0, 99}};
+    int row = 0;
+    for (const auto& r : rows) {
+        layout->addWidget(new QLabel(QString::fromLatin1(r.caption), central), row, 0);
+        auto* bar = new QScrollBar(Qt::Horizontal, central);
+        bar->setRange(r.minimum, r.maximum);
+        bar->setPageStep(10);
+        bar->setMinimumWidth(160);
+        auto* value = new QLabel(QStringLiteral("0"), central);
+        value->setMinimumWidth(32);
+        layout->addWidget(bar, row, 1);
+        layout->addWidget(value, row, 2);
+        mv[r.index] = bar;
+        mh[r.index] = value;
+        connect(bar, &QScrollBar::valueChanged, this, [this, index = r.index](int v) {
+            mh[index]->setText(QString::number(v));
+            if (state().X3UpdatingControls != 1) SetProgramParameter(Tag, index, v);
+        });
+        ++row;
+    }
+    layout->addWidget(new QLabel(QStringLiteral(" Waveform:"), central), row++, 0);
+    auto* images = new QHBoxLayout;
+    for (int k = 1; k <= kWaveforms; ++k) {
+        csx[std::size_t(k)] = new X3ClickPanel(QString(), central);
+        csy[std::size_t(k)] = new X3ClickPanel(QString(), central);
+        csx[std::size_t(k)]->setPixmap(waveformPicture(k - 1, true));
+        csy[std::size_t(k)]->setPixmap(waveformPicture(k - 1, false));
+        for (X3ClickPanel* image : {csx[std::size_t(k)], csy[std::size_t(k)]}) {
+            image->setToolTip(QString::fromLatin1(kWaveformTips[k - 1]));
+            images->addWidget(image);
+        }
+        connect(csy[std::size_t(k)], &X3ClickPanel::clicked, this, [this, k] { csy_Click(k); });
+    }
+    layout->addLayout(images, row++, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Key Sync "), central), row, 0);
+    YTYI2 = new X3ClickPanel(QString(), central, true);
+    YTYI2->setFixedSize(16, 16);
+    YTYI2->setScaledContents(true);
+    layout->addWidget(YTYI2, row++, 1);
+    SSCommand1 = new QPushButton(QStringLiteral("Exit"), central);
+    layout->addWidget(SSCommand1, row, 2);
+    setCentralWidget(central);
+    connect(YTYI2, &X3ClickPanel::clicked, this, [this] { YTYI_Click(); });
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { hideForm(); });
+}
+
+void PGM::onLoad() {
+    state().WindowLoadedFlags[X3WindowEntry::PGM] = 1;
+}
+
+void PGM::onUnload() {
+    state().WindowLoadedFlags[X3WindowEntry::PGM] = 0;
+}
+
+void PGM::showWaveform() {
+    const auto& shown = state().OscillatorValues[std::size_t(Tag == 1)];
+    const int waveform = shown[1];
+    for (int k = 1; k <= kWaveforms; ++k) {
+        const bool selected = k == waveform + 1 && k < kWaveforms;
+        csx[std::size_t(k)]->setVisible(selected);
+        csy[std::size_t(k)]->setVisible(!selected && k < kWaveforms);
+    }
+    YTYI2->setPixmap(forms().AMAIN->IledY[shown[2] == 1 ? 1 : 0]->pixmap());
+}
+
+void PGM::onActivate() {
+    HalvaneState& s = state();
+    setWindowTitle(QStringLiteral("PGM %1 - Program (").arg(Tag + 1) + QStringLiteral(")"));
+    showWaveform();
+    s.X3UpdatingControls = 1;
+    for (auto& [index, bar] : mv)
+        bar->setValue(s.OscillatorValues[std::size_t(Tag == 1)][std::size_t(index)]);
+    s.X3UpdatingControls = 0;
+}
+
+void PGM::csy_Click(int k) {
+    clearUpdating();
+    SetPitchMgByte(Tag, (k - 1) + 128 * state().OscillatorValues[std::size_t(Tag == 1)][2]);
+    showWaveform();
+}
+
+void PGM::YTYI_Click() {
+    clearUpdating();
+    const auto& shown = state().OscillatorValues[std::size_t(Tag == 1)];
+    SetPitchMgByte(Tag, shown[1] + 128 * (1 - shown[2]));
+    showWaveform();
 }
 
 // ---- osl ----

@@ -7,12 +7,15 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <map>
 
 class QAbstractSlider;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QSlider;
+class QScrollBar;
+class QPushButton;
 
 // The small windows that complete the program editor: the pop-up menus of the named values (held
 // by the hidden window MENU), the pop-up slider that edits a clicked value label, and the
@@ -83,6 +86,31 @@ private:
 
     QColor m_savedColour;
     int m_lastSent = 1000;
+};
+
+// The pitch MG window of one oscillator (Tag): its values on scroll bars, the waveform as six
+// pictures in two looks (the selected one and the others), the key sync lamp.
+class PGM : public X3KeyPlayingForm {
+    Q_OBJECT
+public:
+    PGM();
+    void onLoad() override;
+    void onUnload() override;
+    void onActivate() override;
+
+    std::map<int, QScrollBar*> mv; // 3..10
+    std::map<int, QLabel*> mh;
+    std::array<X3ClickPanel*, 7> csx{}; // 1..6: waveform k - 1, selected look
+    std::array<X3ClickPanel*, 7> csy{}; // the look of the others
+    X3ClickPanel* YTYI2 = nullptr;      // key sync
+    QPushButton* SSCommand1 = nullptr;  // "Exit"
+    int Tag = 0;
+
+    void csy_Click(int k);
+    void YTYI_Click();
+
+private:
+    void showWaveform();
 };
 
 // The multisound list of one oscillator (Tag).

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -162,6 +163,37 @@ TEST_F(X3ProgramPopupsTest, ChoosingDoubleRedisplaysAndAsksForTheProgramUnlessOf
     EXPECT_EQ(record.at(65), char(77));
 }
 
+TEST_F(X3ProgramPopupsTest, ThePitchMgWindowSetsTheWaveformAndKeySync) {
+    QByteArray record = programInMode(0);
+    record[41] = char(128 + 1); // oscillator 1: SAW UP, key sync on
+    load(record);
+    editor->showForm();
+    x3->clearReceived();
+    QTest::mouseClick(editor->PGM1Heading(), Qt::LeftButton);
+    halvane::PGM& window = *forms().PGM.get();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "PGM 1 - Program ()");
+    EXPECT_TRUE(window.csx[2]->isVisibleTo(&window));
+    EXPECT_FALSE(window.csy[2]->isVisibleTo(&window));
+    EXPECT_FALSE(window.csx[6]->isVisibleTo(&window));
+    EXPECT_FALSE(window.csy[6]->isVisibleTo(&window));
+
+    QTest::mouseClick(window.csy[3], Qt::LeftButton); // "Saw Down"
+    EXPECT_EQ(window.csy[3]->toolTip(), "Saw Down");
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F0423035414E000200F7")});
+    EXPECT_EQ(halvane::X3AssembleProgramRecord("x").at(41), char(128 + 2)); // key sync kept
+    EXPECT_TRUE(window.csx[3]->isVisibleTo(&window));
+
+    x3->clearReceived();
+    QTest::mouseClick(window.YTYI2, Qt::LeftButton);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354153000000F7")});
+
+    x3->clearReceived();
+    window.mv.at(10)->setValue(7);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354155000700F7")});
+    EXPECT_EQ(window.mh.at(10)->text(), "7");
+}
+
 TEST_F(X3ProgramPopupsTest, Screenshots) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -174,6 +206,10 @@ TEST_F(X3ProgramPopupsTest, Screenshots) {
     list.showForm();
     testsupport::processPendingEvents();
     EXPECT_TRUE(list.grab().save(folder + QStringLiteral("/osl.png")));
+    halvane::PGM& pitchMg = *forms().PGM.get();
+    pitchMg.showForm();
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(pitchMg.grab().save(folder + QStringLiteral("/pgm.png")));
 }
 
 } // namespace
