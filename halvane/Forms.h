@@ -3,6 +3,8 @@
 #include "halvane/midi/BankPull.h"
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/editors/EditorStandIns.h"
+#include "halvane/library/ConfirmWindow.h"
+#include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"
 #include "halvane/library/MenuStandIns.h"
 #include "halvane/play/DrumKeyCalibration.h"
@@ -57,6 +59,8 @@ struct HalvaneForms {
     forms::FormSlot<halvane::AOrg> AOrg;
     forms::FormSlot<halvane::PatchView> PatchView;
     forms::FormSlot<halvane::FileL> FileL;
+    forms::FormSlot<halvane::WinSeek> WinSeek;
+    forms::FormSlot<halvane::MsOK> MsOK;
 
     // The main window's write dialog.
     forms::FormSlot<halvane::writec> writec;

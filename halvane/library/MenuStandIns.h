@@ -5,8 +5,6 @@
 #include <QString>
 #include <functional>
 
-class QListWidget;
-
 // The windows of the libraries and sequencer tools that the main window's menus open, as
 // stand-ins until they are built: each loads, shows and unloads as the finished window will.
 namespace halvane {
@@ -21,19 +19,6 @@ public:
 class PatchView : public X3StandInWindow {
 public:
     PatchView();
-};
-
-// The file list window. The caller sets `Tag` to the kind of list ("ALL": the all-data files)
-// before it shows the window; every activation lists the paths of that list again.
-class FileL : public X3StandInWindow {
-public:
-    FileL();
-    void onActivate() override;
-
-    QString Tag;
-    QListWidget* FileList;
-
-    void FileL_Activate();
 };
 
 // Writes the Cubase patch-name script of the current banks to the path of settings line 17 and
