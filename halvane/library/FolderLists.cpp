@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace halvane {
@@ -22,15 +23,24 @@ void X3DriveList::showDriveOf(const QString& path) {
 }
 
 X3FolderList::X3FolderList(QWidget* parent) : QListWidget(parent) {
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        const int row = this->row(item);
-        if (row == 0) {
-            QDir above(m_path);
-            if (above.cdUp()) setPath(above.path());
-        } else {
-            setPath(subfolderPath(row));
-        }
-    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { openEntry(row(item)); });
+}
+
+void X3FolderList::openEntry(int row) {
+    if (row == 0) {
+        QDir above(m_path);
+        if (above.cdUp()) setPath(above.path());
+    } else if (row > 0) {
+        setPath(subfolderPath(row));
+    }
+}
+
+void X3FolderList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openEntry(currentRow());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 bool X3FolderList::setPath(const QString& folder) {

@@ -26,7 +26,7 @@ signals:
 };
 
 // The open folder's path as its first entry, then its subfolders in alphabetical order. A
-// double-click opens the subfolder, or on the first entry the folder above.
+// double-click or Enter opens the subfolder, or on the first entry the folder above.
 class X3FolderList : public QListWidget {
     Q_OBJECT
 public:
@@ -47,8 +47,11 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void openEntry(int row);
+
     QString m_path;
     QStringList m_subfolders;
 };

@@ -231,6 +231,20 @@ TEST_F(X3FileListTest, SearchListsDeeperFilesFirstSubfoldersFromTheLast) {
         ASSERT_TRUE(seek.dirList->setPath(folder(QStringLiteral("top"))));
         EXPECT_TRUE(seek.grab().save(shots + QStringLiteral("/winseek-criteria.png")));
 
+        // A folder only highlighted is opened by "&Search", which searches at the next press.
+        ASSERT_EQ(seek.dirList->item(2)->text(), QStringLiteral("b"));
+        clickRow(seek.dirList, 2);
+        QTest::mouseClick(seek.cmdSearch, Qt::LeftButton);
+        EXPECT_EQ(seek.dirList->path(), folder(QStringLiteral("top/b")));
+        EXPECT_EQ(seek.lstFoundFiles->count(), 0);
+        EXPECT_TRUE(seek.picCriteria->isVisible());
+        EXPECT_EQ(seek.filList->fileNames(), QStringList{"two.npl"});
+        // A double-click on the first entry leads up (the toolkit's double-click follows a press).
+        clickRow(seek.dirList, 0);
+        QTest::mouseDClick(seek.dirList->viewport(), Qt::LeftButton, Qt::NoModifier,
+                           seek.dirList->visualItemRect(seek.dirList->item(0)).center());
+        EXPECT_EQ(seek.dirList->path(), folder(QStringLiteral("top")));
+
         QTest::mouseClick(seek.cmdSearch, Qt::LeftButton);
         EXPECT_EQ(rows(seek.lstFoundFiles), (QStringList{folder(QStringLiteral("top/b/two.npl")),
                                                          folder(QStringLiteral("top/a/one.npl")),
