@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace printing {
 
@@ -15,7 +16,9 @@ class QtPrinter : public Printer {
 public:
     bool begin(const QString& documentName) override {
         endDoc();
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = m_chosen ? std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_chosen->printerName()), QPrinter::HighResolution)
+                             : std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (m_chosen) m_printer->setPageLayout(m_chosen->pageLayout());
         m_printer->setDocName(documentName);
         QPrintDialog dialog(m_printer.get());
         if (dialog.exec() != QDialog::Accepted || !m_painter.begin(m_printer.get())) {
@@ -26,6 +29,12 @@ public:
         m_y = 0;
         m_pageHasLines = false;
         return true;
+    }
+
+    void setup() override {
+        auto chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPrintDialog dialog(chosen.get());
+        if (dialog.exec() == QDialog::Accepted) m_chosen = std::move(chosen);
     }
 
     void setFont(const QFont& font) override {
@@ -62,6 +71,7 @@ private:
     }
 
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_chosen; // the printer chosen in the setup, if any
     QPainter m_painter;
     QFont m_font;
     qreal m_y = 0;

@@ -14,6 +14,9 @@ public:
     virtual ~Printer() = default;
     // Asks for the printer (the print dialog for users). False when the user cancels.
     virtual bool begin(const QString& documentName) = 0;
+    // Lets the user choose the printer and its settings ahead of a print; the next begin starts
+    // from that choice.
+    virtual void setup() = 0;
     virtual void setFont(const QFont& font) = 0;
     virtual void printLine(const QString& text) = 0;
     virtual void newPage() = 0;
@@ -31,6 +34,7 @@ public:
         QStringList lines;
     };
     bool begin(const QString& documentName) override;
+    void setup() override { ++setups; }
     void setFont(const QFont& font) override { fonts.push_back(font); }
     void printLine(const QString& text) override;
     void newPage() override { pages.push_back({}); }
@@ -41,6 +45,7 @@ public:
     std::vector<Page> pages;
     bool ended = false;
     bool acceptBegin = true;
+    int setups = 0;
 };
 
 } // namespace printing
