@@ -5,6 +5,8 @@
 #include "FuzzSupport.h"
 #include "halvane/files/ListFiles.h"
 
+#include <algorithm>
+
 using namespace halvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -32,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!WriteNumberListFile(path, numbers)) fuzz::fail("cannot write the number list");
     QList<int> numbersBack;
     ReadNumberListFile(path, numbersBack);
-    fuzz::check(numbersBack == numbers, "written numbers read back differently");
+    // Element by element: the toolkit's list comparison hands a null pointer to memcmp for two
+    // empty lists.
+    fuzz::check(numbersBack.size() == numbers.size() &&
+                    std::equal(numbers.cbegin(), numbers.cend(), numbersBack.cbegin()),
+                "written numbers read back differently");
     return 0;
 }
