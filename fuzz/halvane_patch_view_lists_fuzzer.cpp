@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         programs.setRecord(input.choice(6), input.byte(), input.take(input.byte()));
         combinations.setRecord(input.choice(5), input.byte(), input.take(input.byte()));
     }
-    drums.setBytes(input.take(X3DrumEntries::kEntryCount * 7).leftJustified(X3DrumEntries::kEntryCount * 7, '\x7F'));
+    drums.setBytes(
+        input.take(X3DrumEntries::kEntryCount * 7).leftJustified(X3DrumEntries::kEntryCount * 7, '\x7F'));
     QStringList names;
     for (int count = input.choice(400); count > 0; --count)
         names.append(QStringLiteral("n%1").arg(count));
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int count = input.choice(20); count > 0; --count)
         list.append(input.take(input.byte()));
     for (const char* kind : {"O", "P", "C", "F", "D", "X", ""}) {
-        const QString text = X3PatchViewListText(QString::fromLatin1(kind), QStringLiteral("T\0x"), list, names);
+        const QString text =
+            X3PatchViewListText(QString::fromLatin1(kind), QStringLiteral("T\0x"), list, names);
         fuzz::check(text.startsWith(QStringLiteral("T x\r\n\r\n")), "a list without its title");
     }
     const QString dop = X3DopFileText(programs);

@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
     seeds.add("halvane_list_file_fuzzer", QByteArray(" 5 \r\n-3 \r\n 127 \r\n"));
 
     // Patch view lists: a program and a combination fill record, then records and drum entries.
-    seeds.add("halvane_patch_view_lists_fuzzer", QByteArray(164, 'P') + QByteArray(136, 'C') + bytes({3, 0, 7, 10}) +
-                                                    QByteArray("Named\0One") + QByteArray(1680, char(193)));
+    seeds.add("halvane_patch_view_lists_fuzzer", QByteArray(164, 'P') + QByteArray(136, 'C') +
+                                                     bytes({3, 0, 7, 10}) + QByteArray("Named\0One") +
+                                                     QByteArray(1680, char(193)));
 
     // Dropped files: the place, the edit mode + 1, the length shape (5 keeps the file), the function byte.
     seeds.add("halvane_file_drop_fuzzer", bytes({1, 1, 5, 0}), programBanks);

@@ -17,8 +17,9 @@ namespace halvane {
 constexpr int kX3PatchViewButtons = 13;
 QString X3PatchViewButtonCaption(int button);
 // The text a list button shows: its caption, an empty line, then one line per item.
-QString X3PatchViewButtonText(int button, const X3ProgramBanks& programs, const X3CombinationBanks& combinations,
-                              const X3DrumEntries& drums, const QStringList& drumSoundNames);
+QString X3PatchViewButtonText(int button, const X3ProgramBanks& programs,
+                              const X3CombinationBanks& combinations, const X3DrumEntries& drums,
+                              const QStringList& drumSoundNames);
 
 // A list number: two digits at least ("00" .. "99", then "100" and up).
 QString X3ListNumber(int number);
@@ -42,7 +43,8 @@ QString X3PatchViewListText(const QString& kind, const QString& title, const QLi
 QString X3DopFileText(const X3ProgramBanks& programs);
 
 // The bank block of the Cubase patch-name script: four groups of 25 items.
-QString AppendCubaseBankLines(const QString& title, const QString& letter, int bank, const QList<QByteArray>& records);
+QString AppendCubaseBankLines(const QString& title, const QString& letter, int bank,
+                              const QList<QByteArray>& records);
 // The whole Cubase patch-name script of the banks held in memory.
 QString BuildCubaseScript(const X3ProgramBanks& programs, const X3CombinationBanks& combinations);
 

@@ -13,7 +13,8 @@ bool canOpen(const QString& folder) {
     return !folder.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-std::optional<QStringList> entriesOf(const QString& folder, const QStringList& patterns, QDir::Filters filters) {
+std::optional<QStringList> entriesOf(const QString& folder, const QStringList& patterns,
+                                     QDir::Filters filters) {
     if (!canOpen(folder)) return std::nullopt;
     return QDir(folder).entryList(patterns, filters | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }

@@ -20,7 +20,8 @@ constexpr int kOk = 1;
 } // namespace
 
 MsOK::MsOK() {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -63,13 +64,15 @@ void MsOK::cmdOK_Click(int index) {
 forms::MessagePresenter confirmWindowPresenter(forms::MessagePresenter fallback) {
     return [fallback](const forms::MessageRequest& request) -> forms::Answer {
         const bool alreadyUp = forms().MsOK.isLoaded() && forms().MsOK->isVisible();
-        if (request.buttons != forms::Buttons::OkCancel || alreadyUp) return forms::askFallback(fallback, request);
+        if (request.buttons != forms::Buttons::OkCancel || alreadyUp)
+            return forms::askFallback(fallback, request);
         MsOK* window = forms().MsOK.get();
         window->prepare(request.title, request.text);
         forms::centreOnScreen(window);
         window->showModal();
         // Closed without a button (the program ending): no "OK" was given.
-        return window->answered() && state().ConfirmDialogResult == kOk ? forms::Answer::Ok : forms::Answer::Cancel;
+        return window->answered() && state().ConfirmDialogResult == kOk ? forms::Answer::Ok
+                                                                        : forms::Answer::Cancel;
     };
 }
 
@@ -86,7 +89,8 @@ int X3Confirm(const QString& caption, const QString& text) {
 
 void X3AskToSaveLibrary(const QString& confirmCaption, const QString& windowCaption, bool lineBreak,
                         const std::function<void()>& save) {
-    const QString text = QStringLiteral("Save? ") + (lineBreak ? QStringLiteral("\r\n") : QString()) + windowCaption;
+    const QString text =
+        QStringLiteral("Save? ") + (lineBreak ? QStringLiteral("\r\n") : QString()) + windowCaption;
     if (X3Confirm(confirmCaption, text) == kOk && save) save();
 }
 

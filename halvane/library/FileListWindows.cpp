@@ -29,11 +29,11 @@ namespace {
 constexpr qint64 kShortestKnownFile = 80;
 
 // Measures of the file list window, in pixels (15 twips each).
-constexpr int kFileListNarrowest = 320;   // 4800 twips
-constexpr int kListWidthMargin = 12;      // the list is the width less 180 twips
-constexpr int kListHeightMargin = 60;     // and the height less 900 twips
-constexpr int kGap = 6;                   // 90 twips
-constexpr int kSearchNarrowest = 428;     // 6420 twips
+constexpr int kFileListNarrowest = 320; // 4800 twips
+constexpr int kListWidthMargin = 12;    // the list is the width less 180 twips
+constexpr int kListHeightMargin = 60;   // and the height less 900 twips
+constexpr int kGap = 6;                 // 90 twips
+constexpr int kSearchNarrowest = 428;   // 6420 twips
 
 const QString kAllDataSpec = QStringLiteral("*._x3 X3 All Data File");
 
@@ -46,7 +46,9 @@ struct X3FileKind {
 
 const QList<X3FileKind>& fileKinds() {
     static const QList<X3FileKind> kinds = {
-        {"PRG", &X3LibraryState::ProgramLibraryFileList, {QStringLiteral("*.npl Program Library "), kAllDataSpec}},
+        {"PRG",
+         &X3LibraryState::ProgramLibraryFileList,
+         {QStringLiteral("*.npl Program Library "), kAllDataSpec}},
         {"CMB",
          &X3LibraryState::CombinationLibraryFileList,
          {QStringLiteral("*.ncl Combination Library "), kAllDataSpec}},

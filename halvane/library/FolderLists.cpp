@@ -23,7 +23,8 @@ void X3DriveList::showDriveOf(const QString& path) {
 }
 
 X3FolderList::X3FolderList(QWidget* parent) : QListWidget(parent) {
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { openEntry(row(item)); });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { openEntry(row(item)); });
 }
 
 void X3FolderList::openEntry(int row) {

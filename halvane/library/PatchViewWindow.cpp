@@ -56,17 +56,20 @@ PatchView::PatchView() {
     };
     for (int index = 0; index < kProgramButtons; ++index) {
         SSPrg[std::size_t(index)] = addButton(index);
-        connect(SSPrg[std::size_t(index)], &QPushButton::clicked, this, [this, index] { SSPrg_Click(index); });
+        connect(SSPrg[std::size_t(index)], &QPushButton::clicked, this,
+                [this, index] { SSPrg_Click(index); });
     }
     buttons->addSpacing(8);
     for (int index = 0; index < kCombinationButtons; ++index) {
         SSCmb[std::size_t(index)] = addButton(kProgramButtons + index);
-        connect(SSCmb[std::size_t(index)], &QPushButton::clicked, this, [this, index] { SSCmb_Click(index); });
+        connect(SSCmb[std::size_t(index)], &QPushButton::clicked, this,
+                [this, index] { SSCmb_Click(index); });
     }
     buttons->addSpacing(8);
     for (int index = 0; index < int(SSDrm.size()); ++index) {
         SSDrm[std::size_t(index)] = addButton(kProgramButtons + kCombinationButtons + index);
-        connect(SSDrm[std::size_t(index)], &QPushButton::clicked, this, [this, index] { SSDrm_Click(index); });
+        connect(SSDrm[std::size_t(index)], &QPushButton::clicked, this,
+                [this, index] { SSDrm_Click(index); });
     }
     buttons->addStretch(1);
     column->adjustSize();

@@ -22,16 +22,16 @@ public:
     PatchView();
 
     QPlainTextEdit* Text1;
-    QString Text1Tag; // the title of the last list handed in
+    QString Text1Tag;                  // the title of the last list handed in
     std::array<QPushButton*, 5> SSPrg; // program banks A..D, G
     std::array<QPushButton*, 4> SSCmb; // combination banks A..D
     std::array<QPushButton*, 4> SSDrm; // drum kits A1, A2, B1, B2
-    QAction* mnuFont;        // "Fo&nt"
-    QAction* mnuPrintSetup;  // "Print Setup"
-    QAction* mnuPrint;       // "&Print"
-    QAction* mnuDop;         // "Create DOP def File"
-    QAction* mnuCubase;      // "Create Cubase Patchname file"
-    QAction* mnuExit;        // "E&xit"
+    QAction* mnuFont;                  // "Fo&nt"
+    QAction* mnuPrintSetup;            // "Print Setup"
+    QAction* mnuPrint;                 // "&Print"
+    QAction* mnuDop;                   // "Create DOP def File"
+    QAction* mnuCubase;                // "Create Cubase Patchname file"
+    QAction* mnuExit;                  // "E&xit"
 
     void SSPrg_Click(int index);
     void SSCmb_Click(int index);

@@ -14,7 +14,8 @@ FontDialogPresenter& presenter() {
 
 std::optional<QFont> toolkitFontDialog(const FontDialogRequest& request) {
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, request.initial, QApplication::activeWindow(), request.title);
+    const QFont font =
+        QFontDialog::getFont(&chosen, request.initial, QApplication::activeWindow(), request.title);
     if (!chosen) return std::nullopt;
     return font;
 }

@@ -16,7 +16,8 @@ class QtPrinter : public Printer {
 public:
     bool begin(const QString& documentName) override {
         endDoc();
-        m_printer = m_chosen ? std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_chosen->printerName()), QPrinter::HighResolution)
+        m_printer = m_chosen ? std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_chosen->printerName()),
+                                                          QPrinter::HighResolution)
                              : std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (m_chosen) m_printer->setPageLayout(m_chosen->pageLayout());
         m_printer->setDocName(documentName);

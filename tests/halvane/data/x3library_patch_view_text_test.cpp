@@ -40,11 +40,13 @@ void expectGolden(const QString& name, const QString& text) {
     written.close();
     QFile golden(QStringLiteral(TESTS_SOURCE_DIR "/halvane/golden/") + name);
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << name.toStdString();
-    EXPECT_TRUE(golden.readAll() == text.toLatin1()) << "differs from the golden file: " << name.toStdString();
+    EXPECT_TRUE(golden.readAll() == text.toLatin1())
+        << "differs from the golden file: " << name.toStdString();
 }
 
 TEST(X3PatchNameExports, TheCubaseScriptNamesEveryBankAndTheFixedGeneralMidiSet) {
-    const QString script = BuildCubaseScript(x3test::patchViewProgramBanks(), x3test::patchViewCombinationBanks());
+    const QString script =
+        BuildCubaseScript(x3test::patchViewProgramBanks(), x3test::patchViewCombinationBanks());
     expectGolden(QStringLiteral("x3_cubase_script.txt"), script);
 
     const QStringList lines = linesOf(script);
@@ -112,7 +114,8 @@ TEST(X3PatchViewLists, BankButtonsNumberTheirLinesAndTheGeneralMidiBankCountsFro
         {8, 163, "08  "}, // no sound of that number
     };
     for (const auto& n : notes)
-        drums.setEntry(X3DrumEntries::kitFirstEntry(2) + n.note, QByteArray(1, char(n.code)) + QByteArray(6, '\0'));
+        drums.setEntry(X3DrumEntries::kitFirstEntry(2) + n.note,
+                       QByteArray(1, char(n.code)) + QByteArray(6, '\0'));
 
     const auto buttonLines = [&](int button) {
         return linesOf(X3PatchViewButtonText(button, programs, combinations, drums, drumSoundNames()));
@@ -158,13 +161,17 @@ TEST(X3PatchViewLists, EachKindOfListGivenToThePatchView) {
         {"P", {"ABCDEFGHIJKLMN", QByteArray("Nu\0l", 4)}, "T\r\n\r\n00  ABCDEFGHIJ\r\n01  Nu l\r\n"},
         {"C", {"Combi", "x"}, "T\r\n\r\n00  Combi\r\n01  x\r\n"},
         {"F", {effect}, "T\r\n\r\n00  " + QString(80, QLatin1Char('e')) + "\r\n"},
-        {"D", {QByteArray(1, '\0'), QByteArray(), QByteArray(1, char(193))}, "T\r\n\r\n00   --- No Assign\r\nC1\r\n"},
+        {"D",
+         {QByteArray(1, '\0'), QByteArray(), QByteArray(1, char(193))},
+         "T\r\n\r\n00   --- No Assign\r\nC1\r\n"},
         {"X", {"anything"}, "T\r\n\r\n"},
         {"P", {}, "T\r\n\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        EXPECT_EQ(X3PatchViewListText(QString::fromLatin1(c.kind), QStringLiteral("T"), c.list, drumSoundNames()), c.text);
+        EXPECT_EQ(
+            X3PatchViewListText(QString::fromLatin1(c.kind), QStringLiteral("T"), c.list, drumSoundNames()),
+            c.text);
     }
 }
 

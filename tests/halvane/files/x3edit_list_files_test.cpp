@@ -15,8 +15,8 @@ using halvane::AddRecentPath;
 using halvane::CopyCollectionRange;
 using halvane::ReadListFile;
 using halvane::ReadNumberListFile;
-using halvane::WriteNumberListFile;
 using halvane::WriteListFile;
+using halvane::WriteNumberListFile;
 
 class X3ListFileTest : public ::testing::Test {
 protected:
@@ -108,7 +108,8 @@ TEST_F(X3ListFileTest, NumbersAreWrittenInTheirPrintFormAndReadByTheirLeadingNum
     EXPECT_EQ(read(QStringLiteral("song.nsq")), QByteArray());
 
     // Lines as other programs may have left them: the leading number counts, anything else is 0.
-    write(QStringLiteral("odd.nsq"), " 12 \r\n  -7\r\n100 blanks after\r\nnone\r\n\r\n2.5\r\n3.5\r\n99999\r\n-0");
+    write(QStringLiteral("odd.nsq"),
+          " 12 \r\n  -7\r\n100 blanks after\r\nnone\r\n\r\n2.5\r\n3.5\r\n99999\r\n-0");
     ReadNumberListFile(path(QStringLiteral("odd.nsq")), back);
     EXPECT_EQ(back, (QList<int>{12, -7, 100, 0, 0, 2, 4, 0, 0}));
 
@@ -120,7 +121,8 @@ TEST(X3RecentPaths, AddRecentPathAndCopyCollectionRange) {
     using Change = std::function<void(QStringList&)>;
     const QStringList source{"e1", "e2", "e3", "e4", "e5", "e6"};
     const auto copy = [&source](int first, int last) -> Change {
-        return [&source, first, last](QStringList& target) { CopyCollectionRange(first, last, source, target); };
+        return
+            [&source, first, last](QStringList& target) { CopyCollectionRange(first, last, source, target); };
     };
     const auto add = [](const char* path) -> Change {
         return [path](QStringList& list) { AddRecentPath(QString::fromLatin1(path), list); };
@@ -131,9 +133,14 @@ TEST(X3RecentPaths, AddRecentPathAndCopyCollectionRange) {
         QStringList before;
         QStringList after;
     } cases[] = {
-        {"a new path goes in front", add("/x/c.npl"), {"/x/a.npl", "/x/b.npl"}, {"/x/c.npl", "/x/a.npl", "/x/b.npl"}},
+        {"a new path goes in front",
+         add("/x/c.npl"),
+         {"/x/a.npl", "/x/b.npl"},
+         {"/x/c.npl", "/x/a.npl", "/x/b.npl"}},
         {"a known path keeps its place", add("/x/b.npl"), {"/x/a.npl", "/x/b.npl"}, {"/x/a.npl", "/x/b.npl"}},
-        {"another letter case is another path", add("/x/B.npl"), {"/x/a.npl", "/x/b.npl"},
+        {"another letter case is another path",
+         add("/x/B.npl"),
+         {"/x/a.npl", "/x/b.npl"},
          {"/x/B.npl", "/x/a.npl", "/x/b.npl"}},
         {"an empty list gets the path alone", add("/x/a.npl"), {}, {"/x/a.npl"}},
         {"rows 5 to 2 copy entries 2 .. 5 in order", copy(5, 2), {"old"}, {"e2", "e3", "e4", "e5"}},

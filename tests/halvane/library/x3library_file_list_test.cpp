@@ -301,7 +301,10 @@ TEST_F(X3FileListTest, AFolderThatCannotBeOpenedIsPassedOverAndCancelStopsBefore
         {"Cancel in the first folder", folder(QStringLiteral("top")), false, {}},
         {"Cancel as a is entered", a, false, {folder(QStringLiteral("top/b/two.npl"))}},
         // Removed as the search enters it: root meets this as any user does.
-        {"b goes away", b, true, {folder(QStringLiteral("top/a/one.npl")), folder(QStringLiteral("top/own.npl"))}},
+        {"b goes away",
+         b,
+         true,
+         {folder(QStringLiteral("top/a/one.npl")), folder(QStringLiteral("top/own.npl"))}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,7 +318,8 @@ TEST_F(X3FileListTest, AFolderThatCannotBeOpenedIsPassedOverAndCancelStopsBefore
             searchFrom(seek, folder(QStringLiteral("top")));
             EXPECT_EQ(rows(seek.lstFoundFiles), c.found);
             EXPECT_EQ(seek.SSPan->text(), QStringLiteral(" %1 Files Found.").arg(c.found.size()));
-            EXPECT_EQ(seek.lblCount->text(), c.found.isEmpty() ? QStringLiteral("0") : QStringLiteral(" %1").arg(c.found.size()));
+            EXPECT_EQ(seek.lblCount->text(),
+                      c.found.isEmpty() ? QStringLiteral("0") : QStringLiteral(" %1").arg(c.found.size()));
             EXPECT_EQ(seek.cmdSearch->text(), QStringLiteral("&Reset"));
         });
     }
@@ -367,7 +371,8 @@ TEST(X3FolderListing, PathsJoinWithOneSlashAndListsLeaveLinksOut) {
         const char* folder;
         const char* name;
         const char* path;
-    } joins[] = {{"/", "x.npl", "/x.npl"}, {"/music", "x.npl", "/music/x.npl"}, {"/music/", "x.npl", "/music/x.npl"}};
+    } joins[] = {
+        {"/", "x.npl", "/x.npl"}, {"/music", "x.npl", "/music/x.npl"}, {"/music/", "x.npl", "/music/x.npl"}};
     for (const auto& j : joins)
         EXPECT_EQ(halvane::X3PathInFolder(j.folder, j.name), QString::fromLatin1(j.path));
 
@@ -381,14 +386,17 @@ TEST(X3FolderListing, PathsJoinWithOneSlashAndListsLeaveLinksOut) {
     }
     ASSERT_TRUE(QFile::link(temp.path(), top.filePath(QStringLiteral("loop"))));
     EXPECT_EQ(halvane::X3Subfolders(temp.path()), (QStringList{"A", "b", "c"}));
-    EXPECT_EQ(halvane::X3MatchingFiles(temp.path(), QStringLiteral("*.npl")), (QStringList{"y.npl", "z.NPL"}));
+    EXPECT_EQ(halvane::X3MatchingFiles(temp.path(), QStringLiteral("*.npl")),
+              (QStringList{"y.npl", "z.NPL"}));
     EXPECT_FALSE(halvane::X3Subfolders(top.filePath(QStringLiteral("none"))).has_value());
-    EXPECT_FALSE(halvane::X3MatchingFiles(top.filePath(QStringLiteral("y.npl")), QStringLiteral("*")).has_value());
+    EXPECT_FALSE(
+        halvane::X3MatchingFiles(top.filePath(QStringLiteral("y.npl")), QStringLiteral("*")).has_value());
 
     const QStringList roots = halvane::X3DriveRoots();
     ASSERT_FALSE(roots.isEmpty());
     EXPECT_EQ(roots.first(), QStringLiteral("/"));
-    EXPECT_EQ(halvane::X3DriveOf(QStringLiteral("/media/card/x"), {"/", "/media/card", "/media/c"}), "/media/card");
+    EXPECT_EQ(halvane::X3DriveOf(QStringLiteral("/media/card/x"), {"/", "/media/card", "/media/c"}),
+              "/media/card");
     EXPECT_EQ(halvane::X3DriveOf(QStringLiteral("/media/cardboard"), {"/", "/media/card"}), "/");
 }
 
@@ -433,7 +441,8 @@ TEST_F(X3ConfirmTest, CancelGivesZeroOkAndEnterGiveOne) {
             shown = true;
             c.answer(window);
         });
-        EXPECT_EQ(halvane::X3Confirm(QStringLiteral("Program Library"), QStringLiteral("Save? Program Library - /x.npl")),
+        EXPECT_EQ(halvane::X3Confirm(QStringLiteral("Program Library"),
+                                     QStringLiteral("Save? Program Library - /x.npl")),
                   c.result);
         EXPECT_TRUE(shown);
         EXPECT_EQ(state().ConfirmDialogResult, c.result);
@@ -459,8 +468,9 @@ TEST_F(X3FileListTest, TheSaveQuestionSavesOnlyOnOk) {
         messages.requests.clear();
         messages.queueAnswer(c.answer);
         int saves = 0;
-        halvane::X3AskToSaveLibrary(QStringLiteral("Program Library"), QStringLiteral("Program Library - /x.npl"),
-                                    c.lineBreak, [&saves] { ++saves; });
+        halvane::X3AskToSaveLibrary(QStringLiteral("Program Library"),
+                                    QStringLiteral("Program Library - /x.npl"), c.lineBreak,
+                                    [&saves] { ++saves; });
         EXPECT_EQ(saves, c.saves);
         ASSERT_EQ(messages.requests.size(), 1u);
         EXPECT_EQ(messages.requests[0].text, c.text);

@@ -75,7 +75,8 @@ TEST_F(X3PatchViewTest, EachButtonShowsItsListUnderItsCaption) {
         EXPECT_EQ(view->windowTitle(), QStringLiteral("Patch View - ") + QLatin1String(c.caption));
         const QStringList lines = textLines();
         ASSERT_GT(lines.size(), 3);
-        EXPECT_EQ(lines.mid(0, 3), (QStringList{QLatin1String(c.caption), QString(), QLatin1String(c.third)}));
+        EXPECT_EQ(lines.mid(0, 3),
+                  (QStringList{QLatin1String(c.caption), QString(), QLatin1String(c.third)}));
     }
     EXPECT_EQ(textLines()[9], QStringLiteral("07  Nul A07   "));
 
@@ -102,7 +103,8 @@ TEST_F(X3PatchViewTest, AFontChosenInTheDialogBecomesTheTextsFontAndPrintingUses
     chosen.setPointSize(13);
     chosen.setBold(true);
     chosen.setItalic(true);
-    forms::setFontDialogPresenter([&](const forms::FontDialogRequest&) -> std::optional<QFont> { return chosen; });
+    forms::setFontDialogPresenter(
+        [&](const forms::FontDialogRequest&) -> std::optional<QFont> { return chosen; });
     view->mnuFont->trigger();
     EXPECT_EQ(view->Text1->font(), chosen);
 
@@ -144,7 +146,8 @@ TEST_F(X3PatchViewTest, TheDopFileIsWrittenWhereTheUserChoseAndRemembered) {
     EXPECT_TRUE(messages.requests.empty());
 
     // A write that cannot be done keeps the old file and says so.
-    const QString longName = output + QLatin1Char('/') + QString(250, QLatin1Char('d')) + QStringLiteral(".ini");
+    const QString longName =
+        output + QLatin1Char('/') + QString(250, QLatin1Char('d')) + QStringLiteral(".ini");
     {
         QFile old(longName);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -190,11 +193,13 @@ TEST_F(X3PatchViewTest, TheCubaseScriptGoesToItsChosenPathAndIntoTheText) {
 
 TEST_F(X3PatchViewTest, ALibraryListShowsUnderItsTitle) {
     view->showMinimized();
-    halvane::ShowInPatchView(QStringLiteral("P"), QStringLiteral("Program Library - /x.npl"),
-                             {x3test::namedRecord("One", 164), x3test::namedRecord(QByteArray("T\0o", 3), 164)});
+    halvane::ShowInPatchView(
+        QStringLiteral("P"), QStringLiteral("Program Library - /x.npl"),
+        {x3test::namedRecord("One", 164), x3test::namedRecord(QByteArray("T\0o", 3), 164)});
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Patch View - Program Library - /x.npl"));
     EXPECT_EQ(view->Text1Tag, QStringLiteral("Program Library - /x.npl"));
-    EXPECT_EQ(textLines(), (QStringList{"Program Library - /x.npl", "", "00  One       ", "01  T o       ", ""}));
+    EXPECT_EQ(textLines(),
+              (QStringList{"Program Library - /x.npl", "", "00  One       ", "01  T o       ", ""}));
     EXPECT_TRUE(view->isVisible());
     EXPECT_FALSE(view->isMinimized());
 

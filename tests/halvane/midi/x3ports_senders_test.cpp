@@ -265,12 +265,12 @@ TEST_F(X3PortsSendersTest, ChannelMessagesGoOutAsBuiltAndOutOfRangeDataSendsNoth
         {0xB3, 7, 100, bytes({0xB3, 0x07, 0x64}), bytes({0xB3, 0x07, 0x64})}, // volume on channel 4
         {0xC3, 5, 0, bytes({0xC3, 0x05, 0x00}), bytes({0xC3, 0x05})},         // program change: two bytes
         {0xBF, 0, 127, bytes({0xBF, 0x00, 0x7F}), bytes({0xBF, 0x00, 0x7F})}, // bank select, top value
-        {0xB0, 7, 128, {}, {}},  // masked, it would become 0
-        {0xB0, 7, -1, {}, {}},   // masked, it would become 127
-        {0xC0, 200, 0, {}, {}},  // no program 200
-        {0x30, 7, 100, {}, {}},  // no status byte
-        {0xF0, 7, 100, {}, {}},  // no channel message
-        {0x1B0, 7, 100, {}, {}}, // beyond a byte
+        {0xB0, 7, 128, {}, {}},                                               // masked, it would become 0
+        {0xB0, 7, -1, {}, {}},                                                // masked, it would become 127
+        {0xC0, 200, 0, {}, {}},                                               // no program 200
+        {0x30, 7, 100, {}, {}},                                               // no status byte
+        {0xF0, 7, 100, {}, {}},                                               // no channel message
+        {0x1B0, 7, 100, {}, {}},                                              // beyond a byte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::asprintf("status %X data %d %d", c.status, c.data1, c.data2).toStdString());
@@ -281,7 +281,8 @@ TEST_F(X3PortsSendersTest, ChannelMessagesGoOutAsBuiltAndOutOfRangeDataSendsNoth
             continue;
         }
         EXPECT_EQ(sent(), QList<QByteArray>{c.port});
-        EXPECT_EQ(MidiioLib::shortMessageBytes(uint8_t(c.status), uint8_t(c.data1), uint8_t(c.data2)), c.wire);
+        EXPECT_EQ(MidiioLib::shortMessageBytes(uint8_t(c.status), uint8_t(c.data1), uint8_t(c.data2)),
+                  c.wire);
     }
 }
 

@@ -28,7 +28,8 @@ halvane::X3ProgramBanks patchViewProgramBanks() {
     halvane::X3ProgramBanks banks(namedRecord("INIT PROG", halvane::kX3ProgramRecordLength));
     for (int bank = 0; bank < banks.bankCount(); ++bank)
         for (int number = 0; number < banks.bankSize(bank); ++number)
-            banks.setRecord(bank, number, namedRecord(itemName("Pr", bank, number), halvane::kX3ProgramRecordLength));
+            banks.setRecord(bank, number,
+                            namedRecord(itemName("Pr", bank, number), halvane::kX3ProgramRecordLength));
     banks.setRecord(0, 7, namedRecord(QByteArray("Nul\0A07", 7), halvane::kX3ProgramRecordLength));
     return banks;
 }
