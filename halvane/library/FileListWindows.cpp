@@ -68,7 +68,7 @@ bool isAllData(const QString& tag) {
     return tag == QLatin1String("ALL");
 }
 
-// The file pattern of a spec: its first 5 characters.
+// The file pattern of a search spec: its first 5 characters.
 QString patternOf(const QString& spec) {
     return spec.left(5);
 }
