@@ -49,12 +49,4 @@ VDF::VDF() : X3StandInWindow(X3WindowEntry::VDF, QStringLiteral("VDF")) {}
 VDA::VDA() : X3StandInWindow(X3WindowEntry::VDA, QStringLiteral("VDA")) {}
 PrgSel::PrgSel() : X3StandInWindow(X3WindowEntry::PrgSel, QStringLiteral("Programs")) {}
 
-DrumS::DrumS() : X3StandInWindow(X3WindowEntry::DrumS, QStringLiteral("Drum Kits")) {}
-
-void DrumS::onActivate() {
-    X3SendModeChange(X3ModeByte::DrumKit);
-}
-
-DrumSel::DrumSel() : X3StandInWindow(X3WindowEntry::DrumSel, QStringLiteral("Drum Sounds")) {}
-
 } // namespace halvane

@@ -550,6 +550,8 @@ void AMAIN::installServices() {
         receive.refreshCombinationList = [] {
             if (AMAIN* window = loadedMainWindow()) window->refreshBankList(X3EditModes::Combination);
         };
+    if (!receive.activateDrumKit)
+        receive.activateDrumKit = [](int firstEntry) { forms().DrumS->Activate_Form(firstEntry); };
     if (!receive.applyProgramRecord) receive.applyProgramRecord = &ApplyProgramRecord;
     if (!receive.applyCombinationRecord) receive.applyCombinationRecord = &ApplyCombinationRecord;
     if (!x3SenderHooks().markBank)
