@@ -220,11 +220,14 @@ DrumS::DrumS() {
     auto* body = new QHBoxLayout();
     DrumList = new QListWidget(central);
     DrumList->setFixedWidth(170);
+    DrumList->setUniformItemSizes(true);
     body->addWidget(DrumList);
 
     GridX = new QTableWidget(kKitSize + 1, kGridColumns, central);
     GridX->horizontalHeader()->hide();
     GridX->verticalHeader()->hide();
+    GridX->horizontalHeader()->setMinimumSectionSize(1);
+    GridX->verticalHeader()->setDefaultSectionSize(GridX->fontMetrics().height() + 4);
     GridX->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridX->setSelectionMode(QAbstractItemView::NoSelection);
     int gridWidth = kGridExtraTwips;
@@ -422,6 +425,9 @@ void DrumS::fillDrumList() {
     DrumList->clear();
     for (int note = 0; note < kKitSize; ++note)
         DrumList->addItem(X3DrumListLine(names, note, entries().entry(st().DrumKitOffset + note)));
+    // A list without a current line takes its first one when it gets the focus, which would move
+    // the strips back to note 0.
+    DrumList->setCurrentRow(HS->value());
 }
 
 void DrumS::showCurrentView() {
