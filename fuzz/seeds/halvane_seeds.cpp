@@ -2,6 +2,7 @@
 // makers. Each seed starts with the choice bytes its target reads first.
 
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
@@ -165,6 +166,14 @@ int main(int argc, char** argv) {
     tuned.setKeyTranspose(12);
     tuned.setUserScaleOffset(4, -99);
     seeds.add("halvane_global_file_fuzzer", bytes({0}), X3PackGlobalDump(tuned, 5));
+
+    // The drum kit editor: button, bank, channels, view, octave, first note, strip, sound (two
+    // bytes), slider, its value, card names, another note; then the 1,680 entry bytes.
+    seeds.add("halvane_drum_kit_editor_fuzzer", bytes({1, 1, 0, 3, 0, 2, 57, 2, 0, 163, 0, 0xF6, 70, 5}),
+              patternBytes(1680, 5));
+    const QByteArray initialKit = X3InitialDrumKit();
+    seeds.add("halvane_drum_kit_editor_fuzzer", bytes({0, 0, 5, 9, 1, 0, 0, 0, 0, 228, 3, 0x1E, 0, 59}),
+              initialKit + initialKit + initialKit + initialKit);
 
     // The bank pull: programs or combinations, the bank, then one dump per chunk.
     QByteArray pulledPrograms = bytes({1, 2});

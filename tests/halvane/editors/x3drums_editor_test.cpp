@@ -480,6 +480,13 @@ TEST_F(X3DrumEditorTest, ExitUnloadsTheEditorAndItsChooser) {
     EXPECT_FALSE(halvane::forms().DrumSel.isLoaded());
     EXPECT_EQ(state().WindowLoadedFlags[13], 0);
     EXPECT_EQ(state().WindowLoadedFlags[17], 0);
+
+    // Drum kit mode chosen again brings it back; its close box unloads it as well.
+    window->tbarDrumkit->trigger();
+    ASSERT_TRUE(halvane::forms().DrumS.isLoaded());
+    EXPECT_TRUE(halvane::forms().DrumS->isVisible());
+    halvane::forms().DrumS->close();
+    EXPECT_FALSE(halvane::forms().DrumS.isLoaded());
 }
 
 TEST_F(X3DrumEditorTest, InstrumentLibShowsTheDrumSoundLibrary) {
