@@ -402,6 +402,20 @@ TEST_F(X3DrumEditorTest, NoteMenuCopiesPastesAndExchangesWithoutSending) {
     EXPECT_EQ(state().DrumSoundClipboard, entry(62));
 }
 
+TEST_F(X3DrumEditorTest, ALeftPressAtTheGridsLeftEdgeTakesThatNoteForItsDrag) {
+    editor->mnuList->trigger();
+    sentNow();
+    QWidget* viewport = editor->GridX->viewport();
+    const QPoint edge(5, cellCentre(4, 0).y());
+    testsupport::runLater([&] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, edge); });
+    QTest::mousePress(viewport, Qt::LeftButton, {}, edge);
+    EXPECT_EQ(editor->GridX->currentRow(), 4);
+    EXPECT_EQ(editor->GridX->currentColumn(), 0);
+    EXPECT_EQ(editor->GridX->currentItem()->text(), "3");
+    for (const QByteArray& message : sentNow())
+        EXPECT_EQ(message, modeChange(6)); // at most the editor's activation again
+}
+
 TEST_F(X3DrumEditorTest, CopyKitAndPasteKitMoveAWholeKitWithoutSending) {
     emit editor->mnuEdit->aboutToShow();
     EXPECT_FALSE(editor->mnuPK->isEnabled());
