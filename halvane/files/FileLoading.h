@@ -18,8 +18,6 @@ namespace halvane {
 // memory.
 constexpr qsizetype kX3LargestReadableFile = 16 * 1024 * 1024;
 
-// A file of one drum kit: its 60 entries of 7 bytes, in note order.
-constexpr qsizetype kX3DrumKitFileLength = 420;
 
 // A whole file as bytes. FileUnreadable when it cannot be opened or read, WrongLength when it is
 // larger than kX3LargestReadableFile (nothing is read then).

@@ -400,7 +400,7 @@ void glbKorg::glod_Click() {
     // The dialog comes again for every file that is no global dump, until one is or the user
     // cancels: a file of the right length with another message in it never reaches the dispatcher.
     while (dialog.ShowOpen()) {
-        const X3Result<QByteArray> bytes = readFileOfExactLength(dialog.FileName, kX3GlobalDumpLength);
+        const X3Result<QByteArray> bytes = readFileOfExactLength(dialog.FileName, X3GlobalDump::Length);
         if (!bytes && bytes.error() == X3DataError::FileUnreadable) return;
         if (!bytes || !X3UnpackGlobalDump(*bytes)) continue;
         HalvaneState& s = state();

@@ -101,7 +101,7 @@ void handleBankDump(const BankKind& bank) {
 } // namespace
 
 qsizetype bankDumpLength(ItemKind kind) {
-    return kind == ItemKind::Patch ? PatchBankDumpLength : PerformanceBankDumpLength;
+    return kind == ItemKind::Patch ? PatchBankDump::Length : PerformanceBankDump::Length;
 }
 
 std::optional<int> bankListOfBankDump(int bankCode) {

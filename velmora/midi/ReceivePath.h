@@ -7,6 +7,9 @@
 // handler whether the reply is shown, saved or continues a chain. The external keyboard's input is
 // passed straight through to the output.
 
+#include "velmora/data/DumpTypes.h"
+#include "velmora/midi/SysexMessages.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,25 +22,7 @@ class MIDIOutput;
 
 namespace velmora {
 
-// Function codes (byte 5) of the messages the synthesizer sends.
-namespace reply {
-constexpr quint8 WriteCompleted = 0x21;
-constexpr quint8 WriteError = 0x22;
-constexpr quint8 PatchDump = 0x40;
-constexpr quint8 PerformanceDump = 0x49;
-constexpr quint8 PatchBankDump = 0x4C;
-constexpr quint8 PerformanceBankDump = 0x4D;
-constexpr quint8 SystemSetupDump = 0x51;
-constexpr quint8 WaveSequenceBankDump = 0x54;
-constexpr quint8 MultisetBank = 0x55; // the A/D and EX models
-constexpr quint8 MicroTuneDump = 0x5A;
-constexpr quint8 MultisetBankSR = 0x62;
-} // namespace reply
-
 inline constexpr qsizetype ShortestReceivedMessage = 6;
-inline constexpr qsizetype MicroTuneDumpLength = 297;
-inline constexpr int DeviceInquiryReplyMarkOffset = 1;    // byte 2: 7E
-inline constexpr int DeviceInquiryReplyChannelOffset = 2; // byte 3: the global channel
 
 // TransferState tags: what the next reply is for.
 namespace tag {
