@@ -3,9 +3,18 @@
 #include "halvane/State.h"
 #include "halvane/editors/EditorServices.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 
 namespace halvane {
+
+// Until the drum kit editor and the combination editor's zones window are built, what the receive
+// path hands them goes nowhere.
+void installEditorStandInCallPoints() {
+    X3ReceiveHooks& receive = x3ReceiveHooks();
+    if (!receive.activateDrumKit) receive.activateDrumKit = [](int) {};
+    if (!receive.zonesLearn) receive.zonesLearn = [](int, int) {};
+}
 
 FX_K::FX_K() : X3StandInWindow(X3WindowEntry::FX_K, QStringLiteral("Effects")) {}
 

@@ -92,4 +92,7 @@ public:
     DrumSel();
 };
 
+// The call points the stand-ins own until their real windows replace them.
+void installEditorStandInCallPoints();
+
 } // namespace halvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/CallPoint.h"
 #include "halvane/data/X3DumpsResult.h"
 
 #include <QByteArray>
@@ -69,7 +70,7 @@ bool X3SplitAllDataImage();
 // Calls into the main window that it installs once it has them; an empty hook is skipped.
 struct X3FileLoadingHooks {
     // AMAIN.BankclickNull: shows bank `bank` in program mode without sending.
-    std::function<void(int bank)> bankclickNull;
+    forms::CallPoint<void(int bank)> bankclickNull{"bankclickNull"};
 };
 X3FileLoadingHooks& x3FileLoadingHooks();
 

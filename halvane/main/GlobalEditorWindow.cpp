@@ -250,16 +250,20 @@ void glbKorg::onLoad() {
     forms::centreOnScreen(this);
     // A global dump that arrives (after "Get", or from a file) shows at once, so no control ever
     // writes a value of the record it replaced.
-    x3ReceiveHooks().globalReceived = [this] { Glob_Change(); };
+    installGlobalEditorCallPoints();
+}
+
+void installGlobalEditorCallPoints() {
+    x3ReceiveHooks().globalReceived = [] {
+        if (forms().glbKorg.isLoaded()) forms().glbKorg->Glob_Change();
+    };
 }
 
 void glbKorg::onActivate() {
     Glob_Change();
 }
 
-void glbKorg::onUnload() {
-    x3ReceiveHooks().globalReceived = nullptr;
-}
+void glbKorg::onUnload() {}
 
 bool glbKorg::displaying() const {
     return state().X3UpdatingControls == 1;

@@ -534,9 +534,9 @@ void AMAIN::buildStatusBar() {
     setStatusBar(status);
 }
 
-// The program's other parts reach the main window and the editors through hooks; the window fills
+// The program's other parts reach the main window and the editors through call points; this fills
 // those that nobody has filled yet (a test may have put its own in).
-void AMAIN::installServices() {
+void installMainWindowCallPoints() {
     X3ReceiveHooks& receive = x3ReceiveHooks();
     if (!receive.changeEditMode)
         receive.changeEditMode = [](int mode) {
@@ -586,7 +586,7 @@ void AMAIN::refreshBankList(int mode) {
 void AMAIN::onLoad() {
     setWindowTitle(X3MainWindowCaption());
     state().X3EditMode = X3EditModes::None;
-    installServices();
+    installMainWindowCallPoints();
 }
 
 void AMAIN::onActivate() {

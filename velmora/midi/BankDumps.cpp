@@ -29,7 +29,7 @@ struct BankKind {
     ItemKind kind;
     QByteArray& data;
     QListWidget* (*list)(f1&, int);
-    const std::function<void()>& saveBankFile;
+    const forms::CallPoint<void()>& saveBankFile;
     QString receivedText;
 };
 

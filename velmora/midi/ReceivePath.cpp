@@ -56,8 +56,8 @@ ReceiveCallPoints& receiveCallPoints() {
     return points;
 }
 
-void runCallPoint(const std::function<void()>& point) {
-    if (point) point();
+void runCallPoint(const forms::CallPoint<void()>& point) {
+    point();
 }
 
 void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {

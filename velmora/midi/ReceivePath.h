@@ -7,6 +7,7 @@
 // handler whether the reply is shown, saved or continues a chain. The external keyboard's input is
 // passed straight through to the output.
 
+#include "platform/forms/CallPoint.h"
 #include "velmora/data/DumpTypes.h"
 #include "velmora/midi/SysexMessages.h"
 
@@ -77,24 +78,24 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
 // Operations of windows and modules that the receive path and the bank handlers call but that
 // belong to other parts of the program; each registers itself here, and an empty one is skipped.
 struct ReceiveCallPoints {
-    std::function<void()> DecodeSystemSetupDump; // the global settings window
-    std::function<void()> ParseMultisetEX;       // the multiset editor
-    std::function<void()> ParseMultisetAD;
-    std::function<void()> ParseMultisetSR;
-    std::function<void()> ListMultisetNamesSR;
-    std::function<void()> MicroTuneDumpArrived;        // the micro-tune window decodes SystemDumpData
-    std::function<void()> OrganiserPatchWritten;       // the organiser goes on with its next step
-    std::function<void()> OrganiserPerformanceWritten; //
-    std::function<void()> PreloadNextBank;             // the preload chain's next step
-    std::function<void()> SavePatchBankFile;           // the bank save dialogs
-    std::function<void()> SavePerformanceBankFile;
-    std::function<void()> SaveWaveSequenceBankFile;
-    std::function<void()> DecodeWaveSequence;                   // the wave-sequence editor
-    std::function<void(int meter, int value)> SetActivityMeter; // the controller window's meters
+    forms::CallPoint<void()> DecodeSystemSetupDump{"DecodeSystemSetupDump"}; // the global settings window
+    forms::CallPoint<void()> ParseMultisetEX{"ParseMultisetEX"};       // the multiset editor
+    forms::CallPoint<void()> ParseMultisetAD{"ParseMultisetAD"};
+    forms::CallPoint<void()> ParseMultisetSR{"ParseMultisetSR"};
+    forms::CallPoint<void()> ListMultisetNamesSR{"ListMultisetNamesSR"};
+    forms::CallPoint<void()> MicroTuneDumpArrived{"MicroTuneDumpArrived"};        // the micro-tune window decodes SystemDumpData
+    forms::CallPoint<void()> OrganiserPatchWritten{"OrganiserPatchWritten"};       // the organiser goes on with its next step
+    forms::CallPoint<void()> OrganiserPerformanceWritten{"OrganiserPerformanceWritten"}; //
+    forms::CallPoint<void()> PreloadNextBank{"PreloadNextBank"};             // the preload chain's next step
+    forms::CallPoint<void()> SavePatchBankFile{"SavePatchBankFile"};           // the bank save dialogs
+    forms::CallPoint<void()> SavePerformanceBankFile{"SavePerformanceBankFile"};
+    forms::CallPoint<void()> SaveWaveSequenceBankFile{"SaveWaveSequenceBankFile"};
+    forms::CallPoint<void()> DecodeWaveSequence{"DecodeWaveSequence"};                   // the wave-sequence editor
+    forms::CallPoint<void(int meter, int value)> SetActivityMeter{"SetActivityMeter"}; // the controller window's meters
 };
 ReceiveCallPoints& receiveCallPoints();
 
-// Runs a call point when it is set.
-void runCallPoint(const std::function<void()>& point);
+// Runs a call point; an empty one is reported once.
+void runCallPoint(const forms::CallPoint<void()>& point);
 
 } // namespace velmora
