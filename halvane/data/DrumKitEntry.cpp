@@ -62,7 +62,7 @@ X3DrumNote X3DrumNote::fromEntry(const QByteArray& entry) {
 }
 
 QByteArray X3DrumNote::toEntry() const {
-    QByteArray entry(kX3DrumEntryLength, '\0');
+    QByteArray entry(X3DrumEntry::Length, '\0');
     entry[kX3DrumSoundOffset] = byteOf(soundCode);
     entry[kX3DrumKeyOffset] = byteOf(key);
     entry[kX3DrumGroupPanOffset] = byteOf(((group & kGroupMask) << kGroupShift) | (pan & kPanMask));
@@ -193,7 +193,7 @@ QByteArray X3InitialDrumKit() {
 }
 
 QByteArray X3PasteDrumSound(const QByteArray& target, const QByteArray& clipboard) {
-    QByteArray entry = fitToLength(clipboard, kX3DrumEntryLength);
+    QByteArray entry = fitToLength(clipboard, X3DrumEntry::Length);
     entry[kX3DrumKeyOffset] = char(unsignedAt(target, kX3DrumKeyOffset));
     return entry;
 }

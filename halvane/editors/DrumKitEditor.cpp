@@ -1,6 +1,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 
 #include "halvane/Forms.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Dumps.h"
@@ -335,6 +336,11 @@ void DrumS::buildMenus() {
     connect(mnuPTL, &QAction::triggered, this, [this] { mnuPTL_Click(); });
 }
 
+void installDrumKitEditorCallPoints() {
+    // A drum kits dump that arrived shows in the drum kit editor at the kit the program bank suggests.
+    x3ReceiveHooks().activateDrumKit = [](int firstEntry) { forms().DrumS->Activate_Form(firstEntry); };
+}
+
 void DrumS::onLoad() {
     st().WindowLoadedFlags[X3WindowEntry::DrumS] = 1;
     // Every entry is 7 bytes already: X3DrumEntries keeps no other length.
@@ -604,8 +610,8 @@ void DrumS::mnuPTL_Click() {
 }
 
 void DrumS::mnuCK_Click() {
-    st().DrumKitClipboard = entries().bytes().mid(st().DrumKitOffset * kX3DrumEntryLength,
-                                                   kKitSize * kX3DrumEntryLength);
+    st().DrumKitClipboard = entries().bytes().mid(st().DrumKitOffset * X3DrumEntry::Length,
+                                                   kKitSize * X3DrumEntry::Length);
 }
 
 void DrumS::mnuPK_Click() {
@@ -613,14 +619,14 @@ void DrumS::mnuPK_Click() {
     if (kit.isEmpty()) return;
     for (int note = 0; note < kKitSize; ++note)
         entries().setEntry(st().DrumKitOffset + note,
-                           fitToLength(kit.mid(note * kX3DrumEntryLength, kX3DrumEntryLength), kX3DrumEntryLength));
+                           fitToLength(kit.mid(note * X3DrumEntry::Length, X3DrumEntry::Length), X3DrumEntry::Length));
     reselectKit();
 }
 
 void DrumS::mnuIK_Click() {
     const QByteArray kit = X3InitialDrumKit();
     for (int note = 0; note < kKitSize; ++note)
-        entries().setEntry(st().DrumKitOffset + note, kit.mid(note * kX3DrumEntryLength, kX3DrumEntryLength));
+        entries().setEntry(st().DrumKitOffset + note, kit.mid(note * X3DrumEntry::Length, X3DrumEntry::Length));
     reselectKit();
 }
 

@@ -167,4 +167,7 @@ private:
     X3SoundingNote m_auditionNote;
 };
 
+// The receive path hands the drum kit editor every drum kits dump that arrives.
+void installDrumKitEditorCallPoints();
+
 } // namespace halvane

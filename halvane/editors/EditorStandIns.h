@@ -78,4 +78,7 @@ public:
     PrgSel();
 };
 
+// The call points the stand-ins own until their real windows replace them.
+void installEditorStandInCallPoints();
+
 } // namespace halvane

@@ -30,6 +30,7 @@ class X3DrumEditorTest : public X3MainTest {
 protected:
     void SetUp() override {
         X3MainTest::SetUp();
+        halvane::installDrumKitEditorCallPoints(); // as the program's start-up does
         ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries));
         window->tbarDrumkit->trigger();
         editor = halvane::forms().DrumS.get();
