@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/GlobalRecord.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/files/SettingsFile.h"
@@ -143,7 +144,8 @@ struct X3MainMenuState {
 };
 
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,
-                      X3PortState, X3ReceiveState, X3MainMenuState {};
+                      X3PortState, X3ReceiveState, X3MainMenuState,
+                      X3DrumKitState {};
 
 // The one state object of the run.
 HalvaneState& state();

@@ -88,6 +88,12 @@ struct SessionState {
     int EditorWindowOpen = 0; // 1 once the main window has loaded
 };
 
+// The A/D's analog inputs: one character per setting.
+inline constexpr int AnalogInputSettingsLength = 40;
+struct AnalogInputState {
+    QByteArray AnalogInputSettings;
+};
+
 // Filling controls from data: while WsUpdatingControls is 1 every handler that would send returns
 // without sending.
 struct DisplayState {
@@ -168,7 +174,8 @@ struct VelmoraState : SynthesizerState,
                       PatchState,
                       EffectsState,
                       ReceiveState,
-                      WriteState {};
+                      WriteState,
+                      AnalogInputState {};
 
 // The one state object of the run.
 VelmoraState& state();
