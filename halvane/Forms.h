@@ -2,6 +2,8 @@
 
 #include "halvane/midi/BankPull.h"
 #include "halvane/main/GlobalEditorWindow.h"
+#include "halvane/editors/DrumKitEditor.h"
+#include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/editors/EditorStandIns.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/FileListWindows.h"

@@ -89,9 +89,9 @@ QString bankName(const X3ProgramBanks& banks, int bank, int position) {
 // X3 does not have.
 std::optional<QString> timbreProgramCaption(const QByteArray& block, const X3ProgramBanks& banks) {
     const int program = byteAt(block, kTimbreProgramOffset);
-    const int channelAndMode = byteAt(block, kX3TimbreChannelOffset);
+    const int channelAndMode = byteAt(block, X3TimbreBlock::ChannelOffset);
     const bool external = (channelAndMode & kTimbreExternalBit) != 0;
-    const bool off = (channelAndMode & kX3TimbreOffBit) != 0 && !external;
+    const bool off = (channelAndMode & X3TimbreBlock::OffBit) != 0 && !external;
     if (off) return QStringLiteral(" OFF");
     if (external) {
         const QString gap = program < 100 ? QStringLiteral("   ") : QStringLiteral("  ");
@@ -128,7 +128,7 @@ QByteArray withName(QByteArray record, const QString& name) {
     if (record.size() < kX3NameLength) return record;
     QByteArray field = name.toLatin1().left(kX3NameLength);
     field.append(QByteArray(kX3NameLength - field.size(), ' '));
-    record.replace(kX3ProgramNameOffset, kX3NameLength, field);
+    record.replace(X3ProgramRecord::NameOffset, kX3NameLength, field);
     return record;
 }
 
@@ -149,7 +149,7 @@ const QStringList& X3DrumKitNames() {
 
 X3EffectSummary X3SummarizeEffects(const QByteArray& effectBlock, const X3NameTables& names) {
     X3EffectSummary summary;
-    if (effectBlock.size() < kX3EffectBlockLength) return summary;
+    if (effectBlock.size() < X3EffectBlock::Length) return summary;
     const int flags = byteAt(effectBlock, kEffectFlagsOffset);
     summary.effect1Type = nameAt(names.X3EffectTypeNames, byteAt(effectBlock, kEffect1TypeOffset));
     summary.effect2Type = nameAt(names.X3EffectTypeNames, byteAt(effectBlock, kEffect2TypeOffset));
@@ -162,7 +162,7 @@ X3EffectSummary X3SummarizeEffects(const QByteArray& effectBlock, const X3NameTa
 X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables& names) {
     X3ProgramSummary summary;
     summary.name = recordName(record);
-    if (record.size() < kX3ProgramRecordLength) return summary;
+    if (record.size() < X3ProgramRecord::Length) return summary;
     const int mode = byteAt(record, kOscillatorModeOffset);
     summary.oscillatorMode = nameAt(names.OscModeNames, mode);
     summary.secondOscillatorEnabled = mode == kOscillatorModeDouble;
@@ -175,16 +175,16 @@ X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables
         shown.sends = QString::number(sends / 16) + QStringLiteral(" : ") + QString::number(sends % 16);
     }
     summary.effects =
-        X3SummarizeEffects(record.mid(kX3ProgramEffectBlockOffset, kX3EffectBlockLength), names);
+        X3SummarizeEffects(record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length), names);
     return summary;
 }
 
 std::array<X3TimbreSummary, 8> X3SummarizeTimbres(const QByteArray& record, const X3ProgramBanks& banks,
                                                   const X3NameTables& names) {
     std::array<X3TimbreSummary, 8> timbres;
-    if (record.size() < kX3CombinationRecordLength) return timbres;
-    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
-        const QByteArray block = record.mid(x3TimbreOffset(timbre), kX3TimbreBlockLength);
+    if (record.size() < X3CombinationRecord::Length) return timbres;
+    for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
+        const QByteArray block = record.mid(X3CombinationRecord::timbreOffset(timbre), X3TimbreBlock::Length);
         X3TimbreSummary& shown = timbres[std::size_t(timbre)];
         shown.program = timbreProgramCaption(block, banks);
         shown.volume = QString::number(byteAt(block, kTimbreVolumeOffset));
@@ -202,8 +202,8 @@ void ApplyProgramRecord(const QByteArray& record) {
     s.X3CurrentProgramName = recordName(record);
     s.X3UpdatingControls = 1;
     if (record.size() >= kShortestAppliedProgram) {
-        if (record.size() >= kX3ProgramRecordLength)
-            s.X3CurrentEffectBlock = record.mid(kX3ProgramEffectBlockOffset, kX3EffectBlockLength);
+        if (record.size() >= X3ProgramRecord::Length)
+            s.X3CurrentEffectBlock = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
         if (AMAIN* window = loadedMainWindow())
             window->showProgramSummary(X3SummarizeProgram(record, s.nameTables));
         if (forms().Prg.isLoaded()) {
@@ -220,8 +220,8 @@ void ApplyCombinationRecord(const QByteArray& record) {
     AMAIN* window = loadedMainWindow();
     if (window) window->scnam->setText(s.X3CurrentCombinationName);
     s.X3UpdatingControls = 1;
-    if (record.size() >= kX3CombinationRecordLength) {
-        s.X3CurrentEffectBlock = record.mid(kX3CombinationEffectBlockOffset, kX3EffectBlockLength);
+    if (record.size() >= X3CombinationRecord::Length) {
+        s.X3CurrentEffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
         if (window) {
             window->showTimbres(X3SummarizeTimbres(record, s.programBanks, s.nameTables));
             window->showEffects(X3SummarizeEffects(s.X3CurrentEffectBlock, s.nameTables));
