@@ -14,8 +14,8 @@ using namespace halvane;
 
 namespace {
 
-constexpr qsizetype kLengths[] = {kX3ProgramBanksDumpLength, kX3CombinationBanksDumpLength,
-                                  kX3AllDataImageLength, kX3ProgramDumpLength, kX3CombinationDumpLength};
+constexpr qsizetype kLengths[] = {X3ProgramBanksDump::Length, X3CombinationBanksDump::Length,
+                                  kX3AllDataImageLength, X3ProgramDump::Length, X3CombinationDump::Length};
 
 } // namespace
 
@@ -36,17 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (shape < int(std::size(kLengths))) {
         content = content.leftJustified(kLengths[shape], '\0', true);
         if (functionByte && shape != 2)
-            content[kX3FunctionOffset] = char(shape == 0   ? X3DumpFunction::ProgramBanks
-                                              : shape == 1 ? X3DumpFunction::CombinationBanks
-                                              : shape == 3 ? X3DumpFunction::Program
-                                                           : X3DumpFunction::Combination);
+            content[kX3FunctionOffset] = char(shape == 0   ? X3ProgramBanksDump::Function
+                                              : shape == 1 ? X3CombinationBanksDump::Function
+                                              : shape == 3 ? X3ProgramDump::Function
+                                                           : X3CombinationDump::Function);
     }
     const QString path = fuzz::scratchFile(QStringLiteral("dropped.syx"), content);
 
     if (place == 4) {
         const bool taken = halvane::forms().Prg->dropFile(path);
         const auto program = X3UnpackProgramDump(content);
-        fuzz::check(taken == (content.size() == kX3ProgramDumpLength && s.X3EditMode == 0 && program.ok()),
+        fuzz::check(taken == (content.size() == X3ProgramDump::Length && s.X3EditMode == 0 && program.ok()),
                     "the program editor took a file it should not, or refused a program");
         if (taken) fuzz::check(s.X3CurrentProgram == x3test::asEdited(*program), "dropped program not current");
         fuzz::checkHalvaneState(s);

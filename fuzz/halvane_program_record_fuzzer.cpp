@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.X3UpdatingControls = 0;
 
     const QByteArray assembled = X3AssembleProgramRecord(QString::fromLatin1(record.left(16)));
-    fuzz::check(assembled.size() == kX3ProgramRecordLength, "assembled record length");
+    fuzz::check(assembled.size() == X3ProgramRecord::Length, "assembled record length");
     fuzz::check(assembled.at(kX3ProgramUnusedOffset) == '\0', "byte 135");
     for (const QByteArray& message : sentSoFar()) {
         fuzz::check(message.size() == 10, "a parameter change is 10 bytes");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/GlobalRecord.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/data/ProgramRecord.h"
@@ -156,8 +157,21 @@ struct X3ProgramModelState {
     X3EffectSettings X3EffectEditState = X3EffectSettingsFromBlock(X3MakeDefaultEffectBlock());
 };
 
+// The libraries' remembered files and folders, and the confirm window's answer.
+struct X3LibraryState {
+    // The files each library loaded, saved or took from a search, most recent first.
+    QStringList ProgramLibraryFileList;     // pr_lib.ini
+    QStringList CombinationLibraryFileList; // cb_lib.ini
+    QStringList X3EffectLibraryFileList;    // fx_lib.ini
+    // Where each library window's file dialogs start, indexed like WindowLoadedFlags (Lib_CB,
+    // Lib_PR, Lib_FX, DrLib).
+    std::array<QString, 32> LibraryLastFolders;
+    int ConfirmDialogResult = 0; // the confirm window's last button: 1 "OK", 0 "Cancel"
+};
+
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,
-                      X3PortState, X3ReceiveState, X3MainMenuState, X3ProgramModelState {};
+                      X3PortState, X3ReceiveState, X3MainMenuState, X3DrumKitState, X3LibraryState,
+                      X3ProgramModelState {};
 
 // The one state object of the run.
 HalvaneState& state();

@@ -341,23 +341,23 @@ X3ProgramBytes X3InitProgramBytes() {
 
 QByteArray X3BuildProgramRecord(const X3ProgramBytes& bytes, const QString& name,
                                 const QByteArray& effectBlock) {
-    QByteArray record(kX3ProgramRecordLength, '\0');
+    QByteArray record(X3ProgramRecord::Length, '\0');
     QByteArray field = name.toLatin1().left(kX3NameLength);
     field.append(QByteArray(kX3NameLength - field.size(), ' '));
-    record.replace(kX3ProgramNameOffset, kX3NameLength, field);
+    record.replace(X3ProgramRecord::NameOffset, kX3NameLength, field);
     for (const X3ProgramByte& row : kTable)
         for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator)
             record[x3RecordOffset(row, oscillator)] =
                 char(row.oscillator ? bytes.oscillators[std::size_t(oscillator)][std::size_t(row.slot)]
                                     : bytes.common[std::size_t(row.slot)]);
     record[kX3ProgramUnusedOffset] = '\0';
-    record.replace(kX3ProgramEffectBlockOffset, kX3EffectBlockLength,
-                   fitToLength(effectBlock, kX3EffectBlockLength));
+    record.replace(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length,
+                   fitToLength(effectBlock, X3EffectBlock::Length));
     return record;
 }
 
 X3EffectSettings X3EffectSettingsFromBlock(const QByteArray& block, const X3EffectSettings& previous) {
-    if (block.size() < kX3EffectBlockLength) return previous;
+    if (block.size() < X3EffectBlock::Length) return previous;
     X3EffectSettings settings = previous;
     const int flags = byteAt(block, kEffectFlagsOffset);
     settings.FxType = {byteAt(block, kEffect1TypeOffset), byteAt(block, kEffect2TypeOffset)};

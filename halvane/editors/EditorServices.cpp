@@ -61,9 +61,9 @@ QString bankName(const X3ProgramBanks& banks, int bank, int position) {
 // X3 does not have.
 std::optional<QString> timbreProgramCaption(const QByteArray& block, const X3ProgramBanks& banks) {
     const int program = byteAt(block, kTimbreProgramOffset);
-    const int channelAndMode = byteAt(block, kX3TimbreChannelOffset);
+    const int channelAndMode = byteAt(block, X3TimbreBlock::ChannelOffset);
     const bool external = (channelAndMode & kTimbreExternalBit) != 0;
-    const bool off = (channelAndMode & kX3TimbreOffBit) != 0 && !external;
+    const bool off = (channelAndMode & X3TimbreBlock::OffBit) != 0 && !external;
     if (off) return QStringLiteral(" OFF");
     if (external) {
         const QString gap = program < 100 ? QStringLiteral("   ") : QStringLiteral("  ");
@@ -139,7 +139,7 @@ X3EffectSummary X3SummarizeEffects(const X3EffectSettings& effects, const X3Name
 }
 
 X3EffectSummary X3SummarizeEffects(const QByteArray& effectBlock, const X3NameTables& names) {
-    if (effectBlock.size() < kX3EffectBlockLength) return {};
+    if (effectBlock.size() < X3EffectBlock::Length) return {};
     return X3SummarizeEffects(X3EffectSettingsFromBlock(effectBlock), names);
 }
 
@@ -186,12 +186,12 @@ X3ProgramSummary X3SummarizeProgram(const X3ProgramBytes& bytes, const QString& 
 }
 
 X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables& names) {
-    if (record.size() < kX3ProgramRecordLength) {
+    if (record.size() < X3ProgramRecord::Length) {
         X3ProgramSummary summary;
         summary.name = recordName(record);
         return summary;
     }
-    const QByteArray block = record.mid(kX3ProgramEffectBlockOffset, kX3EffectBlockLength);
+    const QByteArray block = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
     return X3SummarizeProgram(X3ProgramBytesFromRecord(record), recordName(record),
                               X3EffectSettingsFromBlock(block), names);
 }
@@ -199,9 +199,9 @@ X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables
 std::array<X3TimbreSummary, 8> X3SummarizeTimbres(const QByteArray& record, const X3ProgramBanks& banks,
                                                   const X3NameTables& names) {
     std::array<X3TimbreSummary, 8> timbres;
-    if (record.size() < kX3CombinationRecordLength) return timbres;
-    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
-        const QByteArray block = record.mid(x3TimbreOffset(timbre), kX3TimbreBlockLength);
+    if (record.size() < X3CombinationRecord::Length) return timbres;
+    for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
+        const QByteArray block = record.mid(X3CombinationRecord::timbreOffset(timbre), X3TimbreBlock::Length);
         X3TimbreSummary& shown = timbres[std::size_t(timbre)];
         shown.program = timbreProgramCaption(block, banks);
         shown.volume = QString::number(byteAt(block, kTimbreVolumeOffset));
@@ -216,8 +216,8 @@ void ApplyCombinationRecord(const QByteArray& record) {
     AMAIN* window = loadedMainWindow();
     if (window) window->scnam->setText(s.X3CurrentCombinationName);
     s.X3UpdatingControls = 1;
-    if (record.size() >= kX3CombinationRecordLength) {
-        s.X3CurrentEffectBlock = record.mid(kX3CombinationEffectBlockOffset, kX3EffectBlockLength);
+    if (record.size() >= X3CombinationRecord::Length) {
+        s.X3CurrentEffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
         s.X3EffectEditState = X3EffectSettingsFromBlock(s.X3CurrentEffectBlock, s.X3EffectEditState);
         if (window) {
             window->showTimbres(X3SummarizeTimbres(record, s.programBanks, s.nameTables));

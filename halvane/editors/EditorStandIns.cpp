@@ -3,9 +3,17 @@
 #include "halvane/State.h"
 #include "halvane/editors/EditorServices.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 
 namespace halvane {
+
+// Until the combination editor's zones window is built, the notes the receive path hands it go
+// nowhere.
+void installEditorStandInCallPoints() {
+    X3ReceiveHooks& receive = x3ReceiveHooks();
+    if (!receive.zonesLearn) receive.zonesLearn = [](int, int) {};
+}
 
 FX_K::FX_K() : X3StandInWindow(X3WindowEntry::FX_K, QStringLiteral("Effects")) {}
 
@@ -33,13 +41,5 @@ PEG::PEG() : X3StandInWindow(X3WindowEntry::PEG, QStringLiteral("Pitch EG")) {}
 VDF::VDF() : X3StandInWindow(X3WindowEntry::VDF, QStringLiteral("VDF")) {}
 VDA::VDA() : X3StandInWindow(X3WindowEntry::VDA, QStringLiteral("VDA")) {}
 PrgSel::PrgSel() : X3StandInWindow(X3WindowEntry::PrgSel, QStringLiteral("Programs")) {}
-
-DrumS::DrumS() : X3StandInWindow(X3WindowEntry::DrumS, QStringLiteral("Drum Kits")) {}
-
-void DrumS::onActivate() {
-    X3SendModeChange(X3ModeByte::DrumKit);
-}
-
-DrumSel::DrumSel() : X3StandInWindow(X3WindowEntry::DrumSel, QStringLiteral("Drum Sounds")) {}
 
 } // namespace halvane

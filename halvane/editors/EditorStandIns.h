@@ -4,8 +4,7 @@
 
 // The windows of the sound editors as the main window shows and hides them by mode. Until the
 // editors themselves are built each is a stand-in with only what the main window reaches: the
-// program and combination editors' activations, their background tiles for "3D Graphics", and the
-// drum kit editor putting the X3 into drum kit mode.
+// program and combination editors' activations and their background tiles for "3D Graphics".
 namespace halvane {
 
 // The effects editor.
@@ -51,17 +50,7 @@ public:
     PrgSel();
 };
 
-// The drum kit editor. Its activation puts the X3 into drum kit mode.
-class DrumS : public X3StandInWindow {
-public:
-    DrumS();
-    void onActivate() override;
-};
-
-// The drum sound chooser of the drum kit editor.
-class DrumSel : public X3StandInWindow {
-public:
-    DrumSel();
-};
+// The call points the stand-ins own until their real windows replace them.
+void installEditorStandInCallPoints();
 
 } // namespace halvane

@@ -810,7 +810,7 @@ void Prg::dropEvent(QDropEvent* event) {
 
 bool Prg::dropFile(const QString& path) {
     const X3Result<QByteArray> bytes = ReadWholeFile(path);
-    return bytes && bytes->size() == kX3ProgramDumpLength && X3TakeItemFile(*bytes);
+    return bytes && bytes->size() == X3ProgramDump::Length && X3TakeItemFile(*bytes);
 }
 
 void Prg::resizeEvent(QResizeEvent* event) {

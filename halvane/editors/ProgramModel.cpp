@@ -213,8 +213,8 @@ void ApplyProgramRecord(const QByteArray& record) {
         return;
     }
     // A record cut short loads the bytes it holds; the effect block only when it is all there.
-    if (record.size() >= kX3ProgramRecordLength) {
-        s.X3CurrentEffectBlock = record.mid(kX3ProgramEffectBlockOffset, kX3EffectBlockLength);
+    if (record.size() >= X3ProgramRecord::Length) {
+        s.X3CurrentEffectBlock = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
         s.X3EffectEditState = X3EffectSettingsFromBlock(s.X3CurrentEffectBlock, s.X3EffectEditState);
     }
     for (const X3ProgramByte& row : X3ProgramByteTable())

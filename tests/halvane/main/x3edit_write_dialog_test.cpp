@@ -1,4 +1,5 @@
 #include "halvane/editors/ProgramModel.h"
+#include "halvane/data/PatchViewText.h"
 #include "halvane/main/WriteDialog.h"
 #include "support/common/HeadlessWindow.h"
 #include "halvane/main/x3edit_fixture.h"
@@ -171,8 +172,8 @@ TEST_F(X3WriteDialogTest, OpensOnlyWhereThereIsAnItemToWrite) {
 }
 
 TEST_F(X3WriteDialogTest, UpdateCubaseScriptIsRememberedBetweenOpeningsAndRunsAfterTheWrite) {
-    int scripts = 0;
-    halvane::x3CubaseScriptWriter() = [&](QString&) { ++scripts; };
+    const QString script = homeFile(QStringLiteral("x3.txt"));
+    state().settings.setTextLine(halvane::X3SettingsLine::CubaseScriptPath, script);
     selectProgram(0, 1);
 
     openDialog([&](halvane::writec& dialog) {
@@ -180,15 +181,19 @@ TEST_F(X3WriteDialogTest, UpdateCubaseScriptIsRememberedBetweenOpeningsAndRunsAf
         dialog.UCSChek->setChecked(true);
         dialog.Command2->click();
     });
-    EXPECT_EQ(scripts, 1);
     EXPECT_EQ(state().UpdateCubaseScriptFlag, 1);
+    // The script names the item just written.
+    EXPECT_EQ(readHomeFile(QStringLiteral("x3.txt")),
+              halvane::BuildCubaseScript(state().programBanks, state().combinationBanks).toLatin1());
+    EXPECT_TRUE(readHomeFile(QStringLiteral("x3.txt")).contains("[p2, 1, 0, 0] A01  PA 1"));
 
+    ASSERT_TRUE(QFile::remove(script));
     openDialog([&](halvane::writec& dialog) {
         EXPECT_TRUE(dialog.UCSChek->isChecked());
         dialog.UCSChek->setChecked(false);
         dialog.Command2->click();
     });
-    EXPECT_EQ(scripts, 1);
+    EXPECT_FALSE(QFile::exists(script));
 }
 
 } // namespace
