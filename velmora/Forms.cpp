@@ -48,6 +48,7 @@ void unloadAllForms() {
     all.rini.unload();
     all.LastCom.unload();
     all.waveselect.unload();
+    all.exf1.unload();
     all.srmess.unload();
     all.adex.unload();
     all.Mesx.unload();

@@ -2,6 +2,7 @@
 
 #include "platform/print/Printer.h"
 #include "velmora/Forms.h"
+#include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
@@ -69,11 +70,6 @@ constexpr int WindowHeight = px(10200);
 
 constexpr int BankParameter = 0;
 constexpr int NumberParameter = 2;
-constexpr quint8 PerformanceRequest = 0x19;
-constexpr quint8 PatchBankRequest = 0x1C;
-constexpr quint8 PerformanceBankRequest = 0x1D;
-constexpr quint8 WaveSequenceBankRequest = 0x0C;
-constexpr quint8 SystemSetupRequest = 0x0E;
 constexpr int SrOptionsOpened = 482;
 constexpr int SoloPart = 452;
 constexpr int WriteCommand = 466;
@@ -85,7 +81,7 @@ const QString PerformanceListHint = QStringLiteral("Click to get dump and displa
 const QString PatchListHint = QStringLiteral("Click to change Patch in Part - Dbl Click to Change Mode");
 
 void sendFrontPanel(int command, int value) {
-    SendParameterChange(FrontPanelFunction, command, signedValueText(value));
+    SendParameterChange(ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::FrontPanelFunction, command, signedValueText(value));
 }
 
 void openWindow(forms::Form& window) {
@@ -469,9 +465,9 @@ void f1::SelectPerformance(int bankList) {
     unmarkPartCells();
     spat->clear();
     patlab->clear();
-    SendParameterChange(ParameterFunction, BankParameter, signedValueText(*bankCode));
-    SendParameterChange(ParameterFunction, NumberParameter, signedValueText(position));
-    s.SysexFunctionBytes = QByteArray(1, char(PerformanceRequest));
+    SendParameterChange(ParameterChangeMessage::Function, BankParameter, signedValueText(*bankCode));
+    SendParameterChange(ParameterChangeMessage::Function, NumberParameter, signedValueText(position));
+    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(*bankCode)) + char(position);
     SendSysexMessage();
     if (s.PerformanceShown == 1) {
@@ -566,7 +562,7 @@ PartPatch f1::enterPatchEditMode() {
     VelmoraState& s = state();
     const int part = std::clamp(s.CurrentPart, 0, 7);
     markPartCell(part);
-    SendParameterChange(ParameterFunction, PartSelectParameter, signedValueText(part + 1));
+    SendParameterChange(ParameterChangeMessage::Function, PartSelectParameter, signedValueText(part + 1));
     const PartPatch patch = partPatchOf(s.PartPatchIndex[part]);
     {
         const UpdatingControlsScope turning;
@@ -780,8 +776,8 @@ void f1::buildMenus() {
     quit->setShortcut(QKeySequence("Ctrl+Q"));
     connect(mnuFile, &QMenu::aboutToShow, this, [this] {
         const VelmoraState& s = state();
-        mnuSavePerformance->setEnabled(s.PerformanceDumpData.size() == PerformanceDumpLength);
-        mnuSavePatch->setEnabled(s.PatchDumpData.size() == PatchDumpLength);
+        mnuSavePerformance->setEnabled(s.PerformanceDumpData.size() == PerformanceDump::Length);
+        mnuSavePatch->setEnabled(s.PatchDumpData.size() == PatchDump::Length);
     });
     connect(loadPerformance, &QAction::triggered, this, [this] {
         LoadPerformanceFile();
@@ -855,18 +851,18 @@ void f1::buildMenus() {
         forms().state->showModal();
     };
     connect(cardPerformances, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("Performance", PerformanceBankRequest); });
+            [preloadCardBank] { preloadCardBank("Performance", DumpRequest::PerformanceBank); });
     connect(cardPatches, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("Patch", PatchBankRequest); });
+            [preloadCardBank] { preloadCardBank("Patch", DumpRequest::PatchBank); });
     connect(cardWaveSequences, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("WavesSq", WaveSequenceBankRequest); });
+            [preloadCardBank] { preloadCardBank("WavesSq", DumpRequest::WaveSequenceBank); });
     connect(midiSetup, &QAction::triggered, this, [] {
         forms().md->comtst->show();
         forms().md->showModal();
     });
     connect(globalSetup, &QAction::triggered, this, [] {
         VelmoraState& s = state();
-        s.SysexFunctionBytes = QByteArray(1, char(SystemSetupRequest));
+        s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::SystemSetup));
         s.SysexDataBytes = QByteArray(1, '\0');
         SendSysexMessage();
         forms().gbx->showModal();
@@ -985,9 +981,7 @@ void f1::showEffectsEditor() {
         showDefaultPointer();
         ShowMessage("No Performance selected!", "Performance Editor");
     }
-    showWaitPointer();
-    openWindow(*forms().exf1.get());
-    showDefaultPointer();
+    ShowEffectsEditor();
 }
 
 void f1::showWriteDialog(bool patch) {
