@@ -88,6 +88,12 @@ struct SessionState {
     int EditorWindowOpen = 0; // 1 once the main window has loaded
 };
 
+// The A/D's analog inputs: one character per setting.
+inline constexpr int AnalogInputSettingsLength = 40;
+struct AnalogInputState {
+    QByteArray AnalogInputSettings;
+};
+
 // Filling controls from data: while WsUpdatingControls is 1 every handler that would send returns
 // without sending.
 struct DisplayState {
@@ -138,6 +144,7 @@ struct ReceiveState {
     QByteArray SystemDumpData;       // function 51 or 5A, whichever came last
     QByteArray MultisetBankData;     // function 55 or 62
     int LastKeyboardNote = 0;        // data 1 of the external keyboard's last message
+    int LastKeyboardNoteOn = 0;      // the note of its last note-on (velocity above 0): zones learn it
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
 };
 
@@ -168,7 +175,8 @@ struct VelmoraState : SynthesizerState,
                       PatchState,
                       EffectsState,
                       ReceiveState,
-                      WriteState {};
+                      WriteState,
+                      AnalogInputState {};
 
 // The one state object of the run.
 VelmoraState& state();

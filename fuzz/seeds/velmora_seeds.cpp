@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     seeds.add("velmora_name_cache_fuzzer",
               bytes({4, 2, 18}) + QByteArray("07 Soft Strings   ") + bytes({5}) + "short", cache);
     seeds.add("velmora_name_cache_fuzzer", bytes({40, 1, 3}) + "abc", cache.left(100));
+    seeds.add("velmora_name_lists_fuzzer", cache, QByteArray(18 * 57, '\0') + "58 Only Record    ");
 
     const QByteArray controllerNames = velmora::controllerNamesText(velmora::defaultControllerNames());
     seeds.add("velmora_controller_names_fuzzer", bytes({9}), controllerNames);

@@ -547,10 +547,10 @@ void exf1::fxClick(int effect) {
     const int type = controls.type->currentIndex();
     if (!sending() || type < 0) return;
     VelmoraState& s = state();
-    SendParameterChange(ParameterFunction, EffectParameter::EditedEffect, withPlus(effect));
+    SendParameterChange(ParameterChangeMessage::Function, EffectParameter::EditedEffect, withPlus(effect));
     (effect == 2 ? s.Effects.Effect2Type : s.Effects.Effect1Type) = type;
     s.UnpackedEffects.EffectBlockLoaded = 0;
-    SendParameterChange(ParameterFunction,
+    SendParameterChange(ParameterChangeMessage::Function,
                         effect == 2 ? EffectParameter::Effect2Type : EffectParameter::Effect1Type,
                         withPlus(type));
     setSwitch(SwitchOff);
@@ -581,7 +581,7 @@ void exf1::Command3D2Click() {
     // The amounts themselves stay as they were.
     mxp3->setText("0");
     mxp4->setText("0");
-    SendParameterChange(ParameterFunction, EffectParameter::Routing, toParallel ? "+0" : "+1");
+    SendParameterChange(ParameterChangeMessage::Function, EffectParameter::Routing, toParallel ? "+0" : "+1");
 }
 
 void exf1::mixLevelChange(int mix) {
@@ -600,7 +600,7 @@ void exf1::mixLevelChange(int mix) {
         text->setText(QString("%1/%2").arg(MixLevelMaximum - v).arg(v - 1));
     if (!sending()) return;
     (mix == 3 ? s.Effects.Mix3Level : s.Effects.Mix4Level) = v;
-    SendParameterChange(ParameterFunction, mix == 3 ? EffectParameter::Mix3Level : EffectParameter::Mix4Level,
+    SendParameterChange(ParameterChangeMessage::Function, mix == 3 ? EffectParameter::Mix3Level : EffectParameter::Mix4Level,
                         withPlus(v));
 }
 
@@ -609,7 +609,7 @@ void exf1::modClick(int mix) {
     if (entry < 0 || !sending()) return;
     VelmoraState& s = state();
     (mix == 3 ? s.Effects.Mix3ModSource : s.Effects.Mix4ModSource) = entry;
-    SendParameterChange(ParameterFunction,
+    SendParameterChange(ParameterChangeMessage::Function,
                         mix == 3 ? EffectParameter::Mix3ModSource : EffectParameter::Mix4ModSource,
                         withPlus(entry));
 }
@@ -618,7 +618,7 @@ void exf1::mxChange(int mix) {
     const int v = (mix == 3 ? mx3 : mx4)->value();
     QLabel* text = mix == 3 ? mxp3 : mxp4;
     text->setText(QString::number(v));
-    SendParameterChange(ParameterFunction,
+    SendParameterChange(ParameterChangeMessage::Function,
                         mix == 3 ? EffectParameter::Mix3ModAmount : EffectParameter::Mix4ModAmount,
                         text->text().toLatin1());
     VelmoraState& s = state();
@@ -631,7 +631,7 @@ void exf1::sendEffectParameter(int effect, EffectControl control, const QByteArr
     VelmoraState& s = state();
     const QByteArray address = s.EffectAddresses(effect)[control];
     if (address.isEmpty()) return;
-    SendParameterChange(ParameterFunction, EffectParameter::EditedEffect, withPlus(effect));
+    SendParameterChange(ParameterChangeMessage::Function, EffectParameter::EditedEffect, withPlus(effect));
     s.SysexFunctionBytes = address;
     s.SysexDataBytes = valueText;
     SendSysexMessage();
