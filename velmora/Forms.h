@@ -7,6 +7,7 @@
 #include "velmora/librarian/LibrarianWindows.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/MicroTuneWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/SplashWindow.h"
 #include "velmora/librarian/WriteDialog.h"

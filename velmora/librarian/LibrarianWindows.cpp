@@ -19,9 +19,6 @@ multi::multi() {
 mulsel::mulsel() {
     setWindowTitle("Select Multiset");
 }
-tune::tune() {
-    setWindowTitle("Micro Tune Scale");
-}
 adfeat::adfeat() {
     setWindowTitle("AD Inputs");
 }

@@ -35,13 +35,6 @@ public:
     mulsel();
 };
 
-// micro-tune scales
-class tune : public forms::Form {
-    Q_OBJECT
-public:
-    tune();
-};
-
 // the A/D's analog inputs
 class adfeat : public forms::Form {
     Q_OBJECT
