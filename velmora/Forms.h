@@ -3,6 +3,7 @@
 #include "platform/forms/FormSlot.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/SettingsEditorWindow.h"
+#include "velmora/librarian/AnalogInputsWindow.h"
 #include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/librarian/LibrarianWindows.h"
 #include "velmora/librarian/MainWindow.h"

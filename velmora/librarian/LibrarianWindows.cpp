@@ -19,9 +19,6 @@ multi::multi() {
 mulsel::mulsel() {
     setWindowTitle("Select Multiset");
 }
-adfeat::adfeat() {
-    setWindowTitle("AD Inputs");
-}
 unpk::unpk() {
     setWindowTitle("WS Bank Sysex Manager");
 }

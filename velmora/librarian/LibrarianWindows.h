@@ -35,13 +35,6 @@ public:
     mulsel();
 };
 
-// the A/D's analog inputs
-class adfeat : public forms::Form {
-    Q_OBJECT
-public:
-    adfeat();
-};
-
 // "WS Bank Sysex Manager"
 class unpk : public forms::Form {
     Q_OBJECT
