@@ -281,16 +281,11 @@ void adfeat::exenClick() {
 }
 
 void adfeat::exlClick() {
-    CommonDialog& dialog = forms().md->wfm;
-    dialog.DefaultExt = "wad";
-    dialog.FileName = "*.wad";
-    dialog.Filter = "(*.wad) Analog Input |*.wad|";
-    dialog.DialogTitle = "Load Analog Input Settings";
-    dialog.Flags = forms::FileMustExist;
-    if (!dialog.ShowOpen()) return;
-    const std::optional<QByteArray> file = readWholeFile(dialog.FileName);
+    const auto path = openThroughDialog({"wad", "*.wad", "(*.wad) Analog Input |*.wad|", "Load Analog Input Settings"});
+    if (!path) return;
+    const std::optional<QByteArray> file = readWholeFile(*path);
     if (!file) {
-        ShowMessage(dialog.FileName + "\n" + FileNotReadText, "Velmora");
+        ShowMessage(*path + "\n" + FileNotReadText, "Velmora");
         return;
     }
     settings() = analogInputsAfterLoad(settings(), *file);

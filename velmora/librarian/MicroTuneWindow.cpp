@@ -151,14 +151,9 @@ void tune::rfsClick() {
 void tune::smldClick() {
     VelmoraState& s = state();
     s.SystemDumpData = " ";
-    CommonDialog& dialog = forms().md->wfm;
-    dialog.DefaultExt = "tsl";
-    dialog.FileName = "*.tsl";
-    dialog.Filter = "(*.tsl) Micro Tune Scales |*.tsl|";
-    dialog.DialogTitle = "Load Micro Tune Scales";
-    dialog.Flags = forms::FileMustExist;
-    if (!dialog.ShowOpen()) return;
-    const std::optional<QByteArray> file = readWholeFile(dialog.FileName);
+    const auto path = openThroughDialog({"tsl", "*.tsl", "(*.tsl) Micro Tune Scales |*.tsl|", "Load Micro Tune Scales"});
+    if (!path) return;
+    const std::optional<QByteArray> file = readWholeFile(*path);
     if (!file) return;
     const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneLength));
     if (!held) return;
