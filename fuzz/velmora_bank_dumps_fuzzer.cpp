@@ -9,7 +9,7 @@ using namespace velmora;
 
 namespace {
 
-constexpr qsizetype kLengths[] = {PatchBankDumpLength, PerformanceBankDumpLength, WaveSequenceBankDumpLength};
+constexpr qsizetype kLengths[] = {PatchBankDump::Length, PerformanceBankDump::Length, WaveSequenceBankDump::Length};
 
 } // namespace
 

@@ -42,12 +42,14 @@ void unloadAllForms() {
     all.adfeat.unload();
     all.f1.unload();
     unloadMainWindowFamily();
+    all.pcnt.unload();
     all.printers.unload();
     all.about.unload();
     all.intr.unload();
     all.rini.unload();
     all.LastCom.unload();
     all.waveselect.unload();
+    all.exf1.unload();
     all.srmess.unload();
     all.adex.unload();
     all.Mesx.unload();

@@ -5,12 +5,15 @@
 #include "velmora/files/SettingsEditorWindow.h"
 #include "velmora/librarian/AnalogInputsWindow.h"
 #include "velmora/librarian/GlobalSettingsWindow.h"
+#include "velmora/librarian/KeyboardZonesWindow.h"
 #include "velmora/librarian/LibrarianWindows.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/MicroTuneWindow.h"
+#include "velmora/librarian/PartControlsWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/SplashWindow.h"
+#include "velmora/librarian/VelocityZonesWindow.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/MidiSetupWindow.h"
@@ -44,6 +47,7 @@ struct VelmoraForms {
     forms::FormSlot<velmora::writec> writec;         // the write dialog
     forms::FormSlot<velmora::zon> zon;               // keyboard zones
     forms::FormSlot<velmora::v1> v1;                 // velocity zones
+    forms::FormSlot<velmora::pcnt> pcnt;             // part controls
     forms::FormSlot<velmora::multi> multi;           // the multiset editor
     forms::FormSlot<velmora::mulsel> mulsel;         // the multiset choice
     forms::FormSlot<velmora::tune> tune;             // micro-tune scales

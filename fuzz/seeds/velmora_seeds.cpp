@@ -60,6 +60,12 @@ int main(int argc, char** argv) {
         seeds.add("velmora_effect_block_fuzzer", bytes({0, 39, 3, 0x45}), performance);
     seeds.add("velmora_effect_block_fuzzer", bytes({3, 0, 40, 2, 0xC2}), performances[0].left(80));
 
+    // Types of both effects, the number of type picks and each pick (effect, type), then the block.
+    const int effectBlockOffset = WsDumpBuilder::effectByte(0) - 1;
+    seeds.add("velmora_effect_layout_fuzzer", bytes({1, 7, 3, 0, 21, 1, 5, 0, 33}),
+              performances[0].mid(effectBlockOffset));
+    seeds.add("velmora_effect_layout_fuzzer", bytes({60, 0, 2, 1, 9, 0, 0}), performances[1].mid(effectBlockOffset));
+
     seeds.add("velmora_nibble_fields_fuzzer", bytes({0x0A, 0x0B, 0x12, 0x03, 4, 0x5D, 0x03}), patches[0]);
     seeds.add("velmora_nibble_fields_fuzzer", bytes({0xFF, 0x7F, 0x00, 0x10, 8, 0x73, 0x01}),
               performances[0]);

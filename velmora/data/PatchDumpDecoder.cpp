@@ -184,11 +184,11 @@ std::optional<ItemLocation> itemLocation(const QByteArray& dump, qsizetype dumpL
 }
 
 std::optional<ItemLocation> patchLocation(const QByteArray& dump, WsModel model) {
-    return itemLocation(dump, PatchDumpLength, model);
+    return itemLocation(dump, PatchDump::Length, model);
 }
 
 std::optional<QString> decodePatchName(const QByteArray& dump) {
-    const auto f = NibbleFields::over(dump, PatchDumpLength);
+    const auto f = NibbleFields::over(dump, PatchDump::Length);
     if (!f) return std::nullopt;
     return f->name(PatchNameOffset, PatchNameLength);
 }
@@ -219,7 +219,7 @@ int waveListIndex(int waveField, int waveOffset, std::optional<int> storedBank, 
 }
 
 std::optional<PatchTables> decodePatchDump(const QByteArray& dump, WsModel model) {
-    const auto f = NibbleFields::over(dump, PatchDumpLength);
+    const auto f = NibbleFields::over(dump, PatchDump::Length);
     if (!f) return std::nullopt;
     PatchTables t;
     t.OscillatorCountMode = f->nibble(OscillatorCountModeOffset);

@@ -23,10 +23,6 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 PatchRequest = 0x10;
-constexpr quint8 PerformanceRequest = 0x19;
-constexpr quint8 PatchDumpFunction = 0x40;
-constexpr quint8 PerformanceDumpFunction = 0x49;
 constexpr int SaveDialogFlags = 4098;
 constexpr quint8 FirstStatusByte = 0x80;
 
@@ -63,16 +59,16 @@ struct ItemFileKind {
 };
 
 ItemFileKind patchFile() {
-    return {"wph",           PatchFileFilter,   "Single Patch File",
-            PatchFileLength, PatchDumpFunction, state().PatchDumpData};
+    return {"wph",           PatchFile::Filter,   "Single Patch File",
+            PatchFile::Length, PatchDump::Function, state().PatchDumpData};
 }
 
 ItemFileKind performanceFile() {
     return {"wpr",
-            PerformanceFileFilter,
+            PerformanceFile::Filter,
             "Single Performance File",
-            PerformanceFileLength,
-            PerformanceDumpFunction,
+            PerformanceFile::Length,
+            PerformanceDump::Function,
             state().PerformanceDumpData};
 }
 
@@ -152,12 +148,12 @@ bool isLoadableDump(const QByteArray& file, quint8 function) {
 
 void RequestPatchForSave() {
     f1& main = *forms().f1.get();
-    requestItemForSave(PatchRequest, main.bnkpat, main.pnkpat, ItemKind::Patch);
+    requestItemForSave(DumpRequest::Patch, main.bnkpat, main.pnkpat, ItemKind::Patch);
 }
 
 void RequestPerformanceForSave() {
     f1& main = *forms().f1.get();
-    requestItemForSave(PerformanceRequest, main.bnk1, main.pnk1, ItemKind::Performance);
+    requestItemForSave(DumpRequest::Performance, main.bnk1, main.pnk1, ItemKind::Performance);
 }
 
 void ItemSaveRequestRunsOut() {
@@ -192,13 +188,13 @@ std::optional<QString> openThroughDialog(const SaveDialogSetup& setup) {
 }
 
 void SavePatchFile() {
-    saveThroughDialog({"wph", "*.wph", PatchFileFilter, "Save Single Patch - " + forms().f1->spat->text()},
+    saveThroughDialog({"wph", "*.wph", PatchFile::Filter, "Save Single Patch - " + forms().f1->spat->text()},
                       state().PatchDumpData);
 }
 
 void SavePerformanceFile() {
     saveThroughDialog(
-        {"wpr", "*.wpr", PerformanceFileFilter, "Save Performance - " + forms().f1->sper->text()},
+        {"wpr", "*.wpr", PerformanceFile::Filter, "Save Performance - " + forms().f1->sper->text()},
         state().PerformanceDumpData);
 }
 

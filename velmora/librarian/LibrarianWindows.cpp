@@ -7,12 +7,6 @@
 
 namespace velmora {
 
-zon::zon() {
-    setWindowTitle("Keyboard Zones");
-}
-v1::v1() {
-    setWindowTitle("Volume Zones");
-}
 multi::multi() {
     setWindowTitle("Multiset Editor");
 }

@@ -7,20 +7,6 @@
 
 namespace velmora {
 
-// "Keyboard Zones"
-class zon : public forms::Form {
-    Q_OBJECT
-public:
-    zon();
-};
-
-// "Volume Zones"
-class v1 : public forms::Form {
-    Q_OBJECT
-public:
-    v1();
-};
-
 // the multiset editor
 class multi : public forms::Form {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "platform/print/Printer.h"
 #include "velmora/Forms.h"
+#include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
@@ -11,7 +12,9 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
+#include "velmora/midi/PartParameters.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
@@ -65,14 +68,8 @@ constexpr int ScrollBarX = px(9360);
 constexpr int WindowWidth = px(10020);
 constexpr int WindowHeight = px(10200);
 
-constexpr int PartSelectParameter = 56;
 constexpr int BankParameter = 0;
 constexpr int NumberParameter = 2;
-constexpr quint8 PerformanceRequest = 0x19;
-constexpr quint8 PatchBankRequest = 0x1C;
-constexpr quint8 PerformanceBankRequest = 0x1D;
-constexpr quint8 WaveSequenceBankRequest = 0x0C;
-constexpr quint8 SystemSetupRequest = 0x0E;
 constexpr int SrOptionsOpened = 482;
 constexpr int SoloPart = 452;
 constexpr int WriteCommand = 466;
@@ -84,7 +81,7 @@ const QString PerformanceListHint = QStringLiteral("Click to get dump and displa
 const QString PatchListHint = QStringLiteral("Click to change Patch in Part - Dbl Click to Change Mode");
 
 void sendFrontPanel(int command, int value) {
-    SendParameterChange(FrontPanelFunction, command, signedValueText(value));
+    SendParameterChange(ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::FrontPanelFunction, command, signedValueText(value));
 }
 
 void openWindow(forms::Form& window) {
@@ -128,6 +125,7 @@ f1::f1() {
     buildStateControls();
     buildPiano();
     buildHints();
+    grid = new PartGrid(*this);
 }
 
 void f1::GlobalChannelMenuClick(int item) {
@@ -427,7 +425,8 @@ void f1::ShowPerformanceParts() {
     makePartTransposeDetuneSigned(s);
     for (int part = 0; part < 8; ++part) {
         setGridText(combp, part, VolColumn, QString::number(s.PartVolume[part]));
-        setGridText(combp, part, FxMixColumn, effectMixText(s.PartFxMix[part]));
+        if (s.PartFxMix[part] <= LastFxMixValue)
+            setGridText(combp, part, FxMixColumn, effectMixText(s.PartFxMix[part]));
         setGridText(combp, part, ModeColumn, comboEntry(comd, s.PartVoiceMode[part]).left(5));
         setGridText(combp, part, PlayColumn, comboEntry(copl, s.PartPlayMode[part]));
         setGridText(combp, part, TrnsColumn, QString::number(s.PartTranspose[part]));
@@ -466,9 +465,9 @@ void f1::SelectPerformance(int bankList) {
     unmarkPartCells();
     spat->clear();
     patlab->clear();
-    SendParameterChange(ParameterFunction, BankParameter, signedValueText(*bankCode));
-    SendParameterChange(ParameterFunction, NumberParameter, signedValueText(position));
-    s.SysexFunctionBytes = QByteArray(1, char(PerformanceRequest));
+    SendParameterChange(ParameterChangeMessage::Function, BankParameter, signedValueText(*bankCode));
+    SendParameterChange(ParameterChangeMessage::Function, NumberParameter, signedValueText(position));
+    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(*bankCode)) + char(position);
     SendSysexMessage();
     if (s.PerformanceShown == 1) {
@@ -563,7 +562,7 @@ PartPatch f1::enterPatchEditMode() {
     VelmoraState& s = state();
     const int part = std::clamp(s.CurrentPart, 0, 7);
     markPartCell(part);
-    SendParameterChange(ParameterFunction, PartSelectParameter, signedValueText(part + 1));
+    SendParameterChange(ParameterChangeMessage::Function, PartSelectParameter, signedValueText(part + 1));
     const PartPatch patch = partPatchOf(s.PartPatchIndex[part]);
     {
         const UpdatingControlsScope turning;
@@ -777,8 +776,8 @@ void f1::buildMenus() {
     quit->setShortcut(QKeySequence("Ctrl+Q"));
     connect(mnuFile, &QMenu::aboutToShow, this, [this] {
         const VelmoraState& s = state();
-        mnuSavePerformance->setEnabled(s.PerformanceDumpData.size() == PerformanceDumpLength);
-        mnuSavePatch->setEnabled(s.PatchDumpData.size() == PatchDumpLength);
+        mnuSavePerformance->setEnabled(s.PerformanceDumpData.size() == PerformanceDump::Length);
+        mnuSavePatch->setEnabled(s.PatchDumpData.size() == PatchDump::Length);
     });
     connect(loadPerformance, &QAction::triggered, this, [this] {
         LoadPerformanceFile();
@@ -852,18 +851,18 @@ void f1::buildMenus() {
         forms().state->showModal();
     };
     connect(cardPerformances, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("Performance", PerformanceBankRequest); });
+            [preloadCardBank] { preloadCardBank("Performance", DumpRequest::PerformanceBank); });
     connect(cardPatches, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("Patch", PatchBankRequest); });
+            [preloadCardBank] { preloadCardBank("Patch", DumpRequest::PatchBank); });
     connect(cardWaveSequences, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("WavesSq", WaveSequenceBankRequest); });
+            [preloadCardBank] { preloadCardBank("WavesSq", DumpRequest::WaveSequenceBank); });
     connect(midiSetup, &QAction::triggered, this, [] {
         forms().md->comtst->show();
         forms().md->showModal();
     });
     connect(globalSetup, &QAction::triggered, this, [] {
         VelmoraState& s = state();
-        s.SysexFunctionBytes = QByteArray(1, char(SystemSetupRequest));
+        s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::SystemSetup));
         s.SysexDataBytes = QByteArray(1, '\0');
         SendSysexMessage();
         forms().gbx->showModal();
@@ -982,9 +981,7 @@ void f1::showEffectsEditor() {
         showDefaultPointer();
         ShowMessage("No Performance selected!", "Performance Editor");
     }
-    showWaitPointer();
-    openWindow(*forms().exf1.get());
-    showDefaultPointer();
+    ShowEffectsEditor();
 }
 
 void f1::showWriteDialog(bool patch) {

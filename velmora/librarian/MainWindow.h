@@ -27,6 +27,7 @@ class QWidget;
 namespace velmora {
 
 class PianoKeys;
+class PartGrid;
 
 // Opens the help file through the desktop; tests put their own opener here.
 std::function<void(const QString&)>& helpFileOpener();
@@ -145,6 +146,7 @@ public:
     QComboBox* cosc;
     QComboBox* coscn;
     QComboBox* copl;
+    PartGrid* grid; // handles the grid's presses, clicks, combos and tick boxes
 
     // The on-screen piano: the keys of the 128 notes, the velocity and channel sliders.
     QFrame* VPiano;

@@ -1,6 +1,7 @@
 #include "velmora/librarian/PartPatches.h"
 
 #include "velmora/State.h"
+#include "velmora/midi/PartParameters.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -8,9 +9,6 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 PatchRequest = 0x10;
-constexpr int PartPatchBankParameter = 57;
-constexpr int PartPatchNumberParameter = 58;
 constexpr int PatchesPerList = 35;
 
 PartPatch currentPartPatch() {
@@ -35,7 +33,7 @@ void RequestPartPatch(WsModel model) {
     // Data bytes stay data bytes: a part without a patch asks for nothing.
     if (!bankCode || patch.number < 0) return;
     VelmoraState& s = state();
-    s.SysexFunctionBytes = QByteArray(1, char(PatchRequest));
+    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Patch));
     s.SysexDataBytes = QByteArray(1, char(*bankCode)) + char(patch.number);
     SendSysexMessage();
 }
@@ -44,8 +42,8 @@ void AssignPartPatch(WsModel model) {
     const PartPatch patch = currentPartPatch();
     const auto bankCode = patchListBankCode(patch.bankList, model);
     if (!bankCode) return;
-    SendParameterChange(ParameterFunction, PartPatchBankParameter, plainValueText(*bankCode));
-    SendParameterChange(ParameterFunction, PartPatchNumberParameter, plainValueText(patch.number));
+    SendParameterChange(ParameterChangeMessage::Function, PartPatchBankParameter, plainValueText(*bankCode));
+    SendParameterChange(ParameterChangeMessage::Function, PartPatchNumberParameter, plainValueText(patch.number));
 }
 
 void RequestPartPatchSR() {

@@ -21,8 +21,6 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 PatchWriteRequest = 0x11;
-constexpr quint8 PerformanceWriteRequest = 0x1A;
 constexpr int PerformanceNameParameter = 3;
 constexpr int PatchNameParameter = 59;
 constexpr int EntryNumberOffset = 2; // characters 3 and 4
@@ -167,7 +165,7 @@ void writec::onLoad() {
 
 void writec::sperChange() {
     if (state().WsUpdatingControls == 1) return;
-    SendParameterChange(ParameterFunction, patchMode() ? PatchNameParameter : PerformanceNameParameter,
+    SendParameterChange(ParameterChangeMessage::Function, patchMode() ? PatchNameParameter : PerformanceNameParameter,
                         nameValueText(sper->text()));
 }
 
@@ -181,7 +179,7 @@ void writec::oksClick() {
     Label2->setText(destination->bankLabel);
     s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText, sper->text()};
     s.TransferState = patch ? tag::WritePatch : tag::WritePerformance;
-    s.SysexFunctionBytes = QByteArray(1, char(patch ? PatchWriteRequest : PerformanceWriteRequest));
+    s.SysexFunctionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number);
     SendSysexMessage();
     hideForm();

@@ -28,7 +28,7 @@ struct BankKind {
     ItemKind kind;
     QByteArray& data;
     QListWidget* (*list)(f1&, int);
-    const std::function<void()>& saveBankFile;
+    const forms::CallPoint<void()>& saveBankFile;
     QString receivedText;
 };
 
@@ -105,7 +105,7 @@ void handleBankDump(const BankKind& bank) {
 } // namespace
 
 qsizetype bankDumpLength(ItemKind kind) {
-    return kind == ItemKind::Patch ? PatchBankDumpLength : PerformanceBankDumpLength;
+    return kind == ItemKind::Patch ? PatchBankDump::Length : PerformanceBankDump::Length;
 }
 
 std::optional<int> bankListOfBankDump(int bankCode, WsModel model) {

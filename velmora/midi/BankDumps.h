@@ -10,6 +10,7 @@
 // received ROM bank names its own list. Only the writable banks (RAM 1, 2, 3 and the card) get an
 // automatic bank file.
 
+#include "velmora/data/DumpTypes.h"
 #include "velmora/data/StoredBankCode.h"
 
 #include <QByteArray>
@@ -20,8 +21,6 @@
 
 namespace velmora {
 
-inline constexpr qsizetype PatchBankDumpLength = 29828;
-inline constexpr qsizetype PerformanceBankDumpLength = 18108;
 inline constexpr int BankCodeOffset = 5;        // byte 6
 inline constexpr int BankFirstItemOffset = 6;   // byte 7: item 0 starts here, its name first
 inline constexpr int PatchBankItemLength = 852; // message bytes (nibbles) per patch

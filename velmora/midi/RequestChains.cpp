@@ -2,6 +2,7 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/ReceivePath.h"
 
 #include <QLabel>
@@ -12,9 +13,6 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 PerformanceBankRequest = 0x1D;
-constexpr quint8 PatchBankRequest = 0x1C;
-constexpr quint8 WaveSequenceBankRequest = 0x0C;
 
 constexpr int RamBankLists = 3; // lists 1 .. 3 hold the RAM banks
 
@@ -22,9 +20,9 @@ struct BankKindRequest {
     quint8 request;
     const char* text;
 };
-constexpr std::array<BankKindRequest, 3> KindsInOrder{{{PerformanceBankRequest, "Performance"},
-                                                       {PatchBankRequest, "Patch"},
-                                                       {WaveSequenceBankRequest, "WavesSq"}}};
+constexpr std::array<BankKindRequest, 3> KindsInOrder{{{DumpRequest::PerformanceBank, "Performance"},
+                                                       {DumpRequest::PatchBank, "Patch"},
+                                                       {DumpRequest::WaveSequenceBank, "WavesSq"}}};
 
 } // namespace
 

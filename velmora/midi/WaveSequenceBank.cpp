@@ -60,8 +60,8 @@ std::optional<WaveSequenceBankPlace> waveSequenceBankPlace(int bankCode, WsModel
 }
 
 QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label) {
-    const auto fields = NibbleFields::over(dump, WaveSequenceBankDumpLength);
-    if (!fields || dump.size() != WaveSequenceBankDumpLength) return {};
+    const auto fields = NibbleFields::over(dump, WaveSequenceBankDump::Length);
+    if (!fields || dump.size() != WaveSequenceBankDump::Length) return {};
     QStringList entries;
     for (int sequence = 0; sequence < WaveSequencesPerBank; ++sequence) {
         const int dataByte = WaveSequenceNamesDataOffset + WaveSequenceNameLength * sequence;
@@ -81,7 +81,7 @@ std::optional<QString> waveSequenceBankFileName(int bankCode) {
 void HandleWaveSequenceBankDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.WaveSequenceBankData;
-    if (dump.size() != WaveSequenceBankDumpLength) return;
+    if (dump.size() != WaveSequenceBankDump::Length) return;
     s.ReceivedMessage.clear();
     const int bankCode = quint8(dump[BankCodeOffset]);
     if (const auto place = waveSequenceBankPlace(bankCode, static_cast<WsModel>(s.SynthModel)))
