@@ -39,6 +39,7 @@ void unloadAllForms() {
     VelmoraForms& all = forms();
     all.writec.unload();
     all.unpk.unload();
+    all.adfeat.unload();
     all.f1.unload();
     unloadMainWindowFamily();
     all.pcnt.unload();

@@ -171,6 +171,12 @@ int main(int argc, char** argv) {
     seeds.add("velmora_system_setup_fuzzer", bytes({30}), setup);
     seeds.add("velmora_dispatch_fuzzer", bytes({1, 0, 1, 0}), setup);
 
+    const QByteArray tuning = wstest::microTuneDump({{0, 0, -99}, {5, 7, 42}, {11, 11, 99}});
+    seeds.add("velmora_micro_tune_fuzzer", tuning);
+    seeds.add("velmora_micro_tune_fuzzer", "wsr" + tuning.mid(3));
+    seeds.add("velmora_analog_input_file_fuzzer", QByteArray(40, '0'));
+    seeds.add("velmora_analog_input_file_fuzzer", QByteArray("127 9 16 3  1010011099 42 0  7  1abcdefg"));
+
     // Bank dumps: the kind (patch, performance, wave sequence), the length shape, the model.
     const QByteArray banks[] = {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),
                                 wstest::performanceBankDump(4, {"Big Stack"}),

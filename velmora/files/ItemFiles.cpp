@@ -176,6 +176,17 @@ void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data) {
         ShowMessage(dialog.FileName + "\n" + FileNotWrittenText, "Velmora");
 }
 
+std::optional<QString> openThroughDialog(const SaveDialogSetup& setup) {
+    CommonDialog& dialog = forms().md->wfm;
+    dialog.DefaultExt = setup.defaultExt;
+    dialog.FileName = setup.fileName;
+    dialog.Filter = setup.filter;
+    dialog.DialogTitle = setup.title;
+    dialog.Flags = forms::FileMustExist;
+    if (!dialog.ShowOpen()) return std::nullopt;
+    return dialog.FileName;
+}
+
 void SavePatchFile() {
     saveThroughDialog({"wph", "*.wph", PatchFile::Filter, "Save Single Patch - " + forms().f1->spat->text()},
                       state().PatchDumpData);

@@ -78,5 +78,7 @@ struct SaveDialogSetup {
 // Shows the save dialog and writes `data` whole to the file chosen (the previous file stays when the
 // write fails, and the user is told). The request for an item or bank to save has been answered.
 void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data);
+// Shows the open dialog set up as given (the file must exist); the path chosen, nothing on Cancel.
+std::optional<QString> openThroughDialog(const SaveDialogSetup& setup);
 
 } // namespace velmora

@@ -13,12 +13,6 @@ multi::multi() {
 mulsel::mulsel() {
     setWindowTitle("Select Multiset");
 }
-tune::tune() {
-    setWindowTitle("Micro Tune Scale");
-}
-adfeat::adfeat() {
-    setWindowTitle("AD Inputs");
-}
 unpk::unpk() {
     setWindowTitle("WS Bank Sysex Manager");
 }

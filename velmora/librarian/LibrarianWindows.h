@@ -21,20 +21,6 @@ public:
     mulsel();
 };
 
-// micro-tune scales
-class tune : public forms::Form {
-    Q_OBJECT
-public:
-    tune();
-};
-
-// the A/D's analog inputs
-class adfeat : public forms::Form {
-    Q_OBJECT
-public:
-    adfeat();
-};
-
 // "WS Bank Sysex Manager"
 class unpk : public forms::Form {
     Q_OBJECT
