@@ -1,5 +1,6 @@
 #include "velmora/CallPoints.h"
 
+#include "velmora/librarian/MicroTuneWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
 #include "velmora/play/ControllerWindow.h"
@@ -8,13 +9,13 @@ namespace velmora {
 
 namespace {
 
-// The replies whose windows are not built yet: the multisets, the micro-tune scales, the
-// organiser's writes and the wave sequences are received and kept, and go no further.
+// The replies whose windows are not built yet: the multisets, the organiser's writes and the wave
+// sequences are received and kept, and go no further.
 void installStandInCallPoints() {
     ReceiveCallPoints& receive = receiveCallPoints();
     for (forms::CallPoint<void()>* point :
          {&receive.ParseMultisetEX, &receive.ParseMultisetAD, &receive.ParseMultisetSR,
-          &receive.ListMultisetNamesSR, &receive.MicroTuneDumpArrived, &receive.OrganiserPatchWritten,
+          &receive.ListMultisetNamesSR, &receive.OrganiserPatchWritten,
           &receive.OrganiserPerformanceWritten, &receive.SaveWaveSequenceBankFile, &receive.DecodeWaveSequence}) {
         if (!*point) *point = [] {};
     }
@@ -25,6 +26,7 @@ void installStandInCallPoints() {
 void installCallPoints() {
     installRequestCallPoints();
     installControllerWindowCallPoints();
+    installMicroTuneWindowCallPoints();
     installStandInCallPoints();
 }
 

@@ -172,6 +172,10 @@ void tune::mtsvClick() {
     saveThroughDialog({"tsl", "*.tsl", "(*.tsl) Tune Scale |*.tsl|", "Save Micro Tune Scale "}, held);
 }
 
+void installMicroTuneWindowCallPoints() {
+    receiveCallPoints().MicroTuneDumpArrived = MicroTuneDumpArrived;
+}
+
 void MicroTuneDumpArrived() {
     if (forms().tune.isLoaded()) forms().tune->dumpArrived();
 }

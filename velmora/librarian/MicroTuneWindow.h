@@ -57,4 +57,7 @@ private:
 // when it is open; a closed window stays closed.
 void MicroTuneDumpArrived();
 
+// The receive path hands every micro-tune dump to MicroTuneDumpArrived.
+void installMicroTuneWindowCallPoints();
+
 } // namespace velmora

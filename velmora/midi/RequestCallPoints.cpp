@@ -3,7 +3,6 @@
 #include "velmora/files/BankFiles.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MicroTuneWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SystemSetupDump.h"
@@ -16,7 +15,6 @@ void installRequestCallPoints() {
     receive.SavePatchBankFile = SavePatchBankFile;
     receive.SavePerformanceBankFile = SavePerformanceBankFile;
     receive.DecodeSystemSetupDump = DecodeSystemSetupDump;
-    receive.MicroTuneDumpArrived = MicroTuneDumpArrived;
     DumpHandlerCallPoints& handlers = dumpHandlerCallPoints();
     handlers.SavePatchFile = SavePatchFile;
     handlers.SavePerformanceFile = SavePerformanceFile;
