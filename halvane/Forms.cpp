@@ -20,6 +20,8 @@ void unloadAllForms() {
     all.Prg.unload();
     all.Combi.unload();
     all.osl.unload();
+    all.Slider.unload();
+    all.MENU.unload();
     all.PEG.unload();
     all.PGM.unload();
     all.VDF.unload();
@@ -37,7 +39,9 @@ void unloadAllForms() {
     all.SeQe.unload();
     all.AOrg.unload();
     all.PatchView.unload();
+    all.WinSeek.unload();
     all.FileL.unload();
+    all.MsOK.unload();
     all.writec.unload();
     // The play windows end their notes and the drum keys write their file while the port is open.
     all.piano.unload();

@@ -2,8 +2,15 @@
 
 #include "halvane/midi/BankPull.h"
 #include "halvane/main/GlobalEditorWindow.h"
+#include "halvane/editors/DrumKitEditor.h"
+#include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/editors/EditorStandIns.h"
+#include "halvane/editors/ProgramEditorWindow.h"
+#include "halvane/editors/ProgramPopups.h"
+#include "halvane/library/ConfirmWindow.h"
+#include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"
+#include "halvane/library/PatchViewWindow.h"
 #include "halvane/library/MenuStandIns.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/play/JoystickWindow.h"
@@ -37,6 +44,8 @@ struct HalvaneForms {
     forms::FormSlot<halvane::Prg> Prg;
     forms::FormSlot<halvane::Combi> Combi;
     forms::FormSlot<halvane::osl> osl;
+    forms::FormSlot<halvane::Slider> Slider;
+    forms::FormSlot<halvane::MENU> MENU;
     forms::FormSlot<halvane::PEG> PEG;
     forms::FormSlot<halvane::PGM> PGM;
     forms::FormSlot<halvane::VDF> VDF;
@@ -57,6 +66,8 @@ struct HalvaneForms {
     forms::FormSlot<halvane::AOrg> AOrg;
     forms::FormSlot<halvane::PatchView> PatchView;
     forms::FormSlot<halvane::FileL> FileL;
+    forms::FormSlot<halvane::WinSeek> WinSeek;
+    forms::FormSlot<halvane::MsOK> MsOK;
 
     // The main window's write dialog.
     forms::FormSlot<halvane::writec> writec;

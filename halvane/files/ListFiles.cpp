@@ -1,7 +1,10 @@
 #include "halvane/files/ListFiles.h"
 
+#include "halvane/files/SettingsFile.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ProgramFolder.h"
+
+#include <optional>
 
 namespace halvane {
 
@@ -14,20 +17,25 @@ constexpr qint64 kLargestListFile = 4 * 1024 * 1024;
 } // namespace
 
 QString X3AllDataFileListPath() {
-    return forms::programFile(kHomeVariable, QStringLiteral("all_lib.ini"));
+    return X3ListFilePath(QStringLiteral("all_lib.ini"));
+}
+
+QString X3ListFilePath(const QString& fileName) {
+    return forms::programFile(kHomeVariable, fileName);
 }
 
 void ReadListFile(const QString& path, QStringList& list) {
     list.clear();
     const std::optional<QByteArray> content = files::readWholeFile(path, kLargestListFile);
-    if (!content || content->isEmpty()) return;
-    QList<QByteArray> lines = content->split('\n');
-    // The line end after the last entry adds no entry.
-    if (lines.last().isEmpty()) lines.removeLast();
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r')) line.chop(1);
-        list.append(QString::fromLatin1(line));
-    }
+    if (content) list = X3SplitTextLines(*content);
+}
+
+void ReadNumberListFile(const QString& path, QList<int>& numbers) {
+    QStringList lines;
+    ReadListFile(path, lines);
+    numbers.clear();
+    for (const QString& line : lines)
+        numbers.append(X3ListLineNumber(line));
 }
 
 bool WriteListFile(const QString& path, const QStringList& list) {
@@ -35,6 +43,21 @@ bool WriteListFile(const QString& path, const QStringList& list) {
     for (const QString& entry : list)
         content.append(entry.toLatin1()).append("\r\n");
     return files::writeWholeFile(path, content);
+}
+
+bool WriteNumberListFile(const QString& path, const QList<int>& numbers) {
+    QStringList lines;
+    for (int number : numbers)
+        lines.append(X3NumberText(number));
+    return WriteListFile(path, lines);
+}
+
+int X3ListLineNumber(const QString& line) {
+    return X3LeadingNumber(line).value_or(0);
+}
+
+void AddRecentPath(const QString& path, QStringList& list) {
+    if (!list.contains(path, Qt::CaseSensitive)) list.prepend(path);
 }
 
 } // namespace halvane

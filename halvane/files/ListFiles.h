@@ -1,24 +1,40 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The remembered lists of file paths (the all-data files, the libraries' files): plain Latin-1 text
-// in the program folder, one entry per line, each line ended by CR LF; no header, nothing else.
+// The remembered lists of file paths (the all-data files, the libraries' files) and the song
+// setup's numbers: plain Latin-1 text in the program folder, one entry per line, each line ended
+// by CR LF; no header, nothing else.
 namespace halvane {
 
 // The list of all-data files: `all_lib.ini` in the program folder.
 QString X3AllDataFileListPath();
+// A list file of the program folder by its name ("pr_lib.ini", "cb_lib.ini", "fx_lib.ini").
+QString X3ListFilePath(const QString& fileName);
 
 // Replaces `list` by the lines of the text file at `path`, read without their line ends (CR LF or
 // LF). A last line without a line end still counts, the line end after the last entry adds none,
 // and an empty line in the middle is an empty entry. A missing, unreadable or oversized file leaves
 // the list empty, without a word.
 void ReadListFile(const QString& path, QStringList& list);
+// A list of numbers: each line is read by its leading number (" 5 " gives 5, "-3 "
+// gives -3); a line that starts with no number, or with one beyond 16 bits, gives 0.
+void ReadNumberListFile(const QString& path, QList<int>& numbers);
 
 // Replaces the file at `path` by the entries of `list`, each followed by CR LF; an empty list
 // gives a file of 0 bytes. The new content replaces the old file only once it is written whole, so
 // a failed write keeps the previous file. Failures are not reported; false when not written.
 bool WriteListFile(const QString& path, const QStringList& list);
+// A list of numbers, each in the form the program's text files give numbers: " 5 ", "-3 ".
+bool WriteNumberListFile(const QString& path, const QList<int>& numbers);
+
+// The number a list line holds, as ReadListFile reads it.
+int X3ListLineNumber(const QString& line);
+
+// Puts `path` at the front of `list`, most recent first, unless the list already holds exactly
+// this text (letter case counts): then the list stays as it is and the entry keeps its place.
+void AddRecentPath(const QString& path, QStringList& list);
 
 } // namespace halvane

@@ -7,24 +7,39 @@
 // it activates.
 namespace halvane {
 
+// A library window as the file list and the file search reach it. Until the library is built,
+// loading a file only makes it the library's file; true: the file list keeps its entry.
+class X3LibraryStandIn : public X3StandInWindow {
+public:
+    using X3StandInWindow::X3StandInWindow;
+
+    bool Load_Lib_Files(const QString& path);
+    QString LibraryFilePath; // the file "Save" will write to
+};
+
 // The program and combination libraries and the effect library.
-class Lib_PR : public X3StandInWindow {
+class Lib_PR : public X3LibraryStandIn {
 public:
     Lib_PR();
 };
-class Lib_CB : public X3StandInWindow {
+class Lib_CB : public X3LibraryStandIn {
 public:
     Lib_CB();
 };
-class Lib_FX : public X3StandInWindow {
+class Lib_FX : public X3LibraryStandIn {
 public:
     Lib_FX();
+    // Lists a file's effects in the source list; until built, it only notes the file.
+    void Load_FX_Files(const QString& path);
+    QString SourceFilePath; // the file the source list shows
 };
 
 // The drum sound library.
 class DrLib : public X3StandInWindow {
 public:
     DrLib();
+    // Appends DrumSoundClipboard to the library; nothing yet.
+    void PasteToLib() {}
 };
 
 // Program and combination genetics.

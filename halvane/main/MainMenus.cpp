@@ -2,6 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/files/PatchNameFiles.h"
 #include "halvane/library/MenuStandIns.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/midi/BankPull.h"

@@ -38,6 +38,12 @@ forms::MessagePresenter messageWindowPresenter(forms::MessagePresenter fallback)
 
 void installMessageWindow() {
     forms::installMessageWindow(forms().MeSBOX);
+    // The libraries' OK/Cancel questions show in the confirm window, in front of the rest.
+    static bool confirmInstalled = false;
+    if (confirmInstalled) return;
+    confirmInstalled = true;
+    forms::MessagePresenter previous = forms::setMessagePresenter({});
+    forms::setMessagePresenter(confirmWindowPresenter(previous));
 }
 
 } // namespace halvane

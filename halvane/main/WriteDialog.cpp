@@ -2,7 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/library/MenuStandIns.h"
+#include "halvane/files/PatchNameFiles.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Banks.h"

@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/FileLoading.h"
+#include "platform/forms/WaitCursor.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/data/X3Dumps.h"
@@ -47,15 +48,6 @@ bool isWholeSysex(const QByteArray& buffer) {
     return buffer.size() >= kShortestMessage && quint8(buffer.front()) == kSysexStart &&
            quint8(buffer.back()) == kSysexEnd;
 }
-
-// The hourglass for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The data set of a choice with its status text; a choice that builds nothing keeps the buffer.
 struct BuiltSet {
@@ -121,14 +113,19 @@ MidiTran::MidiTran()
 
 void MidiTran::onLoad() {
     state().TransmitWindowOpen = true;
-    x3ReceiveHooks().transmitWindowInquiryReply = [this] { inquiryReplyArrived(); };
+    installTransmitWindowCallPoints();
+}
+
+void installTransmitWindowCallPoints() {
+    x3ReceiveHooks().transmitWindowInquiryReply = [] {
+        if (forms().MidiTran.isLoaded()) forms().MidiTran->inquiryReplyArrived();
+    };
 }
 
 void MidiTran::onUnload() {
     MidiOKTm.stop();
     MidiStart.stop();
     state().TransmitWindowOpen = false;
-    x3ReceiveHooks().transmitWindowInquiryReply = nullptr;
 }
 
 void MidiTran::CheckMidi_Click(int index) {
@@ -176,7 +173,7 @@ void MidiTran::TransmitMidi(const QString& choice) {
     if (!set.text.isEmpty()) Stat->setText(set.text + QString::number(TransferBuffer.size()) + "]");
     if (TransferBuffer.isEmpty()) return;
 
-    const WaitCursor hourglass;
+    const forms::WaitCursor hourglass;
     if (!isWholeSysex(TransferBuffer)) return;
     const QList<QByteArray> pieces = X3TransmitPieces(TransferBuffer);
     TransferBuffer.clear();

@@ -1,6 +1,7 @@
 #include "platform/print/Printer.h"
 
 #include <QFontMetricsF>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,6 +17,11 @@ public:
     bool begin(const QString& documentName) override {
         endDoc();
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (m_chosen) {
+            // The printer and page chosen in the setup.
+            m_printer->setPrinterName(m_chosen->printerName());
+            m_printer->setPageLayout(m_chosen->pageLayout());
+        }
         m_printer->setDocName(documentName);
         QPrintDialog dialog(m_printer.get());
         if (dialog.exec() != QDialog::Accepted || !m_painter.begin(m_printer.get())) {
@@ -26,6 +32,12 @@ public:
         m_y = 0;
         m_pageHasLines = false;
         return true;
+    }
+
+    bool setup() override {
+        if (!m_chosen) m_chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPageSetupDialog dialog(m_chosen.get());
+        return dialog.exec() == QDialog::Accepted;
     }
 
     void setFont(const QFont& font) override {
@@ -62,6 +74,7 @@ private:
     }
 
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_chosen; // the setup's printer and page, for the next print
     QPainter m_painter;
     QFont m_font;
     qreal m_y = 0;

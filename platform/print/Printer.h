@@ -14,6 +14,8 @@ public:
     virtual ~Printer() = default;
     // Asks for the printer (the print dialog for users). False when the user cancels.
     virtual bool begin(const QString& documentName) = 0;
+    // The printer setup: which printer and page the next print uses. False when the user cancels.
+    virtual bool setup() = 0;
     virtual void setFont(const QFont& font) = 0;
     virtual void printLine(const QString& text) = 0;
     virtual void newPage() = 0;
@@ -31,6 +33,10 @@ public:
         QStringList lines;
     };
     bool begin(const QString& documentName) override;
+    bool setup() override {
+        ++setups;
+        return acceptBegin;
+    }
     void setFont(const QFont& font) override { fonts.push_back(font); }
     void printLine(const QString& text) override;
     void newPage() override { pages.push_back({}); }
@@ -41,6 +47,7 @@ public:
     std::vector<Page> pages;
     bool ended = false;
     bool acceptBegin = true;
+    int setups = 0;
 };
 
 } // namespace printing

@@ -4,34 +4,6 @@ namespace velmora {
 
 namespace {
 
-// The bank lists (file blocks) each model's directory holds, in directory order. Any model value
-// other than SR and A/D is the EX, as everywhere in the program.
-QList<int> bankListsOf(WsModel model) {
-    switch (model) {
-    case WsModel::SR:
-        return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    case WsModel::AD:
-        return {1, 2, 3, 11, 12};
-    default:
-        return {1, 2, 11, 12};
-    }
-}
-
-QString tagOfBankList(int bankList) {
-    return bankList == 12 ? QStringLiteral("RC") : QString::number(bankList).rightJustified(2, u'0');
-}
-
-// The bank list a wire BankCode belongs to, by the program's bank tables.
-std::optional<int> bankListOfBankCode(int bankCode) {
-    return bankListIndexOfStored(storedOfBankCode(bankCode));
-}
-
-std::optional<int> bankCodeOfBankList(int bankList) {
-    for (int code = 0; code < WaveSequenceBankLists; ++code)
-        if (bankListOfBankCode(code) == bankList) return code;
-    return std::nullopt;
-}
-
 QString twoDigits(int number) {
     return QString::number(number).rightJustified(2, u'0');
 }
@@ -53,34 +25,32 @@ QByteArray slotPrefix(int position, WsModel model) {
 } // namespace
 
 QList<WaveSequenceBankSlot> waveSequenceBanks(WsModel model) {
-    // Built once per model: every position lookup goes through these lists.
+    // Built once per model from the bank map: every position lookup goes through these lists.
     static const auto build = [](WsModel of) {
         QList<WaveSequenceBankSlot> banks;
-        int listBase = RomWaveCount;
-        for (int bankList : bankListsOf(of)) {
-            banks.append({bankList, bankCodeOfBankList(bankList).value_or(-1), tagOfBankList(bankList), listBase});
-            listBase += WaveSequencesPerBank;
-        }
+        for (const WsBank& bank : banksOf(of))
+            banks.append({bank.bankList, bank.bankCode, bankListLabel(bank.bankList), bank.waveListBase});
         return banks;
     };
     static const QList<WaveSequenceBankSlot> sr = build(WsModel::SR);
     static const QList<WaveSequenceBankSlot> ad = build(WsModel::AD);
     static const QList<WaveSequenceBankSlot> ex = build(WsModel::EX);
-    switch (model) {
+    switch (knownModel(model)) {
     case WsModel::SR:
         return sr;
     case WsModel::AD:
         return ad;
-    default:
-        return ex;
+    case WsModel::EX:
+        break;
     }
+    return ex;
 }
 
 std::optional<WaveSequenceBankSlot> waveSequenceBankOfCode(int bankCode, WsModel model) {
-    const auto bankList = bankListOfBankCode(bankCode);
-    if (!bankList) return std::nullopt;
-    for (const WaveSequenceBankSlot& bank : waveSequenceBanks(model))
-        if (bank.bankList == *bankList) return bank;
+    const auto bank = bankOfCode(bankCode, model);
+    if (!bank) return std::nullopt;
+    for (const WaveSequenceBankSlot& slot : waveSequenceBanks(model))
+        if (slot.bankList == bank->bankList) return slot;
     return std::nullopt;
 }
 
@@ -91,7 +61,7 @@ std::optional<WaveSequenceBankSlot> waveSequenceBankAt(int position, WsModel mod
 }
 
 int waveDirectoryEntries(WsModel model) {
-    return RomWaveCount + WaveSequencesPerBank * int(bankListsOf(model).size());
+    return RomWaveCount + WaveSequencesPerBank * int(banksOf(model).size());
 }
 
 std::optional<int> waveRecordOfPosition(int position, WsModel model) {

@@ -3,9 +3,9 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/midi/BankDumps.h"
-#include "velmora/files/FileAccess.h"
 #include "velmora/data/NibblePacking.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/patch/WaveDirectory.h"
 
@@ -43,8 +43,8 @@ void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
 } // namespace
 
 QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label) {
-    const auto fields = NibbleFields::over(dump, WaveSequenceBankDumpLength);
-    if (!fields || dump.size() != WaveSequenceBankDumpLength) return {};
+    const auto fields = NibbleFields::over(dump, WaveSequenceBankDump::Length);
+    if (!fields || dump.size() != WaveSequenceBankDump::Length) return {};
     QStringList entries;
     for (int sequence = 0; sequence < WaveSequencesPerBank; ++sequence) {
         const int dataByte = WaveSequenceNamesDataOffset + WaveSequenceNameLength * sequence;
@@ -64,7 +64,7 @@ std::optional<QString> waveSequenceBankFileName(int bankCode) {
 void HandleWaveSequenceBankDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.WaveSequenceBankData;
-    if (dump.size() != WaveSequenceBankDumpLength) return;
+    if (dump.size() != WaveSequenceBankDump::Length) return;
     s.ReceivedMessage.clear();
     const int bankCode = quint8(dump[BankCodeOffset]);
     listReceivedWaveSequenceBank(dump, bankCode);

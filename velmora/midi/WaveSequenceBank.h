@@ -4,6 +4,7 @@
 // length check, the listing of the bank's 32 names into the wave directory and its records of
 // wswaves.dtn, the automatic bank file of a writable bank, and the transfer that asked for it.
 
+#include "velmora/data/DumpTypes.h"
 #include "velmora/data/WaveDirectory.h"
 
 #include <QByteArray>
@@ -14,7 +15,6 @@
 
 namespace velmora {
 
-inline constexpr qsizetype WaveSequenceBankDumpLength = 17576;
 inline constexpr int WaveSequenceNameLength = 8;
 inline constexpr int WaveSequenceNamesDataOffset = 8528; // data byte of sequence 0's name
 

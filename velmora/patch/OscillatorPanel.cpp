@@ -200,8 +200,7 @@ void InitializePatchClick() {
 
 namespace velmora {
 
-QMenu* addPatchesMenu(QMenuBar* bar, OscillatorPanel& panel) {
-    QMenu* mnupatch = bar->addMenu("Patches");
+void fillPatchesMenu(QMenu* mnupatch, OscillatorPanel& panel) {
     QMenu* mnunoo = mnupatch->addMenu("No. of Oscillators");
     QList<QAction*> mnuosc;
     for (const char* caption : {"1 Osc", "2 Osc", "4 Osc"}) {
@@ -225,7 +224,6 @@ QMenu* addPatchesMenu(QMenuBar* bar, OscillatorPanel& panel) {
     mnupatch->addAction("Initialize Patch", &panel, [] { InitializePatchClick(); });
     QObject::connect(&panel, &OscillatorPanel::editPatchClicked, &panel, [] { ShowOscillatorsClick(); });
     QObject::connect(&panel, &OscillatorPanel::valueCellClicked, &panel, [](int k) { ValueCellClick(k); });
-    return mnupatch;
 }
 
 } // namespace velmora

@@ -73,9 +73,9 @@ void ValueCellClick(int oscillator);
 // Initialize Patch: the message first; the command 468 goes out once the user has closed it.
 void InitializePatchClick();
 
-// Adds the "Patches" menu (`mnupatch`) for the panel to a main window's menu bar: "No. of
-// Oscillators" with its three ticked items (`mnuosc`), "Show Oscillators", "Vector Synthesis" (F6)
-// and, after a separator, "Initialize Patch". Connects the panel's buttons and cells to their windows.
-QMenu* addPatchesMenu(QMenuBar* bar, OscillatorPanel& panel);
+// Fills the main window's "Patches" menu for the panel: "No. of Oscillators" with its three ticked
+// items (`mnuosc`), "Show Oscillators", "Vector Synthesis" (F6) and, after a separator, "Initialize
+// Patch". Connects the panel's buttons and cells to their windows.
+void fillPatchesMenu(QMenu* mnupatch, OscillatorPanel& panel);
 
 } // namespace velmora

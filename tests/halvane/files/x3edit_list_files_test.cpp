@@ -1,3 +1,4 @@
+#include "halvane/data/CollectionRange.h"
 #include "halvane/files/ListFiles.h"
 #include "support/common/QtGtestPrinters.h"
 
@@ -5,12 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
+using halvane::AddRecentPath;
+using halvane::CopyCollectionRange;
 using halvane::ReadListFile;
+using halvane::ReadNumberListFile;
 using halvane::WriteListFile;
+using halvane::WriteNumberListFile;
 
 class X3ListFileTest : public ::testing::Test {
 protected:
@@ -89,6 +95,71 @@ TEST_F(X3ListFileTest, AWriteThatCannotBeDoneGivesFalseAndLeavesWhatWasThere) {
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("all_lib.ini"))).isDir());
     EXPECT_FALSE(WriteListFile(path(QStringLiteral("no/such/folder/all_lib.ini")), {QStringLiteral("new")}));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("no"))));
+}
+
+TEST_F(X3ListFileTest, NumbersAreWrittenInTheirPrintFormAndReadByTheirLeadingNumber) {
+    ASSERT_TRUE(WriteNumberListFile(path(QStringLiteral("song.nsq")), QList<int>{5, -3}));
+    EXPECT_EQ(read(QStringLiteral("song.nsq")), QByteArray::fromHex("2035200D0A2D33200D0A"));
+    QList<int> back{99};
+    ReadNumberListFile(path(QStringLiteral("song.nsq")), back);
+    EXPECT_EQ(back, (QList<int>{5, -3}));
+
+    ASSERT_TRUE(WriteNumberListFile(path(QStringLiteral("song.nsq")), QList<int>{}));
+    EXPECT_EQ(read(QStringLiteral("song.nsq")), QByteArray());
+
+    // Lines as other programs may have left them: the leading number counts, anything else is 0.
+    write(QStringLiteral("odd.nsq"),
+          " 12 \r\n  -7\r\n100 blanks after\r\nnone\r\n\r\n2.5\r\n3.5\r\n99999\r\n-0");
+    ReadNumberListFile(path(QStringLiteral("odd.nsq")), back);
+    EXPECT_EQ(back, (QList<int>{12, -7, 100, 0, 0, 2, 4, 0, 0}));
+
+    ReadNumberListFile(path(QStringLiteral("missing.nsq")), back);
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST(X3RecentPaths, AddRecentPathAndCopyCollectionRange) {
+    using Change = std::function<void(QStringList&)>;
+    const QStringList source{"e1", "e2", "e3", "e4", "e5", "e6"};
+    const auto copy = [&source](int first, int last) -> Change {
+        return
+            [&source, first, last](QStringList& target) { CopyCollectionRange(first, last, source, target); };
+    };
+    const auto add = [](const char* path) -> Change {
+        return [path](QStringList& list) { AddRecentPath(QString::fromLatin1(path), list); };
+    };
+    const struct {
+        const char* name;
+        Change change;
+        QStringList before;
+        QStringList after;
+    } cases[] = {
+        {"a new path goes in front",
+         add("/x/c.npl"),
+         {"/x/a.npl", "/x/b.npl"},
+         {"/x/c.npl", "/x/a.npl", "/x/b.npl"}},
+        {"a known path keeps its place", add("/x/b.npl"), {"/x/a.npl", "/x/b.npl"}, {"/x/a.npl", "/x/b.npl"}},
+        {"another letter case is another path",
+         add("/x/B.npl"),
+         {"/x/a.npl", "/x/b.npl"},
+         {"/x/B.npl", "/x/a.npl", "/x/b.npl"}},
+        {"an empty list gets the path alone", add("/x/a.npl"), {}, {"/x/a.npl"}},
+        {"rows 5 to 2 copy entries 2 .. 5 in order", copy(5, 2), {"old"}, {"e2", "e3", "e4", "e5"}},
+        {"rows 2 to 5 likewise", copy(2, 5), {}, {"e2", "e3", "e4", "e5"}},
+        {"one row copies one entry", copy(3, 3), {"old", "older"}, {"e3"}},
+        {"the whole list", copy(1, 6), {}, source},
+        {"rows past the end copy what exists", copy(5, 9), {"old"}, {"e5", "e6"}},
+        {"the header row copies nothing", copy(0, 0), {"old"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList list = c.before;
+        c.change(list);
+        EXPECT_EQ(list, c.after);
+    }
+    // The copy may replace its own source.
+    QStringList same = source;
+    CopyCollectionRange(4, 2, same, same);
+    EXPECT_EQ(same, (QStringList{"e2", "e3", "e4"}));
 }
 
 } // namespace

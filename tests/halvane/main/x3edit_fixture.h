@@ -1,6 +1,5 @@
 #pragma once
 
-#include "halvane/library/MenuStandIns.h"
 #include "halvane/midi/BankPull.h"
 #include "support/halvane/X3DumpBuilder.h"
 #include "halvane/main/x3main_fixture.h"
@@ -33,14 +32,12 @@ class X3EditTest : public x3main::X3MainTest {
 protected:
     void SetUp() override {
         halvane::x3BankPullHooks() = halvane::X3BankPullHooks{};
-        halvane::x3CubaseScriptWriter() = nullptr;
         x3main::X3MainTest::SetUp();
     }
 
     void TearDown() override {
         x3main::X3MainTest::TearDown();
         halvane::x3BankPullHooks() = halvane::X3BankPullHooks{};
-        halvane::x3CubaseScriptWriter() = nullptr;
     }
 
     // Only the SysEx messages the X3 received, in order.

@@ -142,8 +142,8 @@ TEST_F(X3EditTest, TheFileListOfAllDataFilesIsReadOnceAndShownInTheFileListWindo
     halvane::FileL* fileList = forms().FileL.get();
     EXPECT_TRUE(fileList->isVisible());
     EXPECT_EQ(fileList->Tag, QStringLiteral("ALL"));
-    ASSERT_EQ(fileList->FileList->count(), 2);
-    EXPECT_EQ(fileList->FileList->item(1)->text(), QStringLiteral("/music/x3/two._x3"));
+    ASSERT_EQ(fileList->List1->count(), 2);
+    EXPECT_EQ(fileList->List1->item(1)->text(), QStringLiteral("/music/x3/two._x3"));
     EXPECT_TRUE(state().AllDataFileListLoaded);
 
     // The list in memory is what counts from now on.
@@ -151,7 +151,7 @@ TEST_F(X3EditTest, TheFileListOfAllDataFilesIsReadOnceAndShownInTheFileListWindo
     fileList->hideForm();
     window->mnuFileList->trigger();
     EXPECT_EQ(state().AllDataFileList, (QStringList{"/music/x3/one._x3", "/music/x3/two._x3"}));
-    EXPECT_EQ(fileList->FileList->count(), 2);
+    EXPECT_EQ(fileList->List1->count(), 2);
 }
 
 TEST_F(X3EditTest, TheOptionsMenuKeepsItsValuesForTheSettingsFile) {
@@ -200,7 +200,7 @@ TEST_F(X3EditTest, TheSideToolBarsButtonsDoWhatTheirMenuItemsDo) {
         const char* key;
         std::function<bool()> done;
     } cases[] = {
-        {"dumpout", [&] { return sysexSent() == QList<QByteArray>{programDump(current)}; }},
+        {"dumpout", [&] { return sysexSent() == QList<QByteArray>{programDump(x3test::asEdited(current))}; }},
         {"dumpin", [&] { return sysexSent() == QList<QByteArray>{hex("F042303510F7")}; }},
         {"effect", [] { return forms().FX_K.isLoaded() && forms().FX_K->isVisible(); }},
         {"globals", [] { return forms().glbKorg.isLoaded() && forms().glbKorg->isVisible(); }},

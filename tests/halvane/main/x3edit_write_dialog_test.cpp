@@ -1,3 +1,5 @@
+#include "halvane/editors/ProgramModel.h"
+#include "halvane/data/PatchViewText.h"
 #include "halvane/main/WriteDialog.h"
 #include "support/common/HeadlessWindow.h"
 #include "halvane/main/x3edit_fixture.h"
@@ -99,7 +101,8 @@ TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListS
             selectProgram(2, 15);
         else
             selectCombination(3, 15);
-        const QByteArray written = renamed(c.program ? x3->programs[2][15] : x3->combinations[3][15], c.name);
+        const QByteArray written =
+            x3test::asEdited(renamed(c.program ? x3->programs[2][15] : x3->combinations[3][15], c.name));
 
         openDialog([&](halvane::writec& dialog) {
             dialog.SSBnk[std::size_t(c.bank)]->click();
@@ -134,7 +137,7 @@ TEST_F(X3WriteDialogTest, WriteWithNoPlaceSelectedDoesNothingAndTheDialogStays) 
     state().CurrentProgramBank = 4;
     state().CurrentProgramNumber = 120;
     state().X3CurrentProgram = x3->programs[4][120];
-    state().X3CurrentProgramName = QStringLiteral("GM 120    ");
+    halvane::ApplyProgramRecord(state().X3CurrentProgram);
     x3->clearReceived();
     openDialog([&](halvane::writec& dialog) {
         ASSERT_EQ(dialog.Combo1->currentRow(), -1);
@@ -143,7 +146,7 @@ TEST_F(X3WriteDialogTest, WriteWithNoPlaceSelectedDoesNothingAndTheDialogStays) 
         EXPECT_TRUE(dialog.isVisible());
     });
     EXPECT_TRUE(x3->received().isEmpty());
-    EXPECT_EQ(state().X3CurrentProgram, x3->programs[4][120]);
+    EXPECT_EQ(state().X3CurrentProgram, x3test::asEdited(x3->programs[4][120]));
 }
 
 TEST_F(X3WriteDialogTest, OpensOnlyWhereThereIsAnItemToWrite) {
@@ -169,8 +172,8 @@ TEST_F(X3WriteDialogTest, OpensOnlyWhereThereIsAnItemToWrite) {
 }
 
 TEST_F(X3WriteDialogTest, UpdateCubaseScriptIsRememberedBetweenOpeningsAndRunsAfterTheWrite) {
-    int scripts = 0;
-    halvane::x3CubaseScriptWriter() = [&](QString&) { ++scripts; };
+    const QString script = homeFile(QStringLiteral("x3.txt"));
+    state().settings.setTextLine(halvane::X3SettingsLine::CubaseScriptPath, script);
     selectProgram(0, 1);
 
     openDialog([&](halvane::writec& dialog) {
@@ -178,15 +181,19 @@ TEST_F(X3WriteDialogTest, UpdateCubaseScriptIsRememberedBetweenOpeningsAndRunsAf
         dialog.UCSChek->setChecked(true);
         dialog.Command2->click();
     });
-    EXPECT_EQ(scripts, 1);
     EXPECT_EQ(state().UpdateCubaseScriptFlag, 1);
+    // The script names the item just written.
+    EXPECT_EQ(readHomeFile(QStringLiteral("x3.txt")),
+              halvane::BuildCubaseScript(state().programBanks, state().combinationBanks).toLatin1());
+    EXPECT_TRUE(readHomeFile(QStringLiteral("x3.txt")).contains("[p2, 1, 0, 0] A01  PA 1"));
 
+    ASSERT_TRUE(QFile::remove(script));
     openDialog([&](halvane::writec& dialog) {
         EXPECT_TRUE(dialog.UCSChek->isChecked());
         dialog.UCSChek->setChecked(false);
         dialog.Command2->click();
     });
-    EXPECT_EQ(scripts, 1);
+    EXPECT_FALSE(QFile::exists(script));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/play/ComputerKeyboard.h"
+#include "platform/midi/WirePacer.h"
 #include "support/common/HeadlessWindow.h"
 #include "halvane/midi/x3ports_fixture.h"
 
@@ -252,6 +254,36 @@ TEST_F(X3PortsSendersTest, WriteRequestForACombinationOrNoItem) {
     X3SendWriteRequest(0, 100); // no such number
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(state().combinationBanks.bankBytes(0), before);
+}
+
+TEST_F(X3PortsSendersTest, ChannelMessagesGoOutAsBuiltAndOutOfRangeDataSendsNothing) {
+    const struct {
+        int status, data1, data2;
+        QByteArray port; // as the port hands it on; empty: nothing sent
+        QByteArray wire; // the bytes on a MIDI cable
+    } cases[] = {
+        {0xB3, 7, 100, bytes({0xB3, 0x07, 0x64}), bytes({0xB3, 0x07, 0x64})}, // volume on channel 4
+        {0xC3, 5, 0, bytes({0xC3, 0x05, 0x00}), bytes({0xC3, 0x05})},         // program change: two bytes
+        {0xBF, 0, 127, bytes({0xBF, 0x00, 0x7F}), bytes({0xBF, 0x00, 0x7F})}, // bank select, top value
+        {0xB0, 7, 128, {}, {}},                                               // masked, it would become 0
+        {0xB0, 7, -1, {}, {}},                                                // masked, it would become 127
+        {0xC0, 200, 0, {}, {}},                                               // no program 200
+        {0x30, 7, 100, {}, {}},                                               // no status byte
+        {0xF0, 7, 100, {}, {}},                                               // no channel message
+        {0x1B0, 7, 100, {}, {}},                                              // beyond a byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::asprintf("status %X data %d %d", c.status, c.data1, c.data2).toStdString());
+        midi->defaultOutput()->clearReceived();
+        X3SendChannelMessage(c.status, c.data1, c.data2);
+        if (c.port.isEmpty()) {
+            EXPECT_TRUE(sent().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(sent(), QList<QByteArray>{c.port});
+        EXPECT_EQ(MidiioLib::shortMessageBytes(uint8_t(c.status), uint8_t(c.data1), uint8_t(c.data2)),
+                  c.wire);
+    }
 }
 
 } // namespace

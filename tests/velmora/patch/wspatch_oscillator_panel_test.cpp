@@ -32,7 +32,7 @@ protected:
 
     // The item of the "Patches" menu (or of a menu inside it) with `caption`.
     QAction* patchesItem(const QString& caption) {
-        for (QAction* action : main->mnupatch->actions()) {
+        for (QAction* action : main->mnuPatches->actions()) {
             if (action->text() == caption) return action;
             if (action->menu())
                 for (QAction* inner : action->menu()->actions())

@@ -1,0 +1,35 @@
+#include "platform/forms/FontDialogSeam.h"
+
+#include <QApplication>
+#include <QFontDialog>
+
+namespace forms {
+
+namespace {
+
+FontDialogPresenter& presenter() {
+    static FontDialogPresenter current;
+    return current;
+}
+
+std::optional<QFont> toolkitFontDialog(const FontDialogRequest& request) {
+    bool chosen = false;
+    const QFont font =
+        QFontDialog::getFont(&chosen, request.initial, QApplication::activeWindow(), request.title);
+    if (!chosen) return std::nullopt;
+    return font;
+}
+
+} // namespace
+
+std::optional<QFont> chooseFont(const FontDialogRequest& request) {
+    return presenter() ? presenter()(request) : toolkitFontDialog(request);
+}
+
+FontDialogPresenter setFontDialogPresenter(FontDialogPresenter replacement) {
+    FontDialogPresenter previous = std::move(presenter());
+    presenter() = std::move(replacement);
+    return previous;
+}
+
+} // namespace forms
