@@ -285,6 +285,14 @@ TEST_F(X3EnvelopeEditorsTest, ClickingAValueLabelStepsItsSlider) {
     EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F04230354133000000F7"), hex("F04230354133006300F7"),
                                               hex("F0423035413300" "1D7FF7")}));
     EXPECT_EQ(editor->YTY.at(13)->text(), "-99");
+
+    // While code fills the controls a change is shown and not sent.
+    x3->clearReceived();
+    state().X3UpdatingControls = 1;
+    QTest::mouseClick(vdf.md.at(13), Qt::LeftButton);
+    state().X3UpdatingControls = 0;
+    EXPECT_EQ(vdf.md.at(13)->text(), "0");
+    EXPECT_TRUE(sysexSent().isEmpty());
 }
 
 TEST_F(X3EnvelopeEditorsTest, ASwitchLabelCyclesAndSendsOnlyItsSegment) {
@@ -414,6 +422,16 @@ TEST_F(X3EnvelopeEditorsTest, ExitAndTheLoadedFlags) {
     EXPECT_EQ(state().WindowLoadedFlags[halvane::X3WindowEntry::PEG], 1);
     forms().PEG.unload();
     EXPECT_EQ(state().WindowLoadedFlags[halvane::X3WindowEntry::PEG], 0);
+}
+
+TEST_F(X3EnvelopeEditorsTest, KeysPlayTheX3) {
+    halvane::VDA& vda = openVda(0);
+    ASSERT_TRUE(testsupport::activateAndWait(&vda));
+    vda.centralWidget()->setFocus();
+    x3->clearReceived();
+    QTest::keyPress(&vda, Qt::Key_X);
+    QTest::keyRelease(&vda, Qt::Key_X);
+    EXPECT_EQ(sent(), (QList<QByteArray>{x3main::shortMessage(0x90, 0x30, 100), x3main::shortMessage(0x80, 0x30)}));
 }
 
 // Pictures of the three windows in x3editors-screenshots/ beside the test program.
