@@ -5,6 +5,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -349,6 +350,12 @@ void X3FilterAmpWindow::YTYC_Click(int index) {
     if (newState < signs.size()) label->setText(signs.at(newState));
 }
 
+// The detail windows are hidden, not unloaded, when the user closes them.
+void X3FilterAmpWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    hideForm();
+}
+
 void X3FilterAmpWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     X3KeyPlayingForm::mouseDoubleClickEvent(event);
     hideForm();
@@ -436,6 +443,11 @@ QScrollBar* PEG::addRow(QWidget* parent, QGridLayout* grid, int row, const char*
     grid->addWidget(*valueLabel, row, 2);
     if (captionLabel) *captionLabel = title;
     return bar;
+}
+
+void PEG::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    hideForm();
 }
 
 void PEG::onLoad() {

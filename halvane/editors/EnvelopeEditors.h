@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+class QCloseEvent;
 class QComboBox;
 class QGridLayout;
 class QPushButton;
@@ -80,6 +81,7 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* tiled(QWidget* parent);
@@ -127,6 +129,9 @@ public:
     std::map<int, QLabel*> maH1, maH2;
     std::map<int, QLabel*> captionsH2; // " Emphasis 2", " Intensity 2"
     QPushButton* SSCommand1 = nullptr; // "Exit"
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QScrollBar* addRow(QWidget* parent, QGridLayout* grid, int row, const char* caption, int minimum,

@@ -418,8 +418,16 @@ TEST_F(X3EnvelopeEditorsTest, ExitAndTheLoadedFlags) {
     EXPECT_EQ(state().WindowLoadedFlags[halvane::X3WindowEntry::VDA], 1);
     QTest::mouseDClick(vda.centralWidget(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(vda.isVisible());
-    openPeg();
+    // Closing hides; the window stays loaded.
+    halvane::PEG& peg = openPeg();
     EXPECT_EQ(state().WindowLoadedFlags[halvane::X3WindowEntry::PEG], 1);
+    peg.close();
+    EXPECT_FALSE(peg.isVisible());
+    EXPECT_TRUE(forms().PEG.isLoaded());
+    vda.showForm();
+    vda.close();
+    EXPECT_FALSE(vda.isVisible());
+    EXPECT_TRUE(forms().VDA.isLoaded());
     forms().PEG.unload();
     EXPECT_EQ(state().WindowLoadedFlags[halvane::X3WindowEntry::PEG], 0);
 }
