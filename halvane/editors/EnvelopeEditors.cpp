@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -245,10 +246,12 @@ void X3FilterAmpWindow::buildLayout() {
 
 void X3FilterAmpWindow::onLoad() {
     setLoadedFlag(m_plan.loadedEntry, 1);
-    whileUpdating([&] {
+    {
+        // Filling the list selects its first key: that is no choice of the user's.
+        const QSignalBlocker quiet(Ckey);
         Ckey->clear();
         Ckey->addItems(state().nameTables.NoteNamesFromC0);
-    });
+    }
     const QPixmap background = editorBackground();
     for (QWidget* area : findChildren<QWidget*>())
         if (area->property("editorBackground").toBool()) {
@@ -256,11 +259,6 @@ void X3FilterAmpWindow::onLoad() {
             palette.setBrush(QPalette::Window, QBrush(background));
             area->setPalette(palette);
         }
-    if (QWidget* central = centralWidget(); central->property("editorBackground").toBool()) {
-        QPalette palette = central->palette();
-        palette.setBrush(QPalette::Window, QBrush(background));
-        central->setPalette(palette);
-    }
 }
 
 void X3FilterAmpWindow::onUnload() {

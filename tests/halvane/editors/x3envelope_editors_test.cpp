@@ -328,7 +328,10 @@ TEST_F(X3EnvelopeEditorsTest, ActivationShowsTheModelAndSendsNothing) {
     record = setBytes(record, kOsc1 + kVdaAttack, {1, 2, 3, 4, 5, 6, 7});
     record = setBytes(record, kOsc1 + kVdfKeySwitches, {0x01 | 0x08 | 0x80});
     load(record);
-    halvane::VDF& vdf = openVdf(0);
+    ASSERT_FALSE(forms().VDF.isLoaded());
+    QTest::mouseClick(editor->Picture2[0], Qt::LeftButton); // loads and shows it
+    halvane::VDF& vdf = *forms().VDF.get();
+    EXPECT_TRUE(vdf.isVisible());
     EXPECT_TRUE(sysexSent().isEmpty());
     QStringList envelope;
     for (int i = 18; i <= 25; ++i)
@@ -351,7 +354,9 @@ TEST_F(X3EnvelopeEditorsTest, ActivationShowsTheModelAndSendsNothing) {
     openVdf(0);
     EXPECT_EQ(vdf.mw.at(18)->text(), "50");
 
-    halvane::VDA& vda = openVda(0);
+    x3->clearReceived();
+    QTest::mouseClick(editor->Picture3[0], Qt::LeftButton);
+    halvane::VDA& vda = *forms().VDA.get();
     EXPECT_TRUE(sysexSent().isEmpty());
     EXPECT_EQ(vda.mw.at(38)->text(), "7");
     EXPECT_EQ(vda.Ckey->currentIndex(), 48);
@@ -381,7 +386,9 @@ TEST_F(X3EnvelopeEditorsTest, TheVerticalSliderEditsTheSelectedEnvelopeValue) {
 }
 
 TEST_F(X3EnvelopeEditorsTest, PitchEgShowsTheSecondEmphasisOnlyInDoubleMode) {
-    halvane::PEG& peg = openPeg();
+    QTest::mouseClick(editor->Picture1, Qt::LeftButton);
+    halvane::PEG& peg = *forms().PEG.get();
+    EXPECT_TRUE(peg.isVisible());
     EXPECT_TRUE(sysexSent().isEmpty());
     EXPECT_TRUE(peg.mH1.at(55)->isVisibleTo(&peg));
     for (QWidget* control : {static_cast<QWidget*>(peg.mH2.at(55)), static_cast<QWidget*>(peg.maH2.at(56)),
