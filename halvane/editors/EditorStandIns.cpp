@@ -37,9 +37,6 @@ void Combi::Combi_Activate() {
     setWindowTitle(QStringLiteral("Combination [ ") + s.X3CurrentCombinationName + QStringLiteral(" ]"));
 }
 
-PEG::PEG() : X3StandInWindow(X3WindowEntry::PEG, QStringLiteral("Pitch EG")) {}
-VDF::VDF() : X3StandInWindow(X3WindowEntry::VDF, QStringLiteral("VDF")) {}
-VDA::VDA() : X3StandInWindow(X3WindowEntry::VDA, QStringLiteral("VDA")) {}
 PrgSel::PrgSel() : X3StandInWindow(X3WindowEntry::PrgSel, QStringLiteral("Programs")) {}
 
 } // namespace halvane

@@ -30,20 +30,6 @@ private:
     bool m_tilesShown = false;
 };
 
-// The program detail windows: pitch EG, pitch MG, filter and amplifier.
-class PEG : public X3StandInWindow {
-public:
-    PEG();
-};
-class VDF : public X3StandInWindow {
-public:
-    VDF();
-};
-class VDA : public X3StandInWindow {
-public:
-    VDA();
-};
-
 // The program chooser of a combination timbre.
 class PrgSel : public X3StandInWindow {
 public:

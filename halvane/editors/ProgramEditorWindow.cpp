@@ -170,11 +170,6 @@ QLineF lineTo(const QPointF& from, double x, double y) {
     return QLineF(from, QPointF(x, y));
 }
 
-// The switch buttons of a group: segment k of the group that holds `index`.
-int groupStart(int index) {
-    return kFirstSwitch + (index - kFirstSwitch) / kSwitchesPerGroup * kSwitchesPerGroup;
-}
-
 } // namespace
 
 // ---- Thumbnails ----
@@ -421,7 +416,9 @@ void Prg::buildLayout() {
                 grid->addWidget(Picture2[std::size_t(oscillator)], ++lastRow, 0, 1, 4);
                 connect(Picture2[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this,
                         [this, oscillator] {
-                            if (oscillator == 0 || secondOscillatorPlays()) forms().VDF->showForm();
+                            if (oscillator == 1 && !secondOscillatorPlays()) return;
+                            forms().VDF->Tag = oscillator;
+                            forms().VDF->showForm();
                         });
                 addSwitches(39);
             } else if (title.startsWith(QStringLiteral("VDA"))) {
@@ -431,7 +428,9 @@ void Prg::buildLayout() {
                 grid->addWidget(Picture3[std::size_t(oscillator)], ++lastRow, 0, 1, 4);
                 connect(Picture3[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this,
                         [this, oscillator] {
-                            if (oscillator == 0 || secondOscillatorPlays()) forms().VDA->showForm();
+                            if (oscillator == 1 && !secondOscillatorPlays()) return;
+                            forms().VDA->Tag = oscillator;
+                            forms().VDA->showForm();
                         });
                 addSwitches(47);
             }
@@ -700,19 +699,8 @@ void Prg::switchClicked(int oscillator, int index) {
     HalvaneState& s = state();
     s.X3UpdatingControls = 0;
     if (oscillator == 1 && !secondOscillatorPlays()) return;
-    auto& shown = s.OscillatorValues[std::size_t(oscillator)];
-    shown[std::size_t(index)] = (shown[std::size_t(index)] + 1) % 3; // " " -> "+" -> "-" -> " "
-    const int first = groupStart(index);
-    int byte = 0;
-    for (int segment = 0; segment < kSwitchesPerGroup; ++segment) {
-        const int state = shown[std::size_t(first + segment)];
-        if (state != 0) byte |= 1 << segment;
-        if (state == 2) byte |= 1 << (segment + 4);
-    }
-    using Setter = void (*)(int, int);
-    const Setter setters[] = {SetVdfEgTimeKeyTrackSwitches, SetVdfEgTimeVelocitySwitches,
-                              SetVdaEgTimeKeyTrackSwitches, SetVdaEgTimeVelocitySwitches};
-    setters[(first - kFirstSwitch) / kSwitchesPerGroup](oscillator, byte);
+    const int shown = s.OscillatorValues[std::size_t(oscillator)][std::size_t(index)];
+    SetEgTimeSwitch(oscillator, index, (shown + 1) % 3); // " " -> "+" -> "-" -> " "
 }
 
 // ---- Name box ----

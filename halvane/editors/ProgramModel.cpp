@@ -204,6 +204,25 @@ void SetKeyboardTrackModes(int oscillator, int byte) {
     SetProgramByte(row("SetKeyboardTrackModes"), oscillator, byte);
 }
 
+void SetEgTimeSwitch(int oscillator, int index, int newState) {
+    constexpr int kFirstSwitch = 39, kLastSwitch = 54, kSwitchesPerGroup = 4;
+    if (index < kFirstSwitch || index > kLastSwitch) return;
+    oscillator = boundOscillator(oscillator);
+    auto& shown = state().OscillatorValues[std::size_t(oscillator)];
+    shown[std::size_t(index)] = newState;
+    const int first = kFirstSwitch + (index - kFirstSwitch) / kSwitchesPerGroup * kSwitchesPerGroup;
+    int byte = 0;
+    for (int segment = 0; segment < kSwitchesPerGroup; ++segment) {
+        const int segmentState = shown[std::size_t(first + segment)];
+        if (segmentState != 0) byte |= 1 << segment;
+        if (segmentState == 2) byte |= 1 << (segment + kSwitchesPerGroup);
+    }
+    using Setter = void (*)(int, int);
+    const Setter setters[] = {SetVdfEgTimeKeyTrackSwitches, SetVdfEgTimeVelocitySwitches,
+                              SetVdaEgTimeKeyTrackSwitches, SetVdaEgTimeVelocitySwitches};
+    setters[(first - kFirstSwitch) / kSwitchesPerGroup](oscillator, byte);
+}
+
 void ApplyProgramRecord(const QByteArray& record) {
     HalvaneState& s = state();
     s.X3CurrentProgramName = QString::fromLatin1(record.left(kX3NameLength));

@@ -48,6 +48,11 @@ void SetVdaEgTimeVelocitySwitches(int oscillator, int byte);
 void SetSendLevels(int oscillator, int byte);
 void SetKeyboardTrackModes(int oscillator, int byte);
 
+// An envelope time switch (control 39..54 of an oscillator) set to `newState` (0 " ", 1 "+", 2
+// "-"): kept as its shown value, and its group's byte (bit k for a segment that is on, bit k + 4
+// for one that is "-") handed to the group's setter.
+void SetEgTimeSwitch(int oscillator, int index, int newState);
+
 // ---- Records ----
 
 // The one way a record reaches the editors and the main window; nothing is sent. A record under 100
