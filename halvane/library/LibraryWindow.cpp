@@ -74,9 +74,9 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
     BkPanel = new QFrame(central);
     Check4 = new QCheckBox(QStringLiteral("Play Computer Keyboard "), BkPanel);
     Check4->setChecked(true);
-    Check4->move(px(60), px(300));
+    Check4->move(px(60), px(30));
     SSCommand1 = new QPushButton(QStringLiteral("Exit"), BkPanel);
-    SSCommand1->setGeometry(px(2660 - 360 - 900), px(240), px(900), px(330));
+    SSCommand1->setGeometry(px(60), px(300), px(900), px(270));
 
     menuBar()->addMenu(editing->mnuEd);
     mnuSF = menuBar()->addAction(QStringLiteral("&Show Files"), this, &X3LibraryWindow::mnuSF_Click);

@@ -118,7 +118,8 @@ TEST_F(X3LibraryWindowTest, ScreenshotWithProgramsInBothGrids) {
     halvane::Lib_PR* window = show();
     QList<QByteArray> bankA;
     for (int position = 0; position < 100; ++position)
-        bankA.append(state().programBanks.record(0, position));
+        bankA.append(QByteArray("Bank A ") + QByteArray::number(position).leftJustified(3, ' ') +
+                     QByteArray(154, '\0'));
     window->editing->showSource(0, bankA);
     testsupport::processPendingEvents();
     const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-screenshots");
