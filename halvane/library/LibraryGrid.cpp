@@ -1,6 +1,8 @@
 #include "halvane/library/LibraryGrid.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -43,6 +45,32 @@ X3LibraryGrid::X3LibraryGrid(const X3LibraryGridKind& kind, QWidget* parent)
     setItemDelegate(new PictureDelegate(this));
     verticalHeader()->setDefaultSectionSize(twipsToPixels(240));
     setRowCount(1);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+void X3LibraryGrid::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void X3LibraryGrid::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void X3LibraryGrid::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls()) {
+        QStringList paths;
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) paths.append(url.toLocalFile());
+        event->acceptProposedAction();
+        emit filesDropped(paths);
+        return;
+    }
+    if (data->hasText()) {
+        event->acceptProposedAction();
+        emit controlDropped(data->text());
+    }
 }
 
 int X3LibraryGrid::RowSel() const {

@@ -76,9 +76,21 @@ public:
     void setCellPicture(int row, int column, const QPixmap& picture);
     bool hasCellPicture(int row, int column) const;
 
+    // A control dropped on the grid carries its text; files dropped from the desktop their paths.
+    // Either way the window's drop function decides what to take.
+signals:
+    void controlDropped(const QString& sourceText);
+    void filesDropped(const QStringList& paths);
+
+public:
     // The send and write pictures, drawn once.
     static QPixmap sendPicture();
     static QPixmap writePicture();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QTableWidgetItem* cell(int row, int column);

@@ -7,10 +7,13 @@
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/VirtualKeys.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDrag>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace halvane {
@@ -42,6 +45,34 @@ void X3NameList::keyPressEvent(QKeyEvent* event) {
 
 void X3NameList::keyReleaseEvent(QKeyEvent* event) {
     X3PreviewKeyUp(forms::virtualKeyOf(*event));
+}
+
+void X3NameList::mousePressEvent(QMouseEvent* event) {
+    QListWidget::mousePressEvent(event);
+    m_pressAt =
+        event->button() == Qt::LeftButton && currentItem() ? event->position().toPoint() : QPoint(-1, -1);
+}
+
+void X3NameList::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || m_pressAt.x() < 0 || !currentItem() ||
+        (event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressAt = QPoint(-1, -1);
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(currentItem()->text());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+void X3LibraryWindow::GridX_DragDrop(const QString& sourceText, const QStringList& paths) {
+    lastDropText = sourceText;
+    lastDropPaths = paths;
+}
+
+void X3LibraryWindow::GridY_DragDrop(const QString& sourceText, const QStringList& paths) {
+    lastDropText = sourceText;
+    lastDropPaths = paths;
 }
 
 X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const X3LibraryWindowKind& kind)
@@ -87,6 +118,14 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, &X3LibraryWindow::Timer1_Timer);
 
+    connect(GridX, &X3LibraryGrid::controlDropped, this,
+            [this](const QString& text) { GridX_DragDrop(text, {}); });
+    connect(GridX, &X3LibraryGrid::filesDropped, this,
+            [this](const QStringList& paths) { GridX_DragDrop({}, paths); });
+    connect(GridY, &X3LibraryGrid::controlDropped, this,
+            [this](const QString& text) { GridY_DragDrop(text, {}); });
+    connect(GridY, &X3LibraryGrid::filesDropped, this,
+            [this](const QStringList& paths) { GridY_DragDrop({}, paths); });
     connect(Drive1, &X3DriveList::driveChosen, this, [this](const QString& root) { Dir1->setPath(root); });
     connect(Dir1, &X3FolderList::pathChanged, this,
             [this](const QString& folder) { File1->setPath(folder); });

@@ -35,6 +35,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Pressing the left button on a chosen name and moving drags the list, carrying the name.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QPoint m_pressAt{-1, -1};
     void keyReleaseEvent(QKeyEvent* event) override;
 };
 
@@ -72,6 +78,13 @@ public:
     void layOut();
     // Ends a splitter move (the timer's tick).
     void Timer1_Timer();
+    // What a control or files dropped on the grids hand to the window; the library's own loading
+    // decides what to take. Until then the window keeps what came last.
+    void GridX_DragDrop(const QString& sourceText, const QStringList& paths);
+    void GridY_DragDrop(const QString& sourceText, const QStringList& paths);
+    QString lastDropText;
+    QStringList lastDropPaths;
+
     // Moves the splitter bar to `barTop` (twips within the file panel), as a drag does.
     void moveSplitterTo(int barTopTwips);
 

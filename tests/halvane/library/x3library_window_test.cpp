@@ -3,9 +3,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -125,6 +128,37 @@ TEST_F(X3LibraryWindowTest, ScreenshotWithProgramsInBothGrids) {
     const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-screenshots");
     QDir().mkpath(shots);
     EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/frame.png")));
+}
+
+TEST_F(X3LibraryWindowTest, DropsHandTheTextOrThePathsToTheWindow) {
+    halvane::Lib_PR* window = show();
+    struct Drop {
+        halvane::X3LibraryGrid* grid;
+        QMimeData* data;
+        QString text;
+        QStringList paths;
+    };
+    auto* control = new QMimeData;
+    control->setText(QStringLiteral("alpha"));
+    auto* files = new QMimeData;
+    files->setUrls({QUrl::fromLocalFile(QStringLiteral("/x/one.npl")),
+                    QUrl::fromLocalFile(QStringLiteral("/x/two.ncl"))});
+    const Drop drops[] = {
+        {window->GridY, control, QStringLiteral("alpha"), {}},
+        {window->GridX, files, QString(), {QStringLiteral("/x/one.npl"), QStringLiteral("/x/two.ncl")}},
+    };
+    for (const Drop& drop : drops) {
+        const QPoint at = drop.grid->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, drop.data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(drop.grid->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction, drop.data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(drop.grid->viewport(), &dropped);
+        EXPECT_EQ(window->lastDropText, drop.text);
+        EXPECT_EQ(window->lastDropPaths, drop.paths);
+    }
+    delete control;
+    delete files;
 }
 
 } // namespace
