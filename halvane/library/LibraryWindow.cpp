@@ -241,6 +241,9 @@ void X3LibraryWindow::Timer1_Timer() {
 
 bool X3LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MoveBar) {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return X3LibraryStandIn::eventFilter(watched, event);
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
