@@ -45,7 +45,8 @@ X3LibraryEditing::X3LibraryEditing(X3LibraryGrid* gridX, X3LibraryGrid* gridY, c
             if (column == 1) openRenameBox(grid, row);
         });
     }
-    GridX->viewport()->installEventFilter(this);
+    m_viewportX = GridX->viewport();
+    m_viewportX->installEventFilter(this);
     GridX->viewport()->setMouseTracking(false);
 }
 
@@ -283,7 +284,7 @@ bool X3LibraryEditing::eventFilter(QObject* watched, QEvent* event) {
         gridFocused(static_cast<X3LibraryGrid*>(watched));
         return false;
     }
-    if (watched == GridX->viewport()) {
+    if (watched == m_viewportX) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             libraryMousePress(static_cast<QMouseEvent*>(event));

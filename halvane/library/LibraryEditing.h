@@ -98,6 +98,8 @@ private:
     X3LibraryLists m_lists;
     X3SourceBankLink m_bankLink;
     X3LibraryGrid* m_renameGrid = nullptr;
+    // Kept so events met while the grid is torn down are told apart without asking it.
+    QObject* m_viewportX = nullptr;
 };
 
 } // namespace halvane
