@@ -38,15 +38,15 @@ inline void checkHalvaneState(const halvane::HalvaneState& s) {
     using namespace halvane;
     for (int bank = 0; bank < s.programBanks.bankCount(); ++bank)
         check(s.programBanks.bankBytes(bank).size() ==
-                      qsizetype(s.programBanks.bankSize(bank)) * kX3ProgramRecordLength &&
+                      qsizetype(s.programBanks.bankSize(bank)) * X3ProgramRecord::Length &&
                   s.programBanks.bankSize(bank) == (bank == X3ProgramBanks::GM ? 136 : 100),
               "a program bank lost its size");
     for (int bank = 0; bank < s.combinationBanks.bankCount(); ++bank)
         check(s.combinationBanks.bankSize(bank) == 100, "a combination bank lost its size");
-    check(s.drumEntries.bytes().size() == X3DrumEntries::kEntryCount * kX3DrumEntryLength, "drum kits");
+    check(s.drumEntries.bytes().size() == X3DrumEntries::kEntryCount * X3DrumEntry::Length, "drum kits");
     check(s.X3CurrentGlobal.bytes().size() == kX3GlobalRecordLength, "global record");
-    check(s.X3CurrentProgram.size() == kX3ProgramRecordLength, "current program");
-    check(s.X3CurrentCombination.size() == kX3CombinationRecordLength, "current combination");
+    check(s.X3CurrentProgram.size() == X3ProgramRecord::Length, "current program");
+    check(s.X3CurrentCombination.size() == X3CombinationRecord::Length, "current combination");
     check(s.X3GlobalChannel >= 0 && s.X3GlobalChannel <= 15, "global channel");
     check(s.X3EditMode >= -1 && s.X3EditMode <= 3, "edit mode");
 }

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "velmora/State.h"
-#include "velmora/midi/RequestCallPoints.h"
+#include "velmora/CallPoints.h"
 #include "velmora/midi/ReceivePath.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,7 @@ inline void startVelmora() {
     startVirtualMidi();
     // What a reply continues, as the program connects it at its start; but not the preload chain,
     // whose next step waits in a modal window for a bank that no one sends here.
-    velmora::installRequestCallPoints();
+    velmora::installCallPoints();
     velmora::receiveCallPoints().PreloadNextBank = nullptr;
     answerDialogsAtOnce();
 }

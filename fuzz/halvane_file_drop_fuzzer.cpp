@@ -1,18 +1,21 @@
-// Files of any content dropped on the main window's lists and panels: a drop loads only a file of
-// the length its place accepts, in the mode that takes it, and leaves every bank and record whole.
+// Files of any content dropped on the main window's lists and panels and on the program editor: a
+// drop loads only a file of the length its place accepts, in the mode that takes it, and leaves
+// every bank and record whole.
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/main/Clipboard.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/Forms.h"
+#include "support/halvane/X3DumpBuilder.h"
 
 using namespace halvane;
 
 namespace {
 
-constexpr qsizetype kLengths[] = {kX3ProgramBanksDumpLength, kX3CombinationBanksDumpLength,
-                                  kX3AllDataImageLength, kX3ProgramDumpLength, kX3CombinationDumpLength};
+constexpr qsizetype kLengths[] = {X3ProgramBanksDump::Length, X3CombinationBanksDump::Length,
+                                  kX3AllDataImageLength, X3ProgramDump::Length, X3CombinationDump::Length};
 
 } // namespace
 
@@ -24,7 +27,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     HalvaneState& s = fuzz::freshHalvaneState();
-    const auto target = static_cast<X3DropTarget>(input.choice(4));
+    const int place = input.choice(5); // the main window's four places, then the program editor
+    const auto target = static_cast<X3DropTarget>(place % 4);
     s.X3EditMode = input.choice(5) - 1; // -1 .. 3
     const int shape = input.choice(std::size(kLengths) + 1);
     const bool functionByte = input.flag();
@@ -32,20 +36,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (shape < int(std::size(kLengths))) {
         content = content.leftJustified(kLengths[shape], '\0', true);
         if (functionByte && shape != 2)
-            content[kX3FunctionOffset] = char(shape == 0   ? X3DumpFunction::ProgramBanks
-                                              : shape == 1 ? X3DumpFunction::CombinationBanks
-                                              : shape == 3 ? X3DumpFunction::Program
-                                                           : X3DumpFunction::Combination);
+            content[kX3FunctionOffset] = char(shape == 0   ? X3ProgramBanksDump::Function
+                                              : shape == 1 ? X3CombinationBanksDump::Function
+                                              : shape == 3 ? X3ProgramDump::Function
+                                                           : X3CombinationDump::Function);
     }
     const QString path = fuzz::scratchFile(QStringLiteral("dropped.syx"), content);
 
+    if (place == 4) {
+        const bool taken = halvane::forms().Prg->dropFile(path);
+        const auto program = X3UnpackProgramDump(content);
+        fuzz::check(taken == (content.size() == X3ProgramDump::Length && s.X3EditMode == 0 && program.ok()),
+                    "the program editor took a file it should not, or refused a program");
+        if (taken) fuzz::check(s.X3CurrentProgram == x3test::asEdited(*program), "dropped program not current");
+        fuzz::checkHalvaneState(s);
+        fuzz::settleEvents();
+        return 0;
+    }
     const X3FileDropDecision decision = X3DecideFileDrop(target, content.size(), s.X3EditMode, path);
     fuzz::check(!decision.feedback.isEmpty(), "no feedback for a dragged file");
     const bool loaded = X3DropFile(target, path);
     if (loaded) fuzz::check(decision.action != X3DropAction::None, "a file loaded where nothing takes it");
     if (decision.action == X3DropAction::ProgramFile && loaded)
-        fuzz::check(X3UnpackProgramDump(content).ok() && s.X3CurrentProgram == *X3UnpackProgramDump(content),
-                    "a dropped program is not the current program");
+        fuzz::check(X3UnpackProgramDump(content).ok() &&
+                        s.X3CurrentProgram == x3test::asEdited(*X3UnpackProgramDump(content)),
+                    "a dropped program is not the current program as the editor holds it");
     fuzz::checkHalvaneState(s);
     fuzz::settleEvents();
     return 0;

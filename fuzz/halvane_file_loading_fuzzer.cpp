@@ -5,6 +5,7 @@
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/files/FileLoading.h"
+#include "halvane/files/X3FileTypes.h"
 #include "halvane/data/X3Dumps.h"
 
 using namespace halvane;
@@ -12,8 +13,8 @@ using namespace halvane;
 namespace {
 
 constexpr qsizetype kLengths[] = {
-    kX3ProgramBanksDumpLength, kX3CombinationBanksDumpLength, kX3AllDataImageLength,   kX3DrumKitFileLength,
-    kX3DrumKitsDumpLength,     kX3ProgramDumpLength,          kX3CombinationDumpLength};
+    X3ProgramBanksDump::Length, X3CombinationBanksDump::Length, kX3AllDataImageLength,   X3DrumKitsFile::SingleKitLength,
+    X3DrumKitsDump::Length,     X3ProgramDump::Length,          X3CombinationDump::Length};
 
 } // namespace
 
@@ -38,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: {
         const auto loaded = LoadFileByContent(path);
         if (loaded) {
-            const bool lengthAccepted = content.size() == kX3ProgramBanksDumpLength ||
-                                        content.size() == kX3CombinationBanksDumpLength ||
+            const bool lengthAccepted = content.size() == X3ProgramBanksDump::Length ||
+                                        content.size() == X3CombinationBanksDump::Length ||
                                         content.size() == kX3AllDataImageLength;
             fuzz::check(lengthAccepted, "a file of another length was loaded");
         }
@@ -49,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray before = s.drumEntries.bytes();
         const int result = LoadDrumKitsFile(firstEntry);
         if (result == -1)
-            fuzz::check(content.size() == kX3DrumKitFileLength &&
-                            s.drumEntries.bytes().mid(firstEntry * kX3DrumEntryLength,
-                                                      kX3DrumKitFileLength) == content,
+            fuzz::check(content.size() == X3DrumKitsFile::SingleKitLength &&
+                            s.drumEntries.bytes().mid(firstEntry * X3DrumEntry::Length,
+                                                      X3DrumKitsFile::SingleKitLength) == content,
                         "a drum kit file loaded wrongly");
-        else if (content.size() != kX3DrumKitsDumpLength)
+        else if (content.size() != X3DrumKitsDump::Length)
             fuzz::check(s.drumEntries.bytes() == before, "a refused drum kit file changed the kits");
         break;
     }

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int shape = input.choice(4);
     QByteArray file = input.rest();
     if (shape != 0) {
-        file = file.leftJustified(kX3GlobalDumpLength, '\0', true);
-        file[kX3FunctionOffset] = char(X3DumpFunction::Global);
+        file = file.leftJustified(X3GlobalDump::Length, '\0', true);
+        file[kX3FunctionOffset] = char(X3GlobalDump::Function);
         if (shape == 2)
             for (qsizetype i = kX3DataDumpDataOffset; i + 1 < file.size(); ++i)
                 file[i] = char(file[i] & 0x7F);

@@ -19,8 +19,8 @@ void checkText(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
-    X3ProgramBanks programs(input.take(kX3ProgramRecordLength));
-    X3CombinationBanks combinations(input.take(kX3CombinationRecordLength));
+    X3ProgramBanks programs(input.take(X3ProgramRecord::Length));
+    X3CombinationBanks combinations(input.take(X3CombinationRecord::Length));
     X3DrumEntries drums;
     // A few records of any length in any place; the banks fit them to their length.
     for (int count = input.choice(8); count > 0; --count) {

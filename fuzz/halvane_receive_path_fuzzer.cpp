@@ -17,14 +17,14 @@ bool isWireMessage(const QByteArray& m) {
 
 void checkOutcome(const X3DispatchOutcome& o, const QByteArray& message, const X3DispatchContext& context) {
     fuzz::check(o.function == (message.size() < 5 ? -1 : quint8(message[4])), "function byte");
-    if (o.program) fuzz::check(o.program->size() == kX3ProgramRecordLength, "program record length");
-    if (o.combination) fuzz::check(o.combination->size() == kX3CombinationRecordLength, "combination length");
+    if (o.program) fuzz::check(o.program->size() == X3ProgramRecord::Length, "program record length");
+    if (o.combination) fuzz::check(o.combination->size() == X3CombinationRecord::Length, "combination length");
     const auto checkPair = [](const X3BankPair& pair, qsizetype recordLength) {
         for (const QByteArray& bank : pair)
             fuzz::check(bank.size() == 100 * recordLength, "bank length");
     };
-    if (o.programBanks) checkPair(*o.programBanks, kX3ProgramRecordLength);
-    if (o.combinationBanks) checkPair(*o.combinationBanks, kX3CombinationRecordLength);
+    if (o.programBanks) checkPair(*o.programBanks, X3ProgramRecord::Length);
+    if (o.combinationBanks) checkPair(*o.combinationBanks, X3CombinationRecord::Length);
     if (o.global) fuzz::check(o.global->bytes().size() == kX3GlobalRecordLength, "global length");
     if (o.cardNames)
         for (const QByteArray& name : o.cardNames->names)

@@ -20,16 +20,16 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {X3DumpFunction::Program, kX3ProgramDumpLength, kX3SingleDumpDataOffset, kX3ProgramRecordLength},
-    {X3DumpFunction::Combination, kX3CombinationDumpLength, kX3SingleDumpDataOffset,
-     kX3CombinationRecordLength},
-    {X3DumpFunction::Global, kX3GlobalDumpLength, kX3DataDumpDataOffset, kX3GlobalRecordLength},
-    {X3DumpFunction::DrumKits, kX3DrumKitsDumpLength, kX3DataDumpDataOffset,
-     X3DrumEntries::kEntryCount* kX3DrumEntryLength},
-    {X3DumpFunction::ProgramBanks, kX3ProgramBanksDumpLength, kX3DataDumpDataOffset,
-     kX3BankDumpRecords* kX3ProgramRecordLength},
-    {X3DumpFunction::CombinationBanks, kX3CombinationBanksDumpLength, kX3DataDumpDataOffset,
-     kX3BankDumpRecords* kX3CombinationRecordLength},
+    {X3ProgramDump::Function, X3ProgramDump::Length, kX3SingleDumpDataOffset, X3ProgramRecord::Length},
+    {X3CombinationDump::Function, X3CombinationDump::Length, kX3SingleDumpDataOffset,
+     X3CombinationRecord::Length},
+    {X3GlobalDump::Function, X3GlobalDump::Length, kX3DataDumpDataOffset, kX3GlobalRecordLength},
+    {X3DrumKitsDump::Function, X3DrumKitsDump::Length, kX3DataDumpDataOffset,
+     X3DrumEntries::kEntryCount* X3DrumEntry::Length},
+    {X3ProgramBanksDump::Function, X3ProgramBanksDump::Length, kX3DataDumpDataOffset,
+     kX3BankDumpRecords* X3ProgramRecord::Length},
+    {X3CombinationBanksDump::Function, X3CombinationBanksDump::Length, kX3DataDumpDataOffset,
+     kX3BankDumpRecords* X3CombinationRecord::Length},
 };
 
 // The data a message of `kind` carries, by the reference unpacker; empty when it must be refused.
@@ -44,25 +44,25 @@ std::optional<QByteArray> expectedData(const Kind& kind, const QByteArray& messa
 
 QByteArray unpacked(const Kind& kind, const QByteArray& message, bool& ok) {
     switch (kind.function) {
-    case X3DumpFunction::Program:
-    case X3DumpFunction::Combination: {
-        const auto r = kind.function == X3DumpFunction::Program ? X3UnpackProgramDump(message)
+    case X3ProgramDump::Function:
+    case X3CombinationDump::Function: {
+        const auto r = kind.function == X3ProgramDump::Function ? X3UnpackProgramDump(message)
                                                                 : X3UnpackCombinationDump(message);
         ok = r.ok();
         return ok ? *r : QByteArray();
     }
-    case X3DumpFunction::Global: {
+    case X3GlobalDump::Function: {
         const auto r = X3UnpackGlobalDump(message);
         ok = r.ok();
         return ok ? r->bytes() : QByteArray();
     }
-    case X3DumpFunction::DrumKits: {
+    case X3DrumKitsDump::Function: {
         const auto r = X3UnpackDrumKitsDump(message);
         ok = r.ok();
         return ok ? r->bytes() : QByteArray();
     }
     default: {
-        const auto r = kind.function == X3DumpFunction::ProgramBanks ? X3UnpackProgramBanksDump(message)
+        const auto r = kind.function == X3ProgramBanksDump::Function ? X3UnpackProgramBanksDump(message)
                                                                      : X3UnpackCombinationBanksDump(message);
         ok = r.ok();
         if (!ok) return {};
@@ -76,9 +76,9 @@ QByteArray unpacked(const Kind& kind, const QByteArray& message, bool& ok) {
 void checkCardNames(const QByteArray& message) {
     const auto names = X3UnpackCardNames(message);
     if (!names) return;
-    fuzz::check(message.size() > kX3CardNameDataOffset && quint8(message.back()) == 0xF7, "card names frame");
+    fuzz::check(message.size() > X3CardNamesDump::DataOffset && quint8(message.back()) == 0xF7, "card names frame");
     const QByteArray data = x3test::referenceUnpack(
-        message.mid(kX3CardNameDataOffset, message.size() - 1 - kX3CardNameDataOffset));
+        message.mid(X3CardNamesDump::DataOffset, message.size() - 1 - X3CardNamesDump::DataOffset));
     const qsizetype carried = qMin<qsizetype>(names->announced, data.size() / kX3NameLength);
     fuzz::check(names->names.size() == carried, "card name count");
     for (qsizetype i = 0; i < carried; ++i)
@@ -95,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray message = input.rest();
     // Most random messages have no dump's length; most of the time give them their kind's frame.
     if (shape == 3) { // a card name message
-        message = message.leftJustified(kX3CardNameDataOffset, '\0');
+        message = message.leftJustified(X3CardNamesDump::DataOffset, '\0');
         message[kX3FunctionOffset] =
-            char(multisoundNames ? X3DumpFunction::CardMultisoundNames : X3DumpFunction::CardDrumSoundNames);
+            char(multisoundNames ? X3CardNamesDump::MultisoundFunction : X3CardNamesDump::DrumSoundFunction);
         message.append(char(0xF7));
     } else if (shape != 0) {
         message = message.leftJustified(kind.length, '\0', true);

@@ -9,7 +9,7 @@ using namespace velmora;
 
 namespace {
 
-constexpr qsizetype kLengths[] = {PatchBankDumpLength, PerformanceBankDumpLength, WaveSequenceBankDumpLength};
+constexpr qsizetype kLengths[] = {PatchBankDump::Length, PerformanceBankDump::Length, WaveSequenceBankDump::Length};
 
 } // namespace
 
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (dump.size() > BankCodeOffset) {
         const int bankCode = quint8(dump[BankCodeOffset]);
-        const bool writable = bankListOfBankDump(bankCode).has_value();
-        fuzz::check(bankFileName(ItemKind::Patch, bankCode).has_value() == writable &&
-                        bankFileLabel(bankCode).has_value() == writable,
+        const bool fileNamed = bankFileLabel(bankCode).has_value();
+        fuzz::check(bankFileName(ItemKind::Patch, bankCode).has_value() == fileNamed &&
+                        (!fileNamed || bankListOfBankDump(bankCode, WsModel::SR).has_value()),
                     "a bank without a list gets a file");
         if (const auto place = waveSequenceBankPlace(bankCode, model))
             fuzz::check(place->firstRecord >= 1 && place->listBase >= 0, "wave sequence bank place");

@@ -32,11 +32,11 @@ void checkBuffers(const VelmoraState& s) {
     const auto emptyOr = [](const QByteArray& buffer, qsizetype length) {
         return buffer.isEmpty() || buffer.size() == length;
     };
-    fuzz::check(emptyOr(s.PatchBankData, PatchBankDumpLength), "patch bank buffer");
-    fuzz::check(emptyOr(s.PerformanceBankData, PerformanceBankDumpLength), "performance bank buffer");
-    fuzz::check(emptyOr(s.WaveSequenceBankData, WaveSequenceBankDumpLength), "wave sequence bank buffer");
-    fuzz::check(s.PatchDumpData.isEmpty() || s.PatchDumpData.size() >= PatchDumpLength, "patch buffer");
-    fuzz::check(s.PerformanceDumpData.isEmpty() || s.PerformanceDumpData.size() >= PerformanceDumpLength,
+    fuzz::check(emptyOr(s.PatchBankData, PatchBankDump::Length), "patch bank buffer");
+    fuzz::check(emptyOr(s.PerformanceBankData, PerformanceBankDump::Length), "performance bank buffer");
+    fuzz::check(emptyOr(s.WaveSequenceBankData, WaveSequenceBankDump::Length), "wave sequence bank buffer");
+    fuzz::check(s.PatchDumpData.isEmpty() || s.PatchDumpData.size() >= PatchDump::Length, "patch buffer");
+    fuzz::check(s.PerformanceDumpData.isEmpty() || s.PerformanceDumpData.size() >= PerformanceDump::Length,
                 "performance buffer");
     fuzz::check(s.GlobalChannel >= 0 && s.GlobalChannel <= 15, "global channel");
 }
@@ -47,9 +47,9 @@ void checkBankFiles() {
     while (files.hasNext()) {
         const QString path = files.next();
         const QString name = QFileInfo(path).fileName();
-        const qsizetype length = name.startsWith("Patch")         ? PatchBankDumpLength
-                                 : name.startsWith("Performance") ? PerformanceBankDumpLength
-                                                                  : WaveSequenceBankDumpLength;
+        const qsizetype length = name.startsWith("Patch")         ? PatchBankDump::Length
+                                 : name.startsWith("Performance") ? PerformanceBankDump::Length
+                                                                  : WaveSequenceBankDump::Length;
         fuzz::check(QFileInfo(path).size() == length, "an automatic bank file of a wrong length");
     }
     fuzz::checkNameCache("wspatch.dtn", 35);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.SynthModel = input.choice(3);
     const int shape = input.choice(3);
     QByteArray file = input.rest();
-    const qsizetype length = patch ? PatchFileLength : PerformanceFileLength;
+    const qsizetype length = patch ? PatchFile::Length : PerformanceFile::Length;
     const quint8 function = patch ? 0x40 : 0x49;
     // Now and then the file's length, or a whole dump's frame with data bytes of any value.
     if (shape != 0) {

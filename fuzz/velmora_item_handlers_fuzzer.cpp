@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.PerformanceDumpData = dump;
         HandlePerformanceDump();
     }
-    const bool usable = dump.size() >= (patch ? PatchDumpLength : PerformanceDumpLength);
+    const bool usable = dump.size() >= (patch ? PatchDump::Length : PerformanceDump::Length);
     if (!usable) {
         fuzz::check((patch ? window.spat->text() : window.sper->text()) == nameBefore,
                     "a cut dump changed the name box");

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto model = static_cast<WsModel>(input.choice(4)); // 3: a value the settings never hold
     const int waveNameCount = input.choice(3) * 600;          // none, some, more than any directory
     const QByteArray dump = input.rest();
-    const bool usable = dump.size() >= PatchDumpLength;
+    const bool usable = dump.size() >= PatchDump::Length;
 
     const auto tables = decodePatchDump(dump, model);
     const auto name = decodePatchName(dump);

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     const auto model = static_cast<WsModel>(input.choice(4));
     const QByteArray dump = input.rest();
-    const bool usable = dump.size() >= PerformanceDumpLength;
+    const bool usable = dump.size() >= PerformanceDump::Length;
 
     const auto decoded = decodePerformanceDump(dump);
     const auto name = decodePerformanceName(dump);

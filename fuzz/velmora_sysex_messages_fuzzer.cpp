@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int(quint32(input.byte()) << 24 | quint32(input.byte()) << 16 | input.byte() << 8 | input.byte());
     fuzz::check(fuzz::sevenBit(signedValueText(value)) && fuzz::sevenBit(plainValueText(value)),
                 "value text");
-    const QByteArray address = parameterAddress(ParameterFunction, value);
+    const QByteArray address = parameterAddress(ParameterChangeMessage::Function, value);
     fuzz::check(address.size() == 3 && fuzz::sevenBit(address), "parameter address");
 
     const QString name = QString::fromUtf8(input.take(input.choice(40)));

@@ -20,6 +20,8 @@ void unloadAllForms() {
     all.Prg.unload();
     all.Combi.unload();
     all.osl.unload();
+    all.Slider.unload();
+    all.MENU.unload();
     all.PEG.unload();
     all.PGM.unload();
     all.VDF.unload();

@@ -2,7 +2,11 @@
 
 #include "halvane/midi/BankPull.h"
 #include "halvane/main/GlobalEditorWindow.h"
+#include "halvane/editors/DrumKitEditor.h"
+#include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/editors/EditorStandIns.h"
+#include "halvane/editors/ProgramEditorWindow.h"
+#include "halvane/editors/ProgramPopups.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"
@@ -41,6 +45,8 @@ struct HalvaneForms {
     forms::FormSlot<halvane::Prg> Prg;
     forms::FormSlot<halvane::Combi> Combi;
     forms::FormSlot<halvane::osl> osl;
+    forms::FormSlot<halvane::Slider> Slider;
+    forms::FormSlot<halvane::MENU> MENU;
     forms::FormSlot<halvane::PEG> PEG;
     forms::FormSlot<halvane::PGM> PGM;
     forms::FormSlot<halvane::VDF> VDF;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/GlobalRecord.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/data/ProgramRecord.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
 
@@ -143,6 +145,19 @@ struct X3MainMenuState {
     int UpdateCubaseScriptFlag = 0; // the write dialog's "Update Cubase Script"; not saved
 };
 
+// The program editor's model of the current program: the bytes the setters store (the record is
+// built from these alone), the values the controls show, the sliders' ranges, and the effect state
+// the summaries share. It starts as INIT PROG, the program the start-up makes current.
+struct X3ProgramModelState {
+    X3CommonByteStore X3ProgramCommonBytes = X3InitProgramBytes().common;
+    std::array<X3OscillatorByteStore, 2> X3OscillatorBytes = X3InitProgramBytes().oscillators;
+    std::array<int, kX3CommonControlCount> ProgramCommonValues{};
+    std::array<std::array<int, kX3OscillatorControlCount>, 2> OscillatorValues{};
+    X3CommonLimits ProgramCommonLimits{};
+    X3OscillatorLimits OscillatorLimits{};
+    X3EffectSettings X3EffectEditState = X3EffectSettingsFromBlock(X3MakeDefaultEffectBlock());
+};
+
 // The libraries' remembered files and folders, and the confirm window's answer.
 struct X3LibraryState {
     // The files each library loaded, saved or took from a search, most recent first.
@@ -163,7 +178,8 @@ struct X3LibraryState {
 };
 
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,
-                      X3PortState, X3ReceiveState, X3MainMenuState, X3LibraryState {};
+                      X3PortState, X3ReceiveState, X3MainMenuState, X3DrumKitState, X3LibraryState,
+                      X3ProgramModelState {};
 
 // The one state object of the run.
 HalvaneState& state();

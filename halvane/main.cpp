@@ -1,3 +1,4 @@
+#include "halvane/CallPoints.h"
 #include "halvane/Forms.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/StartUp.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(halvane::X3ApplicationTitle);
     halvane::installMessageWindow();
+    halvane::installCallPoints();
     halvane::forms().AMAIN->showForm();
     QTimer::singleShot(10, &StartUpTick);
     const int result = app.exec();

@@ -10,23 +10,46 @@ VelmoraForms& forms() {
     return registry;
 }
 
+void unloadMainWindowFamily() {
+    VelmoraForms& all = forms();
+    all.adex.unload();
+    all.wsstat.unload();
+    // cws: copying wave sequences
+    all.exf1.unload();
+    all.gbx.unload();
+    all.zon.unload();
+    all.mulsel.unload();
+    all.multi.unload();
+    all.state.unload();
+    all.tune.unload();
+    all.util.unload();
+    // vec: vector synthesis
+    all.v1.unload();
+    // wse: wave step editing
+    all.jsk.unload();
+    all.jsk2.unload();
+    all.micc.unload();
+    all.md.unload();
+    all.joys.unload();
+}
+
 void unloadAllForms() {
     // Closing the controller window now must not ask whether to switch to the editor.
     state().ExitMode = 1;
     VelmoraForms& all = forms();
-    all.state.unload();
     all.writec.unload();
-    all.gbx.unload();
+    all.unpk.unload();
+    all.adfeat.unload();
     all.f1.unload();
-    all.md.unload();
-    all.jsk.unload();
-    all.jsk2.unload();
-    all.micc.unload();
-    all.joys.unload();
+    unloadMainWindowFamily();
+    all.pcnt.unload();
+    all.printers.unload();
+    all.about.unload();
     all.intr.unload();
     all.rini.unload();
     all.LastCom.unload();
     all.waveselect.unload();
+    all.exf1.unload();
     all.srmess.unload();
     all.adex.unload();
     all.Mesx.unload();

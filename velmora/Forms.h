@@ -1,20 +1,27 @@
 #pragma once
 
 #include "platform/forms/FormSlot.h"
-#include "velmora/librarian/GlobalSettingsWindow.h"
-#include "velmora/librarian/MainWindow.h"
-#include "velmora/play/ControllerMixerWindow.h"
-#include "velmora/play/ControllerWindow.h"
-#include "velmora/midi/DumpWaitWindow.h"
-#include "velmora/play/JoystickPadWindow.h"
-#include "velmora/librarian/MessageWindow.h"
-#include "velmora/midi/MidiSetupWindow.h"
-#include "velmora/midi/PortHostWindow.h"
+#include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/SettingsEditorWindow.h"
+#include "velmora/librarian/AnalogInputsWindow.h"
+#include "velmora/librarian/GlobalSettingsWindow.h"
+#include "velmora/librarian/KeyboardZonesWindow.h"
+#include "velmora/librarian/LibrarianWindows.h"
+#include "velmora/librarian/MainWindow.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/MicroTuneWindow.h"
+#include "velmora/librarian/PartControlsWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/SplashWindow.h"
+#include "velmora/librarian/VelocityZonesWindow.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/midi/PortHostWindow.h"
 #include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/play/ControllerMixerWindow.h"
+#include "velmora/play/ControllerWindow.h"
+#include "velmora/play/JoystickPadWindow.h"
 
 namespace velmora {
 
@@ -35,12 +42,30 @@ struct VelmoraForms {
     forms::FormSlot<velmora::adex> adex;
     forms::FormSlot<velmora::LastCom> LastCom;
     forms::FormSlot<velmora::waveselect> waveselect; // the wave directory, hidden until asked for
-    forms::FormSlot<velmora::DumpWaitWindow> state; // the dump-wait window
-    forms::FormSlot<velmora::gbx> gbx;              // "Wavestation Global Settings"
-    forms::FormSlot<velmora::writec> writec;        // the write dialog
+    forms::FormSlot<velmora::DumpWaitWindow> state;  // the dump-wait window
+    forms::FormSlot<velmora::gbx> gbx;               // "Wavestation Global Settings"
+    forms::FormSlot<velmora::writec> writec;         // the write dialog
+    forms::FormSlot<velmora::zon> zon;               // keyboard zones
+    forms::FormSlot<velmora::v1> v1;                 // velocity zones
+    forms::FormSlot<velmora::pcnt> pcnt;             // part controls
+    forms::FormSlot<velmora::multi> multi;           // the multiset editor
+    forms::FormSlot<velmora::mulsel> mulsel;         // the multiset choice
+    forms::FormSlot<velmora::tune> tune;             // micro-tune scales
+    forms::FormSlot<velmora::adfeat> adfeat;         // the A/D's analog inputs
+    forms::FormSlot<velmora::unpk> unpk;             // the bank SysEx file manager
+    forms::FormSlot<velmora::util> util;             // the organiser
+    forms::FormSlot<velmora::wsstat> wsstat;         // usage statistics
+    forms::FormSlot<velmora::printers> printers;     // bank printout
+    forms::FormSlot<velmora::about> about;           // "Thanks..."
+    forms::FormSlot<velmora::exf1> exf1;             // the effects editor
 };
 
 VelmoraForms& forms();
+
+// Closing the main window: the windows it opened, in the order that keeps each one's unload code
+// safe (the multiset choice still sends while the ports are open; the MIDI setup window then closes
+// the ports), the controller window last.
+void unloadMainWindowFamily();
 
 // Unloads every window in an order that keeps each one's unload code safe: the main window, the
 // MIDI setup window (which unloads the port host and closes the ports), the controller window,

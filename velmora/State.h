@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velmora/data/EffectBlock.h"
+#include "velmora/data/EffectSlots.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 
@@ -87,6 +88,12 @@ struct SessionState {
     int EditorWindowOpen = 0; // 1 once the main window has loaded
 };
 
+// The A/D's analog inputs: one character per setting.
+inline constexpr int AnalogInputSettingsLength = 40;
+struct AnalogInputState {
+    QByteArray AnalogInputSettings;
+};
+
 // Filling controls from data: while WsUpdatingControls is 1 every handler that would send returns
 // without sending.
 struct DisplayState {
@@ -109,10 +116,22 @@ struct PatchState : PatchTables {
 
 // The effect block of the current performance or multiset: the raw block the effects editor decodes
 // per effect family (UnpackedEffects, with its EffectBlockLoaded flag) and the settings derived from
-// it (Effects: Effect1Type .. Mix4ModAmount).
+// it (Effects: Effect1Type .. Mix4ModAmount); beside them the editor's slots of each effect: the
+// value each control last stored and the address each control sends to.
 struct EffectsState {
     velmora::UnpackedEffectBlock UnpackedEffects;
     velmora::EffectSettings Effects;
+    EffectSlotValues Effect1Values;
+    EffectSlotValues Effect2Values;
+    EffectSlotAddresses Effect1Addresses;
+    EffectSlotAddresses Effect2Addresses;
+
+    // Effect 1 or 2 (anything but 2 is effect 1).
+    EffectSlotValues& EffectValues(int effect) { return effect == 2 ? Effect2Values : Effect1Values; }
+    EffectSlotAddresses& EffectAddresses(int effect) {
+        return effect == 2 ? Effect2Addresses : Effect1Addresses;
+    }
+    int EffectType(int effect) const { return effect == 2 ? Effects.Effect2Type : Effects.Effect1Type; }
 };
 
 // The receive path: the message being dispatched and the last message of each kind, held whole.
@@ -125,6 +144,7 @@ struct ReceiveState {
     QByteArray SystemDumpData;       // function 51 or 5A, whichever came last
     QByteArray MultisetBankData;     // function 55 or 62
     int LastKeyboardNote = 0;        // data 1 of the external keyboard's last message
+    int LastKeyboardNoteOn = 0;      // the note of its last note-on (velocity above 0): zones learn it
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
 };
 
@@ -155,7 +175,8 @@ struct VelmoraState : SynthesizerState,
                       PatchState,
                       EffectsState,
                       ReceiveState,
-                      WriteState {};
+                      WriteState,
+                      AnalogInputState {};
 
 // The one state object of the run.
 VelmoraState& state();

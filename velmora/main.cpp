@@ -1,5 +1,5 @@
+#include "velmora/CallPoints.h"
 #include "velmora/Forms.h"
-#include "velmora/midi/RequestCallPoints.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/SplashWindow.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(
         QString("%1.%2").arg(velmora::VersionMajor).arg(velmora::VersionMinor));
     velmora::installMessageWindow();
-    velmora::installRequestCallPoints();
+    velmora::installCallPoints();
     velmora::forms().intr->showForm();
     const int result = app.exec();
     velmora::unloadAllForms();

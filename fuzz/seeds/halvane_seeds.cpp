@@ -2,6 +2,7 @@
 // makers. Each seed starts with the choice bytes its target reads first.
 
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
@@ -47,23 +48,23 @@ QByteArray cardNames(int count) {
 int main(int argc, char** argv) {
     fuzz::SeedWriter seeds(fuzz::seedFolderArgument(argc, argv));
 
-    const QByteArray program = namedRecord("Warm Pad", kX3ProgramRecordLength, 1);
-    const QByteArray combination = namedRecord("Big Split", kX3CombinationRecordLength, 2);
-    const QByteArray programDump = buildDump(X3DumpFunction::Program, false, program, 3);
-    const QByteArray combinationDump = buildDump(X3DumpFunction::Combination, false, combination);
-    const QByteArray globalDump = buildDump(X3DumpFunction::Global, true, MakeDefaultGlobal());
-    const QByteArray drumDump = buildDump(X3DumpFunction::DrumKits, true, patternBytes(1680, 3));
+    const QByteArray program = namedRecord("Warm Pad", X3ProgramRecord::Length, 1);
+    const QByteArray combination = namedRecord("Big Split", X3CombinationRecord::Length, 2);
+    const QByteArray programDump = buildDump(X3ProgramDump::Function, false, program, 3);
+    const QByteArray combinationDump = buildDump(X3CombinationDump::Function, false, combination);
+    const QByteArray globalDump = buildDump(X3GlobalDump::Function, true, MakeDefaultGlobal());
+    const QByteArray drumDump = buildDump(X3DrumKitsDump::Function, true, patternBytes(1680, 3));
     const QByteArray programBanks =
-        buildDump(X3DumpFunction::ProgramBanks, true, records("BANK PROG", kX3ProgramRecordLength, 200, 100));
+        buildDump(X3ProgramBanksDump::Function, true, records("BANK PROG", X3ProgramRecord::Length, 200, 100));
     const QByteArray combinationBanks = buildDump(
-        X3DumpFunction::CombinationBanks, true, records("BANK COMBI", kX3CombinationRecordLength, 200, 500));
+        X3CombinationBanksDump::Function, true, records("BANK COMBI", X3CombinationRecord::Length, 200, 500));
     const QByteArray multisoundNames =
-        x3test::buildCardNamesDump(X3DumpFunction::CardMultisoundNames, 3, cardNames(3));
+        x3test::buildCardNamesDump(X3CardNamesDump::MultisoundFunction, 3, cardNames(3));
     const QByteArray drumSoundNames =
-        x3test::buildCardNamesDump(X3DumpFunction::CardDrumSoundNames, 2, cardNames(2));
-    const QByteArray allDataFirst = buildDump(X3DumpFunction::AllDataFirstPart, true, patternBytes(300, 4));
-    const QByteArray allDataSecond = buildDump(X3DumpFunction::AllDataSecondPart, true, patternBytes(200, 5));
-    const QByteArray sequencer = buildDump(X3DumpFunction::Sequencer, true, patternBytes(100, 6));
+        x3test::buildCardNamesDump(X3CardNamesDump::DrumSoundFunction, 2, cardNames(2));
+    const QByteArray allDataFirst = buildDump(X3AllDataDump::FirstPartFunction, true, patternBytes(300, 4));
+    const QByteArray allDataSecond = buildDump(X3AllDataDump::SecondPartFunction, true, patternBytes(200, 5));
+    const QByteArray sequencer = buildDump(X3SequencerDump::Function, true, patternBytes(100, 6));
     const QByteArray inquiryReply = QByteArray::fromHex("F07E0306024235000100010102F7");
     const QByteArray modeChange = QByteArray::fromHex("F04230354E02F7").insert(6, char(0));
     const QByteArray statusReplies[] = {QByteArray::fromHex("F042303521F7"),
@@ -84,9 +85,9 @@ int main(int argc, char** argv) {
     const QByteArray effects = X3MakeDefaultEffectBlock();
     X3ProgramBanks programs(MakeInitProgram(effects));
     X3CombinationBanks combinations(MakeInitCombination(effects));
-    programs.setBankBytes(X3ProgramBanks::A, records("IMAGE PROG", kX3ProgramRecordLength, 100, 900));
+    programs.setBankBytes(X3ProgramBanks::A, records("IMAGE PROG", X3ProgramRecord::Length, 100, 900));
     combinations.setBankBytes(X3CombinationBanks::B,
-                              records("IMAGE CMB", kX3CombinationRecordLength, 100, 1200));
+                              records("IMAGE CMB", X3CombinationRecord::Length, 100, 1200));
     X3DrumEntries drums;
     drums.setBytes(patternBytes(1680, 8));
     const QByteArray image =
@@ -112,9 +113,9 @@ int main(int argc, char** argv) {
               QByteArray(nameFile).replace("\r\n", "\n").chopped(1));
 
     seeds.add("halvane_card_caches_fuzzer", bytes({1, 0}),
-              records("CARD PROG", kX3ProgramRecordLength, 336, 40));
+              records("CARD PROG", X3ProgramRecord::Length, 336, 40));
     seeds.add("halvane_card_caches_fuzzer", bytes({0, 0}),
-              records("CARD CMB", kX3CombinationRecordLength, 150, 60));
+              records("CARD CMB", X3CombinationRecord::Length, 150, 60));
 
     X3DrumKitFile drumKit;
     for (int key = 0; key < X3DrumKeyCount; ++key) {
@@ -158,12 +159,13 @@ int main(int argc, char** argv) {
                                                      bytes({3, 0, 7, 10}) + QByteArray("Named\0One") +
                                                      QByteArray(1680, char(193)));
 
-    // Dropped files: the place, the edit mode + 1, the length shape (5 keeps the file), the function byte.
+    // Dropped files: the place (4: the program editor), the edit mode + 1, the length shape (5 keeps the file), the function byte.
     seeds.add("halvane_file_drop_fuzzer", bytes({1, 1, 5, 0}), programBanks);
     seeds.add("halvane_file_drop_fuzzer", bytes({2, 2, 5, 0}), combinationBanks);
     seeds.add("halvane_file_drop_fuzzer", bytes({0, 0, 5, 0}), image);
     seeds.add("halvane_file_drop_fuzzer", bytes({3, 1, 5, 0}), programDump);
     seeds.add("halvane_file_drop_fuzzer", bytes({3, 2, 5, 0}), combinationDump);
+    seeds.add("halvane_file_drop_fuzzer", bytes({4, 1, 5, 0}), programDump); // onto the program editor
 
     seeds.add("halvane_global_file_fuzzer", bytes({0}), globalDump);
     X3GlobalRecord tuned(MakeDefaultGlobal());
@@ -172,18 +174,26 @@ int main(int argc, char** argv) {
     tuned.setUserScaleOffset(4, -99);
     seeds.add("halvane_global_file_fuzzer", bytes({0}), X3PackGlobalDump(tuned, 5));
 
+    // The drum kit editor: button, bank, channels, view, octave, first note, strip, sound (two
+    // bytes), slider, its value, card names, another note; then the 1,680 entry bytes.
+    seeds.add("halvane_drum_kit_editor_fuzzer", bytes({1, 1, 0, 3, 0, 2, 57, 2, 0, 163, 0, 0xF6, 70, 5}),
+              patternBytes(1680, 5));
+    const QByteArray initialKit = X3InitialDrumKit();
+    seeds.add("halvane_drum_kit_editor_fuzzer", bytes({0, 0, 5, 9, 1, 0, 0, 0, 0, 228, 3, 0x1E, 0, 59}),
+              initialKit + initialKit + initialKit + initialKit);
+
     // The bank pull: programs or combinations, the bank, then one dump per chunk.
     QByteArray pulledPrograms = bytes({1, 2});
     for (int number = 0; number < X3ProgramBanks::kBankSize; ++number)
         pulledPrograms +=
-            char(kX3ProgramDumpLength) +
-            buildDump(X3DumpFunction::Program, false, namedRecord("PULLED", kX3ProgramRecordLength, number));
+            char(X3ProgramDump::Length) +
+            buildDump(X3ProgramDump::Function, false, namedRecord("PULLED", X3ProgramRecord::Length, number));
     seeds.add("halvane_bank_pull_fuzzer", pulledPrograms);
     QByteArray pulledCombinations = bytes({0, 3});
     for (int number = 0; number < X3CombinationBanks::kBankSize; ++number)
-        pulledCombinations += char(kX3CombinationDumpLength) +
-                              buildDump(X3DumpFunction::Combination, false,
-                                        namedRecord("PULLED", kX3CombinationRecordLength, number));
+        pulledCombinations += char(X3CombinationDump::Length) +
+                              buildDump(X3CombinationDump::Function, false,
+                                        namedRecord("PULLED", X3CombinationRecord::Length, number));
     seeds.add("halvane_bank_pull_fuzzer", pulledCombinations);
     seeds.add("halvane_bank_pull_fuzzer", bytes({1, 4}) + stream.mid(context.size()));
 
@@ -195,5 +205,11 @@ int main(int argc, char** argv) {
     seeds.add("halvane_file_loading_fuzzer", bytes({2, 7, 0}), programDump);
     seeds.add("halvane_file_loading_fuzzer", bytes({3, 7, 0}), combinationDump);
     seeds.add("halvane_file_loading_fuzzer", bytes({4, 7, 0}), sequencer);
+
+    // The program model: the record's length (two bytes), the record, then edits (a setter with its
+    // oscillator and byte, a parameter entry, a refresh, the no-send flag).
+    seeds.add("halvane_program_record_fuzzer", bytes({0, 164}) + program,
+              bytes({0, 30, 1, 200, 1, 2, 29, 251, 1, 2, 0, 1, 0, 120, 3, 0, 0, 3, 7, 9}));
+    seeds.add("halvane_program_record_fuzzer", bytes({0, 120}), program.left(120));
     return 0;
 }

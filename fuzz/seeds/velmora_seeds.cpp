@@ -8,6 +8,8 @@
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/ControllerSetFile.h"
 
+#include <array>
+
 using wstest::bytes;
 using wstest::WsDumpBuilder;
 
@@ -60,6 +62,55 @@ int main(int argc, char** argv) {
         seeds.add("velmora_effect_block_fuzzer", bytes({0, 39, 3, 0x45}), performance);
     seeds.add("velmora_effect_block_fuzzer", bytes({3, 0, 40, 2, 0xC2}), performances[0].left(80));
 
+    // Types of both effects, the number of type picks and each pick (effect, type), then the block.
+    const int effectBlockOffset = WsDumpBuilder::effectByte(0) - 1;
+    seeds.add("velmora_effect_layout_fuzzer", bytes({1, 7, 3, 0, 21, 1, 5, 0, 33}),
+              performances[0].mid(effectBlockOffset));
+    seeds.add("velmora_effect_layout_fuzzer", bytes({60, 0, 2, 1, 9, 0, 0}),
+              performances[1].mid(effectBlockOffset));
+    // The families' edge cases: both effects' parameter bytes p0 .. p7 and their types, one pick of
+    // effect 2's type back to its own.
+    const struct {
+        int type1, type2;
+        std::array<int, 8> p1, p2;
+    } edgeBlocks[] = {
+        {10, 12, {0, 0, 0x11, 0, 0, 0x14, 0, 0}, {0, 0, 0, 0, 0, 0x0C, 0, 0}},
+        {13, 14, {0x32, 0x28, 6, 77, 120, 0x45, 0, 0}, {0xFF, 0xFF, 20, 255, 255, 0xFF, 0, 0}},
+        {15, 16, {0, 0xC0, 0xFA, 0x4C, 101, 0x80, 0x14, 0x19}, {0, 0, 0xE6, 200, 100, 0x3F, 0x14, 0x0D}},
+        {17, 17, {0x07, 0xF4, 1, 156, 9, 0x20, 0x01, 0x9C}, {0, 0xF4, 2, 100, 0, 0, 0x02, 0x70}},
+        {18, 20, {0, 0x05, 0x32, 30, 40, 0x70, 0x5F, 0xF3}, {0, 0, 0, 30, 40, 0, 0x9F, 0x73}},
+        {21, 23, {0x12, 0x10, 40, 0x33, 120, 0x94, 0x9D, 0x92}, {0, 0, 0, 0, 0, 0x34, 0x5D, 0x42}},
+        {24, 24, {0x05, 0x20, 40, 30, 0x25, 0x93, 0x92, 0x14}, {0, 0, 0, 0, 0, 0x20, 0x70, 0}},
+        {25, 27, {0x31, 0xC4, 50, 0x46, 0xFB, 0x9C, 0x45, 0x16}, {0, 0, 0, 0x32, 0x14, 0, 0, 0}},
+        {28, 33, {0x06, 0x50, 12, 70, 40, 0x2E, 0x13, 0}, {0, 0, 90, 0, 0x63, 0x70, 0x15, 0}},
+        {39, 40, {0x05, 0xF4, 1, 0x9C, 60, 200, 0x2A, 0x63}, {0x05, 0xF4, 1, 0x64, 0, 200, 0, 0}},
+        {46, 47, {0x04, 0xF4, 1, 0x80, 30, 0x50, 0x3C, 0}, {0x03, 0x04, 0xF1, 50, 0xF4, 0x20, 0x01, 0x01}},
+        {49, 50, {0x02, 0x07, 10, 20, 30, 40, 50, 0}, {0x62, 0x40, 55, 0x37, 0x1E, 0, 0, 0}},
+        {53, 49, {0xF2, 0, 0, 0, 0, 0, 0, 0}, {0x02, 0x03, 0, 0, 0, 0, 0, 0}},
+        {29, 30, {0x35, 0x6F, 0x78, 0x35, 0x9F, 0xDF, 0x91, 0x50}, {0, 0, 0, 0x24, 0, 0x40, 0x60, 0}},
+        {31, 32, {0x16, 0x92, 70, 0x14, 33, 0x45, 0x13, 0xF6}, {0x26, 0, 0, 0, 0, 0, 0, 0x9C}},
+        {34, 36, {0x2B, 0x14, 40, 55, 0x1E, 0x1D, 0x13, 0}, {0x03, 0x85, 0x05, 0x9E, 0x2B, 0x34, 0x1C, 0x14}},
+        {37,
+         38,
+         {0x28, 0x85, 0xF6, 0x2C, 0x32, 0x7A, 0xB3, 0x5E},
+         {0, 0x05, 0x10, 0x20, 0x30, 0x4A, 0x42, 0x44}},
+        {41, 45, {0x07, 0xC8, 1, 0xEC, 44, 0x1E, 0x32, 0x9C}, {0x07, 0xC8, 1, 0xEC, 44, 0x1E, 0x32, 0x9C}},
+        {43, 44, {0x07, 0xC8, 2, 0xEC, 44, 0x1E, 0x32, 0x9C}, {0, 0xF4, 1, 0x64, 200, 100, 99, 0x64}},
+        {48,
+         54,
+         {0x61, 0x35, 0x27, 0xB2, 0xE9, 0x2C, 0x10, 0x46},
+         {0x58, 0x4B, 0x9E, 0x63, 0x37, 0xE8, 0xA8, 0x32}},
+    };
+    for (const auto& edge : edgeBlocks) {
+        WsDumpBuilder performance = WsDumpBuilder::performance();
+        for (int i = 0; i < 8; ++i) {
+            performance.byte(WsDumpBuilder::effectByte(5 + i), edge.p1[static_cast<std::size_t>(i)]);
+            performance.byte(WsDumpBuilder::effectByte(13 + i), edge.p2[static_cast<std::size_t>(i)]);
+        }
+        seeds.add("velmora_effect_layout_fuzzer", bytes({edge.type1, edge.type2, 1, 1, edge.type2}),
+                  performance.message().mid(effectBlockOffset));
+    }
+
     seeds.add("velmora_nibble_fields_fuzzer", bytes({0x0A, 0x0B, 0x12, 0x03, 4, 0x5D, 0x03}), patches[0]);
     seeds.add("velmora_nibble_fields_fuzzer", bytes({0xFF, 0x7F, 0x00, 0x10, 8, 0x73, 0x01}),
               performances[0]);
@@ -82,6 +133,7 @@ int main(int argc, char** argv) {
     seeds.add("velmora_name_cache_fuzzer",
               bytes({4, 2, 18}) + QByteArray("07 Soft Strings   ") + bytes({5}) + "short", cache);
     seeds.add("velmora_name_cache_fuzzer", bytes({40, 1, 3}) + "abc", cache.left(100));
+    seeds.add("velmora_name_lists_fuzzer", cache, QByteArray(18 * 57, '\0') + "58 Only Record    ");
 
     const QByteArray controllerNames = velmora::controllerNamesText(velmora::defaultControllerNames());
     seeds.add("velmora_controller_names_fuzzer", bytes({9}), controllerNames);
@@ -118,6 +170,12 @@ int main(int argc, char** argv) {
     seeds.add("velmora_system_setup_fuzzer", bytes({0}), setup);
     seeds.add("velmora_system_setup_fuzzer", bytes({30}), setup);
     seeds.add("velmora_dispatch_fuzzer", bytes({1, 0, 1, 0}), setup);
+
+    const QByteArray tuning = wstest::microTuneDump({{0, 0, -99}, {5, 7, 42}, {11, 11, 99}});
+    seeds.add("velmora_micro_tune_fuzzer", tuning);
+    seeds.add("velmora_micro_tune_fuzzer", "wsr" + tuning.mid(3));
+    seeds.add("velmora_analog_input_file_fuzzer", QByteArray(40, '0'));
+    seeds.add("velmora_analog_input_file_fuzzer", QByteArray("127 9 16 3  1010011099 42 0  7  1abcdefg"));
 
     // Bank dumps: the kind (patch, performance, wave sequence), the length shape, the model.
     const QByteArray banks[] = {wstest::patchBankDump(0, {"Soft Strings", "Glass Bells"}),

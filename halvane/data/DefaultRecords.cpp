@@ -17,13 +17,13 @@ template <std::size_t N> QByteArray bytesOf(const std::array<quint8, N>& values)
 QByteArray defaultTimbreBlock() {
     // Program 0, volume 100, no transpose or detune, pan CNT (5), send D 2, full key and velocity
     // range, MIDI channel 1 with the timbre switched off.
-    return bytesOf(std::array<quint8, kX3TimbreBlockLength>{0, 100, 0, 0, 5, 2, 127, 0, 127, 1, 0, 16});
+    return bytesOf(std::array<quint8, X3TimbreBlock::Length>{0, 100, 0, 0, 5, 2, 127, 0, 127, 1, 0, 16});
 }
 
 } // namespace
 
 QByteArray X3MakeDefaultEffectBlock() {
-    return bytesOf(std::array<quint8, kX3EffectBlockLength>{1,  19, 100, 100, 100, 100, 101, 1, 0, 18,
+    return bytesOf(std::array<quint8, X3EffectBlock::Length>{1,  19, 100, 100, 100, 100, 101, 1, 0, 18,
                                                             0,  31, 60,  62,  0,   255, 253, 0, 0, 99,
                                                             10, 3,  0,   26,  0,   4,   4,   0, 0});
 }
@@ -36,23 +36,23 @@ QByteArray fitToLength(const QByteArray& bytes, qsizetype length) {
 
 QByteArray MakeInitProgram(const QByteArray& effectBlock) {
     QByteArray record("INIT PROG ");
-    record.append(QByteArray(kX3ProgramEffectBlockOffset - kX3NameLength, '\0'));
-    record.append(fitToLength(effectBlock, kX3EffectBlockLength));
+    record.append(QByteArray(X3ProgramRecord::EffectBlockOffset - kX3NameLength, '\0'));
+    record.append(fitToLength(effectBlock, X3EffectBlock::Length));
     return record;
 }
 
 QByteArray MakeInitCombination(const QByteArray& effectBlock) {
     QByteArray record("INIT COMBI");
     record.append('\0');
-    record.append(fitToLength(effectBlock, kX3EffectBlockLength));
+    record.append(fitToLength(effectBlock, X3EffectBlock::Length));
     const QByteArray timbre = defaultTimbreBlock();
-    for (int t = 0; t < kX3TimbreCount; ++t)
+    for (int t = 0; t < X3CombinationRecord::TimbreCount; ++t)
         record.append(timbre);
     return record;
 }
 
 QByteArray MakeEmptyDrumEntry() {
-    return QByteArray(kX3DrumEntryLength, '\0');
+    return QByteArray(X3DrumEntry::Length, '\0');
 }
 
 QByteArray MakeDefaultGlobal() {

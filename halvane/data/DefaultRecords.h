@@ -8,31 +8,44 @@ namespace halvane {
 
 constexpr qsizetype kX3NameLength = 10;
 
-constexpr qsizetype kX3EffectBlockLength = 29;
+// The effect setting at the end of every program, inside every combination and as the multi setup.
+struct X3EffectBlock {
+    static constexpr qsizetype Length = 29;
+};
 
-constexpr qsizetype kX3ProgramRecordLength = 164;
-constexpr qsizetype kX3ProgramNameOffset = 0;
-constexpr qsizetype kX3ProgramEffectBlockOffset = 135;
+// The unpacked program.
+struct X3ProgramRecord {
+    static constexpr qsizetype Length = 164;
+    static constexpr qsizetype NameOffset = 0;
+    static constexpr qsizetype EffectBlockOffset = 135;
+};
 
-constexpr qsizetype kX3CombinationRecordLength = 136;
-constexpr qsizetype kX3CombinationNameOffset = 0;
-constexpr qsizetype kX3CombinationUnreadByteOffset = 10;
-constexpr qsizetype kX3CombinationEffectBlockOffset = 11;
-constexpr qsizetype kX3CombinationTimbreOffset = 40;
-constexpr qsizetype kX3TimbreBlockLength = 12;
-constexpr int kX3TimbreCount = 8;
-// Byte 12 of a timbre block: MIDI channel in bits 0..3, timbre off in bit 4.
-constexpr qsizetype kX3TimbreChannelOffset = 11;
-constexpr quint8 kX3TimbreOffBit = 0x10;
+// One timbre of a combination. Its byte 12: MIDI channel in bits 0..3, timbre off in bit 4.
+struct X3TimbreBlock {
+    static constexpr qsizetype Length = 12;
+    static constexpr qsizetype ChannelOffset = 11;
+    static constexpr quint8 OffBit = 0x10;
+};
 
-constexpr qsizetype kX3DrumEntryLength = 7;
+// The unpacked combination: name, one byte the program never reads, the effect block, 8 timbres.
+struct X3CombinationRecord {
+    static constexpr qsizetype Length = 136;
+    static constexpr qsizetype NameOffset = 0;
+    static constexpr qsizetype UnreadByteOffset = 10;
+    static constexpr qsizetype EffectBlockOffset = 11;
+    static constexpr qsizetype TimbreOffset = 40;
+    static constexpr int TimbreCount = 8;
+
+    // Offset of timbre t (0..7).
+    static constexpr qsizetype timbreOffset(int timbre) { return TimbreOffset + X3TimbreBlock::Length * timbre; }
+};
+
+// One drum-kit note.
+struct X3DrumEntry {
+    static constexpr qsizetype Length = 7;
+};
 
 constexpr qsizetype kX3GlobalRecordLength = 28;
-
-// Offset of timbre t (0..7) of a combination record.
-constexpr qsizetype x3TimbreOffset(int timbre) {
-    return kX3CombinationTimbreOffset + kX3TimbreBlockLength * timbre;
-}
 
 // Effect 1 "Hall", effect 2 "Chorus 1", serial, both effects off.
 QByteArray X3MakeDefaultEffectBlock();

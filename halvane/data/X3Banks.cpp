@@ -74,29 +74,29 @@ QByteArray X3RecordBanks::recordsFrom(int firstBank, int count) const {
 }
 
 X3ProgramBanks::X3ProgramBanks(const QByteArray& initProgram)
-    : X3RecordBanks(kX3ProgramRecordLength, {kBankSize, kBankSize, kBankSize, kBankSize, kGmBankSize},
+    : X3RecordBanks(X3ProgramRecord::Length, {kBankSize, kBankSize, kBankSize, kBankSize, kGmBankSize},
                     initProgram) {}
 
 X3CombinationBanks::X3CombinationBanks(const QByteArray& initCombination)
-    : X3RecordBanks(kX3CombinationRecordLength, {kBankSize, kBankSize, kBankSize, kBankSize},
+    : X3RecordBanks(X3CombinationRecord::Length, {kBankSize, kBankSize, kBankSize, kBankSize},
                     initCombination) {}
 
 X3DrumEntries::X3DrumEntries() : bytes_(MakeEmptyDrumEntry().repeated(kEntryCount)) {}
 
 QByteArray X3DrumEntries::entry(int index) const {
     if (index < 0 || index >= kEntryCount) return {};
-    return bytes_.mid(index * kX3DrumEntryLength, kX3DrumEntryLength);
+    return bytes_.mid(index * X3DrumEntry::Length, X3DrumEntry::Length);
 }
 
 bool X3DrumEntries::setEntry(int index, const QByteArray& entry) {
     if (index < 0 || index >= kEntryCount) return false;
-    const QByteArray stored = entry.size() == kX3DrumEntryLength ? entry : MakeEmptyDrumEntry();
-    bytes_.replace(index * kX3DrumEntryLength, kX3DrumEntryLength, stored);
+    const QByteArray stored = entry.size() == X3DrumEntry::Length ? entry : MakeEmptyDrumEntry();
+    bytes_.replace(index * X3DrumEntry::Length, X3DrumEntry::Length, stored);
     return true;
 }
 
 bool X3DrumEntries::setBytes(const QByteArray& bytes) {
-    if (bytes.size() != kEntryCount * kX3DrumEntryLength) return false;
+    if (bytes.size() != kEntryCount * X3DrumEntry::Length) return false;
     bytes_ = bytes;
     return true;
 }

@@ -43,58 +43,58 @@ X3BankPair splitBankPair(const QByteArray& records, qsizetype recordLength) {
 } // namespace
 
 QByteArray X3PackProgramDump(const QByteArray& program, int globalChannel) {
-    return packDump(X3DumpFunction::Program, DataStart::AfterFunction,
-                    fitToLength(program, kX3ProgramRecordLength), globalChannel);
+    return packDump(X3ProgramDump::Function, DataStart::AfterFunction,
+                    fitToLength(program, X3ProgramRecord::Length), globalChannel);
 }
 
 QByteArray X3PackCombinationDump(const QByteArray& combination, int globalChannel) {
-    return packDump(X3DumpFunction::Combination, DataStart::AfterFunction,
-                    fitToLength(combination, kX3CombinationRecordLength), globalChannel);
+    return packDump(X3CombinationDump::Function, DataStart::AfterFunction,
+                    fitToLength(combination, X3CombinationRecord::Length), globalChannel);
 }
 
 QByteArray X3PackMultiDump(const QByteArray& effectBlock, int globalChannel) {
-    return packDump(X3DumpFunction::Multi, DataStart::AfterZeroByte,
-                    fitToLength(effectBlock, kX3EffectBlockLength), globalChannel);
+    return packDump(X3MultiDump::Function, DataStart::AfterZeroByte,
+                    fitToLength(effectBlock, X3EffectBlock::Length), globalChannel);
 }
 
 QByteArray X3PackGlobalDump(const X3GlobalRecord& global, int globalChannel) {
-    return packDump(X3DumpFunction::Global, DataStart::AfterZeroByte, global.bytes(), globalChannel);
+    return packDump(X3GlobalDump::Function, DataStart::AfterZeroByte, global.bytes(), globalChannel);
 }
 
 QByteArray X3PackDrumKitsDump(const X3DrumEntries& drums, int globalChannel) {
-    return packDump(X3DumpFunction::DrumKits, DataStart::AfterZeroByte, drums.bytes(), globalChannel);
+    return packDump(X3DrumKitsDump::Function, DataStart::AfterZeroByte, drums.bytes(), globalChannel);
 }
 
 QByteArray X3PackProgramBanksDump(const X3ProgramBanks& banks, int firstBank, int globalChannel) {
-    return packDump(X3DumpFunction::ProgramBanks, DataStart::AfterZeroByte,
+    return packDump(X3ProgramBanksDump::Function, DataStart::AfterZeroByte,
                     banks.recordsFrom(firstBank, kX3BankDumpRecords), globalChannel);
 }
 
 QByteArray X3PackCombinationBanksDump(const X3CombinationBanks& banks, int firstBank, int globalChannel) {
-    return packDump(X3DumpFunction::CombinationBanks, DataStart::AfterZeroByte,
+    return packDump(X3CombinationBanksDump::Function, DataStart::AfterZeroByte,
                     banks.recordsFrom(firstBank, kX3BankDumpRecords), globalChannel);
 }
 
 X3Result<QByteArray> X3UnpackProgramDump(const QByteArray& message) {
-    return unpackDump(message, X3DumpFunction::Program, kX3ProgramDumpLength, DataStart::AfterFunction,
-                      kX3ProgramRecordLength);
+    return unpackDump(message, X3ProgramDump::Function, X3ProgramDump::Length, DataStart::AfterFunction,
+                      X3ProgramRecord::Length);
 }
 
 X3Result<QByteArray> X3UnpackCombinationDump(const QByteArray& message) {
-    return unpackDump(message, X3DumpFunction::Combination, kX3CombinationDumpLength,
-                      DataStart::AfterFunction, kX3CombinationRecordLength);
+    return unpackDump(message, X3CombinationDump::Function, X3CombinationDump::Length,
+                      DataStart::AfterFunction, X3CombinationRecord::Length);
 }
 
 X3Result<X3GlobalRecord> X3UnpackGlobalDump(const QByteArray& message) {
-    const auto data = unpackDump(message, X3DumpFunction::Global, kX3GlobalDumpLength,
+    const auto data = unpackDump(message, X3GlobalDump::Function, X3GlobalDump::Length,
                                  DataStart::AfterZeroByte, kX3GlobalRecordLength);
     if (!data) return data.error();
     return X3GlobalRecord(*data);
 }
 
 X3Result<X3DrumEntries> X3UnpackDrumKitsDump(const QByteArray& message) {
-    const auto data = unpackDump(message, X3DumpFunction::DrumKits, kX3DrumKitsDumpLength,
-                                 DataStart::AfterZeroByte, X3DrumEntries::kEntryCount * kX3DrumEntryLength);
+    const auto data = unpackDump(message, X3DrumKitsDump::Function, X3DrumKitsDump::Length,
+                                 DataStart::AfterZeroByte, X3DrumEntries::kEntryCount * X3DrumEntry::Length);
     if (!data) return data.error();
     X3DrumEntries drums;
     drums.setBytes(*data);
@@ -102,17 +102,17 @@ X3Result<X3DrumEntries> X3UnpackDrumKitsDump(const QByteArray& message) {
 }
 
 X3Result<X3BankPair> X3UnpackProgramBanksDump(const QByteArray& message) {
-    const auto data = unpackDump(message, X3DumpFunction::ProgramBanks, kX3ProgramBanksDumpLength,
-                                 DataStart::AfterZeroByte, kX3BankDumpRecords * kX3ProgramRecordLength);
+    const auto data = unpackDump(message, X3ProgramBanksDump::Function, X3ProgramBanksDump::Length,
+                                 DataStart::AfterZeroByte, kX3BankDumpRecords * X3ProgramRecord::Length);
     if (!data) return data.error();
-    return splitBankPair(*data, kX3ProgramRecordLength);
+    return splitBankPair(*data, X3ProgramRecord::Length);
 }
 
 X3Result<X3BankPair> X3UnpackCombinationBanksDump(const QByteArray& message) {
-    const auto data = unpackDump(message, X3DumpFunction::CombinationBanks, kX3CombinationBanksDumpLength,
-                                 DataStart::AfterZeroByte, kX3BankDumpRecords * kX3CombinationRecordLength);
+    const auto data = unpackDump(message, X3CombinationBanksDump::Function, X3CombinationBanksDump::Length,
+                                 DataStart::AfterZeroByte, kX3BankDumpRecords * X3CombinationRecord::Length);
     if (!data) return data.error();
-    return splitBankPair(*data, kX3CombinationRecordLength);
+    return splitBankPair(*data, X3CombinationRecord::Length);
 }
 
 int X3DrumKitAfterDump(int currentProgramBank) {
@@ -121,13 +121,13 @@ int X3DrumKitAfterDump(int currentProgramBank) {
 }
 
 X3Result<X3CardNames> X3UnpackCardNames(const QByteArray& message) {
-    if (message.size() < kX3CardNameDataOffset + 1) return X3DataError::WrongLength;
+    if (message.size() < X3CardNamesDump::DataOffset + 1) return X3DataError::WrongLength;
     const quint8 function = static_cast<quint8>(message[kX3FunctionOffset]);
-    if (function != X3DumpFunction::CardMultisoundNames && function != X3DumpFunction::CardDrumSoundNames)
+    if (function != X3CardNamesDump::MultisoundFunction && function != X3CardNamesDump::DrumSoundFunction)
         return X3DataError::WrongFunction;
     if (static_cast<quint8>(message.back()) != 0xF7) return X3DataError::MissingEnd;
-    const QByteArray packed = message.mid(kX3CardNameDataOffset, message.size() - 1 - kX3CardNameDataOffset);
-    const quint8 announced = static_cast<quint8>(message[kX3CardNameCountOffset]);
+    const QByteArray packed = message.mid(X3CardNamesDump::DataOffset, message.size() - 1 - X3CardNamesDump::DataOffset);
+    const quint8 announced = static_cast<quint8>(message[X3CardNamesDump::CountOffset]);
     if (!SevenInEightPacking::hasOnlySevenBitBytes(packed) || announced > 0x7F)
         return X3DataError::DataByteOutOfRange;
     const QByteArray data = SevenInEightPacking::unpack(packed);
@@ -143,11 +143,11 @@ X3Result<X3CardNames> X3UnpackCardNames(const QByteArray& message) {
 bool X3CollectWholeDump(QByteArray& accumulator, const QByteArray& message) {
     if (message.size() <= kX3FunctionOffset) return false;
     switch (static_cast<quint8>(message[kX3FunctionOffset])) {
-    case X3DumpFunction::Sequencer:
-    case X3DumpFunction::AllDataFirstPart:
+    case X3SequencerDump::Function:
+    case X3AllDataDump::FirstPartFunction:
         accumulator = message;
         return true;
-    case X3DumpFunction::AllDataSecondPart:
+    case X3AllDataDump::SecondPartFunction:
         accumulator.append(message);
         return true;
     default:

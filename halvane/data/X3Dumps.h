@@ -13,29 +13,50 @@
 // function code, for most kinds a 00 byte, the seven-in-eight packed data, F7.
 namespace halvane {
 
-namespace X3DumpFunction {
-constexpr quint8 Program = 0x40;
-constexpr quint8 CardMultisoundNames = 0x45;
-constexpr quint8 CardDrumSoundNames = 0x47;
-constexpr quint8 Sequencer = 0x48;
-constexpr quint8 Combination = 0x49;
-constexpr quint8 ProgramBanks = 0x4C;
-constexpr quint8 CombinationBanks = 0x4D;
-constexpr quint8 AllDataFirstPart = 0x50;
-constexpr quint8 Global = 0x51;
-constexpr quint8 DrumKits = 0x52;
-constexpr quint8 Multi = 0x55;
-constexpr quint8 AllDataSecondPart = 0x56;
-} // namespace X3DumpFunction
-
-// Whole message lengths.
-constexpr qsizetype kX3ProgramDumpLength = 194;
-constexpr qsizetype kX3CombinationDumpLength = 162;
-constexpr qsizetype kX3MultiDumpLength = 41;
-constexpr qsizetype kX3GlobalDumpLength = 39;
-constexpr qsizetype kX3DrumKitsDumpLength = 1927;
-constexpr qsizetype kX3ProgramBanksDumpLength = 37493;
-constexpr qsizetype kX3CombinationBanksDumpLength = 31093;
+// Each dump by its function code (byte 5) and the exact length of the whole message where it has one.
+struct X3ProgramDump { // the current program, packed right after the function byte
+    static constexpr quint8 Function = 0x40;
+    static constexpr qsizetype Length = 194;
+};
+struct X3CombinationDump { // the current combination, packed right after the function byte
+    static constexpr quint8 Function = 0x49;
+    static constexpr qsizetype Length = 162;
+};
+struct X3ProgramBanksDump { // program banks A and B
+    static constexpr quint8 Function = 0x4C;
+    static constexpr qsizetype Length = 37493;
+};
+struct X3CombinationBanksDump { // combination banks A and B
+    static constexpr quint8 Function = 0x4D;
+    static constexpr qsizetype Length = 31093;
+};
+struct X3GlobalDump {
+    static constexpr quint8 Function = 0x51;
+    static constexpr qsizetype Length = 39;
+};
+struct X3DrumKitsDump { // all four drum kits
+    static constexpr quint8 Function = 0x52;
+    static constexpr qsizetype Length = 1927;
+};
+struct X3MultiDump { // the multi setup's effect block; the X3 only ever receives it
+    static constexpr quint8 Function = 0x55;
+    static constexpr qsizetype Length = 41;
+};
+struct X3SequencerDump { // kept whole for saving
+    static constexpr quint8 Function = 0x48;
+};
+struct X3AllDataDump { // two messages, kept whole for saving
+    static constexpr quint8 FirstPartFunction = 0x50;
+    static constexpr quint8 SecondPartFunction = 0x56;
+};
+// Names of the PCM card's multisounds (45) or drum sounds (47): byte 7 is the number of names, the
+// packed names follow.
+struct X3CardNamesDump {
+    static constexpr quint8 MultisoundFunction = 0x45;
+    static constexpr quint8 DrumSoundFunction = 0x47;
+    static constexpr qsizetype CountOffset = 6;
+    static constexpr qsizetype DataOffset = 7;
+};
 
 // Byte 5 of every X3 message.
 constexpr qsizetype kX3FunctionOffset = 4;
@@ -43,9 +64,6 @@ constexpr qsizetype kX3FunctionOffset = 4;
 // 00 byte that follows it.
 constexpr qsizetype kX3SingleDumpDataOffset = 5;
 constexpr qsizetype kX3DataDumpDataOffset = 6;
-// Card name dumps: byte 7 is the number of names, the packed names follow.
-constexpr qsizetype kX3CardNameCountOffset = 6;
-constexpr qsizetype kX3CardNameDataOffset = 7;
 
 // Records each bank dump carries: two banks of 100.
 constexpr int kX3BankDumpRecords = 200;

@@ -4,35 +4,14 @@
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace halvane {
 
 namespace {
 
-// Program record fields (offsets from 0).
-constexpr qsizetype kOscillatorModeOffset = 10;
-constexpr qsizetype kMultisoundLowOffset[2] = {12, 15};
-constexpr qsizetype kMultisoundBankOffset[2] = {13, 16};
-constexpr qsizetype kOscillatorLevelOffset[2] = {65, 112};
-constexpr qsizetype kOscillatorSendsOffset[2] = {82, 129};
-constexpr qsizetype kOscillatorPanOffset[2] = {86, 133};
-constexpr int kOscillatorModeDouble = 1;
-constexpr int kOscillatorModeDrums = 2;
-constexpr int kLastDrumKit = 15;
-constexpr int kFirstCardMultisound = 340;
-constexpr int kMultisoundBankSize = 256;
-constexpr int kFirstCardBank = 2;
-constexpr int kPanOffAbove = 99;
-constexpr qsizetype kShortestAppliedProgram = 100;
-
-// Effect block fields.
-constexpr qsizetype kEffect1TypeOffset = 0;
-constexpr qsizetype kEffect2TypeOffset = 1;
-constexpr qsizetype kEffectFlagsOffset = 8;
-constexpr int kPlacementCount = 6;
-constexpr int kEffect1OnBit = 0x01;
-constexpr int kEffect2OnBit = 0x04;
+constexpr int kOscillatorCount = 2;
 
 // Timbre block fields.
 constexpr qsizetype kTimbreProgramOffset = 0;
@@ -59,22 +38,15 @@ QString recordName(const QByteArray& record) {
     return QString::fromLatin1(record.left(kX3NameLength));
 }
 
-std::optional<QString> soundName(const QByteArray& record, int oscillator, const X3NameTables& names) {
-    int low = byteAt(record, kMultisoundLowOffset[oscillator]);
-    int bank = byteAt(record, kMultisoundBankOffset[oscillator]);
-    if (byteAt(record, kOscillatorModeOffset) == kOscillatorModeDrums) {
-        // A DRUMS program plays a drum kit: bank 0, kit index 0..15.
-        return nameAt(X3DrumKitNames(), qMin(low, kLastDrumKit));
-    }
-    if (bank >= kFirstCardBank) return nameAt(names.MultisoundNames, kFirstCardMultisound + low);
-    return nameAt(names.MultisoundNames, low + kMultisoundBankSize * bank);
+std::optional<QString> soundName(const X3ProgramBytes& bytes, int oscillator, const X3NameTables& names) {
+    const X3OscillatorByteStore& stored = bytes.oscillators[std::size_t(oscillator)];
+    const X3SoundChoice sound =
+        X3ChooseSound(bytes.common[kX3ModeSlot], stored[kX3SoundLowSlot], stored[kX3SoundBankSlot]);
+    return nameAt(sound.drumKit ? X3DrumKitNames() : names.MultisoundNames, sound.nameIndex);
 }
 
 std::optional<QString> programPanName(int pan, const X3NameTables& names) {
-    if (pan > kPanOffAbove)
-        return names.PanNames.isEmpty() ? std::nullopt
-                                        : nameAt(names.PanNames, int(names.PanNames.size()) - 1);
-    return nameAt(names.PanNames, pan);
+    return nameAt(names.PanNames, pan > kX3PanOffAbove ? kX3PanOffPosition : pan);
 }
 
 QString twoDigits(int number) {
@@ -89,9 +61,9 @@ QString bankName(const X3ProgramBanks& banks, int bank, int position) {
 // X3 does not have.
 std::optional<QString> timbreProgramCaption(const QByteArray& block, const X3ProgramBanks& banks) {
     const int program = byteAt(block, kTimbreProgramOffset);
-    const int channelAndMode = byteAt(block, kX3TimbreChannelOffset);
+    const int channelAndMode = byteAt(block, X3TimbreBlock::ChannelOffset);
     const bool external = (channelAndMode & kTimbreExternalBit) != 0;
-    const bool off = (channelAndMode & kX3TimbreOffBit) != 0 && !external;
+    const bool off = (channelAndMode & X3TimbreBlock::OffBit) != 0 && !external;
     if (off) return QStringLiteral(" OFF");
     if (external) {
         const QString gap = program < 100 ? QStringLiteral("   ") : QStringLiteral("  ");
@@ -119,17 +91,9 @@ std::optional<QString> timbreProgramCaption(const QByteArray& block, const X3Pro
 }
 
 std::optional<QString> timbrePanName(int pan, const X3NameTables& names) {
-    if (pan > kTimbrePanFoldedAbove) return programPanName(kPanOffAbove + 1, names);
+    if (pan > kTimbrePanFoldedAbove) return programPanName(kX3PanOffAbove + 1, names);
     if (pan > kTimbrePanLastPosition) return nameAt(names.PanNames, kTimbrePanLastPosition);
     return nameAt(names.PanNames, pan);
-}
-
-QByteArray withName(QByteArray record, const QString& name) {
-    if (record.size() < kX3NameLength) return record;
-    QByteArray field = name.toLatin1().left(kX3NameLength);
-    field.append(QByteArray(kX3NameLength - field.size(), ' '));
-    record.replace(kX3ProgramNameOffset, kX3NameLength, field);
-    return record;
 }
 
 AMAIN* loadedMainWindow() {
@@ -147,44 +111,97 @@ const QStringList& X3DrumKitNames() {
     return names;
 }
 
-X3EffectSummary X3SummarizeEffects(const QByteArray& effectBlock, const X3NameTables& names) {
+X3ValueDisplay X3BindLabel(QLabel* label) {
+    X3ValueDisplay display;
+    display.setText = [label](const QString& text) { label->setText(text); };
+    display.setEnabled = [label](bool on) { label->setEnabled(on); };
+    return display;
+}
+
+X3ValueDisplay X3BindLamp(QLabel* indicator) {
+    X3ValueDisplay display;
+    display.setLamp = [indicator](X3Lamp which, int index) {
+        const AMAIN& main = *forms().AMAIN.get();
+        const auto& lamps = which == X3Lamp::Red ? main.IledR : main.IledY;
+        indicator->setPixmap(lamps[std::size_t(index)]->pixmap());
+    };
+    return display;
+}
+
+X3EffectSummary X3SummarizeEffects(const X3EffectSettings& effects, const X3NameTables& names) {
     X3EffectSummary summary;
-    if (effectBlock.size() < kX3EffectBlockLength) return summary;
-    const int flags = byteAt(effectBlock, kEffectFlagsOffset);
-    summary.effect1Type = nameAt(names.X3EffectTypeNames, byteAt(effectBlock, kEffect1TypeOffset));
-    summary.effect2Type = nameAt(names.X3EffectTypeNames, byteAt(effectBlock, kEffect2TypeOffset));
-    summary.placement = nameAt(names.X3EffectPlacementNames, flags / 16 % kPlacementCount);
-    summary.effect1On = (flags & kEffect1OnBit) != 0;
-    summary.effect2On = (flags & kEffect2OnBit) != 0;
+    summary.effect1Type = nameAt(names.X3EffectTypeNames, effects.FxType[0]);
+    summary.effect2Type = nameAt(names.X3EffectTypeNames, effects.FxType[1]);
+    summary.placement = nameAt(names.X3EffectPlacementNames, effects.Placement);
+    summary.effect1On = effects.FxOn[0] != 0;
+    summary.effect2On = effects.FxOn[1] != 0;
+    return summary;
+}
+
+X3EffectSummary X3SummarizeEffects(const QByteArray& effectBlock, const X3NameTables& names) {
+    if (effectBlock.size() < X3EffectBlock::Length) return {};
+    return X3SummarizeEffects(X3EffectSettingsFromBlock(effectBlock), names);
+}
+
+void WriteEffectSummary(const X3EffectSummary& summary, const X3EffectDisplay& display) {
+    display.FXLab[0].text(summary.effect1Type);
+    display.FXLab[1].text(summary.effect2Type);
+    display.FXLab[2].text(summary.placement);
+    display.FXLabI[0].lamp(X3Lamp::Red, summary.effect1On ? 1 : 0);
+    display.FXLabI[1].lamp(X3Lamp::Red, summary.effect2On ? 1 : 0);
+}
+
+X3EffectDisplay X3MainWindowEffectDisplay(AMAIN& window) {
+    X3EffectDisplay display;
+    for (std::size_t i = 0; i < display.FXLab.size(); ++i)
+        display.FXLab[i] = X3BindLabel(window.FXLab[i]);
+    for (std::size_t i = 0; i < display.FXLabI.size(); ++i)
+        display.FXLabI[i] = X3BindLamp(window.FXLabI[i]);
+    return display;
+}
+
+X3ProgramSummary X3SummarizeProgram(const X3ProgramBytes& bytes, const QString& name,
+                                    const X3EffectSettings& effects, const X3NameTables& names) {
+    X3ProgramSummary summary;
+    summary.name = name;
+    const int mode = bytes.common[kX3ModeSlot];
+    summary.oscillatorMode = nameAt(names.OscModeNames, mode);
+    summary.secondOscillatorEnabled = mode == kX3OscillatorModeDouble;
+    const X3ProgramField& sends = X3ProgramByteRow("SetSendLevels")->fields[0];
+    const X3ProgramField& sendD = X3ProgramByteRow("SetSendLevels")->fields[1];
+    for (int oscillator = 0; oscillator < kOscillatorCount; ++oscillator) {
+        const X3OscillatorByteStore& stored = bytes.oscillators[std::size_t(oscillator)];
+        X3OscillatorSummary& shown = summary.oscillators[std::size_t(oscillator)];
+        shown.sound = soundName(bytes, oscillator, names);
+        shown.level =
+            QString::number(stored[std::size_t(X3ProgramRowOfControl(true, kX3LevelControl)->slot)]);
+        shown.pan =
+            programPanName(stored[std::size_t(X3ProgramRowOfControl(true, kX3PanControl)->slot)], names);
+        const int sendByte = stored[std::size_t(X3ProgramByteRow("SetSendLevels")->slot)];
+        shown.sends = QString::number(x3FieldBits(sends, sendByte)) + QStringLiteral(" : ") +
+                      QString::number(x3FieldBits(sendD, sendByte));
+    }
+    summary.effects = X3SummarizeEffects(effects, names);
     return summary;
 }
 
 X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables& names) {
-    X3ProgramSummary summary;
-    summary.name = recordName(record);
-    if (record.size() < kX3ProgramRecordLength) return summary;
-    const int mode = byteAt(record, kOscillatorModeOffset);
-    summary.oscillatorMode = nameAt(names.OscModeNames, mode);
-    summary.secondOscillatorEnabled = mode == kOscillatorModeDouble;
-    for (int oscillator = 0; oscillator < 2; ++oscillator) {
-        X3OscillatorSummary& shown = summary.oscillators[std::size_t(oscillator)];
-        shown.sound = soundName(record, oscillator, names);
-        shown.level = QString::number(byteAt(record, kOscillatorLevelOffset[oscillator]));
-        shown.pan = programPanName(byteAt(record, kOscillatorPanOffset[oscillator]), names);
-        const int sends = byteAt(record, kOscillatorSendsOffset[oscillator]);
-        shown.sends = QString::number(sends / 16) + QStringLiteral(" : ") + QString::number(sends % 16);
+    if (record.size() < X3ProgramRecord::Length) {
+        X3ProgramSummary summary;
+        summary.name = recordName(record);
+        return summary;
     }
-    summary.effects =
-        X3SummarizeEffects(record.mid(kX3ProgramEffectBlockOffset, kX3EffectBlockLength), names);
-    return summary;
+    const QByteArray block = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
+    return X3SummarizeProgram(X3ProgramBytesFromRecord(record), recordName(record),
+                              X3EffectSettingsFromBlock(block), names);
 }
 
 std::array<X3TimbreSummary, 8> X3SummarizeTimbres(const QByteArray& record, const X3ProgramBanks& banks,
                                                   const X3NameTables& names) {
     std::array<X3TimbreSummary, 8> timbres;
-    if (record.size() < kX3CombinationRecordLength) return timbres;
-    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
-        const QByteArray block = record.mid(x3TimbreOffset(timbre), kX3TimbreBlockLength);
+    if (record.size() < X3CombinationRecord::Length) return timbres;
+    for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
+        const QByteArray block = record.mid(X3CombinationRecord::timbreOffset(timbre), X3TimbreBlock::Length);
         X3TimbreSummary& shown = timbres[std::size_t(timbre)];
         shown.program = timbreProgramCaption(block, banks);
         shown.volume = QString::number(byteAt(block, kTimbreVolumeOffset));
@@ -193,48 +210,22 @@ std::array<X3TimbreSummary, 8> X3SummarizeTimbres(const QByteArray& record, cons
     return timbres;
 }
 
-QByteArray X3AssembleProgramRecord(const QString& name) {
-    return withName(state().X3CurrentProgram, name);
-}
-
-void ApplyProgramRecord(const QByteArray& record) {
-    HalvaneState& s = state();
-    s.X3CurrentProgramName = recordName(record);
-    s.X3UpdatingControls = 1;
-    if (record.size() >= kShortestAppliedProgram) {
-        if (record.size() >= kX3ProgramRecordLength)
-            s.X3CurrentEffectBlock = record.mid(kX3ProgramEffectBlockOffset, kX3EffectBlockLength);
-        if (AMAIN* window = loadedMainWindow())
-            window->showProgramSummary(X3SummarizeProgram(record, s.nameTables));
-        if (forms().Prg.isLoaded()) {
-            s.EditorRefreshPending = 1;
-            if (forms().Prg->isVisible()) forms().Prg->Prog_Activate();
-        }
-    }
-    s.X3UpdatingControls = 0;
-}
-
 void ApplyCombinationRecord(const QByteArray& record) {
     HalvaneState& s = state();
     s.X3CurrentCombinationName = recordName(record);
     AMAIN* window = loadedMainWindow();
     if (window) window->scnam->setText(s.X3CurrentCombinationName);
     s.X3UpdatingControls = 1;
-    if (record.size() >= kX3CombinationRecordLength) {
-        s.X3CurrentEffectBlock = record.mid(kX3CombinationEffectBlockOffset, kX3EffectBlockLength);
+    if (record.size() >= X3CombinationRecord::Length) {
+        s.X3CurrentEffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
+        s.X3EffectEditState = X3EffectSettingsFromBlock(s.X3CurrentEffectBlock, s.X3EffectEditState);
         if (window) {
             window->showTimbres(X3SummarizeTimbres(record, s.programBanks, s.nameTables));
-            window->showEffects(X3SummarizeEffects(s.X3CurrentEffectBlock, s.nameTables));
+            WriteEffectSummary(X3SummarizeEffects(s.X3EffectEditState, s.nameTables),
+                               X3MainWindowEffectDisplay(*window));
         }
     }
     s.X3UpdatingControls = 0;
-}
-
-void RefreshProgramSummary(AMAIN& window) {
-    const HalvaneState& s = state();
-    X3ProgramSummary summary = X3SummarizeProgram(s.X3CurrentProgram, s.nameTables);
-    summary.name = s.X3CurrentProgramName;
-    window.showProgramSummary(summary);
 }
 
 } // namespace halvane

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "halvane/data/NameTables.h"
+#include "halvane/data/ProgramRecord.h"
 #include "halvane/data/X3Banks.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
-// The least of the sound editors' services that the rest of the program needs before the editors
-// themselves exist: a record is applied (its name, effect block and main-window summary become
-// current, nothing is sent) and assembled again under a name. The editors' own models replace the
-// current records as the model once they are built.
+class QLabel;
+
+// What the sound editors show outside their own windows: the main window's program, effect and
+// timbre summaries, and the combination record's way in until the combination editor is built.
 //
 // The summaries are plain functions of a record and the name tables, so what the main window shows
 // is worked out in one place. A text left empty means "keep what the control shows": a value that
@@ -23,6 +25,39 @@ class AMAIN;
 
 // The captions of the drum kits that a DRUMS-mode program plays, by kit index 0..15.
 const QStringList& X3DrumKitNames();
+
+// The lamp pictures of the main window (AMAIN.IledR, AMAIN.IledY) that indicators copy.
+enum class X3Lamp { Red, Yellow };
+
+// A display control as the models see it: a label's text (or a switch button's caption), an
+// indicator's lamp picture, whether it is enabled. An unbound part writes nothing.
+struct X3ValueDisplay {
+    std::function<void(const QString&)> setText;
+    std::function<void(X3Lamp, int)> setLamp;
+    std::function<void(bool)> setEnabled;
+
+    void text(const std::optional<QString>& shown) const {
+        if (shown && setText) setText(*shown);
+    }
+    void lamp(X3Lamp which, int index) const {
+        if (setLamp && (index == 0 || index == 1)) setLamp(which, index);
+    }
+    void enabled(bool on) const {
+        if (setEnabled) setEnabled(on);
+    }
+};
+
+// A label and an indicator of a window bound as display controls; the lamp pictures are the main
+// window's.
+X3ValueDisplay X3BindLabel(QLabel* label);
+X3ValueDisplay X3BindLamp(QLabel* indicator);
+
+// The effect summary's controls: FXLab(0..2) (type of effect 1, type of effect 2, placement) and
+// the lamps FXLabI(0..1).
+struct X3EffectDisplay {
+    std::array<X3ValueDisplay, 3> FXLab;
+    std::array<X3ValueDisplay, 2> FXLabI;
+};
 
 struct X3EffectSummary {
     std::optional<QString> effect1Type; // FXLab(0)
@@ -53,26 +88,27 @@ struct X3TimbreSummary {
     std::optional<QString> pan;     // InsPan
 };
 
-// The effect types, placement and switches of a 29-byte effect block; nothing for a shorter one.
+// What the effect summary shows for the effect state.
+X3EffectSummary X3SummarizeEffects(const X3EffectSettings& effects, const X3NameTables& names);
+// The same for a 29-byte effect block; nothing for a shorter one.
 X3EffectSummary X3SummarizeEffects(const QByteArray& effectBlock, const X3NameTables& names);
-// The main window's summary of a 164-byte program record; of a shorter record only the name.
+// The one writer of an effect summary, on the main window and on the program editor alike.
+void WriteEffectSummary(const X3EffectSummary& summary, const X3EffectDisplay& display);
+// The main window's effect summary controls.
+X3EffectDisplay X3MainWindowEffectDisplay(AMAIN& window);
+
+// The main window's summary of a program's stored bytes under `name`, with `effects`.
+X3ProgramSummary X3SummarizeProgram(const X3ProgramBytes& bytes, const QString& name,
+                                    const X3EffectSettings& effects, const X3NameTables& names);
+// The same for a 164-byte program record; of a shorter record only the name.
 X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables& names);
 // Program, volume and pan of the 8 timbres of a 136-byte combination record, the program named
 // from `banks`; nothing for a shorter record.
 std::array<X3TimbreSummary, 8> X3SummarizeTimbres(const QByteArray& record, const X3ProgramBanks& banks,
                                                   const X3NameTables& names);
 
-// The current program under `name`, cut or padded with blanks to 10 characters. A record too short
-// to hold a name is returned as it is.
-QByteArray X3AssembleProgramRecord(const QString& name);
-
-// The one way a record reaches the editors and the main window; nothing is sent. A program record
-// of fewer than 100 bytes gives only its name; a combination record shorter than 136 bytes only its
-// name. X3UpdatingControls is 1 while they work and 0 afterwards.
-void ApplyProgramRecord(const QByteArray& record);
+// The one way a combination record reaches the editors and the main window; nothing is sent. A
+// record shorter than 136 bytes gives only its name. X3UpdatingControls is 0 afterwards.
 void ApplyCombinationRecord(const QByteArray& record);
-
-// Writes the current program's summary, with X3CurrentProgramName, into the main window.
-void RefreshProgramSummary(AMAIN& window);
 
 } // namespace halvane

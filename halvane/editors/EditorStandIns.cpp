@@ -3,24 +3,19 @@
 #include "halvane/State.h"
 #include "halvane/editors/EditorServices.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 
 namespace halvane {
 
+// Until the combination editor's zones window is built, the notes the receive path hands it go
+// nowhere.
+void installEditorStandInCallPoints() {
+    X3ReceiveHooks& receive = x3ReceiveHooks();
+    if (!receive.zonesLearn) receive.zonesLearn = [](int, int) {};
+}
+
 FX_K::FX_K() : X3StandInWindow(X3WindowEntry::FX_K, QStringLiteral("Effects")) {}
-
-Prg::Prg() : X3StandInWindow(X3WindowEntry::Prg, QStringLiteral("Program")) {}
-
-void Prg::onLoad() {
-    X3StandInWindow::onLoad();
-    m_tilesShown = state().No3DGraphics == 0;
-}
-
-void Prg::Prog_Activate() {
-    X3SendModeChange(X3ModeByte::ProgramEdit);
-    setWindowTitle(QStringLiteral("Program [ ") + state().X3CurrentProgramName + QStringLiteral(" ]"));
-    state().EditorRefreshPending = 0;
-}
 
 Combi::Combi() : X3StandInWindow(X3WindowEntry::Combi, QStringLiteral("Combination")) {}
 
@@ -42,19 +37,9 @@ void Combi::Combi_Activate() {
     setWindowTitle(QStringLiteral("Combination [ ") + s.X3CurrentCombinationName + QStringLiteral(" ]"));
 }
 
-osl::osl() : X3StandInWindow(X3WindowEntry::osl, QStringLiteral("Multisounds")) {}
 PEG::PEG() : X3StandInWindow(X3WindowEntry::PEG, QStringLiteral("Pitch EG")) {}
-PGM::PGM() : X3StandInWindow(X3WindowEntry::PGM, QStringLiteral("Pitch MG")) {}
 VDF::VDF() : X3StandInWindow(X3WindowEntry::VDF, QStringLiteral("VDF")) {}
 VDA::VDA() : X3StandInWindow(X3WindowEntry::VDA, QStringLiteral("VDA")) {}
 PrgSel::PrgSel() : X3StandInWindow(X3WindowEntry::PrgSel, QStringLiteral("Programs")) {}
-
-DrumS::DrumS() : X3StandInWindow(X3WindowEntry::DrumS, QStringLiteral("Drum Kits")) {}
-
-void DrumS::onActivate() {
-    X3SendModeChange(X3ModeByte::DrumKit);
-}
-
-DrumSel::DrumSel() : X3StandInWindow(X3WindowEntry::DrumSel, QStringLiteral("Drum Sounds")) {}
 
 } // namespace halvane

@@ -4,32 +4,13 @@
 
 // The windows of the sound editors as the main window shows and hides them by mode. Until the
 // editors themselves are built each is a stand-in with only what the main window reaches: the
-// program and combination editors' activations, their background tiles for "3D Graphics", and the
-// drum kit editor putting the X3 into drum kit mode.
+// program and combination editors' activations and their background tiles for "3D Graphics".
 namespace halvane {
 
 // The effects editor.
 class FX_K : public X3StandInWindow {
 public:
     FX_K();
-};
-
-// The program editor.
-class Prg : public X3StandInWindow {
-public:
-    Prg();
-    void onLoad() override;
-
-    // Shows the current program: the X3 goes to program edit, the caption names the program, and
-    // the editor has nothing left to redisplay.
-    void Prog_Activate();
-
-    // The background tiles, drawn while "3D Graphics" is on when the window loads.
-    bool tilesShown() const { return m_tilesShown; }
-    void clearTilePictures() { m_tilesShown = false; }
-
-private:
-    bool m_tilesShown = false;
 };
 
 // The combination editor.
@@ -49,20 +30,10 @@ private:
     bool m_tilesShown = false;
 };
 
-// The multisound list of the program editor.
-class osl : public X3StandInWindow {
-public:
-    osl();
-};
-
 // The program detail windows: pitch EG, pitch MG, filter and amplifier.
 class PEG : public X3StandInWindow {
 public:
     PEG();
-};
-class PGM : public X3StandInWindow {
-public:
-    PGM();
 };
 class VDF : public X3StandInWindow {
 public:
@@ -79,17 +50,7 @@ public:
     PrgSel();
 };
 
-// The drum kit editor. Its activation puts the X3 into drum kit mode.
-class DrumS : public X3StandInWindow {
-public:
-    DrumS();
-    void onActivate() override;
-};
-
-// The drum sound chooser of the drum kit editor.
-class DrumSel : public X3StandInWindow {
-public:
-    DrumSel();
-};
+// The call points the stand-ins own until their real windows replace them.
+void installEditorStandInCallPoints();
 
 } // namespace halvane

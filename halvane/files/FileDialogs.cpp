@@ -1,6 +1,7 @@
 #include "halvane/files/FileDialogs.h"
 
 #include "halvane/Forms.h"
+#include "halvane/files/X3FileTypes.h"
 
 namespace halvane {
 
@@ -13,18 +14,15 @@ void X3CommonDialog::afterDialog() {
 }
 
 X3FileDialogs::X3FileDialogs() {
-    FileDialB.DefaultExt = QStringLiteral("x_b");
-    FileDialB.Filter =
-        QStringLiteral("Program Bank  (*.x_b)|*.x_b|Sysex Prg Bank (*.syx)|*.syx|All files (*.*)|*.*|");
-    FileDialA.DefaultExt = QStringLiteral("x_a");
-    FileDialA.Filter =
-        QStringLiteral("Combi Bank  (*.x_a)|*.x_a|Sysex Prg Bank (*.syx)|*.syx|All files (*.*)|*.*|");
-    FileDialAll.DefaultExt = QStringLiteral("_x3");
-    FileDialAll.Filter = QStringLiteral("X3 All Data File  (*._x3)|*._x3|");
+    FileDialB.DefaultExt = X3ProgramBankFile::Extension;
+    FileDialB.Filter = X3ProgramBankFile::Filter;
+    FileDialA.DefaultExt = X3CombinationBankFile::Extension;
+    FileDialA.Filter = X3CombinationBankFile::Filter;
+    FileDialAll.DefaultExt = X3AllDataFile::Extension;
+    FileDialAll.Filter = X3AllDataFile::Filter;
     DrumFileDial.DialogTitle = QStringLiteral("Load Drum Kits");
-    DrumFileDial.DefaultExt = QStringLiteral("drk");
-    DrumFileDial.Filter =
-        QStringLiteral("Single Drum Kit (*.drk)|*.drk|All Drum Kits (*.x_d)|*.x_d|Sysex (*.syx)|*.syx|");
+    DrumFileDial.DefaultExt = X3DrumKitsFile::Extension;
+    DrumFileDial.Filter = X3DrumKitsFile::Filter;
 }
 
 X3FileDialogs& FileX() {

@@ -1,4 +1,5 @@
 #include "halvane/files/FileLoading.h"
+#include "halvane/files/X3FileTypes.h"
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
@@ -15,7 +16,7 @@
 
 namespace halvane {
 
-static_assert(kX3DrumKitFileLength == X3DrumEntries::kKitSize * kX3DrumEntryLength);
+static_assert(X3DrumKitsFile::SingleKitLength == X3DrumEntries::kKitSize * X3DrumEntry::Length);
 
 namespace {
 
@@ -107,17 +108,17 @@ X3Result<QByteArray> ReadWholeFile(const QString& path) {
 
 X3Result<X3LoadedFile> LoadFileByContent(const QString& path) {
     const qsizetype size = fileSize(path);
-    if (size != kX3ProgramBanksDumpLength && size != kX3CombinationBanksDumpLength &&
+    if (size != X3ProgramBanksDump::Length && size != X3CombinationBanksDump::Length &&
         size != kX3AllDataImageLength)
         return X3DataError::WrongLength;
     // Read into a buffer of its own: X3DumpAccumulator may hold a dump collected for saving.
     const auto bytes = readFileOfExactLength(path, size);
     if (!bytes) return bytes.error();
     X3DataState& data = state();
-    if (size == kX3ProgramBanksDumpLength)
+    if (size == X3ProgramBanksDump::Length)
         return loadBankPair(path, X3UnpackProgramBanksDump(*bytes), data.programBanks,
                             QStringLiteral("Program Bank"), refreshProgramList, X3LoadedFile::ProgramBanks);
-    if (size == kX3CombinationBanksDumpLength)
+    if (size == X3CombinationBanksDump::Length)
         return loadBankPair(path, X3UnpackCombinationBanksDump(*bytes), data.combinationBanks,
                             QStringLiteral("Combi Bank"), refreshCombinationList,
                             X3LoadedFile::CombinationBanks);
@@ -139,29 +140,26 @@ bool X3SplitAllDataImage() {
 }
 
 void LoadProgramBankFile() {
-    loadFromDialog(FileX().FileDialB, QStringLiteral("Load Program Sysex Bank"), kX3ProgramBanksDumpLength);
+    loadFromDialog(FileX().FileDialB, QStringLiteral("Load Program Sysex Bank"), X3ProgramBanksDump::Length);
 }
 
 void LoadCombinationBankFile() {
     loadFromDialog(FileX().FileDialA, QStringLiteral("Load Combination Sysex Bank"),
-                   kX3CombinationBanksDumpLength);
+                   X3CombinationBanksDump::Length);
 }
 
 void LoadAllDataFile() {
-    loadFromDialog(FileX().FileDialAll, QStringLiteral("Load X3 ALL Data"), kX3AllDataImageLength);
+    loadFromDialog(FileX().FileDialAll, QStringLiteral("Load X3 ALL Data"), X3AllDataFile::Length);
 }
 
 QByteArray LoadProgramFile() {
-    return loadItemFile(QStringLiteral("Load X3 Program"), QStringLiteral("x_p"),
-                        QStringLiteral("X3 Program (*.x_p)|*.x_p|Sysex (*.syx)|*.syx|All files (*.*)|*.*|"),
-                        kX3ProgramDumpLength);
+    return loadItemFile(QStringLiteral("Load X3 Program"), X3ProgramFile::Extension, X3ProgramFile::Filter,
+                        X3ProgramFile::Length);
 }
 
 QByteArray LoadCombinationFile() {
-    return loadItemFile(
-        QStringLiteral("Load X3 Combination"), QStringLiteral("x_c"),
-        QStringLiteral("X3 Combination (*.x_c)|*.x_c|Sysex (*.syx)|*.syx|All files (*.*)|*.*|"),
-        kX3CombinationDumpLength);
+    return loadItemFile(QStringLiteral("Load X3 Combination"), X3CombinationFile::Extension,
+                        X3CombinationFile::Filter, X3CombinationFile::Length);
 }
 
 bool X3DispatchItemFile(const QByteArray& bytes) {
@@ -175,21 +173,21 @@ bool X3DispatchItemFile(const QByteArray& bytes) {
 int LoadDrumKitsFile(int firstEntry) {
     X3CommonDialog& dialog = FileX().DrumFileDial;
     dialog.DialogTitle = QStringLiteral("Load Drum Kits");
-    const QList<qsizetype> accepted = {kX3DrumKitFileLength, kX3DrumKitsDumpLength};
+    const QList<qsizetype> accepted = {X3DrumKitsFile::SingleKitLength, X3DrumKitsDump::Length};
     const std::optional<QString> path = chooseFileOfLength(dialog, accepted);
     if (!path) return firstEntry;
     const QByteArray bytes = readAcceptedFile(*path, accepted);
-    if (bytes.size() == kX3DrumKitFileLength) {
+    if (bytes.size() == X3DrumKitsFile::SingleKitLength) {
         // Only a whole kit is replaced: a first entry that starts no kit loads nothing.
         if (firstEntry < 0 || firstEntry % X3DrumEntries::kKitSize != 0 ||
             firstEntry >= X3DrumEntries::kEntryCount)
             return firstEntry;
         for (int n = 0; n < X3DrumEntries::kKitSize; ++n)
             state().drumEntries.setEntry(firstEntry + n,
-                                         bytes.mid(n * kX3DrumEntryLength, kX3DrumEntryLength));
+                                         bytes.mid(n * X3DrumEntry::Length, X3DrumEntry::Length));
         return -1;
     }
-    if (bytes.size() == kX3DrumKitsDumpLength) {
+    if (bytes.size() == X3DrumKitsDump::Length) {
         state().X3ReceivedMessage = bytes;
         X3DispatchSysex();
     }

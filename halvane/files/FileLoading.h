@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/CallPoint.h"
 #include "halvane/data/X3DumpsResult.h"
 
 #include <QByteArray>
@@ -18,8 +19,6 @@ namespace halvane {
 // memory.
 constexpr qsizetype kX3LargestReadableFile = 16 * 1024 * 1024;
 
-// A file of one drum kit: its 60 entries of 7 bytes, in note order.
-constexpr qsizetype kX3DrumKitFileLength = 420;
 
 // A whole file as bytes. FileUnreadable when it cannot be opened or read, WrongLength when it is
 // larger than kX3LargestReadableFile (nothing is read then).
@@ -71,7 +70,7 @@ bool X3SplitAllDataImage();
 // Calls into the main window that it installs once it has them; an empty hook is skipped.
 struct X3FileLoadingHooks {
     // AMAIN.BankclickNull: shows bank `bank` in program mode without sending.
-    std::function<void(int bank)> bankclickNull;
+    forms::CallPoint<void(int bank)> bankclickNull{"bankclickNull"};
 };
 X3FileLoadingHooks& x3FileLoadingHooks();
 

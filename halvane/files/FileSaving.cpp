@@ -1,4 +1,5 @@
 #include "halvane/files/FileSaving.h"
+#include "halvane/files/X3FileTypes.h"
 
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
@@ -71,16 +72,15 @@ bool SaveCombinationBankFile(int bank) {
 }
 
 bool SaveProgramFile(const QByteArray& dump, const QString& proposedName) {
-    return saveItemFile(dump, proposedName, kX3ProgramDumpLength, X3DumpFunction::Program,
-                        X3ProgramNotLoadedText, QStringLiteral("Save Single Program"), QStringLiteral("x_p"),
-                        QStringLiteral("X3 Program (*.x_p)|*.x_p|Sysex (*.syx)|*.syx|All files (*.*)|*.*|"));
+    return saveItemFile(dump, proposedName, X3ProgramFile::Length, X3ProgramDump::Function,
+                        X3ProgramNotLoadedText, QStringLiteral("Save Single Program"), X3ProgramFile::Extension,
+                        X3ProgramFile::Filter);
 }
 
 bool SaveCombinationFile(const QByteArray& dump, const QString& proposedName) {
-    return saveItemFile(
-        dump, proposedName, kX3CombinationDumpLength, X3DumpFunction::Combination, X3CombinationNotLoadedText,
-        QStringLiteral("Save Single Combination"), QStringLiteral("x_c"),
-        QStringLiteral("X3 Combination (*.x_c)|*.x_c|Sysex (*.syx)|*.syx|All files (*.*)|*.*|"));
+    return saveItemFile(dump, proposedName, X3CombinationFile::Length, X3CombinationDump::Function,
+                        X3CombinationNotLoadedText, QStringLiteral("Save Single Combination"),
+                        X3CombinationFile::Extension, X3CombinationFile::Filter);
 }
 
 bool SaveDrumKitsFile(int firstEntry) {
@@ -95,7 +95,7 @@ bool SaveDrumKitsFile(int firstEntry) {
     const X3DrumEntries& drums = state().drumEntries;
     const QByteArray content = ending == QLatin1String(".x_d") || ending == QLatin1String(".syx")
                                    ? X3PackDrumKitsDump(drums, state().X3GlobalChannel)
-                                   : drums.bytes().mid(firstEntry * kX3DrumEntryLength, kX3DrumKitFileLength);
+                                   : drums.bytes().mid(firstEntry * X3DrumEntry::Length, X3DrumKitsFile::SingleKitLength);
     return WriteStringToFile(dialog.FileName, content);
 }
 

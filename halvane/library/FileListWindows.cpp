@@ -68,9 +68,9 @@ bool isAllData(const QString& tag) {
     return tag == QLatin1String("ALL");
 }
 
-// The file pattern of a search spec: its first 5 characters.
-QString patternOf(const QString& spec) {
-    return spec.left(5);
+// The file pattern of what the search box holds: its first 5 characters.
+QString patternOf(const QString& searched) {
+    return searched.left(5);
 }
 
 } // namespace
@@ -269,9 +269,9 @@ WinSeek::WinSeek() {
 }
 
 void WinSeek::txtSearchSpec_Click() {
-    const QString spec = txtSearchSpec->currentText();
-    setWindowTitle(QStringLiteral("Find: ") + spec);
-    filList->setPattern(patternOf(spec));
+    const QString searched = txtSearchSpec->currentText();
+    setWindowTitle(QStringLiteral("Find: ") + searched);
+    filList->setPattern(patternOf(searched));
 }
 
 void WinSeek::drvList_Change() {

@@ -20,7 +20,7 @@ class X3FolderList;
 // The remembered file list of a kind of file ("PRG", "CMB", "FX", "ALL"); none for another tag.
 QStringList* X3RememberedFileList(const QString& tag);
 // The search specs offered for a kind ("*.npl Program Library ", ...), the first chosen at first;
-// "FXB" (an all-data file for the effect library) has the all-data spec alone.
+// "FXB" (an all-data file for the effect library) has the all-data pattern alone.
 QStringList X3SearchSpecs(const QString& tag);
 
 // The file list window "File List": the remembered files of the kind in `Tag`. "Load" hands the
@@ -71,7 +71,7 @@ public:
     QComboBox* txtSearchSpec;
     X3DriveList* drvList;
     X3FolderList* dirList;
-    X3FileList* filList; // hidden: the files of dirList's folder that match the spec
+    X3FileList* filList; // hidden: the files of dirList's folder that match the search pattern
     QWidget* picCriteria;
     QWidget* picResults;
     QListWidget* lstFoundFiles;

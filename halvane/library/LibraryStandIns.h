@@ -30,6 +30,8 @@ public:
 class DrLib : public X3StandInWindow {
 public:
     DrLib();
+    // Appends DrumSoundClipboard to the library; nothing yet.
+    void PasteToLib() {}
 };
 
 // Program and combination genetics.

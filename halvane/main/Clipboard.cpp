@@ -2,7 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/editors/EditorServices.h"
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/data/X3Banks.h"
@@ -65,14 +65,14 @@ struct ItemKind {
 
 const ItemKind kProgramKind{&X3DataState::X3CurrentProgram,
                             &X3DataState::ProgramClipboard,
-                            kX3ProgramRecordLength,
-                            kX3ProgramEffectBlockOffset,
+                            X3ProgramRecord::Length,
+                            X3ProgramRecord::EffectBlockOffset,
                             &X3PackProgramDump,
                             &ApplyProgramRecord};
 const ItemKind kCombinationKind{&X3DataState::X3CurrentCombination,
                                 &X3DataState::CombinationClipboard,
-                                kX3CombinationRecordLength,
-                                kX3CombinationEffectBlockOffset,
+                                X3CombinationRecord::Length,
+                                X3CombinationRecord::EffectBlockOffset,
                                 &X3PackCombinationDump,
                                 &ApplyCombinationRecord};
 
@@ -109,7 +109,7 @@ QByteArray X3EffectDescription(const QString& placement, const QString& effect1,
 
 QByteArray X3MakeEffectLibraryEntry(const QByteArray& description, const QByteArray& effectBlock) {
     return blankFilled(description, kX3EffectDescriptionLength) +
-           fitToLength(effectBlock, kX3EffectBlockLength);
+           fitToLength(effectBlock, X3EffectBlock::Length);
 }
 
 void X3CopyItem() {
@@ -175,11 +175,11 @@ bool X3PasteEffect() {
     // buffer is left alone too, so no later item picks up a block nobody pasted into it.
     const ItemKind* kind = kindOfMode();
     if (!kind) return false;
-    const QByteArray block = s.X3EffectClipboard.mid(kX3EffectEntryBlockOffset, kX3EffectBlockLength);
+    const QByteArray block = s.X3EffectClipboard.mid(kX3EffectEntryBlockOffset, X3EffectBlock::Length);
     s.X3CurrentEffectBlock = block;
     s.EditorRefreshPending = 1;
     QByteArray record = fitToLength(s.*kind->current, kind->length);
-    record.replace(kind->effectBlockOffset, kX3EffectBlockLength, block);
+    record.replace(kind->effectBlockOffset, X3EffectBlock::Length, block);
     s.*kind->current = record;
     sendAsCurrent(*kind, record);
     kind->apply(record);
@@ -228,17 +228,17 @@ X3FileDropDecision X3DecideFileDrop(X3DropTarget target, qint64 length, int edit
     case X3DropTarget::Window:
         return {QStringLiteral(" DROP ALL DATA ONLY..."), None};
     case X3DropTarget::ProgramList:
-        if (length == kX3ProgramBanksDumpLength)
+        if (length == X3ProgramBanksDump::Length)
             return {QStringLiteral(" PROGRAM BANK: ") + path, LoadByContent};
         break;
     case X3DropTarget::CombinationList:
-        if (length == kX3CombinationBanksDumpLength)
+        if (length == X3CombinationBanksDump::Length)
             return {QStringLiteral(" COMBI BANK: ") + path, LoadByContent};
         break;
     case X3DropTarget::Panel:
-        if (length == kX3ProgramDumpLength && editMode == X3EditModes::Program)
+        if (length == X3ProgramDump::Length && editMode == X3EditModes::Program)
             return {QStringLiteral(" PROGRAM: ") + path, ProgramFile};
-        if (length == kX3CombinationDumpLength && editMode == X3EditModes::Combination)
+        if (length == X3CombinationDump::Length && editMode == X3EditModes::Combination)
             return {QStringLiteral(" COMBI: ") + path, CombinationFile};
         break;
     }

@@ -14,7 +14,7 @@ namespace halvane {
 // X3EffectLibraryEntry: an 80-character description, then the 29-byte effect block.
 constexpr qsizetype kX3EffectDescriptionLength = 80;
 constexpr qsizetype kX3EffectEntryBlockOffset = kX3EffectDescriptionLength;
-constexpr qsizetype kX3EffectLibraryEntryLength = kX3EffectDescriptionLength + kX3EffectBlockLength;
+constexpr qsizetype kX3EffectLibraryEntryLength = kX3EffectDescriptionLength + X3EffectBlock::Length;
 
 // A clipboard holding a name or less counts as empty.
 bool X3ClipboardFilled(const QByteArray& clipboard);

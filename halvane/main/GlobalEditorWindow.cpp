@@ -250,16 +250,20 @@ void glbKorg::onLoad() {
     forms::centreOnScreen(this);
     // A global dump that arrives (after "Get", or from a file) shows at once, so no control ever
     // writes a value of the record it replaced.
-    x3ReceiveHooks().globalReceived = [this] { Glob_Change(); };
+    installGlobalEditorCallPoints();
+}
+
+void installGlobalEditorCallPoints() {
+    x3ReceiveHooks().globalReceived = [] {
+        if (forms().glbKorg.isLoaded()) forms().glbKorg->Glob_Change();
+    };
 }
 
 void glbKorg::onActivate() {
     Glob_Change();
 }
 
-void glbKorg::onUnload() {
-    x3ReceiveHooks().globalReceived = nullptr;
-}
+void glbKorg::onUnload() {}
 
 bool glbKorg::displaying() const {
     return state().X3UpdatingControls == 1;
@@ -400,7 +404,7 @@ void glbKorg::glod_Click() {
     // The dialog comes again for every file that is no global dump, until one is or the user
     // cancels: a file of the right length with another message in it never reaches the dispatcher.
     while (dialog.ShowOpen()) {
-        const X3Result<QByteArray> bytes = readFileOfExactLength(dialog.FileName, kX3GlobalDumpLength);
+        const X3Result<QByteArray> bytes = readFileOfExactLength(dialog.FileName, X3GlobalDump::Length);
         if (!bytes && bytes.error() == X3DataError::FileUnreadable) return;
         if (!bytes || !X3UnpackGlobalDump(*bytes)) continue;
         HalvaneState& s = state();

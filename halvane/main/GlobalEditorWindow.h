@@ -98,4 +98,7 @@ private:
 // Shows the global editor (the main window's tool-bar button "globals").
 void X3ShowGlobalEditor();
 
+// A global dump that becomes current shows at once in the global editor while it is loaded.
+void installGlobalEditorCallPoints();
+
 } // namespace halvane

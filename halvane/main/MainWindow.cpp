@@ -7,6 +7,7 @@
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/main/Selection.h"
@@ -499,7 +500,7 @@ void AMAIN::buildCombinationPanel(QWidget* area) {
     CmbLab->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     CmbLab->setGeometry(2, 3, 12, 8 * line);
     setTextColour(CmbLab, kSummaryHeadColour);
-    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
+    for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
         const int y = 3 + timbre * line;
         auto* name = new X3ClickPanel(QString(), CombiPan);
         name->setFrameStyle(QFrame::NoFrame);
@@ -534,9 +535,9 @@ void AMAIN::buildStatusBar() {
     setStatusBar(status);
 }
 
-// The program's other parts reach the main window and the editors through hooks; the window fills
+// The program's other parts reach the main window and the editors through call points; this fills
 // those that nobody has filled yet (a test may have put its own in).
-void AMAIN::installServices() {
+void installMainWindowCallPoints() {
     X3ReceiveHooks& receive = x3ReceiveHooks();
     if (!receive.changeEditMode)
         receive.changeEditMode = [](int mode) {
@@ -586,7 +587,7 @@ void AMAIN::refreshBankList(int mode) {
 void AMAIN::onLoad() {
     setWindowTitle(X3MainWindowCaption());
     state().X3EditMode = X3EditModes::None;
-    installServices();
+    installMainWindowCallPoints();
 }
 
 void AMAIN::onActivate() {
@@ -693,7 +694,7 @@ void AMAIN::Change_K_Mode(int mode) {
         Toolbar1->show();
         SSPanel->show();
         BankCom[kGmBankButton]->setVisible(program);
-        for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
+        for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
             if (!program) {
                 InsVol[std::size_t(timbre)]->clear();
                 InsNam[std::size_t(timbre)]->clear();
@@ -1158,11 +1159,7 @@ void AMAIN::dropListEntry(const QString& text) {
 // ---- What the editor services show ----
 
 void AMAIN::showEffects(const X3EffectSummary& effects) {
-    if (effects.effect1Type) FXLab[0]->setText(*effects.effect1Type);
-    if (effects.effect2Type) FXLab[1]->setText(*effects.effect2Type);
-    if (effects.placement) FXLab[2]->setText(*effects.placement);
-    FXLabI[0]->setPixmap(IledR[effects.effect1On ? 1 : 0]->pixmap());
-    FXLabI[1]->setPixmap(IledR[effects.effect2On ? 1 : 0]->pixmap());
+    WriteEffectSummary(effects, X3MainWindowEffectDisplay(*this));
 }
 
 void AMAIN::showProgramSummary(const X3ProgramSummary& summary) {
@@ -1181,7 +1178,7 @@ void AMAIN::showProgramSummary(const X3ProgramSummary& summary) {
 }
 
 void AMAIN::showTimbres(const std::array<X3TimbreSummary, 8>& timbres) {
-    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
+    for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
         const X3TimbreSummary& shown = timbres[std::size_t(timbre)];
         if (shown.program) InsNam[std::size_t(timbre)]->setText(*shown.program);
         if (shown.volume) InsVol[std::size_t(timbre)]->setText(*shown.volume);

@@ -254,7 +254,6 @@ private:
     void buildCombinationPanel(QWidget* area);
     void buildStatusBar();
     void buildMenus();
-    void installServices();
 
     // Empties the name box without giving the current record a blank name.
     void clearNameBox();
@@ -286,5 +285,9 @@ private:
     bool m_clearingNameBox = false;
     int m_selectionStep = 0;
 };
+
+// The main window's and the editors' operations that the receive path, the senders, the file
+// loaders and the bank pull call; each reaches the window only while it is loaded.
+void installMainWindowCallPoints();
 
 } // namespace halvane

@@ -53,8 +53,8 @@ X3StartupFile X3StartupFilePath(const QStringList& arguments, const QString& pro
     return {QDir(programFolder).filePath(QString::fromLatin1(kStartupDataFile)), false};
 }
 
-std::function<void()>& x3EditorPreloadHook() {
-    static std::function<void()> hook;
+forms::CallPoint<void()>& x3EditorPreloadHook() {
+    static forms::CallPoint<void()> hook("x3EditorPreloadHook");
     return hook;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/CallPoint.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +39,6 @@ bool LoadStartupAllData(const QString& path);
 
 // Loads the program and combination editors hidden; called by the start-up unless NoEditorPreload
 // is set. Empty until the editors exist.
-std::function<void()>& x3EditorPreloadHook();
+forms::CallPoint<void()>& x3EditorPreloadHook();
 
 } // namespace halvane

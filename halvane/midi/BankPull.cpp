@@ -109,7 +109,13 @@ PullB::PullB() {
 void PullB::onLoad() {
     setWindowTitle(QStringLiteral("Pull Program ") + X3BankButtonCaption(currentBank()));
     TimeInV_Change();
-    x3ReceiveHooks().bankPull = [this] { Puling01w(); };
+    installBankPullCallPoints();
+}
+
+void installBankPullCallPoints() {
+    x3ReceiveHooks().bankPull = [] {
+        if (forms().PullB.isLoaded()) forms().PullB->Puling01w();
+    };
 }
 
 void PullB::onActivate() {
@@ -121,7 +127,6 @@ void PullB::onUnload() {
     ReplyTm.stop();
     m_kind = Kind::None;
     state().BankPullActive = 0;
-    x3ReceiveHooks().bankPull = nullptr;
     if (x3BankPullHooks().bankclick) x3BankPullHooks().bankclick(currentBank());
 }
 

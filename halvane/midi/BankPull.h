@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/CallPoint.h"
 #include "platform/forms/Form.h"
 
 #include <QByteArray>
@@ -87,12 +88,15 @@ private:
 // Calls into the main window that it installs; an empty hook is skipped.
 struct X3BankPullHooks {
     // AMAIN.Bankclick: the main window shows bank `bank` of its mode again.
-    std::function<void(int bank)> bankclick;
+    forms::CallPoint<void(int bank)> bankclick{"bankclick"};
 };
 X3BankPullHooks& x3BankPullHooks();
 
 // Shows the bank pull window modally. The caller (the main window's "Pull Current Bank") first puts
 // the X3 back into play mode.
 void X3ShowBankPull();
+
+// The receive path hands the bank pull window every whole message while a pull runs.
+void installBankPullCallPoints();
 
 } // namespace halvane

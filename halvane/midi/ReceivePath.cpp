@@ -52,11 +52,6 @@ constexpr qsizetype kLongestEchoedMessage = 10;
 constexpr int kZonesWindowEntry = 20;
 constexpr int kNoteOn = 0x90;
 
-// Status replies.
-constexpr int kWriteCompleted = 0x21;
-constexpr int kDataReceived = 0x23;
-constexpr int kStatusError = 0x26;
-
 quint8 byteAt(const QByteArray& bytes, qsizetype offset) {
     return static_cast<quint8>(bytes[offset]);
 }
@@ -190,37 +185,37 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
     if (message.size() < 5) return outcome;
     outcome.function = byteAt(message, kX3FunctionOffset);
     switch (outcome.function) {
-    case kWriteCompleted:
+    case X3StatusReply::WriteCompleted:
         outcome.emptiesReceivedMessage = true;
         outcome.replyStatus = QStringLiteral(" WRITE COMPLETED");
         break;
-    case kDataReceived:
+    case X3StatusReply::DataReceived:
         outcome.emptiesReceivedMessage = true;
         outcome.replyStatus = QStringLiteral(" X3 - Received OK");
         break;
-    case kStatusError:
+    case X3StatusReply::Error:
         outcome.emptiesReceivedMessage = true;
         outcome.replyStatus = QStringLiteral(" Error");
         break;
-    case X3DumpFunction::Program:
+    case X3ProgramDump::Function:
         if (const auto program = X3UnpackProgramDump(message)) {
             outcome.program = *program;
             outcome.mainStatus = " PRG : " + recordName(*program) + " - received!";
         }
         break;
-    case X3DumpFunction::Combination:
+    case X3CombinationDump::Function:
         if (const auto combination = X3UnpackCombinationDump(message)) {
             outcome.combination = *combination;
             outcome.mainStatus = " CMB : " + recordName(*combination) + " - received!";
         }
         break;
-    case X3DumpFunction::CardMultisoundNames:
+    case X3CardNamesDump::MultisoundFunction:
         if (const auto names = X3UnpackCardNames(message)) {
             outcome.cardNames = *names;
             outcome.mainStatus = QStringLiteral(" PCM CARD Multisound Names received!");
         }
         break;
-    case X3DumpFunction::CardDrumSoundNames:
+    case X3CardNamesDump::DrumSoundFunction:
         // The drum names come first; the multisound names are asked for next.
         if (const auto names = X3UnpackCardNames(message)) {
             outcome.cardNames = *names;
@@ -228,24 +223,24 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
             outcome.mainStatus = QStringLiteral(" Requesting CARD PCM Multisound Names...");
         }
         break;
-    case X3DumpFunction::Sequencer:
+    case X3SequencerDump::Function:
         decideWholeDump(message, context, kX3RawKindSequencer, QStringLiteral("Sequencer Data received!"),
                         outcome);
         break;
-    case X3DumpFunction::AllDataFirstPart: {
+    case X3AllDataDump::FirstPartFunction: {
         QByteArray accumulator = context.accumulator;
         X3CollectWholeDump(accumulator, message);
         outcome.accumulator = accumulator;
         break;
     }
-    case X3DumpFunction::AllDataSecondPart:
+    case X3AllDataDump::SecondPartFunction:
         decideWholeDump(message, context, kX3RawKindAllData, QStringLiteral("X3 - ALL Data received!"),
                         outcome);
         break;
-    case X3DumpFunction::ProgramBanks:
+    case X3ProgramBanksDump::Function:
         decideBankDump(message, context, true, outcome);
         break;
-    case X3DumpFunction::CombinationBanks:
+    case X3CombinationBanksDump::Function:
         decideBankDump(message, context, false, outcome);
         break;
     case X3FunctionCode::ModeChange:
@@ -257,7 +252,7 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
         else if (mode == kX3ModeSequencer)
             outcome.replyStatus = QStringLiteral(" Sequencer Mode Not Supported!");
         break;
-    case X3DumpFunction::Global:
+    case X3GlobalDump::Function:
         if (const auto global = X3UnpackGlobalDump(message)) {
             outcome.global = *global;
             if (context.receiveRunActive) {
@@ -271,7 +266,7 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
             }
         }
         break;
-    case X3DumpFunction::DrumKits:
+    case X3DrumKitsDump::Function:
         if (const auto drums = X3UnpackDrumKitsDump(message)) {
             outcome.lastBankDump = message;
             outcome.drums = *drums;
@@ -319,7 +314,7 @@ void showReceiveProgress(qsizetype chunkLength) {
 
 void storeCardNames(const X3CardNames& names) {
     X3NameTables& tables = state().nameTables;
-    if (names.function == X3DumpFunction::CardMultisoundNames) {
+    if (names.function == X3CardNamesDump::MultisoundFunction) {
         const QString path = forms::programFile("HALVANE_HOME", QString::fromLatin1(kX3MultisoundCardFile));
         X3WriteCardNameFile(path, names.names);
         tables.MultisoundNames = BuildMultisoundNames(path);
@@ -477,15 +472,15 @@ void X3DispatchSysex() {
 void X3TakeProgramRecord(const QByteArray& record) {
     X3DataState& data = state();
     data.X3CurrentProgramName = recordName(record);
-    if (record.size() >= kX3ProgramRecordLength)
-        data.X3CurrentEffectBlock = record.mid(kX3ProgramEffectBlockOffset, kX3EffectBlockLength);
+    if (record.size() >= X3ProgramRecord::Length)
+        data.X3CurrentEffectBlock = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
 }
 
 void X3TakeCombinationRecord(const QByteArray& record) {
     X3DataState& data = state();
     data.X3CurrentCombinationName = recordName(record);
-    if (record.size() >= kX3CombinationRecordLength)
-        data.X3CurrentEffectBlock = record.mid(kX3CombinationEffectBlockOffset, kX3EffectBlockLength);
+    if (record.size() >= X3CombinationRecord::Length)
+        data.X3CurrentEffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
 }
 
 void X3ApplyProgramRecord(const QByteArray& record) {

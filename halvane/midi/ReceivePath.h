@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/CallPoint.h"
 #include "halvane/data/GlobalRecord.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
@@ -155,26 +156,26 @@ public:
 
 struct X3ReceiveHooks {
     // The bank pull takes the complete message in X3ReceivedMessage while BankPullActive is 1.
-    std::function<void()> bankPull;
+    forms::CallPoint<void()> bankPull{"bankPull"};
     // A device-inquiry reply arrived while the transmit window is loaded.
-    std::function<void()> transmitWindowInquiryReply;
+    forms::CallPoint<void()> transmitWindowInquiryReply{"transmitWindowInquiryReply"};
     // The receive window, while it is loaded.
     X3ReceiveWindowControls* receiveWindow = nullptr;
     // The main window switches to an edit mode (0 program, 1 combination) without sending.
-    std::function<void(int editMode)> changeEditMode;
+    forms::CallPoint<void(int editMode)> changeEditMode{"changeEditMode"};
     // The main window's program / combination list shows its current bank again.
-    std::function<void()> refreshProgramList;
-    std::function<void()> refreshCombinationList;
+    forms::CallPoint<void()> refreshProgramList{"refreshProgramList"};
+    forms::CallPoint<void()> refreshCombinationList{"refreshCombinationList"};
     // The drum kit window selects the kit starting at this entry.
-    std::function<void(int firstEntry)> activateDrumKit;
+    forms::CallPoint<void(int firstEntry)> activateDrumKit{"activateDrumKit"};
     // The one way a record reaches the editors, without sending. When empty the record's name and
     // effect block still become current.
-    std::function<void(const QByteArray& record)> applyProgramRecord;
-    std::function<void(const QByteArray& record)> applyCombinationRecord;
+    forms::CallPoint<void(const QByteArray& record)> applyProgramRecord{"applyProgramRecord"};
+    forms::CallPoint<void(const QByteArray& record)> applyCombinationRecord{"applyCombinationRecord"};
     // The zones window's key and velocity learning, while that window is loaded.
-    std::function<void(int note, int velocity)> zonesLearn;
+    forms::CallPoint<void(int note, int velocity)> zonesLearn{"zonesLearn"};
     // A global dump became X3CurrentGlobal: the global editor, while loaded, shows it at once.
-    std::function<void()> globalReceived;
+    forms::CallPoint<void()> globalReceived{"globalReceived"};
 };
 
 X3ReceiveHooks& x3ReceiveHooks();

@@ -65,14 +65,21 @@ MidiRec::MidiRec() : X3TransferWindow(QStringLiteral("RECEIVE  DATA"), QStringLi
     connect(SStart, &QPushButton::clicked, this, &MidiRec::SStart_Click);
 }
 
+void installReceiveWindowCallPoints() {
+    x3SenderHooks().prepareReceiveWindow = [](std::optional<int> barMaximum, const std::optional<QString>& status) {
+        if (forms().MidiRec.isLoaded()) forms().MidiRec->prepareForRequest(barMaximum, status);
+    };
+}
+
 void MidiRec::onLoad() {
     x3ReceiveHooks().receiveWindow = this;
-    x3SenderHooks().prepareReceiveWindow = [this](std::optional<int> barMaximum,
-                                                  const std::optional<QString>& status) {
-        if (barMaximum) RecBar->setRange(0, *barMaximum);
-        if (status) Stat->setText(*status);
-        renewLimit();
-    };
+    installReceiveWindowCallPoints();
+}
+
+void MidiRec::prepareForRequest(std::optional<int> barMaximum, const std::optional<QString>& status) {
+    if (barMaximum) RecBar->setRange(0, *barMaximum);
+    if (status) Stat->setText(*status);
+    renewLimit();
 }
 
 void MidiRec::onUnload() {
@@ -83,7 +90,6 @@ void MidiRec::onUnload() {
     s.ReceiveRunActive = false;
     s.ReceiveChainAll = false;
     if (x3ReceiveHooks().receiveWindow == this) x3ReceiveHooks().receiveWindow = nullptr;
-    x3SenderHooks().prepareReceiveWindow = nullptr;
 }
 
 void MidiRec::ResetTransferControls(bool enabled) {

@@ -46,6 +46,8 @@ public:
     void SStart_Click();
     void MidiStart_Timer() override;
     void RecLimit_Timer();
+    // A bank request is on its way: the bar's maximum and the status text (none: unchanged).
+    void prepareForRequest(std::optional<int> barMaximum, const std::optional<QString>& status);
 
     // What the dispatcher and the receive path show here.
     void setStatusText(const QString& text) override;
@@ -67,5 +69,8 @@ private:
 
 // Shows the receive window modally (the main window's "&RECEIVE").
 void X3ShowReceiveWindow();
+
+// A bank request prepares the receive window while it is loaded.
+void installReceiveWindowCallPoints();
 
 } // namespace halvane

@@ -113,14 +113,19 @@ MidiTran::MidiTran()
 
 void MidiTran::onLoad() {
     state().TransmitWindowOpen = true;
-    x3ReceiveHooks().transmitWindowInquiryReply = [this] { inquiryReplyArrived(); };
+    installTransmitWindowCallPoints();
+}
+
+void installTransmitWindowCallPoints() {
+    x3ReceiveHooks().transmitWindowInquiryReply = [] {
+        if (forms().MidiTran.isLoaded()) forms().MidiTran->inquiryReplyArrived();
+    };
 }
 
 void MidiTran::onUnload() {
     MidiOKTm.stop();
     MidiStart.stop();
     state().TransmitWindowOpen = false;
-    x3ReceiveHooks().transmitWindowInquiryReply = nullptr;
 }
 
 void MidiTran::CheckMidi_Click(int index) {

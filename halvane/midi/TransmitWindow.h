@@ -63,4 +63,7 @@ public:
 // Shows the transmit window modally (the main window's "&TRANSMIT").
 void X3ShowTransmitWindow();
 
+// A device-inquiry reply reaches the transmit window while it is loaded.
+void installTransmitWindowCallPoints();
+
 } // namespace halvane

@@ -114,10 +114,10 @@ std::optional<X3BankRequest> X3RequestBankMessage(int globalChannel, int kind) {
 
 std::optional<QByteArray> X3SendCurrentDumpMessage(int globalChannel, int editMode, const QByteArray& dump) {
     uint8_t function = 0;
-    if (editMode == X3EditModes::Program && dump.size() == kX3ProgramDumpLength)
-        function = X3DumpFunction::Program;
-    else if (editMode == X3EditModes::Combination && dump.size() == kX3CombinationDumpLength)
-        function = X3DumpFunction::Combination;
+    if (editMode == X3EditModes::Program && dump.size() == X3ProgramDump::Length)
+        function = X3ProgramDump::Function;
+    else if (editMode == X3EditModes::Combination && dump.size() == X3CombinationDump::Length)
+        function = X3CombinationDump::Function;
     else
         return std::nullopt;
 
@@ -147,9 +147,9 @@ std::optional<QByteArray> X3SendEditedCurrentMessage(int globalChannel, int edit
 std::optional<QByteArray> X3SendWriteRequestMessage(int globalChannel, int editMode, int bank, int number) {
     uint8_t function = 0;
     if (editMode == X3EditModes::Program)
-        function = X3FunctionCode::ProgramWriteRequest;
+        function = X3WriteRequest::Program;
     else if (editMode == X3EditModes::Combination)
-        function = X3FunctionCode::CombinationWriteRequest;
+        function = X3WriteRequest::Combination;
     else
         return std::nullopt;
     if (bank < 0 || bank >= BankCount || number < 0 || number >= ItemsPerBank) return std::nullopt;

@@ -14,12 +14,24 @@ namespace halvane {
 // Function codes of the requests and changes (the dumps' codes are with the dumps).
 namespace X3FunctionCode {
 constexpr uint8_t CurrentProgramRequest = 0x10;
-constexpr uint8_t ProgramWriteRequest = 0x11;
 constexpr uint8_t CurrentCombinationRequest = 0x19;
-constexpr uint8_t CombinationWriteRequest = 0x1A;
 constexpr uint8_t ParameterChange = 0x41;
 constexpr uint8_t ModeChange = 0x4E;
 } // namespace X3FunctionCode
+
+// Header, 11 (program) or 1A (combination), bank, number, F7: the X3 stores its edit buffer there.
+struct X3WriteRequest {
+    static constexpr uint8_t Program = 0x11;
+    static constexpr uint8_t Combination = 0x1A;
+    static constexpr int Length = 8;
+};
+
+// The X3's answer to a write request or a dump it was sent.
+struct X3StatusReply {
+    static constexpr uint8_t WriteCompleted = 0x21;
+    static constexpr uint8_t DataReceived = 0x23;
+    static constexpr uint8_t Error = 0x26;
+};
 
 // Request codes of the seven-byte dump request (code, 00).
 enum class X3RequestCode : uint8_t {

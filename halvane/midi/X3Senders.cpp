@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/MidiSetupWindow.h"
@@ -47,10 +48,9 @@ QByteArray withName(QByteArray record, const QString& name) {
     return record;
 }
 
-// The least of the editors' record assembly until they exist: the current record under the current
-// name.
+// The program is the program editor's model: the record is built from it under the current name.
 QByteArray assembleProgramRecord() {
-    return withName(state().X3CurrentProgram, state().X3CurrentProgramName);
+    return X3AssembleProgramRecord(state().X3CurrentProgramName);
 }
 QByteArray assembleCombinationRecord() {
     return withName(state().X3CurrentCombination, state().X3CurrentCombinationName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/CallPoint.h"
 #include "halvane/midi/X3Messages.h"
 
 #include <QByteArray>
@@ -56,10 +57,9 @@ void X3SendAllNotesOff();
 struct X3SenderHooks {
     // The receive window prepares for a bank request: its bar's maximum (none: unchanged) and its
     // status text (none: unchanged).
-    std::function<void(std::optional<int> barMaximum, const std::optional<QString>& status)>
-        prepareReceiveWindow;
+    forms::CallPoint<void(std::optional<int> barMaximum, const std::optional<QString>& status)> prepareReceiveWindow{"prepareReceiveWindow"};
     // The main window marks the button of `bank`.
-    std::function<void(int bank)> markBank;
+    forms::CallPoint<void(int bank)> markBank{"markBank"};
 };
 
 X3SenderHooks& x3SenderHooks();

@@ -1,10 +1,10 @@
 #include "platform/print/Printer.h"
 
 #include <QFontMetricsF>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace printing {
 
@@ -16,10 +16,12 @@ class QtPrinter : public Printer {
 public:
     bool begin(const QString& documentName) override {
         endDoc();
-        m_printer = m_chosen ? std::make_unique<QPrinter>(QPrinterInfo::printerInfo(m_chosen->printerName()),
-                                                          QPrinter::HighResolution)
-                             : std::make_unique<QPrinter>(QPrinter::HighResolution);
-        if (m_chosen) m_printer->setPageLayout(m_chosen->pageLayout());
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (m_chosen) {
+            // The printer and page chosen in the setup.
+            m_printer->setPrinterName(m_chosen->printerName());
+            m_printer->setPageLayout(m_chosen->pageLayout());
+        }
         m_printer->setDocName(documentName);
         QPrintDialog dialog(m_printer.get());
         if (dialog.exec() != QDialog::Accepted || !m_painter.begin(m_printer.get())) {
@@ -32,10 +34,10 @@ public:
         return true;
     }
 
-    void setup() override {
-        auto chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        QPrintDialog dialog(chosen.get());
-        if (dialog.exec() == QDialog::Accepted) m_chosen = std::move(chosen);
+    bool setup() override {
+        if (!m_chosen) m_chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        QPageSetupDialog dialog(m_chosen.get());
+        return dialog.exec() == QDialog::Accepted;
     }
 
     void setFont(const QFont& font) override {
@@ -72,7 +74,7 @@ private:
     }
 
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPrinter> m_chosen; // the printer chosen in the setup, if any
+    std::unique_ptr<QPrinter> m_chosen; // the setup's printer and page, for the next print
     QPainter m_painter;
     QFont m_font;
     qreal m_y = 0;

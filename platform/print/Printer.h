@@ -14,9 +14,8 @@ public:
     virtual ~Printer() = default;
     // Asks for the printer (the print dialog for users). False when the user cancels.
     virtual bool begin(const QString& documentName) = 0;
-    // Lets the user choose the printer and its settings ahead of a print; the next begin starts
-    // from that choice.
-    virtual void setup() = 0;
+    // The printer setup: which printer and page the next print uses. False when the user cancels.
+    virtual bool setup() = 0;
     virtual void setFont(const QFont& font) = 0;
     virtual void printLine(const QString& text) = 0;
     virtual void newPage() = 0;
@@ -34,7 +33,10 @@ public:
         QStringList lines;
     };
     bool begin(const QString& documentName) override;
-    void setup() override { ++setups; }
+    bool setup() override {
+        ++setups;
+        return acceptBegin;
+    }
     void setFont(const QFont& font) override { fonts.push_back(font); }
     void printLine(const QString& text) override;
     void newPage() override { pages.push_back({}); }

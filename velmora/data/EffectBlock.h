@@ -43,7 +43,7 @@ struct UnpackedEffectBlock {
 struct EffectSettings {
     int Effect1Type = 0; // 0 .. 55
     int Effect2Type = 0;
-    int EffectRoutingParallel = 1; // 1 parallel, 0 serial
+    int EffectRoutingParallel = 0; // 1 parallel, 0 serial; serial until a decode says otherwise
     int Mix3Level = 0;             // 0 .. 11
     int Mix4Level = 0;
     int Mix3ModSource = 0; // 0 .. 14

@@ -50,12 +50,15 @@ QByteArray readNameCacheRecord(NameCacheKind kind, int record) {
     return record <= records.size() ? records[record - 1] : QByteArray();
 }
 
-QList<QByteArray> readNameCache(const QString& path) {
-    const QByteArray bytes = readWholeFile(path).value_or(QByteArray());
+QList<QByteArray> nameCacheRecords(const QByteArray& bytes) {
     QList<QByteArray> records;
     for (qsizetype at = 0; at + NameCacheRecordLength <= bytes.size(); at += NameCacheRecordLength)
         records.append(bytes.mid(at, NameCacheRecordLength));
     return records;
+}
+
+QList<QByteArray> readNameCache(const QString& path) {
+    return nameCacheRecords(readWholeFile(path).value_or(QByteArray()));
 }
 
 QList<QByteArray> readNameCache(NameCacheKind kind) {

@@ -31,6 +31,9 @@ bool writeNameCacheRecords(const QString& path, int firstRecord, const QList<QBy
 // Record `record` (from 1); empty when the file is missing or does not hold the whole record.
 QByteArray readNameCacheRecord(NameCacheKind kind, int record);
 
+// The whole records of a cache's bytes; a trailing partial record is left out.
+QList<QByteArray> nameCacheRecords(const QByteArray& bytes);
+
 // Every whole record of the file; a trailing partial record is left out. Empty when missing.
 QList<QByteArray> readNameCache(NameCacheKind kind);
 QList<QByteArray> readNameCache(const QString& path);

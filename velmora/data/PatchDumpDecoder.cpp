@@ -70,9 +70,6 @@ constexpr qsizetype OscLevelR = 146;
 constexpr qsizetype BusFlagsR = 164;
 constexpr qsizetype WaveOffsetR = 166;
 
-// Directory position of the first sequence of each stored bank, in the SR's numbering.
-constexpr std::array<int, 12> WaveSequenceBase{484, 516, 804, 836, 580, 612, 548, 644, 676, 708, 740, 772};
-
 // An LFO block: rate, amount, delay, fade-in, shape and sync (one byte), rate source and amount, depth
 // source and amount.
 std::array<int, 10> readLfo(const NibbleFields& f, qsizetype at) {
@@ -187,11 +184,11 @@ std::optional<ItemLocation> itemLocation(const QByteArray& dump, qsizetype dumpL
 }
 
 std::optional<ItemLocation> patchLocation(const QByteArray& dump, WsModel model) {
-    return itemLocation(dump, PatchDumpLength, model);
+    return itemLocation(dump, PatchDump::Length, model);
 }
 
 std::optional<QString> decodePatchName(const QByteArray& dump) {
-    const auto f = NibbleFields::over(dump, PatchDumpLength);
+    const auto f = NibbleFields::over(dump, PatchDump::Length);
     if (!f) return std::nullopt;
     return f->name(PatchNameOffset, PatchNameLength);
 }
@@ -203,8 +200,10 @@ int waveListIndex(int waveField, int waveOffset, std::optional<int> storedBank, 
     } else if (waveField >= 0 && waveField <= 31) {
         // A wave sequence needs a bank the directory knows; a field from 8000 hex up (negative) or an
         // unknown bank plays no wave rather than pointing before the directory or at another bank.
-        if (!storedBank || *storedBank < 0 || *storedBank >= int(WaveSequenceBase.size())) return -1;
-        index = waveField + WaveSequenceBase[*storedBank];
+        const auto list = storedBank ? bankListIndexOfStored(*storedBank) : std::nullopt;
+        if (!list) return -1;
+        // The directory position of the bank's first sequence, in the SR's numbering.
+        index = waveField + bankOfList(*list, WsModel::SR)->waveListBase;
     } else {
         return -1; // 1000 and above, or negative
     }
@@ -220,7 +219,7 @@ int waveListIndex(int waveField, int waveOffset, std::optional<int> storedBank, 
 }
 
 std::optional<PatchTables> decodePatchDump(const QByteArray& dump, WsModel model) {
-    const auto f = NibbleFields::over(dump, PatchDumpLength);
+    const auto f = NibbleFields::over(dump, PatchDump::Length);
     if (!f) return std::nullopt;
     PatchTables t;
     t.OscillatorCountMode = f->nibble(OscillatorCountModeOffset);

@@ -4,9 +4,10 @@
 // the patch tables that the patch editors edit, and the texts the main window shows for it. Pure: the
 // handler that puts these into f1's controls, the bank lists and the name cache is the caller.
 //
-// Every function refuses (returns none) a dump shorter than PatchDumpLength, so that a cut message
+// Every function refuses (returns none) a dump shorter than PatchDump::Length, so that a cut message
 // changes nothing anywhere. A longer message is read by the same layout.
 
+#include "velmora/data/DumpTypes.h"
 #include "velmora/data/StoredBankCode.h"
 
 #include <QByteArray>
@@ -18,7 +19,6 @@
 
 namespace velmora {
 
-inline constexpr qsizetype PatchDumpLength = 861;
 inline constexpr int PatchNameLength = 15; // the name box keeps 15 of the 16 stored characters
 inline constexpr int RomWaveCount = 484;   // the first entries of the wave directory
 

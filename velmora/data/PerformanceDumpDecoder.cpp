@@ -71,17 +71,17 @@ void readPart(const NibbleFields& f, int k, PartTables& t) {
 } // namespace
 
 std::optional<ItemLocation> performanceLocation(const QByteArray& dump, WsModel model) {
-    return itemLocation(dump, PerformanceDumpLength, model);
+    return itemLocation(dump, PerformanceDump::Length, model);
 }
 
 std::optional<QString> decodePerformanceName(const QByteArray& dump) {
-    const auto f = NibbleFields::over(dump, PerformanceDumpLength);
+    const auto f = NibbleFields::over(dump, PerformanceDump::Length);
     if (!f) return std::nullopt;
     return f->name(PerformanceNameOffset, PerformanceNameLength);
 }
 
 std::optional<DecodedPerformance> decodePerformanceDump(const QByteArray& dump) {
-    const auto f = NibbleFields::over(dump, PerformanceDumpLength);
+    const auto f = NibbleFields::over(dump, PerformanceDump::Length);
     if (!f) return std::nullopt;
     const auto effects = unpackEffectBlock(dump, PerformanceEffectBlockOffset);
     if (!effects) return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<DecodedPerformance> decodePerformanceDump(const QByteArray& dump) 
 }
 
 std::optional<std::array<ParameterChangeParts, 2>> selectReceivedPerformanceChanges(const QByteArray& dump) {
-    const auto location = itemLocation(dump, PerformanceDumpLength, WsModel::SR);
+    const auto location = itemLocation(dump, PerformanceDump::Length, WsModel::SR);
     if (!location) return std::nullopt;
     return std::array<ParameterChangeParts, 2>{
         ParameterChangeParts{QByteArray("\x41\x02\x00", 3), "+" + QByteArray::number(location->number)},

@@ -2,9 +2,10 @@
 
 // The single performance dump (function 49, 371 bytes; also the whole content of a performance file):
 // its name, its effect block and its 8 parts, decoded without touching any window. Every function
-// refuses (returns none) a dump shorter than PerformanceDumpLength, so that a cut message changes
+// refuses (returns none) a dump shorter than PerformanceDump::Length, so that a cut message changes
 // nothing anywhere: no label, no list entry, no cache record, no parameter change.
 
+#include "velmora/data/DumpTypes.h"
 #include "velmora/data/EffectBlock.h"
 #include "velmora/data/PatchDumpDecoder.h"
 
@@ -16,7 +17,6 @@
 
 namespace velmora {
 
-inline constexpr qsizetype PerformanceDumpLength = 371;
 inline constexpr int PerformanceNameLength = 16;              // the name box keeps the first 15
 inline constexpr qsizetype PerformanceEffectBlockOffset = 39; // message position 40
 

@@ -3,10 +3,9 @@
 namespace velmora {
 
 QString effectMixText(int fxMix) {
-    if (fxMix >= 1 && fxMix <= 99) return QString::number(fxMix) + u'/' + QString::number(100 - fxMix);
+    if (fxMix < 1) return QStringLiteral("BUS-A");
+    if (fxMix <= 99) return QString::number(100 - fxMix) + u'/' + QString::number(fxMix);
     switch (fxMix) {
-    case 0:
-        return QStringLiteral("BUS-A");
     case 100:
         return QStringLiteral("BUS-B");
     case 101:

@@ -8,8 +8,9 @@
 
 namespace velmora {
 
-// 0 "BUS-A", 1 .. 99 "n/100-n", 100 "BUS-B", 101 "BUS-C", 102 "C + D", 103 "BUS-D", 104 "ALL",
-// 105 "PATCH"; any other value as its number, so that nothing the synthesizer sent is hidden.
+// The FX text of the grid, the part controls and the multiset routing: below 1 "BUS-A", v of
+// 1 .. 99 "(100 - v)/v" (30 shows "70/30"), 100 "BUS-B", 101 "BUS-C", 102 "C + D", 103 "BUS-D",
+// 104 "ALL", 105 "PATCH"; a value above 105 as its number (the grid leaves its cell instead).
 QString effectMixText(int fxMix);
 
 // A stored transpose or detune of 128 and above stands for value - 256.
@@ -21,6 +22,8 @@ constexpr int signedPartValue(int stored) {
 void makePartTransposeDetuneSigned(PartTables& parts);
 
 // The sustain box is ticked unless the value is 1.
+constexpr int LastFxMixValue = 105;
+
 constexpr bool sustainTicked(int partSustain) {
     return partSustain != 1;
 }

@@ -1,92 +1,29 @@
 #include "velmora/data/StoredBankCode.h"
 
-#include <array>
-
 namespace velmora {
 
-namespace {
-
-constexpr std::array<int, 12> BankListOfStored{1, 2, 11, 12, 4, 5, 3, 6, 7, 8, 9, 10};
-
-// Card list 12 is labelled "12" on the SR, "5" on the A/D and "4" on the EX; "3" (RAM 3) exists on
-// the SR and the A/D only.
-std::optional<int> bankListOfDisplayNumber(int display, WsModel model) {
-    switch (display) {
-    case 1:
-        return 1;
-    case 2:
-        return 2;
-    case 3:
-        if (model == WsModel::SR || model == WsModel::AD) return 3;
-        return std::nullopt;
-    case 4:
-        if (model == WsModel::EX) return 12;
-        return std::nullopt;
-    case 5:
-        if (model == WsModel::AD) return 12;
-        return std::nullopt;
-    case 12:
-        if (model == WsModel::SR) return 12;
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
-}
-
-WsModel known(WsModel model) {
-    return (model == WsModel::SR || model == WsModel::AD) ? model : WsModel::EX;
-}
-
-} // namespace
-
 int bankCodeOfStored(int stored) {
-    switch (stored) {
-    case 4:
-        return 5;
-    case 5:
-        return 6;
-    case 6:
-        return 4;
-    default:
-        return stored;
-    }
+    for (const WsBank& bank : banksOf(WsModel::SR))
+        if (bank.storedCode == stored) return bank.bankCode;
+    return stored;
 }
 
 int storedOfBankCode(int bankCode) {
-    switch (bankCode) {
-    case 4:
-        return 6;
-    case 5:
-        return 4;
-    case 6:
-        return 5;
-    default:
-        return bankCode;
-    }
+    if (const auto bank = bankOfCode(bankCode, WsModel::SR)) return bank->storedCode;
+    return bankCode;
 }
 
 std::optional<int> bankListIndexOfStored(int stored) {
-    if (stored < 0 || stored >= int(BankListOfStored.size())) return std::nullopt;
-    return BankListOfStored[stored];
+    for (const WsBank& bank : banksOf(WsModel::SR))
+        if (bank.storedCode == stored) return bank.bankList;
+    return std::nullopt;
 }
 
 std::optional<int> displayBankNumber(int bankCode, WsModel model) {
     const int code = bankCode & 0x0F;
-    switch (known(model)) {
-    case WsModel::SR: {
-        constexpr std::array<int, 5> first{1, 2, 11, 12, 3};
-        if (code < 5) return first[code];
-        if (code <= 11) return code - 1;
-        return std::nullopt;
-    }
-    case WsModel::AD: {
-        constexpr std::array<int, 5> first{1, 2, 4, 5, 3};
-        if (code < 5) return first[code];
-        return std::nullopt;
-    }
-    case WsModel::EX:
-        return code + 1;
-    }
+    if (const auto bank = bankOfCode(code, model)) return bank->displayNumber;
+    // The EX shows every code as code + 1, banks it does not have included.
+    if (knownModel(model) == WsModel::EX) return code + 1;
     return std::nullopt;
 }
 
@@ -101,12 +38,10 @@ QString nameCacheFileName(ItemKind kind) {
 std::optional<NameCacheTarget> nameCacheTarget(ItemKind kind, int bankCode, int number, WsModel model) {
     const int perBank = itemsPerBank(kind);
     if (number < 0 || number >= perBank) return std::nullopt;
-    const auto display = displayBankNumber(bankCode, model);
-    if (!display) return std::nullopt;
-    const auto list = bankListOfDisplayNumber(*display, known(model));
-    if (!list) return std::nullopt;
+    const auto bank = bankOfCode(bankCode & 0x0F, model);
+    if (!bank) return std::nullopt;
     // The cache holds the 12 lists one after another, perBank records each.
-    return NameCacheTarget{*list, number, (*list - 1) * perBank + number + 1};
+    return NameCacheTarget{bank->bankList, number, (bank->bankList - 1) * perBank + number + 1};
 }
 
 QString itemNumberText(int number) {

@@ -1,8 +1,11 @@
 #pragma once
 
-// Bank numbering. The wire BankCode (0 RAM 1, 1 RAM 2, 2 ROM, 3 card, 4 RAM 3, 5 .. 11 the SR's ROM
-// banks 4 .. 10) is not the 4-bit number that patch and performance data store for a wave sequence's or
-// a part's bank: those swap RAM 3 and the first two SR ROM banks (stored 4, 5, 6 = wire 5, 6, 4).
+// Bank numbers as items carry them, and the name-cache records of items. The wire BankCode (0 RAM 1,
+// 1 RAM 2, 2 ROM, 3 card, 4 RAM 3, 5 .. 11 the SR's ROM banks 4 .. 10) is not the 4-bit number that
+// patch and performance data store for a wave sequence's or a part's bank: those swap RAM 3 and the
+// first two SR ROM banks (stored 4, 5, 6 = wire 5, 6, 4). Every conversion reads the bank map.
+
+#include "velmora/data/BankMap.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,10 +13,6 @@
 #include <optional>
 
 namespace velmora {
-
-// The chosen Wavestation model, with the values the settings keep in SynthModel (0, 1, 2). Any other
-// value is treated as the EX, which also stands for the keyboard models.
-enum class WsModel : int { SR = 0, AD = 1, EX = 2 };
 
 // Stored code <-> wire code; values outside 0 .. 11 are passed through unchanged.
 int bankCodeOfStored(int storedBankCode);
@@ -45,8 +44,9 @@ struct NameCacheTarget {
 };
 
 // The target of item `number` received from wire bank `bankCode`. It is always the received bank's own
-// entry: none for the ROM banks, for codes the model has no list for, and for a number past the bank's
-// end (which would otherwise land in the next bank's records).
+// entry, ROM banks included (no names come with the program, so a received ROM item names its own
+// entry): none for codes the model has no list for, and for a number past the bank's end (which
+// would otherwise land in the next bank's records).
 std::optional<NameCacheTarget> nameCacheTarget(ItemKind kind, int bankCode, int number, WsModel model);
 
 // The number label's text: two digits below 100 ("00" .. "49").

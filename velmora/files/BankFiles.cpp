@@ -26,11 +26,11 @@ QString bankSaveDialogTitle(const QString& fileName) {
 }
 
 void SavePatchBankFile() {
-    saveBankFile(ItemKind::Patch, state().PatchBankData, PatchBankFileFilter);
+    saveBankFile(ItemKind::Patch, state().PatchBankData, PatchBankFile::Filter);
 }
 
 void SavePerformanceBankFile() {
-    saveBankFile(ItemKind::Performance, state().PerformanceBankData, PerformanceBankFileFilter);
+    saveBankFile(ItemKind::Performance, state().PerformanceBankData, PerformanceBankFile::Filter);
 }
 
 } // namespace velmora

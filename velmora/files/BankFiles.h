@@ -3,14 +3,25 @@
 // Whole patch and performance banks saved to "*.syx" files, as they arrived: the bank handlers offer
 // the save dialog when the bank was asked for with TransferState "save".
 
+#include "velmora/data/DumpTypes.h"
+
 #include <QString>
 
 namespace velmora {
 
-inline const QString PatchBankFileFilter =
-    QStringLiteral("Sysex Patch Bank(*.syx)|*.syx|All files (*.*)|*.*|");
-inline const QString PerformanceBankFileFilter =
-    QStringLiteral("Sysex Performance Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+// A patch bank dump as it arrived.
+struct PatchBankFile {
+    static constexpr qsizetype Length = PatchBankDump::Length;
+    static inline const QString Filter =
+        QStringLiteral("Sysex Patch Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+};
+
+// A performance bank dump as it arrived.
+struct PerformanceBankFile {
+    static constexpr qsizetype Length = PerformanceBankDump::Length;
+    static inline const QString Filter =
+        QStringLiteral("Sysex Performance Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+};
 
 // The save dialog's title for a bank: the first 19 characters of the file name it proposes, and
 // " in buffer".

@@ -3,9 +3,9 @@
 #include "platform/forms/FileDialogSeam.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/DumpHandlers.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -23,22 +23,8 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 PatchRequest = 0x10;
-constexpr quint8 PerformanceRequest = 0x19;
-constexpr quint8 PatchDumpFunction = 0x40;
-constexpr quint8 PerformanceDumpFunction = 0x49;
 constexpr int SaveDialogFlags = 4098;
 constexpr quint8 FirstStatusByte = 0x80;
-
-// The banks each model has, in the order of their labels 1, 2, ..
-constexpr int SrBankCodes[] = {0, 1, 4, 5, 6, 7, 8, 9, 10, 11, 2, 3};
-constexpr int AdBankCodes[] = {0, 1, 4, 2, 3};
-constexpr int ExBankCodes[] = {0, 1, 2, 3};
-
-template <std::size_t N> std::optional<int> codeOfLabel(const int (&codes)[N], int label) {
-    if (label < 1 || label > int(N)) return std::nullopt;
-    return codes[label - 1];
-}
 
 void armItemSaveRequest() {
     state().ItemSaveRequestPending = true;
@@ -73,16 +59,16 @@ struct ItemFileKind {
 };
 
 ItemFileKind patchFile() {
-    return {"wph",           PatchFileFilter,   "Single Patch File",
-            PatchFileLength, PatchDumpFunction, state().PatchDumpData};
+    return {"wph",           PatchFile::Filter,   "Single Patch File",
+            PatchFile::Length, PatchDump::Function, state().PatchDumpData};
 }
 
 ItemFileKind performanceFile() {
     return {"wpr",
-            PerformanceFileFilter,
+            PerformanceFile::Filter,
             "Single Performance File",
-            PerformanceFileLength,
-            PerformanceDumpFunction,
+            PerformanceFile::Length,
+            PerformanceDump::Function,
             state().PerformanceDumpData};
 }
 
@@ -145,15 +131,8 @@ std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model) {
     bool read = false;
     const int label = bankLabel.toInt(&read);
     if (!read) return std::nullopt;
-    switch (model) {
-    case WsModel::SR:
-        return codeOfLabel(SrBankCodes, label);
-    case WsModel::AD:
-        return codeOfLabel(AdBankCodes, label);
-    case WsModel::EX:
-        break;
-    }
-    return codeOfLabel(ExBankCodes, label);
+    if (const auto bank = bankOfDisplayNumber(label, model)) return bank->bankCode;
+    return std::nullopt;
 }
 
 bool isLoadableDump(const QByteArray& file, quint8 function) {
@@ -169,12 +148,12 @@ bool isLoadableDump(const QByteArray& file, quint8 function) {
 
 void RequestPatchForSave() {
     f1& main = *forms().f1.get();
-    requestItemForSave(PatchRequest, main.bnkpat, main.pnkpat, ItemKind::Patch);
+    requestItemForSave(DumpRequest::Patch, main.bnkpat, main.pnkpat, ItemKind::Patch);
 }
 
 void RequestPerformanceForSave() {
     f1& main = *forms().f1.get();
-    requestItemForSave(PerformanceRequest, main.bnk1, main.pnk1, ItemKind::Performance);
+    requestItemForSave(DumpRequest::Performance, main.bnk1, main.pnk1, ItemKind::Performance);
 }
 
 void ItemSaveRequestRunsOut() {
@@ -197,14 +176,25 @@ void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data) {
         ShowMessage(dialog.FileName + "\n" + FileNotWrittenText, "Velmora");
 }
 
+std::optional<QString> openThroughDialog(const SaveDialogSetup& setup) {
+    CommonDialog& dialog = forms().md->wfm;
+    dialog.DefaultExt = setup.defaultExt;
+    dialog.FileName = setup.fileName;
+    dialog.Filter = setup.filter;
+    dialog.DialogTitle = setup.title;
+    dialog.Flags = forms::FileMustExist;
+    if (!dialog.ShowOpen()) return std::nullopt;
+    return dialog.FileName;
+}
+
 void SavePatchFile() {
-    saveThroughDialog({"wph", "*.wph", PatchFileFilter, "Save Single Patch - " + forms().f1->spat->text()},
+    saveThroughDialog({"wph", "*.wph", PatchFile::Filter, "Save Single Patch - " + forms().f1->spat->text()},
                       state().PatchDumpData);
 }
 
 void SavePerformanceFile() {
     saveThroughDialog(
-        {"wpr", "*.wpr", PerformanceFileFilter, "Save Performance - " + forms().f1->sper->text()},
+        {"wpr", "*.wpr", PerformanceFile::Filter, "Save Performance - " + forms().f1->sper->text()},
         state().PerformanceDumpData);
 }
 

@@ -7,6 +7,8 @@
 
 #include "velmora/data/StoredBankCode.h"
 
+#include "velmora/data/DumpTypes.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,17 +18,24 @@ class QTimer;
 
 namespace velmora {
 
-inline constexpr qsizetype PatchFileLength = 861;
-inline constexpr qsizetype PerformanceFileLength = 371;
+// "*.wph": one patch dump as it arrived, accepted only at its exact length.
+struct PatchFile {
+    static constexpr qsizetype Length = PatchDump::Length;
+    static inline const QString Filter =
+        QStringLiteral("Patch (*.wph)|*.wph|Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
+};
+
+// "*.wpr": one performance dump as it arrived.
+struct PerformanceFile {
+    static constexpr qsizetype Length = PerformanceDump::Length;
+    static inline const QString Filter =
+        QStringLiteral("Performance (*.wpr)|*.wpr|Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
+};
 
 // How long an item asked for to be saved is awaited: as long as the dump-wait window waits for a
 // bank. After that the next item that arrives is shown, not saved.
 inline constexpr int ItemSaveRequestMilliseconds = 12000;
 
-inline const QString PatchFileFilter =
-    QStringLiteral("Patch (*.wph)|*.wph|Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
-inline const QString PerformanceFileFilter =
-    QStringLiteral("Performance (*.wpr)|*.wpr|Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
 inline const QString FileNotWrittenText = QStringLiteral("File could not be written!");
 inline const QString FileNotReadText = QStringLiteral("File could not be read!");
 
@@ -69,5 +78,7 @@ struct SaveDialogSetup {
 // Shows the save dialog and writes `data` whole to the file chosen (the previous file stays when the
 // write fails, and the user is told). The request for an item or bank to save has been answered.
 void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data);
+// Shows the open dialog set up as given (the file must exist); the path chosen, nothing on Cancel.
+std::optional<QString> openThroughDialog(const SaveDialogSetup& setup);
 
 } // namespace velmora

@@ -1,15 +1,36 @@
 #include "velmora/librarian/MainWindow.h"
 
+#include "platform/print/Printer.h"
 #include "velmora/Forms.h"
+#include "velmora/effects/EffectsEditorWindow.h"
+#include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/data/BankMap.h"
+#include "velmora/data/NameCacheFile.h"
+#include "velmora/data/NameLists.h"
 #include "velmora/data/PerformanceGridText.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/files/SettingsFile.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/PartGrid.h"
+#include "velmora/librarian/PointerHints.h"
+#include "velmora/midi/PartParameters.h"
+#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+#include "velmora/patch/WaveNameList.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/play/PianoKeys.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,45 +41,91 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace velmora {
 
+namespace {
+
+// Geometry in the old layout's twips: 15 twips are one pixel.
+constexpr int px(int twips) {
+    return twips / 15;
+}
+constexpr int ListColumnX[4] = {px(480), px(2700), px(4920), px(7140)};
+constexpr int ListWidth = px(2100);
+constexpr int ListTop = 18; // below the panel caption
+constexpr int ScrollBarX = px(9360);
+constexpr int WindowWidth = px(10020);
+constexpr int WindowHeight = px(10200);
+
+constexpr int BankParameter = 0;
+constexpr int NumberParameter = 2;
+constexpr int SrOptionsOpened = 482;
+constexpr int SoloPart = 452;
+constexpr int WriteCommand = 466;
+constexpr int CompareCommand = 467;
+constexpr int InitializeRamCommand = 479;
+constexpr int InitializePerformanceCommand = 483;
+
+const QString PerformanceListHint = QStringLiteral("Click to get dump and display Performance Settings");
+const QString PatchListHint = QStringLiteral("Click to change Patch in Part - Dbl Click to Change Mode");
+
+void sendFrontPanel(int command, int value) {
+    SendParameterChange(ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::FrontPanelFunction, command, signedValueText(value));
+}
+
+void openWindow(forms::Form& window) {
+    window.showForm();
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+}
+
+} // namespace
+
+std::function<void(const QString&)>& helpFileOpener() {
+    static std::function<void(const QString&)> opener = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return opener;
+}
+
 f1::f1() {
-    setWindowTitle("Velmora");
+    setWindowTitle("WAVESTATION Velmora");
     auto* central = new QWidget(this);
     glb = new QLabel(QString::number(HeaderChannelCaptionBase), central);
     glb->hide();
     setCentralWidget(central);
-    resize(800, 560);
-
-    QMenu* midi = menuBar()->addMenu("&Midi");
-    GlobalChannelMenu = midi->addMenu("Global Channel");
-    for (int item = 1; item <= 16; ++item) {
-        QAction* action = GlobalChannelMenu->addAction(QString::number(item));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, item] { GlobalChannelMenuClick(item); });
-        GlobalChannelItems[item - 1] = action;
-    }
-    midi->addAction("Midi Setup", this, [] {
-        forms().md->comtst->show();
-        forms().md->showModal();
-    });
-    midi->addAction("Last Sysex Command....", this, [] { forms().LastCom->showForm(); });
+    resize(WindowWidth, WindowHeight);
 
     stat[0] = new QLabel(this);
     statusBar()->addWidget(stat[0], 1);
+    perflab = new QLabel(this);
+    patlab = new QLabel(this);
+    gh = new QLabel(this);
+    statusBar()->addWidget(perflab);
+    statusBar()->addWidget(patlab);
     Progress = new QProgressBar(this);
     Progress->setTextVisible(false);
+    Progress->setMaximumWidth(120);
     Progress->hide();
     statusBar()->addPermanentWidget(Progress);
+    statusBar()->addPermanentWidget(gh);
 
+    buildMenus();
+    buildToolBar();
     buildStateControls();
+    buildPiano();
+    buildHints();
+    grid = new PartGrid(*this);
 }
 
 void f1::GlobalChannelMenuClick(int item) {
@@ -68,20 +135,65 @@ void f1::GlobalChannelMenuClick(int item) {
     GlobalChannelItems[item - 1]->setChecked(true);
     state().GlobalChannel = item - 1;
     glb->setText(QString::number(item + HeaderChannelCaptionBase - 1));
+    // The change of glb's caption: the menu's tick and the status bar follow GlobalChannel.
+    const int channel = state().GlobalChannel;
+    for (int i = 0; i < 16; ++i)
+        GlobalChannelItems[i]->setChecked(i == channel);
+    gh->setText(QStringLiteral("Global Ch. ") + QString::number(channel + 1));
 }
 
 void f1::ChangeGlb(int index) {
     GlobalChannelMenuClick(index + 1);
 }
 
+WsModel f1::model() const {
+    return modelOfSetting(state().SynthModel);
+}
+
 void f1::onLoad() {
-    state().EditorWindowOpen = 1;
-    ChangeGlb(state().GlobalChannel);
+    VelmoraState& s = state();
+    s.EditorWindowOpen = 1;
+    const WsModel m = model();
+    mnuSROptions->menuAction()->setVisible(m == WsModel::SR);
+    mnuAdInputs->setVisible(m == WsModel::AD);
+    if (m == WsModel::AD) s.AnalogInputSettings = QByteArray(AnalogInputSettingsLength, '0');
+    for (int i = 0; i < 3; ++i)
+        mnuws[i]->setChecked(i == int(m));
+    for (int list = 1; list <= BankListCount; ++list) {
+        for (QListWidget* names : {comboperf[list], combopatch[list]}) {
+            QPalette palette = names->palette();
+            palette.setColor(QPalette::Base, Qt::white);
+            palette.setColor(QPalette::Text, Qt::black);
+            names->setPalette(palette);
+            QFont font = names->font();
+            font.setBold(true);
+            names->setFont(font);
+        }
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDir::setCurrent(programFolder());
+    ChangeGlb(s.GlobalChannel);
+    for (int list = 1; list <= BankListCount; ++list)
+        combopatch[list]->clearSelection();
+    LoadPerformanceNameLists();
+    LoadPatchNameLists();
+    LoadWaveNameList();
+    ColorsClick();
+    showLayoutOfModel();
+    EditPerformancesClick();
+}
+
+void f1::onActivate() {
+    const VelmoraState& s = state();
+    MidS->setValue(s.PlayChannel);
+    VolS->setValue(s.PlayVelocity);
 }
 
 void f1::onUnload() {
-    // Closing the main window ends the program.
+    // Closing the main window closes every window it opened and ends the program.
     state().ExitMode = 1;
+    unloadMainWindowFamily();
     EndProgram();
 }
 
@@ -119,6 +231,9 @@ private:
 QLineEdit* nameBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setMaxLength(15); // also cuts a longer text set by code
+    // The names are set by the program only: keys pressed here play notes and type nothing.
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 
@@ -144,13 +259,7 @@ QString comboEntry(const QComboBox* combo, int index) {
 QString partPatchText(const f1& window, int patchIndex) {
     const int list = patchIndex / 35 + 1; // truncates toward zero: -1 gives list 1, entry -1
     const int entry = patchIndex % 35;
-    QString bank;
-    if (list == 12)
-        bank = "RC";
-    else if (list < 10)
-        bank = QString::number(list).rightJustified(2, '0');
-    else
-        bank = QString::number(list);
+    const QString bank = bankListLabel(list);
     QString name;
     if (list >= 1 && list <= f1::BankListCount && entry >= 0) {
         if (const QListWidgetItem* item = window.combopatch[list]->item(entry)) name = item->text();
@@ -174,52 +283,40 @@ void setGridText(QTableWidget* grid, int row, int column, const QString& text) {
 void f1::buildStateControls() {
     QWidget* central = centralWidget();
     auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
 
-    auto* items = new QGridLayout;
+    auto* items = new QHBoxLayout;
     bnk1 = panel(central);
     pnk1 = panel(central);
     sper = nameBox(central);
-    perflab = new QLabel(central);
     bnkpat = panel(central);
     pnkpat = panel(central);
     spat = nameBox(central);
-    patlab = new QLabel(central);
-    items->addWidget(bnk1, 0, 0);
-    items->addWidget(pnk1, 0, 1);
-    items->addWidget(sper, 0, 2);
-    items->addWidget(perflab, 0, 3);
-    items->addWidget(bnkpat, 1, 0);
-    items->addWidget(pnkpat, 1, 1);
-    items->addWidget(spat, 1, 2);
-    items->addWidget(patlab, 1, 3);
+    for (QLabel* label : {bnk1, pnk1, bnkpat, pnkpat})
+        label->setMinimumWidth(26);
+    items->addWidget(new QLabel("Performance", central));
+    items->addWidget(bnk1);
+    items->addWidget(pnk1);
+    items->addWidget(sper);
+    items->addSpacing(12);
+    items->addWidget(new QLabel("Patch", central));
+    items->addWidget(bnkpat);
+    items->addWidget(pnkpat);
+    items->addWidget(spat);
     layout->addLayout(items);
-
-    auto* lists = new QHBoxLayout;
-    combopatch[0] = nullptr;
-    comboperf[0] = nullptr;
-    for (int list = 1; list <= BankListCount; ++list) {
-        comboperf[list] = nameList(central);
-        combopatch[list] = nameList(central);
-        lists->addWidget(comboperf[list]);
-        lists->addWidget(combopatch[list]);
-        connect(comboperf[list], &QListWidget::itemSelectionChanged, this,
-                [this, list] { comboperfClick(list); });
-        connect(combopatch[list], &QListWidget::itemSelectionChanged, this,
-                [this, list] { combopatchClick(list); });
-    }
-    VScroll1 = new QScrollBar(Qt::Vertical, central);
-    VScroll2 = new QScrollBar(Qt::Vertical, central);
-    for (QScrollBar* bar : {VScroll1, VScroll2}) {
-        bar->setRange(1, 3);
-        bar->setPageStep(1);
-        lists->addWidget(bar);
-    }
-    layout->addLayout(lists);
 
     combp = new QTableWidget(8, PartGridColumnCount, central);
     combp->setHorizontalHeaderLabels(PartGridColumnTitles);
     combp->verticalHeader()->hide();
     combp->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    combp->horizontalHeader()->setMinimumSectionSize(20);
+    combp->setColumnWidth(PartColumn, 150);
+    for (int column = VolColumn; column < PartGridColumnCount; ++column)
+        combp->setColumnWidth(
+            column, column == ModeColumn || column == PlayColumn || column == ScaleColumn ? 52 : 40);
+    combp->verticalHeader()->setDefaultSectionSize(20);
+    combp->setFixedHeight(20 * 8 + combp->horizontalHeader()->sizeHint().height() + 4);
     for (int part = 0; part < 8; ++part) {
         partpatch[part] = panel(combp);
         sustain[part] = gridBox(combp);
@@ -248,20 +345,78 @@ void f1::buildStateControls() {
     for (QComboBox* combo : {comd, cosc, coscn, copl})
         combo->hide();
 
-    auto* oscillators = new QGridLayout;
+    oscillators = new QFrame(central);
+    oscillators->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* oscillatorGrid = new QGridLayout(oscillators);
     for (int osc = 0; osc < 4; ++osc) {
-        waveosc[osc] = new ClickablePanel(central, [this, osc] { waveoscClick(osc); });
-        osclevel[osc] = new QLabel(central);
-        oscsemi[osc] = new QLabel(central);
-        oscfine[osc] = new QLabel(central);
-        oscslope[osc] = new QLabel(central);
-        oscillators->addWidget(waveosc[osc], osc, 0);
-        oscillators->addWidget(osclevel[osc], osc, 1);
-        oscillators->addWidget(oscsemi[osc], osc, 2);
-        oscillators->addWidget(oscfine[osc], osc, 3);
-        oscillators->addWidget(oscslope[osc], osc, 4);
+        waveosc[osc] = new ClickablePanel(oscillators, [this, osc] { waveoscClick(osc); });
+        waveosc[osc]->setMinimumWidth(200);
+        osclevel[osc] = new QLabel(oscillators);
+        oscsemi[osc] = new QLabel(oscillators);
+        oscfine[osc] = new QLabel(oscillators);
+        oscslope[osc] = new QLabel(oscillators);
+        oscillatorGrid->addWidget(new QLabel(QString(QChar(u'A' + osc)), oscillators), osc, 0);
+        oscillatorGrid->addWidget(waveosc[osc], osc, 1);
+        oscillatorGrid->addWidget(osclevel[osc], osc, 2);
+        oscillatorGrid->addWidget(oscsemi[osc], osc, 3);
+        oscillatorGrid->addWidget(oscfine[osc], osc, 4);
+        oscillatorGrid->addWidget(oscslope[osc], osc, 5);
     }
-    layout->addLayout(oscillators);
+    oscillators->setFixedHeight(combp->height());
+    layout->addWidget(oscillators);
+
+    auto* buttons = new QHBoxLayout;
+    SSCommand1 = new QPushButton("Keyboard Zones", central);
+    SSCommand2 = new QPushButton("Velocity Zones", central);
+    SSCommand3 = new QPushButton("Patch Edit Mode", central);
+    for (QPushButton* button : {SSCommand1, SSCommand2, SSCommand3}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    connect(SSCommand1, &QPushButton::clicked, this, [] { openWindow(*forms().zon.get()); });
+    connect(SSCommand2, &QPushButton::clicked, this, [] { openWindow(*forms().v1.get()); });
+    connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3Click(); });
+    layout->addLayout(buttons);
+
+    combopatch[0] = nullptr;
+    comboperf[0] = nullptr;
+    performnames = new QFrame(central);
+    patchnames = new QFrame(central);
+    performCaption = new QLabel(performnames);
+    patchCaption = new QLabel(patchnames);
+    VScroll1 = new QScrollBar(Qt::Vertical, performnames);
+    VScroll2 = new QScrollBar(Qt::Vertical, patchnames);
+    for (QFrame* names : {performnames, patchnames}) {
+        names->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        names->setMinimumHeight(px(3600));
+        names->installEventFilter(this);
+        layout->addWidget(names, 1);
+    }
+    for (int list = 1; list <= BankListCount; ++list) {
+        comboperf[list] = nameList(performnames);
+        combopatch[list] = nameList(patchnames);
+        connect(comboperf[list], &QListWidget::itemSelectionChanged, this,
+                [this, list] { comboperfClick(list); });
+        connect(combopatch[list], &QListWidget::itemSelectionChanged, this,
+                [this, list] { combopatchClick(list); });
+        connect(combopatch[list], &QListWidget::itemDoubleClicked, this,
+                [this, list] { combopatchDblClick(list); });
+        for (QListWidget* names : {comboperf[list], combopatch[list]}) {
+            names->viewport()->installEventFilter(this);
+            names->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+    for (QScrollBar* bar : {VScroll1, VScroll2}) {
+        bar->setRange(1, BankListPageCount);
+        bar->setPageStep(1);
+    }
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1Change(); });
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2Change(); });
+    connect(VScroll1, &QScrollBar::sliderMoved, this,
+            [this] { stat[0]->setText("Scroll to see more Banks "); });
+    connect(VScroll2, &QScrollBar::sliderMoved, this,
+            [this] { stat[0]->setText("Scroll to See more Banks"); });
 }
 
 void f1::ShowPerformanceParts() {
@@ -270,7 +425,8 @@ void f1::ShowPerformanceParts() {
     makePartTransposeDetuneSigned(s);
     for (int part = 0; part < 8; ++part) {
         setGridText(combp, part, VolColumn, QString::number(s.PartVolume[part]));
-        setGridText(combp, part, FxMixColumn, effectMixText(s.PartFxMix[part]));
+        if (s.PartFxMix[part] <= LastFxMixValue)
+            setGridText(combp, part, FxMixColumn, effectMixText(s.PartFxMix[part]));
         setGridText(combp, part, ModeColumn, comboEntry(comd, s.PartVoiceMode[part]).left(5));
         setGridText(combp, part, PlayColumn, comboEntry(copl, s.PartPlayMode[part]));
         setGridText(combp, part, TrnsColumn, QString::number(s.PartTranspose[part]));
@@ -292,16 +448,164 @@ int selectedRow(const QListWidget* list) {
 }
 } // namespace
 
-void f1::combopatchClick(int bankList) {
-    if (state().WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
-    const int entry = selectedRow(combopatch[bankList]);
-    if (entry >= 0) emit patchListClicked(bankList, entry);
-}
-
 void f1::comboperfClick(int bankList) {
     if (state().WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
     const int entry = selectedRow(comboperf[bankList]);
-    if (entry >= 0) emit performanceListClicked(bankList, entry);
+    if (entry < 0) return;
+    SelectPerformance(bankList);
+    emit performanceListClicked(bankList, entry);
+}
+
+void f1::SelectPerformance(int bankList) {
+    VelmoraState& s = state();
+    if (s.WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
+    const int position = selectedRow(comboperf[bankList]);
+    const auto bankCode = bankCodeOfList(bankList);
+    if (position < 0 || !bankCode) return;
+    unmarkPartCells();
+    spat->clear();
+    patlab->clear();
+    SendParameterChange(ParameterChangeMessage::Function, BankParameter, signedValueText(*bankCode));
+    SendParameterChange(ParameterChangeMessage::Function, NumberParameter, signedValueText(position));
+    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Performance));
+    s.SysexDataBytes = QByteArray(1, char(*bankCode)) + char(position);
+    SendSysexMessage();
+    if (s.PerformanceShown == 1) {
+        for (QCheckBox* mute : partmute)
+            mute->setChecked(false);
+    }
+}
+
+void f1::combopatchClick(int bankList) {
+    if (state().WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
+    const int entry = selectedRow(combopatch[bankList]);
+    if (entry < 0) return;
+    choosePatch(bankList, true);
+    emit patchListClicked(bankList, entry);
+}
+
+void f1::combopatchDblClick(int bankList) {
+    if (state().WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
+    EditPatchesClick();
+    choosePatch(bankList, false);
+}
+
+// The patch of patch list `bankList`'s selected entry becomes the current part's: requested first in
+// the patch edit mode, shown in the part's cell and (with `showLabels`) as the current patch, then
+// assigned to the part.
+void f1::choosePatch(int bankList, bool showLabels) {
+    VelmoraState& s = state();
+    const int position = selectedRow(combopatch[bankList]);
+    if (s.WsUpdatingControls == 1 || position < 0) return;
+    const int part = std::clamp(s.CurrentPart, 0, 7);
+    const WsModel m = model();
+    if (patchEditMode()) {
+        s.PartPatchIndex[part] = partPatchIndex(bankList, position);
+        RequestPartPatch(m);
+    }
+    const QString cell = bankListLabel(bankList) + u':' + combopatch[bankList]->item(position)->text();
+    partpatch[part]->setText(cell);
+    if (showLabels) {
+        spat->setText(cell.mid(6));
+        pnkpat->setText(itemNumberText(position));
+        if (const auto shown = displayNumberOfPatchList(bankList, m))
+            bnkpat->setText(QString::number(*shown));
+        patlab->setText(bnkpat->text() + u':' + pnkpat->text() + u' ' + spat->text());
+    }
+    s.PartPatchIndex[part] = partPatchIndex(bankList, position);
+    AssignPartPatch(m);
+}
+
+void f1::selectPatchEntry(int bankList, int entry) {
+    const UpdatingControlsScope selecting;
+    const int shown = shownPatchList(bankList, model());
+    if (shown < 1 || shown > BankListCount) return;
+    VScroll2->setValue(pageOfList(shown, model()));
+    for (int list = 1; list <= BankListCount; ++list)
+        combopatch[list]->clearSelection();
+    if (entry >= 0 && entry < combopatch[shown]->count()) combopatch[shown]->setCurrentRow(entry);
+}
+
+// ---- Edit modes ----
+
+bool f1::patchEditMode() const {
+    return !oscillators->isHidden();
+}
+
+void f1::setEditMode(bool patches) {
+    toolButton("load")->setToolTip(patches ? "Load Single Patch from Disk" : "Load Single Performance");
+    toolButton("save")->setToolTip(patches ? "Save Single Patch to Disk" : "Save Single Performance to Disk");
+    mnuPerformances->menuAction()->setVisible(!patches);
+    mnuPatches->menuAction()->setVisible(patches);
+    combp->setVisible(!patches);
+    performnames->setVisible(!patches);
+    oscillators->setVisible(patches);
+    if (!patches) patchnames->hide();
+    for (QAction* item : {mnuxper, mnuxpat, mnuWaveSequence, mnuMultisets})
+        item->setChecked(false);
+    (patches ? mnuxpat : mnuxper)->setChecked(true);
+}
+
+void f1::EditPerformancesClick() {
+    setEditMode(false);
+}
+
+void f1::EditPatchesClick() {
+    setEditMode(true);
+    layOutLists();
+    enterPatchEditMode();
+}
+
+// What both ways into the patch edit mode do after the panels changed: mark the current part,
+// select it on the synthesizer, and show the patch lists at the page of its patch.
+PartPatch f1::enterPatchEditMode() {
+    VelmoraState& s = state();
+    const int part = std::clamp(s.CurrentPart, 0, 7);
+    markPartCell(part);
+    SendParameterChange(ParameterChangeMessage::Function, PartSelectParameter, signedValueText(part + 1));
+    const PartPatch patch = partPatchOf(s.PartPatchIndex[part]);
+    {
+        const UpdatingControlsScope turning;
+        patchnames->show();
+        VScroll2->setValue(pageOfList(shownPatchList(patch.bankList, model()), model()));
+    }
+    return patch;
+}
+
+void f1::SSCommand3Click() {
+    setEditMode(true);
+    const PartPatch patch = enterPatchEditMode();
+    // The button also selects the part's patch again, so the list's click requests and assigns it.
+    const int shown = shownPatchList(patch.bankList, model());
+    if (shown < 1 || shown > BankListCount) return;
+    {
+        const UpdatingControlsScope clearing;
+        combopatch[shown]->clearSelection();
+    }
+    if (patch.number >= 0 && patch.number < combopatch[shown]->count())
+        combopatch[shown]->setCurrentRow(patch.number);
+}
+
+void f1::ExitClick() {
+    if (patchEditMode())
+        EditPerformancesClick();
+    else
+        EditPatchesClick();
+}
+
+void f1::markPartCell(int part) {
+    for (int k = 0; k < 8; ++k) {
+        partpatch[k]->setProperty("marked", k == part);
+        partpatch[k]->setStyleSheet(k == part ? "background: #3070c0; color: white" : QString());
+    }
+}
+
+void f1::unmarkPartCells() {
+    markPartCell(-1);
+}
+
+bool f1::partCellMarked(int part) const {
+    return part >= 0 && part < 8 && partpatch[part]->property("marked").toBool();
 }
 
 void f1::partmuteClick(int part) {
@@ -317,6 +621,574 @@ void f1::sustainClick(int part) {
 void f1::waveoscClick(int oscillator) {
     if (state().WsUpdatingControls == 1 || oscillator < 0 || oscillator >= 4) return;
     emit waveOscillatorClicked(oscillator);
+}
+
+// ---- Pages, name lists, layout ----
+
+void f1::showPage(ListKind kind, int page) {
+    const bool performances = kind == ListKind::Performance;
+    QListWidget* const* lists = performances ? comboperf : combopatch;
+    const BankListPage shown = bankListPage(page, kind, model());
+    for (int list = 1; list <= BankListCount; ++list)
+        lists[list]->hide();
+    QLabel* captionLabel = performances ? performCaption : patchCaption;
+    const QFontMetrics metrics = captionLabel->fontMetrics();
+    QString caption;
+    for (int column = 0; column < 4; ++column) {
+        QListWidget* names = lists[shown.lists[column]];
+        names->move(ListColumnX[column], ListTop);
+        names->show();
+        // The titles are spaced with blanks to stand over their columns.
+        const int at = ListColumnX[column] - ListColumnX[0];
+        if (column > 0) caption += u' ';
+        while (metrics.horizontalAdvance(caption) < at)
+            caption += u' ';
+        caption += QString::fromLatin1(shown.titles[column]);
+    }
+    captionLabel->setText(caption);
+}
+
+void f1::VScroll1Change() {
+    if (model() == WsModel::EX) return; // the EX keeps its one layout
+    showPage(ListKind::Performance, VScroll1->value());
+}
+
+void f1::VScroll2Change() {
+    if (model() == WsModel::EX) return;
+    showPage(ListKind::Patch, VScroll2->value());
+}
+
+void f1::layOutLists() {
+    for (QFrame* names : {performnames, patchnames}) {
+        QLabel* caption = names == performnames ? performCaption : patchCaption;
+        caption->setGeometry(ListColumnX[0], 1, names->width() - ListColumnX[0], ListTop - 2);
+        QScrollBar* bar = names == performnames ? VScroll1 : VScroll2;
+        bar->setGeometry(ScrollBarX, ListTop, 16, std::max(40, names->height() - ListTop - 4));
+    }
+    const int height = std::max(40, performnames->height() - ListTop - 4);
+    for (int list = 1; list <= BankListCount; ++list) {
+        comboperf[list]->resize(ListWidth, height);
+        combopatch[list]->resize(ListWidth, std::max(40, patchnames->height() - ListTop - 4));
+    }
+}
+
+void f1::resizeEvent(QResizeEvent* event) {
+    PlayingForm::resizeEvent(event);
+    layOutLists();
+}
+
+namespace {
+
+void loadNameLists(QListWidget* const* lists, ItemKind kind, QScrollBar* page) {
+    page->setMaximum(BankListPageCount);
+    // An unreadable or short cache gives blank entries: every list gets all its items.
+    const QList<QByteArray> records = readNameCache(kind);
+    const UpdatingControlsScope filling;
+    for (int list = 1; list <= BankListCount; ++list) {
+        lists[list]->clear();
+        lists[list]->addItems(nameListEntries(records, kind, list));
+        lists[list]->clearSelection();
+    }
+}
+
+} // namespace
+
+void f1::LoadPerformanceNameLists() {
+    loadNameLists(comboperf, ItemKind::Performance, VScroll1);
+}
+
+void f1::LoadPatchNameLists() {
+    loadNameLists(combopatch, ItemKind::Patch, VScroll2);
+}
+
+void f1::showLayoutOfModel() {
+    const UpdatingControlsScope laying;
+    if (model() == WsModel::EX) {
+        // Patch list 3 shows the ROM patches; both panels keep one layout without pages.
+        combopatch[3]->clear();
+        for (int i = 0; i < combopatch[RomBankList]->count(); ++i)
+            combopatch[3]->addItem(combopatch[RomBankList]->item(i)->text());
+        VScroll1->hide();
+        VScroll2->hide();
+    }
+    VScroll1->setValue(1);
+    VScroll2->setValue(1);
+    showPage(ListKind::Performance, 1);
+    showPage(ListKind::Patch, 1);
+}
+
+void f1::clearOtherSelections(QListWidget* const* lists, int keep) {
+    for (int list = 1; list <= BankListCount; ++list)
+        if (list != keep) lists[list]->clearSelection();
+}
+
+bool f1::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize && (watched == performnames || watched == patchnames)) layOutLists();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        for (int list = 1; list <= BankListCount; ++list) {
+            if (watched == comboperf[list]->viewport()) {
+                if (type == QEvent::MouseButtonPress) {
+                    clearOtherSelections(comboperf, list);
+                } else if (mouse->button() == Qt::RightButton) {
+                    SSCommand3Click();
+                }
+                // The right button only switches the mode; it selects nothing.
+                return mouse->button() == Qt::RightButton;
+            }
+            if (watched == combopatch[list]->viewport()) {
+                if (type == QEvent::MouseButtonPress) {
+                    const UpdatingControlsScope clearing;
+                    clearOtherSelections(combopatch, list);
+                }
+                return false;
+            }
+        }
+        if (watched == patchnames && type == QEvent::MouseButtonPress) {
+            // A click on the panel's background deselects every patch list.
+            for (int list = 1; list <= BankListCount; ++list)
+                combopatch[list]->clearSelection();
+            return false;
+        }
+    }
+    return PlayingForm::eventFilter(watched, event);
+}
+
+// ---- Menus and tool bar ----
+
+void f1::buildMenus() {
+    QMenuBar* bar = menuBar();
+    mnuFile = bar->addMenu("&File");
+    auto* loadPerformance = mnuFile->addAction("Load Single Performance");
+    mnuSavePerformance = mnuFile->addAction("Save Performance to HD");
+    auto* loadPatch = mnuFile->addAction("Load Single Patch");
+    mnuSavePatch = mnuFile->addAction("Save Patch to HD");
+    mnuFile->addSeparator();
+    auto* bankManager = mnuFile->addAction("WS Bank Sysex Manager");
+    mnuFile->addSeparator();
+    auto* print = mnuFile->addAction("Print");
+    auto* printSetup = mnuFile->addAction("Print Setup");
+    mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction("E&xit");
+    mnuExit->setShortcut(Qt::Key_F5);
+    auto* quit = mnuFile->addAction("Quit");
+    quit->setShortcut(QKeySequence("Ctrl+Q"));
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] {
+        const VelmoraState& s = state();
+        mnuSavePerformance->setEnabled(s.PerformanceDumpData.size() == PerformanceDump::Length);
+        mnuSavePatch->setEnabled(s.PatchDumpData.size() == PatchDump::Length);
+    });
+    connect(loadPerformance, &QAction::triggered, this, [this] {
+        LoadPerformanceFile();
+        EditPerformancesClick();
+    });
+    connect(mnuSavePerformance, &QAction::triggered, this, [] { RequestPerformanceForSave(); });
+    connect(loadPatch, &QAction::triggered, this, [this] {
+        if (patchEditMode())
+            LoadPatchFile();
+        else
+            EditPatchesClick();
+    });
+    connect(mnuSavePatch, &QAction::triggered, this, [] { RequestPatchForSave(); });
+    connect(bankManager, &QAction::triggered, this, [] { forms().unpk->showModal(); });
+    connect(print, &QAction::triggered, this, [] { openWindow(*forms().printers.get()); });
+    connect(printSetup, &QAction::triggered, this, [] { printing::printer().setup(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { ExitClick(); });
+    connect(quit, &QAction::triggered, this, [this] { unloadForm(); });
+
+    mnuMode = bar->addMenu("&Mode");
+    mnuxper = mnuMode->addAction("Edit Performances");
+    mnuxpat = mnuMode->addAction("Edit Patches");
+    mnuWaveSequence = mnuMode->addAction("Edit Wave Sequence");
+    mnuMultisets = mnuMode->addAction("Edit Multisets");
+    for (QAction* item : {mnuxper, mnuxpat, mnuWaveSequence, mnuMultisets})
+        item->setCheckable(true);
+    auto* microTune = mnuMode->addAction("Micro Tune Scale");
+    mnuAdInputs = mnuMode->addAction("AD Inputs");
+    connect(mnuxper, &QAction::triggered, this, [this] { EditPerformancesClick(); });
+    connect(mnuxpat, &QAction::triggered, this, [this] { EditPatchesClick(); });
+    connect(mnuWaveSequence, &QAction::triggered, this, [this] {
+        mnuWaveSequence->setChecked(false);
+        openWindow(*forms().waveselect.get());
+    });
+    connect(mnuMultisets, &QAction::triggered, this, [this] {
+        mnuMultisets->setChecked(false);
+        openWindow(*forms().multi.get());
+    });
+    connect(microTune, &QAction::triggered, this, [] { openWindow(*forms().tune.get()); });
+    connect(mnuAdInputs, &QAction::triggered, this, [] { openWindow(*forms().adfeat.get()); });
+
+    mnuMidi = bar->addMenu("&Midi");
+    auto* preloadAll = mnuMidi->addAction("Preload All Ram");
+    QMenu* preloadCard = mnuMidi->addMenu("Preload Card");
+    auto* cardPerformances = preloadCard->addAction("Performance Bank");
+    auto* cardPatches = preloadCard->addAction("Patch Bank");
+    auto* cardWaveSequences = preloadCard->addAction("WaveSeq Bank");
+    mnuMidi->addSeparator();
+    auto* midiSetup = mnuMidi->addAction("Midi Setup");
+    midiSetup->setShortcut(QKeySequence("Ctrl+M"));
+    auto* globalSetup = mnuMidi->addAction("Global Setup");
+    globalSetup->setShortcut(QKeySequence("Ctrl+G"));
+    GlobalChannelMenu = mnuMidi->addMenu("Global Channel");
+    for (int item = 1; item <= 16; ++item) {
+        QAction* action = GlobalChannelMenu->addAction(QString::number(item));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, item] { GlobalChannelMenuClick(item); });
+        GlobalChannelItems[item - 1] = action;
+    }
+    auto* lastCommand = mnuMidi->addAction("Last Sysex Command....");
+    connect(preloadAll, &QAction::triggered, this, [] {
+        state().PreloadStep = 1;
+        PreloadNextBank();
+    });
+    const auto preloadCardBank = [this](const char* what, quint8 request) {
+        stat[0]->setText(QStringLiteral("Requesting Dump - ") + QLatin1String(what) +
+                         QStringLiteral(" Bn Card"));
+        VelmoraState& s = state();
+        s.SysexFunctionBytes = QByteArray(1, char(request));
+        s.SysexDataBytes = QByteArray(1, char(*bankCodeOfList(CardBankList)));
+        forms().state->showModal();
+    };
+    connect(cardPerformances, &QAction::triggered, this,
+            [preloadCardBank] { preloadCardBank("Performance", DumpRequest::PerformanceBank); });
+    connect(cardPatches, &QAction::triggered, this,
+            [preloadCardBank] { preloadCardBank("Patch", DumpRequest::PatchBank); });
+    connect(cardWaveSequences, &QAction::triggered, this,
+            [preloadCardBank] { preloadCardBank("WavesSq", DumpRequest::WaveSequenceBank); });
+    connect(midiSetup, &QAction::triggered, this, [] {
+        forms().md->comtst->show();
+        forms().md->showModal();
+    });
+    connect(globalSetup, &QAction::triggered, this, [] {
+        VelmoraState& s = state();
+        s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::SystemSetup));
+        s.SysexDataBytes = QByteArray(1, '\0');
+        SendSysexMessage();
+        forms().gbx->showModal();
+    });
+    connect(lastCommand, &QAction::triggered, this, [] { openWindow(*forms().LastCom.get()); });
+
+    mnuPerformances = bar->addMenu("&Performances");
+    auto* effects = mnuPerformances->addAction("Performance Effects");
+    effects->setShortcut(QKeySequence("Ctrl+E"));
+    auto* velocityZones = mnuPerformances->addAction("Velocity Zones");
+    velocityZones->setShortcut(Qt::Key_F7);
+    auto* keyboardZones = mnuPerformances->addAction("Keyboard Zones");
+    keyboardZones->setShortcut(QKeySequence("Ctrl+F8"));
+    mnuRemovePart = mnuPerformances->addAction("Remove Current Part");
+    mnuInitPerformance = mnuPerformances->addAction("Initialize Performance");
+    connect(mnuPerformances, &QMenu::aboutToShow, this, [this] {
+        mnuInitPerformance->setEnabled(model() == WsModel::SR);
+        mnuRemovePart->setEnabled(partCellMarked(state().CurrentPart));
+    });
+    connect(effects, &QAction::triggered, this, [this] { showEffectsEditor(); });
+    connect(velocityZones, &QAction::triggered, this, [] { openWindow(*forms().v1.get()); });
+    connect(keyboardZones, &QAction::triggered, this, [] { openWindow(*forms().zon.get()); });
+    connect(mnuInitPerformance, &QAction::triggered, this, [] {
+        ShowMessage("To see initialization settings use - write and get dump again", "Velmora");
+        sendFrontPanel(InitializePerformanceCommand, 1);
+    });
+
+    // The patch editors' items come with the patch editors.
+    mnuPatches = bar->addMenu("Pa&tches");
+    for (const char* item :
+         {"No. of Oscillators", "Show Oscillators", "Vector Synthesis", "Initialize Patch"})
+        mnuPatches->addAction(item);
+
+    mnuWrite = bar->addMenu("&Write");
+    auto* writePerformance = mnuWrite->addAction("Write Performance to WS");
+    writePerformance->setShortcut(QKeySequence("Ctrl+R"));
+    auto* writePatch = mnuWrite->addAction("Write Patch to WS");
+    writePatch->setShortcut(QKeySequence("Ctrl+T"));
+    connect(writePerformance, &QAction::triggered, this, [this] { showWriteDialog(false); });
+    connect(writePatch, &QAction::triggered, this, [this] { showWriteDialog(true); });
+
+    mnuSROptions = bar->addMenu("SR-Options");
+    mnuSolo = mnuSROptions->addAction("Solo Part");
+    auto* write = mnuSROptions->addAction("Write (not working)");
+    auto* compare = mnuSROptions->addAction("Compare");
+    auto* initializeRam = mnuSROptions->addAction("Initialize Ram");
+    connect(mnuSROptions, &QMenu::aboutToShow, this, [] { sendFrontPanel(SrOptionsOpened, 1); });
+    connect(mnuSolo, &QAction::triggered, this, [this] {
+        const bool solo = mnuSolo->text() == "Solo Part";
+        sendFrontPanel(SoloPart, solo ? 1 : 0);
+        mnuSolo->setText(solo ? "UnSolo Part" : "Solo Part");
+    });
+    connect(write, &QAction::triggered, this, [] { sendFrontPanel(WriteCommand, 1); });
+    connect(compare, &QAction::triggered, this, [] { sendFrontPanel(CompareCommand, 1); });
+    connect(initializeRam, &QAction::triggered, this, [] { sendFrontPanel(InitializeRamCommand, 1); });
+
+    mnuControls = bar->addMenu("&Controls");
+    auto* controllerModule = mnuControls->addAction("Controller Module");
+    auto* joystick1 = mnuControls->addAction("Joystick 1");
+    joystick1->setShortcut(Qt::Key_F3);
+    auto* joystick2 = mnuControls->addAction("Joystick 2");
+    joystick2->setShortcut(Qt::Key_F4);
+    auto* mixer = mnuControls->addAction("C. C. Mixer");
+    mnuVirtualPiano = mnuControls->addAction("Virtual Piano");
+    mnuVirtualPiano->setShortcut(Qt::Key_F2);
+    connect(controllerModule, &QAction::triggered, this, [] { openWindow(*forms().joys.get()); });
+    connect(joystick1, &QAction::triggered, this, [] { openWindow(*forms().jsk.get()); });
+    connect(joystick2, &QAction::triggered, this, [] { openWindow(*forms().jsk2.get()); });
+    connect(mixer, &QAction::triggered, this, [] { openWindow(*forms().micc.get()); });
+    connect(mnuVirtualPiano, &QAction::triggered, this, [this] {
+        VPiano->setVisible(VPiano->isHidden());
+        layOutLists();
+    });
+
+    mnuOptions = bar->addMenu("&Options");
+    auto* statistics = mnuOptions->addAction("Wavestation Statistics");
+    statistics->setShortcut(QKeySequence("Ctrl+Y"));
+    auto* utility = mnuOptions->addAction("Wavestation Utility");
+    utility->setShortcut(QKeySequence("Ctrl+U"));
+    auto* colors = mnuOptions->addAction("Colors");
+    connect(statistics, &QAction::triggered, this, [] { openWindow(*forms().wsstat.get()); });
+    connect(utility, &QAction::triggered, this, [] {
+        forms().multi.unload();
+        openWindow(*forms().util.get());
+    });
+    connect(colors, &QAction::triggered, this, [this] { ColorsClick(); });
+
+    mnuWavestation = bar->addMenu("Wa&vestation");
+    const char* models[3] = {"Wavestation SR", "Wavestation AD", "Wavestation EX/Kbd"};
+    for (int i = 0; i < 3; ++i) {
+        mnuws[i] = mnuWavestation->addAction(models[i]);
+        mnuws[i]->setCheckable(true);
+        connect(mnuws[i], &QAction::triggered, this, [this, i] { ModelClick(i); });
+    }
+
+    mnuHelp = bar->addMenu("&Help");
+    auto* contents = mnuHelp->addAction("&Contents");
+    contents->setShortcut(Qt::Key_F1);
+    mnuHelp->addAction("Cascade"); // the patch editors' windows
+    auto* aboutItem = mnuHelp->addAction("About...");
+    mnuVersion = mnuHelp->addAction("Version");
+    connect(mnuHelp, &QMenu::aboutToShow, this, [this] {
+        mnuVersion->setText(QStringLiteral("Version: %1.%2").arg(VersionMajor).arg(VersionMinor));
+    });
+    connect(contents, &QAction::triggered, this, [] {
+        QDir::setCurrent(programFolder());
+        const QString help = programFile("Velmora.hlp");
+        if (QFileInfo::exists(help)) helpFileOpener()(help);
+    });
+    connect(aboutItem, &QAction::triggered, this, [] { openWindow(*forms().about.get()); });
+}
+
+void f1::showEffectsEditor() {
+    showWaitPointer();
+    if (sper->text().isEmpty()) {
+        showDefaultPointer();
+        ShowMessage("No Performance selected!", "Performance Editor");
+    }
+    ShowEffectsEditor();
+}
+
+void f1::showWriteDialog(bool patch) {
+    if ((patch ? spat : sper)->text().isEmpty())
+        ShowMessage(patch ? "No Patch selected!" : "No performance selected!", "Velmora");
+    state().WritePatchMode = patch ? 1 : 0;
+    forms().writec->showModal();
+}
+
+void f1::buildToolBar() {
+    Toolbar1 = addToolBar("Tools");
+    Toolbar1->setMovable(false);
+    const struct {
+        const char* key;
+        const char* tip;
+    } buttons[] = {{"exit", "Exit/Change Current Mode"},
+                   {nullptr, nullptr},
+                   {"bankfile", "WS Bank and Appended Sysex Manager"},
+                   {"load", "Load Single Performance"},
+                   {"save", "Save Single Performance to Disk"},
+                   {nullptr, nullptr},
+                   {"write", "Write Current Performance to WS"},
+                   {"writepat", "Write Current Patch to WS"},
+                   {nullptr, nullptr},
+                   {"effects", "Edit Effects"},
+                   {nullptr, nullptr},
+                   {"global", "WaveStation Global Settings"},
+                   {"midi", "Midi Interface Test and Setup"},
+                   {nullptr, nullptr},
+                   {"joystick", "Continuous Controller Tools"},
+                   {nullptr, nullptr},
+                   {"piano", nullptr}};
+    for (const auto& button : buttons) {
+        if (!button.key) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        QAction* action = Toolbar1->addAction(QString::fromLatin1(button.key));
+        action->setObjectName(QString::fromLatin1(button.key));
+        if (button.tip) action->setToolTip(QString::fromLatin1(button.tip));
+        const QString key = QString::fromLatin1(button.key);
+        connect(action, &QAction::triggered, this, [this, key] { toolButtonClick(key); });
+    }
+}
+
+QAction* f1::toolButton(const QString& key) const {
+    for (QAction* action : Toolbar1->actions())
+        if (action->objectName() == key) return action;
+    return nullptr;
+}
+
+void f1::toolButtonClick(const QString& key) {
+    const auto menuItem = [this](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == text) action->trigger();
+    };
+    if (key == "exit") {
+        ExitClick();
+    } else if (key == "bankfile") {
+        forms().unpk->showModal();
+    } else if (key == "load") {
+        if (patchEditMode())
+            LoadPatchFile();
+        else
+            LoadPerformanceFile();
+    } else if (key == "save") {
+        // Without the File menu's length test: the request sends nothing while the labels name no item.
+        if (patchEditMode())
+            RequestPatchForSave();
+        else
+            RequestPerformanceForSave();
+    } else if (key == "write" || key == "writepat") {
+        showWriteDialog(key == "writepat");
+    } else if (key == "effects") {
+        showEffectsEditor();
+    } else if (key == "global") {
+        menuItem(mnuMidi, "Global Setup");
+    } else if (key == "midi") {
+        menuItem(mnuMidi, "Midi Setup");
+    } else if (key == "joystick") {
+        menuItem(mnuControls, "Controller Module");
+    } else if (key == "piano") {
+        mnuVirtualPiano->trigger();
+    }
+}
+
+// ---- Colours, model ----
+
+void f1::ColorsClick() {
+    const bool dark = comboperf[1]->palette().color(QPalette::Base) == QColor(Qt::white);
+    for (int list = 1; list <= BankListCount; ++list) {
+        for (QListWidget* names : {comboperf[list], combopatch[list]}) {
+            QPalette palette = names->palette();
+            palette.setColor(QPalette::Base, dark ? Qt::black : Qt::white);
+            palette.setColor(QPalette::Text,
+                             dark ? (names == comboperf[list] ? Qt::cyan : Qt::green) : Qt::black);
+            names->setPalette(palette);
+            QFont font = names->font();
+            font.setBold(!dark);
+            names->setFont(font);
+        }
+    }
+}
+
+void f1::ModelClick(int chosen) {
+    VelmoraState& s = state();
+    s.SynthModel = chosen;
+    SaveSettingsFile();
+    md& setup = *forms().md.get();
+    if (setup.cbi[0]->count() == 0) return;
+    setup.cbi[0]->setCurrentIndex(s.MidiInSelection[0]);
+    setup.cbi[1]->setCurrentIndex(s.MidiInSelection[1]);
+    setup.cbo[0]->setCurrentIndex(s.MidiOutSelection);
+    ShowMessage("Done...Please restart the program", "The Velmora");
+    unloadForm();
+}
+
+// ---- Piano ----
+
+void f1::buildPiano() {
+    VPiano = new QFrame(centralWidget());
+    VPiano->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* layout = new QHBoxLayout(VPiano);
+    layout->setContentsMargins(2, 2, 2, 2);
+    PianoG = new PianoKeys(VPiano);
+    PianoG->dragOver = [this](int note) { pianoDragOver(note); };
+    PianoG->hover = [this] { pianoHover(); };
+    layout->addWidget(PianoG);
+    auto* sliders = new QGridLayout;
+    VolS = new QSlider(Qt::Vertical, VPiano);
+    VolS->setRange(0, 127);
+    VolS->setToolTip("Note Velocity");
+    MidS = new QSlider(Qt::Vertical, VPiano);
+    MidS->setRange(0, 15);
+    MidS->setToolTip("Midi Channel");
+    VolP = new QLabel(VPiano);
+    MidP = new QLabel(VPiano);
+    for (QSlider* slider : {VolS, MidS})
+        slider->setFixedHeight(PianoKeys::KeyHeight - 14);
+    sliders->addWidget(VolS, 0, 0);
+    sliders->addWidget(MidS, 0, 1);
+    sliders->addWidget(VolP, 1, 0);
+    sliders->addWidget(MidP, 1, 1);
+    layout->addLayout(sliders);
+    layout->addStretch();
+    connect(VolS, &QSlider::valueChanged, this, [this](int value) {
+        VolP->setText(QString::number(value));
+        state().PlayVelocity = value;
+    });
+    connect(MidS, &QSlider::valueChanged, this, [this](int value) {
+        MidP->setText(QStringLiteral("Ch. ") + QString::number(value + 1));
+        state().PlayChannel = value;
+    });
+    VolP->setText("0");
+    MidP->setText("Ch. 1");
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->addWidget(VPiano);
+}
+
+void f1::pianoDragOver(int note) {
+    if (note < 0 || note >= PianoKeys::KeyCount) return;
+    if (!PianoHeldKeys.empty() && PianoHeldKeys.back().note == note) return;
+    const VelmoraState& s = state();
+    // The oldest key ends first when the list is full, so no note is left sounding.
+    if (int(PianoHeldKeys.size()) >= MaxPianoHeldKeys) {
+        const HeldPianoKey oldest = PianoHeldKeys.front();
+        PianoHeldKeys.erase(PianoHeldKeys.begin());
+        SendShortMessage(0x80 + oldest.channel, oldest.note, 0);
+        PianoG->setBordered(oldest.note, false);
+    }
+    PianoG->setBordered(note, true);
+    if (note < s.NoteNames.size()) stat[0]->setText(QStringLiteral(" Key: ") + s.NoteNames[note]);
+    const int channel = std::clamp(s.PlayChannel, 0, 15);
+    SendShortMessage(0x90 + channel, note, std::clamp(s.PlayVelocity, 1, 127));
+    PianoHeldKeys.push_back({note, channel});
+}
+
+void f1::pianoHover() {
+    // Each note ends on the channel its note-on used.
+    for (const HeldPianoKey& key : PianoHeldKeys) {
+        SendShortMessage(0x80 + key.channel, key.note, 0);
+        PianoG->setBordered(key.note, false);
+    }
+    PianoHeldKeys.clear();
+}
+
+// ---- Hints ----
+
+void f1::buildHints() {
+    auto* hints = new PointerHints([this](const QString& text) { stat[0]->setText(text); }, this);
+    for (int list = 1; list <= BankListCount; ++list) {
+        hints->add(comboperf[list]->viewport(), PerformanceListHint);
+        hints->add(combopatch[list]->viewport(), PatchListHint);
+    }
+    hints->add(perflab, "Current Performance");
+    hints->add(patlab, "Current Patch");
+    hints->add(SSCommand1, "Click for Graphical Keyboard Zones Editing");
+    hints->add(SSCommand2, "Click to show Velocity Zones for current Perf.");
+    hints->add(sper, QString());
+    hints->add(combp->viewport(), QString());
+    hints->add(statusBar(), QString());
+    performnames->setMouseTracking(true);
+    hints->add(performnames, [this] {
+        // Moving over the performance panel puts the grid's in-place combos away.
+        for (QComboBox* combo : {comd, cosc, coscn, copl})
+            combo->hide();
+        return stat[0]->text();
+    });
 }
 
 } // namespace velmora

@@ -1,9 +1,18 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "velmora/data/BankMap.h"
+#include "velmora/librarian/PartPatches.h"
 #include "velmora/play/ComputerKeyboard.h"
 
+#include <functional>
+#include <vector>
+
 class QAction;
+class QFrame;
+class QPushButton;
+class QSlider;
+class QToolBar;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -17,19 +26,72 @@ class QWidget;
 
 namespace velmora {
 
-// The main editor window. What the link needs of it so far: the hidden header-channel label `glb`,
-// the Global Channel menu, the status panel and the progress bar. The bank lists, editors and
-// the rest of its menus belong to the librarian.
+class PianoKeys;
+class PartGrid;
+
+// Opens the help file through the desktop; tests put their own opener here.
+std::function<void(const QString&)>& helpFileOpener();
+
+// The main window "WAVESTATION Velmora": the name lists of every performance and patch bank of the
+// model, the selection of performances and of the current part's patch, the two edit modes
+// (performance: the part grid and the performance lists; patch: the oscillator panel and the patch
+// lists), the menus and tool bar from which every other window opens, and the on-screen piano. Some
+// of its controls hold the program-wide current items: the header channel `glb`, the current
+// performance (bnk1, pnk1, sper, perflab) and patch (bnkpat, pnkpat, spat, patlab). Closing it ends
+// the program.
 class f1 : public PlayingForm {
     Q_OBJECT
 public:
     f1();
 
     QLabel* glb;            // hidden: 48 + GlobalChannel as decimal text, the header's channel byte
+    QLabel* gh;             // status bar: "Global Ch. " and the channel 1 .. 16
     QLabel* stat[1];        // status panels; panel 0 is the message area
     QProgressBar* Progress; // in the status bar, hidden until a wait or a meter uses it
     QMenu* GlobalChannelMenu;
     QAction* GlobalChannelItems[16]; // items 1 .. 16
+
+    // Menus and the items whose state changes.
+    QMenu* mnuFile;
+    QMenu* mnuMode;
+    QMenu* mnuMidi;
+    QMenu* mnuPerformances;
+    QMenu* mnuPatches; // its items belong to the patch editors; the mode shows and hides it
+    QMenu* mnuWrite;
+    QMenu* mnuSROptions; // the SR's front-panel commands, visible on the SR only
+    QMenu* mnuControls;
+    QMenu* mnuOptions;
+    QMenu* mnuWavestation;
+    QMenu* mnuHelp;
+    QAction* mnuSavePerformance; // "Save Performance to HD"
+    QAction* mnuSavePatch;       // "Save Patch to HD"
+    QAction* mnuExit;            // "E&xit" (F5): toggles the edit mode
+    QAction* mnuxper;            // "Edit Performances"
+    QAction* mnuxpat;            // "Edit Patches"
+    QAction* mnuWaveSequence;    // "Edit Wave Sequence"
+    QAction* mnuMultisets;       // "Edit Multisets"
+    QAction* mnuAdInputs;        // "AD Inputs", visible on the A/D only
+    QAction* mnuInitPerformance; // "Initialize Performance", enabled on the SR only
+    QAction* mnuRemovePart;      // "Remove Current Part", enabled while the current part is marked
+    QAction* mnuSolo;            // "Solo Part" / "UnSolo Part": its caption is its state
+    QAction* mnuws[3];           // the model: "Wavestation SR", "Wavestation AD", "Wavestation EX/Kbd"
+    QAction* mnuVersion;         // Help's last item: "Version: " and the program's version
+    QAction* mnuVirtualPiano;    // "Virtual Piano" (F2)
+
+    QToolBar* Toolbar1;
+    // The tool-bar button of a key ("exit", "bankfile", "load", ..); null for an unknown key.
+    QAction* toolButton(const QString& key) const;
+
+    QPushButton* SSCommand1; // keyboard zones
+    QPushButton* SSCommand2; // velocity zones
+    QPushButton* SSCommand3; // "Patch Edit Mode"
+
+    // The list panels: four lists a page side by side, the page's titles in the caption above them.
+    QFrame* performnames;
+    QFrame* patchnames;
+    QLabel* performCaption;
+    QLabel* patchCaption;
+    QFrame* oscillators; // the oscillator panel: shown in the patch edit mode
 
     // Makes channel `index` (0 .. 15) the global channel: the menu's tick, GlobalChannel and glb.
     void ChangeGlb(int index);
@@ -51,7 +113,7 @@ public:
     // The sorted name lists, one per bank list 1 .. 12 (1 .. 3 RAM, 12 the card, the others ROM).
     // The control arrays count from 1, so these arrays have 13 elements and element 0 is unused
     // (null): combopatch[BankListIndex].
-    static constexpr int BankListCount = 12;
+    static constexpr int BankListCount = velmora::BankListCount;
     QListWidget* combopatch[BankListCount + 1];
     QListWidget* comboperf[BankListCount + 1];
     QScrollBar* VScroll1; // the page 1 .. 3 of the performance lists
@@ -84,6 +146,22 @@ public:
     QComboBox* cosc;
     QComboBox* coscn;
     QComboBox* copl;
+    PartGrid* grid; // handles the grid's presses, clicks, combos and tick boxes
+
+    // The on-screen piano: the keys of the 128 notes, the velocity and channel sliders.
+    QFrame* VPiano;
+    PianoKeys* PianoG;
+    QSlider* VolS;
+    QSlider* MidS;
+    QLabel* VolP;
+    QLabel* MidP;
+    // The notes the piano switched on since the last release, with the channel each used.
+    struct HeldPianoKey {
+        int note;
+        int channel;
+    };
+    std::vector<HeldPianoKey> PianoHeldKeys;
+    static constexpr int MaxPianoHeldKeys = 750;
 
     // The oscillator panel, oscillators A .. D = 0 .. 3.
     QLabel* waveosc[4];
@@ -96,11 +174,36 @@ public:
     // into their negative values in place; sets PerformanceShown.
     void ShowPerformanceParts();
 
+    // Whether the window is in the patch edit mode: the oscillator panel is shown.
+    bool patchEditMode() const;
+    void EditPerformancesClick(); // "Edit Performances"
+    void EditPatchesClick();      // "Edit Patches"
+    void SSCommand3Click();       // "Patch Edit Mode"
+    void ExitClick();             // "E&xit" and the tool-bar "exit": the other edit mode
+
+    // The part cell drawn marked (the part last clicked in the grid); -1 none.
+    void markPartCell(int part);
+    void unmarkPartCells();
+    bool partCellMarked(int part) const;
+
+    // Turns a panel's page (1 .. 3): the lists it shows and its caption. The EX keeps its one layout.
+    void VScroll1Change();
+    void VScroll2Change();
+    // Selects entry `entry` of the patch list that shows list `bankList`, turning the patch page to
+    // it, without sending (the selection of code, not of the user).
+    void selectPatchEntry(int bankList, int entry);
+
+    // The name lists from the caches; the EX layout.
+    void LoadPerformanceNameLists();
+    void LoadPatchNameLists();
+
     // The click handlers of the lists, the mute boxes and the wave panels. While WsUpdatingControls
-    // is 1 (code is filling the controls) they do nothing; otherwise they report the user's choice
-    // through the signals below, which the librarian and the editors act on.
+    // is 1 (code is filling the controls) they do nothing; otherwise they act on the user's choice
+    // and report it through the signals below.
     void combopatchClick(int bankList);
+    void combopatchDblClick(int bankList);
     void comboperfClick(int bankList);
+    void SelectPerformance(int bankList);
     void partmuteClick(int part);
     void sustainClick(int part);
     void waveoscClick(int oscillator);
@@ -114,10 +217,39 @@ signals:
 
 public:
     void onLoad() override;
+    void onActivate() override;
     void onUnload() override;
+
+    // The piano: a drag over key `note`, and the pointer over the keys with no button pressed.
+    void pianoDragOver(int note);
+    void pianoHover();
+
+    // "Colors": dark lists when performance list 1 is white, light and bold ones otherwise.
+    void ColorsClick();
+    // The model choice of the Wavestation menu (0 SR, 1 AD, 2 EX/Kbd).
+    void ModelClick(int model);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildStateControls();
+    void buildMenus();
+    void buildToolBar();
+    void buildPiano();
+    void buildHints();
+    void layOutLists();
+    void showPage(ListKind kind, int page);
+    void choosePatch(int bankList, bool showLabels);
+    void setEditMode(bool patches);
+    void showEffectsEditor();
+    void showWriteDialog(bool patch);
+    void toolButtonClick(const QString& key);
+    PartPatch enterPatchEditMode();
+    void showLayoutOfModel();
+    void clearOtherSelections(QListWidget* const* lists, int keep);
+    WsModel model() const;
 };
 
 } // namespace velmora

@@ -17,39 +17,27 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include <array>
-
 namespace velmora {
 
 namespace {
 
-constexpr quint8 PatchWriteRequest = 0x11;
-constexpr quint8 PerformanceWriteRequest = 0x1A;
 constexpr int PerformanceNameParameter = 3;
 constexpr int PatchNameParameter = 59;
 constexpr int EntryNumberOffset = 2; // characters 3 and 4
 constexpr int EntryNumberLength = 2;
 constexpr int PartCount = 8;
 
-// The banks an item can be written to, in the order the dialog lists them.
-struct WritableBank {
-    char prefix;
-    int bankCode;
-    int bankList;
-};
-constexpr std::array<WritableBank, 4> WritableBanks{{{'1', 0, 1}, {'2', 1, 2}, {'3', 4, 3}, {'C', 3, 12}}};
-
-bool hasBank(const WritableBank& bank, WsModel model) {
-    // Only the SR and the A/D have a third RAM bank.
-    return bank.bankCode != 4 || model == WsModel::SR || model == WsModel::AD;
+// The banks an item can be written to on the model, in the order the dialog lists them (only the SR
+// and the A/D have a third RAM bank).
+QList<WsBank> writableBanks(WsModel model) {
+    QList<WsBank> banks;
+    for (const WsBank& bank : banksOf(model))
+        if (bank.writePrefix) banks.append(bank);
+    return banks;
 }
 
-QString prefixOf(const WritableBank& bank) {
-    return QString(QChar::fromLatin1(bank.prefix)) + u'-';
-}
-
-QString bankLabelOf(const WritableBank& bank, WsModel model) {
-    return QString::number(displayBankNumber(bank.bankCode, model).value_or(0));
+QString prefixOf(const WsBank& bank) {
+    return QString(QChar::fromLatin1(bank.writePrefix)) + u'-';
 }
 
 QStringList listTexts(const QListWidget* list) {
@@ -77,9 +65,9 @@ std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, It
     if (!numberText[0].isDigit() || !numberText[1].isDigit()) return std::nullopt;
     const int number = numberText.toInt();
     if (number >= itemsPerBank(kind)) return std::nullopt;
-    for (const WritableBank& bank : WritableBanks) {
-        if (entry[0] != QChar::fromLatin1(bank.prefix) || !hasBank(bank, model)) continue;
-        return WriteDestination{bank.bankCode, bankLabelOf(bank, model), number, numberText};
+    for (const WsBank& bank : writableBanks(model)) {
+        if (entry[0] != QChar::fromLatin1(bank.writePrefix)) continue;
+        return WriteDestination{bank.bankCode, QString::number(bank.displayNumber), number, numberText};
     }
     return std::nullopt;
 }
@@ -87,8 +75,7 @@ std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, It
 QStringList writeLocationEntries(ItemKind kind, WsModel model,
                                  const std::function<QStringList(int bankList)>& listEntries) {
     QStringList entries;
-    for (const WritableBank& bank : WritableBanks) {
-        if (!hasBank(bank, model)) continue;
+    for (const WsBank& bank : writableBanks(model)) {
         const QStringList listed = listEntries(bank.bankList);
         for (int number = 0; number < itemsPerBank(kind); ++number) {
             const QString key = itemNumberText(number) + u' ';
@@ -111,8 +98,8 @@ int writePreselection(const QStringList& entries, const QString& bankLabel, cons
     bool numberRead = false;
     const int number = numberText.toInt(&numberRead);
     if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return -1;
-    for (const WritableBank& bank : WritableBanks) {
-        if (bank.bankCode != *bankCode || !hasBank(bank, model)) continue;
+    for (const WsBank& bank : writableBanks(model)) {
+        if (bank.bankCode != *bankCode) continue;
         const QString key = prefixOf(bank) + itemNumberText(number) + u' ';
         for (int i = 0; i < entries.size(); ++i)
             if (entries[i].startsWith(key)) return i;
@@ -178,7 +165,7 @@ void writec::onLoad() {
 
 void writec::sperChange() {
     if (state().WsUpdatingControls == 1) return;
-    SendParameterChange(ParameterFunction, patchMode() ? PatchNameParameter : PerformanceNameParameter,
+    SendParameterChange(ParameterChangeMessage::Function, patchMode() ? PatchNameParameter : PerformanceNameParameter,
                         nameValueText(sper->text()));
 }
 
@@ -192,7 +179,7 @@ void writec::oksClick() {
     Label2->setText(destination->bankLabel);
     s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText, sper->text()};
     s.TransferState = patch ? tag::WritePatch : tag::WritePerformance;
-    s.SysexFunctionBytes = QByteArray(1, char(patch ? PatchWriteRequest : PerformanceWriteRequest));
+    s.SysexFunctionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number);
     SendSysexMessage();
     hideForm();

@@ -3,9 +3,9 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/files/FileAccess.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/NibblePacking.h"
+#include "velmora/files/FileAccess.h"
 #include "velmora/midi/ReceivePath.h"
 
 #include <QDir>
@@ -17,19 +17,18 @@ namespace velmora {
 
 namespace {
 
-// The banks the program writes: RAM 1, 2, 3 and the card.
-struct WritableBank {
-    int bankCode;
-    int bankList;
-    const char* fileLabel;
-};
-constexpr WritableBank WritableBanks[] = {{0, 1, "1"}, {1, 2, "2"}, {4, 3, "3"}, {3, 12, "RC"}};
+// The banks with automatic bank files (RAM 1, 2, 3 and the card), whatever the model.
+std::optional<WsBank> writableBank(int bankCode) {
+    const auto bank = bankOfCode(bankCode, WsModel::SR);
+    if (!bank || !bank->fileLabel) return std::nullopt;
+    return bank;
+}
 
 struct BankKind {
     ItemKind kind;
     QByteArray& data;
     QListWidget* (*list)(f1&, int);
-    const std::function<void()>& saveBankFile;
+    const forms::CallPoint<void()>& saveBankFile;
     QString receivedText;
 };
 
@@ -59,16 +58,21 @@ void listReceivedBank(const BankKind& bank) {
     const QByteArray& data = bank.data;
     if (data.size() != bankDumpLength(bank.kind)) return;
     const int bankCode = quint8(data[BankCodeOffset]);
-    const std::optional<int> bankList = bankListOfBankDump(bankCode);
+    const WsModel model = modelOfSetting(state().SynthModel);
+    const std::optional<int> bankList = bankListOfBankDump(bankCode, model);
     if (!bankList) return;
     const QStringList entries = bankDumpEntries(bank.kind, data);
 
     // The main window reads its lists from the cache when it opens, so it is not loaded for this.
     if (forms().f1.isLoaded()) {
         const UpdatingControlsScope filling;
-        QListWidget* list = bank.list(*forms().f1.get(), *bankList);
-        list->clear();
-        list->addItems(entries);
+        // The EX shows its ROM patches in patch list 3 as well.
+        const int shown = bank.kind == ItemKind::Patch ? shownPatchList(*bankList, model) : *bankList;
+        for (int listed : {*bankList, shown}) {
+            QListWidget* list = bank.list(*forms().f1.get(), listed);
+            list->clear();
+            list->addItems(entries);
+        }
     }
 
     // As every writer of the caches does, this leaves the program folder the current folder.
@@ -101,18 +105,16 @@ void handleBankDump(const BankKind& bank) {
 } // namespace
 
 qsizetype bankDumpLength(ItemKind kind) {
-    return kind == ItemKind::Patch ? PatchBankDumpLength : PerformanceBankDumpLength;
+    return kind == ItemKind::Patch ? PatchBankDump::Length : PerformanceBankDump::Length;
 }
 
-std::optional<int> bankListOfBankDump(int bankCode) {
-    for (const WritableBank& bank : WritableBanks)
-        if (bank.bankCode == bankCode) return bank.bankList;
+std::optional<int> bankListOfBankDump(int bankCode, WsModel model) {
+    if (const auto bank = bankOfCode(bankCode, model)) return bank->bankList;
     return std::nullopt;
 }
 
 std::optional<QString> bankFileLabel(int bankCode) {
-    for (const WritableBank& bank : WritableBanks)
-        if (bank.bankCode == bankCode) return QString::fromLatin1(bank.fileLabel);
+    if (const auto bank = writableBank(bankCode)) return QString::fromLatin1(bank->fileLabel);
     return std::nullopt;
 }
 

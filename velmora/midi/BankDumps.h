@@ -6,10 +6,11 @@
 // "Performance Bank RC.syx"). Then the transfer that asked for the bank goes on: a save, or the next
 // step of the preload chain.
 //
-// Only the writable banks (RAM 1, 2, 3 and the card) have a list, cache records and a file of their
-// own here; a ROM bank (which a bank file can hold) is taken by the handlers but listed nowhere, so
-// it never overwrites the names of another bank.
+// Every bank of the model has its list and cache records; no names come with the program, so a
+// received ROM bank names its own list. Only the writable banks (RAM 1, 2, 3 and the card) get an
+// automatic bank file.
 
+#include "velmora/data/DumpTypes.h"
 #include "velmora/data/StoredBankCode.h"
 
 #include <QByteArray>
@@ -20,8 +21,6 @@
 
 namespace velmora {
 
-inline constexpr qsizetype PatchBankDumpLength = 29828;
-inline constexpr qsizetype PerformanceBankDumpLength = 18108;
 inline constexpr int BankCodeOffset = 5;        // byte 6
 inline constexpr int BankFirstItemOffset = 6;   // byte 7: item 0 starts here, its name first
 inline constexpr int PatchBankItemLength = 852; // message bytes (nibbles) per patch
@@ -30,8 +29,9 @@ inline constexpr int BankItemNameLength = 16;
 
 qsizetype bankDumpLength(ItemKind kind);
 
-// The bank list of a bank dump's BankCode: 0 list 1, 1 list 2, 4 list 3, 3 list 12; none otherwise.
-std::optional<int> bankListOfBankDump(int bankCode);
+// The bank list of a bank dump's BankCode on the model: 0 list 1, 1 list 2, 4 list 3, 3 list 12, the
+// ROM bank 2 list 11, the SR's ROM banks 5 .. 11 lists 4 .. 10; none for a bank the model lacks.
+std::optional<int> bankListOfBankDump(int bankCode, WsModel model);
 
 // "1", "2", "3" or "RC" for the BankCodes 0, 1, 4 and 3.
 std::optional<QString> bankFileLabel(int bankCode);

@@ -74,6 +74,10 @@ void renameEntry(const ItemControls& c, const std::optional<NameCacheTarget>& ta
     c.status->setText(itemStatusText(c.bank->text(), entry));
     if (!target) return;
     putListEntry(c.lists[target->bankList], QString::fromLatin1(entry));
+    // The EX shows its ROM patches in patch list 3.
+    const int shown =
+        c.kind == ItemKind::Patch ? shownPatchList(target->bankList, currentModel()) : target->bankList;
+    if (shown != target->bankList) putListEntry(c.lists[shown], QString::fromLatin1(entry));
     // Writing a name-cache record makes the program folder the current folder, where the save
     // dialogs then open. A failed write keeps the old file and changes nothing else.
     QDir::setCurrent(programFolder());
@@ -89,10 +93,10 @@ std::optional<NameCacheTarget> targetOfControls(const ItemControls& c) {
     const int number = c.number->text().toInt(&numberRead);
     if (!bankRead || !numberRead) return std::nullopt;
     const WsModel model = currentModel();
-    for (int code = 0; code <= 0x0F; ++code) {
-        if (displayBankNumber(code, model) == display) return nameCacheTarget(c.kind, code, number, model);
-    }
-    return std::nullopt;
+    // Only the writable banks: the controls name the item a write went to.
+    const auto bank = bankOfDisplayNumber(display, model);
+    if (!bank || !bank->fileLabel) return std::nullopt;
+    return nameCacheTarget(c.kind, bank->bankCode, number, model);
 }
 
 void showPatchPanel(const PatchTables& tables) {

@@ -9,6 +9,7 @@
 // With TransferState "save" the item was asked for to be saved to a file: only its location and
 // name are shown, and the save call point runs. Both handlers leave TransferState "xxxx".
 
+#include "platform/forms/CallPoint.h"
 #include <functional>
 
 namespace velmora {
@@ -35,8 +36,8 @@ void RenamePerformanceEntry();
 
 // Where the "save" path goes on: the item-file savers. Unset: the item is shown and not saved.
 struct DumpHandlerCallPoints {
-    std::function<void()> SavePatchFile;
-    std::function<void()> SavePerformanceFile;
+    forms::CallPoint<void()> SavePatchFile{"SavePatchFile"};
+    forms::CallPoint<void()> SavePerformanceFile{"SavePerformanceFile"};
 };
 DumpHandlerCallPoints& dumpHandlerCallPoints();
 

@@ -114,7 +114,7 @@ void md::onUnload() {
 
 void md::Test() {
     setWindowTitle(" NO MIDI COMMUNICATION");
-    forms().mj->moutc.sendSysex(deviceInquiry());
+    forms().mj->moutc.sendSysex(DeviceInquiry::message());
 }
 
 void md::Start() {

@@ -56,8 +56,8 @@ ReceiveCallPoints& receiveCallPoints() {
     return points;
 }
 
-void runCallPoint(const std::function<void()>& point) {
-    if (point) point();
+void runCallPoint(const forms::CallPoint<void()>& point) {
+    point();
 }
 
 void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
@@ -78,7 +78,7 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
         default:
             continue;
         }
-        if (byteAt(s.ReceivedMessage, DeviceInquiryReplyMarkOffset) == UniversalNonRealTime) {
+        if (byteAt(s.ReceivedMessage, DeviceInquiry::ReplyMarkOffset) == UniversalNonRealTime) {
             ShowDeviceInquiryReply();
             s.ReceivedMessage.clear();
         }
@@ -90,11 +90,11 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
 void ShowDeviceInquiryReply() {
     const QByteArray& message = state().ReceivedMessage;
     md& setup = *forms().md.get();
-    if (message.size() <= DeviceInquiryReplyChannelOffset) {
+    if (message.size() <= DeviceInquiry::ReplyChannelOffset) {
         setup.setWindowTitle(DeviceUnknownCaption);
         return;
     }
-    const int channel = byteAt(message, DeviceInquiryReplyChannelOffset);
+    const int channel = byteAt(message, DeviceInquiry::ReplyChannelOffset);
     if (channel >= ChannelCount) {
         setup.setWindowTitle(DeviceUnknownCaption);
         return;
@@ -112,52 +112,52 @@ void DispatchSysex() {
     const auto model = static_cast<WsModel>(s.SynthModel);
 
     switch (byteAt(message, FunctionByteOffset)) {
-    case reply::WriteCompleted:
+    case StatusReply::WriteCompleted:
         HandleWriteComplete();
         break;
-    case reply::WriteError:
+    case StatusReply::WriteError:
         s.TransferState = tag::Idle;
         ShowWriteError();
         break;
-    case reply::PatchDump:
-        dispatchSingleDump(s.PatchDumpData, message, PatchDumpLength, HandlePatchDump);
+    case PatchDump::Function:
+        dispatchSingleDump(s.PatchDumpData, message, PatchDump::Length, HandlePatchDump);
         break;
-    case reply::PerformanceDump:
-        dispatchSingleDump(s.PerformanceDumpData, message, PerformanceDumpLength, HandlePerformanceDump);
+    case PerformanceDump::Function:
+        dispatchSingleDump(s.PerformanceDumpData, message, PerformanceDump::Length, HandlePerformanceDump);
         break;
-    case reply::PatchBankDump:
-        if (!keep(s.PatchBankData, message, message.size() == PatchBankDumpLength)) break;
+    case PatchBankDump::Function:
+        if (!keep(s.PatchBankData, message, message.size() == PatchBankDump::Length)) break;
         HandlePatchBankDump();
         break;
-    case reply::PerformanceBankDump:
-        if (!keep(s.PerformanceBankData, message, message.size() == PerformanceBankDumpLength)) break;
+    case PerformanceBankDump::Function:
+        if (!keep(s.PerformanceBankData, message, message.size() == PerformanceBankDump::Length)) break;
         s.ReceivedMessage.clear();
         HandlePerformanceBankDump();
         break;
-    case reply::SystemSetupDump:
+    case SystemSetupDump::Function:
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
         runCallPoint(points.DecodeSystemSetupDump);
         break;
-    case reply::WaveSequenceBankDump:
-        if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDumpLength)) break;
+    case WaveSequenceBankDump::Function:
+        if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length)) break;
         HandleWaveSequenceBankDump();
         s.ReceivedMessage.clear();
         s.TransferState = tag::Idle;
         break;
-    case reply::MultisetBank:
+    case MultisetBankDump::Function:
         // The SR answers with its own function; this one is neither kept nor read there.
         if (model == WsModel::SR) break;
         s.MultisetBankData = message;
         s.ReceivedMessage.clear();
         runCallPoint(model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX);
         break;
-    case reply::MicroTuneDump:
+    case MicroTuneDump::Function:
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
-        if (message.size() == MicroTuneDumpLength) runCallPoint(points.MicroTuneDumpArrived);
+        if (message.size() == MicroTuneDump::Length) runCallPoint(points.MicroTuneDumpArrived);
         break;
-    case reply::MultisetBankSR:
+    case MultisetBankDump::FunctionSR:
         s.MultisetBankData = message;
         s.ReceivedMessage.clear();
         runCallPoint(points.ParseMultisetSR);
@@ -217,6 +217,8 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
         const quint8 data1 = input.currentData1();
         velocity = input.currentData2();
         s.LastKeyboardNote = data1;
+        // Zone learning takes played keys only, not controllers, bends or releases.
+        if ((status & 0xF0) == 0x90 && velocity > 0) s.LastKeyboardNoteOn = data1;
         // Only channel messages carry a channel; a clock or other system message keeps its status.
         if (s.ChannelThru == 0 && isChannelMessage(status))
             status = quint8((status & 0xF0) | (s.PlayChannel & 0x0F));

@@ -7,6 +7,10 @@
 // handler whether the reply is shown, saved or continues a chain. The external keyboard's input is
 // passed straight through to the output.
 
+#include "platform/forms/CallPoint.h"
+#include "velmora/data/DumpTypes.h"
+#include "velmora/midi/SysexMessages.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,25 +23,7 @@ class MIDIOutput;
 
 namespace velmora {
 
-// Function codes (byte 5) of the messages the synthesizer sends.
-namespace reply {
-constexpr quint8 WriteCompleted = 0x21;
-constexpr quint8 WriteError = 0x22;
-constexpr quint8 PatchDump = 0x40;
-constexpr quint8 PerformanceDump = 0x49;
-constexpr quint8 PatchBankDump = 0x4C;
-constexpr quint8 PerformanceBankDump = 0x4D;
-constexpr quint8 SystemSetupDump = 0x51;
-constexpr quint8 WaveSequenceBankDump = 0x54;
-constexpr quint8 MultisetBank = 0x55; // the A/D and EX models
-constexpr quint8 MicroTuneDump = 0x5A;
-constexpr quint8 MultisetBankSR = 0x62;
-} // namespace reply
-
 inline constexpr qsizetype ShortestReceivedMessage = 6;
-inline constexpr qsizetype MicroTuneDumpLength = 297;
-inline constexpr int DeviceInquiryReplyMarkOffset = 1;    // byte 2: 7E
-inline constexpr int DeviceInquiryReplyChannelOffset = 2; // byte 3: the global channel
 
 // TransferState tags: what the next reply is for.
 namespace tag {
@@ -92,24 +78,24 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
 // Operations of windows and modules that the receive path and the bank handlers call but that
 // belong to other parts of the program; each registers itself here, and an empty one is skipped.
 struct ReceiveCallPoints {
-    std::function<void()> DecodeSystemSetupDump; // the global settings window
-    std::function<void()> ParseMultisetEX;       // the multiset editor
-    std::function<void()> ParseMultisetAD;
-    std::function<void()> ParseMultisetSR;
-    std::function<void()> ListMultisetNamesSR;
-    std::function<void()> MicroTuneDumpArrived;        // the micro-tune window decodes SystemDumpData
-    std::function<void()> OrganiserPatchWritten;       // the organiser goes on with its next step
-    std::function<void()> OrganiserPerformanceWritten; //
-    std::function<void()> PreloadNextBank;             // the preload chain's next step
-    std::function<void()> SavePatchBankFile;           // the bank save dialogs
-    std::function<void()> SavePerformanceBankFile;
-    std::function<void()> SaveWaveSequenceBankFile;
-    std::function<void()> DecodeWaveSequence;                   // the wave-sequence editor
-    std::function<void(int meter, int value)> SetActivityMeter; // the controller window's meters
+    forms::CallPoint<void()> DecodeSystemSetupDump{"DecodeSystemSetupDump"}; // the global settings window
+    forms::CallPoint<void()> ParseMultisetEX{"ParseMultisetEX"};       // the multiset editor
+    forms::CallPoint<void()> ParseMultisetAD{"ParseMultisetAD"};
+    forms::CallPoint<void()> ParseMultisetSR{"ParseMultisetSR"};
+    forms::CallPoint<void()> ListMultisetNamesSR{"ListMultisetNamesSR"};
+    forms::CallPoint<void()> MicroTuneDumpArrived{"MicroTuneDumpArrived"};        // the micro-tune window decodes SystemDumpData
+    forms::CallPoint<void()> OrganiserPatchWritten{"OrganiserPatchWritten"};       // the organiser goes on with its next step
+    forms::CallPoint<void()> OrganiserPerformanceWritten{"OrganiserPerformanceWritten"}; //
+    forms::CallPoint<void()> PreloadNextBank{"PreloadNextBank"};             // the preload chain's next step
+    forms::CallPoint<void()> SavePatchBankFile{"SavePatchBankFile"};           // the bank save dialogs
+    forms::CallPoint<void()> SavePerformanceBankFile{"SavePerformanceBankFile"};
+    forms::CallPoint<void()> SaveWaveSequenceBankFile{"SaveWaveSequenceBankFile"};
+    forms::CallPoint<void()> DecodeWaveSequence{"DecodeWaveSequence"};                   // the wave-sequence editor
+    forms::CallPoint<void(int meter, int value)> SetActivityMeter{"SetActivityMeter"}; // the controller window's meters
 };
 ReceiveCallPoints& receiveCallPoints();
 
-// Runs a call point when it is set.
-void runCallPoint(const std::function<void()>& point);
+// Runs a call point; an empty one is reported once.
+void runCallPoint(const forms::CallPoint<void()>& point);
 
 } // namespace velmora

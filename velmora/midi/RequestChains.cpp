@@ -2,6 +2,7 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/ReceivePath.h"
 
 #include <QLabel>
@@ -12,41 +13,34 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 PerformanceBankRequest = 0x1D;
-constexpr quint8 PatchBankRequest = 0x1C;
-constexpr quint8 WaveSequenceBankRequest = 0x0C;
 
-constexpr int LastExStep = 6;
-constexpr int LastStep = 9;
-
-struct RamBank {
-    quint8 bankCode;
-    const char* label;
-};
-constexpr std::array<RamBank, 3> RamBanks{{{0x00, "1"}, {0x01, "2"}, {0x04, "3"}}};
+constexpr int RamBankLists = 3; // lists 1 .. 3 hold the RAM banks
 
 struct BankKindRequest {
     quint8 request;
     const char* text;
 };
-constexpr std::array<BankKindRequest, 3> KindsInOrder{{{PerformanceBankRequest, "Performance"},
-                                                       {PatchBankRequest, "Patch"},
-                                                       {WaveSequenceBankRequest, "WavesSq"}}};
+constexpr std::array<BankKindRequest, 3> KindsInOrder{{{DumpRequest::PerformanceBank, "Performance"},
+                                                       {DumpRequest::PatchBank, "Patch"},
+                                                       {DumpRequest::WaveSequenceBank, "WavesSq"}}};
 
 } // namespace
 
 std::optional<PreloadRequest> preloadRequest(int step, WsModel model) {
-    // The EX (and every model taken for one) has no third RAM bank: its chain ends after the second.
-    const bool hasRam3 = model == WsModel::SR || model == WsModel::AD;
-    const int last = hasRam3 ? LastStep : LastExStep;
+    // Three requests for each RAM bank of the model; the EX (and every model taken for one) has no
+    // third RAM bank, so its chain ends after the second.
+    int ramBanks = 0;
+    while (ramBanks < RamBankLists && bankOfList(ramBanks + 1, model))
+        ++ramBanks;
+    const int last = ramBanks * int(KindsInOrder.size());
     if (step < 1 || step > last) return std::nullopt;
-    const RamBank& bank = RamBanks[(step - 1) / 3];
+    const WsBank bank = *bankOfList((step - 1) / 3 + 1, model);
     const BankKindRequest& kind = KindsInOrder[(step - 1) % 3];
     // After the last step the next call finds the chain over.
     const int next = step == last ? PreloadChainOver : step + 1;
     return PreloadRequest{QByteArray(1, char(kind.request)), QByteArray(1, char(bank.bankCode)),
                           QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
-                              QStringLiteral(" Bn ") + QLatin1String(bank.label),
+                              QStringLiteral(" Bn ") + QString::number(bank.displayNumber),
                           next};
 }
 

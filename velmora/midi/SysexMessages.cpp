@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-QByteArray deviceInquiry() {
+QByteArray DeviceInquiry::message() {
     return QByteArray::fromHex("F07E7F0601F7");
 }
 

@@ -20,16 +20,48 @@ constexpr int ChannelByteOffset = 2;  // byte 3: 30h + global channel
 constexpr int ModelByteOffset = 3;    // byte 4: 28h
 constexpr int FunctionByteOffset = 4; // byte 5
 
-// Function codes of a parameter change.
-constexpr uint8_t ParameterFunction = 0x41;
-constexpr uint8_t AnalogInputFunction = 0x42;
-constexpr uint8_t FrontPanelFunction = 0x43;
+// Every edit: header, function, parameter number (low 7 bits, then the high bits), the value as
+// ASCII decimal text, 00 F7.
+struct ParameterChangeMessage {
+    static constexpr uint8_t Function = 0x41;
+    static constexpr uint8_t AnalogInputFunction = 0x42; // the A/D model's analog inputs
+    static constexpr uint8_t FrontPanelFunction = 0x43;  // front-panel commands and a few parameters
+};
+
+// Header, request code, bank code and number where the request needs them, 00 F7.
+struct DumpRequest {
+    static constexpr uint8_t Multisets = 0x06;
+    static constexpr uint8_t MicroTuneScales = 0x08;
+    static constexpr uint8_t WaveSequenceBank = 0x0C;
+    static constexpr uint8_t SystemSetup = 0x0E;
+    static constexpr uint8_t Patch = 0x10;
+    static constexpr uint8_t Performance = 0x19;
+    static constexpr uint8_t PatchBank = 0x1C;
+    static constexpr uint8_t PerformanceBank = 0x1D;
+};
+
+// Header, request code, bank code, number, 00 F7: the synthesizer stores its edit buffer there.
+struct WriteRequest {
+    static constexpr uint8_t Patch = 0x11;
+    static constexpr uint8_t Performance = 0x1A;
+};
+
+// The synthesizer's answer to a write request.
+struct StatusReply {
+    static constexpr uint8_t WriteCompleted = 0x21;
+    static constexpr uint8_t WriteError = 0x22;
+};
+
+// The universal device inquiry, sent as it is (not through the sender). The reply is told by 7E as
+// its second byte; its third byte is the synthesizer's global channel.
+struct DeviceInquiry {
+    static QByteArray message();
+    static constexpr int ReplyMarkOffset = 1;    // byte 2: 7E
+    static constexpr int ReplyChannelOffset = 2; // byte 3: the global channel
+};
 
 // Names travel as exactly this many characters.
 constexpr int NameValueLength = 15;
-
-// The universal device inquiry, sent as it is (not through the sender).
-QByteArray deviceInquiry();
 
 // The header's channel byte from the caption of f1.glb ("48" .. "63" gives 30h .. 3Fh). A caption
 // outside that range keeps its low four bits, so the byte is always a Korg channel byte.

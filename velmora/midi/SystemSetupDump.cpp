@@ -4,6 +4,7 @@
 #include "velmora/State.h"
 #include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/data/NibblePacking.h"
+#include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
 #include <QLabel>
@@ -14,7 +15,6 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 SystemSetupRequest = 0x0E;
 
 // How a field's value reads on its panel.
 enum class Shown {
@@ -118,7 +118,7 @@ void DecodeSystemSetupDump() {
 }
 
 void RequestGlobalSetup() {
-    state().SysexFunctionBytes = QByteArray(1, char(SystemSetupRequest));
+    state().SysexFunctionBytes = QByteArray(1, char(DumpRequest::SystemSetup));
     state().SysexDataBytes = QByteArray(1, '\0');
     SendSysexMessage();
     forms().gbx->showModal();

@@ -3,10 +3,10 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/midi/BankDumps.h"
-#include "velmora/files/FileAccess.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/NibblePacking.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
 
 #include <QDir>
@@ -51,29 +51,17 @@ void listReceivedWaveSequenceBank(const WaveSequenceBankPlace& place, const QByt
 } // namespace
 
 std::optional<WaveSequenceBankPlace> waveSequenceBankPlace(int bankCode, WsModel model) {
-    switch (bankCode) {
-    case 0:
-        return WaveSequenceBankPlace{484, QStringLiteral("01"), 485};
-    case 1:
-        return WaveSequenceBankPlace{516, QStringLiteral("02"), 517};
-    case 4:
-        // The EX has no third RAM bank: its card stands at 548, which this bank must not overwrite.
-        if (model != WsModel::SR && model != WsModel::AD) return std::nullopt;
-        return WaveSequenceBankPlace{548, QStringLiteral("03"), 549};
-    case 3: {
-        // The card follows the model's last bank in the directory; its records are the same on
-        // every model.
-        const int base = model == WsModel::SR ? 836 : model == WsModel::AD ? 612 : 580;
-        return WaveSequenceBankPlace{base, QStringLiteral("RC"), 837};
-    }
-    default:
-        return std::nullopt;
-    }
+    // Only the writable banks the model has are listed (the EX has no RAM 3: its card stands where
+    // RAM 3 would). Their records of the cache are the same on every model: the SR's positions.
+    const auto bank = bankOfCode(bankCode, model);
+    if (!bank || !bank->fileLabel) return std::nullopt;
+    const auto srBank = bankOfList(bank->bankList, WsModel::SR);
+    return WaveSequenceBankPlace{bank->waveListBase, bankListLabel(bank->bankList), srBank->waveListBase + 1};
 }
 
 QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label) {
-    const auto fields = NibbleFields::over(dump, WaveSequenceBankDumpLength);
-    if (!fields || dump.size() != WaveSequenceBankDumpLength) return {};
+    const auto fields = NibbleFields::over(dump, WaveSequenceBankDump::Length);
+    if (!fields || dump.size() != WaveSequenceBankDump::Length) return {};
     QStringList entries;
     for (int sequence = 0; sequence < WaveSequencesPerBank; ++sequence) {
         const int dataByte = WaveSequenceNamesDataOffset + WaveSequenceNameLength * sequence;
@@ -93,7 +81,7 @@ std::optional<QString> waveSequenceBankFileName(int bankCode) {
 void HandleWaveSequenceBankDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.WaveSequenceBankData;
-    if (dump.size() != WaveSequenceBankDumpLength) return;
+    if (dump.size() != WaveSequenceBankDump::Length) return;
     s.ReceivedMessage.clear();
     const int bankCode = quint8(dump[BankCodeOffset]);
     if (const auto place = waveSequenceBankPlace(bankCode, static_cast<WsModel>(s.SynthModel)))

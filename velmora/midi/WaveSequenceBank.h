@@ -4,6 +4,7 @@
 // length check, the listing of a writable bank's 32 names into the wave directory, its records of
 // the wave name cache wswaves.dtn and its automatic bank file, and the transfer that asked for it.
 
+#include "velmora/data/DumpTypes.h"
 #include "velmora/data/StoredBankCode.h"
 
 #include <QByteArray>
@@ -14,7 +15,6 @@
 
 namespace velmora {
 
-inline constexpr qsizetype WaveSequenceBankDumpLength = 17576;
 inline constexpr int WaveSequencesPerBank = 32;
 inline constexpr int WaveSequenceNameLength = 8;
 inline constexpr int WaveSequenceNamesDataOffset = 8528; // data byte of sequence 0's name

@@ -329,7 +329,10 @@ void joys::onLoad() {
     s.SettingsLoading = 0;
     ChooseSet(0, 0);
     ChooseSet(1, 0);
+    installControllerWindowCallPoints();
+}
 
+void installControllerWindowCallPoints() {
     // The external keyboard's pass-through writes the meters while this window is there.
     receiveCallPoints().SetActivityMeter = [](int meter, int value) {
         if (forms().joys.isLoaded()) forms().joys->SetActivityMeter(meter, value);

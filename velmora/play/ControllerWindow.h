@@ -127,4 +127,7 @@ private:
     bool m_chooserRight = false; // whether the chooser stands over the RM panel
 };
 
+// The meters the keyboard pass-through drives.
+void installControllerWindowCallPoints();
+
 } // namespace velmora

@@ -18,7 +18,7 @@ TEST(DefaultRecords, InitProgramEmbedsTheEffectBlockItIsGiven) {
     ASSERT_EQ(program.size(), 164);
     EXPECT_EQ(program.left(10), QByteArray("INIT PROG "));
     EXPECT_EQ(program.mid(10, 125), QByteArray(125, '\0'));
-    EXPECT_EQ(program.mid(kX3ProgramEffectBlockOffset), edited);
+    EXPECT_EQ(program.mid(X3ProgramRecord::EffectBlockOffset), edited);
     EXPECT_EQ(MakeInitProgram(X3MakeDefaultEffectBlock()).mid(135), X3MakeDefaultEffectBlock());
 }
 
@@ -26,12 +26,12 @@ TEST(DefaultRecords, InitCombinationHasEightSwitchedOffTimbres) {
     const QByteArray combination = MakeInitCombination(X3MakeDefaultEffectBlock());
     ASSERT_EQ(combination.size(), 136);
     EXPECT_EQ(combination.left(11), QByteArray("INIT COMBI") + '\0');
-    EXPECT_EQ(combination.mid(kX3CombinationEffectBlockOffset, 29), X3MakeDefaultEffectBlock());
-    for (int t = 0; t < kX3TimbreCount; ++t) {
+    EXPECT_EQ(combination.mid(X3CombinationRecord::EffectBlockOffset, 29), X3MakeDefaultEffectBlock());
+    for (int t = 0; t < X3CombinationRecord::TimbreCount; ++t) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(combination.mid(x3TimbreOffset(t), 12).toHex(' '),
+        EXPECT_EQ(combination.mid(X3CombinationRecord::timbreOffset(t), 12).toHex(' '),
                   QByteArray("00 64 00 00 05 02 7f 00 7f 01 00 10"));
-        EXPECT_TRUE(combination[x3TimbreOffset(t) + kX3TimbreChannelOffset] & kX3TimbreOffBit);
+        EXPECT_TRUE(combination[X3CombinationRecord::timbreOffset(t) + X3TimbreBlock::ChannelOffset] & X3TimbreBlock::OffBit);
     }
 }
 

@@ -29,13 +29,13 @@ inline QByteArray namedRecord(const QString& name, qsizetype length, int seed) {
 }
 
 inline QByteArray programRecord(int bank, int position) {
-    return namedRecord(QStringLiteral("PRG %1-%2").arg(bank).arg(position), halvane::kX3ProgramRecordLength,
+    return namedRecord(QStringLiteral("PRG %1-%2").arg(bank).arg(position), halvane::X3ProgramRecord::Length,
                        bank * 1000 + position);
 }
 
 inline QByteArray combinationRecord(int bank, int position) {
     return namedRecord(QStringLiteral("CMB %1-%2").arg(bank).arg(position),
-                       halvane::kX3CombinationRecordLength, 7000 + bank * 1000 + position);
+                       halvane::X3CombinationRecord::Length, 7000 + bank * 1000 + position);
 }
 
 class X3FilesTest : public ::testing::Test {
@@ -68,7 +68,7 @@ protected:
         for (int bank = 0; bank < data.combinationBanks.bankCount(); ++bank)
             for (int position = 0; position < data.combinationBanks.bankSize(bank); ++position)
                 data.combinationBanks.setRecord(bank, position, combinationRecord(bank, position));
-        data.drumEntries.setBytes(x3test::patternBytes(X3DrumEntries::kEntryCount * kX3DrumEntryLength, 91));
+        data.drumEntries.setBytes(x3test::patternBytes(X3DrumEntries::kEntryCount * X3DrumEntry::Length, 91));
         data.X3CurrentGlobal = X3GlobalRecord(x3test::patternBytes(kX3GlobalRecordLength, 92));
     }
 

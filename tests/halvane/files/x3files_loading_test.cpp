@@ -55,7 +55,7 @@ QByteArray newProgramPair() {
     QByteArray records;
     for (int r = 0; r < 200; ++r)
         records.append(
-            x3files::namedRecord(QStringLiteral("NEW %1").arg(r), kX3ProgramRecordLength, 500 + r));
+            x3files::namedRecord(QStringLiteral("NEW %1").arg(r), X3ProgramRecord::Length, 500 + r));
     return records;
 }
 
@@ -63,7 +63,7 @@ QByteArray newCombinationPair() {
     QByteArray records;
     for (int r = 0; r < 200; ++r)
         records.append(
-            x3files::namedRecord(QStringLiteral("NEWC %1").arg(r), kX3CombinationRecordLength, 900 + r));
+            x3files::namedRecord(QStringLiteral("NEWC %1").arg(r), X3CombinationRecord::Length, 900 + r));
     return records;
 }
 

@@ -267,7 +267,7 @@ TEST_F(X3FileListTest, SearchListsDeeperFilesFirstSubfoldersFromTheLast) {
         EXPECT_EQ(seek.dirList->path(), QDir::cleanPath(QDir::currentPath()));
         EXPECT_EQ(seek.SSPan->text(), QStringLiteral(" 3 Files Found."));
 
-        // Another spec, another pattern.
+        // Another search text, another pattern.
         seek.txtSearchSpec->setCurrentIndex(1);
         EXPECT_EQ(seek.windowTitle(), QStringLiteral("Find: *._x3 X3 All Data File"));
         EXPECT_EQ(seek.filList->pattern(), QStringLiteral("*._x3"));

@@ -28,13 +28,13 @@ TEST_F(X3EditTest, PasteOfAProgramSendsTheClipboardDumpThenTheItemAsTheEditorsAs
 
     // The clipboard's dump into the edit buffer, the program editor's activation (program edit),
     // and the item as the editors hold it now: the same program under its own name.
-    const QList<QByteArray> expected{programDump(clipboard), modeChange(3), programDump(clipboard)};
+    const QList<QByteArray> expected{programDump(clipboard), modeChange(3), programDump(x3test::asEdited(clipboard))};
     EXPECT_EQ(sysexSent(), expected);
     EXPECT_EQ(sysexSent()[0].size(), 194);
-    EXPECT_EQ(state().X3CurrentProgram, clipboard);
+    EXPECT_EQ(state().X3CurrentProgram, x3test::asEdited(clipboard));
     EXPECT_EQ(state().X3CurrentProgramName, QStringLiteral("PB 42     "));
     EXPECT_EQ(window->scnam->text(), QStringLiteral("PB 42     "));
-    EXPECT_EQ(x3->editProgram, clipboard);
+    EXPECT_EQ(x3->editProgram, x3test::asEdited(clipboard));
 }
 
 TEST_F(X3EditTest, CopyTakesTheCurrentItemUnderTheNameInTheNameBoxAndSendsNothing) {
@@ -56,7 +56,7 @@ TEST_F(X3EditTest, CopyTakesTheCurrentItemUnderTheNameInTheNameBoxAndSendsNothin
         EXPECT_EQ(window->mnuCopy->text(), QStringLiteral("&Copy My Sound  "));
         window->mnuCopy->trigger();
 
-        EXPECT_EQ(state().*c.clipboard, renamed(received, "My Sound"));
+        EXPECT_EQ(state().*c.clipboard, x3test::asEdited(renamed(received, "My Sound")));
         EXPECT_TRUE(x3->received().isEmpty());
     }
 }
@@ -246,12 +246,13 @@ TEST_F(X3EditTest, PasteAndWriteStoresTheClipboardAtTheSelectedPlaceOfBankAOrB) 
 
     window->mnuPW->trigger();
 
-    EXPECT_EQ(sysexSent(), (QList<QByteArray>{programDump(clipboard), modeChange(3), programDump(clipboard),
+    const QByteArray edited = x3test::asEdited(clipboard);
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{programDump(clipboard), modeChange(3), programDump(edited),
                                               hex("F0423035110107F7")}));
-    EXPECT_EQ(state().programBanks.record(1, 7), clipboard);
+    EXPECT_EQ(state().programBanks.record(1, 7), edited);
     EXPECT_EQ(window->ProgList->item(7)->text(), QStringLiteral("07  PD 50     "));
     EXPECT_EQ(window->ProgList->currentRow(), 7);
-    ASSERT_TRUE(waitUntil([&] { return x3->programs[1][7] == clipboard; }));
+    ASSERT_TRUE(waitUntil([&] { return x3->programs[1][7] == edited; }));
 }
 
 TEST_F(X3EditTest, PasteAndWriteIsRefusedWhereTheWriteRequestCannotReach) {
@@ -290,7 +291,7 @@ TEST_F(X3EditTest, SaveWritesTheAssembledItemAsItsDump) {
 
     window->mnuss->trigger();
 
-    EXPECT_EQ(readHomeFile(QStringLiteral("saved.x_p")), programDump(renamed(x3->programs[0][9], "Saved")));
+    EXPECT_EQ(readHomeFile(QStringLiteral("saved.x_p")), programDump(x3test::asEdited(renamed(x3->programs[0][9], "Saved"))));
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].fileName, QStringLiteral("Saved     "));
     EXPECT_TRUE(x3->received().isEmpty());
@@ -321,8 +322,8 @@ TEST_F(X3EditTest, LoadTakesAWholeItemFileAndRefusesAnyOtherContent) {
         window->mnuLS->trigger();
 
         if (c.taken) {
-            EXPECT_EQ(state().X3CurrentProgram, record);
-            EXPECT_EQ(sysexSent(), (QList<QByteArray>{modeChange(3), programDump(record)}));
+            EXPECT_EQ(state().X3CurrentProgram, x3test::asEdited(record));
+            EXPECT_EQ(sysexSent(), (QList<QByteArray>{modeChange(3), programDump(x3test::asEdited(record))}));
         } else {
             EXPECT_EQ(state().X3CurrentProgram, before);
             EXPECT_TRUE(x3->received().isEmpty());

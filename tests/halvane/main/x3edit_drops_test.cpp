@@ -124,8 +124,9 @@ TEST_F(X3DropTest, EachTargetTellsWhatADropWouldDoAndTakesOnlyItsKindsOfFile) {
             EXPECT_EQ(s.combinationBanks.record(0, 0), x3->combinations[0][0]);
             break;
         case Program:
-            EXPECT_EQ(s.X3CurrentProgram, x3->programs[2][17]);
-            EXPECT_EQ(sysexSent(), (QList<QByteArray>{modeChange(3), singleProgram}));
+            EXPECT_EQ(s.X3CurrentProgram, x3test::asEdited(x3->programs[2][17]));
+            EXPECT_EQ(sysexSent(),
+                      (QList<QByteArray>{modeChange(3), programDump(x3test::asEdited(x3->programs[2][17]))}));
             break;
         case Combination:
             EXPECT_EQ(s.X3CurrentCombination, x3->combinations[3][4]);
@@ -192,8 +193,8 @@ TEST_F(X3DropTest, ADraggedListEntryDroppedOnAPanelTargetTakesTheBankEntry) {
 
     dragOver(panel(), data, centreOf(window->YTY[100]));
     drop(panel(), data, centreOf(window->YTY[100]));
-    EXPECT_EQ(state().X3CurrentProgram, x3->programs[1][12]);
-    EXPECT_EQ(sysexSent(), QList<QByteArray>{programDump(x3->programs[1][12])});
+    EXPECT_EQ(state().X3CurrentProgram, x3test::asEdited(x3->programs[1][12]));
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{programDump(x3test::asEdited(x3->programs[1][12]))});
 }
 
 } // namespace

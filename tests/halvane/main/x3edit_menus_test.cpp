@@ -200,7 +200,7 @@ TEST_F(X3EditTest, TheSideToolBarsButtonsDoWhatTheirMenuItemsDo) {
         const char* key;
         std::function<bool()> done;
     } cases[] = {
-        {"dumpout", [&] { return sysexSent() == QList<QByteArray>{programDump(current)}; }},
+        {"dumpout", [&] { return sysexSent() == QList<QByteArray>{programDump(x3test::asEdited(current))}; }},
         {"dumpin", [&] { return sysexSent() == QList<QByteArray>{hex("F042303510F7")}; }},
         {"effect", [] { return forms().FX_K.isLoaded() && forms().FX_K->isVisible(); }},
         {"globals", [] { return forms().glbKorg.isLoaded() && forms().glbKorg->isVisible(); }},

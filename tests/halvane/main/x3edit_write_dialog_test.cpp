@@ -1,3 +1,4 @@
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/data/PatchViewText.h"
 #include "halvane/main/WriteDialog.h"
 #include "support/common/HeadlessWindow.h"
@@ -100,7 +101,8 @@ TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListS
             selectProgram(2, 15);
         else
             selectCombination(3, 15);
-        const QByteArray written = renamed(c.program ? x3->programs[2][15] : x3->combinations[3][15], c.name);
+        const QByteArray written =
+            x3test::asEdited(renamed(c.program ? x3->programs[2][15] : x3->combinations[3][15], c.name));
 
         openDialog([&](halvane::writec& dialog) {
             dialog.SSBnk[std::size_t(c.bank)]->click();
@@ -135,7 +137,7 @@ TEST_F(X3WriteDialogTest, WriteWithNoPlaceSelectedDoesNothingAndTheDialogStays) 
     state().CurrentProgramBank = 4;
     state().CurrentProgramNumber = 120;
     state().X3CurrentProgram = x3->programs[4][120];
-    state().X3CurrentProgramName = QStringLiteral("GM 120    ");
+    halvane::ApplyProgramRecord(state().X3CurrentProgram);
     x3->clearReceived();
     openDialog([&](halvane::writec& dialog) {
         ASSERT_EQ(dialog.Combo1->currentRow(), -1);
@@ -144,7 +146,7 @@ TEST_F(X3WriteDialogTest, WriteWithNoPlaceSelectedDoesNothingAndTheDialogStays) 
         EXPECT_TRUE(dialog.isVisible());
     });
     EXPECT_TRUE(x3->received().isEmpty());
-    EXPECT_EQ(state().X3CurrentProgram, x3->programs[4][120]);
+    EXPECT_EQ(state().X3CurrentProgram, x3test::asEdited(x3->programs[4][120]));
 }
 
 TEST_F(X3WriteDialogTest, OpensOnlyWhereThereIsAnItemToWrite) {

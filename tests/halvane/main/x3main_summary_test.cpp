@@ -189,7 +189,7 @@ TEST_F(X3Summaries, EachTimbreShowsItsProgramFromTheBanksVolumeAndPan) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "program " << c.program << " filters " << c.filters);
         QByteArray record = halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock());
-        const qsizetype block = halvane::x3TimbreOffset(6);
+        const qsizetype block = halvane::X3CombinationRecord::timbreOffset(6);
         record[block + kTimbreProgram] = char(c.program);
         record[block + kTimbreVolume] = char(101);
         record[block + kTimbrePan] = char(c.pan);

@@ -1,4 +1,5 @@
-#include "halvane/editors/EditorServices.h"
+#include "halvane/editors/ProgramModel.h"
+#include "support/halvane/X3DumpBuilder.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/midi/ReceivePath.h"
 #include "support/common/HeadlessWindow.h"
@@ -421,7 +422,7 @@ TEST_F(X3MainTest, EmptyingTheNameBoxNeverRenamesTheCurrentRecord) {
     window->tbarCombis->trigger();
     EXPECT_EQ(window->scnam->text(), "");
     window->tbarPrograms->trigger();
-    EXPECT_EQ(state().X3CurrentProgram, x3->programs[0][3]);
+    EXPECT_EQ(state().X3CurrentProgram, x3test::asEdited(x3->programs[0][3]));
     EXPECT_EQ(window->scnam->text(), "PA 3      ");
 }
 
@@ -502,7 +503,8 @@ TEST_F(X3MainTest, ThePanelButtonsOpenTheWindowsOfTheMode) {
     x3->clearReceived();
     window->EditA->click();
     EXPECT_TRUE(forms().Prg->isVisible());
-    EXPECT_EQ(sent(), QList<QByteArray>{modeChange(3)});
+    // The editor's redisplay and then its activation each put the X3 into program edit.
+    EXPECT_EQ(sent(), (QList<QByteArray>{modeChange(3), modeChange(3)}));
     window->SSCommand1[0]->click();
     EXPECT_TRUE(forms().Lib_PR->isVisible());
     x3->clearReceived();

@@ -136,12 +136,12 @@ QByteArray storedDump(qsizetype length) {
 }
 
 TEST(X3Messages, CurrentDumpIsResentUnderAFreshHeader) {
-    const QByteArray program = storedDump(kX3ProgramDumpLength);
+    const QByteArray program = storedDump(X3ProgramDump::Length);
     const std::optional<QByteArray> sentProgram = X3SendCurrentDumpMessage(15, X3EditModes::Program, program);
     ASSERT_TRUE(sentProgram.has_value());
     EXPECT_EQ(*sentProgram, hex("F0423F3540") + program.mid(5, 188) + hex("F7"));
 
-    const QByteArray combination = storedDump(kX3CombinationDumpLength);
+    const QByteArray combination = storedDump(X3CombinationDump::Length);
     const std::optional<QByteArray> sentCombination =
         X3SendCurrentDumpMessage(7, X3EditModes::Combination, combination);
     ASSERT_TRUE(sentCombination.has_value());
@@ -155,13 +155,13 @@ TEST(X3Messages, CurrentDumpOfTheWrongLengthOrModeSendsNothing) {
         int editMode;
         qsizetype length;
     } cases[] = {
-        {"combination dump in program mode", X3EditModes::Program, kX3CombinationDumpLength},
-        {"program dump in combination mode", X3EditModes::Combination, kX3ProgramDumpLength},
-        {"program dump in drum kit mode", X3EditModes::DrumKit, kX3ProgramDumpLength},
-        {"combination dump in drum kit mode", X3EditModes::DrumKit, kX3CombinationDumpLength},
-        {"program dump with no mode", X3EditModes::None, kX3ProgramDumpLength},
-        {"one byte short", X3EditModes::Program, kX3ProgramDumpLength - 1},
-        {"one byte long", X3EditModes::Combination, kX3CombinationDumpLength + 1},
+        {"combination dump in program mode", X3EditModes::Program, X3CombinationDump::Length},
+        {"program dump in combination mode", X3EditModes::Combination, X3ProgramDump::Length},
+        {"program dump in drum kit mode", X3EditModes::DrumKit, X3ProgramDump::Length},
+        {"combination dump in drum kit mode", X3EditModes::DrumKit, X3CombinationDump::Length},
+        {"program dump with no mode", X3EditModes::None, X3ProgramDump::Length},
+        {"one byte short", X3EditModes::Program, X3ProgramDump::Length - 1},
+        {"one byte long", X3EditModes::Combination, X3CombinationDump::Length + 1},
         {"empty", X3EditModes::Program, 0},
     };
     for (const auto& c : cases)
@@ -171,7 +171,7 @@ TEST(X3Messages, CurrentDumpOfTheWrongLengthOrModeSendsNothing) {
 TEST(X3Messages, CurrentDumpWithAByteAbove7FInItsDataSendsNothing) {
     // An F7 inside the data would end the message early on the wire and the rest would reach the
     // X3 as stray bytes.
-    QByteArray damaged = storedDump(kX3ProgramDumpLength);
+    QByteArray damaged = storedDump(X3ProgramDump::Length);
     damaged[100] = char(0xF7);
     EXPECT_FALSE(X3SendCurrentDumpMessage(0, X3EditModes::Program, damaged).has_value());
 }

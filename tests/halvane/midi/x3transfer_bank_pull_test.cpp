@@ -230,7 +230,9 @@ TEST_F(X3BankPull, ExitDuringAPullDropsItAndShowsTheBankAgain) {
     testsupport::processPendingEvents();
     EXPECT_FALSE(halvane::forms().PullB.isLoaded());
     EXPECT_EQ(state().BankPullActive, 0);
-    EXPECT_FALSE(halvane::x3ReceiveHooks().bankPull);
+    // A message after the exit reaches no pull and brings no window back.
+    halvane::x3ReceiveHooks().bankPull();
+    EXPECT_FALSE(halvane::forms().PullB.isLoaded());
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::B), bankB);
     EXPECT_EQ(bankClicks, std::vector<int>{X3ProgramBanks::B});
     EXPECT_EQ(readHomeFile("prgcard.dat"), "(missing)");

@@ -159,7 +159,8 @@ TEST_F(X3Receive, ChoosingAnOptionResetsTheWindowAndClosingEndsTheRun) {
     EXPECT_FALSE(halvane::forms().MidiRec.isLoaded());
     EXPECT_FALSE(state().ReceiveRunActive);
     EXPECT_EQ(halvane::x3ReceiveHooks().receiveWindow, nullptr);
-    EXPECT_FALSE(halvane::x3SenderHooks().prepareReceiveWindow);
+    halvane::x3SenderHooks().prepareReceiveWindow(100, QStringLiteral("late"));
+    EXPECT_FALSE(halvane::forms().MidiRec.isLoaded());
 }
 
 } // namespace

@@ -169,7 +169,8 @@ TEST_F(X3Transmit, ExitUnloadsTheWindow) {
     testsupport::processPendingEvents();
     EXPECT_FALSE(halvane::forms().MidiTran.isLoaded());
     EXPECT_FALSE(state().TransmitWindowOpen);
-    EXPECT_FALSE(halvane::x3ReceiveHooks().transmitWindowInquiryReply);
+    halvane::x3ReceiveHooks().transmitWindowInquiryReply();
+    EXPECT_FALSE(halvane::forms().MidiTran.isLoaded());
 }
 
 // Both windows answer a handshake that gets no reply the same way.

@@ -2,6 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/main/StartUp.h"
@@ -303,6 +304,7 @@ void HalvaneTest::SetUp() {
     halvane::state() = halvane::HalvaneState{};
     halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
     halvane::x3EditorPreloadHook() = nullptr;
+    halvane::x3ProgramLabels() = halvane::X3ProgramLabels{};
 }
 
 void HalvaneTest::TearDown() {
@@ -311,6 +313,7 @@ void HalvaneTest::TearDown() {
     halvane::state() = halvane::HalvaneState{};
     halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
     halvane::x3EditorPreloadHook() = nullptr;
+    halvane::x3ProgramLabels() = halvane::X3ProgramLabels{};
     x3.reset();
     qunsetenv("HALVANE_HOME");
 }

@@ -54,3 +54,23 @@ QByteArray patternBytes(qsizetype length, int seed) {
 }
 
 } // namespace x3test
+
+namespace x3test {
+
+QByteArray asEdited(QByteArray record) {
+    if (record.size() != 164) return record;
+    const bool drums = quint8(record[10]) == 2;
+    for (const int low : {12, 15}) {
+        const int bank = low + 1;
+        if (drums) {
+            record[bank] = 0;
+            if (quint8(record[low]) > 15) record[low] = char(15);
+        } else if (quint8(record[bank]) >= 2) {
+            record[bank] = char(16);
+        }
+    }
+    record[134] = 0;
+    return record;
+}
+
+} // namespace x3test

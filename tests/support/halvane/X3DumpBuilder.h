@@ -21,3 +21,13 @@ QByteArray buildCardNamesDump(int function, int count, const QByteArray& names, 
 QByteArray patternBytes(qsizetype length, int seed);
 
 } // namespace x3test
+
+namespace x3test {
+
+// A program record as the program editor gives it back once it has loaded it: byte 135 is 0; in
+// DRUMS mode (byte 11 is 2) both oscillators' bank bytes are 0 and their kit indices at most 15;
+// otherwise a bank byte of 2 or more (a card multisound) is 16. Anything shorter than a whole
+// record is returned as it is.
+QByteArray asEdited(QByteArray record);
+
+} // namespace x3test

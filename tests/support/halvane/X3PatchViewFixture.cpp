@@ -25,21 +25,21 @@ QByteArray namedRecord(const QByteArray& name, qsizetype length) {
 }
 
 halvane::X3ProgramBanks patchViewProgramBanks() {
-    halvane::X3ProgramBanks banks(namedRecord("INIT PROG", halvane::kX3ProgramRecordLength));
+    halvane::X3ProgramBanks banks(namedRecord("INIT PROG", halvane::X3ProgramRecord::Length));
     for (int bank = 0; bank < banks.bankCount(); ++bank)
         for (int number = 0; number < banks.bankSize(bank); ++number)
             banks.setRecord(bank, number,
-                            namedRecord(itemName("Pr", bank, number), halvane::kX3ProgramRecordLength));
-    banks.setRecord(0, 7, namedRecord(QByteArray("Nul\0A07", 7), halvane::kX3ProgramRecordLength));
+                            namedRecord(itemName("Pr", bank, number), halvane::X3ProgramRecord::Length));
+    banks.setRecord(0, 7, namedRecord(QByteArray("Nul\0A07", 7), halvane::X3ProgramRecord::Length));
     return banks;
 }
 
 halvane::X3CombinationBanks patchViewCombinationBanks() {
-    halvane::X3CombinationBanks banks(namedRecord("INIT COMBI", halvane::kX3CombinationRecordLength));
+    halvane::X3CombinationBanks banks(namedRecord("INIT COMBI", halvane::X3CombinationRecord::Length));
     for (int bank = 0; bank < banks.bankCount(); ++bank)
         for (int number = 0; number < banks.bankSize(bank); ++number)
             banks.setRecord(bank, number,
-                            namedRecord(itemName("Co", bank, number), halvane::kX3CombinationRecordLength));
+                            namedRecord(itemName("Co", bank, number), halvane::X3CombinationRecord::Length));
     return banks;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 
 namespace testsupport {
 
@@ -50,6 +51,15 @@ QStringList shownMessages(const ScopedMessageResponder& messages) {
     for (const forms::MessageRequest& request : messages.requests)
         shown.append(request.title + "|" + request.text);
     return shown;
+}
+
+void emptyBankLists() {
+    const velmora::UpdatingControlsScope emptying;
+    velmora::f1& main = *velmora::forms().f1.get();
+    for (int list = 1; list <= velmora::f1::BankListCount; ++list) {
+        main.comboperf[list]->clear();
+        main.combopatch[list]->clear();
+    }
 }
 
 } // namespace testsupport

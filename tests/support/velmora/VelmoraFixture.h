@@ -38,6 +38,10 @@ private:
     QString m_previousFolder;
 };
 
+// Empties the main window's 24 name lists, which it fills from the name caches when it loads, for
+// tests that fill or watch them themselves. Nothing is sent.
+void emptyBankLists();
+
 // The messages shown, as "title|text" pairs, for compact expectations.
 QStringList shownMessages(const ScopedMessageResponder& messages);
 

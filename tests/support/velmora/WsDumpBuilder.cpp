@@ -68,4 +68,21 @@ QByteArray WsDumpBuilder::message() const {
     return out;
 }
 
+QByteArray microTuneDump(std::initializer_list<TuneOffset> offsets, int channel) {
+    QByteArray out(297, '\0');
+    out[0] = char(0xF0);
+    out[1] = char(0x42);
+    out[2] = char(0x30 + channel);
+    out[3] = char(0x28);
+    out[4] = char(0x5A);
+    out[296] = char(0xF7);
+    for (const TuneOffset& t : offsets) {
+        const int stored = t.offset < 0 ? t.offset + 256 : t.offset;
+        const int at = 5 + 24 * t.scale + 2 * t.note; // position 6 is offset 5
+        out[at] = char(stored & 0x0F);
+        out[at + 1] = char(stored >> 4);
+    }
+    return out;
+}
+
 } // namespace wstest

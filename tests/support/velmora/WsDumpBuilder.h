@@ -14,6 +14,16 @@ namespace wstest {
 // A byte string written as its byte values, for exact expectations.
 QByteArray bytes(std::initializer_list<int> values);
 
+// One note offset of a micro-tune dump: user scale 0..11, note 0 (C) .. 11 (B), offset -99..99.
+struct TuneOffset {
+    int scale;
+    int note;
+    int offset;
+};
+// A 297-byte micro-tune dump (function 5A) with the given offsets, every other one 0: each offset
+// byte (a negative one as offset + 256) as two nibbles, low first, from position 6.
+QByteArray microTuneDump(std::initializer_list<TuneOffset> offsets, int channel = 0);
+
 class WsDumpBuilder {
 public:
     // An 861-byte patch dump (function 40) or a 371-byte performance dump (function 49), all data 0.

@@ -263,11 +263,12 @@ TEST(PatchDumpDecoder, LocationNameAndCacheRecord) {
     EXPECT_EQ(nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, WsModel::SR),
               NameCacheTarget({3, 7, 78}));
 
-    // The same patch from the ROM shows bank 11 and has no list entry or record.
+    // The same patch from the ROM shows bank 11 and names its own entry of the ROM list.
     const auto rom = patchLocation(WsDumpBuilder::patch(2, 7).message(), WsModel::SR);
     ASSERT_TRUE(rom);
     EXPECT_EQ(rom->displayBank, 11);
-    EXPECT_EQ(nameCacheTarget(ItemKind::Patch, rom->bankCode, rom->number, WsModel::SR), std::nullopt);
+    EXPECT_EQ(nameCacheTarget(ItemKind::Patch, rom->bankCode, rom->number, WsModel::SR),
+              NameCacheTarget({11, 7, 358}));
 
     // On the A/D, a bank code without a bank of the model shows nothing new and names no record.
     const auto foreign = patchLocation(WsDumpBuilder::patch(7, 7).message(), WsModel::AD);

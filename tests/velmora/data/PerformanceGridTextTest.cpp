@@ -8,7 +8,7 @@ TEST(PerformanceGridText, EffectMixTexts) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, "BUS-A"},   {1, "1/99"},    {50, "50/50"},  {99, "99/1"},
+    } cases[] = {{0, "BUS-A"},   {-3, "BUS-A"},  {1, "99/1"},    {30, "70/30"},  {50, "50/50"},  {99, "1/99"},
                  {100, "BUS-B"}, {101, "BUS-C"}, {102, "C + D"}, {103, "BUS-D"},
                  {104, "ALL"},   {105, "PATCH"}, {106, "106"},   {255, "255"}};
     for (const auto& c : cases)

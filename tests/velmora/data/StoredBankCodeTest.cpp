@@ -48,8 +48,10 @@ TEST(StoredBankCode, NameCacheTargetIsTheReceivedBanksOwnEntry) {
         std::optional<NameCacheTarget> target;
     } cases[] = {
         {"SR RAM 3 patch 7", ItemKind::Patch, 4, 7, WsModel::SR, NameCacheTarget{3, 7, 78}},
-        {"SR ROM", ItemKind::Patch, 2, 7, WsModel::SR, none},
-        {"SR ROM bank 10", ItemKind::Patch, 11, 0, WsModel::SR, none},
+        {"SR ROM", ItemKind::Patch, 2, 7, WsModel::SR, NameCacheTarget{11, 7, 358}},
+        {"SR ROM bank 10", ItemKind::Patch, 11, 0, WsModel::SR, NameCacheTarget{10, 0, 316}},
+        {"A/D ROM", ItemKind::Performance, 2, 0, WsModel::AD, NameCacheTarget{11, 0, 501}},
+        {"EX ROM", ItemKind::Patch, 2, 34, WsModel::EX, NameCacheTarget{11, 34, 385}},
         {"SR card", ItemKind::Patch, 3, 0, WsModel::SR, NameCacheTarget{12, 0, 386}},
         {"A/D card", ItemKind::Patch, 3, 34, WsModel::AD, NameCacheTarget{12, 34, 420}},
         {"EX card", ItemKind::Patch, 3, 5, WsModel::EX, NameCacheTarget{12, 5, 391}},

@@ -179,7 +179,11 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     open(0, WsModel::AD);
     fillList(main->combopatch[12], 35, "Card");
     fillList(main->combopatch[1], 35, "Ram");
-    main->combopatch[1]->setCurrentRow(4);
+    {
+        // Selected before the test, as a patch received earlier leaves it.
+        const velmora::UpdatingControlsScope selecting;
+        main->combopatch[1]->setCurrentRow(4);
+    }
     showItem(true, "1", "04", "Bass");
     state().CurrentPart = 2;
     synth->answering = false;

@@ -47,7 +47,18 @@ TEST_F(MainWindowStateTest, ClicksReportTheUsersChoiceOnlyWhileControlsAreNotBei
     EXPECT_EQ(performances, (QList<QList<QVariant>>{{12, 49}}));
     EXPECT_EQ(mutes, (QList<QList<QVariant>>{{3, false}}));
     EXPECT_EQ(waves, (QList<QList<QVariant>>{{2}}));
-    EXPECT_TRUE(synth->received().isEmpty());
+    // The performance edit mode: the patch is assigned to the current part (ROM bank 4 is code 5 on
+    // the SR); the performance is selected and requested. The mute box's release selects part 4
+    // without a sign and gives back the Vol cell's text, empty before any performance was shown.
+    using wshandlers::hex;
+    EXPECT_EQ(synth->received(), (QList<QByteArray>{hex("F04230284139003500F7"), hex("F0423028413A003900F7"),
+                                                    hex("F0423028410000"
+                                                        "2B3300F7"),
+                                                    hex("F0423028410200"
+                                                        "2B343900F7"),
+                                                    hex("F0423028190331"
+                                                        "00F7"),
+                                                    hex("F04230284138003400F7"), hex("F0423028413D0000F7")}));
 }
 
 // Cells that the tables' values cannot name stay empty rather than show something else.

@@ -92,7 +92,7 @@ TEST(SysexMessages, HexTextWritesEachByteWithoutLeadingZerosAndATrailingComma) {
 }
 
 TEST(SysexMessages, DeviceInquiryIsTheUniversalOne) {
-    EXPECT_EQ(velmora::deviceInquiry(), hex("F07E7F0601F7"));
+    EXPECT_EQ(velmora::DeviceInquiry::message(), hex("F07E7F0601F7"));
 }
 
 TEST(NoteNames, NameEveryNoteFromCMinus2ToB9) {

@@ -62,9 +62,9 @@ TEST_F(SysexSenderTest, GlobalChannelMenuTicksOneItemAndSetsTheLabel) {
 }
 
 TEST_F(SysexSenderTest, ParameterValuesGoOutAsDecimalText) {
-    velmora::SendParameterChange(velmora::ParameterFunction, 5, velmora::plainValueText(-14));
-    velmora::SendParameterChange(velmora::ParameterFunction, 5, velmora::signedValueText(-14));
-    velmora::SendParameterChange(velmora::ParameterFunction, 3, velmora::nameValueText("Glasses"));
+    velmora::SendParameterChange(velmora::ParameterChangeMessage::Function, 5, velmora::plainValueText(-14));
+    velmora::SendParameterChange(velmora::ParameterChangeMessage::Function, 5, velmora::signedValueText(-14));
+    velmora::SendParameterChange(velmora::ParameterChangeMessage::Function, 3, velmora::nameValueText("Glasses"));
     const QList<QByteArray> wire = synth->received();
     ASSERT_EQ(wire.size(), 3);
     EXPECT_EQ(wire[0], hex("F0423028410500") + "-14" + hex("00F7"));
@@ -111,7 +111,7 @@ TEST_F(SysexSenderTest, LastCommandWindowShowsTheLastMessageSentAsHexText) {
     window->showForm();
     EXPECT_EQ(window->Text1->text(), "");
     window->hideForm();
-    velmora::SendParameterChange(velmora::ParameterFunction, 5, "+1");
+    velmora::SendParameterChange(velmora::ParameterChangeMessage::Function, 5, "+1");
     window->showForm();
     EXPECT_EQ(window->Text1->text(), "F0,42,30,28,41,5,0,2B,31,0,F7,");
     EXPECT_EQ(window->windowTitle(), "Edit Sysex Command");

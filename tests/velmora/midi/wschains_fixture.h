@@ -4,7 +4,7 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/midi/RequestCallPoints.h"
+#include "velmora/CallPoints.h"
 #include "velmora/midi/wsreceive_fixture.h"
 
 #include <QTimer>
@@ -19,7 +19,7 @@ protected:
         ReceiveFixture::SetUp();
         velmora::receiveCallPoints() = {};
         velmora::dumpHandlerCallPoints() = {};
-        velmora::installRequestCallPoints();
+        velmora::installCallPoints();
         // A request for an item to save lapses after a while; no test waits for that.
         velmora::itemSaveRequestTimer().stop();
     }

@@ -26,6 +26,7 @@ protected:
         velmora::forms().md.get();
         ASSERT_EQ(synth->openOutputCount(), 1);
         main = velmora::forms().f1.get();
+        testsupport::emptyBankLists();
         velmora::dumpHandlerCallPoints() = {};
         synth->clearReceived();
     }

@@ -95,8 +95,8 @@ TEST_F(PatchDumpTest, ShowsTheLocationAndNameAndRewritesItsOwnEntryAndCacheRecor
 }
 
 // Where a received item's name goes, per model and bank code: the bank label it shows, and the list
-// and name-cache record it rewrites (none for ROM banks, banks the model lacks, and numbers past
-// the bank's end).
+// and name-cache record it rewrites (ROM banks included; none for banks the model lacks, and numbers
+// past the bank's end).
 struct RenameCase {
     velmora::ItemKind kind;
     velmora::WsModel model;
@@ -111,22 +111,15 @@ TEST_F(PatchDumpTest, NameGoesOnlyToTheReceivedBanksOwnListAndRecord) {
     using K = velmora::ItemKind;
     using M = velmora::WsModel;
     const RenameCase cases[] = {
-        {K::Patch, M::SR, 0, 3, "1", 1, 4},
-        {K::Patch, M::SR, 1, 0, "2", 2, 36},
-        {K::Patch, M::SR, 4, 7, "3", 3, 78},
-        {K::Patch, M::SR, 3, 5, "12", 12, 391},
-        {K::Patch, M::SR, 2, 7, "11", 0, 0},
-        {K::Patch, M::SR, 7, 1, "6", 0, 0},
-        {K::Patch, M::SR, 13, 2, "?", 0, 0},
-        {K::Patch, M::AD, 3, 2, "5", 12, 388},
-        {K::Patch, M::AD, 4, 2, "3", 3, 73},
-        {K::Patch, M::AD, 6, 2, "?", 0, 0},
-        {K::Patch, M::EX, 3, 2, "4", 12, 388},
-        {K::Patch, M::EX, 4, 2, "5", 0, 0},
-        {K::Performance, M::SR, 1, 3, "2", 2, 54},
-        {K::Performance, M::SR, 4, 0, "3", 3, 101},
-        {K::Performance, M::SR, 3, 49, "12", 12, 600},
-        {K::Performance, M::EX, 3, 0, "4", 12, 551},
+        {K::Patch, M::SR, 0, 3, "1", 1, 4},          {K::Patch, M::SR, 1, 0, "2", 2, 36},
+        {K::Patch, M::SR, 4, 7, "3", 3, 78},         {K::Patch, M::SR, 3, 5, "12", 12, 391},
+        {K::Patch, M::SR, 2, 7, "11", 11, 358},      {K::Patch, M::SR, 7, 1, "6", 6, 177},
+        {K::Patch, M::AD, 2, 0, "4", 11, 351},       {K::Patch, M::SR, 13, 2, "?", 0, 0},
+        {K::Patch, M::AD, 3, 2, "5", 12, 388},       {K::Patch, M::AD, 4, 2, "3", 3, 73},
+        {K::Patch, M::AD, 6, 2, "?", 0, 0},          {K::Patch, M::EX, 3, 2, "4", 12, 388},
+        {K::Patch, M::EX, 4, 2, "5", 0, 0},          {K::Performance, M::SR, 1, 3, "2", 2, 54},
+        {K::Performance, M::SR, 4, 0, "3", 3, 101},  {K::Performance, M::SR, 3, 49, "12", 12, 600},
+        {K::Performance, M::EX, 3, 0, "4", 12, 551}, {K::Performance, M::AD, 2, 3, "4", 11, 504},
         {K::Performance, M::SR, 0, 50, "1", 0, 0},
     };
     for (const RenameCase& c : cases) {

@@ -2,8 +2,8 @@
 
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/midi/BankDumps.h"
 #include "velmora/data/NameCacheFile.h"
+#include "velmora/midi/BankDumps.h"
 #include "velmora/midi/SysexSender.h"
 
 #include <QDir>
@@ -166,34 +166,55 @@ TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
 TEST_F(BankDumpTest, WhereEachBankGoes) {
     const struct {
         int bankCode;
+        WsModel model;
         std::optional<int> list;
         std::optional<QString> patchFile, performanceFile;
     } cases[] = {
-        {0, 1, "Patch Bank 1.syx", "Performance Bank 1.syx"},
-        {1, 2, "Patch Bank 2.syx", "Performance Bank 2.syx"},
-        {4, 3, "Patch Bank 3.syx", "Performance Bank 3.syx"},
-        {3, 12, "Patch Bank RC.syx", "Performance Bank RC.syx"},
-        {2, std::nullopt, std::nullopt, std::nullopt},
-        {5, std::nullopt, std::nullopt, std::nullopt},
-        {11, std::nullopt, std::nullopt, std::nullopt},
+        {0, WsModel::SR, 1, "Patch Bank 1.syx", "Performance Bank 1.syx"},
+        {1, WsModel::EX, 2, "Patch Bank 2.syx", "Performance Bank 2.syx"},
+        {4, WsModel::AD, 3, "Patch Bank 3.syx", "Performance Bank 3.syx"},
+        {3, WsModel::SR, 12, "Patch Bank RC.syx", "Performance Bank RC.syx"},
+        {2, WsModel::SR, 11, std::nullopt, std::nullopt},
+        {2, WsModel::EX, 11, std::nullopt, std::nullopt},
+        {5, WsModel::SR, 4, std::nullopt, std::nullopt},
+        {11, WsModel::SR, 10, std::nullopt, std::nullopt},
+        {5, WsModel::AD, std::nullopt, std::nullopt, std::nullopt},
+        {12, WsModel::SR, std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bankCode);
-        EXPECT_EQ(bankListOfBankDump(c.bankCode), c.list);
+        SCOPED_TRACE(testing::Message() << c.bankCode << " on model " << int(c.model));
+        EXPECT_EQ(bankListOfBankDump(c.bankCode, c.model), c.list);
         EXPECT_EQ(bankFileName(ItemKind::Patch, c.bankCode), c.patchFile);
         EXPECT_EQ(bankFileName(ItemKind::Performance, c.bankCode), c.performanceFile);
     }
 }
 
-TEST_F(BankDumpTest, ARomBankIsTakenButListedNowhere) {
+// No ROM names come with the program: a received ROM bank names its own list and cache block, and
+// gets no automatic bank file.
+TEST_F(BankDumpTest, ARomBankFillsItsOwnListAndCacheBlockButNoFile) {
     f1& main = openEditor();
     state().TransferState = "prel";
+    dispatch(wstest::performanceBankDump(2));
+    for (int list = 1; list <= 12; ++list)
+        EXPECT_EQ(main.comboperf[list]->count(), list == 11 ? 50 : 0) << list;
+    EXPECT_EQ(main.comboperf[11]->item(7)->text(), "07 Perf 07         ");
+    const QByteArray cache = readHomeFile("wsperf.dtn");
+    ASSERT_EQ(cache.size(), 550 * 18);
+    EXPECT_EQ(cache.left(500 * 18), QByteArray(500 * 18, ' '));
+    EXPECT_EQ(cache.mid(507 * 18, 18), "07 Perf 07        ");
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"wsperf.dtn"});
+    EXPECT_EQ(main.stat[0]->text(), "Received...");
+    EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
+}
+
+TEST_F(BankDumpTest, OnTheExTheRomPatchesAlsoFillPatchList3) {
+    state().SynthModel = 2;
+    f1& main = openEditor();
     dispatch(wstest::patchBankDump(2));
     for (int list = 1; list <= 12; ++list)
-        EXPECT_EQ(main.combopatch[list]->count(), 0) << list;
-    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(main.stat[0]->text(), " received...");
-    EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
+        EXPECT_EQ(main.combopatch[list]->count(), list == 11 || list == 3 ? 35 : 0) << list;
+    EXPECT_EQ(main.combopatch[3]->item(34)->text(), "34 Patch 34        ");
+    EXPECT_EQ(readHomeFile("wspatch.dtn").mid(10 * 35 * 18, 18), "00 Patch 00       ");
 }
 
 TEST_F(BankDumpTest, WithoutTheMainWindowTheCacheAndFileAreWrittenAndTheWindowStaysClosed) {

@@ -38,8 +38,12 @@ protected:
         s.SavedPortEnables = {true, false, true}; // output, keyboard, synthesizer
         velmora::forms().md.get();
     }
-    // Loads the main window (EditorWindowOpen becomes 1).
-    velmora::f1& openEditor() { return *velmora::forms().f1.get(); }
+    // Loads the main window (EditorWindowOpen becomes 1), its name lists empty.
+    velmora::f1& openEditor() {
+        velmora::f1& main = *velmora::forms().f1.get();
+        testsupport::emptyBankLists();
+        return main;
+    }
 
     // Hands `message` to the program as one System Exclusive message of the synthesizer input
     // (whatever its first byte), and handles it.

@@ -210,6 +210,7 @@ TEST_F(KeysInWindows, EveryPlayingWindowPlaysAndSwallowsTheKey) {
         {"jsk", [&] { return static_cast<forms::Form*>(all.jsk.get()); }},
         {"jsk2", [&] { return static_cast<forms::Form*>(all.jsk2.get()); }},
         {"micc", [&] { return static_cast<forms::Form*>(all.micc.get()); }},
+        {"exf1", [&] { return static_cast<forms::Form*>(all.exf1.get()); }},
     };
     for (const Case& c : cases) {
         forms::Form* window = c.window();

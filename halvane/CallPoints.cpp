@@ -1,0 +1,23 @@
+#include "halvane/CallPoints.h"
+
+#include "halvane/editors/DrumKitEditor.h"
+#include "halvane/editors/EditorStandIns.h"
+#include "halvane/main/GlobalEditorWindow.h"
+#include "halvane/main/MainWindow.h"
+#include "halvane/midi/BankPull.h"
+#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/TransmitWindow.h"
+
+namespace halvane {
+
+void installCallPoints() {
+    installMainWindowCallPoints();
+    installBankPullCallPoints();
+    installTransmitWindowCallPoints();
+    installReceiveWindowCallPoints();
+    installGlobalEditorCallPoints();
+    installDrumKitEditorCallPoints();
+    installEditorStandInCallPoints();
+}
+
+} // namespace halvane

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "halvane/data/ProgramRecord.h"
+#include "halvane/editors/EditorServices.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+// The program editor's model of the current program (kept in the program's state as
+// X3ProgramCommonBytes, X3OscillatorBytes, ProgramCommonValues, OscillatorValues) and the only ways
+// in and out of it: the byte setters, which store, show and send one edit at once; the loader
+// ApplyProgramRecord, which stores without sending; X3AssembleProgramRecord, which builds the
+// record back; and SetProgramParameter, the value sliders' single entry. The controls that show the
+// values are display seams, unbound until the program editor window binds them, so the model works
+// and is tested without that window.
+namespace halvane {
+
+class AMAIN;
+
+// The display controls of the program editor, by control index.
+struct X3ProgramLabels {
+    X3ValueDisplay scnam; // the name box
+    std::array<X3ValueDisplay, kX3CommonControlCount> ProgramCommonLabels;
+    std::array<std::array<X3ValueDisplay, kX3OscillatorControlCount>, 2> OscillatorLabels;
+    X3EffectDisplay EffectLabels;
+};
+X3ProgramLabels& x3ProgramLabels();
+
+// ---- The setters: one per stored byte ----
+// `byte` is the byte as the record holds it (a negative value + 256, a bit-field byte composed from
+// all of its fields); `oscillator` is 0 or 1. Each stores the byte; while X3UpdatingControls is 1
+// that is all (mode, assign and hold also update their shown values); otherwise the shown values
+// are worked out, written into the bound controls and the edit goes to the X3.
+void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte);
+
+void SetOscillatorMode(int byte);
+void SetAssignHold(int byte);
+void SetVdfMgByte(int byte);
+void SetMultisoundLowByte(int oscillator, int byte);
+void SetMultisoundBank(int oscillator, int byte);
+void SetOscillatorOctave(int oscillator, int byte);
+void SetPitchMgByte(int oscillator, int byte);
+void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte);
+void SetVdfEgTimeVelocitySwitches(int oscillator, int byte);
+void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte);
+void SetVdaEgTimeVelocitySwitches(int oscillator, int byte);
+void SetSendLevels(int oscillator, int byte);
+void SetKeyboardTrackModes(int oscillator, int byte);
+
+// ---- Records ----
+
+// The one way a record reaches the editors and the main window; nothing is sent. A record under 100
+// bytes gives only its name; of a record of 100..163 bytes only the bytes it holds are loaded and
+// the effect block stays as it was. A loaded program editor redraws on its next activation (at
+// once when it is visible). X3UpdatingControls is 0 afterwards.
+void ApplyProgramRecord(const QByteArray& record);
+
+// The 164-byte record of the model under `name` (cut or padded with blanks to 10 characters), with
+// X3CurrentEffectBlock. A DRUMS program's first kit index is first limited to 15.
+QByteArray X3AssembleProgramRecord(const QString& name);
+
+// The shown value `value` of control `control` of the common part (oscillator -1) or of oscillator
+// 0 or 1, as a slider gives it: stored, shown and sent through its byte's setter. Controls that
+// menus, switches and lists set do nothing here. Nothing while X3UpdatingControls is 1.
+void SetProgramParameter(int oscillator, int control, int value);
+
+// Fills ProgramCommonLimits and OscillatorLimits with the ranges the value sliders offer.
+void BuildProgramLimits();
+
+// Works out every shown value from the stored bytes (correcting the stored multisound bytes as the
+// display does) and writes them into the bound controls of the program editor.
+void RefreshProgramEditor();
+
+// The program summary on the main window, from the model and X3CurrentProgramName.
+void RefreshProgramSummary(AMAIN& window);
+
+} // namespace halvane

@@ -1,0 +1,182 @@
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/ProgramEditorWindow.h"
+#include "halvane/editors/ProgramModel.h"
+#include "halvane/editors/x3editors_fixture.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/halvane/X3DumpBuilder.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using x3main::hex;
+using x3main::modeChange;
+
+constexpr int kMode = 10;
+
+QByteArray initProgram() {
+    return halvane::MakeInitProgram(halvane::X3MakeDefaultEffectBlock());
+}
+
+using x3editors::X3ProgramEditorTest;
+
+TEST(X3ProgramThumbnails, ThePitchEgRunsThroughItsLevelsAndHoldsZeroTo300) {
+    const QList<QLineF> lines = halvane::X3PitchEgLines(-20, 30, 50, 40, 60, 10);
+    const QList<QLineF> expected{QLineF(0, 120, 30, 50), QLineF(30, 50, 70, 100), QLineF(70, 100, 300, 100),
+                                 QLineF(300, 100, 360, 90), QLineF(360, 90, 500, 90)};
+    EXPECT_EQ(lines, expected);
+    const QList<QLineF> vdf = halvane::X3VdfLines(10, 99, 20, 50, 30, -10, 40, -20);
+    EXPECT_EQ(vdf.last(), QLineF(440, 120, 600, 120));
+    EXPECT_EQ(vdf.at(2), QLineF(30, 50, 60, 110));
+    const QList<QLineF> vda = halvane::X3VdaLines(10, 99, 20, 50, 30, 70, 40);
+    EXPECT_EQ(vda.last(), QLineF(400, 30, 440, 100));
+}
+
+TEST_F(X3ProgramEditorTest, ActivationSendsTheModeChangeOnceOrTwiceWhenTheProgramWasReplaced) {
+    editor->hideForm();
+    state().EditorRefreshPending = 1;
+    x3->clearReceived();
+    editor->showForm();
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{modeChange(3), modeChange(3)}));
+    EXPECT_EQ(editor->windowTitle(), "Program [ INIT PROG  ]");
+    EXPECT_EQ(state().EditorRefreshPending, 0);
+
+    editor->hideForm();
+    x3->clearReceived();
+    editor->showForm();
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{modeChange(3)});
+}
+
+TEST_F(X3ProgramEditorTest, ThePitchEgThumbnailShowsTheShownValues) {
+    QByteArray record = initProgram();
+    const int levels[] = {-20, 30, 50, 40, 60, 10}; // SL, AT, AL, DT, RT, RL: bytes 22..27
+    for (int i = 0; i < 6; ++i)
+        record[21 + i] = char(levels[i] & 0xFF);
+    load(record);
+    EXPECT_EQ(editor->Picture1->lines(), halvane::X3PitchEgLines(-20, 30, 50, 40, 60, 10));
+    EXPECT_EQ(editor->QXQ.at(10)->text(), "-20");
+}
+
+TEST_F(X3ProgramEditorTest, SwitchButtonsStepThroughTheirStatesAndSendOnlyTheSegmentThatChanged) {
+    editor->showForm();
+    x3->clearReceived();
+    QPushButton* attack = editor->YTYC.at(39);
+    QPushButton* release = editor->YTYC.at(42);
+    QTest::mouseClick(attack, Qt::LeftButton);
+    EXPECT_EQ(attack->text(), "+");
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354135000100F7")});
+    x3->clearReceived();
+    QTest::mouseClick(release, Qt::LeftButton);
+    QTest::mouseClick(release, Qt::LeftButton);
+    EXPECT_EQ(release->text(), "-");
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F04230354138000100F7"), hex("F04230354138007F7FF7")}));
+    EXPECT_EQ(halvane::X3AssembleProgramRecord("x").at(78), char(137));
+    QTest::mouseClick(release, Qt::LeftButton);
+    EXPECT_EQ(release->text(), " ");
+}
+
+TEST_F(X3ProgramEditorTest, InSingleModeTheSecondOscillatorsControlsDoNothing) {
+    editor->showForm();
+    x3->clearReceived();
+    EXPECT_FALSE(editor->YTVC.at(39)->isEnabled());
+    QTest::mouseClick(editor->YTVI.at(2), Qt::LeftButton);
+    QTest::mouseClick(editor->Picture2[1], Qt::LeftButton);
+    EXPECT_TRUE(sysexSent().isEmpty());
+    EXPECT_FALSE(forms().VDF.isLoaded() && forms().VDF->isVisible());
+
+    // The first oscillator's key sync and the hold lamp toggle.
+    QTest::mouseClick(editor->YTYI.at(2), Qt::LeftButton);
+    QTest::mouseClick(editor->QXQX.at(2), Qt::LeftButton);
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F04230354153000100F7"), hex("F04230354102000100F7")}));
+
+    load([] {
+        QByteArray record = initProgram();
+        record[kMode] = 1;
+        return record;
+    }());
+    EXPECT_TRUE(editor->YTVC.at(39)->isEnabled());
+    QTest::mouseClick(editor->YTVI.at(2), Qt::LeftButton);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354116010100F7")}); // parameter 150
+}
+
+TEST_F(X3ProgramEditorTest, CopyOscillatorOneAndPasteItToOscillatorTwoKeepsThePan) {
+    QByteArray record = x3test::fixtureRecord("Osc copy", 1, 164, 321);
+    record[kMode] = 1;
+    load(record);
+    const QByteArray before = state().X3CurrentProgram;
+    editor->popUpMenu(QPoint(10, 10));
+    EXPECT_FALSE(editor->mnuOscPx->isEnabled());
+    editor->MnuMenu->hide();
+    editor->mnuOscC[0]->trigger();
+    editor->popUpMenu(QPoint(10, 10));
+    EXPECT_TRUE(editor->mnuOscPx->isEnabled());
+    editor->MnuMenu->hide();
+    editor->mnuOscP[1]->trigger();
+
+    const QByteArray after = state().X3CurrentProgram;
+    EXPECT_EQ(after.mid(87, 46), x3test::asEdited(before).mid(40, 46));
+    EXPECT_EQ(after.at(133), x3test::asEdited(before).at(133)); // oscillator 2 keeps its pan
+    const QList<QByteArray> sent = sysexSent();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].size(), 194);
+    EXPECT_EQ(x3test::referenceUnpack(sent[0].mid(5, 188)).left(164), after);
+    EXPECT_EQ(sent[1], modeChange(3));
+}
+
+TEST_F(X3ProgramEditorTest, TheNameBoxNamesTheProgramAndTheMenuOffersIt) {
+    editor->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(editor));
+    editor->scnam->setFocus(Qt::MouseFocusReason);
+    editor->scnam->clear();
+    QTest::keyClicks(editor->scnam, "Warm Pad");
+    // The main window's name box takes the text and names the program with it, padded to 10.
+    EXPECT_EQ(window->scnam->text(), "Warm Pad");
+    EXPECT_EQ(state().X3CurrentProgramName, "Warm Pad  ");
+
+    editor->mnuCopy_Click();
+    EXPECT_EQ(state().ProgramClipboard.left(10), QByteArray("Warm Pad  "));
+    editor->popUpMenu(QPoint(10, 10));
+    EXPECT_EQ(editor->mnuPaste->text(), "&Paste Warm Pad  ");
+    EXPECT_TRUE(editor->mnuPaste->isEnabled());
+    editor->MnuMenu->hide();
+}
+
+TEST_F(X3ProgramEditorTest, NewSendsTheInitProgramAndShowsIt) {
+    load(x3test::fixtureRecord("Old one", 1, 164, 55));
+    editor->mnuNew->trigger();
+    const QList<QByteArray> sent = sysexSent();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(x3test::referenceUnpack(sent[0].mid(5, 188)).left(164), initProgram());
+    EXPECT_EQ(sent[1], modeChange(3));
+    EXPECT_EQ(editor->scnam->text(), "INIT PROG ");
+    EXPECT_EQ(editor->QXQ.at(0)->text(), "SINGLE");
+}
+
+TEST_F(X3ProgramEditorTest, Screenshots) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* file;
+        int mode;
+    } cases[] = {{"prg-single.png", 0}, {"prg-double.png", 1}, {"prg-drums.png", 2}};
+    editor->showForm();
+    for (const auto& c : cases) {
+        QByteArray record = x3test::fixtureRecord("Shot", c.mode, 164, 600 + c.mode);
+        record[kMode] = char(c.mode);
+        load(record);
+        testsupport::processPendingEvents();
+        const QPixmap picture = editor->grab();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QString::fromLatin1(c.file)));
+    }
+}
+
+} // namespace

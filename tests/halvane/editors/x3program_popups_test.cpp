@@ -1,0 +1,215 @@
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/ProgramEditorWindow.h"
+#include "halvane/editors/ProgramModel.h"
+#include "halvane/editors/ProgramPopups.h"
+#include "halvane/editors/x3editors_fixture.h"
+#include "support/common/HeadlessWindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using x3main::hex;
+using x3main::modeChange;
+
+constexpr int kMode = 10;
+
+using x3editors::programInMode;
+
+TEST(X3SliderPopup, GoesBesideTheLabelAndStaysOnTheScreen) {
+    const QSize popup(48, 180), screen(1024, 768);
+    const struct {
+        const char* what;
+        QRect control;
+        QPoint expected;
+    } cases[] = {
+        {"room on the right", QRect(100, 200, 40, 16), QPoint(144, 200)},
+        {"right edge: left of the label", QRect(990, 200, 30, 16), QPoint(946, 200)},
+        {"bottom edge: raised by its height", QRect(100, 700, 40, 16), QPoint(144, 520)},
+        {"room below", QRect(100, 100, 40, 16), QPoint(144, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(halvane::X3SliderPopupPosition(c.control, popup, screen), c.expected);
+    }
+    // Raised by its height, but never above the top of the screen.
+    EXPECT_EQ(halvane::X3SliderPopupPosition(QRect(10, 100, 40, 16), QSize(48, 700), QSize(1024, 768)),
+              QPoint(54, 0));
+}
+
+TEST(X3SliderPopup, CycleStepsMinimumMiddleMaximum) {
+    QSlider slider;
+    const struct {
+        int minimum, maximum, from, to;
+    } cases[] = {{-99, 99, -99, 0}, {-99, 99, 0, 99}, {-99, 99, 99, -99}, {0, 99, 0, 49},
+                 {0, 99, 49, 99},   {0, 9, 5, 0},     {0, 9, 4, 9}};
+    for (const auto& c : cases) {
+        slider.setRange(c.minimum, c.maximum);
+        slider.setValue(c.from);
+        halvane::CycleSliderValue(&slider);
+        EXPECT_EQ(slider.value(), c.to) << c.minimum << ".." << c.maximum << " from " << c.from;
+    }
+    halvane::CycleSliderValue(nullptr);
+}
+
+using X3ProgramPopupsTest = x3editors::X3ProgramEditorTest;
+
+TEST_F(X3ProgramPopupsTest, TheSliderEditsTheClickedValueOnceAStep) {
+    editor->showForm();
+    x3->clearReceived();
+    QTest::mouseClick(editor->YTY.at(26), Qt::LeftButton); // oscillator 1 level, 0..99
+    halvane::Slider& popup = *forms().Slider.get();
+    ASSERT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.VS->minimum(), 0);
+    EXPECT_EQ(popup.VS->maximum(), 99);
+    EXPECT_TRUE(sysexSent().isEmpty());
+
+    QTest::mouseClick(popup.laB, Qt::LeftButton); // 0 -> 49
+    EXPECT_EQ(popup.laB->text(), "49");
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354119003100F7")});
+    x3->clearReceived();
+    popup.VS->setValue(50);
+    popup.VS->setValue(50);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354119003200F7")});
+    EXPECT_EQ(editor->YTY.at(26)->text(), "50");
+
+    // Outside program mode the slider sends nothing.
+    x3->clearReceived();
+    state().X3EditMode = 1;
+    popup.VS->setValue(60);
+    EXPECT_TRUE(sysexSent().isEmpty());
+    state().X3EditMode = 0;
+
+    // In SINGLE mode interval, detune and delay start open no slider.
+    popup.hideForm();
+    QTest::mouseClick(editor->QXQ.at(8), Qt::LeftButton);
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(X3ProgramPopupsTest, TheMultisoundListChoosesRomAndCardMultisounds) {
+    halvane::osl& list = *forms().osl.get();
+    list.Tag = 0;
+    ASSERT_GE(list.oscL->count(), 340);
+    list.oscL_Click(list.oscL->item(300));
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354118002C02F7")});
+    const QByteArray record = halvane::X3AssembleProgramRecord("x");
+    EXPECT_EQ(record.mid(12, 2), hex("2C01"));
+
+    // A card entry: its number is in the text.
+    x3->clearReceived();
+    list.oscL->addItem(QStringLiteral(" C05  Card Bell"));
+    list.oscL_Click(list.oscL->item(list.oscL->count() - 1));
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354118005902F7")});
+    EXPECT_EQ(halvane::X3AssembleProgramRecord("x").mid(12, 2), hex("0510"));
+
+    // YTY(100) opens the list for oscillator 1 outside DRUMS mode.
+    editor->showForm();
+    list.hideForm();
+    QTest::mouseClick(editor->YTY.at(100), Qt::LeftButton);
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(list.windowTitle(), "Oscillator 1 Multisound");
+}
+
+TEST_F(X3ProgramPopupsTest, MenuItemsSetTheirValues) {
+    halvane::MENU& menus = *forms().MENU.get();
+    EXPECT_FALSE(menus.QPGM[5]->isVisible()); // five waveforms offered
+    EXPECT_EQ(menus.mnuDrum[8]->text(), "ROM D.Kit 1");
+    EXPECT_EQ(menus.mnuD->actions().size(), 16);
+
+    load(programInMode(1));
+    menus.octaveTag = QStringLiteral("201");
+    menus.mnuOct->actions().at(0)->trigger(); // "OCT 32'"
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F0423035415D007E7FF7")});
+    EXPECT_EQ(halvane::X3AssembleProgramRecord("x").at(17), char(254));
+
+    x3->clearReceived();
+    menus.modeTag = QStringLiteral("158");
+    menus.mnuQMode->actions().at(3)->trigger(); // VDA keyboard track mode ALL, oscillator 2
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F0423035410A010300F7")}); // parameter 138
+
+    // In DRUMS mode YTY(100) offers the 16 kits; a kit chosen sends its renumbered index.
+    load(programInMode(2));
+    menus.mnuDrum[4]->trigger();
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354118000C00F7")});
+}
+
+TEST_F(X3ProgramPopupsTest, ChoosingDoubleRedisplaysAndAsksForTheProgramUnlessOffLine) {
+    halvane::MENU& menus = *forms().MENU.get();
+    halvane::SetProgramParameter(0, 26, 77); // an edit not yet stored anywhere
+    x3->silent = true;
+    x3->clearReceived();
+    menus.QOscMode[1]->trigger();
+    EXPECT_EQ(sysexSent(),
+              (QList<QByteArray>{hex("F04230354100000100F7"), modeChange(3), hex("F042303510F7")}));
+    EXPECT_TRUE(editor->YTVC.at(39)->isEnabled());
+
+    // Off-line: no request, the program keeps the new mode and the edit.
+    window->mnuOL->setChecked(true);
+    x3->clearReceived();
+    menus.QOscMode[2]->trigger();
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F04230354100000200F7"), modeChange(3)}));
+    const QByteArray record = halvane::X3AssembleProgramRecord("x");
+    EXPECT_EQ(record.at(kMode), char(2));
+    EXPECT_EQ(record.at(65), char(77));
+}
+
+TEST_F(X3ProgramPopupsTest, ThePitchMgWindowSetsTheWaveformAndKeySync) {
+    QByteArray record = programInMode(0);
+    record[41] = char(128 + 1); // oscillator 1: SAW UP, key sync on
+    load(record);
+    editor->showForm();
+    x3->clearReceived();
+    QTest::mouseClick(editor->PGM1Heading(), Qt::LeftButton);
+    halvane::PGM& window = *forms().PGM.get();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "PGM 1 - Program ()");
+    EXPECT_TRUE(window.csx[2]->isVisibleTo(&window));
+    EXPECT_FALSE(window.csy[2]->isVisibleTo(&window));
+    EXPECT_FALSE(window.csx[6]->isVisibleTo(&window));
+    EXPECT_FALSE(window.csy[6]->isVisibleTo(&window));
+
+    QTest::mouseClick(window.csy[3], Qt::LeftButton); // "Saw Down"
+    EXPECT_EQ(window.csy[3]->toolTip(), "Saw Down");
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F0423035414E000200F7")});
+    EXPECT_EQ(halvane::X3AssembleProgramRecord("x").at(41), char(128 + 2)); // key sync kept
+    EXPECT_TRUE(window.csx[3]->isVisibleTo(&window));
+
+    x3->clearReceived();
+    QTest::mouseClick(window.YTYI2, Qt::LeftButton);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354153000000F7")});
+
+    x3->clearReceived();
+    window.mv.at(10)->setValue(7);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354155000700F7")});
+    EXPECT_EQ(window.mh.at(10)->text(), "7");
+}
+
+TEST_F(X3ProgramPopupsTest, Screenshots) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    editor->showForm();
+    QTest::mouseClick(editor->YTY.at(26), Qt::LeftButton);
+    halvane::Slider& popup = *forms().Slider.get();
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(popup.grab().save(folder + QStringLiteral("/slider.png")));
+    halvane::osl& list = *forms().osl.get();
+    list.showForm();
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(list.grab().save(folder + QStringLiteral("/osl.png")));
+    halvane::PGM& pitchMg = *forms().PGM.get();
+    pitchMg.showForm();
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(pitchMg.grab().save(folder + QStringLiteral("/pgm.png")));
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include "velmora/effects/EffectsEditorFixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using effectstest::EffectsEditorFixture;
+
+class EffectLayout : public EffectsEditorFixture {};
+
+// Type byte 3 is type 1 "Small Hall", 9 is type 7 "Wet Plate" (both with parallel routing).
+constexpr int SmallHall = 3;
+constexpr int WetPlate = 9;
+
+TEST_F(EffectLayout, ReverbPanelsHaveTheirPlacesCaptionsRangesAndAddresses) {
+    velmora::state().Effects.Effect1Type = 4;
+    velmora::state().Effects.Effect2Type = 9;
+    open();
+    const struct {
+        int slot;
+        int left, top; // pixels
+        const char* caption;
+        int minimum, maximum;
+    } rows[] = {
+        {1, 6, 34, " Dry/Wet Mix", 0, 100},      {9, 6, 56, " Mix Modul", -15, 15},
+        {2, 6, 78, " Pre Delay", 0, 400},        {3, 6, 100, " Decay Time", 0, 99},
+        {4, 6, 122, " Early Reflection", 1, 10}, {5, 308, 34, " High Freq Damp", 0, 99},
+        {6, 308, 56, " Equalizer Low", -12, 12}, {7, 308, 78, " Equalizer High", -12, 12},
+    };
+    for (int effect : {1, 2}) {
+        velmora::CaptionPanel** panels = effect == 1 ? window->ip : window->jp;
+        QScrollBar** bars = effect == 1 ? window->iv : window->jv;
+        for (const auto& row : rows) {
+            EXPECT_TRUE(panels[row.slot]->isVisible()) << effect << " " << row.slot;
+            EXPECT_EQ(panels[row.slot]->pos(), QPoint(row.left, row.top)) << effect << " " << row.slot;
+            EXPECT_EQ(panels[row.slot]->caption(), row.caption) << effect << " " << row.slot;
+            EXPECT_EQ(bars[row.slot]->minimum(), row.minimum) << effect << " " << row.slot;
+            EXPECT_EQ(bars[row.slot]->maximum(), row.maximum) << effect << " " << row.slot;
+        }
+        for (int slot : {0, 8, 10, 11, 12, 13, 14, 15, 16})
+            EXPECT_FALSE(panels[slot]->isVisible()) << effect << " " << slot;
+    }
+    // The early reflections start at 1: the bar moved there, its label followed, nothing was sent.
+    EXPECT_EQ(window->iv[4]->value(), 1);
+    EXPECT_EQ(window->id[4]->text(), "1");
+    EXPECT_EQ(wire(), QList<QByteArray>{});
+
+    drag(window->iv[1], 30);
+    EXPECT_EQ(window->id[1]->text(), "70/30");
+    pick(window->ic[9], 2);
+    drag(window->jv[9], -4);
+    drag(window->jv[6], -3);
+    EXPECT_EQ(window->jd[6]->text(), "-3 db");
+    EXPECT_EQ(wire(), messages({"410a022b31", "4128023330", "410a022b31", "410f0232", "410a022b32",
+                                "413e022d34", "410a022b32", "4147022d33"}));
+}
+
+TEST_F(EffectLayout, FirstActivationAfterADumpDecodesBothEffectsAndLaterOnesDoNot) {
+    // Effect 1: r7 = 140 (so r6 = 8) and r3 = 5. Effect 2: r12 = 7, r13 = 14, r1 = 3.
+    receivePerformance(SmallHall, {0x00, 0x05, 0, 140, 0, 0, 0, 0}, WetPlate, {0x03, 0, 0, 0, 0, 0, 0x7E, 0});
+    velmora::VelmoraState& s = velmora::state();
+    ASSERT_EQ(s.Effects.Effect1Type, 1);
+    ASSERT_EQ(s.Effects.Effect2Type, 7);
+    window->id[3]->setText("stale");
+    open();
+    EXPECT_EQ(s.Effect1Values.Slot5, 12);
+    EXPECT_EQ(s.Effect1Values.Slot9Amount, -11);
+    EXPECT_EQ(window->iv[5]->value(), 12);
+    EXPECT_EQ(window->iv[9]->value(), -11);
+    EXPECT_EQ(window->id[9]->text(), "-11");
+    EXPECT_EQ(window->id[3]->text(), "0 ms"); // relabelled although its value did not change
+    EXPECT_EQ(s.Effect2Values.Slot6, -2);
+    EXPECT_EQ(s.Effect2Values.Slot1, 51);
+    EXPECT_EQ(window->jd[6]->text(), "-2 db");
+    EXPECT_EQ(window->jd[1]->text(), "49/51");
+    EXPECT_EQ(window->ed1->text(), "a");
+    EXPECT_EQ(window->ed2->text(), "a");
+    // The decode worked on a copy: the dump's raw values stay as they arrived.
+    EXPECT_EQ(s.UnpackedEffects.Effect2RawValues[12], 7);
+    EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
+
+    // A second activation decodes nothing: what the user set stays.
+    s.Effect1Values.Slot5 = 20;
+    window->hideForm();
+    open();
+    EXPECT_EQ(window->iv[5]->value(), 20);
+    EXPECT_EQ(window->ed1->text(), "a");
+
+    // A dump whose dry/wet lies past the bar (r12 = 15) leaves the bar where it was.
+    receivePerformance(SmallHall, {0x03, 0, 0, 0, 0, 0, 0xF0, 0}, WetPlate, {});
+    window->hideForm();
+    const int before = window->iv[1]->value();
+    open();
+    EXPECT_EQ(s.Effect1Values.Slot1, 123);
+    EXPECT_EQ(window->iv[1]->value(), before);
+    EXPECT_EQ(window->ed1->text(), "b");
+    EXPECT_EQ(wire(), QList<QByteArray>{});
+}
+
+TEST_F(EffectLayout, NoEffectOrAnUnknownTypeHidesEveryPanelAndKeepsTheRest) {
+    velmora::VelmoraState& s = velmora::state();
+    s.Effects.Effect1Type = 2;
+    s.Effects.Effect2Type = 3;
+    open();
+    s.Effect1Values.Slot3 = 44;
+    const velmora::EffectSlotAddresses addresses1 = s.Effect1Addresses;
+    const velmora::EffectSlotAddresses addresses2 = s.Effect2Addresses;
+    ASSERT_EQ(addresses1.Slot1, velmora::EffectParameterAddress(296));
+    for (int type : {0, 60}) {
+        s.Effects.Effect1Type = type;
+        window->hideForm();
+        open();
+        for (int slot = 0; slot < velmora::EffectSlotCount; ++slot) {
+            EXPECT_FALSE(window->ip[slot]->isVisible()) << type << " " << slot;
+            if (slot >= 1 && slot <= 7) {
+                EXPECT_TRUE(window->jp[slot]->isVisible()) << type << " " << slot;
+            }
+        }
+        EXPECT_EQ(s.Effect1Addresses, addresses1) << type;
+        EXPECT_EQ(s.Effect2Addresses, addresses2) << type;
+        EXPECT_EQ(s.Effect1Values.Slot3, 44) << type;
+    }
+    EXPECT_EQ(wire(), QList<QByteArray>{});
+}
+
+TEST_F(EffectLayout, TypePickRangesAndShowsTheTypeDefaultsWithoutSending) {
+    open();
+    // Under no effect the bars keep their built range; the value kept is far outside a reverb's.
+    drag(window->iv[6], 300);
+    EXPECT_EQ(velmora::state().Effect1Values.Slot6, 300);
+    EXPECT_EQ(window->id[2]->text(), "0");
+
+    pick(window->fx1, 1);
+    EXPECT_EQ(wire(), messages({"410a022b31", "4102022b31"}));
+    EXPECT_EQ(window->iv[6]->maximum(), 12);
+    EXPECT_EQ(window->iv[6]->value(), -2); // the type's default, shown only
+    EXPECT_EQ(window->id[6]->text(), "-2 db");
+    EXPECT_EQ(window->id[2]->text(), "55 ms");
+    EXPECT_EQ(velmora::state().Effect1Values.Slot6, 300);
+    EXPECT_EQ(window->go->text(), "x");
+
+    // Back to no effect: the panels go, their ranges and addresses stay.
+    pick(window->fx1, 0);
+    EXPECT_EQ(wire(), messages({"410a022b31", "4102022b30"}));
+    EXPECT_FALSE(window->ip[6]->isVisible());
+    EXPECT_EQ(window->iv[6]->maximum(), 12);
+}
+
+TEST_F(EffectLayout, ScreenshotWithReverbsOnBothEffects) {
+    receivePerformance(SmallHall, {0x12, 0x05, 40, 140, 50, 0x06, 0x2E, 0x13}, WetPlate,
+                       {0x34, 0x02, 80, 30, 20, 0x03, 0x75, 0x22});
+    open();
+    EXPECT_TRUE(window->ip[1]->isVisible());
+    EXPECT_TRUE(window->jp[7]->isVisible());
+    const QPixmap picture = window->grab();
+    EXPECT_TRUE(picture.save(screenshotFolder() + "/exf1-reverb.png"));
+    EXPECT_EQ(wire(), QList<QByteArray>{});
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// The main window's part grid as a user edits it: presses and clicks on its cells, the in-place
+// combos, the tick boxes and "Remove Current Part", with the bytes each sends to a simulated
+// Wavestation, and the grid filled from the part tables.
+
+#include "velmora/midi/wschains_fixture.h"
+
+#include "velmora/data/NoteNames.h"
+#include "velmora/librarian/PartGrid.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using velmora::f1;
+using velmora::state;
+using velmora::WsModel;
+using wschains::hexBytes;
+
+class PartGridTest : public wschains::ChainFixture {
+protected:
+    f1& open() {
+        setModel(WsModel::SR);
+        connectSynth();
+        f1& main = *velmora::forms().f1.get();
+        main.showForm();
+        testsupport::activateAndWait(&main);
+        fillParts(main);
+        synth->device().clearReceived();
+        return main;
+    }
+
+    // A performance whose part k has volume 80 - k, and patch k of RAM bank 1.
+    static void fillParts(f1& main) {
+        velmora::VelmoraState& s = state();
+        for (int k = 0; k < 8; ++k) {
+            s.PartVolume[k] = 80 - k;
+            s.PartFxMix[k] = 30;
+            s.PartPatchIndex[k] = k;
+            s.PartVoiceMode[k] = 0;
+            s.PartScale[k] = 1;
+            s.PartScaleKey[k] = 2;
+            s.PartPlayMode[k] = 2;
+            s.PartSustain[k] = 0;
+        }
+        main.ShowPerformanceParts();
+    }
+
+    static QString cellText(f1& main, int part, int column) {
+        const QTableWidgetItem* item = main.combp->item(part, column);
+        return item ? item->text() : QString();
+    }
+
+    static QPoint cellCentre(f1& main, int part, int column) {
+        return main.combp->visualRect(main.combp->model()->index(part, column)).center();
+    }
+    static void clickCell(f1& main, int part, int column) {
+        QTest::mouseClick(main.combp->viewport(), Qt::LeftButton, {}, cellCentre(main, part, column));
+    }
+    static void clickBox(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(12, box->height() / 2));
+    }
+    // Opens the visible combo's list and takes entry `position` with the keys.
+    static void choose(QComboBox* combo, int position) {
+        ASSERT_TRUE(combo->isVisible());
+        combo->showPopup();
+        QAbstractItemView* view = combo->view();
+        testsupport::processPendingEvents();
+        QTest::keyClick(view, Qt::Key_Home);
+        for (int step = 0; step < position; ++step)
+            QTest::keyClick(view, Qt::Key_Down);
+        QTest::keyClick(view, Qt::Key_Return);
+        testsupport::processPendingEvents();
+    }
+};
+
+TEST_F(PartGridTest, EachComboChoiceSendsItsPartParametersOnly) {
+    const struct {
+        int column;
+        int position;
+        QList<QByteArray> sent;
+        const char* cell;
+    } cases[] = {
+        {f1::ModeColumn, 0, {hexBytes("F0 42 30 28 41 3C 00 2B 31 00 F7")}, "POLYP"},
+        {f1::ModeColumn, 5,
+         {hexBytes("F0 42 30 28 41 3C 00 2B 33 00 F7"), hexBytes("F0 42 30 28 41 47 00 2B 31 00 F7")},
+         "UNI L"},
+        {f1::ModeColumn, 1,
+         {hexBytes("F0 42 30 28 41 3C 00 2B 32 00 F7"), hexBytes("F0 42 30 28 41 47 00 2B 30 00 F7")},
+         "UNI R"},
+        {f1::KeyColumn, 0, {hexBytes("F0 42 30 28 41 49 00 31 00 F7")}, "C"},
+        {f1::ScaleColumn, 0, {hexBytes("F0 42 30 28 41 48 00 30 00 F7")}, "EqTmp1"},
+        {f1::PlayColumn, 0, {hexBytes("F0 42 30 28 41 4B 00 31 00 F7")}, "LOCAL"},
+    };
+    f1& main = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        clickCell(main, 2, c.column);
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 33 00 F7")});
+        EXPECT_EQ(state().CurrentPart, 2);
+        EXPECT_TRUE(main.partCellMarked(2));
+        QComboBox* combo = c.column == f1::ModeColumn    ? main.comd
+                           : c.column == f1::ScaleColumn ? main.cosc
+                           : c.column == f1::KeyColumn   ? main.coscn
+                                                         : main.copl;
+        choose(combo, c.position);
+        EXPECT_EQ(takeReceived(), c.sent);
+        EXPECT_EQ(cellText(main, 2, c.column), c.cell);
+        EXPECT_TRUE(combo->isHidden());
+    }
+    EXPECT_EQ(state().PartVoiceMode[2], 1);
+    EXPECT_EQ(state().PartScaleKey[2], 0);
+    EXPECT_EQ(state().PartPlayMode[2], 0);
+
+    // A combo set by code while hidden sends nothing; a press on a value cell puts a shown one away.
+    main.copl->setCurrentIndex(2);
+    clickCell(main, 1, f1::ScaleColumn);
+    takeReceived();
+    EXPECT_TRUE(main.cosc->isVisible());
+    EXPECT_EQ(main.cosc->currentIndex(), 1) << "the combo opens at the part's value";
+    QTest::mousePress(main.combp->viewport(), Qt::LeftButton, {}, cellCentre(main, 1, f1::VolColumn));
+    EXPECT_TRUE(main.cosc->isHidden());
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
+TEST_F(PartGridTest, MuteAndSustainBoxesSelectOnPressAndSendOnRelease) {
+    f1& main = open();
+    state().CurrentPart = 6;
+    QTest::mousePress(main.partmute[1], Qt::LeftButton, {}, QPoint(12, main.partmute[1]->height() / 2));
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 32 00 F7")});
+    QTest::mouseRelease(main.partmute[1], Qt::LeftButton, {}, QPoint(12, main.partmute[1]->height() / 2));
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 32 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3D 00 2B 30 00 F7")}));
+    EXPECT_TRUE(main.partmute[1]->isChecked());
+    EXPECT_TRUE(main.partCellMarked(1));
+    EXPECT_EQ(state().CurrentPart, 6) << "the boxes leave the current part";
+
+    clickBox(main.partmute[1]); // unticked: the Vol cell's text, 79
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 32 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 38 00 32 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3D 00 37 39 00 F7")}));
+
+    // Sustain: shown ticked after the dump (PartSustain 0); a click unticks (+1), the next ticks (+0).
+    ASSERT_TRUE(main.sustain[0]->isChecked());
+    clickBox(main.sustain[0]);
+    clickBox(main.sustain[0]);
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 31 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 45 00 2B 31 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 38 00 2B 31 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 45 00 2B 30 00 F7")}));
+    EXPECT_EQ(state().PartSustain[0], 0);
+}
+
+TEST_F(PartGridTest, RemovingThePartEmptiesItsCellForGood) {
+    f1& main = open();
+    QTest::mouseClick(main.partpatch[3], Qt::LeftButton);
+    takeReceived();
+    main.mnuPerformances->aboutToShow();
+    ASSERT_TRUE(main.mnuRemovePart->isEnabled());
+    main.mnuRemovePart->trigger();
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 34 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 39 00 00 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3A 00 2D 31 00 F7")}));
+    EXPECT_EQ(main.partpatch[3]->text(), "");
+    EXPECT_EQ(state().PartPatchIndex[3], -1);
+
+    main.spat->setText("old");
+    QTest::mouseClick(main.partpatch[3], Qt::LeftButton);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 34 00 F7")});
+    for (int list = 1; list <= 12; ++list)
+        EXPECT_TRUE(main.combopatch[list]->selectedItems().isEmpty()) << list;
+    EXPECT_EQ(main.spat->text(), "");
+}
+
+TEST_F(PartGridTest, PatchCellShowsThePartsPatchInThePatchLists) {
+    f1& main = open();
+    state().PartPatchIndex[5] = 35 + 12; // RAM bank 2, patch 12
+    main.ShowPerformanceParts();
+    main.VScroll2->setValue(3);
+    QTest::mouseClick(main.partpatch[5], Qt::LeftButton);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 36 00 F7")});
+    EXPECT_TRUE(main.patchnames->isVisible());
+    EXPECT_FALSE(main.performnames->isVisible());
+    EXPECT_EQ(main.VScroll2->value(), 1);
+    ASSERT_EQ(main.combopatch[2]->selectedItems().size(), 1);
+    EXPECT_EQ(main.combopatch[2]->row(main.combopatch[2]->selectedItems().first()), 12);
+    EXPECT_EQ(main.bnkpat->text(), "2");
+    EXPECT_EQ(main.pnkpat->text(), "12");
+    EXPECT_EQ(main.spat->text(), main.partpatch[5]->text().mid(6));
+    EXPECT_EQ(state().CurrentPart, 5);
+    EXPECT_TRUE(main.partCellMarked(5));
+}
+
+TEST_F(PartGridTest, FillingTheGridShowsSignedValuesAndFxTexts) {
+    f1& main = open();
+    velmora::VelmoraState& s = state();
+    s.PartTranspose[0] = 244;
+    s.PartDetune[0] = 255;
+    s.PartFxMix = {30, 0, 104, 106, 105, 100, -5, 99};
+    s.PartPlayMode[1] = 3;
+    s.PartScaleKey[1] = 12;
+    s.PartPatchIndex[2] = -1;
+    main.ShowPerformanceParts();
+    EXPECT_EQ(cellText(main, 0, f1::TrnsColumn), "-12");
+    EXPECT_EQ(s.PartTranspose[0], -12);
+    EXPECT_EQ(cellText(main, 0, f1::DtnColumn), "-1");
+    const char* const fx[] = {"70/30", "BUS-A", "ALL", "70/30", "PATCH", "BUS-B", "BUS-A", "1/99"};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(cellText(main, k, f1::FxMixColumn), fx[k]) << k << ": 106 leaves the earlier text";
+    EXPECT_EQ(cellText(main, 1, f1::PlayColumn), "");
+    EXPECT_EQ(cellText(main, 1, f1::KeyColumn), "");
+    EXPECT_EQ(cellText(main, 0, f1::KeyColumn), "D");
+    EXPECT_EQ(main.partpatch[2]->text(), "");
+}
+
+TEST_F(PartGridTest, HoverTextsNameThePartAndTheColumn) {
+    f1& main = open();
+    QTest::mouseMove(main.combp->viewport(), cellCentre(main, 2, f1::VolColumn));
+    EXPECT_EQ(main.stat[0]->text(), "Part 3 - Volume Level");
+    QTest::mouseMove(main.combp->viewport(), cellCentre(main, 0, f1::PlayColumn));
+    EXPECT_EQ(main.stat[0]->text(), "Part 1 - Keyboard control for Midi");
+    EXPECT_EQ(velmora::PartGrid::hintOf(7, f1::DtnColumn), "Part 8 - Fine Tunning of the Part in cents +/-49");
+    EXPECT_EQ(velmora::PartGrid::hintOf(0, f1::MuteColumn), "Toggle between LEVEL 0 a and original LEVEL Value.");
+}
+
+TEST_F(PartGridTest, Screenshot) {
+    f1& main = open();
+    clickCell(main, 1, f1::ModeColumn);
+    testsupport::processPendingEvents();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/wsparts-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(main.combp->grab().save(folder + "/grid.png"));
+}
+
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velmora {
+
+// Installs every call point of the program from the window or module that owns it; main() runs it
+// once before the first window opens.
+void installCallPoints();
+
+} // namespace velmora

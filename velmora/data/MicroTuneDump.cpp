@@ -1,0 +1,30 @@
+#include "velmora/data/MicroTuneDump.h"
+
+#include "velmora/data/NibblePacking.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+bool isMicroTuneDump(const QByteArray& dump) {
+    return dump.size() == MicroTuneLength && quint8(dump[MicroTuneFunctionOffset]) == MicroTuneFunction;
+}
+
+std::optional<MicroTuneScale> microTuneScale(const QByteArray& dump, int scale) {
+    if (!isMicroTuneDump(dump) || scale < 0 || scale >= MicroTuneScaleCount) return std::nullopt;
+    const auto fields = NibbleFields::over(dump, MicroTuneLength);
+    if (!fields) return std::nullopt;
+    MicroTuneScale offsets{};
+    for (int note = 0; note < MicroTuneNoteCount; ++note) {
+        const int offset = wrapAbove(fields->byteField(microTuneNibbleOffset(scale, note)), MicroTuneOffsetLimit);
+        offsets[note] = std::clamp(offset, -MicroTuneOffsetLimit, MicroTuneOffsetLimit);
+    }
+    return offsets;
+}
+
+std::optional<QByteArray> microTuneDumpOfFile(const QByteArray& file) {
+    if (!isMicroTuneDump(file)) return std::nullopt;
+    return QByteArrayLiteral("wsr") + file.mid(3);
+}
+
+} // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+
+// The synthesizer's twelve user micro-tuning scales (function 5A, 297 bytes) and their file ("*.tsl",
+// the same 297 bytes). Each note offset is a nibble pair, low nibble first; a byte of 100 or more
+// stands for byte - 256, so -99 travels as 157.
+
+#include <QByteArray>
+
+#include <array>
+#include <optional>
+
+namespace velmora {
+
+inline constexpr qsizetype MicroTuneLength = 297;
+inline constexpr quint8 MicroTuneFunction = 0x5A;
+inline constexpr qsizetype MicroTuneFunctionOffset = 4;
+inline constexpr qsizetype MicroTuneFirstNibbleOffset = 5;
+inline constexpr int MicroTuneScaleCount = 12;
+inline constexpr int MicroTuneNoteCount = 12;
+inline constexpr int MicroTuneOffsetLimit = 99;
+
+using MicroTuneScale = std::array<int, MicroTuneNoteCount>;
+
+// Offset of the low nibble of note `note` (0 = C .. 11 = B) of user scale `scale` (0 = USER 1).
+constexpr qsizetype microTuneNibbleOffset(int scale, int note) {
+    return MicroTuneFirstNibbleOffset + 24 * scale + 2 * note;
+}
+
+// Whether `dump` is held as micro-tune data at all: exactly 297 bytes with 5A as its function.
+bool isMicroTuneDump(const QByteArray& dump);
+
+// The twelve offsets of one user scale, each within -99..99 (outside values are clamped, since a bar
+// cannot show them). Nothing when `dump` is no micro-tune dump or `scale` is out of 0..11.
+std::optional<MicroTuneScale> microTuneScale(const QByteArray& dump, int scale);
+
+// A loaded file becomes the held dump: its first three bytes give way to "wsr" (the channel is
+// written over them when it is sent). Nothing when the file is not 297 bytes long or its function
+// byte is not 5A.
+std::optional<QByteArray> microTuneDumpOfFile(const QByteArray& file);
+
+} // namespace velmora

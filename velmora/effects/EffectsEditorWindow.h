@@ -1,0 +1,153 @@
+#pragma once
+
+#include "velmora/data/EffectCatalogue.h"
+#include "velmora/data/EffectSlots.h"
+#include "velmora/play/ComputerKeyboard.h"
+
+#include <QFrame>
+#include <QPixmap>
+#include <QString>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace velmora {
+
+// A panel whose caption stands at its left: the slot panels (the caption names the parameter) and
+// the two mix mode panels.
+class CaptionPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit CaptionPanel(QWidget* parent);
+    void setCaption(const QString& caption);
+    QString caption() const;
+
+private:
+    QLabel* m_caption;
+};
+
+// "Effects Editor": edits the two effects of the performance or multiset decoded last, their
+// routing and the two mix channels, live on the synthesizer. Every user action is sent at once as
+// a parameter change; each effect parameter is preceded by 266 naming the effect.
+//
+// The hidden panel `go` is the send switch: while its caption is "n" the handlers that test it only
+// rewrite their labels; code sets "n" before it fills controls and "x" when it is done. The
+// footswitch buttons, the routing button and the amount bars `mx3`, `mx4` never test it.
+// Scroll bars do not track: a dragged thumb changes the value (and sends) once, on release.
+class exf1 : public PlayingForm {
+    Q_OBJECT
+public:
+    exf1();
+
+    QGroupBox* fxx1; // "EFFECT 1": fx1 and the panels ip0 .. ip16
+    QGroupBox* fxx2; // "EFFECT 2": fx2 and jp0 .. jp16
+    QComboBox* fx1;  // the effect types, EffectTypeNames
+    QComboBox* fx2;
+
+    // The 17 slot panels of each effect and the controls in them, indexed by slot. A slot without
+    // such a control holds null: scroll bars and value labels in 0 .. 11, 15, 16; lists in 9, 10,
+    // 11 (sources), 13 (source) and 14 (bus); the footswitch is slot 12.
+    CaptionPanel* ip[EffectSlotCount];
+    QScrollBar* iv[EffectSlotCount];
+    QLabel* id[EffectSlotCount];
+    QComboBox* ic[EffectSlotCount];
+    QPushButton* is12;
+    CaptionPanel* jp[EffectSlotCount];
+    QScrollBar* jv[EffectSlotCount];
+    QLabel* jd[EffectSlotCount];
+    QComboBox* jc[EffectSlotCount];
+    QPushButton* js12;
+
+    QPushButton* Command3D2; // the routing, showing the picture serx or parx
+    QPixmap serx;            // serial: the two effects one after the other
+    QPixmap parx;            // parallel: the two effects side by side
+    QLabel* mix3d;           // the mix levels' texts
+    QLabel* mix4d;
+    QScrollBar* mix3a; // mix levels 0 .. 11
+    QScrollBar* mix4a;
+    CaptionPanel* mixmmod1; // " Mix Mode 1": mod3, mxp3, mx3
+    CaptionPanel* mixmmod2; // " Mix Mode 2": mod4, mxp4, mx4
+    QComboBox* mod3;        // mix modulation sources, EffectModSourceNames
+    QComboBox* mod4;
+    QLabel* mxp3; // mix modulation amounts as text
+    QLabel* mxp4;
+    QScrollBar* mx3; // mix modulation amounts -99 .. 99
+    QScrollBar* mx4;
+    QPushButton* Command3D1; // "Exit"
+    QLabel* go;              // hidden: the send switch
+    QLabel* doch;            // hidden: starts the library replay
+    QLabel* ed1;             // hidden: a change of caption rewrites effect 1's value labels
+    QLabel* ed2;
+    QTimer* Timer1; // 30 ms, off: the library replay's clock
+    QAction* mnuel; // "Effect Library"
+
+    void onLoad() override;
+    void onActivate() override;
+
+    // Switches sending off, hides the effect's 17 panels and lays out the panels of its type.
+    // Leaves the switch at "n"; the caller sets it back.
+    void LayoutEffectPanels(int effect);
+    // Runs a family's rows in order on the effect's panels: place, caption, range, shown, addresses;
+    // then, while EffectBlockLoaded is 1, decodes a copy of the effect's raw values; then pushes.
+    void LayoutEffectFamily(int effect, const EffectFamily& family);
+    // Puts the effect's slot values into its controls where they fit (ranges, list counts) and,
+    // while EffectBlockLoaded is 1, flips its trigger label so that every value label is rewritten.
+    // Never sends: it runs with sending off.
+    void PushEffectValues(int effect);
+    // The type defaults of effect 1 (from fx1) and of effect 2 (from fx2), shown, never sent.
+    void ApplyEffectTypeDefaults();
+    void fypreset();
+    // Rewrites the value label of slot 0 .. 11 of an effect from its scroll bar.
+    void FormatEffectValue(int effect, int slot);
+
+    bool routingShowsParallel() const { return m_showsParallel; }
+
+    // The handlers, named for the controls; effect 1 or 2, mix 3 or 4.
+    void fxClick(int effect);
+    void Command3D2Click();
+    void mixLevelChange(int mix);
+    void modClick(int mix);
+    void mxChange(int mix);
+    void slotScrollChange(int effect, int slot); // slots 0 .. 8 and the amounts of 9 .. 11
+    void slotListClick(int effect, int slot);    // slots 9, 10, 11, 13, 14
+    void footswitchClick(int effect);            // slot 12
+    void busScrollChange(int effect, int slot);  // slots 15, 16
+    void edChange(int effect);
+    void Command3D1Click();
+
+private:
+    struct EffectSide {
+        QComboBox* type;
+        CaptionPanel** p;
+        QScrollBar** v;
+        QLabel** d;
+        QComboBox** c;
+        QPushButton* s12;
+        QLabel* ed;
+    };
+    EffectSide side(int effect);
+    QGroupBox* buildEffectFrame(QWidget* parent, int effect);
+    void buildSlotPanels(QWidget* frame, int effect);
+    void buildMixControls(QWidget* parent);
+    bool sending() const;
+    void setSwitch(const char* caption);
+    void showRouting(bool parallel);
+    void showTypeDefaults(int effect);
+    void setTrigger(int effect, const QString& caption);
+    // 266 naming the effect, then the control's value text to its stored address. A control that
+    // no layout has addressed yet sends nothing.
+    void sendEffectParameter(int effect, EffectControl control, const QByteArray& valueText);
+
+    bool m_showsParallel = false;
+};
+
+// The one way to open the effects editor, for the main window's "Performance Effects" and the
+// multiset editor's "Edit Effects": shown in its normal state, with the hourglass meanwhile.
+void ShowEffectsEditor();
+
+} // namespace velmora

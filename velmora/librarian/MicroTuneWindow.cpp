@@ -1,0 +1,183 @@
+#include "velmora/librarian/MicroTuneWindow.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/MicroTuneDump.h"
+#include "velmora/files/CommonDialog.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+#include "platform/forms/FileDialogSeam.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+constexpr quint8 ParameterChangeFunction = 0x41;
+constexpr quint8 MicroTuneRequest = 0x08;
+constexpr int FirstOffsetParameter = 244;
+constexpr int EditedScaleParameter = 256;
+constexpr int FirstUserScaleValue = 4; // USER 1 is "+4" on the synthesizer
+
+const QString WindowTitle = QStringLiteral("Micro Tune Scales Edit");
+const char* const NoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+QString scaleCaption(int index) {
+    return QStringLiteral("Scale: USER ") + QString::number(index + 1);
+}
+
+void requestMicroTuneDump() {
+    state().SysexFunctionBytes = QByteArray(1, char(MicroTuneRequest));
+    state().SysexDataBytes.clear();
+    SendSysexMessage();
+}
+
+} // namespace
+
+tune::tune() {
+    setWindowTitle("Micro Tune Scale Edit");
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+
+    pmtd = new QGroupBox(scaleCaption(0), central);
+    auto* scales = new QGridLayout(pmtd);
+    for (int i = 0; i < 12; ++i) {
+        us[i] = new QPushButton(QString::number(i + 1), pmtd);
+        scales->addWidget(us[i], i / 3, i % 3);
+        connect(us[i], &QPushButton::clicked, this, [this, i] { usClick(i); });
+    }
+    auto* left = new QVBoxLayout;
+    left->addWidget(pmtd);
+    rfs = new QPushButton("Refresh", central);
+    smld = new QPushButton("Load", central);
+    mtsv = new QPushButton("Save to HD", central);
+    oke = new QPushButton("Exit", central);
+    for (QPushButton* button : {rfs, smld, mtsv, oke})
+        left->addWidget(button);
+    left->addStretch();
+    connect(rfs, &QPushButton::clicked, this, [this] { rfsClick(); });
+    connect(smld, &QPushButton::clicked, this, [this] { smldClick(); });
+    connect(mtsv, &QPushButton::clicked, this, [this] { mtsvClick(); });
+    connect(oke, &QPushButton::clicked, this, [] { QTimer::singleShot(0, [] { forms().tune.unload(); }); });
+    layout->addLayout(left);
+
+    auto* notes = new QGridLayout;
+    for (int k = 0; k < 12; ++k) {
+        ptp[k] = new QLabel(QStringLiteral(" Offset from equal tempered for ") + NoteNames[k], central);
+        ptp[k]->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        msp[k] = new QLabel("0", central);
+        msp[k]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        msp[k]->setAlignment(Qt::AlignCenter);
+        msp[k]->setMinimumWidth(40);
+        msv[k] = new QScrollBar(Qt::Horizontal, central);
+        msv[k]->setRange(-MicroTuneOffsetLimit, MicroTuneOffsetLimit);
+        msv[k]->setMinimumWidth(200);
+        notes->addWidget(ptp[k], k, 0);
+        notes->addWidget(msp[k], k, 1);
+        notes->addWidget(msv[k], k, 2);
+        connect(msv[k], &QScrollBar::valueChanged, this, [this, k](int value) {
+            SendParameterChange(ParameterChangeFunction, FirstOffsetParameter + k, plainValueText(value));
+            msp[k]->setText(QString::number(value));
+        });
+    }
+    layout->addLayout(notes);
+
+    udis = new QLabel(central);
+    udis->hide();
+    setCentralWidget(central);
+}
+
+void tune::onLoad() {
+    move(420 / 15, 750 / 15);
+    startOverAtUser1();
+}
+
+void tune::onDeactivate() {
+    QTimer::singleShot(0, [] { forms().tune.unload(); });
+}
+
+void tune::onUnload() {
+    state().SystemDumpData.clear();
+}
+
+void tune::startOverAtUser1() {
+    chooseScale(0);
+    requestMicroTuneDump();
+}
+
+void tune::chooseScale(int index) {
+    SelectedUserScale = index;
+    pmtd->setTitle(scaleCaption(index));
+    SendParameterChange(ParameterChangeFunction, EditedScaleParameter,
+                        signedValueText(index + FirstUserScaleValue));
+}
+
+void tune::dumpArrived() {
+    udis->setText(udis->text() == "a" ? "b" : "a");
+    showScale();
+}
+
+void tune::showScale() {
+    const auto offsets = microTuneScale(state().SystemDumpData, SelectedUserScale);
+    if (!offsets) return;
+    for (int k = 0; k < MicroTuneNoteCount; ++k)
+        msv[k]->setValue((*offsets)[k]);
+}
+
+void tune::usClick(int index) {
+    ShowMessage("Press 'Write' buttom on WS if you want to save the changes to WS, otherwise the changes "
+                "will be lost when you move to another USER scale.",
+                WindowTitle);
+    chooseScale(index);
+    showScale();
+}
+
+void tune::rfsClick() {
+    startOverAtUser1();
+}
+
+void tune::smldClick() {
+    VelmoraState& s = state();
+    s.SystemDumpData = " ";
+    const auto path = openThroughDialog({"tsl", "*.tsl", "(*.tsl) Micro Tune Scales |*.tsl|", "Load Micro Tune Scales"});
+    if (!path) return;
+    const std::optional<QByteArray> file = readWholeFile(*path);
+    if (!file) return;
+    const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneLength));
+    if (!held) return;
+    s.TransferState = tag::Blank;
+    SendWholeDump(*held);
+    s.SystemDumpData = *held;
+    showScale();
+}
+
+void tune::mtsvClick() {
+    const QByteArray held = state().SystemDumpData;
+    if (!isMicroTuneDump(held)) {
+        ShowMessage("No Tune Scale Data to save!", WindowTitle);
+        return;
+    }
+    saveThroughDialog({"tsl", "*.tsl", "(*.tsl) Tune Scale |*.tsl|", "Save Micro Tune Scale "}, held);
+}
+
+void installMicroTuneWindowCallPoints() {
+    receiveCallPoints().MicroTuneDumpArrived = MicroTuneDumpArrived;
+}
+
+void MicroTuneDumpArrived() {
+    if (forms().tune.isLoaded()) forms().tune->dumpArrived();
+}
+
+} // namespace velmora

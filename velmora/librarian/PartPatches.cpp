@@ -1,0 +1,68 @@
+#include "velmora/librarian/PartPatches.h"
+
+#include "velmora/State.h"
+#include "velmora/midi/PartParameters.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int PatchesPerList = 35;
+
+PartPatch currentPartPatch() {
+    const VelmoraState& s = state();
+    if (s.CurrentPart < 0 || s.CurrentPart >= int(s.PartPatchIndex.size())) return {1, -1};
+    return partPatchOf(s.PartPatchIndex[s.CurrentPart]);
+}
+
+} // namespace
+
+PartPatch partPatchOf(int patchIndex) {
+    return {patchIndex / PatchesPerList + 1, patchIndex % PatchesPerList};
+}
+
+int partPatchIndex(int bankList, int number) {
+    return (bankList - 1) * PatchesPerList + number;
+}
+
+void RequestPartPatch(WsModel model) {
+    const PartPatch patch = currentPartPatch();
+    const auto bankCode = patchListBankCode(patch.bankList, model);
+    // Data bytes stay data bytes: a part without a patch asks for nothing.
+    if (!bankCode || patch.number < 0) return;
+    VelmoraState& s = state();
+    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Patch));
+    s.SysexDataBytes = QByteArray(1, char(*bankCode)) + char(patch.number);
+    SendSysexMessage();
+}
+
+void AssignPartPatch(WsModel model) {
+    const PartPatch patch = currentPartPatch();
+    const auto bankCode = patchListBankCode(patch.bankList, model);
+    if (!bankCode) return;
+    SendParameterChange(ParameterChangeMessage::Function, PartPatchBankParameter, plainValueText(*bankCode));
+    SendParameterChange(ParameterChangeMessage::Function, PartPatchNumberParameter, plainValueText(patch.number));
+}
+
+void RequestPartPatchSR() {
+    RequestPartPatch(WsModel::SR);
+}
+void RequestPartPatchAD() {
+    RequestPartPatch(WsModel::AD);
+}
+void RequestPartPatchEX() {
+    RequestPartPatch(WsModel::EX);
+}
+void AssignPartPatchSR() {
+    AssignPartPatch(WsModel::SR);
+}
+void AssignPartPatchAD() {
+    AssignPartPatch(WsModel::AD);
+}
+void AssignPartPatchEX() {
+    AssignPartPatch(WsModel::EX);
+}
+
+} // namespace velmora

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "velmora/data/BankMap.h"
+
+namespace velmora {
+
+// The patch of the current part (the PartPatchIndex entry of CurrentPart): its patch list (1 ..)
+// and number, with truncation toward zero, so that no patch (-1) gives list 1 and number -1.
+struct PartPatch {
+    int bankList;
+    int number;
+};
+PartPatch partPatchOf(int patchIndex);
+int partPatchIndex(int bankList, int number);
+
+// Asks the synthesizer for the current part's patch: F0 42 3n 28 10 bb pp 00 F7, bb the model's
+// PatchListBankCode of its list and pp its number. Nothing for a list the model cannot name.
+void RequestPartPatch(WsModel model);
+// Gives the current part its patch: parameter 57 = the bank code, then 58 = the number, both as
+// plain decimal text. The part was selected on the synthesizer by the last grid click.
+void AssignPartPatch(WsModel model);
+
+void RequestPartPatchSR();
+void RequestPartPatchAD();
+void RequestPartPatchEX();
+void AssignPartPatchSR();
+void AssignPartPatchAD();
+void AssignPartPatchEX();
+
+} // namespace velmora

@@ -1,0 +1,7 @@
+#include "velmora/patch/WaveNameList.h"
+
+namespace velmora {
+
+void LoadWaveNameList() {}
+
+} // namespace velmora
