@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(bankFileName(ItemKind::Patch, bankCode).has_value() == fileNamed &&
                         (!fileNamed || bankListOfBankDump(bankCode, WsModel::SR).has_value()),
                     "a bank without a list gets a file");
-        if (const auto place = waveSequenceBankPlace(bankCode, model))
-            fuzz::check(place->firstRecord >= 1 && place->listBase >= 0, "wave sequence bank place");
+        if (const auto slot = waveSequenceBankOfCode(bankCode, model))
+            fuzz::check(slot->firstRecord() >= 1 && slot->listBase >= RomWaveCount, "wave sequence bank slot");
     }
     return 0;
 }

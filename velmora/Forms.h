@@ -18,6 +18,9 @@
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/midi/PortHostWindow.h"
+#include "velmora/patch/ModulationDialog.h"
+#include "velmora/patch/OscillatorWindow.h"
+#include "velmora/patch/PatchStandIns.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/play/ControllerMixerWindow.h"
 #include "velmora/play/ControllerWindow.h"
@@ -58,6 +61,21 @@ struct VelmoraForms {
     forms::FormSlot<velmora::printers> printers;     // bank printout
     forms::FormSlot<velmora::about> about;           // "Thanks..."
     forms::FormSlot<velmora::exf1> exf1;             // the effects editor
+    forms::FormSlot<velmora::oscil1> oscil1;        // the oscillator windows "Osc 1" .. "Osc 4"
+    forms::FormSlot<velmora::oscil2> oscil2;
+    forms::FormSlot<velmora::oscil3> oscil3;
+    forms::FormSlot<velmora::oscil4> oscil4;
+    forms::FormSlot<velmora::cxosc> cxosc; // the oscillator settings dialog
+    forms::FormSlot<velmora::cxfilter> cxfilter; // the modulation dialogs of EditOscillator
+    forms::FormSlot<velmora::cxampmd> cxampmd;
+    forms::FormSlot<velmora::cxenvm> cxenvm;
+    forms::FormSlot<velmora::cxpitch> cxpitch;
+    forms::FormSlot<velmora::cxlfo1> cxlfo1;
+    forms::FormSlot<velmora::cxlfo2> cxlfo2;
+    forms::FormSlot<velmora::cxabpan> cxabpan;
+    forms::FormSlot<velmora::env> env;   // the amplitude envelope window
+    forms::FormSlot<velmora::enva> enva; // the Envelope 1 window
+    forms::FormSlot<velmora::vec> vec;     // "VECTOR SYNTHESIS"
 };
 
 VelmoraForms& forms();

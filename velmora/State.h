@@ -4,6 +4,7 @@
 #include "velmora/data/EffectSlots.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
+#include "velmora/data/WaveDirectory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -111,7 +112,19 @@ struct PerformanceState : PartTables {
 // The current patch: the last single patch dump as received and its decoded oscillators
 // (state().Osc[k]), vector envelope (state().Vector) and oscillator count.
 struct PatchState : PatchTables {
-    QByteArray PatchDumpData; // kept by the receive path before the handler runs
+    QByteArray PatchDumpData;   // kept by the receive path before the handler runs
+    int SelectedOscillator = 0; // 0 .. 3: the oscillator whose cell of the main window was clicked last
+    int EditOscillator = 0;     // 0 .. 3: the oscillator of the oscillator window activated last
+    // The oscillator the last select (parameter 79) sent named; -1 before the first. The synthesizer
+    // applies every selected-group parameter to it.
+    int LastOscillatorSelect = -1;
+};
+
+// The wave directory of the run (WaveListIndex -> entry text), filled from wswaves.dtn when the main
+// window loads; the wave selection window shows it, everything else reads it here.
+struct WaveDirectoryState {
+    WaveDirectory WaveNames;
+    bool WaveNamesUnreadableReported = false; // the user was told once that wswaves.dtn cannot be read
 };
 
 // The effect block of the current performance or multiset: the raw block the effects editor decodes
@@ -173,6 +186,7 @@ struct VelmoraState : SynthesizerState,
                       DisplayState,
                       PerformanceState,
                       PatchState,
+                      WaveDirectoryState,
                       EffectsState,
                       ReceiveState,
                       WriteState,

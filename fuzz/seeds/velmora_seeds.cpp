@@ -7,6 +7,7 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/ControllerSetFile.h"
+#include "velmora/data/WaveDirectory.h"
 
 #include <array>
 
@@ -134,6 +135,14 @@ int main(int argc, char** argv) {
               bytes({4, 2, 18}) + QByteArray("07 Soft Strings   ") + bytes({5}) + "short", cache);
     seeds.add("velmora_name_cache_fuzzer", bytes({40, 1, 3}) + "abc", cache.left(100));
     seeds.add("velmora_name_lists_fuzzer", cache, QByteArray(18 * 57, '\0') + "58 Only Record    ");
+
+    QByteArray waves = velmora::placeholderWaveDirectoryFile();
+    waves.replace(18 * 484, 18, QByteArray("S:01:00 Sweeper   "));
+    for (int model = 0; model < 3; ++model)
+        seeds.add("velmora_wave_directory_fuzzer", bytes({model, 0, 4, 0x03, 0x45, 2, 16}) + "S:03:00 Strings " +
+                                                       bytes({7}) + "S:03:01",
+                  waves);
+    seeds.add("velmora_wave_directory_fuzzer", bytes({1, 1, 3, 0, 1, 1, 3}) + "R 0", waves.left(9000) + "R 0");
 
     const QByteArray controllerNames = velmora::controllerNamesText(velmora::defaultControllerNames());
     seeds.add("velmora_controller_names_fuzzer", bytes({9}), controllerNames);

@@ -3,6 +3,8 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/files/FileAccess.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace velmora {
@@ -21,9 +23,16 @@ QString nameCacheFilePath(NameCacheKind kind) {
     return programFile(nameCacheFileName(kind));
 }
 
+std::optional<QByteArray> readRecordFileForRewrite(const QString& path) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return QByteArray();
+    return readWholeFile(path);
+}
+
 bool writeNameCacheRecords(const QString& path, int firstRecord, const QList<QByteArray>& texts) {
     if (firstRecord < 1) return false;
-    QByteArray bytes = readWholeFile(path).value_or(QByteArray());
+    const std::optional<QByteArray> existing = readRecordFileForRewrite(path);
+    if (!existing) return false;
+    QByteArray bytes = *existing;
     const qint64 start = qint64(firstRecord - 1) * NameCacheRecordLength;
     const qint64 end = start + qint64(texts.size()) * NameCacheRecordLength;
     // A partial last record is completed with blanks too, so every record keeps its offset.

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
 using NameCacheKind = ItemKind;
@@ -17,10 +19,15 @@ using NameCacheKind = ItemKind;
 // wspatch.dtn / wsperf.dtn in the program folder.
 QString nameCacheFilePath(NameCacheKind kind);
 
+// The content of a record file that is about to be rewritten: empty when the file does not exist, none
+// when it exists but cannot be read. Such a file is never written over: what it holds may still be the
+// user's only copy of those names.
+std::optional<QByteArray> readRecordFileForRewrite(const QString& path);
+
 // Writes `text18` as record `record` (from 1), keeping every other record. A missing or short file is
 // extended with blank records first; a text of another length is cut or padded with blanks to 18.
-// Written through a temporary file, so a failed write keeps the previous file. False on failure or
-// for a record number below 1.
+// Written through a temporary file, so a failed write keeps the previous file. False on failure, for
+// a file that exists but cannot be read (it is left as it is) or for a record number below 1.
 bool writeNameCacheRecord(NameCacheKind kind, int record, const QByteArray& text18);
 
 // Writes consecutive records starting at `firstRecord` in one replacement of the file.

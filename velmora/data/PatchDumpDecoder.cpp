@@ -20,6 +20,7 @@ constexpr qsizetype VectorBdMixOffset = 149;
 constexpr qsizetype VectorLoopRepeatOffset = 159;
 constexpr qsizetype VectorLoopModeOffset = 161;
 constexpr qsizetype VectorModSourcesOffset = 163; // every fourth position
+constexpr qsizetype VectorModAmountsOffset = 165; // every fourth position, signed bytes
 constexpr qsizetype OscillatorCountModeOffset = 179;
 constexpr qsizetype WaveBankBit4Offset = 183; // bit k adds 4 to oscillator k's stored bank
 constexpr qsizetype WaveBankBit8Offset = 184; // bit k adds 8
@@ -167,6 +168,8 @@ VectorEnvelope readVector(const NibbleFields& f) {
     v.VectorLoopMode = f.nibble(VectorLoopModeOffset);
     for (int i = 0; i < 4; ++i)
         v.VectorModSources[i] = f.nibble(VectorModSourcesOffset + 4 * i);
+    for (int i = 0; i < 4; ++i)
+        v.VectorModAmounts[i] = f.signedByteField(VectorModAmountsOffset + 4 * i);
     return v;
 }
 

@@ -9,6 +9,7 @@
 
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/StoredBankCode.h"
+#include "velmora/data/WaveDirectory.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +21,6 @@
 namespace velmora {
 
 inline constexpr int PatchNameLength = 15; // the name box keeps 15 of the 16 stored characters
-inline constexpr int RomWaveCount = 484;   // the first entries of the wave directory
 
 // One oscillator's decoded parameters (A .. D = index 0 .. 3 of PatchTables::Osc).
 struct OscillatorParams {
@@ -52,6 +52,9 @@ struct VectorEnvelope {
     int VectorLoopMode = 0;
     int VectorLoopRepeat = 0;
     std::array<int, 4> VectorModSources{};
+    // The amounts of A-C source 1, A-C source 2, B-D source 1, B-D source 2 as decoded (-128 .. 127);
+    // the vector editor sends its own and never updates these.
+    std::array<int, 4> VectorModAmounts{};
     friend bool operator==(const VectorEnvelope&, const VectorEnvelope&) = default;
 };
 

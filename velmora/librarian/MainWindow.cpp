@@ -18,6 +18,9 @@
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/patch/OscillatorPanel.h"
+#include "velmora/patch/WaveDirectory.h"
+#include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/patch/WaveNameList.h"
 #include "velmora/play/ComputerKeyboard.h"
@@ -81,7 +84,7 @@ const QString PerformanceListHint = QStringLiteral("Click to get dump and displa
 const QString PatchListHint = QStringLiteral("Click to change Patch in Part - Dbl Click to Change Mode");
 
 void sendFrontPanel(int command, int value) {
-    SendParameterChange(ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::FrontPanelFunction, command, signedValueText(value));
+    SendParameterChange(ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::FrontPanelFunction, command, signedValueText(value));
 }
 
 void openWindow(forms::Form& window) {
@@ -123,6 +126,7 @@ f1::f1() {
     buildMenus();
     buildToolBar();
     buildStateControls();
+    connect(this, &f1::waveOscillatorClicked, this, [](int oscillator) { WaveCellClick(oscillator); });
     buildPiano();
     buildHints();
     grid = new PartGrid(*this);
@@ -209,24 +213,6 @@ QLabel* panel(QWidget* parent) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
 }
-
-// A value panel that reports a mouse click.
-class ClickablePanel : public QLabel {
-public:
-    ClickablePanel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), m_onClick(std::move(onClick)) {
-        setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QLineEdit* nameBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -345,25 +331,18 @@ void f1::buildStateControls() {
     for (QComboBox* combo : {comd, cosc, coscn, copl})
         combo->hide();
 
-    oscillators = new QFrame(central);
-    oscillators->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    auto* oscillatorGrid = new QGridLayout(oscillators);
+    oscillators = new OscillatorPanel(central);
     for (int osc = 0; osc < 4; ++osc) {
-        waveosc[osc] = new ClickablePanel(oscillators, [this, osc] { waveoscClick(osc); });
-        waveosc[osc]->setMinimumWidth(200);
-        osclevel[osc] = new QLabel(oscillators);
-        oscsemi[osc] = new QLabel(oscillators);
-        oscfine[osc] = new QLabel(oscillators);
-        oscslope[osc] = new QLabel(oscillators);
-        oscillatorGrid->addWidget(new QLabel(QString(QChar(u'A' + osc)), oscillators), osc, 0);
-        oscillatorGrid->addWidget(waveosc[osc], osc, 1);
-        oscillatorGrid->addWidget(osclevel[osc], osc, 2);
-        oscillatorGrid->addWidget(oscsemi[osc], osc, 3);
-        oscillatorGrid->addWidget(oscfine[osc], osc, 4);
-        oscillatorGrid->addWidget(oscslope[osc], osc, 5);
+        waveosc[osc] = oscillators->waveosc[osc];
+        osclevel[osc] = oscillators->osclevel[osc];
+        oscsemi[osc] = oscillators->oscsemi[osc];
+        oscfine[osc] = oscillators->oscfine[osc];
+        oscslope[osc] = oscillators->oscslope[osc];
     }
-    oscillators->setFixedHeight(combp->height());
+    connect(oscillators, &OscillatorPanel::waveCellClicked, this, &f1::waveoscClick);
+    connect(oscillators, &OscillatorPanel::hoverTextChanged, stat[0], &QLabel::setText);
     layout->addWidget(oscillators);
+    fillPatchesMenu(mnuPatches, *oscillators);
 
     auto* buttons = new QHBoxLayout;
     SSCommand1 = new QPushButton("Keyboard Zones", central);
@@ -890,11 +869,8 @@ void f1::buildMenus() {
         sendFrontPanel(InitializePerformanceCommand, 1);
     });
 
-    // The patch editors' items come with the patch editors.
+    // The oscillator panel fills it once it is built.
     mnuPatches = bar->addMenu("Pa&tches");
-    for (const char* item :
-         {"No. of Oscillators", "Show Oscillators", "Vector Synthesis", "Initialize Patch"})
-        mnuPatches->addAction(item);
 
     mnuWrite = bar->addMenu("&Write");
     auto* writePerformance = mnuWrite->addAction("Write Performance to WS");

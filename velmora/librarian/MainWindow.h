@@ -26,6 +26,7 @@ class QWidget;
 
 namespace velmora {
 
+class OscillatorPanel;
 class PianoKeys;
 class PartGrid;
 
@@ -91,7 +92,7 @@ public:
     QFrame* patchnames;
     QLabel* performCaption;
     QLabel* patchCaption;
-    QFrame* oscillators; // the oscillator panel: shown in the patch edit mode
+    OscillatorPanel* oscillators; // the oscillator panel: shown in the patch edit mode
 
     // Makes channel `index` (0 .. 15) the global channel: the menu's tick, GlobalChannel and glb.
     void ChangeGlb(int index);
@@ -163,7 +164,7 @@ public:
     std::vector<HeldPianoKey> PianoHeldKeys;
     static constexpr int MaxPianoHeldKeys = 750;
 
-    // The oscillator panel, oscillators A .. D = 0 .. 3.
+    // The oscillator panel's cells, oscillators A .. D = 0 .. 3.
     QLabel* waveosc[4];
     QLabel* osclevel[4];
     QLabel* oscsemi[4];

@@ -3,6 +3,7 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
+#include "velmora/patch/WaveDirectory.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
@@ -101,7 +102,8 @@ std::optional<NameCacheTarget> targetOfControls(const ItemControls& c) {
 
 void showPatchPanel(const PatchTables& tables) {
     f1& w = *forms().f1.get();
-    const OscillatorPanelTexts texts = oscillatorPanelTexts(tables, forms().waveselect->waveNameEntries());
+    EnsureWaveNameList(); // the model may have changed since the directory was read
+    const OscillatorPanelTexts texts = oscillatorPanelTexts(tables, state().WaveNames.entries());
     for (int k = 0; k < 4; ++k) {
         w.waveosc[k]->setText(texts.waveosc[k]);
         w.osclevel[k]->setText(texts.osclevel[k]);

@@ -3,61 +3,44 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/data/NameCacheFile.h"
 #include "velmora/data/NibblePacking.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/patch/WaveDirectory.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 
 namespace velmora {
 
 namespace {
 
-const QString WaveNameCacheFileName = QStringLiteral("wswaves.dtn");
-
-QString receivedText(const QString& label) {
-    if (label == u"RC") return QStringLiteral("WaveSequence Card Bank Received...");
-    return QStringLiteral("WaveSequence Bank ") + QString::number(label.toInt()) +
-           QStringLiteral(" Received...");
+QString receivedText(const QString& tag) {
+    if (tag == u"RC") return QStringLiteral("WaveSequence Card Bank Received...");
+    return QStringLiteral("WaveSequence Bank ") + QString::number(tag.toInt()) + QStringLiteral(" Received...");
 }
 
-// The bank's entries of the wave directory: its old 32 entries at the list base give way to the
-// new ones. The directory is read from wswaves.dtn when its window loads, so it is not loaded here.
-void replaceDirectoryEntries(const WaveSequenceBankPlace& place, const QStringList& entries) {
-    if (!forms().waveselect.isLoaded()) return;
-    QListWidget* directory = forms().waveselect->wavenames;
-    for (int removed = 0; removed < WaveSequencesPerBank && directory->count() > place.listBase; ++removed)
-        delete directory->takeItem(place.listBase);
-    directory->addItems(entries);
-}
-
-void listReceivedWaveSequenceBank(const WaveSequenceBankPlace& place, const QByteArray& dump, int bankCode) {
-    if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(receivedText(place.label));
-    const QStringList entries = waveSequenceBankEntries(dump, place.label);
-    const UpdatingControlsScope filling;
-    replaceDirectoryEntries(place, entries);
+// Every bank the model has fills its own 32 entries and records: the ROM banks too, since no ROM
+// sequence names ship with the program. Only the writable banks keep an automatic copy.
+void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
+    EnsureWaveNameList();
+    WaveDirectory& directory = state().WaveNames;
+    const auto bank = waveSequenceBankOfCode(bankCode, directory.model());
+    if (!bank) return;
+    const auto bankFile = waveSequenceBankFileName(bankCode);
+    if (bankFile && forms().f1.isLoaded()) forms().f1->stat[0]->setText(receivedText(bank->tag));
+    {
+        const UpdatingControlsScope filling;
+        directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));
+        if (forms().waveselect.isLoaded()) forms().waveselect->ShowDirectory(false);
+    }
     QDir::setCurrent(programFolder());
-    if (const auto name = waveSequenceBankFileName(bankCode)) writeWholeFile(programFile(*name), dump);
-    QList<QByteArray> records;
-    for (const QString& entry : entries)
-        records.append(entry.toLatin1());
-    writeNameCacheRecords(programFile(WaveNameCacheFileName), place.firstRecord, records);
+    if (bankFile) writeWholeFile(programFile(*bankFile), dump);
+    WriteWaveNameRecords(bank->listBase, WaveSequencesPerBank);
 }
 
 } // namespace
-
-std::optional<WaveSequenceBankPlace> waveSequenceBankPlace(int bankCode, WsModel model) {
-    // Only the writable banks the model has are listed (the EX has no RAM 3: its card stands where
-    // RAM 3 would). Their records of the cache are the same on every model: the SR's positions.
-    const auto bank = bankOfCode(bankCode, model);
-    if (!bank || !bank->fileLabel) return std::nullopt;
-    const auto srBank = bankOfList(bank->bankList, WsModel::SR);
-    return WaveSequenceBankPlace{bank->waveListBase, bankListLabel(bank->bankList), srBank->waveListBase + 1};
-}
 
 QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label) {
     const auto fields = NibbleFields::over(dump, WaveSequenceBankDump::Length);
@@ -84,8 +67,7 @@ void HandleWaveSequenceBankDump() {
     if (dump.size() != WaveSequenceBankDump::Length) return;
     s.ReceivedMessage.clear();
     const int bankCode = quint8(dump[BankCodeOffset]);
-    if (const auto place = waveSequenceBankPlace(bankCode, static_cast<WsModel>(s.SynthModel)))
-        listReceivedWaveSequenceBank(*place, dump, bankCode);
+    listReceivedWaveSequenceBank(dump, bankCode);
     ReceiveCallPoints& points = receiveCallPoints();
     if (s.TransferState == tag::Save) {
         runCallPoint(points.SaveWaveSequenceBankFile);

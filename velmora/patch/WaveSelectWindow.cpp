@@ -1,35 +1,188 @@
 #include "velmora/patch/WaveSelectWindow.h"
 
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/patch/PatchSender.h"
+#include "velmora/patch/WaveDirectory.h"
+
+#include <QLabel>
 #include <QListWidget>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 namespace velmora {
 
+namespace {
+
+// Places in twips, as the window was drawn; 15 twips are one pixel.
+constexpr int pixels(int twips) {
+    return twips / 15;
+}
+
+constexpr int WaveListColumns = 4;
+constexpr int WaveParameterA = 148; // the wave of oscillator k is 148 + 7k, its bank 147 + 7k
+constexpr int WaveParameterStep = 7;
+
+QPushButton* bottomButton(QWidget* parent, const QString& caption, int xTwips, int widthTwips) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(pixels(xTwips), pixels(3960), pixels(widthTwips), pixels(285));
+    return button;
+}
+
+bool isOscillator(int oscillator) {
+    return oscillator >= 0 && oscillator < 4;
+}
+
+} // namespace
+
 waveselect::waveselect() {
     setWindowTitle("Wave Select");
+    // A fixed tool window without control box or maximise button: only "Done" hides it.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setGeometry(pixels(2325), pixels(1440), pixels(6465), pixels(4245));
+    setFixedSize(pixels(6465), pixels(4245));
     auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
+    setCentralWidget(central);
+
     wavenames = new QListWidget(central);
-    wavenames->setSortingEnabled(true);
+    wavenames->setGeometry(0, 0, pixels(6465), pixels(3960));
+    // The directory is shown in position order as it is: no sorting of the list's own.
+    wavenames->setSortingEnabled(false);
+    wavenames->setSelectionMode(QAbstractItemView::SingleSelection);
     wavenames->setViewMode(QListView::ListMode);
     wavenames->setFlow(QListView::TopToBottom);
-    wavenames->setWrapping(true); // columns side by side
+    wavenames->setWrapping(true);
+    wavenames->setUniformItemSizes(true);
+    wavenames->setTextElideMode(Qt::ElideNone); // a column clips its long entries, as the list always did
+    wavenames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     wavenames->setStyleSheet("QListWidget { color: cyan; background: black; }");
-    layout->addWidget(wavenames);
-    setCentralWidget(central);
+    const int rowHeight = wavenames->fontMetrics().height() + 2;
+    wavenames->setGridSize(QSize((pixels(6465) - 4) / WaveListColumns, rowHeight));
+    connect(wavenames, &QListWidget::itemSelectionChanged, this, [this] { wavenamesClick(); });
+
+    SSCommand1 = bottomButton(central, "Restore", 0, 1425);
+    SSCommand3 = bottomButton(central, "Edit Wave Sequence", 1440, 2505);
+    SSCommand2 = bottomButton(central, "Done", 3960, 2505);
+    SSCommand3->setEnabled(false);
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1Click(); });
+    connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2Click(); });
+    connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3Click(); });
+}
+
+void waveselect::onLoad() {
+    ShowDirectory(true);
 }
 
 QString waveselect::waveName(int waveListIndex) const {
-    const QListWidgetItem* entry = waveListIndex >= 0 ? wavenames->item(waveListIndex) : nullptr;
-    return entry ? entry->text() : QString();
+    return state().WaveNames.entry(waveListIndex);
 }
 
-QStringList waveselect::waveNameEntries() const {
-    QStringList entries;
-    entries.reserve(wavenames->count());
-    for (int i = 0; i < wavenames->count(); ++i)
-        entries.append(wavenames->item(i)->text());
-    return entries;
+void waveselect::ShowDirectory(bool clearSelection) {
+    const UpdatingControlsScope filling;
+    const QStringList& entries = state().WaveNames.entries();
+    if (wavenames->count() != entries.size()) {
+        wavenames->clear();
+        wavenames->addItems(entries);
+    } else {
+        for (int row = 0; row < entries.size(); ++row)
+            if (wavenames->item(row)->text() != entries[row]) wavenames->item(row)->setText(entries[row]);
+    }
+    if (clearSelection) SelectEntry(-1);
+}
+
+void waveselect::SelectEntry(int position) {
+    if (position >= 0 && position < wavenames->count()) {
+        wavenames->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    wavenames->clearSelection();
+    wavenames->setCurrentRow(-1);
+}
+
+int waveselect::selectedPosition() const {
+    const QList<QListWidgetItem*> selected = wavenames->selectedItems();
+    return selected.isEmpty() ? -1 : wavenames->row(selected.first());
+}
+
+void waveselect::enableSequenceEditing(int position) {
+    SSCommand3->setEnabled(position >= RomWaveCount);
+}
+
+void waveselect::wavenamesClick() {
+    VelmoraState& s = state();
+    if (s.WsUpdatingControls == 1 || !isOscillator(s.SelectedOscillator)) return;
+    const int position = selectedPosition();
+    const int k = s.SelectedOscillator;
+    SendWaveChoice(k);
+    forms().f1->waveosc[k]->setText(waveName(position));
+    s.Osc[k].OscWaveIndex = position;
+    enableSequenceEditing(position);
+}
+
+void waveselect::SendWaveChoice(int oscillator) {
+    if (!isOscillator(oscillator)) return;
+    const int position = selectedPosition();
+    if (position < 0) return;
+    const auto choice = waveChoiceOfEntry(waveName(position), position);
+    if (!choice) return;
+    const int waveParameter = WaveParameterA + WaveParameterStep * oscillator;
+    SendPatchParameterBytes(waveParameter, choice->wave);
+    if (choice->bank) SendPatchParameterBytes(waveParameter - 1, *choice->bank);
+}
+
+void waveselect::onActivate() {
+    const VelmoraState& s = state();
+    KeptEntry = isOscillator(s.SelectedOscillator) ? s.Osc[s.SelectedOscillator].OscWaveIndex : -1;
+    enableSequenceEditing(KeptEntry);
+}
+
+void waveselect::SSCommand1Click() {
+    // Selecting the entry that is already selected changes nothing in the list, but Restore still
+    // sends the kept wave again.
+    if (KeptEntry >= 0 && KeptEntry == selectedPosition())
+        wavenamesClick();
+    else
+        SelectEntry(KeptEntry);
+}
+
+void waveselect::SSCommand2Click() {
+    hideForm();
+}
+
+void waveselect::SSCommand3Click() {
+    const WaveSequenceOpeners& openers = waveSequenceOpeners();
+    const std::function<void()>* opener = &openers.OpenWaveSequenceEditorEX;
+    if (state().SynthModel == int(WsModel::SR)) opener = &openers.OpenWaveSequenceEditorSR;
+    if (state().SynthModel == int(WsModel::AD)) opener = &openers.OpenWaveSequenceEditorAD;
+    // The hourglass stays until the sequence is decoded, so only an opener that will get there sets it.
+    if (!*opener) return;
+    showWaitPointer();
+    (*opener)();
+}
+
+void waveselect::RefreshWaveSequence() {
+    if (SSCommand3->isEnabled()) SSCommand3Click();
+}
+
+bool waveselect::onKeyPress(int) {
+    return true;
+}
+
+WaveSequenceOpeners& waveSequenceOpeners() {
+    static WaveSequenceOpeners openers;
+    return openers;
+}
+
+void WaveCellClick(int oscillator) {
+    if (!isOscillator(oscillator)) return;
+    VelmoraState& s = state();
+    s.SelectedOscillator = oscillator;
+    waveselect& window = *forms().waveselect.get();
+    {
+        const UpdatingControlsScope selecting;
+        window.SelectEntry(s.Osc[oscillator].OscWaveIndex);
+    }
+    window.showForm();
 }
 
 } // namespace velmora

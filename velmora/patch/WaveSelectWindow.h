@@ -1,30 +1,75 @@
 #pragma once
 
-#include "platform/forms/Form.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QString>
-#include <QStringList>
+
+#include <functional>
 
 class QListWidget;
+class QPushButton;
 
 namespace velmora {
 
-// "Wave Select": the wave directory of the chosen model, every wave an oscillator can play. It stays
-// hidden until an oscillator's wave panel shows it; the list itself serves the whole program: an
-// entry's position in it is the wave's WaveListIndex (the 484 ROM waves, then 32 wave sequences per
-// wave-sequence bank). The list sorts by text, and the entries are written so that the sort puts them
-// in that order.
-class waveselect : public forms::Form {
+// "Wave Select": chooses the wave of the oscillator SelectedOscillator from the wave directory. The
+// list shows the directory of the program state (state().WaveNames) in position order, so a row is
+// the wave's WaveListIndex; the window only shows it and stays loaded, hidden, once "Done" is pressed.
+class waveselect : public PlayingForm {
     Q_OBJECT
 public:
     waveselect();
 
     QListWidget* wavenames;
+    QPushButton* SSCommand1; // "Restore"
+    QPushButton* SSCommand3; // "Edit Wave Sequence"
+    QPushButton* SSCommand2; // "Done"
 
-    // Entry `waveListIndex`; empty past either end of the list.
+    // The entry Restore returns to: the selected oscillator's wave when the window was last activated.
+    int KeptEntry = -1;
+
+    // Entry `waveListIndex` of the directory; empty past either end.
     QString waveName(int waveListIndex) const;
-    // Every entry in list order, for code that maps many indexes at once.
-    QStringList waveNameEntries() const;
+
+    // Shows the directory's entries; `clearSelection` leaves no entry selected, else the selected row
+    // stays. Runs with WsUpdatingControls set, so nothing is sent.
+    void ShowDirectory(bool clearSelection);
+    // Selects the entry at `position` (none for -1 or a position outside the list) as a click does:
+    // the click handler runs unless WsUpdatingControls is set.
+    void SelectEntry(int position);
+
+    // The click on an entry: sends the choice for SelectedOscillator, shows it in the main window's
+    // wave cell and stores it in OscWaveIndex. Does nothing while WsUpdatingControls is set.
+    void wavenamesClick();
+    // Sends the selected entry as the wave of oscillator `oscillator` (0 .. 3): its wave parameter
+    // 148 + 7k, and for a wave sequence then its bank parameter 147 + 7k.
+    void SendWaveChoice(int oscillator);
+
+    void SSCommand1Click(); // Restore
+    void SSCommand2Click(); // Done
+    void SSCommand3Click(); // Edit Wave Sequence
+    // The wave-sequence editor's "Refresh Data": opens the sequence again while it is a sequence.
+    void RefreshWaveSequence();
+
+    void onLoad() override;
+    void onActivate() override;
+    bool onKeyPress(int character) override;
+
+private:
+    int selectedPosition() const;
+    void enableSequenceEditing(int position);
 };
+
+// The wave-sequence editor's openers, one per model (SR, A/D, EX); the wave-sequence editor registers
+// them. "Edit Wave Sequence" calls the one of the model chosen; an empty one is skipped.
+struct WaveSequenceOpeners {
+    std::function<void()> OpenWaveSequenceEditorSR;
+    std::function<void()> OpenWaveSequenceEditorAD;
+    std::function<void()> OpenWaveSequenceEditorEX;
+};
+WaveSequenceOpeners& waveSequenceOpeners();
+
+// The click on the main window's wave cell of oscillator `oscillator`: makes it SelectedOscillator,
+// selects its wave in the list without sending and shows the wave selection.
+void WaveCellClick(int oscillator);
 
 } // namespace velmora

@@ -234,7 +234,8 @@ TEST(PatchDumpDecoder, VectorEnvelopeFromTheCommonPart) {
     for (int i = 0; i < 5; ++i)
         b.byte(140 + 2 * i, ac[i]).byte(150 + 2 * i, bd[i]);
     b.byte(160, 127).nibble(162, 6).nibble(163, 9);
-    b.nibble(164, 1).nibble(168, 2).nibble(172, 3).nibble(176, 4).nibble(165, 9).byte(166, 77);
+    b.nibble(164, 1).nibble(168, 2).nibble(172, 3).nibble(176, 4).nibble(165, 9);
+    b.byte(166, 77).byte(170, 0xFF).byte(174, 128).byte(178, 127);
 
     const auto tables = decodePatchDump(b.message(), WsModel::AD);
     ASSERT_TRUE(tables);
@@ -245,6 +246,7 @@ TEST(PatchDumpDecoder, VectorEnvelopeFromTheCommonPart) {
     expected.VectorLoopRepeat = 127;
     expected.VectorLoopMode = 6;
     expected.VectorModSources = {1, 2, 3, 4};
+    expected.VectorModAmounts = {77, -1, -128, 127};
     EXPECT_EQ(tables->Vector, expected);
 }
 

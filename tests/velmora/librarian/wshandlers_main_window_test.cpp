@@ -107,11 +107,13 @@ TEST_F(MainWindowStateTest, GridLeavesCellsEmptyForValuesWithoutAnEntry) {
 TEST_F(MainWindowStateTest, WaveDirectoryGivesTheEntryAtAWaveListIndexAndNothingPastItsEnds) {
     fillWaveDirectory();
     const velmora::waveselect& directory = *velmora::forms().waveselect.get();
-    EXPECT_EQ(directory.waveName(0), "R032 Wave");
-    EXPECT_EQ(directory.waveName(483), "R515 Wave");
-    EXPECT_EQ(directory.waveName(484), "S:01:00 Seq");
-    EXPECT_EQ(directory.waveName(579), "S:03:31 Seq");
-    EXPECT_EQ(directory.waveName(580), "");
+    EXPECT_EQ(directory.waveName(0), "R 032 Wave        ");
+    EXPECT_EQ(directory.waveName(483), "R 515 Wave        ");
+    EXPECT_EQ(directory.waveName(484), "S:01:00 Seq       ");
+    EXPECT_EQ(directory.waveName(579), "S:03:31 Seq       ");
+    EXPECT_EQ(directory.waveName(580), "S:04:00           ");
+    EXPECT_EQ(directory.waveName(867), "S:RC:31           ");
+    EXPECT_EQ(directory.waveName(868), "");
     EXPECT_EQ(directory.waveName(-1), "");
     EXPECT_FALSE(directory.isVisible());
 }

@@ -5,6 +5,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/DumpHandlers.h"
+#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
 #include <QListWidget>
@@ -49,17 +50,22 @@ protected:
         return texts;
     }
 
-    // The wave directory of an SR with RAM banks 1 .. 3 listed: ROM wave i is "R" and its wave
-    // number (i + 32) in three digits, sequence s of bank b is "S:bb:ss".
-    static void fillWaveDirectory() {
-        QListWidget* list = velmora::forms().waveselect->wavenames;
+    // The wave directory of an SR, read from a wswaves.dtn whose ROM record of wave n is "R n Wave"
+    // and sequence s of RAM bank b "S:bb:ss Seq"; the other banks' records are missing, so their
+    // entries are placeholders.
+    void fillWaveDirectory() {
+        QByteArray file;
         for (int i = 0; i < 484; ++i)
-            list->addItem(QStringLiteral("R%1 Wave").arg(i + 32, 3, 10, QChar('0')));
+            file += waveRecord(QStringLiteral("R %1 Wave").arg(i + 32, 3, 10, QChar('0')));
         for (int bank = 1; bank <= 3; ++bank)
             for (int s = 0; s < 32; ++s)
-                list->addItem(
+                file += waveRecord(
                     QStringLiteral("S:%1:%2 Seq").arg(bank, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0')));
+        writeHomeFile("wswaves.dtn", file);
+        velmora::LoadWaveNameList();
     }
+    // A text as a record of wswaves.dtn and an entry read from it: filled with blanks to 18.
+    static QByteArray waveRecord(const QString& text) { return text.leftJustified(18).toLatin1(); }
 
     // A name-cache file of `records` records, each different, so that a write to the wrong
     // record or a lost record shows.

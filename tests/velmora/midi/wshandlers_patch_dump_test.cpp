@@ -36,16 +36,17 @@ struct PanelCase {
 TEST_F(PatchDumpTest, OscillatorPanelShowsWavesLevelsTuningAndSlopesForEachStructure) {
     fillWaveDirectory();
     const PanelCase cases[] = {
-        {2, {"R050 Wave", "R040 Wave", "S:03:03 Seq", ""}, {18, 8, 551, 841}},
-        {1, {"R050 Wave", "", "S:03:03 Seq", ""}, {18, -1, 551, -1}},
-        {0, {"R050 Wave", "", "", ""}, {18, -1, -1, -1}},
+        {2, {"R 050 Wave", "R 040 Wave", "S:03:03 Seq", "S:RC:05"}, {18, 8, 551, 841}},
+        {1, {"R 050 Wave", "", "S:03:03 Seq", ""}, {18, -1, 551, -1}},
+        {0, {"R 050 Wave", "", "", ""}, {18, -1, -1, -1}},
     };
     for (const PanelCase& c : cases) {
         SCOPED_TRACE(c.countMode);
         velmora::state().PatchDumpData = fourWavePatch(c.countMode).message();
         velmora::HandlePatchDump();
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(main->waveosc[k]->text(), c.waves[k]) << k;
+            const QString wave = *c.waves[k] ? QString(waveRecord(c.waves[k])) : QString();
+            EXPECT_EQ(main->waveosc[k]->text(), wave) << k;
             EXPECT_EQ(velmora::state().Osc[k].OscWaveIndex, c.waveIndex[k]) << k;
         }
         // Level, semitone and fine tune as decimal text, the slope divided by 50; every structure
@@ -188,7 +189,7 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
     EXPECT_EQ(entries(main->combopatch[1]).value(12), "12 Old 12");
     EXPECT_FALSE(QFile::exists(homeFile("wspatch.dtn")));
     EXPECT_EQ(velmora::state().Osc[0].OscLevel, 42) << "a patch saved is not decoded";
-    EXPECT_EQ(main->osclevel[0]->text(), "");
+    EXPECT_EQ(main->osclevel[0]->text(), "0"); // the cell keeps its design text
     EXPECT_EQ(velmora::state().TransferState, "xxxx");
 }
 

@@ -112,6 +112,8 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
     };
     connectSynth();
     f1& main = openEditor();
+    // Opening the editor writes the wave directory's file; the bank handler writes nothing.
+    const QStringList filesBefore = QDir(home.path()).entryList(QDir::Files);
     main.combopatch[3]->addItem("00 Kept");
     main.comboperf[1]->addItem("00 Kept");
     VelmoraState& s = state();
@@ -128,7 +130,7 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
         EXPECT_EQ(entries(main.comboperf[1]), QStringList{"00 Kept"});
         EXPECT_EQ(main.stat[0]->text(), "");
         EXPECT_TRUE(calls.isEmpty());
-        EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), filesBefore);
     }
 }
 
@@ -193,6 +195,8 @@ TEST_F(BankDumpTest, WhereEachBankGoes) {
 // gets no automatic bank file.
 TEST_F(BankDumpTest, ARomBankFillsItsOwnListAndCacheBlockButNoFile) {
     f1& main = openEditor();
+    QStringList filesAfter = QDir(home.path()).entryList(QDir::Files) << "wsperf.dtn";
+    filesAfter.sort();
     state().TransferState = "prel";
     dispatch(wstest::performanceBankDump(2));
     for (int list = 1; list <= 12; ++list)
@@ -202,7 +206,7 @@ TEST_F(BankDumpTest, ARomBankFillsItsOwnListAndCacheBlockButNoFile) {
     ASSERT_EQ(cache.size(), 550 * 18);
     EXPECT_EQ(cache.left(500 * 18), QByteArray(500 * 18, ' '));
     EXPECT_EQ(cache.mid(507 * 18, 18), "07 Perf 07        ");
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"wsperf.dtn"});
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), filesAfter);
     EXPECT_EQ(main.stat[0]->text(), "Received...");
     EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
 }

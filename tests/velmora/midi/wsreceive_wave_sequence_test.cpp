@@ -3,6 +3,7 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/midi/WaveSequenceBank.h"
+#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
 #include <QDir>
@@ -21,27 +22,37 @@ protected:
 
 } // namespace
 
-TEST_F(WaveSequenceBankTest, EachWritableBankHasItsPlaceInTheDirectoryAndTheCache) {
-    using Place = std::optional<WaveSequenceBankPlace>;
+TEST_F(WaveSequenceBankTest, EachBankOfTheModelHasItsPlaceInTheDirectoryAndTheCache) {
+    using Slot = std::optional<WaveSequenceBankSlot>;
     const struct {
         int bankCode;
         WsModel model;
-        Place place;
+        Slot slot;
+        int firstRecord;
     } cases[] = {
-        {0, WsModel::SR, WaveSequenceBankPlace{484, "01", 485}},
-        {1, WsModel::EX, WaveSequenceBankPlace{516, "02", 517}},
-        {4, WsModel::AD, WaveSequenceBankPlace{548, "03", 549}},
-        {3, WsModel::SR, WaveSequenceBankPlace{836, "RC", 837}},
-        {3, WsModel::AD, WaveSequenceBankPlace{612, "RC", 837}},
-        {3, WsModel::EX, WaveSequenceBankPlace{580, "RC", 837}},
-        // The EX has no RAM 3: its card stands where RAM 3 would.
-        {4, WsModel::EX, std::nullopt},
-        {2, WsModel::SR, std::nullopt},
-        {5, WsModel::SR, std::nullopt},
+        {0, WsModel::SR, WaveSequenceBankSlot{1, 0, "01", 484}, 485},
+        {1, WsModel::EX, WaveSequenceBankSlot{2, 1, "02", 516}, 517},
+        {4, WsModel::AD, WaveSequenceBankSlot{3, 4, "03", 548}, 549},
+        {3, WsModel::SR, WaveSequenceBankSlot{12, 3, "RC", 836}, 837},
+        {3, WsModel::AD, WaveSequenceBankSlot{12, 3, "RC", 612}, 837},
+        {3, WsModel::EX, WaveSequenceBankSlot{12, 3, "RC", 580}, 837},
+        // The ROM banks have their places too; their names come only from the synthesizer.
+        {2, WsModel::SR, WaveSequenceBankSlot{11, 2, "11", 804}, 805},
+        {2, WsModel::EX, WaveSequenceBankSlot{11, 2, "11", 548}, 805},
+        {5, WsModel::SR, WaveSequenceBankSlot{4, 5, "04", 580}, 581},
+        {11, WsModel::SR, WaveSequenceBankSlot{10, 11, "10", 772}, 773},
+        // The EX has no RAM 3: its card stands where RAM 3 would. Only the SR has banks 5 .. 11.
+        {4, WsModel::EX, std::nullopt, 0},
+        {5, WsModel::AD, std::nullopt, 0},
+        {12, WsModel::SR, std::nullopt, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bankCode << " on model " << int(c.model));
-        EXPECT_EQ(waveSequenceBankPlace(c.bankCode, c.model), c.place);
+        const Slot slot = waveSequenceBankOfCode(c.bankCode, c.model);
+        EXPECT_EQ(slot, c.slot);
+        if (slot) {
+            EXPECT_EQ(slot->firstRecord(), c.firstRecord);
+        }
     }
     EXPECT_EQ(waveSequenceBankFileName(4), "WaveSequence Bank 3.syx");
     EXPECT_EQ(waveSequenceBankFileName(3), "WaveSequence Bank RC.syx");
@@ -61,8 +72,10 @@ TEST_F(WaveSequenceBankTest, ABankOfRam1IsListedCachedAndKept) {
 
     EXPECT_EQ(main.stat[0]->text(), "WaveSequence Bank 1 Received...");
     const QList<QByteArray> records = waveRecords();
-    ASSERT_EQ(records.size(), 516);
-    EXPECT_EQ(records[483], QByteArray(18, ' '));
+    // The file did not exist: it holds the whole layout, placeholders where nothing was received.
+    ASSERT_EQ(records.size(), 868);
+    EXPECT_EQ(records[483], "R 515             ");
+    EXPECT_EQ(records[516], "S:02:00           ");
     EXPECT_EQ(records[484], "S:01:00 Sweeper   ");
     EXPECT_EQ(records[485], "S:01:01 Ab cd ef  ");
     EXPECT_EQ(records[515], "S:01:31 Seq 31    ");
@@ -72,21 +85,28 @@ TEST_F(WaveSequenceBankTest, ABankOfRam1IsListedCachedAndKept) {
 }
 
 TEST_F(WaveSequenceBankTest, TheBanksEntriesOfTheWaveDirectoryGiveWayToTheNewOnes) {
-    QListWidget* directory = velmora::forms().waveselect->wavenames;
+    QByteArray file;
     for (int wave = 32; wave < 516; ++wave)
-        directory->addItem(QStringLiteral("R %1 Rom wave").arg(wave, 3, 10, QChar('0')));
+        file += QStringLiteral("R %1 Rom wave").arg(wave, 3, 10, QChar('0')).leftJustified(18).toLatin1();
     for (const char* bank : {"01", "02"})
         for (int sequence = 0; sequence < 32; ++sequence)
-            directory->addItem(QStringLiteral("S:%1:%2 Old     ").arg(bank).arg(sequence, 2, 10, QChar('0')));
-    ASSERT_EQ(directory->count(), 548);
+            file += QStringLiteral("S:%1:%2 Old       ").arg(bank).arg(sequence, 2, 10, QChar('0')).toLatin1();
+    writeHomeFile("wswaves.dtn", file);
+    LoadWaveNameList();
+    QListWidget* directory = velmora::forms().waveselect->wavenames;
+    ASSERT_EQ(directory->count(), 868);
 
     dispatch(wstest::waveSequenceBankDump(0, {"Sweeper"}));
 
-    EXPECT_EQ(directory->count(), 548);
-    EXPECT_EQ(velmora::forms().waveselect->waveName(483), "R 515 Rom wave");
+    EXPECT_EQ(directory->count(), 868);
+    for (int position : {483, 484, 515, 516}) {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(directory->item(position)->text(), state().WaveNames.entry(position));
+    }
+    EXPECT_EQ(velmora::forms().waveselect->waveName(483), "R 515 Rom wave    ");
     EXPECT_EQ(velmora::forms().waveselect->waveName(484), "S:01:00 Sweeper ");
     EXPECT_EQ(velmora::forms().waveselect->waveName(515), "S:01:31 Seq 31  ");
-    EXPECT_EQ(velmora::forms().waveselect->waveName(516), "S:02:00 Old     ");
+    EXPECT_EQ(velmora::forms().waveselect->waveName(516), "S:02:00 Old       ");
     EXPECT_EQ(state().WsUpdatingControls, 0);
 }
 
@@ -124,13 +144,14 @@ TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdl
         calls.clear();
         velmora::forms().state.get();
         state().TransferState = c.tag;
-        // A ROM bank: not listed, but the transfer goes on all the same.
+        // A ROM bank: listed into the directory and its records without an automatic copy; the
+        // transfer goes on all the same.
         dispatch(wstest::waveSequenceBankDump(2));
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(state().TransferState, "xxxx");
         EXPECT_FALSE(velmora::forms().state.isLoaded());
     }
-    EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"wswaves.dtn"});
 }
 
 TEST_F(WaveSequenceBankTest, ABankOfAnyOtherLengthChangesNothing) {

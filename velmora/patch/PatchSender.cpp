@@ -1,0 +1,58 @@
+#include "velmora/patch/PatchSender.h"
+
+#include "velmora/State.h"
+#include "velmora/data/PatchParameterMap.h"
+#include "velmora/midi/SysexSender.h"
+
+namespace velmora {
+
+namespace {
+
+void sendSelect(const QByteArray& valueBytes, int oscillator) {
+    SendParameterChange(0x41, OscillatorSelectParameter, valueBytes);
+    state().LastOscillatorSelect = oscillator;
+}
+
+bool send(const PatchParameter& parameter, const QByteArray& valueBytes, int index) {
+    VelmoraState& s = state();
+    if (s.WsUpdatingControls == 1) return false;
+    if (parameter.group == PatchParameterGroup::Selected) {
+        if (index < 0 || index > 3) return false;
+        if (s.LastOscillatorSelect != index) SendOscillatorSelectWindowForm(index);
+    }
+    SendParameterChange(parameter.function, parameter.number, valueBytes);
+    return true;
+}
+
+} // namespace
+
+bool SendPatchParameter(int number, int value, int index) {
+    const auto parameter = patchParameter(number);
+    if (!parameter) return false;
+    const auto valueBytes = patchValueBytes(*parameter, value);
+    if (!valueBytes || !send(*parameter, *valueBytes, index)) return false;
+    if (parameter->store) {
+        const int element = parameter->group == PatchParameterGroup::Numbered ? parameter->oscillator : index;
+        parameter->store(state(), element, parameter->slot, value);
+    }
+    return true;
+}
+
+bool SendPatchParameterBytes(int number, const QByteArray& valueBytes, int index) {
+    const auto parameter = patchParameter(number);
+    return parameter && send(*parameter, valueBytes, index);
+}
+
+void SendOscillatorSelectWindowForm(int oscillator) {
+    sendSelect(oscillatorSelectWindowForm(oscillator), oscillator);
+}
+
+void SendOscillatorSelectEnvelopeForm(int oscillator) {
+    sendSelect(oscillatorSelectEnvelopeForm(oscillator), oscillator);
+}
+
+void SendOscillatorSelectSequenceForm() {
+    sendSelect(oscillatorSelectSequenceForm(), 0);
+}
+
+} // namespace velmora

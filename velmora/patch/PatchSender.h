@@ -1,0 +1,27 @@
+#pragma once
+
+// The one way the patch editors send a patch parameter and keep the tables in step with what was
+// sent. A selected-group parameter names the oscillator it is meant for; when the last oscillator
+// select named another one, the select for it goes out first, so a value never lands on an oscillator
+// the editor does not show. Nothing is sent while WsUpdatingControls is set.
+
+#include <QByteArray>
+
+namespace velmora {
+
+// Sends parameter `number` with `value` coded by its rule of PatchParameterMap and writes the value
+// back into the patch tables. `index` is the oscillator for selected-group parameters, the point or
+// segment element for the vector times and mixes, and unused otherwise. False when nothing was sent:
+// a number outside the map, a rule whose text the caller gives, or controls being filled.
+bool SendPatchParameter(int number, int value, int index = 0);
+
+// The same with the value text given by the caller (the wave, the mute's level text, the vector point
+// and segment selects); nothing is written back.
+bool SendPatchParameterBytes(int number, const QByteArray& valueBytes, int index = 0);
+
+// The oscillator select in its three forms; each remembers the oscillator it named.
+void SendOscillatorSelectWindowForm(int oscillator);
+void SendOscillatorSelectEnvelopeForm(int oscillator);
+void SendOscillatorSelectSequenceForm();
+
+} // namespace velmora

@@ -1,0 +1,73 @@
+#include "velmora/patch/WaveDirectory.h"
+
+#include "velmora/Forms.h"
+#include "velmora/ProgramFolder.h"
+#include "velmora/State.h"
+#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/librarian/MessageWindow.h"
+
+#include <QFileInfo>
+
+namespace velmora {
+
+namespace {
+
+WsModel chosenModel() {
+    return static_cast<WsModel>(state().SynthModel);
+}
+
+// The file's content, or none when it exists but cannot be read; the user hears of that once a run.
+std::optional<QByteArray> readWaveDirectoryFile(const QString& path) {
+    const std::optional<QByteArray> bytes = readRecordFileForRewrite(path);
+    if (!bytes && !state().WaveNamesUnreadableReported) {
+        state().WaveNamesUnreadableReported = true;
+        ShowMessage(path + "\n" + "File could not be read!", "Velmora");
+    }
+    return bytes;
+}
+
+void writeWaveDirectoryFile(const QString& path, const QByteArray& bytes) {
+    if (!writeWholeFile(path, bytes)) ShowMessage(path + "\n" + "File could not be written!", "Velmora");
+}
+
+void loadFromFile(bool clearSelection) {
+    const QString path = programFile(WaveDirectoryFileName);
+    std::optional<QByteArray> bytes = readWaveDirectoryFile(path);
+    if (bytes && !QFileInfo::exists(path)) {
+        // Written whole at once, so that every later record write finds the whole layout.
+        *bytes = placeholderWaveDirectoryFile();
+        writeWaveDirectoryFile(path, *bytes);
+    }
+    state().WaveNames.load(bytes.value_or(QByteArray()), chosenModel());
+    if (forms().waveselect.isLoaded()) forms().waveselect->ShowDirectory(clearSelection);
+}
+
+} // namespace
+
+void LoadWaveNameList() {
+    loadFromFile(true);
+}
+
+void EnsureWaveNameList() {
+    const WaveDirectory& directory = state().WaveNames;
+    if (directory.count() == 0 || directory.model() != chosenModel()) loadFromFile(false);
+}
+
+void WriteWaveNameRecords(int first, int count) {
+    const WaveDirectory& directory = state().WaveNames;
+    const auto firstRecord = waveRecordOfPosition(first, directory.model());
+    if (!firstRecord || count < 1) return;
+    QList<QByteArray> records;
+    for (int position = first; position < first + count; ++position) {
+        // Records of one write are consecutive in the file; a bank never spans two blocks.
+        if (waveRecordOfPosition(position, directory.model()) != *firstRecord + (position - first)) return;
+        records.append(directory.entry(position).toLatin1());
+    }
+    const QString path = programFile(WaveDirectoryFileName);
+    const std::optional<QByteArray> existing = readWaveDirectoryFile(path);
+    if (!existing) return;
+    writeWaveDirectoryFile(path, waveDirectoryFileWith(*existing, *firstRecord, records));
+}
+
+} // namespace velmora
