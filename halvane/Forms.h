@@ -11,6 +11,7 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"
+#include "halvane/library/LibraryWindow.h"
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/library/MenuStandIns.h"
 #include "halvane/play/DrumKeyCalibration.h"

@@ -8,6 +8,7 @@
 #include "halvane/data/X3Banks.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -167,6 +168,13 @@ struct X3LibraryState {
     // Lib_PR, Lib_FX, DrLib).
     std::array<QString, 32> LibraryLastFolders;
     int ConfirmDialogResult = 0; // the confirm window's last button: 1 "OK", 0 "Cancel"
+    // The libraries' records for the whole run, also while their windows are closed; entry n - 1
+    // is shown on library grid row n.
+    QList<QByteArray> ProgramLibraryContents;
+    QList<QByteArray> CombinationLibraryContents;
+    // The last multi-row copy of each library.
+    QList<QByteArray> ProgramMultiClipboard;
+    QList<QByteArray> CombinationMultiClipboard;
 };
 
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,

@@ -15,8 +15,6 @@ void Lib_FX::Load_FX_Files(const QString& path) {
     SourceFilePath = path;
 }
 
-Lib_PR::Lib_PR() : X3LibraryStandIn(X3WindowEntry::Lib_PR, QStringLiteral("Program Library")) {}
-Lib_CB::Lib_CB() : X3LibraryStandIn(X3WindowEntry::Lib_CB, QStringLiteral("Combination Library")) {}
 Lib_FX::Lib_FX() : X3LibraryStandIn(X3WindowEntry::Lib_FX, QStringLiteral("Effect Library")) {}
 DrLib::DrLib() : X3StandInWindow(X3WindowEntry::DrLib, QStringLiteral("Drum Sound Library")) {}
 SndMut::SndMut() : X3StandInWindow(X3WindowEntry::SndMut, QStringLiteral("Program Genetics")) {}

@@ -17,15 +17,7 @@ public:
     QString LibraryFilePath; // the file "Save" will write to
 };
 
-// The program and combination libraries and the effect library.
-class Lib_PR : public X3LibraryStandIn {
-public:
-    Lib_PR();
-};
-class Lib_CB : public X3LibraryStandIn {
-public:
-    Lib_CB();
-};
+// The effect library.
 class Lib_FX : public X3LibraryStandIn {
 public:
     Lib_FX();

@@ -1,0 +1,306 @@
+#include "halvane/library/LibraryEditing.h"
+
+#include "halvane/data/CollectionRange.h"
+#include "halvane/data/X3Banks.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+
+namespace halvane {
+
+namespace {
+constexpr int kNameCharacters = 10;
+} // namespace
+
+X3LibraryEditing::X3LibraryEditing(X3LibraryGrid* gridX, X3LibraryGrid* gridY, const X3LibraryLists& lists,
+                                   const X3SourceBankLink& bankLink, QWidget* window)
+    : QObject(window), GridX(gridX), GridY(gridY), m_lists(lists), m_bankLink(bankLink) {
+    ReText = new QLineEdit(GridX->viewport());
+    ReText->setMaxLength(GridX->kind().nameLength);
+    ReText->hide();
+    ReText->installEventFilter(this);
+
+    mnuEd = new QMenu(QStringLiteral("&Edit"), window);
+    mnuC = mnuEd->addAction(QStringLiteral("&Copy"), this, &X3LibraryEditing::mnuC_Click);
+    mnuC->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuPA = mnuEd->addAction(QStringLiteral("&Paste Add"), this, &X3LibraryEditing::mnuPA_Click);
+    mnuPA->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuCut = mnuEd->addAction(QStringLiteral("C&ut"), this, &X3LibraryEditing::mnuCut_Click);
+    mnuCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    mnuDel = mnuEd->addAction(QStringLiteral("&Delete"), this, &X3LibraryEditing::mnuDel_Click);
+    mnuDel->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    mnuSort = mnuEd->addAction(QStringLiteral("Sort"), this, &X3LibraryEditing::mnuSort_Click);
+    connect(mnuEd, &QMenu::aboutToShow, this, &X3LibraryEditing::setEditMenuState);
+
+    for (X3LibraryGrid* grid : {GridX, GridY}) {
+        grid->installEventFilter(this);
+        connect(grid, &QTableWidget::currentCellChanged, this,
+                [this, grid](int row, int column, int previousRow, int previousColumn) {
+                    cellEntered(grid, row, column, previousRow, previousColumn);
+                });
+        connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid](int row, int column) {
+            if (column == 1) openRenameBox(grid, row);
+        });
+    }
+    m_viewportX = GridX->viewport();
+    m_viewportX->installEventFilter(this);
+    GridX->viewport()->setMouseTracking(false);
+}
+
+void X3LibraryEditing::showSource(int sourceIndex, const QList<QByteArray>& records) {
+    SourceIndex = sourceIndex;
+    SourceList = records;
+    GridY->clearRecords();
+    GridY->setRowCount(int(records.size()) + 1);
+    for (int row = 1; row <= records.size(); ++row)
+        GridY->FillLibraryRow(records[row - 1], row);
+}
+
+void X3LibraryEditing::refillLibrary() {
+    GridX->setUpdatesEnabled(false);
+    GridX->clearRecords();
+    GridX->setRowCount(int(contents().size()) + 1);
+    for (int row = 1; row <= contents().size(); ++row)
+        GridX->FillLibraryRow(contents()[row - 1], row);
+    GridX->setUpdatesEnabled(true);
+}
+
+void X3LibraryEditing::PasteAdd(const QByteArray& record) {
+    LibraryChanged = 1;
+    if (!contents().isEmpty()) {
+        const int row = GridX->Row() == 0 ? 1 : GridX->Row();
+        contents().insert(row - 1, record);
+        GridX->InsertLibraryRow(record, row);
+        GridX->renumber();
+        return;
+    }
+    contents().append(record);
+    GridX->setRowCount(GridX->rowCount() + 1);
+    GridX->FillLibraryRow(record, GridX->lastRow());
+    GridX->setCurrentCell(GridX->lastRow(), 1);
+}
+
+void X3LibraryEditing::mnuC_Click() {
+    if (renameBoxShown()) return;
+    X3LibraryGrid* grid = FocusGrid == 0 ? GridX : GridY;
+    const QList<QByteArray>& list = FocusGrid == 0 ? contents() : SourceList;
+    const int row = grid->Row();
+    if (row == 0) return;
+    *m_lists.clipboard = list.value(row - 1);
+    m_lists.multiClipboard->clear();
+    const int selectionRow = grid->RowSel() == 0 ? 1 : grid->RowSel();
+    if (row != selectionRow) CopyCollectionRange(row, selectionRow, list, *m_lists.multiClipboard);
+}
+
+void X3LibraryEditing::mnuPA_Click() {
+    if (renameBoxShown() || m_lists.clipboard->size() < GridX->kind().recordSize || FocusGrid == 1) return;
+    LibraryChanged = 1;
+    if (m_lists.multiClipboard->size() < 2) {
+        PasteAdd(*m_lists.clipboard);
+        return;
+    }
+    const QList<QByteArray> records = *m_lists.multiClipboard;
+    for (const QByteArray& record : records)
+        PasteAdd(record);
+}
+
+void X3LibraryEditing::mnuCut_Click() {
+    if (renameBoxShown() || FocusGrid != 0) return;
+    mnuC_Click();
+    mnuDel_Click();
+}
+
+void X3LibraryEditing::mnuDel_Click() {
+    if (renameBoxShown() || GridX->Row() == 0 || FocusGrid == 1) return;
+    LibraryChanged = 1;
+    RemoveGridRows(GridX->Row(), GridX->RowSel(), *GridX, contents());
+    GridX->renumber();
+}
+
+void X3LibraryEditing::mnuSort_Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<QString> names;
+    for (const QByteArray& record : contents())
+        names.append(QString::fromLatin1(record.left(kNameCharacters)));
+    QList<QByteArray> sorted;
+    for (int position : librarySortOrder(names))
+        sorted.append(contents()[position]);
+    contents() = sorted;
+    // A sorted library differs from its file, so replacing it asks "Save?" first.
+    LibraryChanged = 1;
+    refillLibrary();
+    QApplication::restoreOverrideCursor();
+}
+
+void X3LibraryEditing::setEditMenuState() {
+    if (FocusGrid == 0) {
+        const bool row = GridX->Row() != 0;
+        mnuPA->setEnabled(m_lists.clipboard->size() >= GridX->kind().recordSize);
+        mnuC->setEnabled(row);
+        mnuCut->setEnabled(row);
+        mnuDel->setEnabled(row);
+        mnuSort->setEnabled(true);
+        return;
+    }
+    mnuPA->setEnabled(false);
+    mnuCut->setEnabled(false);
+    mnuDel->setEnabled(false);
+    mnuSort->setEnabled(false);
+    mnuC->setEnabled(GridY->Row() != 0);
+}
+
+void X3LibraryEditing::SwapLibraryRows(int p, int q) {
+    const int last = GridX->lastRow();
+    if (last <= 1 || p <= 0 || q <= 0 || p > last || q > last || p == q || p > contents().size() ||
+        q > contents().size())
+        return;
+    for (int column = 1; column < GridX->columnCount(); ++column) {
+        const QString text = GridX->cellText(p, column);
+        GridX->setCellText(p, column, GridX->cellText(q, column));
+        GridX->setCellText(q, column, text);
+    }
+    contents().swapItemsAt(p - 1, q - 1);
+    LibraryChanged = 1;
+}
+
+void X3LibraryEditing::openRenameBox(X3LibraryGrid* grid, int row) {
+    if (row <= 0 || row > grid->lastRow()) return;
+    // Only the library's own records and the RAM banks A and B can be renamed.
+    if (grid == GridY && SourceIndex != 0 && SourceIndex != 1) return;
+    FocusGrid = grid == GridX ? 0 : 1;
+    m_renameGrid = grid;
+    ReText->setParent(grid->viewport());
+    ReText->setGeometry(grid->visualItemRect(grid->item(row, 1)));
+    ReText->setText(grid->cellText(row, 1));
+    ReText->setProperty("tag", row);
+    ReText->raise();
+    ReText->show();
+    ReText->setFocus();
+    emit renameBoxOpened();
+}
+
+void X3LibraryEditing::commitRename() {
+    if (!ReText->isVisible() || !m_renameGrid) return;
+    const int row = ReText->property("tag").toInt();
+    const QByteArray name =
+        ReText->text().toLatin1().left(kNameCharacters).leftJustified(kNameCharacters, ' ');
+    const QString shown = QString::fromLatin1(name);
+    ReText->hide();
+    if (m_renameGrid == GridX && row <= contents().size()) {
+        GridX->setCellText(row, 1, shown);
+        contents()[row - 1].replace(0, kNameCharacters, name);
+        // A renamed library differs from its file, so replacing it asks "Save?" first.
+        LibraryChanged = 1;
+    } else if (m_renameGrid == GridY && row <= SourceList.size() && m_bankLink.banks) {
+        GridY->setCellText(row, 1, shown);
+        QByteArray record = m_bankLink.banks->record(SourceIndex, row - 1);
+        record.replace(0, kNameCharacters, name);
+        m_bankLink.banks->setRecord(SourceIndex, row - 1, record);
+        SourceList[row - 1] = m_bankLink.banks->record(SourceIndex, row - 1);
+        QListWidget* list = m_bankLink.mainList ? m_bankLink.mainList() : nullptr;
+        if (list && m_bankLink.currentBank && *m_bankLink.currentBank == SourceIndex && list->item(row - 1))
+            list->item(row - 1)->setText(list->item(row - 1)->text().left(4) + shown);
+    }
+    m_renameGrid = nullptr;
+    emit renameBoxClosed();
+}
+
+void X3LibraryEditing::gridFocused(X3LibraryGrid* grid) {
+    FocusGrid = grid == GridX ? 0 : 1;
+    GridX->setFrameShape(grid == GridX ? QFrame::Box : QFrame::NoFrame);
+    GridY->setFrameShape(grid == GridY ? QFrame::Box : QFrame::NoFrame);
+}
+
+void X3LibraryEditing::cellEntered(X3LibraryGrid* grid, int row, int column, int previousRow,
+                                   int previousColumn) {
+    if (previousRow > 0 && previousColumn >= 0 && previousRow <= grid->lastRow())
+        grid->setCellBackground(previousRow, previousColumn, X3LibraryColours::lightGrey());
+    if (row > 0 && column >= 0) grid->setCellBackground(row, column, X3LibraryColours::currentCell());
+    X3LibraryGrid* other = grid == GridX ? GridY : GridX;
+    if (other->currentRow() > 0 && other->currentColumn() >= 0)
+        other->setCellBackground(other->currentRow(), other->currentColumn(), X3LibraryColours::lightGrey());
+}
+
+bool X3LibraryEditing::inNumberColumn(int x) const {
+    return x > 0 && x < twipsToPixels(390);
+}
+
+void X3LibraryEditing::shiftDragRows(int row) {
+    if (DragRows[1] > GridX->lastRow()) DragRows[1] = 1;
+    DragRows[0] = DragRows[1];
+    DragRows[1] = row;
+    if (row == 0) DragRows = {1, 1};
+}
+
+void X3LibraryEditing::libraryMousePress(QMouseEvent* event) {
+    if (FocusGrid == 1) return;
+    const int pressed = GridX->rowAt(int(event->position().y()));
+    shiftDragRows(pressed < 0 ? GridX->Row() : pressed);
+    if (event->button() == Qt::RightButton) {
+        setEditMenuState();
+        mnuEd->popup(event->globalPosition().toPoint());
+        emit popUpMenu(event->globalPosition().toPoint());
+    }
+}
+
+void X3LibraryEditing::libraryMouseMove(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || GridX->currentColumn() != 0) return;
+    const int x = int(event->position().x());
+    if (inNumberColumn(x)) {
+        GridX->viewport()->setCursor(Qt::SizeVerCursor);
+        const int over = GridX->rowAt(int(event->position().y()));
+        emit statusText(QStringLiteral(" ") + GridX->cellText(GridX->Row(), 1) + QStringLiteral(" <-> ") +
+                        GridX->cellText(over < 0 ? GridX->RowSel() : over, 1));
+    } else {
+        GridX->viewport()->unsetCursor();
+        emit statusText(QString());
+    }
+}
+
+void X3LibraryEditing::libraryMouseRelease(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || GridX->currentColumn() != 0 || GridX->Row() == 0) return;
+    if (inNumberColumn(int(event->position().x()))) {
+        const int over = GridX->rowAt(int(event->position().y()));
+        shiftDragRows(over < 0 ? GridX->RowSel() : over);
+        SwapLibraryRows(DragRows[0], DragRows[1]);
+    }
+    GridX->viewport()->unsetCursor();
+}
+
+bool X3LibraryEditing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ReText) {
+        if (event->type() == QEvent::FocusOut)
+            commitRename();
+        else if (event->type() == QEvent::KeyRelease &&
+                 (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter))
+            commitRename();
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && (watched == GridX || watched == GridY)) {
+        gridFocused(static_cast<X3LibraryGrid*>(watched));
+        return false;
+    }
+    if (watched == m_viewportX) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            libraryMousePress(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseMove:
+            libraryMouseMove(static_cast<QMouseEvent*>(event));
+            break;
+        case QEvent::MouseButtonRelease:
+            // The view has ended its selection first, so the row where the drag ended is known.
+            libraryMouseRelease(static_cast<QMouseEvent*>(event));
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace halvane

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "halvane/library/LibraryGrid.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QObject>
+#include <array>
+#include <functional>
+
+class QListWidget;
+
+// The editing of a library window's two grids: the library grid `GridX` shows the library's
+// records, the source grid `GridY` a bank or a file to take records from. Copy, paste, cut, delete,
+// sort, swapping rows by a drag in the number column, renaming in the box `ReText`, the Edit menu's
+// enable states and the focus and current-cell colours.
+namespace halvane {
+
+class X3RecordBanks;
+
+// Where a renamed source row of a RAM bank also shows: the main window's list of the bank.
+struct X3SourceBankLink {
+    X3RecordBanks* banks = nullptr;
+    const int* currentBank = nullptr;
+    // The main window's list (AMAIN.ProgList or CombList) when the main window is loaded.
+    std::function<QListWidget*()> mainList;
+};
+
+class X3LibraryEditing : public QObject {
+    Q_OBJECT
+public:
+    X3LibraryEditing(X3LibraryGrid* gridX, X3LibraryGrid* gridY, const X3LibraryLists& lists,
+                     const X3SourceBankLink& bankLink, QWidget* window);
+
+    X3LibraryGrid* GridX;
+    X3LibraryGrid* GridY;
+    QLineEdit* ReText;
+
+    // The Edit menu and its commands.
+    QMenu* mnuEd;
+    QAction* mnuC;
+    QAction* mnuPA;
+    QAction* mnuCut;
+    QAction* mnuDel;
+    QAction* mnuSort;
+
+    int FocusGrid = 0; // 0 library grid, 1 source grid
+    int LibraryChanged = 0;
+    int SourceIndex = -1; // 0 .. 4 the banks A .. GM, 5 a file
+    QList<QByteArray> SourceList;
+    std::array<int, 2> DragRows{1, 1};
+
+    // Fills the source grid from `records` (SourceList).
+    void showSource(int sourceIndex, const QList<QByteArray>& records);
+    // Refills the library grid from the library's contents.
+    void refillLibrary();
+
+    void PasteAdd(const QByteArray& record);
+    void PasteToLib() { mnuPA_Click(); }
+    void SwapLibraryRows(int p, int q);
+
+    void mnuC_Click();
+    void mnuPA_Click();
+    void mnuCut_Click();
+    void mnuDel_Click();
+    void mnuSort_Click();
+    // Sets the commands' enable states for the focused grid.
+    void setEditMenuState();
+
+    bool renameBoxShown() const { return ReText->isVisible(); }
+    // Opens the rename box over the name cell of `row` in `grid`, where renaming is allowed.
+    void openRenameBox(X3LibraryGrid* grid, int row);
+    void commitRename();
+
+signals:
+    // The rename box took or gave back the focus; the window stops or resumes playing keys.
+    void renameBoxOpened();
+    void renameBoxClosed();
+    // The status text of a drag in the number column.
+    void statusText(const QString& text);
+    // A grid asks for the Edit menu as a pop-up.
+    void popUpMenu(const QPoint& globalPosition);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<QByteArray>& contents() { return *m_lists.contents; }
+    void gridFocused(X3LibraryGrid* grid);
+    void cellEntered(X3LibraryGrid* grid, int row, int column, int previousRow, int previousColumn);
+    bool inNumberColumn(int x) const;
+    void shiftDragRows(int row);
+    void libraryMousePress(QMouseEvent* event);
+    void libraryMouseMove(QMouseEvent* event);
+    void libraryMouseRelease(QMouseEvent* event);
+
+    X3LibraryLists m_lists;
+    X3SourceBankLink m_bankLink;
+    X3LibraryGrid* m_renameGrid = nullptr;
+    // Kept so events met while the grid is torn down are told apart without asking it.
+    QObject* m_viewportX = nullptr;
+};
+
+} // namespace halvane

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "halvane/library/FolderLists.h"
+#include "halvane/library/LibraryEditing.h"
+#include "halvane/library/LibraryLayout.h"
+#include "halvane/library/LibraryStandIns.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+// The frame the program and combination libraries share: the file panel on the left that can be
+// hidden, the library grid, the source grid with the bank panel under it, and the status bar.
+namespace halvane {
+
+// What differs between the program and the combination library.
+struct X3LibraryWindowKind {
+    X3LibraryGridKind grid;
+    QString filePattern;               // "*.npl", "*.ncl"
+    QString listFileName;              // "pr_lib.ini", "cb_lib.ini"
+    QStringList* remembered = nullptr; // ProgramLibraryFileList, CombinationLibraryFileList
+    X3LibraryLists lists;
+    X3SourceBankLink bankLink;
+};
+
+// The name list: the file names without their extension. Its keys always play the X3.
+class X3NameList : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Pressing the left button on a chosen name and moving drags the list, carrying the name.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QPoint m_pressAt{-1, -1};
+    void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+class X3LibraryWindow : public X3LibraryStandIn {
+    Q_OBJECT
+public:
+    X3LibraryWindow(int loadedEntry, const QString& caption, const X3LibraryWindowKind& kind);
+
+    void onLoad() override;
+    void onUnload() override;
+
+    X3LibraryGrid* GridX;
+    X3LibraryGrid* GridY;
+    X3LibraryEditing* editing;
+
+    QFrame* FilePanel;
+    X3DriveList* Drive1;
+    X3FolderList* Dir1;
+    QLabel* MoveBar;
+    X3NameList* List1;
+    X3FileList* File1;
+    QFrame* BkPanel;
+    QCheckBox* Check4;
+    QPushButton* SSCommand1;
+    QLabel* labelPL;
+    QLabel* labelBK;
+    QAction* mnuSF;
+    QTimer* Timer1;
+
+    bool FilePanelShown = false;
+
+    void mnuSF_Click();
+    void FillFileNameList();
+    // Lays the window out for its height; a lower window springs back.
+    void layOut();
+    // Ends a splitter move (the timer's tick).
+    void Timer1_Timer();
+    // What a control or files dropped on the grids hand to the window; the library's own loading
+    // decides what to take. Until then the window keeps what came last.
+    void GridX_DragDrop(const QString& sourceText, const QStringList& paths);
+    void GridY_DragDrop(const QString& sourceText, const QStringList& paths);
+    QString lastDropText;
+    QStringList lastDropPaths;
+
+    // Moves the splitter bar to `barTop` (twips within the file panel), as a drag does.
+    void moveSplitterTo(int barTopTwips);
+
+    // Window geometry in twips.
+    int heightTwips() const { return height() * 15; }
+    int widthTwips() const { return width() * 15; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeFilePanel();
+
+    X3LibraryWindowKind m_kind;
+    bool m_layingOut = false;
+    int m_splitterGrab = -1;
+};
+
+} // namespace halvane
+
+namespace halvane {
+
+// The program library and the combination library.
+class Lib_PR : public X3LibraryWindow {
+    Q_OBJECT
+public:
+    Lib_PR();
+};
+class Lib_CB : public X3LibraryWindow {
+    Q_OBJECT
+public:
+    Lib_CB();
+};
+
+} // namespace halvane
