@@ -12,6 +12,7 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/midi/PartParameters.h"
@@ -209,24 +210,6 @@ QLabel* panel(QWidget* parent) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
 }
-
-// A value panel that reports a mouse click.
-class ClickablePanel : public QLabel {
-public:
-    ClickablePanel(QWidget* parent, std::function<void()> onClick)
-        : QLabel(parent), m_onClick(std::move(onClick)) {
-        setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_onClick();
-    }
-
-private:
-    std::function<void()> m_onClick;
-};
 
 QLineEdit* nameBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);

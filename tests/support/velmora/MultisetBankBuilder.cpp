@@ -16,7 +16,10 @@ MultisetBankBuilder MultisetBankBuilder::adOrEx(int channel, int function) {
 }
 
 MultisetBankBuilder MultisetBankBuilder::sr(int channel) {
-    return MultisetBankBuilder(0x62, channel, 7563);
+    MultisetBankBuilder bank(0x62, channel, 7563);
+    for (int set = 0; set < 32; ++set)
+        bank.name(set, QByteArray(16, ' '));
+    return bank;
 }
 
 MultisetBankBuilder& MultisetBankBuilder::raw(int pos, int value) {

@@ -10,7 +10,8 @@ namespace wstest {
 
 class MultisetBankBuilder {
 public:
-    // A/D and EX: 2761 bytes, function 55 (an A/D file may carry 5E). SR: 7563 bytes, function 62.
+    // A/D and EX: 2761 bytes, function 55 (an A/D file may carry 5E). SR: 7563 bytes, function 62,
+    // every name slot 16 blanks.
     static MultisetBankBuilder adOrEx(int channel = 0, int function = 0x55);
     static MultisetBankBuilder sr(int channel = 0);
 

@@ -144,7 +144,8 @@ TEST(MultisetBank, ListsTheSrNamesWithBlanksForUnusedCharacters) {
     EXPECT_EQ((*entries)[0], QString("00    ") + QChar(0x7F) + "Fifteen chars!");
     EXPECT_EQ((*entries)[1], "01    Fourteen chars");
     EXPECT_EQ((*entries)[5], "05    Pad Split Zone");
-    EXPECT_EQ((*entries)[31], "31    Last" + QString(10, QChar(0)));
+    EXPECT_EQ((*entries)[31], "31    Last          ");
+    EXPECT_EQ((*entries)[2], "02                  ");
     EXPECT_EQ(MultisetBankBuilder::nameSlot(31), 5512 + 32 * 31);
 
     EXPECT_FALSE(multisetNameEntries(bank.left(7562)));
