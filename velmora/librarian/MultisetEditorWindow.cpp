@@ -165,8 +165,10 @@ void multi::onLoad() {
     for (ClickablePanel* routing : fxrp)
         routing->setVisible(model == WsModel::SR);
     const int positions = static_cast<int>(banksOf(model).size());
+    MultisetUpdatingControls = 1; // the first entry becomes the choice: no part chose it
     for (int position = 0; position < positions; ++position)
         bnc->addItem(QString::number(position + 1).rightJustified(2));
+    MultisetUpdatingControls = 0;
 }
 
 void multi::onActivate() {

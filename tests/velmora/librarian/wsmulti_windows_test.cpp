@@ -72,10 +72,11 @@ protected:
                 for (int n = 0; n < 50; ++n)
                     main.comboperf[list]->addItem(QString("%1 L%2 Perf %1").arg(n, 2, 10, QChar('0')).arg(list, 2, 10, QChar('0')));
         }
+        takeReceived();
         for (QAction* action : main.findChildren<QAction*>())
             if (action->text() == "Edit Multisets") action->trigger();
         testsupport::processPendingEvents();
-        takeReceived();
+        EXPECT_TRUE(takeReceived().isEmpty()); // opening sends nothing
         return *velmora::forms().multi.get();
     }
     mulsel& openMulsel(multi& editor) {
