@@ -10,6 +10,8 @@
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/MicroTuneWindow.h"
+#include "velmora/librarian/MultisetEditorWindow.h"
+#include "velmora/librarian/MultisetSelectWindow.h"
 #include "velmora/librarian/PartControlsWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/SplashWindow.h"

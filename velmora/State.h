@@ -2,6 +2,7 @@
 
 #include "velmora/data/EffectBlock.h"
 #include "velmora/data/EffectSlots.h"
+#include "velmora/data/MultisetBank.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/WaveDirectory.h"
@@ -177,6 +178,12 @@ struct WriteState {
     bool ItemSaveRequestPending = false; // "save" was set for a single item; it lapses after a while
 };
 
+// The multiset decoded last, as the multiset editor shows and edits it, and which set of the held
+// bank (MultisetBankData) the decoders decode.
+struct MultisetState : MultisetTables {
+    int CurrentMultisetNumber = 0; // 0 .. 15, SR 0 .. 31
+};
+
 struct VelmoraState : SynthesizerState,
                       SenderState,
                       PortState,
@@ -190,7 +197,8 @@ struct VelmoraState : SynthesizerState,
                       EffectsState,
                       ReceiveState,
                       WriteState,
-                      AnalogInputState {};
+                      AnalogInputState,
+                      MultisetState {};
 
 // The one state object of the run.
 VelmoraState& state();

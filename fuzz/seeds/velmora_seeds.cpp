@@ -2,6 +2,7 @@
 // the choice bytes its target reads first.
 
 #include "seeds/SeedWriter.h"
+#include "support/velmora/MultisetBankBuilder.h"
 #include "support/velmora/SettingsFileText.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "support/velmora/WsDumpBuilder.h"
@@ -183,6 +184,21 @@ int main(int argc, char** argv) {
     const QByteArray tuning = wstest::microTuneDump({{0, 0, -99}, {5, 7, 42}, {11, 11, 99}});
     seeds.add("velmora_micro_tune_fuzzer", tuning);
     seeds.add("velmora_micro_tune_fuzzer", "wsr" + tuning.mid(3));
+    // Multiset banks: model, file or message, shape, set, list click.
+    const QByteArray srMultisets = wstest::MultisetBankBuilder::sr()
+                                       .fxChannel(0, 16)
+                                       .part(0, 0, 1, 2, 7, 100)
+                                       .routing(0, 0, 105)
+                                       .name(5, "Layered Pads")
+                                       .part(20, 3, 1, 11, 49, 127)
+                                       .message();
+    const QByteArray adMultisets = wstest::MultisetBankBuilder::adOrEx().part(3, 15, 1, 4, 12, 64).message();
+    seeds.add("velmora_multiset_bank_fuzzer", bytes({0, 0, 0, 2, 6}), srMultisets);
+    seeds.add("velmora_multiset_bank_fuzzer", bytes({0, 1, 0, 22, 22}), "wsr" + srMultisets.mid(3));
+    seeds.add("velmora_multiset_bank_fuzzer", bytes({1, 1, 0, 5, 4}), adMultisets);
+    seeds.add("velmora_multiset_bank_fuzzer", bytes({1, 1, 0, 5, 4}),
+              wstest::MultisetBankBuilder::adOrEx(0, 0x5E).message());
+    seeds.add("velmora_multiset_bank_fuzzer", bytes({2, 0, 0, 5, 0}), adMultisets);
     seeds.add("velmora_analog_input_file_fuzzer", QByteArray(40, '0'));
     seeds.add("velmora_analog_input_file_fuzzer", QByteArray("127 9 16 3  1010011099 42 0  7  1abcdefg"));
 

@@ -7,12 +7,6 @@
 
 namespace velmora {
 
-multi::multi() {
-    setWindowTitle("Multiset Editor");
-}
-mulsel::mulsel() {
-    setWindowTitle("Select Multiset");
-}
 unpk::unpk() {
     setWindowTitle("WS Bank Sysex Manager");
 }

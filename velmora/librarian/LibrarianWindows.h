@@ -7,20 +7,6 @@
 
 namespace velmora {
 
-// the multiset editor
-class multi : public forms::Form {
-    Q_OBJECT
-public:
-    multi();
-};
-
-// "Select Multiset"
-class mulsel : public forms::Form {
-    Q_OBJECT
-public:
-    mulsel();
-};
-
 // "WS Bank Sysex Manager"
 class unpk : public forms::Form {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/midi/PartParameters.h"

@@ -7,6 +7,7 @@
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/data/MultisetBank.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/midi/SysexMessages.h"
@@ -148,7 +149,7 @@ void DispatchSysex() {
     case MultisetBankDump::Function:
         // The SR answers with its own function; this one is neither kept nor read there.
         if (model == WsModel::SR) break;
-        s.MultisetBankData = message;
+        if (!keep(s.MultisetBankData, message, isReceivedMultisetBank(message))) break;
         s.ReceivedMessage.clear();
         runCallPoint(model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX);
         break;
@@ -158,7 +159,7 @@ void DispatchSysex() {
         if (message.size() == MicroTuneDump::Length) runCallPoint(points.MicroTuneDumpArrived);
         break;
     case MultisetBankDump::FunctionSR:
-        s.MultisetBankData = message;
+        if (!keep(s.MultisetBankData, message, isReceivedMultisetBank(message))) break;
         s.ReceivedMessage.clear();
         runCallPoint(points.ParseMultisetSR);
         runCallPoint(points.ListMultisetNamesSR);

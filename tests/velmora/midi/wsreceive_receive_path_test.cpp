@@ -102,10 +102,14 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         {"system setup", 0x51, 71, 0, SystemDump, false, {"DecodeSystemSetupDump"}},
         {"micro-tune of 297 bytes", 0x5A, 297, 0, SystemDump, false, {"MicroTuneDumpArrived"}},
         {"micro-tune of 296 bytes", 0x5A, 296, 0, SystemDump, false, {}},
-        {"multisets on the EX", 0x55, 40, 2, MultisetBank, false, {"ParseMultisetEX"}},
-        {"multisets on the A/D", 0x55, 40, 1, MultisetBank, false, {"ParseMultisetAD"}},
-        {"the A/D's multisets on the SR", 0x55, 40, 0, None, true, {}},
-        {"multisets on the SR", 0x62, 40, 0, MultisetBank, false, {"ParseMultisetSR", "ListMultisetNamesSR"}},
+        {"multisets on the EX", 0x55, 2761, 2, MultisetBank, false, {"ParseMultisetEX"}},
+        {"multisets on the A/D", 0x55, 2761, 1, MultisetBank, false, {"ParseMultisetAD"}},
+        {"the A/D's multisets on the SR", 0x55, 2761, 0, None, true, {}},
+        {"multisets on the SR", 0x62, 7563, 0, MultisetBank, false, {"ParseMultisetSR", "ListMultisetNamesSR"}},
+        {"multisets one byte short on the A/D", 0x55, 2760, 1, None, true, {}},
+        {"multisets one byte long on the EX", 0x55, 2762, 2, None, true, {}},
+        {"the SR's multisets cut short", 0x62, 7562, 0, None, true, {}},
+        {"the SR's multisets the A/D's length", 0x62, 2761, 1, None, true, {}},
         {"an unknown function", 0x30, 40, 0, None, true, {}},
     };
     for (const auto& c : cases) {

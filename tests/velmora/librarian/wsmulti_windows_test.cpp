@@ -1,0 +1,484 @@
+#include "velmora/midi/wschains_fixture.h"
+
+#include "support/velmora/MultisetBankBuilder.h"
+#include "velmora/librarian/ClickablePanel.h"
+#include "velmora/librarian/MultisetBankProcedures.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace velmora;
+using wschains::hexBytes;
+using wstest::MultisetBankBuilder;
+
+namespace {
+
+// A parameter change as the synthesizer on channel 0 receives it: function, parameter low 7 bits and
+// high bits, the value text, 00 F7.
+QByteArray change(int function, int parameter, const QByteArray& value) {
+    return QByteArray(1, char(0xF0)) + hexBytes("42 30 28") + char(function) + char(parameter & 0x7F) +
+           char(parameter >> 7) + value + hexBytes("00 F7");
+}
+QByteArray plus(int function, int parameter, int value) {
+    return change(function, parameter, "+" + QByteArray::number(value));
+}
+
+QString folderBeside(const char* name) {
+    const QString folder = QCoreApplication::applicationDirPath() + "/" + name;
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// The SR bank of most tests: set 0 plays four parts with their routing, set 5 is named.
+QByteArray srBank(int channel = 0) {
+    return MultisetBankBuilder::sr(channel)
+        .fxChannel(0, 16)
+        .part(0, 0, 1, 2, 7, 100)  // ROM: list position 10
+        .part(0, 1, 0, 3, 49, 0)   // card: 11
+        .part(0, 2, 1, 9, 12, 64)  // ROM bank 8: 7
+        .part(0, 3, 1, 11, 3, 127) // ROM bank 10: 9
+        .routing(0, 0, 0)
+        .routing(0, 1, 50)
+        .routing(0, 2, 99)
+        .routing(0, 3, 105)
+        .name(0, "First Set")
+        .name(5, "Layered Pads")
+        .fxChannel(5, 2)
+        .part(5, 15, 1, 1, 20, 90)
+        .message();
+}
+
+class MultisetWindows : public wschains::ChainFixture {
+protected:
+    // The main window with every performance list named "NN Lll Perf NN", then the editor opened
+    // from its menu as a user does; what that sent is forgotten.
+    multi& openMulti(WsModel model) {
+        if (!synth) connectSynth();
+        f1& main = openEditor();
+        setModel(model);
+        {
+            const UpdatingControlsScope filling;
+            for (int list = 1; list <= f1::BankListCount; ++list)
+                for (int n = 0; n < 50; ++n)
+                    main.comboperf[list]->addItem(QString("%1 L%2 Perf %1").arg(n, 2, 10, QChar('0')).arg(list, 2, 10, QChar('0')));
+        }
+        takeReceived();
+        for (QAction* action : main.findChildren<QAction*>())
+            if (action->text() == "Edit Multisets") action->trigger();
+        testsupport::processPendingEvents();
+        EXPECT_TRUE(takeReceived().isEmpty()); // opening sends nothing
+        return *velmora::forms().multi.get();
+    }
+    mulsel& openMulsel(multi& editor) {
+        QTest::mouseClick(editor.ok, Qt::LeftButton);
+        testsupport::processPendingEvents();
+        return *velmora::forms().mulsel.get();
+    }
+    void click(QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); }
+    void writeFile(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QStringList texts(const std::array<ClickablePanel*, 16>& panels, int count) {
+        QStringList shown;
+        for (int k = 0; k < count; ++k)
+            shown.append(panels[k]->text());
+        return shown;
+    }
+};
+
+} // namespace
+
+TEST_F(MultisetWindows, AnSrBankShowsSetZeroWithItsRoutingAndNamesAndSendsNothing) {
+    multi& editor = openMulti(WsModel::SR);
+    ASSERT_TRUE(editor.isVisible());
+    arrive(srBank());
+
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0    Expanded SR");
+    EXPECT_EQ(editor.drb->text(), "a");
+    EXPECT_EQ(texts(editor.bm, 5), (QStringList{"Bank 11", "Bank 12", "Bank 8", "Bank 10", "Bank 1"}));
+    EXPECT_EQ(texts(editor.mj, 4),
+              (QStringList{"07 L11 Perf 07", "49 L12 Perf 49", "12 L08 Perf 12", "03 L10 Perf 03"}));
+    EXPECT_EQ(texts(editor.lyp, 4), (QStringList{"100", "0", "64", "127"}));
+    EXPECT_EQ(texts(editor.fxrp, 4), (QStringList{"BUS-A", "50/50", "1/99", "PERF"}));
+    EXPECT_EQ(editor.pyp[0]->text(), "ON");
+    EXPECT_EQ(editor.pyp[1]->text(), "OFF");
+    EXPECT_EQ(editor.HSf->value(), 17);
+    EXPECT_EQ(editor.fcp->text(), "FX Ch.KB");
+    EXPECT_TRUE(editor.fxrp[0]->isVisible());
+    EXPECT_EQ(editor.p[0]->text().left(4), "Ch.1");
+    EXPECT_EQ(editor.p[9]->text().left(5), "Ch 10");
+    EXPECT_TRUE(editor.p[15]->text().endsWith("FX"));
+    EXPECT_EQ(editor.p[1]->y() - editor.p[0]->y(), 26); // 390 twips
+
+    // The list of the choice window, created hidden, names every set.
+    ASSERT_TRUE(velmora::forms().mulsel.isLoaded());
+    mulsel& chooser = *velmora::forms().mulsel.get();
+    EXPECT_FALSE(chooser.isVisible());
+    ASSERT_EQ(chooser.mtsl->count(), 32);
+    EXPECT_EQ(chooser.mtsl->item(0)->text(), "00    First Set      ");
+    EXPECT_EQ(chooser.mtsl->item(5)->text(), "05    Layered Pads  ");
+
+    EXPECT_TRUE(editor.grab().save(folderBeside("wsmulti-screenshots") + "/multi-sr.png"));
+    arrive(srBank());
+    EXPECT_EQ(editor.drb->text(), "b");
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
+TEST_F(MultisetWindows, ChoosingABankSendsTheModelsCodeAfterThePartAndOffersItsPerformances) {
+    struct Case {
+        WsModel model;
+        int decodedCode; // the part's bank before the choice
+        int steps;       // Down keys in the bank chooser
+        int position;    // chosen
+        int sentCode;
+        const char* firstName;
+    } const cases[] = {
+        {WsModel::AD, 1, 1, 2, 4, "00 L03 Perf 00"},
+        {WsModel::AD, 4, 1, 3, 2, "00 L11 Perf 00"},
+        {WsModel::SR, 11, 1, 10, 2, "00 L11 Perf 00"},
+        {WsModel::SR, 2, 1, 11, 3, "00 L12 Perf 00"},
+        {WsModel::EX, 1, 1, 2, 2, "00 L11 Perf 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        SCOPED_TRACE(c.position);
+        multi& editor = openMulti(c.model);
+        const MultisetBankBuilder bank = c.model == WsModel::SR ? MultisetBankBuilder::sr() : MultisetBankBuilder::adOrEx();
+        arrive(MultisetBankBuilder(bank).part(0, 3, 1, c.decodedCode, 6, 80).message());
+        takeReceived();
+
+        click(editor.bm[3]);
+        EXPECT_TRUE(editor.bnc->isVisible());
+        EXPECT_EQ(editor.bnc->y(), 3 * 26 + 4);
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{plus(0x41, 30, 4)});
+        for (int i = 0; i < c.steps; ++i)
+            QTest::keyClick(editor.bnc, Qt::Key_Down);
+
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{plus(0x41, 33, c.sentCode)});
+        EXPECT_EQ(editor.bm[3]->text(), "Bank " + QString::number(c.position + 1));
+        EXPECT_EQ(state().MultisetPartBank[3], c.position);
+        EXPECT_TRUE(editor.pq->isVisible());
+        EXPECT_EQ(editor.pq->itemText(0), c.firstName);
+        EXPECT_EQ(editor.pq->currentIndex(), 6); // the part's performance, not sent again
+        EXPECT_EQ(editor.mj[3]->text(), editor.pq->itemText(6));
+        velmora::forms().multi.unload();
+        testsupport::processPendingEvents();
+    }
+}
+
+TEST_F(MultisetWindows, EachRowEditSendsThePartFirstAndThenItsValue) {
+    multi& editor = openMulti(WsModel::SR);
+    arrive(srBank());
+    takeReceived();
+
+    click(editor.mj[2]);
+    EXPECT_TRUE(editor.pq->isVisible());
+    EXPECT_EQ(editor.pq->currentText(), "12 L08 Perf 12");
+    QTest::keyClick(editor.pq, Qt::Key_Down);
+    EXPECT_FALSE(editor.pq->isVisible());
+    EXPECT_EQ(editor.mj[2]->text(), "13 L08 Perf 13");
+
+    click(editor.pyp[1]);
+    click(editor.lyp[0]);
+    EXPECT_TRUE(editor.lpv->isVisible());
+    EXPECT_EQ(editor.lpv->value(), 100);
+    EXPECT_EQ(editor.lpv->pos(), QPoint(386, 6));
+    QTest::keyClick(editor.lpv, Qt::Key_End);
+    click(editor.fxrp[3]);
+    EXPECT_FALSE(editor.lpv->isVisible());
+    EXPECT_EQ(editor.fqv->pos(), QPoint(448, 3 * 26 + 6));
+    QTest::keyClick(editor.fqv, Qt::Key_Home);
+    QTest::keyClick(editor.HSf, Qt::Key_Home);
+
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{
+                                  plus(0x41, 30, 3), plus(0x41, 34, 13),                       // performance
+                                  plus(0x41, 30, 2), plus(0x41, 31, 1),                        // play
+                                  plus(0x41, 30, 1), plus(0x41, 32, 127),                      // level
+                                  plus(0x41, 30, 4), hexBytes("F0 42 30 28 43 31 03 2B 30 00 F7"), // routing
+                                  plus(0x41, 29, 1),                                           // FX channel
+                              }));
+    EXPECT_EQ(editor.pyp[1]->text(), "ON");
+    EXPECT_EQ(editor.lyp[0]->text(), "127");
+    EXPECT_EQ(editor.fxrp[3]->text(), "BUS-A");
+    EXPECT_EQ(editor.fcp->text(), "FX Ch.1");
+    EXPECT_EQ(state().MultisetPartLevel[0], 127);
+    EXPECT_EQ(state().MultisetPartRouting[3], 0);
+    EXPECT_EQ(state().MultisetPartPerformance[2], 13);
+    EXPECT_EQ(state().MultisetFxChannel, 16); // the decoded value stays
+    EXPECT_EQ(state().MultisetBankData, srBank()); // edits never change the held bank
+
+    QTest::keyClick(editor.HSf, Qt::Key_End);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 1D 00 2B 31 37 00 F7")});
+    EXPECT_EQ(editor.fcp->text(), "FX Ch.KB");
+
+    // A redisplay hides the pop-ups and sends nothing.
+    click(editor.lyp[4]);
+    takeReceived();
+    arrive(srBank());
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_FALSE(editor.lpv->isVisible());
+    EXPECT_EQ(editor.lyp[0]->text(), "100");
+}
+
+TEST_F(MultisetWindows, AChooserWithoutAnEntryForTheDecodedValueSelectsNothingAndSendsNothing) {
+    multi& editor = openMulti(WsModel::EX);
+    arrive(MultisetBankBuilder::adOrEx().part(0, 0, 1, 7, 60, 10).message());
+    EXPECT_EQ(editor.bm[0]->text(), "Bank 8");
+    takeReceived();
+    click(editor.bm[0]);
+    EXPECT_EQ(editor.bnc->currentIndex(), -1);
+    EXPECT_EQ(editor.bnc->count(), 4);
+    click(editor.mj[0]);
+    EXPECT_EQ(editor.pq->currentIndex(), -1);
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{plus(0x41, 30, 1), plus(0x41, 30, 1)}));
+    EXPECT_FALSE(editor.fxrp[0]->isVisible());
+}
+
+TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDecodesTheClickedSet) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 04 00 2B 32 00 F7")});
+    EXPECT_EQ(state().WsUpdatingControls, 1);
+
+    QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
+                      chooser.mtsl->visualItemRect(chooser.mtsl->item(3)).center());
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - Multisets Editor|No data to edit, Press -Get- buttom or check your connections!"});
+    EXPECT_TRUE(takeReceived().isEmpty());
+
+    synth->setReply(QByteArray(1, char(0x06)), srBank());
+    click(chooser.getm);
+    testsupport::processEventsUntil([] { return state().MultisetBankData.size() == 7563; });
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7")});
+    EXPECT_EQ(state().TransferState, "muld");
+    EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0    Expanded SR");
+
+    QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
+                      chooser.mtsl->visualItemRect(chooser.mtsl->item(5)).center());
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{plus(0x41, 28, 5)});
+    EXPECT_EQ(state().CurrentMultisetNumber, 5);
+    EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 5    Expanded SR");
+    EXPECT_EQ(editor.fcp->text(), "FX Ch.3");
+    EXPECT_EQ(editor.lyp[15]->text(), "90");
+    EXPECT_EQ(chooser.rnt->text(), "Layered Pads  ");
+    EXPECT_TRUE(chooser.ren->isEnabled());
+
+    ASSERT_TRUE(testsupport::activateAndWait(&editor));
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 04 00 2B 31 00 F7")});
+    EXPECT_EQ(state().WsUpdatingControls, 1); // the editor is active now
+
+    EXPECT_TRUE(chooser.grab().save(folderBeside("wsmulti-screenshots") + "/mulsel-sr.png"));
+}
+
+TEST_F(MultisetWindows, ATypedRenameGoesToTheSynthesizerAndKeepsTheEntryAtItsNumber) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    arrive(srBank());
+    QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
+                      chooser.mtsl->visualItemRect(chooser.mtsl->item(5)).center());
+    takeReceived();
+
+    click(chooser.rnt);
+    chooser.rnt->selectAll();
+    QTest::keyClicks(chooser.rnt, "Warm Strings");
+    EXPECT_EQ(chooser.rnt->text(), "Warm Strings");
+    EXPECT_TRUE(takeReceived().isEmpty()); // typed, not played
+    click(chooser.ren);
+
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 43 30 03") + "Warm Strings" + hexBytes("00 F7")});
+    EXPECT_EQ(chooser.mtsl->item(5)->text(), "05    Warm Strings");
+    EXPECT_EQ(chooser.mtsl->currentRow(), 5);
+    EXPECT_EQ(chooser.mtsl->count(), 32);
+    EXPECT_EQ(state().MultisetBankData, srBank()); // the synthesizer only
+}
+
+TEST_F(MultisetWindows, DumpSendsTheBankWholeAndASaveAfterItBeginsWsrAndLoadsAgain) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    const QString source = home.filePath("from-elsewhere.mlt");
+    writeFile(source, srBank(9));
+    files.queueChoice(source);
+    click(chooser.mld);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Load Multisets Extended SR");
+    EXPECT_EQ(files.requests[0].filter, "(*.mlt) Multisets |*.mlt|");
+    EXPECT_TRUE(chooser.dumpn->isVisible());
+    EXPECT_EQ(chooser.dumpn->pos(), QPoint(46, 52));
+    EXPECT_EQ(chooser.mtsl->item(5)->text().left(18), "05    Layered Pads");
+    EXPECT_EQ(editor.fxrp[1]->text(), "50/50");
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 04 00 2B 32 00 F7")}); // the activation only
+    const MultisetTables loaded = state();
+
+    click(chooser.smdp);
+    const QByteArray wire = srBank(0);
+    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), wire + char(0x7F));
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{wire});
+    EXPECT_EQ(state().MultisetBankData, "wsr" + wire.mid(3));
+    EXPECT_FALSE(chooser.dumpn->isVisible());
+
+    const QString saved = folderBeside("wsmulti-output") + "/sr-after-dump.mlt";
+    QFile::remove(saved);
+    files.queueChoice(saved);
+    click(chooser.shd);
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[1].title, "Save Multisets Extended SR");
+    QFile written(saved);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray content = written.readAll();
+    EXPECT_EQ(content.size(), 7563);
+    EXPECT_EQ(content, "wsr" + wire.mid(3));
+
+    arrive(MultisetBankBuilder::sr().message()); // another bank meanwhile
+    files.queueChoice(saved);
+    click(chooser.mld);
+    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_EQ(state().MultisetBankData, content);
+    EXPECT_EQ(static_cast<const MultisetTables&>(state()), loaded);
+    EXPECT_EQ(editor.fxrp[3]->text(), "PERF");
+}
+
+TEST_F(MultisetWindows, RefusedBanksAndFilesAndASaveWithoutABank) {
+    multi& editor = openMulti(WsModel::AD);
+    const QByteArray held = MultisetBankBuilder::adOrEx().part(0, 0, 1, 4, 1, 1).message();
+    arrive(held);
+    EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0   Expanded A/D");
+    arrive(MultisetBankBuilder::adOrEx().part(0, 0, 1, 2, 9, 9).message().left(2760));
+    EXPECT_EQ(state().MultisetBankData, held);
+    EXPECT_EQ(editor.bm[0]->text(), "Bank 3");
+    EXPECT_EQ(editor.drb->text(), "a");
+
+    mulsel& chooser = openMulsel(editor);
+    struct Case {
+        WsModel model;
+        QByteArray file;
+        const char* shown;
+    } const cases[] = {
+        {WsModel::SR, QByteArray(srBank()).replace(4, 1, "\x55"),
+         "WS Velmora - ZO Zezodoz|Can't recognize this file, This is SR Extended Multiset file is corrupted."},
+        {WsModel::AD, held.left(2760),
+         "WS Velmora - Multisets Extended A/D|Can't recognize this file, This is A/D Extended Multiset file is corrupted."},
+        {WsModel::EX, MultisetBankBuilder::adOrEx(0, 0x5E).message(),
+         "WS Velmora - Multisets Extended KB/EX|Can't recognize this file, This is KB/EX Multiset file is corrupted."},
+    };
+    for (const Case& c : cases) {
+        setModel(c.model);
+        state().MultisetBankData = held;
+        messages.requests.clear();
+        const QString path = home.filePath("refused.mlt");
+        writeFile(path, c.file);
+        files.queueChoice(path);
+        click(chooser.mld);
+        EXPECT_EQ(testsupport::shownMessages(messages), QStringList{c.shown});
+        EXPECT_TRUE(state().MultisetBankData.isEmpty());
+        EXPECT_EQ(editor.bm[0]->text(), "Bank 3"); // the editor keeps its tables
+        EXPECT_FALSE(chooser.dumpn->isVisible());
+    }
+
+    const struct {
+        WsModel model;
+        const char* title;
+    } saves[] = {{WsModel::SR, "Edit Multisets SR"}, {WsModel::AD, "Edit Multisets A/D"}, {WsModel::EX, "Edit Multisets KB/EX"}};
+    const std::size_t dialogs = files.requests.size();
+    for (const auto& s : saves) {
+        setModel(s.model);
+        messages.requests.clear();
+        click(chooser.shd);
+        EXPECT_EQ(testsupport::shownMessages(messages),
+                  QStringList{QString("WS Velmora - ") + s.title +
+                              "|No Multiset's data present in the buffer! Press 'Get' buttom."});
+    }
+    EXPECT_EQ(files.requests.size(), dialogs);
+    takeReceived();
+    click(chooser.smdp); // no bank held: nothing goes out
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
+TEST_F(MultisetWindows, AnAdBankSavedFromTheSynthesizerLoadsAgain) {
+    multi& editor = openMulti(WsModel::AD);
+    mulsel& chooser = openMulsel(editor);
+    const QByteArray received = MultisetBankBuilder::adOrEx().part(0, 2, 1, 3, 4, 5).message();
+    arrive(received);
+    const QString path = folderBeside("wsmulti-output") + "/ad-received.mlt";
+    QFile::remove(path);
+    files.queueChoice(path);
+    click(chooser.shd);
+    EXPECT_EQ(files.requests.back().title, "Save Multisets Extended A/D");
+    state().MultisetBankData.clear();
+    files.queueChoice(path);
+    click(chooser.mld);
+    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_EQ(state().MultisetBankData, received);
+    EXPECT_EQ(editor.bm[2]->text(), "Bank 5");
+}
+
+TEST_F(MultisetWindows, SaveToWsShowsTheModelsHintWhichAClickHides) {
+    const struct {
+        WsModel model;
+        QString hint;
+    } cases[] = {
+        {WsModel::SR, QString(21, ' ') + "WS SR Mode" + QString(29, ' ') + "Press 'Write to Multiset' on the WS SR!"},
+        {WsModel::AD, QString(20, ' ') + "WS A/D Mode" + QString(28, ' ') + "Press 'Write to Multiset' on the WS A/D!"},
+        {WsModel::EX, QString(21, ' ') + "WS SR Mode" + QString(29, ' ') + "Press 'Write to Multiset' on the WS EX!"},
+    };
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    takeReceived();
+    for (const auto& c : cases) {
+        setModel(c.model);
+        click(chooser.sms);
+        EXPECT_TRUE(chooser.war->isVisible());
+        EXPECT_EQ(chooser.war->text(), c.hint);
+        EXPECT_EQ(chooser.war->pos(), QPoint(50, 30));
+        click(chooser.war);
+        EXPECT_FALSE(chooser.war->isVisible());
+    }
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
+TEST_F(MultisetWindows, ClosingTheEditorEmptiesTheBankAndTheChoiceThenHasNothingToEdit) {
+    multi& editor = openMulti(WsModel::EX);
+    mulsel& chooser = openMulsel(editor);
+    arrive(MultisetBankBuilder::adOrEx().message());
+    ASSERT_EQ(chooser.mtsl->count(), 16);
+    click(editor.okc);
+    testsupport::processEventsUntil([] { return !velmora::forms().multi.isLoaded(); });
+    EXPECT_FALSE(velmora::forms().multi.isLoaded());
+    EXPECT_TRUE(state().MultisetBankData.isEmpty());
+    EXPECT_EQ(state().WsUpdatingControls, 0);
+    takeReceived();
+    QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
+                      chooser.mtsl->visualItemRect(chooser.mtsl->item(2)).center());
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - Multisets Editor|No data to edit, Press -Get- buttom or check your connections!"});
+    EXPECT_FALSE(velmora::forms().multi.isLoaded());
+
+    click(chooser.okc);
+    velmora::forms().mulsel.unload();
+    EXPECT_EQ(takeReceived().last(), hexBytes("F0 42 30 28 41 04 00 2B 31 00 F7"));
+}
+
+TEST_F(MultisetWindows, EditEffectsOpensTheEffectsEditorOnTheSetsEffects) {
+    multi& editor = openMulti(WsModel::SR);
+    state().Effects.Effect1Type = 9;
+    arrive(MultisetBankBuilder::sr().effectByte(0, 0, 0).effectByte(0, 1, 5).message());
+    EXPECT_EQ(state().Effects.Effect1Type, 0);
+    EXPECT_EQ(state().Effects.Effect2Type, 3);
+    EXPECT_EQ(state().UnpackedEffects.Effect2TypeByte, 5);
+    click(editor.efff);
+    testsupport::processPendingEvents();
+    ASSERT_TRUE(velmora::forms().exf1.isLoaded());
+    EXPECT_TRUE(velmora::forms().exf1->isVisible());
+}

@@ -1,0 +1,192 @@
+#include "velmora/librarian/MultisetBankProcedures.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/MultisetBank.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/MultisetEditorWindow.h"
+#include "velmora/librarian/MultisetSelectWindow.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+
+namespace velmora {
+
+namespace {
+
+const QByteArray MultisetRequestTag = "muld"; // nothing reads it: whatever bank arrives is decoded
+
+// What each model's multiset commands say.
+struct MultisetModelTexts {
+    const char* editTitle;     // the title of "No Multiset's data..."
+    const char* saveTitle;     // the save dialog
+    const char* loadTitle;     // the open dialog
+    const char* refusal;       // a file that is no bank of the model
+    const char* refusalTitle;
+    const char* captionSuffix; // after "Multiset Editor - Set no. N"
+};
+
+MultisetModelTexts textsOf(WsModel model) {
+    switch (knownModel(model)) {
+    case WsModel::SR:
+        return {"Edit Multisets SR", "Save Multisets Extended SR", "Load Multisets Extended SR",
+                "Can't recognize this file, This is SR Extended Multiset file is corrupted.", "ZO Zezodoz",
+                "    Expanded SR"};
+    case WsModel::AD:
+        return {"Edit Multisets A/D", "Save Multisets Extended A/D", "Load Multisets Extended A/D",
+                "Can't recognize this file, This is A/D Extended Multiset file is corrupted.",
+                "Multisets Extended A/D", "   Expanded A/D"};
+    case WsModel::EX:
+        break;
+    }
+    return {"Edit Multisets KB/EX", "Save Multisets KB/EX", "Load Multisets KB/EX",
+            "Can't recognize this file, This is KB/EX Multiset file is corrupted.", "Multisets Extended KB/EX",
+            ""};
+}
+
+SaveDialogSetup multisetDialog(const char* title) {
+    return {"mlt", "*.mlt", QStringLiteral("(*.mlt) Multisets |*.mlt|"), QString::fromLatin1(title)};
+}
+
+} // namespace
+
+WsModel multisetModel() {
+    return modelOfSetting(state().SynthModel);
+}
+
+void ParseMultiset(WsModel model) {
+    VelmoraState& s = state();
+    const auto decoded = decodeMultiset(s.MultisetBankData, s.CurrentMultisetNumber, model);
+    if (!decoded) return;
+    static_cast<MultisetTables&>(s) = decoded->tables;
+    DecodeMultisetEffects(decoded->effects);
+    multi& editor = *forms().multi.get();
+    editor.setWindowTitle(QStringLiteral("Multiset Editor - Set no. ") + QString::number(s.CurrentMultisetNumber) +
+                          QString::fromLatin1(textsOf(model).captionSuffix));
+    editor.flipRedisplay();
+}
+
+void ParseMultisetEX() {
+    ParseMultiset(WsModel::EX);
+}
+
+void ParseMultisetAD() {
+    ParseMultiset(WsModel::AD);
+}
+
+void ParseMultisetSR() {
+    ParseMultiset(WsModel::SR);
+}
+
+void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
+    VelmoraState& s = state();
+    s.UnpackedEffects = block;
+    applyEffectBlock(s.UnpackedEffects, s.Effects);
+    // Only a multiset's block says "no effect" for effect 1 with a type byte of 0.
+    if (block.Effect1TypeByte == 0) s.Effects.Effect1Type = 0;
+}
+
+void ListMultisetNamesSR() {
+    const auto entries = multisetNameEntries(state().MultisetBankData);
+    if (!entries) return;
+    forms().mulsel->fillList(*entries);
+}
+
+void RequestMultisetBank() {
+    VelmoraState& s = state();
+    s.CurrentMultisetNumber = 0;
+    s.TransferState = MultisetRequestTag;
+    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Multisets));
+    s.SysexDataBytes.clear();
+    SendSysexMessage();
+}
+
+void SendMultisetBank() {
+    VelmoraState& s = state();
+    // Only a whole bank of the model goes out: a bank emptied meanwhile (the editor was closed)
+    // would otherwise reach the synthesizer as a broken message.
+    if (multisetBankOfFile(s.MultisetBankData, multisetModel())) {
+        SendWholeDump(s.MultisetBankData);
+        s.MultisetBankData = multisetBankAfterSend(s.MultisetBankData);
+    }
+    if (forms().mulsel.isLoaded()) forms().mulsel->dumpn->hide();
+}
+
+void LoadMultisetFile(WsModel model) {
+    const MultisetModelTexts texts = textsOf(model);
+    const auto path = openThroughDialog(multisetDialog(texts.loadTitle));
+    if (!path) return;
+    VelmoraState& s = state();
+    // An unreadable file is read as nothing, which no model takes.
+    const auto bank = multisetBankOfFile(readWholeFile(*path).value_or(QByteArray()), model);
+    if (!bank) {
+        ShowMessage(QString::fromLatin1(texts.refusal), QString::fromLatin1(texts.refusalTitle));
+        s.MultisetBankData.clear();
+        return;
+    }
+    s.MultisetBankData = *bank;
+    ParseMultiset(model);
+    if (knownModel(model) == WsModel::SR) ListMultisetNamesSR();
+    forms().mulsel->showDumpQuestion();
+}
+
+void LoadMultisetFileSR() {
+    LoadMultisetFile(WsModel::SR);
+}
+
+void LoadMultisetFileAD() {
+    LoadMultisetFile(WsModel::AD);
+}
+
+void LoadMultisetFileEX() {
+    LoadMultisetFile(WsModel::EX);
+}
+
+void SaveMultisetFile(WsModel model) {
+    const MultisetModelTexts texts = textsOf(model);
+    const QByteArray bank = state().MultisetBankData;
+    if (bank.size() != multisetBankLength(model)) {
+        ShowMessage(QStringLiteral("No Multiset's data present in the buffer! Press 'Get' buttom."),
+                    QString::fromLatin1(texts.editTitle));
+        return;
+    }
+    saveThroughDialog(multisetDialog(texts.saveTitle), bank);
+}
+
+void SaveMultisetFileSR() {
+    SaveMultisetFile(WsModel::SR);
+}
+
+void SaveMultisetFileAD() {
+    SaveMultisetFile(WsModel::AD);
+}
+
+void SaveMultisetFileEX() {
+    SaveMultisetFile(WsModel::EX);
+}
+
+QString multisetStoreHint(WsModel model) {
+    const auto blanks = [](int n) { return QString(n, u' '); };
+    switch (knownModel(model)) {
+    case WsModel::SR:
+        return blanks(21) + "WS SR Mode" + blanks(29) + "Press 'Write to Multiset' on the WS SR!";
+    case WsModel::AD:
+        return blanks(20) + "WS A/D Mode" + blanks(28) + "Press 'Write to Multiset' on the WS A/D!";
+    case WsModel::EX:
+        break;
+    }
+    // The EX's hint names the SR's mode in its first line.
+    return blanks(21) + "WS SR Mode" + blanks(29) + "Press 'Write to Multiset' on the WS EX!";
+}
+
+void installMultisetCallPoints() {
+    ReceiveCallPoints& receive = receiveCallPoints();
+    receive.ParseMultisetEX = ParseMultisetEX;
+    receive.ParseMultisetAD = ParseMultisetAD;
+    receive.ParseMultisetSR = ParseMultisetSR;
+    receive.ListMultisetNamesSR = ListMultisetNamesSR;
+}
+
+} // namespace velmora

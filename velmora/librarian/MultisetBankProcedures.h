@@ -1,0 +1,53 @@
+#pragma once
+
+// The multiset bank as the program holds it in MultisetBankData: asked for with Get, decoded one set
+// at a time into the multiset editor's tables and the effects editor's settings, kept in ".mlt"
+// files and sent back whole. Edits travel as parameter changes and never change the held bank.
+
+#include "velmora/data/BankMap.h"
+#include "velmora/data/EffectBlock.h"
+
+#include <QString>
+
+namespace velmora {
+
+// The model whose bank layout, texts and commands the multiset windows use: SynthModel.
+WsModel multisetModel();
+
+// Decode set CurrentMultisetNumber of the held bank with the model's bank mapping (the SR's also
+// reads the routing), give the editor `multi` its caption and make it redisplay; `multi` is created
+// hidden when it is not open. A held bank that does not fit the model, or a set it lacks, decodes
+// nothing.
+void ParseMultisetEX();
+void ParseMultisetAD();
+void ParseMultisetSR();
+void ParseMultiset(WsModel model);
+// The record's effect block into UnpackedEffects and the effects editor's settings; a type byte of
+// 0 gives effect 1 no effect.
+void DecodeMultisetEffects(const UnpackedEffectBlock& block);
+// The SR's 32 multisets with their names into the list of `mulsel` (created hidden when needed).
+void ListMultisetNamesSR();
+
+// Get: set 0 is decoded when the bank arrives (F0 42 3n 28 06 00 F7; no wait window).
+void RequestMultisetBank();
+// Dump: the held bank back to the synthesizer whole, with the current channel and 7F after it;
+// the held bank then begins "wsr". Nothing is sent when no whole bank of the model is held.
+void SendMultisetBank();
+
+// Load and Save to HD, by model.
+void LoadMultisetFileSR();
+void LoadMultisetFileAD();
+void LoadMultisetFileEX();
+void LoadMultisetFile(WsModel model);
+void SaveMultisetFileSR();
+void SaveMultisetFileAD();
+void SaveMultisetFileEX();
+void SaveMultisetFile(WsModel model);
+
+// The hint "Save to WS" shows for the model: the model's two lines laid out with blanks.
+QString multisetStoreHint(WsModel model);
+
+// The receive path hands the multiset banks to the parsers and the SR's names to the list.
+void installMultisetCallPoints();
+
+} // namespace velmora

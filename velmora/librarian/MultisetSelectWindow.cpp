@@ -1,0 +1,203 @@
+#include "velmora/librarian/MultisetSelectWindow.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/MultisetBank.h"
+#include "velmora/librarian/ClickablePanel.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/MultisetBankProcedures.h"
+#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+constexpr int PerformanceModeParameter = 4;
+constexpr int MultisetModeValue = 2;
+constexpr int PerformanceModeValue = 1;
+constexpr int EditedMultisetParameter = 28;
+constexpr int MultisetNameParameter = 432; // function 43
+constexpr qsizetype FewestBytesToEdit = 1000;
+constexpr qsizetype EntryNameStart = 6; // "NN" and four blanks
+
+void sendPerformanceMode(int value) {
+    // At the end of the program the main window, whose header channel every message carries, may be
+    // gone already; nothing is sent then.
+    if (!forms().f1.isLoaded()) return;
+    SendParameterChange(ParameterChangeMessage::Function, PerformanceModeParameter, signedValueText(value));
+}
+
+// The name as the synthesizer takes it: its own characters, a character that is no data byte as "?".
+QByteArray multisetNameText(const QString& name) {
+    QByteArray text;
+    for (const QChar c : name)
+        text += c.unicode() < 0x80 ? char(c.unicode()) : '?';
+    return text;
+}
+
+} // namespace
+
+mulsel::mulsel() {
+    setWindowTitle("Select Multiset");
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    mtsl = new QListWidget(central);
+    mtsl->setSortingEnabled(true);
+    mtsl->setMinimumWidth(220);
+    // A click is a change of the selected entry: the focus alone makes an entry current without
+    // selecting it, and that is no click.
+    connect(mtsl, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = mtsl->selectedItems();
+        if (!selected.isEmpty()) mtslClick(mtsl->row(selected.first()));
+    });
+    layout->addWidget(mtsl);
+
+    auto* commands = new QVBoxLayout;
+    conf = new QLabel("By selelecting another multiset all the changes will be discharged!", central);
+    conf->setWordWrap(true);
+    conf->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    getm = new QPushButton("Get", central);
+    mld = new QPushButton("Load", central);
+    shd = new QPushButton("Save to HD", central);
+    sms = new QPushButton("Save to WS", central);
+    renp = new QFrame(central);
+    renp->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* renameLayout = new QHBoxLayout(renp);
+    rnt = new QLineEdit(renp);
+    rnt->setMaxLength(MultisetRenameLength);
+    renameLayout->addWidget(rnt);
+    ren = new QPushButton("Rename", central);
+    ok = new QPushButton("Select", central);
+    okc = new QPushButton("Cancel", central);
+    for (QWidget* control : std::initializer_list<QWidget*>{conf, getm, mld, shd, sms, renp, ren, ok, okc})
+        commands->addWidget(control);
+    commands->addStretch();
+    layout->addLayout(commands);
+
+    connect(getm, &QPushButton::clicked, this, [] { RequestMultisetBank(); });
+    connect(mld, &QPushButton::clicked, this, [] { LoadMultisetFile(multisetModel()); });
+    connect(shd, &QPushButton::clicked, this, [] { SaveMultisetFile(multisetModel()); });
+    connect(sms, &QPushButton::clicked, this, [this] { smsClick(); });
+    connect(ren, &QPushButton::clicked, this, [this] { renClick(); });
+    connect(ok, &QPushButton::clicked, this, [this] { hideForm(); });
+    connect(okc, &QPushButton::clicked, this, [this] { hideForm(); });
+
+    // The hint and the question float over the window at their own places.
+    war = new ClickablePanel(central, [this] { war->hide(); });
+    war->setWordWrap(true);
+    war->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    war->setAutoFillBackground(true);
+    war->setGeometry(750 / TwipsPerPixel, 450 / TwipsPerPixel, 260, 70);
+    war->hide();
+    dumpn = new QFrame(central);
+    dumpn->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    dumpn->setAutoFillBackground(true);
+    auto* question = new QVBoxLayout(dumpn);
+    question->addWidget(new QLabel("Dump current Multisets to WS?", dumpn));
+    auto* answers = new QHBoxLayout;
+    smdp = new QPushButton("Dump", dumpn);
+    cmdc = new QPushButton("Cancel", dumpn);
+    answers->addWidget(smdp);
+    answers->addWidget(cmdc);
+    question->addLayout(answers);
+    dumpn->setGeometry(690 / TwipsPerPixel, 780 / TwipsPerPixel, 240, 80);
+    dumpn->hide();
+    connect(smdp, &QPushButton::clicked, this, [] { SendMultisetBank(); });
+    connect(cmdc, &QPushButton::clicked, this, [this] { dumpn->hide(); });
+    setCentralWidget(central);
+}
+
+void mulsel::onLoad() {
+    const bool sr = multisetModel() == WsModel::SR;
+    renp->setVisible(sr);
+    ren->setVisible(sr);
+    renp->setEnabled(false);
+    ren->setEnabled(false);
+    QStringList numbers;
+    for (int set = 0; set < multisetCount(multisetModel()); ++set)
+        numbers.append(QString::number(set).rightJustified(2, u'0'));
+    fillList(numbers);
+    adjustSize();
+    centreOnScreen(this);
+}
+
+void mulsel::onActivate() {
+    state().WsUpdatingControls = 1;
+    sendPerformanceMode(MultisetModeValue);
+    ListClicksOpen = true;
+}
+
+void mulsel::onDeactivate() {
+    state().WsUpdatingControls = 0;
+    sendPerformanceMode(PerformanceModeValue);
+}
+
+void mulsel::onUnload() {
+    sendPerformanceMode(PerformanceModeValue);
+}
+
+void mulsel::fillList(const QStringList& entries) {
+    const QSignalBlocker quiet(mtsl);
+    mtsl->clear();
+    mtsl->addItems(entries);
+}
+
+void mulsel::showDumpQuestion() {
+    dumpn->move(690 / TwipsPerPixel, 780 / TwipsPerPixel);
+    dumpn->show();
+    dumpn->raise();
+}
+
+void mulsel::mtslClick(int index) {
+    // A closed gate lets nothing act, not even the message: a rename rebuilding the list asks nothing.
+    if (index < 0 || !ListClicksOpen) return;
+    VelmoraState& s = state();
+    if (s.MultisetBankData.size() < FewestBytesToEdit) {
+        ShowMessage("No data to edit, Press -Get- buttom or check your connections!", "Multisets Editor");
+        return;
+    }
+    rnt->setText(mtsl->item(index)->text().mid(EntryNameStart, MultisetRenameLength));
+    renp->setEnabled(true);
+    ren->setEnabled(true);
+    SendParameterChange(ParameterChangeMessage::Function, EditedMultisetParameter, signedValueText(index));
+    s.CurrentMultisetNumber = index;
+    ParseMultiset(multisetModel());
+}
+
+void mulsel::renClick() {
+    const int index = mtsl->currentRow();
+    if (index < 0) return;
+    const QString number = mtsl->item(index)->text().left(2);
+    const QString name = rnt->text();
+    VelmoraState& s = state();
+    s.SysexFunctionBytes = parameterAddress(ParameterChangeMessage::FrontPanelFunction, MultisetNameParameter);
+    s.SysexDataBytes = multisetNameText(name);
+    SendSysexMessage();
+    // The sorted list puts the new entry back at its number; the held bank keeps the old name.
+    ListClicksOpen = false;
+    delete mtsl->takeItem(index);
+    mtsl->addItem(number + QStringLiteral("    ") + name);
+    mtsl->setCurrentRow(index);
+    ListClicksOpen = true;
+}
+
+void mulsel::smsClick() {
+    war->setText(multisetStoreHint(multisetModel()));
+    war->move(750 / TwipsPerPixel, 450 / TwipsPerPixel);
+    war->show();
+    war->raise();
+}
+
+} // namespace velmora
