@@ -1,6 +1,7 @@
 #include "velmora/CallPoints.h"
 
 #include "velmora/librarian/MicroTuneWindow.h"
+#include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
 #include "velmora/play/ControllerWindow.h"
@@ -9,14 +10,13 @@ namespace velmora {
 
 namespace {
 
-// The replies whose windows are not built yet: the multisets, the organiser's writes and the wave
-// sequences are received and kept, and go no further.
+// The replies whose windows are not built yet: the multisets and the wave sequences are received
+// and kept, and go no further.
 void installStandInCallPoints() {
     ReceiveCallPoints& receive = receiveCallPoints();
     for (forms::CallPoint<void()>* point :
          {&receive.ParseMultisetEX, &receive.ParseMultisetAD, &receive.ParseMultisetSR,
-          &receive.ListMultisetNamesSR, &receive.OrganiserPatchWritten,
-          &receive.OrganiserPerformanceWritten, &receive.SaveWaveSequenceBankFile, &receive.DecodeWaveSequence}) {
+          &receive.ListMultisetNamesSR, &receive.SaveWaveSequenceBankFile, &receive.DecodeWaveSequence}) {
         if (!*point) *point = [] {};
     }
 }
@@ -27,6 +27,7 @@ void installCallPoints() {
     installRequestCallPoints();
     installControllerWindowCallPoints();
     installMicroTuneWindowCallPoints();
+    installOrganiserCallPoints();
     installStandInCallPoints();
 }
 

@@ -13,12 +13,6 @@ multi::multi() {
 mulsel::mulsel() {
     setWindowTitle("Select Multiset");
 }
-unpk::unpk() {
-    setWindowTitle("WS Bank Sysex Manager");
-}
-util::util() {
-    setWindowTitle("Wavestation Organizing Utility");
-}
 wsstat::wsstat() {
     setWindowTitle("Wavestation Statistics");
 }

@@ -21,20 +21,6 @@ public:
     mulsel();
 };
 
-// "WS Bank Sysex Manager"
-class unpk : public forms::Form {
-    Q_OBJECT
-public:
-    unpk();
-};
-
-// "Wavestation Organizing Utility"
-class util : public forms::Form {
-    Q_OBJECT
-public:
-    util();
-};
-
 // usage statistics
 class wsstat : public forms::Form {
     Q_OBJECT
