@@ -227,7 +227,7 @@ QString unpk::statusText() const {
 }
 
 void unpk::showStatus(const QString& text) {
-    StatusPanel1->setText(text);
+    if (StatusPanel1) StatusPanel1->setText(text);
 }
 
 void unpk::resetRows(bool keepDumps) {
@@ -465,10 +465,11 @@ void unpk::ReceiveEntry(int entry) {
 bool unpk::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         for (int i = 0; i < Rows; ++i)
-            if (watched == perbk[i]) showStatus(rows[i].tag);
+            if (perbk[i] && watched == perbk[i]) showStatus(rows[i].tag);
     }
-    if (watched == List1->viewport() && event->type() == QEvent::MouseMove) showStatus(ReceiveListHint);
-    if (watched == SSPanel1 && event->type() == QEvent::MouseButtonPress) SSPanel1->hide();
+    // The window sees the events of the whole program, also while it is being built.
+    if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseMove) showStatus(ReceiveListHint);
+    if (SSPanel1 && watched == SSPanel1 && event->type() == QEvent::MouseButtonPress) SSPanel1->hide();
     return PlayingForm::eventFilter(watched, event);
 }
 

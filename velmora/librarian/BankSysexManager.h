@@ -43,8 +43,8 @@ public:
 
     // The rows: caption panel (its tool tip and Tag the file the bank was read from), names list,
     // dump and start in the open file.
-    std::array<QPushButton*, Rows> perbk;
-    std::array<BankNamesBox*, Rows> Combo1;
+    std::array<QPushButton*, Rows> perbk{};
+    std::array<BankNamesBox*, Rows> Combo1{};
     struct RowData {
         QByteArray dump;
         qsizetype start = 0;
@@ -66,7 +66,7 @@ public:
     QAction* mnuView;    // Options, "View Contents of Bank" (never visible)
     QToolBar* Toolbar1;
     QLabel* Label2;       // the note shown until a file is opened, made or rescanned
-    QLabel* StatusPanel1; // the status bar's first panel
+    QLabel* StatusPanel1 = nullptr; // the status bar's first panel
 
     QFrame* dupa; // "Dump to Bank:"
     QLabel* dup;  // the destination: "1", "2", "3" or "RC"
@@ -74,8 +74,8 @@ public:
     QPushButton* dumpButton;
     QPushButton* cancelButton;
 
-    QFrame* SSPanel1; // the receive panel
-    QListWidget* List1;
+    QFrame* SSPanel1 = nullptr; // the receive panel
+    QListWidget* List1 = nullptr;
 
     CommonDialog CMDialog1;
 
