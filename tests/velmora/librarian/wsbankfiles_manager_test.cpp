@@ -338,3 +338,22 @@ TEST_F(BankManager, DumpAllSendsEveryShownRowInOrder) {
         EXPECT_EQ(state().WsUpdatingControls, 0);
     });
 }
+
+TEST_F(BankManager, PreloadAllRamStartsTheChainAndRowsShowTheirFileUnderThePointer) {
+    synth->answering = false;
+    const QString path = writeFile("one.syx", wstest::waveSequenceBankDump(1));
+    withManager([&](unpk& window) {
+        testsupport::runLater([] {
+            velmora::state().PreloadStep = 0;
+            velmora::forms().state.unload();
+        });
+        window.mnuPreload->trigger();
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 1D 00 00 F7")});
+
+        openFile(window, files, path);
+        EXPECT_EQ(captions(window), QStringList{"Wave Seq Bank 2"});
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(window.perbk[0], &enter);
+        EXPECT_EQ(window.statusText(), path);
+    });
+}

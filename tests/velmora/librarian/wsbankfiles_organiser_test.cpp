@@ -295,3 +295,57 @@ TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsC
     EXPECT_EQ(main->pnk1->text(), "07");
     EXPECT_EQ(main->comboperf[2]->item(7)->text().left(12), "07 From File");
 }
+
+TEST_F(Organiser, SaveBankToHdAsksForTheSourceBankAndSavesWhatArrives) {
+    util& window = open();
+    click(window.Prpc);
+    click(window.sor[4]);
+    files.queueChoice(homeFile("ram3.syx"));
+    click(window.duod);
+    EXPECT_EQ(synth->received().first(), hexBytes("F0 42 30 28 1C 04 00 F7"));
+    testsupport::processEventsUntil([&] { return !files.requests.empty(); });
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].fileName, "Patch Bank 3.syx");
+    EXPECT_EQ(readHomeFile("ram3.syx"), readHomeFile("Patch Bank 3.syx"));
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward) {
+    util& window = open();
+    synth->answering = false;
+    click(window.sor[1]);
+    clickEntry(window.srs, 7);
+    takeReceived();
+    click(window.edp);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 19 01 07 00 F7")});
+    EXPECT_EQ(state().TransferState, "ptsh");
+    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
+
+    // With a bank file as the source the item last sent is shown; nothing goes out again.
+    files.queueChoice(writeFile("perfs.syx", wstest::performanceBankDump(0, {"A", "B", "Shown Here"})));
+    click(window.savb);
+    clickEntry(window.srs, 2);
+    takeReceived();
+    click(window.edp);
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(main->sper->text(), "Shown Here     ");
+}
+
+TEST_F(Organiser, HintsFollowThePointer) {
+    util& window = open();
+    const struct {
+        QWidget* control;
+        QString hint;
+    } cases[] = {
+        {window.sor[0], "Select Bank as a source to copy from..."},
+        {window.des[3], "Select Bank as a destination to copy to..."},
+        {window.duo, "Dump Loaded Bank to Wavestation"},
+        {window.sav, "Click to Save Single Performance -  to Disk"},
+    };
+    for (const auto& c : cases) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(c.control, &enter);
+        EXPECT_EQ(window.SSPanel->text(), c.hint);
+    }
+}
