@@ -165,7 +165,7 @@ TEST(AppendedSysexFile, ASingleBankFileIsTakenOnlyAsItsKindsWholeDump) {
         const SingleBankCheck check = checkSingleBankFile(c.file);
         EXPECT_EQ(check.refusal, c.refusal);
         EXPECT_EQ(check.dump.size(), c.taken);
-        if (c.taken) EXPECT_EQ(check.dump, c.file.left(c.taken));
+        EXPECT_EQ(check.dump, c.file.left(c.taken));
     }
 }
 

@@ -41,7 +41,6 @@ protected:
             inside(*velmora::forms().unpk.get());
             velmora::forms().unpk.unload();
         });
-        closeModalsLater();
         for (QAction* action : main.findChildren<QAction*>())
             if (action->text() == "WS Bank Sysex Manager") action->trigger();
         testsupport::processPendingEvents();
