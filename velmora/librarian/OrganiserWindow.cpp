@@ -460,7 +460,7 @@ void util::duodClick() {
     // "save" lapses as an item's does; the pointer comes back then at the latest.
     s.ItemSaveRequestPending = true;
     itemSaveRequestTimer().start();
-    QTimer::singleShot(ItemSaveRequestMilliseconds, this, [] { showDefaultPointer(); });
+    QTimer::singleShot(ItemSaveRequestMilliseconds, qApp, [] { showDefaultPointer(); });
 }
 
 void util::CopyItemFileToSlot() {
