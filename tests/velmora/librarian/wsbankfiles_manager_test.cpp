@@ -356,3 +356,42 @@ TEST_F(BankManager, PreloadAllRamStartsTheChainAndRowsShowTheirFileUnderThePoint
         EXPECT_EQ(window.statusText(), path);
     });
 }
+
+TEST_F(BankManager, SaveBankToDiskWritesTheChosenRowAsASingleBankFile) {
+    const QByteArray patch = wstest::patchBankDump(4, {"Saved"});
+    const QString path = writeFile("pair.syx", wstest::performanceBankDump(0) + patch);
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        QTest::mouseClick(window.perbk[1], Qt::LeftButton);
+        EXPECT_TRUE(window.toolButton("savef")->isEnabled());
+        files.requests.clear();
+        files.queueChoice(homeFile("Performance Bank RC.syx"));
+        files.queueChoice(homeFile("single.syx"));
+        click(window, "savef");
+        EXPECT_EQ(shown(), QStringList{"WS Velmora - File Error|File:" + homeFile("Performance Bank RC.syx") +
+                                       "\r\nis used by Velmora - Select Again"});
+        ASSERT_EQ(files.requests.size(), 2u);
+        EXPECT_EQ(files.requests[1].kind, forms::FileDialogRequest::Save);
+    });
+    EXPECT_EQ(readHomeFile("single.syx"), patch);
+    EXPECT_FALSE(QFile::exists(homeFile("Performance Bank RC.syx")));
+}
+
+TEST_F(BankManager, AddingToAFullFileWithTheNewFileDialogCancelledAddsNothing) {
+    QByteArray file;
+    for (int i = 0; i < 12; ++i)
+        file += wstest::performanceBankDump(i % 2);
+    const QString path = writeFile("full.syx", file);
+    writeFile("more.syx", wstest::patchBankDump(0));
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        files.requests.clear();
+        files.queueCancel();
+        files.queueChoice(homeFile("more.syx"));
+        click(window, "addf");
+        ASSERT_EQ(files.requests.size(), 1u);
+        EXPECT_EQ(files.requests[0].title, "Create New SYSEX Appended File");
+        EXPECT_EQ(captions(window).size(), 12);
+    });
+    EXPECT_EQ(readHomeFile("full.syx"), file);
+}
