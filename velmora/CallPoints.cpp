@@ -2,6 +2,7 @@
 
 #include "velmora/librarian/MicroTuneWindow.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
+#include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
 #include "velmora/play/ControllerWindow.h"
@@ -10,13 +11,11 @@ namespace velmora {
 
 namespace {
 
-// The replies whose windows are not built yet: the organiser's writes and the wave sequences are
-// received and kept, and go no further.
+// The replies whose windows are not built yet: the wave sequences are received and kept, and go no
+// further.
 void installStandInCallPoints() {
     ReceiveCallPoints& receive = receiveCallPoints();
-    for (forms::CallPoint<void()>* point :
-         {&receive.OrganiserPatchWritten,
-          &receive.OrganiserPerformanceWritten, &receive.SaveWaveSequenceBankFile, &receive.DecodeWaveSequence}) {
+    for (forms::CallPoint<void()>* point : {&receive.SaveWaveSequenceBankFile, &receive.DecodeWaveSequence}) {
         if (!*point) *point = [] {};
     }
 }
@@ -28,6 +27,7 @@ void installCallPoints() {
     installControllerWindowCallPoints();
     installMicroTuneWindowCallPoints();
     installMultisetCallPoints();
+    installOrganiserCallPoints();
     installStandInCallPoints();
 }
 

@@ -220,5 +220,20 @@ int main(int argc, char** argv) {
                                     wstest::statusReply(0x22), wstest::statusReply(0x21).mid(1)})
         replies += char(reply.size()) + reply;
     seeds.add("velmora_dispatch_fuzzer", bytes({1, 5, 1}), replies);
+
+    // Appended bank files: raw (its length in 300-byte steps) or framed (bank count, then each bank's
+    // kind, bytes and F7 flag, then a tail), and then a single-bank file to add.
+    const QByteArray appended = wstest::performanceBankDump(0, {"Big Stack"}) + wstest::patchBankDump(1);
+    seeds.add("velmora_appended_file_fuzzer", bytes({0, 160}),
+              appended + QByteArray(64, '\0') + bytes({0}) + wstest::waveSequenceBankDump(3));
+    seeds.add("velmora_appended_file_fuzzer", bytes({1, 2, 0}),
+              appended.left(18108) + bytes({1, 1}) + appended.mid(18108) + bytes({1, 0, 0}) + banks[0]);
+
+    // The organiser's sources: model, patch mode, bank and item file shapes, item + 1, slot, the item
+    // file's length in 4-byte steps, the item file, the bank file.
+    seeds.add("velmora_organiser_files_fuzzer", bytes({0, 0, 0, 1, 13, 17, 93}),
+              performances[0] + bytes({0x7F}) + wstest::performanceBankDump(1, {"Big Stack"}));
+    seeds.add("velmora_organiser_files_fuzzer", bytes({1, 1, 0, 1, 6, 3, 216}),
+              patches[0] + bytes({0, 0, 0}) + banks[0]);
     return 0;
 }

@@ -7,12 +7,6 @@
 
 namespace velmora {
 
-unpk::unpk() {
-    setWindowTitle("WS Bank Sysex Manager");
-}
-util::util() {
-    setWindowTitle("Wavestation Organizing Utility");
-}
 wsstat::wsstat() {
     setWindowTitle("Wavestation Statistics");
 }

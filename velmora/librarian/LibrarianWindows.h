@@ -7,20 +7,6 @@
 
 namespace velmora {
 
-// "WS Bank Sysex Manager"
-class unpk : public forms::Form {
-    Q_OBJECT
-public:
-    unpk();
-};
-
-// "Wavestation Organizing Utility"
-class util : public forms::Form {
-    Q_OBJECT
-public:
-    util();
-};
-
 // usage statistics
 class wsstat : public forms::Form {
     Q_OBJECT

@@ -182,12 +182,13 @@ void HandleWriteComplete() {
         RenamePatchEntry();
     } else if (current == tag::OrganiserPerformance) {
         s.TransferState = tag::Idle;
-        RenamePerformanceEntry();
+        // The organiser puts the written location into the main window's labels, which the rename reads.
         runCallPoint(points.OrganiserPerformanceWritten);
+        RenamePerformanceEntry();
     } else if (current == tag::OrganiserPatch) {
-        RenamePatchEntry();
         s.TransferState = tag::Idle;
         runCallPoint(points.OrganiserPatchWritten);
+        RenamePatchEntry();
     } else {
         return;
     }

@@ -8,17 +8,13 @@
 
 namespace velmora {
 
-namespace {
-
-uint8_t currentChannelByte() {
+uint8_t currentHeaderChannelByte() {
     return headerChannelByte(forms().f1->glb->text());
 }
 
-} // namespace
-
 void SendSysexMessage() {
     const VelmoraState& s = state();
-    forms().mj->moutc.sendSysex(sysexMessage(currentChannelByte(), s.SysexFunctionBytes, s.SysexDataBytes));
+    forms().mj->moutc.sendSysex(sysexMessage(currentHeaderChannelByte(), s.SysexFunctionBytes, s.SysexDataBytes));
 }
 
 void SendParameterChange(uint8_t function, int parameter, const QByteArray& valueText) {
@@ -28,7 +24,7 @@ void SendParameterChange(uint8_t function, int parameter, const QByteArray& valu
 }
 
 void SendWholeDump(const QByteArray& stored) {
-    forms().mj->moutc.sendSysex(wholeDumpResend(stored, currentChannelByte()));
+    forms().mj->moutc.sendSysex(wholeDumpResend(stored, currentHeaderChannelByte()));
 }
 
 } // namespace velmora

@@ -18,4 +18,7 @@ void SendParameterChange(uint8_t function, int parameter, const QByteArray& valu
 // and 7F after its F7. The output sends the message up to its F7 and keeps the string as given.
 void SendWholeDump(const QByteArray& stored);
 
+// The header's channel byte as the main window holds it (48 + GlobalChannel in f1.glb).
+uint8_t currentHeaderChannelByte();
+
 } // namespace velmora

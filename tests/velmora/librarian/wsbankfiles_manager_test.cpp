@@ -1,0 +1,397 @@
+#include "velmora/midi/wschains_fixture.h"
+
+#include "velmora/data/NameCacheFile.h"
+#include "velmora/librarian/BankSysexManager.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace velmora;
+using wschains::hexBytes;
+
+namespace {
+
+QString outputFolder() {
+    const QString folder = QCoreApplication::applicationDirPath() + "/wsbankfiles-output";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+class BankManager : public wschains::ChainFixture {
+protected:
+    void SetUp() override {
+        ChainFixture::SetUp();
+        connectSynth(2);
+    }
+    // Opens the manager from the main window's menu, as a user does, runs `inside` while it is up and
+    // closes it.
+    void withManager(const std::function<void(unpk&)>& inside, WsModel model = WsModel::SR) {
+        setModel(model);
+        f1& main = openEditor();
+        takeReceived();
+        testsupport::runLater([inside] {
+            inside(*velmora::forms().unpk.get());
+            velmora::forms().unpk.unload();
+        });
+        for (QAction* action : main.findChildren<QAction*>())
+            if (action->text() == "WS Bank Sysex Manager") action->trigger();
+        testsupport::processPendingEvents();
+    }
+    QString writeFile(const QString& name, const QByteArray& content) {
+        writeHomeFile(name, content);
+        return homeFile(name);
+    }
+    static void click(unpk& window, const QString& key) { window.toolButton(key)->trigger(); }
+    // A double click on an entry of the receive list, as the user gives it.
+    static void doubleClickEntry(unpk& window, int entry) {
+        const QPoint at = window.List1->visualItemRect(window.List1->item(entry)).center();
+        QTest::mouseClick(window.List1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(window.List1->viewport(), Qt::LeftButton, {}, at);
+    }
+    static void openFile(unpk& window, testsupport::ScopedFileDialogResponder& files, const QString& path) {
+        files.queueChoice(path);
+        click(window, "openf");
+    }
+    static QStringList captions(const unpk& window) {
+        QStringList shown;
+        for (const QPushButton* row : window.perbk)
+            if (!row->isHidden()) shown.append(row->text());
+        return shown;
+    }
+    QStringList shown() const { return testsupport::shownMessages(messages); }
+};
+
+} // namespace
+
+TEST_F(BankManager, OpeningAFileShowsARowPerBankAndItsNamesOnChoosing) {
+    const QString first = writeFile("two.syx", wstest::performanceBankDump(0, {"Alpha"}, 5) +
+                                                   wstest::patchBankDump(3, {"Card Pad"}));
+    const QString second = writeFile("one.syx", wstest::performanceBankDump(1, {"Other"}));
+    withManager([&](unpk& window) {
+        EXPECT_EQ(window.windowTitle(), "WS Bank Sysex Manager");
+        EXPECT_FALSE(window.Label2->isHidden());
+        EXPECT_EQ(window.List1->count(), 12);
+        openFile(window, files, first);
+        EXPECT_EQ(window.windowTitle(), first);
+        EXPECT_TRUE(window.Label2->isHidden());
+        EXPECT_EQ(captions(window), (QStringList{"Performance Bank 1", "Patch Bank RC"}));
+        EXPECT_EQ(window.rows[0].start, 0);
+        EXPECT_EQ(window.rows[1].start, 18108);
+        EXPECT_EQ(window.rows[1].tag, first);
+        EXPECT_FALSE(window.toolButton("transmit")->isEnabled());
+
+        // The drop-down of a row opens with its names.
+        window.Combo1[1]->showPopup();
+        window.Combo1[1]->hidePopup();
+        ASSERT_EQ(window.Combo1[1]->count(), 35);
+        EXPECT_EQ(window.Combo1[1]->itemText(0), "00 " + QString("Card Pad").leftJustified(16));
+        EXPECT_EQ(window.currentRow, 1);
+        EXPECT_TRUE(window.rows[1].highlighted);
+        EXPECT_EQ(window.perbk[1]->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+        EXPECT_TRUE(window.toolButton("transmit")->isEnabled());
+
+        // A second file: the rows show its banks, never the names of the first.
+        openFile(window, files, second);
+        EXPECT_EQ(captions(window), (QStringList{"Performance Bank 2"}));
+        QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+        EXPECT_EQ(window.Combo1[0]->itemText(0), "00 " + QString("Other").leftJustified(16));
+        EXPECT_EQ(window.Combo1[1]->count(), 0);
+        EXPECT_FALSE(window.rows[1].highlighted);
+
+        const QString folder = QCoreApplication::applicationDirPath() + "/wsbankfiles-screenshots";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(window.grab().save(folder + "/unpk.png"));
+    });
+}
+
+TEST_F(BankManager, ARowDumpedToTheCardGoesOutWithTheCardsByteAndIsTakenInAsTheCardBank) {
+    const QByteArray performance = wstest::performanceBankDump(0, {"Card One"}, 5);
+    const QByteArray patch = wstest::patchBankDump(1, {"Two Pad"});
+    const QString path = writeFile("banks.syx", performance + patch);
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+        click(window, "transmit");
+        EXPECT_FALSE(window.dupa->isHidden());
+        EXPECT_EQ(window.dup->text(), "1");
+        window.duv->setValue(4);
+        EXPECT_EQ(window.dup->text(), "RC");
+        EXPECT_EQ(window.duv->value(), 0);
+        QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+        EXPECT_TRUE(window.dupa->isHidden());
+
+        QByteArray expected = performance;
+        expected[2] = 0x32;
+        expected[5] = 0x03;
+        ASSERT_EQ(takeReceived(), QList<QByteArray>{expected});
+        EXPECT_EQ(readHomeFile("Performance Bank RC.syx"), expected);
+        f1& main = *velmora::forms().f1.get();
+        ASSERT_EQ(main.comboperf[12]->count(), 50);
+        EXPECT_EQ(main.comboperf[12]->item(0)->text(), "00 " + QString("Card One").leftJustified(16));
+        const QList<QByteArray> cache = readNameCache(homeFile("wsperf.dtn"));
+        ASSERT_GE(cache.size(), 11 * 50 + 1);
+        EXPECT_EQ(cache[11 * 50], "00 Card One       ");
+
+        // The patch row to RAM 3: two hands, one message on the wire.
+        QTest::mouseClick(window.perbk[1], Qt::LeftButton);
+        click(window, "transmit");
+        EXPECT_EQ(window.dup->text(), "2");
+        window.duv->setValue(3);
+        QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+        QByteArray patchSent = patch;
+        patchSent[2] = 0x32;
+        patchSent[5] = 0x04;
+        EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), patchSent.mid(15000));
+        EXPECT_EQ(velmora::forms().mj->moutc.lastSysex().size(), 14828);
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{patchSent});
+        EXPECT_EQ(readHomeFile("Patch Bank 3.syx"), patchSent);
+    });
+}
+
+TEST_F(BankManager, TheDestinationBarStepsThroughTheModelsBanks) {
+    const QString path = writeFile("ex.syx", wstest::patchBankDump(0));
+    withManager(
+        [&](unpk& window) {
+            openFile(window, files, path);
+            QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+            click(window, "transmit");
+            const struct {
+                int value;
+                QString destination;
+                int barAfter;
+            } steps[] = {{2, "2", 2}, {0, "2", 0}, {1, "1", 1}, {5, "1", 5}, {3, "RC", 0}};
+            for (const auto& step : steps) {
+                window.duv->setValue(step.value);
+                EXPECT_EQ(window.dup->text(), step.destination) << step.value;
+                EXPECT_EQ(window.duv->value(), step.barAfter) << step.value;
+            }
+            QTest::mouseClick(window.cancelButton, Qt::LeftButton);
+            EXPECT_TRUE(window.dupa->isHidden());
+            EXPECT_TRUE(takeReceived().isEmpty());
+        },
+        WsModel::EX);
+}
+
+TEST_F(BankManager, ARowCutShortByTheEndOfItsFileIsNeitherListedNorSent) {
+    const QString path = writeFile("cut.syx", wstest::performanceBankDump(0) + wstest::patchBankDump(1).left(20000));
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        EXPECT_EQ(captions(window), (QStringList{"Performance Bank 1", "Patch Bank 2"}));
+        QTest::mouseClick(window.perbk[1], Qt::LeftButton);
+        EXPECT_EQ(window.Combo1[1]->count(), 0);
+        click(window, "transmit");
+        QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+        EXPECT_TRUE(takeReceived().isEmpty());
+    });
+}
+
+TEST_F(BankManager, AddingRefusesWhatIsNoSingleBankAndAppendsAWholeOne) {
+    const QString appended = outputFolder() + "/appended.syx";
+    QFile::remove(appended);
+    const QByteArray performance = wstest::performanceBankDump(0, {"First"});
+    const QByteArray patch = wstest::patchBankDump(4, {"Second"});
+    QByteArray badHeader = wstest::performanceBankDump(1);
+    badHeader[3] = 0x27;
+    QByteArray shortPatch = patch.left(20000);
+    shortPatch[19999] = char(0xF7);
+    const QString tooShort = writeFile("short.syx", patch.left(9999));
+    const QString bad = writeFile("bad.syx", badHeader);
+    const QString cut = writeFile("cut.syx", shortPatch);
+    const QString performanceFile = writeFile("perf.syx", performance);
+    const QString patchFile = writeFile("patch.syx", patch);
+    withManager([&](unpk& window) {
+        files.queueChoice(appended);
+        click(window, "newf");
+        EXPECT_EQ(window.statusText(), appended + " created - press Add.");
+        EXPECT_TRUE(window.mnuNew->isChecked());
+        EXPECT_EQ(QFileInfo(appended).size(), 0);
+
+        for (const QString& refused : {tooShort, bad, cut}) {
+            files.queueChoice(refused);
+            click(window, "addf");
+        }
+        EXPECT_EQ(shown(), (QStringList{"WS Velmora - |File:" + tooShort + "\r\nDoes not contain single bank!",
+                                        "WS Velmora - File Error|File:" + bad + "\r\nDoes not contain single bank!",
+                                        "WS Velmora - File Error|File:" + cut + "\r\nDoes not contain single bank!"}));
+        EXPECT_EQ(QFileInfo(appended).size(), 0);
+        EXPECT_TRUE(captions(window).isEmpty());
+
+        files.queueChoice(performanceFile);
+        click(window, "addf");
+        files.queueChoice(patchFile);
+        click(window, "addf");
+        EXPECT_EQ(files.requests.back().title, "Add SYSEX Single Bank Files");
+        EXPECT_EQ(files.requests.back().fileName, "*.syx");
+        EXPECT_EQ(captions(window), (QStringList{"Performance Bank 1", "Patch Bank 3"}));
+        EXPECT_EQ(window.rows[1].start, 18108);
+        EXPECT_EQ(window.rows[1].tag, patchFile);
+        EXPECT_EQ(window.rows[0].tag, performanceFile);
+    });
+    QFile file(appended);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_EQ(content.size(), 47936);
+    EXPECT_EQ(content, performance + patch);
+    EXPECT_EQ(content.mid(18108, 5), hexBytes("F0 42 30 28 4C"));
+}
+
+TEST_F(BankManager, TheProgramsOwnBankFilesCanBeOpenedButNotAppendedToOrMade) {
+    const QString performance = writeFile("Performance Bank 1.syx", wstest::performanceBankDump(0));
+    const QString patch = writeFile("Patch Bank 2.syx", wstest::patchBankDump(1));
+    const QString mine = homeFile("mine.syx");
+    withManager([&](unpk& window) {
+        openFile(window, files, performance);
+        EXPECT_FALSE(window.toolButton("addf")->isEnabled());
+        EXPECT_FALSE(window.mnuAdd->isEnabled());
+        EXPECT_EQ(captions(window), (QStringList{"Performance Bank 1"}));
+        openFile(window, files, patch);
+        EXPECT_EQ(shown(), (QStringList{
+                               "WS Velmora - File Error|File:" + performance +
+                                   "\r\nis used by Velmora - You can open it but you cannot append to it! ",
+                               "WS Velmora - File Error|File:" + patch +
+                                   "\r\nis used by Velmora - You can open it but you cannot append to it!"}));
+
+        messages.requests.clear();
+        files.requests.clear();
+        files.queueChoice(patch);
+        files.queueChoice(mine);
+        click(window, "newf");
+        EXPECT_EQ(shown(), (QStringList{"WS Velmora - File Error|File:" + patch + "\r\nis used by Velmora - Select Again"}));
+        ASSERT_EQ(files.requests.size(), 2u);
+        EXPECT_EQ(files.requests[1].title, "Create New SYSEX Appended File");
+        EXPECT_EQ(files.requests[1].kind, forms::FileDialogRequest::Save);
+        EXPECT_EQ(window.windowTitle(), mine);
+        EXPECT_TRUE(window.toolButton("addf")->isEnabled());
+    });
+    EXPECT_EQ(readHomeFile("Patch Bank 2.syx"), wstest::patchBankDump(1));
+}
+
+TEST_F(BankManager, AReceiveListEntryAsksForItsBankToSave) {
+    synth->answering = false;
+    withManager([&](unpk& window) {
+        click(window, "receive");
+        testsupport::processPendingEvents(); // the panel is laid out
+        EXPECT_FALSE(window.SSPanel1->isHidden());
+        QString statusWhileWaiting;
+        QByteArray tagWhileWaiting;
+        testsupport::runLater([&] {
+            statusWhileWaiting = window.statusText();
+            tagWhileWaiting = state().TransferState;
+            velmora::forms().state.unload();
+        });
+        QListWidgetItem* entry = window.List1->item(7);
+        EXPECT_EQ(entry->text(), "Patch Bank RC");
+        doubleClickEntry(window, 7);
+        EXPECT_EQ(statusWhileWaiting, "Receiving dumpPatch Bank RC");
+        EXPECT_EQ(tagWhileWaiting, "save");
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 1C 03 00 F7")});
+        EXPECT_TRUE(window.SSPanel1->isHidden());
+        EXPECT_EQ(window.statusText(), "");
+    });
+}
+
+TEST_F(BankManager, OnTheExBank3sEmptyPlacesOfTheReceiveListDoNothing) {
+    withManager(
+        [&](unpk& window) {
+            click(window, "receive");
+            testsupport::processPendingEvents();
+            for (int place : {2, 6, 10}) {
+                EXPECT_EQ(window.List1->item(place)->text(), "");
+                doubleClickEntry(window, place);
+            }
+            EXPECT_TRUE(takeReceived().isEmpty());
+            EXPECT_EQ(state().TransferState, "xxxx");
+        },
+        WsModel::EX);
+}
+
+TEST_F(BankManager, DumpAllSendsEveryShownRowInOrder) {
+    QByteArray file;
+    QList<int> codes = {0, 1, 4, 3};
+    for (int i = 0; i < 12; ++i)
+        file += i % 3 == 0 ? wstest::performanceBankDump(codes[i % 4])
+                           : (i % 3 == 1 ? wstest::patchBankDump(codes[i % 4]) : wstest::waveSequenceBankDump(codes[i % 4]));
+    const QString path = writeFile("twelve.syx", file);
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        EXPECT_EQ(captions(window).size(), 12);
+        window.mnuFile->popup(QPoint());
+        EXPECT_TRUE(window.mnuDumpAll->isEnabled());
+        window.mnuFile->hide();
+        window.mnuDumpAll->trigger();
+        const QList<QByteArray> sent = takeReceived();
+        ASSERT_EQ(sent.size(), 12);
+        for (int i = 0; i < 12; ++i) {
+            QByteArray expected = scanAppendedFile(file)[i].dump;
+            expected[2] = 0x32;
+            EXPECT_EQ(sent[i], expected) << i;
+        }
+        EXPECT_EQ(state().WsUpdatingControls, 0);
+    });
+}
+
+TEST_F(BankManager, PreloadAllRamStartsTheChainAndRowsShowTheirFileUnderThePointer) {
+    synth->answering = false;
+    const QString path = writeFile("one.syx", wstest::waveSequenceBankDump(1));
+    withManager([&](unpk& window) {
+        testsupport::runLater([] {
+            velmora::state().PreloadStep = 0;
+            velmora::forms().state.unload();
+        });
+        window.mnuPreload->trigger();
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 1D 00 00 F7")});
+
+        openFile(window, files, path);
+        EXPECT_EQ(captions(window), QStringList{"Wave Seq Bank 2"});
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(window.perbk[0], &enter);
+        EXPECT_EQ(window.statusText(), path);
+    });
+}
+
+TEST_F(BankManager, SaveBankToDiskWritesTheChosenRowAsASingleBankFile) {
+    const QByteArray patch = wstest::patchBankDump(4, {"Saved"});
+    const QString path = writeFile("pair.syx", wstest::performanceBankDump(0) + patch);
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        QTest::mouseClick(window.perbk[1], Qt::LeftButton);
+        EXPECT_TRUE(window.toolButton("savef")->isEnabled());
+        files.requests.clear();
+        files.queueChoice(homeFile("Performance Bank RC.syx"));
+        files.queueChoice(homeFile("single.syx"));
+        click(window, "savef");
+        EXPECT_EQ(shown(), QStringList{"WS Velmora - File Error|File:" + homeFile("Performance Bank RC.syx") +
+                                       "\r\nis used by Velmora - Select Again"});
+        ASSERT_EQ(files.requests.size(), 2u);
+        EXPECT_EQ(files.requests[1].kind, forms::FileDialogRequest::Save);
+    });
+    EXPECT_EQ(readHomeFile("single.syx"), patch);
+    EXPECT_FALSE(QFile::exists(homeFile("Performance Bank RC.syx")));
+}
+
+TEST_F(BankManager, AddingToAFullFileWithTheNewFileDialogCancelledAddsNothing) {
+    QByteArray file;
+    for (int i = 0; i < 12; ++i)
+        file += wstest::performanceBankDump(i % 2);
+    const QString path = writeFile("full.syx", file);
+    writeFile("more.syx", wstest::patchBankDump(0));
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        files.requests.clear();
+        files.queueCancel();
+        files.queueChoice(homeFile("more.syx"));
+        click(window, "addf");
+        ASSERT_EQ(files.requests.size(), 1u);
+        EXPECT_EQ(files.requests[0].title, "Create New SYSEX Appended File");
+        EXPECT_EQ(captions(window).size(), 12);
+    });
+    EXPECT_EQ(readHomeFile("full.syx"), file);
+}

@@ -1,0 +1,351 @@
+#include "velmora/midi/wschains_fixture.h"
+
+#include "velmora/data/BankItems.h"
+#include "velmora/librarian/OrganiserWindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmora;
+using wschains::hexBytes;
+
+namespace {
+
+class Organiser : public wschains::ChainFixture {
+protected:
+    // Opens the organiser from the main window's menu on `model`, with the main window's RAM 1, RAM 2
+    // and card lists named "NN Perf NN" / "NN Patch NN", and forgets what was sent until then.
+    util& open(WsModel model = WsModel::SR) {
+        if (!synth) connectSynth();
+        setModel(model);
+        main = &openEditor();
+        for (int list : {1, 2, 12}) {
+            for (int n = 0; n < 50; ++n)
+                main->comboperf[list]->addItem(QStringLiteral("%1 Perf %1").arg(n, 2, 10, QChar('0')));
+            for (int n = 0; n < 35; ++n)
+                main->combopatch[list]->addItem(QStringLiteral("%1 Patch %1").arg(n, 2, 10, QChar('0')));
+        }
+        opened = takeReceived(); // the main window's own opening messages are not looked at
+        opened.clear();
+        for (QAction* action : main->findChildren<QAction*>())
+            if (action->text() == "Wavestation Utility") action->trigger();
+        testsupport::processPendingEvents();
+        opened = takeReceived();
+        return *velmora::forms().util.get();
+    }
+    static void clickEntry(QListWidget* list, int row) {
+        testsupport::processPendingEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The write request goes out at the timer's tick; the simulated synthesizer answers it.
+    void sendWriteAndWaitForTheAnswer(util& window) {
+        messages.requests.clear();
+        window.Timer3Tick();
+        testsupport::processEventsUntil([&] { return window.Re->isHidden() || !messages.requests.empty(); });
+    }
+    QString writeFile(const QString& name, const QByteArray& content) {
+        writeHomeFile(name, content);
+        return homeFile(name);
+    }
+    f1* main = nullptr;
+    QList<QByteArray> opened;
+};
+
+} // namespace
+
+TEST_F(Organiser, OpeningSelectsTheEditBufferAndShowsTheStartingState) {
+    util& window = open();
+    EXPECT_TRUE(opened.contains(hexBytes("F0 42 30 28 41 30 00 2B 31 00 F7")));
+    EXPECT_EQ(window.windowTitle(), "Wavestation Organizing Utility");
+    EXPECT_EQ(window.Prpc->text(), "Performance");
+    EXPECT_TRUE(window.sav->isHidden());
+    EXPECT_FALSE(window.duo->isEnabled());
+    EXPECT_FALSE(window.sor[4]->isHidden());
+    click(window.Prpc);
+    EXPECT_EQ(window.windowTitle(), "RU Zidevivod - Patch Banks");
+    EXPECT_EQ(window.edp->text(), "Edit Patch");
+    click(window.Prpc);
+    EXPECT_EQ(window.windowTitle(), "RU Zidevivod - Performance Banks");
+    EXPECT_EQ(window.edp->text(), "Edit Performance");
+}
+
+TEST_F(Organiser, CopyingPerformance05OfRam1ToCardSlot17RenamesOnlyOnceTheWriteIsCompleted) {
+    const struct {
+        WsModel model;
+        QString cardLabel;
+        bool hint;
+    } cases[] = {{WsModel::SR, "12", true}, {WsModel::AD, "5", false}, {WsModel::EX, "4", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        util& window = open(c.model);
+        main->pnk1->setText("00");
+        EXPECT_EQ(window.sor[4]->isHidden(), c.model == WsModel::EX);
+        click(window.sor[0]);
+        click(window.des[3]);
+        ASSERT_EQ(window.srs->count(), 50);
+        ASSERT_EQ(window.dst->count(), 50);
+        clickEntry(window.srs, 5);
+        EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 02 00 2B 35 00 F7"),
+                                                     hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7")}));
+        clickEntry(window.dst, 17);
+        EXPECT_TRUE(takeReceived().isEmpty());
+        click(window.Re);
+        EXPECT_TRUE(takeReceived().isEmpty());
+        EXPECT_EQ(state().TransferState, "ulpr");
+        EXPECT_EQ(velmora::forms().srmess.isLoaded() && velmora::forms().srmess->isVisible(), c.hint);
+        // Nothing in the main window moves before the synthesizer has written the performance.
+        EXPECT_NE(main->pnk1->text(), "17");
+
+        sendWriteAndWaitForTheAnswer(window);
+        EXPECT_EQ(synth->received().first(), hexBytes("F0 42 30 28 1A 03 11 00 F7"));
+        EXPECT_EQ(main->bnk1->text(), c.cardLabel);
+        EXPECT_EQ(main->pnk1->text(), "17");
+        EXPECT_EQ(main->sper->text(), "Perf 05");
+        EXPECT_EQ(main->comboperf[12]->item(17)->text().left(10), "17 Perf 05");
+        EXPECT_EQ(window.dst->item(17)->text(), "17 Perf 05");
+        EXPECT_TRUE(window.dst->selectedItems().isEmpty());
+        EXPECT_TRUE(window.srs->selectedItems().isEmpty());
+        EXPECT_TRUE(window.Re->isHidden());
+        window.Timer1Tick();
+        EXPECT_FALSE(window.Re->isHidden());
+        takeReceived();
+        velmora::forms().util.unload();
+        velmora::forms().srmess.unload();
+        testsupport::processPendingEvents();
+    }
+}
+
+TEST_F(Organiser, AWriteErrorChangesNothing) {
+    util& window = open();
+    synth->writeReply = 0x22;
+    click(window.sor[1]);
+    click(window.des[0]);
+    clickEntry(window.srs, 2);
+    clickEntry(window.dst, 9);
+    main->pnk1->setText("33");
+    click(window.Re);
+    sendWriteAndWaitForTheAnswer(window);
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - Write error|Can't write to Wavestation - Press any key on Wavestation to "
+                          "continue... "});
+    EXPECT_EQ(main->pnk1->text(), "33");
+    EXPECT_EQ(window.dst->item(9)->text(), "09 Perf 09");
+    EXPECT_EQ(main->comboperf[1]->item(9)->text(), "09 Perf 09");
+    EXPECT_FALSE(window.Re->isHidden());
+    // A write completed that comes later is no longer the organiser's.
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(window.dst->item(9)->text(), "09 Perf 09");
+}
+
+TEST_F(Organiser, CommandsWithoutTheirChoiceSayWhatIsMissing) {
+    util& window = open();
+    const QString title = "WS Velmora - RU Zidevivod|";
+    const struct {
+        QPushButton* util::*button;
+        QString text;
+    } cases[] = {
+        {&util::Re, "No source performance/patch selected! Select the Source Bank and highlight the performance you "
+                    "want to copy to Destination Bank."},
+        {&util::duod, "No Souce Bank Selected!"},
+        {&util::edp, "Source not selected!"},
+        {&util::utld, "No destination selected!"},
+    };
+    for (const auto& c : cases) {
+        messages.requests.clear();
+        click(window.*c.button);
+        EXPECT_EQ(testsupport::shownMessages(messages), QStringList{title + c.text});
+    }
+    // "Dump Bank to WS" with a bank loaded but no destination.
+    files.queueChoice(writeFile("perf.syx", wstest::performanceBankDump(0)));
+    click(window.savb);
+    messages.requests.clear();
+    click(window.duo);
+    EXPECT_EQ(testsupport::shownMessages(messages), QStringList{title + "No Destination Bank Selected!"});
+    click(window.sor[0]);
+    clickEntry(window.srs, 1);
+    messages.requests.clear();
+    click(window.Re);
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{title + "No destination performance/patch selected! Select the Destination Bank and "
+                                  "highlight the performance you want to replace."});
+    EXPECT_EQ(files.requests.size(), 1u);
+}
+
+TEST_F(Organiser, APatchBankFileIsTheSourceOfItsItemsAndGoesOutWholeToTheDestination) {
+    util& window = open(WsModel::AD);
+    const QByteArray bank = wstest::patchBankDump(0, {"Zero", "One", "Two", "Three", "Four", "Fifth Pad"}, 7);
+    click(window.Prpc);
+    files.queueChoice(writeFile("pads.syx", bank));
+    click(window.savb);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Load Patch Sysex Bank");
+    EXPECT_EQ(files.requests[0].filter, "(*.syx) Patch Banks |*.syx|");
+    EXPECT_EQ(window.sourceFrame->title(), homeFile("pads.syx"));
+    ASSERT_EQ(window.srs->count(), 35);
+    EXPECT_EQ(window.srs->item(5)->text(), "IN:05 " + QString("Fifth Pad").leftJustified(16));
+    EXPECT_TRUE(window.sav->isHidden());
+    EXPECT_TRUE(window.duo->isEnabled());
+    EXPECT_FALSE(window.duod->isEnabled());
+
+    // An item goes to the edit buffer as a single patch; the list rests for a second.
+    clickEntry(window.srs, 5);
+    const QByteArray single = *SinglePatchFromBank(bank, 5, 0x30);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{single});
+    EXPECT_EQ(state().PatchDumpData, single);
+    EXPECT_FALSE(window.srs->isEnabled());
+    window.Timer2Tick();
+    EXPECT_TRUE(window.srs->isEnabled());
+
+    // Copied into RAM 2, slot 03: the main window gets only the name.
+    click(window.des[1]);
+    clickEntry(window.dst, 3);
+    clickEntry(window.srs, 5);
+    takeReceived();
+    click(window.Re);
+    EXPECT_TRUE(velmora::forms().srmess->isVisible());
+    sendWriteAndWaitForTheAnswer(window);
+    EXPECT_EQ(synth->received().first(), hexBytes("F0 42 30 28 11 01 03 00 F7"));
+    EXPECT_EQ(main->spat->text(), "Fifth Pad      "); // the name box keeps 15 characters
+    EXPECT_EQ(main->bnkpat->text(), "2");
+    EXPECT_EQ(main->pnkpat->text(), "03");
+    EXPECT_EQ(window.dst->item(3)->text(), "03 Fifth Pad      ");
+    takeReceived();
+
+    // The bank file goes out whole, even after another bank came in.
+    click(window.des[3]);
+    arrive(wstest::patchBankDump(1, {"Intruder"}));
+    click(window.duo);
+    QByteArray expected = bank;
+    expected[2] = 0x30;
+    expected[5] = 0x03;
+    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), expected);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{expected});
+    EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 " + QString("Fifth Pad").leftJustified(16));
+    EXPECT_EQ(window.dst->count(), 0);
+    EXPECT_FALSE(window.duo->isEnabled());
+}
+
+TEST_F(Organiser, ABankFileOfTheWrongKindIsRefused) {
+    util& window = open();
+    files.queueChoice(writeFile("patches.syx", wstest::patchBankDump(0)));
+    click(window.savb);
+    EXPECT_EQ(files.requests[0].title, "Load Performance Sysex Bank");
+    EXPECT_EQ(files.requests[0].filter, "(*.syx) Perform Banks |*.syx|");
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - ZO Zezodoz|This is not Performance Bank file!, Select *.syx file with "
+                          "Performance Bank data"});
+    EXPECT_EQ(window.srs->count(), 0);
+    EXPECT_FALSE(window.duo->isEnabled());
+    EXPECT_TRUE(window.sav->isHidden());
+}
+
+TEST_F(Organiser, APerformanceTakenFromABankFileIsSavedAsTheSingleDumpLastSent) {
+    util& window = open();
+    const QByteArray bank = wstest::performanceBankDump(1, {}, 3);
+    files.queueChoice(writeFile("perfs.syx", bank));
+    click(window.savb);
+    EXPECT_FALSE(window.sav->isHidden());
+    clickEntry(window.srs, 12);
+    main->sper->setText("Kept Name");
+    files.requests.clear();
+    files.queueChoice(homeFile("twelve.wpr"));
+    click(window.sav);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Save Performance - 12 Perf 12     ");
+    EXPECT_EQ(readHomeFile("twelve.wpr"), *SinglePerformanceFromBank(bank, 12, 0x30));
+    EXPECT_EQ(main->sper->text(), "Kept Name");
+
+    const QString folder = QCoreApplication::applicationDirPath() + "/wsbankfiles-screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().save(folder + "/util.png"));
+}
+
+TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsCompleted) {
+    util& window = open(WsModel::EX);
+    const QByteArray file = wstest::WsDumpBuilder::performance(0, 0, 4).name("From File       ").message();
+    const QString path = writeFile("one.wpr", file);
+    click(window.des[1]);
+    clickEntry(window.dst, 7);
+    files.queueChoice(path);
+    click(window.utld);
+    EXPECT_EQ(files.requests[0].title, "Load Performance File");
+    EXPECT_EQ(files.requests[0].filter, "(*.wpr) Performance |*.wpr|");
+    QByteArray sent = file;
+    sent[2] = 0x30;
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{sent});
+    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), sent + QByteArray(1, char(0x7F)));
+    EXPECT_EQ(state().PerformanceDumpData, sent);
+    EXPECT_EQ(window.Timer3->interval(), 400);
+    EXPECT_EQ(window.dst->item(7)->text(), "07 Perf 07");
+
+    sendWriteAndWaitForTheAnswer(window);
+    EXPECT_EQ(synth->received().first(), hexBytes("F0 42 30 28 1A 01 07 00 F7"));
+    EXPECT_EQ(window.Timer3->interval(), 300);
+    EXPECT_EQ(window.dst->item(7)->text(), "07 From File      ");
+    EXPECT_EQ(main->bnk1->text(), "2");
+    EXPECT_EQ(main->pnk1->text(), "07");
+    EXPECT_EQ(main->comboperf[2]->item(7)->text().left(12), "07 From File");
+}
+
+TEST_F(Organiser, SaveBankToHdAsksForTheSourceBankAndSavesWhatArrives) {
+    util& window = open();
+    click(window.Prpc);
+    click(window.sor[4]);
+    files.queueChoice(homeFile("ram3.syx"));
+    click(window.duod);
+    EXPECT_EQ(synth->received().first(), hexBytes("F0 42 30 28 1C 04 00 F7"));
+    testsupport::processEventsUntil([&] { return !files.requests.empty(); });
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].fileName, "Patch Bank 3.syx");
+    EXPECT_EQ(readHomeFile("ram3.syx"), readHomeFile("Patch Bank 3.syx"));
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward) {
+    util& window = open();
+    synth->answering = false;
+    click(window.sor[1]);
+    clickEntry(window.srs, 7);
+    takeReceived();
+    click(window.edp);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 19 01 07 00 F7")});
+    EXPECT_EQ(state().TransferState, "ptsh");
+    EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
+
+    // With a bank file as the source the item last sent is shown; nothing goes out again.
+    files.queueChoice(writeFile("perfs.syx", wstest::performanceBankDump(0, {"A", "B", "Shown Here"})));
+    click(window.savb);
+    clickEntry(window.srs, 2);
+    takeReceived();
+    click(window.edp);
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(main->sper->text(), "Shown Here     ");
+}
+
+TEST_F(Organiser, HintsFollowThePointer) {
+    util& window = open();
+    const struct {
+        QWidget* control;
+        QString hint;
+    } cases[] = {
+        {window.sor[0], "Select Bank as a source to copy from..."},
+        {window.des[3], "Select Bank as a destination to copy to..."},
+        {window.duo, "Dump Loaded Bank to Wavestation"},
+        {window.sav, "Click to Save Single Performance -  to Disk"},
+    };
+    for (const auto& c : cases) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(c.control, &enter);
+        EXPECT_EQ(window.SSPanel->text(), c.hint);
+    }
+}

@@ -1,0 +1,559 @@
+#include "velmora/librarian/OrganiserWindow.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/AppendedSysexFile.h"
+#include "velmora/data/BankItems.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/PointerHints.h"
+#include "velmora/midi/BankSends.h"
+#include "velmora/midi/DumpHandlers.h"
+#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+const QString Title = QStringLiteral("RU Zidevivod");
+const QString FileErrorTitle = QStringLiteral("ZO Zezodoz");
+const QString FrameTag = QStringLiteral(
+    "Use WS UTILITY to organize perf/patches within the banks, to copy and replace, extract and audit before "
+    "pernamently writting them to WS");
+constexpr int WrittenReplaceMilliseconds = 500;
+constexpr int FileItemPauseMilliseconds = 1000;
+constexpr int WriteRequestMilliseconds = 300;
+constexpr int FileWriteRequestMilliseconds = 400;
+constexpr int ActivationParameter = 48;
+constexpr int CaptionsNumberLength = 3; // "05 "
+constexpr int SentNameLength = 15;
+const QColor Red(255, 0, 0);
+const QColor Black(0, 0, 0);
+
+// The bank buttons in their order on the window: caption and BankCode.
+struct BankButton {
+    const char* caption;
+    int bankCode;
+};
+constexpr BankButton BankButtonOrder[] = {{"1", 0}, {"2", 1}, {"3", 4}, {"C", 3}};
+
+void setCaptionColour(QPushButton* button, const QColor& colour) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button->setPalette(palette);
+}
+
+// Which main-window list shows the bank's items of this kind.
+std::optional<int> mainWindowList(int bankCode, ItemKind kind, WsModel model) {
+    const auto bank = bankOfCode(bankCode, model);
+    if (!bank) return std::nullopt;
+    return kind == ItemKind::Patch ? shownPatchList(bank->bankList, model) : bank->bankList;
+}
+
+} // namespace
+
+util::util() {
+    setWindowTitle("Wavestation Organizing Utility");
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    Prpc = new QPushButton("Performance", central);
+    layout->addWidget(Prpc);
+    auto* frames = new QHBoxLayout;
+    sourceFrame = new QGroupBox("Source Bank", central);
+    destinationFrame = new QGroupBox("Destination Bank", central);
+    auto* sourceLayout = new QGridLayout(sourceFrame);
+    auto* destinationLayout = new QGridLayout(destinationFrame);
+    int column = 0;
+    for (const BankButton& b : BankButtonOrder) {
+        sor[b.bankCode] = new QPushButton(b.caption, sourceFrame);
+        des[b.bankCode] = new QPushButton(b.caption, destinationFrame);
+        sourceLayout->addWidget(sor[b.bankCode], 0, column);
+        destinationLayout->addWidget(des[b.bankCode], 0, column);
+        ++column;
+        const int code = b.bankCode;
+        connect(sor[code], &QPushButton::clicked, this, [this, code] { sorClick(code); });
+        connect(des[code], &QPushButton::clicked, this, [this, code] { desClick(code); });
+    }
+    savb = new QPushButton("File", sourceFrame);
+    sourceLayout->addWidget(savb, 0, column);
+    srs = new QListWidget(sourceFrame);
+    dst = new QListWidget(destinationFrame);
+    srs->setSortingEnabled(true);
+    dst->setSortingEnabled(true);
+    sourceLayout->addWidget(srs, 1, 0, 1, column + 1);
+    destinationLayout->addWidget(dst, 1, 0, 1, column);
+    frames->addWidget(sourceFrame);
+    auto* middle = new QVBoxLayout;
+    Re = new QPushButton("<< Replace >>", central);
+    utld = new QPushButton("^ Load from Disk ^", central);
+    sav = new QPushButton("^ Save to Disk ^", central);
+    middle->addStretch();
+    middle->addWidget(Re);
+    middle->addWidget(utld);
+    middle->addWidget(sav);
+    middle->addStretch();
+    frames->addLayout(middle);
+    frames->addWidget(destinationFrame);
+    layout->addLayout(frames);
+    auto* commands = new QHBoxLayout;
+    duod = new QPushButton("Save Bank to HD", central);
+    duo = new QPushButton("Dump Bank to WS", central);
+    edp = new QPushButton("Edit Performance", central);
+    sta = new QPushButton("WS Statistics", central);
+    exok = new QPushButton("Exit", central);
+    for (QPushButton* button : {duod, duo, edp, sta, exok})
+        commands->addWidget(button);
+    layout->addLayout(commands);
+    SSPanel = new QLabel(central);
+    SSPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SSPanel->setWordWrap(true);
+    layout->addWidget(SSPanel);
+    setCentralWidget(central);
+    sav->hide();
+    duo->setEnabled(false);
+
+    Timer1 = new QTimer(this);
+    Timer2 = new QTimer(this);
+    Timer3 = new QTimer(this);
+    Timer1->setInterval(WrittenReplaceMilliseconds);
+    Timer2->setInterval(FileItemPauseMilliseconds);
+    Timer3->setInterval(WriteRequestMilliseconds);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Tick(); });
+    connect(Timer3, &QTimer::timeout, this, [this] { Timer3Tick(); });
+
+    connect(Prpc, &QPushButton::clicked, this, [this] { PrpcClick(); });
+    connect(savb, &QPushButton::clicked, this, [this] { LoadSourceBankFile(); });
+    connect(srs, &QListWidget::currentRowChanged, this, [this](int row) { srsClick(row); });
+    connect(Re, &QPushButton::clicked, this, [this] { ReClick(); });
+    connect(utld, &QPushButton::clicked, this, [this] { CopyItemFileToSlot(); });
+    connect(sav, &QPushButton::clicked, this, [this] { savClick(); });
+    connect(duod, &QPushButton::clicked, this, [this] { duodClick(); });
+    connect(duo, &QPushButton::clicked, this, [this] { SendBankFileToSynth(); });
+    connect(edp, &QPushButton::clicked, this, [this] { edpClick(); });
+    connect(sta, &QPushButton::clicked, this, [] { forms().wsstat->showForm(); });
+    connect(exok, &QPushButton::clicked, this, [this] { exokClick(); });
+    connect(this, &util::performanceWritten, this, [this] { WriteCompleted(false); });
+    connect(this, &util::patchWritten, this, [this] { WriteCompleted(true); });
+
+    auto* hints = new PointerHints([this](const QString& text) { SSPanel->setText(text); }, this);
+    for (const BankButton& b : BankButtonOrder) {
+        hints->add(sor[b.bankCode], QStringLiteral("Select Bank as a source to copy from..."));
+        hints->add(des[b.bankCode], QStringLiteral("Select Bank as a destination to copy to..."));
+    }
+    const auto entryText = [](const QListWidget* list) {
+        const QListWidgetItem* item = list->currentItem();
+        return item && item->isSelected() ? item->text() : QString();
+    };
+    hints->add(srs, std::function<QString()>([this, entryText] {
+        if (m_sourceIsFile) return "Dump " + entryText(srs) + " to WS Temporary Buffer";
+        return QStringLiteral("Select Source to Copy from...");
+    }));
+    hints->add(dst, QStringLiteral("Select Destination to copy to..."));
+    hints->add(Re, std::function<QString()>([this, entryText] {
+        return "Click to replace " + entryText(dst) + " with " + entryText(srs);
+    }));
+    hints->add(duo, QStringLiteral("Dump Loaded Bank to Wavestation"));
+    hints->add(duod, QStringLiteral("Receive Current Bank from and Save to Disk"));
+    hints->add(edp, QStringLiteral("Switch Back to Edit Mode and Show All Parameters"));
+    hints->add(Prpc, QStringLiteral("Click to change from Performance Banks to Patch Banks Mode"));
+    hints->add(sav, std::function<QString()>([this] {
+        return QString(patchMode() ? "Click to Save Single Patch - " : "Click to Save Single Performance - ") +
+               " to Disk";
+    }));
+    hints->add(savb, QStringLiteral("Click to Load Bank from the Disk to the Editor - You can extract single "
+                                    "Perf/Patch for audition and editing without dumping the whole bank"));
+    hints->add(sta, QStringLiteral("Switch to Wavestation Statistics to examine usage of Patches and waves"));
+    hints->add(utld, QStringLiteral("Click to Load Single Performance/Patch from Disk"));
+    hints->add(sourceFrame, FrameTag);
+    hints->add(destinationFrame, FrameTag);
+}
+
+bool util::patchMode() const {
+    return Prpc->text() == QStringLiteral("Patch");
+}
+
+void util::onLoad() {
+    const bool ex = modelOfSetting(state().SynthModel) == WsModel::EX;
+    sor[4]->setVisible(!ex);
+    des[4]->setVisible(!ex);
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    }
+}
+
+void util::onActivate() {
+    SSPanel->setText(FrameTag);
+    SendParameterChange(ParameterChangeMessage::Function, ActivationParameter, signedValueText(1));
+}
+
+void util::colourButtons(const std::array<QPushButton*, BankButtons>& buttons, int chosen) {
+    for (int code = 0; code < BankButtons; ++code)
+        if (buttons[code]) setCaptionColour(buttons[code], code == chosen ? Red : Black);
+}
+
+void util::blackenSource() {
+    colourButtons(sor, -1);
+    setCaptionColour(savb, Black);
+    m_sourceBank = -1;
+}
+
+void util::fillList(QListWidget* list, const QStringList& entries) {
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItems(entries);
+        list->setCurrentRow(-1);
+    }
+    m_busy = wasBusy;
+}
+
+void util::fillFromMainWindow(QListWidget* list, int bankCode) {
+    const auto listIndex = mainWindowList(bankCode, kind(), modelOfSetting(state().SynthModel));
+    QStringList entries;
+    if (listIndex) {
+        f1& main = *forms().f1.get();
+        const QListWidget* shown = patchMode() ? main.combopatch[*listIndex] : main.comboperf[*listIndex];
+        for (int i = 0; i < shown->count() && i < itemsPerBank(kind()); ++i)
+            entries.append(shown->item(i)->text());
+    }
+    fillList(list, entries);
+}
+
+int util::selectedRow(const QListWidget* list) const {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? list->row(item) : -1;
+}
+
+void util::PrpcClick() {
+    colourButtons(sor, -1);
+    colourButtons(des, -1);
+    setCaptionColour(savb, Black);
+    m_sourceBank = -1;
+    m_destinationBank = -1;
+    m_listedDestinationBank = -1;
+    fillList(srs, {});
+    fillList(dst, {});
+    if (Prpc->text() == QStringLiteral("Performance")) {
+        Prpc->setText("Patch");
+        edp->setText("Edit Patch");
+        setWindowTitle("RU Zidevivod - Patch Banks");
+    } else {
+        Prpc->setText("Performance");
+        edp->setText("Edit Performance");
+        setWindowTitle("RU Zidevivod - Performance Banks");
+    }
+}
+
+void util::sorClick(int bankCode) {
+    sourceFrame->setTitle("Source Bank");
+    m_sourceBank = bankCode;
+    duod->setEnabled(true);
+    duo->setEnabled(false);
+    m_sourceIsFile = false;
+    sav->hide();
+    colourButtons(sor, bankCode);
+    setCaptionColour(savb, Black);
+    fillFromMainWindow(srs, bankCode);
+}
+
+void util::desClick(int bankCode) {
+    m_destinationBank = bankCode;
+    m_listedDestinationBank = bankCode;
+    colourButtons(des, bankCode);
+    fillFromMainWindow(dst, bankCode);
+}
+
+void util::srsClick(int row) {
+    if (m_busy || row < 0) return;
+    if (!m_sourceIsFile) {
+        if (m_sourceBank < 0) return;
+        if (patchMode()) {
+            SendParameterChange(ParameterChangeMessage::Function, 58, signedValueText(row));
+            SendParameterChange(ParameterChangeMessage::Function, 57, signedValueText(m_sourceBank));
+        } else {
+            SendParameterChange(ParameterChangeMessage::Function, 2, signedValueText(row));
+            SendParameterChange(ParameterChangeMessage::Function, 0, signedValueText(m_sourceBank));
+        }
+        return;
+    }
+    const quint8 channel = currentHeaderChannelByte();
+    const auto single = patchMode() ? SinglePatchFromBank(m_bank, row, channel)
+                                    : SinglePerformanceFromBank(m_bank, row, channel);
+    if (!single) return;
+    MidiioLib::MIDIOutput& output = forms().mj->moutc;
+    output.sendSysex(*single);
+    (patchMode() ? state().PatchDumpData : state().PerformanceDumpData) = output.lastSysex();
+    srs->setEnabled(false);
+    showWaitPointer();
+    Timer2->start();
+}
+
+void util::prepareWrite(const QString& name, int interval) {
+    const WsModel model = modelOfSetting(state().SynthModel);
+    const int row = selectedRow(dst);
+    const QString entry = dst->item(row)->text();
+    m_pending = {};
+    m_pending.waiting = true;
+    m_pending.patch = patchMode();
+    m_pending.functionBytes = QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance));
+    m_pending.dataBytes = QByteArray(1, char(m_destinationBank)) + char(row);
+    if (const auto shown = displayBankNumber(m_destinationBank, model)) m_pending.bankLabel = QString::number(*shown);
+    m_pending.numberText = entry.left(2);
+    m_pending.name = name;
+    m_pending.destinationRow = row;
+    m_pending.destinationBank = m_destinationBank;
+    VelmoraState& s = state();
+    s.SysexFunctionBytes = m_pending.functionBytes;
+    s.SysexDataBytes = m_pending.dataBytes;
+    s.TransferState = patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance;
+    Timer3->setInterval(interval);
+    Timer3->start();
+    if (patchMode() || modelOfSetting(s.SynthModel) == WsModel::SR) forms().srmess->showForm();
+}
+
+void util::ReClick() {
+    const int source = selectedRow(srs);
+    if (source < 0) {
+        ShowMessage("No source performance/patch selected! Select the Source Bank and highlight the performance you "
+                    "want to copy to Destination Bank.",
+                    Title);
+        return;
+    }
+    if (selectedRow(dst) < 0 || m_destinationBank < 0) {
+        ShowMessage("No destination performance/patch selected! Select the Destination Bank and highlight the "
+                    "performance you want to replace.",
+                    Title);
+        return;
+    }
+    const QString entry = srs->item(source)->text();
+    const QString name = m_sourceIsFile ? ItemNameFromDump(kind(), patchMode() ? state().PatchDumpData
+                                                                                : state().PerformanceDumpData)
+                                        : nameOfListEntry(entry);
+    prepareWrite(name.isEmpty() ? nameOfListEntry(entry) : name, WriteRequestMilliseconds);
+}
+
+void util::Timer3Tick() {
+    Timer3->stop();
+    Timer3->setInterval(WriteRequestMilliseconds);
+    if (!m_pending.waiting) return;
+    state().SysexFunctionBytes = m_pending.functionBytes;
+    state().SysexDataBytes = m_pending.dataBytes;
+    SendSysexMessage();
+}
+
+void util::WriteCompleted(bool patch) {
+    if (!m_pending.waiting || m_pending.patch != patch) return;
+    const PendingCopy copy = m_pending;
+    m_pending = {};
+    // The main window's labels take the written location first: the rename that follows works on them.
+    if (forms().f1.isLoaded()) {
+        f1& main = *forms().f1.get();
+        const UpdatingControlsScope filling;
+        (patch ? main.bnkpat : main.bnk1)->setText(copy.bankLabel);
+        (patch ? main.pnkpat : main.pnk1)->setText(copy.numberText);
+        (patch ? main.spat : main.sper)->setText(copy.name);
+    }
+    m_busy = true;
+    if (copy.destinationBank == m_listedDestinationBank && copy.destinationRow >= 0 &&
+        copy.destinationRow < dst->count() && patch == patchMode()) {
+        QListWidgetItem* item = dst->item(copy.destinationRow);
+        item->setText(item->text().left(CaptionsNumberLength) + copy.name.left(SentNameLength));
+    }
+    srs->clearSelection();
+    dst->clearSelection();
+    m_busy = false;
+    Re->hide();
+    Timer1->start();
+}
+
+void util::Timer1Tick() {
+    Timer1->stop();
+    Re->show();
+}
+
+void util::Timer2Tick() {
+    Timer2->stop();
+    srs->setEnabled(true);
+    showDefaultPointer();
+}
+
+void util::LoadSourceBankFile() {
+    fillList(srs, {});
+    colourButtons(sor, -1);
+    m_sourceBank = -1;
+    setCaptionColour(savb, Red);
+    m_sourceIsFile = true;
+    const bool patch = patchMode();
+    const auto path = openThroughDialog(
+        {"syx", "*.syx", patch ? "(*.syx) Patch Banks |*.syx|" : "(*.syx) Perform Banks |*.syx|",
+         patch ? "Load Patch Sysex Bank" : "Load Performance Sysex Bank"});
+    if (!path) return;
+    const qsizetype length = patch ? PatchBankDump::Length : PerformanceBankDump::Length;
+    const quint8 function = patch ? PatchBankDump::Function : PerformanceBankDump::Function;
+    const QByteArray bank = readWholeFile(*path).value_or(QByteArray()).left(length);
+    // Only a whole bank of the mode's kind is taken: a short or broken one would send a cut message.
+    if (bank.size() != length || !isLoadableDump(bank, function)) {
+        ShowMessage(patch ? "This is not Patch Bank file, Select *.syx file with Patch Bank data"
+                          : "This is not Performance Bank file!, Select *.syx file with Performance Bank data",
+                    FileErrorTitle);
+        return;
+    }
+    sourceFrame->setTitle(*path);
+    if (!patch) sav->show();
+    m_bank = bank;
+    (patch ? state().PatchBankData : state().PerformanceBankData) = bank;
+    fillList(srs, bankFileSourceEntries(kind(), bank));
+    duo->setEnabled(true);
+    duod->setEnabled(false);
+}
+
+void util::SendBankFileToSynth() {
+    if (m_destinationBank < 0) {
+        ShowMessage("No Destination Bank Selected!", Title);
+        return;
+    }
+    fillList(dst, {});
+    m_listedDestinationBank = -1;
+    const quint8 function = patchMode() ? PatchBankDump::Function : PerformanceBankDump::Function;
+    if (m_bank.size() <= FunctionByteOffset || quint8(m_bank[FunctionByteOffset]) != function) return;
+    showWaitPointer();
+    SendBankAndTakeIn(bankDumpForDestination(m_bank, currentHeaderChannelByte(), m_destinationBank));
+    showDefaultPointer();
+    duo->setEnabled(false);
+}
+
+void util::duodClick() {
+    if (m_sourceBank < 0) {
+        ShowMessage("No Souce Bank Selected!", Title);
+        return;
+    }
+    showWaitPointer();
+    VelmoraState& s = state();
+    s.TransferState = tag::Save;
+    s.SysexFunctionBytes =
+        QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank));
+    s.SysexDataBytes = QByteArray(1, char(m_sourceBank));
+    SendSysexMessage();
+    // "save" lapses as an item's does; the pointer comes back then at the latest.
+    s.ItemSaveRequestPending = true;
+    itemSaveRequestTimer().start();
+    QTimer::singleShot(ItemSaveRequestMilliseconds, qApp, [] { showDefaultPointer(); });
+}
+
+void util::CopyItemFileToSlot() {
+    if (selectedRow(dst) < 0 || m_destinationBank < 0) {
+        ShowMessage("No destination selected!", Title);
+        return;
+    }
+    m_sourceIsFile = true;
+    fillList(srs, {});
+    blackenSource();
+    const bool patch = patchMode();
+    const auto path = openThroughDialog(patch ? SaveDialogSetup{"wph", "*.wph", "(*.wph) Single Patch |*.wph|",
+                                                                "Load Single Patch"}
+                                              : SaveDialogSetup{"wpr", "*.wpr", "(*.wpr) Performance |*.wpr|",
+                                                                "Load Performance File"});
+    if (!path) return;
+    const qsizetype length = patch ? PatchDump::Length : PerformanceDump::Length;
+    const quint8 function = patch ? PatchDump::Function : PerformanceDump::Function;
+    const QByteArray file = readWholeFile(*path, length).value_or(QByteArray());
+    if (file.size() != length || !isLoadableDump(file, function)) return;
+    QByteArray sent = file;
+    sent[ChannelByteOffset] = char(currentHeaderChannelByte());
+    if (patch) {
+        forms().mj->moutc.sendSysex(sent);
+        state().PatchDumpData = sent;
+    } else {
+        SendWholeDump(file);
+        state().PerformanceDumpData = sent;
+    }
+    prepareWrite(ItemNameFromDump(kind(), sent), FileWriteRequestMilliseconds);
+}
+
+void util::savClick() {
+    f1& main = *forms().f1.get();
+    const UpdatingControlsScope filling;
+    QLineEdit* box = patchMode() ? main.spat : main.sper;
+    const QString kept = box->text();
+    const int source = selectedRow(srs);
+    if (source >= 0) box->setText(srs->item(source)->text());
+    if (patchMode())
+        SavePatchFile();
+    else
+        SavePerformanceFile();
+    box->setText(kept);
+}
+
+void util::edpClick() {
+    const int source = selectedRow(srs);
+    if (source < 0) {
+        ShowMessage("Source not selected!", Title);
+        return;
+    }
+    VelmoraState& s = state();
+    if (!m_sourceIsFile) {
+        if (m_sourceBank >= 0) {
+            if (!patchMode()) s.TransferState = "ptsh";
+            s.SysexFunctionBytes =
+                QByteArray(1, char(patchMode() ? DumpRequest::Patch : DumpRequest::Performance)) + char(m_sourceBank);
+            s.SysexDataBytes = QByteArray(1, char(source));
+            SendSysexMessage();
+        }
+    } else if (patchMode()) {
+        // The patch last sent from the file, shown in the main window; nothing is sent again.
+        DecodePatchName();
+        DecodePatchDump();
+    } else {
+        DecodePerformanceName();
+        DecodePerformanceDump();
+        if (s.PerformanceDumpData.size() == PerformanceDump::Length) forms().f1->ShowPerformanceParts();
+    }
+    setWindowState(windowState() | Qt::WindowMinimized);
+    f1& main = *forms().f1.get();
+    main.setWindowState(main.windowState() & ~Qt::WindowMinimized);
+    main.showForm();
+}
+
+void util::exokClick() {
+    state().WsUpdatingControls = 0;
+    QTimer::singleShot(0, this, [] { forms().util.unload(); });
+}
+
+void OrganiserPerformanceWritten() {
+    if (forms().util.isLoaded()) emit forms().util->performanceWritten();
+}
+
+void OrganiserPatchWritten() {
+    if (forms().util.isLoaded()) emit forms().util->patchWritten();
+}
+
+void installOrganiserCallPoints() {
+    ReceiveCallPoints& points = receiveCallPoints();
+    points.OrganiserPerformanceWritten = [] { OrganiserPerformanceWritten(); };
+    points.OrganiserPatchWritten = [] { OrganiserPatchWritten(); };
+}
+
+} // namespace velmora

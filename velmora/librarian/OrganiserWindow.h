@@ -1,0 +1,122 @@
+#pragma once
+
+// "Wavestation Organizing Utility": copies single performances or patches into a chosen slot of a
+// RAM or card bank. The source is a bank of the synthesizer, an item of a bank file, or a single item
+// file; the copy puts the item into the synthesizer's edit buffer and then asks the synthesizer to
+// write it into the destination slot. Only when the synthesizer reports the write completed do the
+// destination's entry here, the main window's labels, list entry and name-cache record take the new
+// name. The window also sends a whole bank file to a bank, receives a bank into a file, saves a single
+// item taken from a bank file and switches to the main window to edit the chosen item.
+
+#include "velmora/data/StoredBankCode.h"
+#include "velmora/play/ComputerKeyboard.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace velmora {
+
+class util : public PlayingForm {
+    Q_OBJECT
+public:
+    util();
+
+    // Indexed by BankCode: 0 "1", 1 "2", 4 "3", 3 "C"; index 2 (the ROM) has no button.
+    static constexpr int BankButtons = 5;
+
+    QPushButton* Prpc; // "Performance" / "Patch"
+    std::array<QPushButton*, BankButtons> sor{};
+    std::array<QPushButton*, BankButtons> des{};
+    QPushButton* savb; // "File"
+    QGroupBox* sourceFrame;
+    QGroupBox* destinationFrame;
+    QListWidget* srs;
+    QListWidget* dst;
+    QPushButton* Re;   // "<< Replace >>"
+    QPushButton* utld; // "^ Load from Disk ^"
+    QPushButton* sav;  // "^ Save to Disk ^"
+    QPushButton* duod; // "Save Bank to HD"
+    QPushButton* duo;  // "Dump Bank to WS"
+    QPushButton* edp;  // "Edit Performance" / "Edit Patch"
+    QPushButton* sta;  // "WS Statistics"
+    QPushButton* exok; // "Exit"
+    QLabel* SSPanel;   // the hint line
+    QTimer* Timer1;    // 500 ms: "<< Replace >>" back
+    QTimer* Timer2;    // 1000 ms: the source list back after an item was sent from a file
+    QTimer* Timer3;    // 300 ms (400 for a single-item file): the write request
+
+    bool patchMode() const;
+    bool sourceIsFile() const { return m_sourceIsFile; }
+    bool busy() const { return m_busy; }
+
+    void onLoad() override;
+    void onActivate() override;
+
+    void PrpcClick();
+    void sorClick(int bankCode);
+    void desClick(int bankCode);
+    void srsClick(int row);
+    void ReClick();
+    void LoadSourceBankFile();
+    void SendBankFileToSynth();
+    void duodClick();
+    void CopyItemFileToSlot();
+    void savClick();
+    void edpClick();
+    void exokClick();
+
+    void Timer1Tick();
+    void Timer2Tick();
+    void Timer3Tick();
+
+    // The synthesizer reported the organiser's write completed (performance / patch).
+    void WriteCompleted(bool patch);
+
+signals:
+    void performanceWritten();
+    void patchWritten();
+
+private:
+    // A write waiting for the synthesizer: the request, where it goes and the name it brings.
+    struct PendingCopy {
+        bool waiting = false;
+        bool patch = false;
+        QByteArray functionBytes;
+        QByteArray dataBytes;
+        QString bankLabel;
+        QString numberText;
+        QString name;
+        int destinationRow = -1;
+        int destinationBank = -1;
+    };
+    void prepareWrite(const QString& name, int interval);
+    void fillFromMainWindow(QListWidget* list, int bankCode);
+    void fillList(QListWidget* list, const QStringList& entries);
+    void colourButtons(const std::array<QPushButton*, BankButtons>& buttons, int chosen);
+    void blackenSource();
+    int selectedRow(const QListWidget* list) const;
+    ItemKind kind() const { return patchMode() ? ItemKind::Patch : ItemKind::Performance; }
+
+    bool m_sourceIsFile = false;
+    bool m_busy = false;
+    int m_sourceBank = -1;
+    int m_destinationBank = -1;
+    int m_listedDestinationBank = -1;
+    QByteArray m_bank; // the bank file loaded as the source
+    PendingCopy m_pending;
+};
+
+// The receive path's write-completed hand-over while the organiser's write waits.
+void OrganiserPerformanceWritten();
+void OrganiserPatchWritten();
+void installOrganiserCallPoints();
+
+} // namespace velmora

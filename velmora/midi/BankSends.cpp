@@ -1,0 +1,21 @@
+#include "velmora/midi/BankSends.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/midi/ReceivePath.h"
+
+namespace velmora {
+
+void SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
+    MidiioLib::MIDIOutput& output = forms().mj->moutc;
+    if (firstPiece > 0 && firstPiece < message.size()) {
+        output.sendSysex(message.left(firstPiece));
+        output.sendSysex(message.mid(firstPiece));
+    } else {
+        output.sendSysex(message);
+    }
+    state().ReceivedMessage = message;
+    DispatchSysex();
+}
+
+} // namespace velmora

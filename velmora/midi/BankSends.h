@@ -1,0 +1,15 @@
+#pragma once
+
+// Whole banks that the bank file manager and the organiser send from files: the bank goes straight to
+// the synthesizer output, and the program then takes it in as if the synthesizer had sent it, so the
+// main window's lists, the name caches and the automatic bank files follow.
+
+#include <QByteArray>
+
+namespace velmora {
+
+// Hands `message` to mj.moutc (in two pieces, the first `firstPiece` bytes long, when that is between
+// 0 and the message's size; otherwise whole), then puts it into ReceivedMessage and dispatches it.
+void SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece = 0);
+
+} // namespace velmora
