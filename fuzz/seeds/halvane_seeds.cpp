@@ -211,5 +211,14 @@ int main(int argc, char** argv) {
     seeds.add("halvane_program_record_fuzzer", bytes({0, 164}) + program,
               bytes({0, 30, 1, 200, 1, 2, 29, 251, 1, 2, 0, 1, 0, 120, 3, 0, 0, 3, 7, 9}));
     seeds.add("halvane_program_record_fuzzer", bytes({0, 120}), program.left(120));
+
+    // The effect block: the edit mode, then the 29 bytes.
+    for (int mode = 0; mode < 4; ++mode)
+        seeds.add("halvane_effect_block_fuzzer", bytes({mode}), X3MakeDefaultEffectBlock());
+    QByteArray delays = X3MakeDefaultEffectBlock();
+    delays[0] = char(43);
+    delays[1] = char(44);
+    delays[8] = char(0x3F);
+    seeds.add("halvane_effect_block_fuzzer", bytes({2}), delays);
     return 0;
 }
