@@ -466,7 +466,8 @@ void FX_K::RouteMix(int placement) {
 void FX_K::mixMoved(int index, int value) {
     HalvaneState& s = state();
     X3EffectSettings& settings = s.X3EffectEditState;
-    if (settings.Placement >= kX3RoutedPlacements) return;
+    // Placements 0..2 have only mix 3 and mix 4; 4 and 5 none.
+    if (settings.Placement >= kX3RoutedPlacements || (settings.Placement < 3 && index > 1)) return;
     m_model.mix[std::size_t(index)] = value;
     mixP[std::size_t(index)]->setText(X3MixText(settings.Placement, value));
     if (s.X3UpdatingControls == 0) {

@@ -414,6 +414,12 @@ TEST_F(X3EffectsEditorTest, MenusOpenTheLibraryTheJoystickAndThePiano) {
     ASSERT_EQ(titles.size(), 5);
     EXPECT_EQ(titles[2]->text(), "Effect &Library");
     EXPECT_EQ(titles[4]->text(), QString(11, ' '));
+
+    // F1 is the File menu's "E&xit": the window hides.
+    open(blockOf(2, 19));
+    ASSERT_TRUE(testsupport::activateAndWait(fx));
+    QTest::keyClick(fx, Qt::Key_F1);
+    EXPECT_FALSE(fx->isVisible());
 }
 
 // Pictures of the default block and of PARALLEL3 in x3editors-screenshots/ beside the test program.
