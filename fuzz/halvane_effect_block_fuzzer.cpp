@@ -12,7 +12,8 @@ using namespace halvane;
 namespace {
 
 bool sameSettings(const X3EffectSettings& a, const X3EffectSettings& b) {
-    return a.FxType == b.FxType && a.FxOn == b.FxOn && a.Placement == b.Placement && a.MixValues == b.MixValues;
+    return a.FxType == b.FxType && a.FxOn == b.FxOn && a.Placement == b.Placement &&
+           a.MixValues == b.MixValues;
 }
 
 bool onlyDataBytes(const QByteArray& message) {
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::check(onlyDataBytes(X3EffectParameterMessage(0, editMode, slot.number, slot.value)),
                         "a parameter change with a status byte inside");
         }
-        fuzz::check(onlyDataBytes(X3EffectParameterMessage(15, editMode, processor.modAmountNumber, processor.modAmount)),
+        fuzz::check(onlyDataBytes(X3EffectParameterMessage(15, editMode, processor.modAmountNumber,
+                                                           processor.modAmount)),
                     "a modulation amount with a status byte inside");
     }
     return 0;

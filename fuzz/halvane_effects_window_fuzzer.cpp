@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     HalvaneState& s = fuzz::freshHalvaneState();
-    const int modes[] = {X3EditModes::None, X3EditModes::Program, X3EditModes::Combination, X3EditModes::Multi};
+    const int modes[] = {X3EditModes::None, X3EditModes::Program, X3EditModes::Combination,
+                         X3EditModes::Multi};
     s.X3EditMode = modes[input.choice(4)];
     s.X3GlobalChannel = input.choice(16);
     const int fx = input.choice(2);
@@ -60,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(fuzz::sevenBit(message.mid(1, message.size() - 2)), "a SysEx data byte above 7F");
     }
     fuzz::check(s.X3CurrentEffectBlock.size() == X3EffectBlock::Length, "the handed-back block");
-    if (s.X3EditMode == X3EditModes::Multi) fuzz::check(s.X3MultiEffectBlock.size() == X3EffectBlock::Length, "multi");
+    if (s.X3EditMode == X3EditModes::Multi)
+        fuzz::check(s.X3MultiEffectBlock.size() == X3EffectBlock::Length, "multi");
     fuzz::checkHalvaneState(s);
     halvane::forms().FX_K.unload();
     fuzz::settleEvents();

@@ -29,7 +29,8 @@ struct Row {
 
 constexpr quint64 only(std::initializer_list<int> types) {
     quint64 mask = 0;
-    for (int type : types) mask |= quint64(1) << type;
+    for (int type : types)
+        mask |= quint64(1) << type;
     return mask;
 }
 
@@ -40,15 +41,25 @@ struct Where {
     int high = 0;
     int threshold = 0;
 };
-constexpr Where plain(int p) { return {St::Plain, p, 0, 0}; }
-constexpr Where word(int low, int high) { return {St::Word, low, high, 0}; }
-constexpr Where sgn(int p, int threshold) { return {St::Signed, p, 0, threshold}; }
-constexpr Where plusTwo(int p) { return {St::PlusTwo, p, 0, 0}; }
+constexpr Where plain(int p) {
+    return {St::Plain, p, 0, 0};
+}
+constexpr Where word(int low, int high) {
+    return {St::Word, low, high, 0};
+}
+constexpr Where sgn(int p, int threshold) {
+    return {St::Signed, p, 0, threshold};
+}
+constexpr Where plusTwo(int p) {
+    return {St::PlusTwo, p, 0, 0};
+}
 constexpr Where X{St::Extra};
 constexpr Where B{St::Balance};
 
-Row row(int slot, const char* caption, int minimum, int maximum, S text, Where where, int number, quint64 types = 0) {
-    return {slot, caption, minimum, maximum, text, where.store, where.low, where.high, where.threshold, number, types};
+Row row(int slot, const char* caption, int minimum, int maximum, S text, Where where, int number,
+        quint64 types = 0) {
+    return {slot,      caption,    minimum,         maximum, text, where.store,
+            where.low, where.high, where.threshold, number,  types};
 }
 
 struct Family {
@@ -128,7 +139,8 @@ std::vector<Family> families() {
          {row(0, " Mod Depth", 0, 99, S::Number, plain(0), 168), equalLow(5, sgn(7, 150), 169),
           equalHigh(6, sgn(6, 99), 170), balance()}},
         {{25, 26, 27},
-         {row(0, " Delay Time", 0, 200, S::Ms, plain(0), 168), row(1, " Mod Depth", 0, 99, S::Number, plain(1), 169),
+         {row(0, " Delay Time", 0, 200, S::Ms, plain(0), 168),
+          row(1, " Mod Depth", 0, 99, S::Number, plain(1), 169),
           row(2, " Mod Speed", 1, 99, S::Number, sgn(2, 127), 170),
           row(4, " Resonance", -99, 99, S::Number, sgn(3, 99), 171), equalLow(5, sgn(6, 99), 172),
           equalHigh(6, sgn(7, 150), 173), balance()}},
@@ -137,14 +149,17 @@ std::vector<Family> families() {
           row(2, " Emphatic Point", 1, 10, S::Number, plain(1), 169), equalLow(5, sgn(7, 150), 170),
           equalHigh(6, sgn(6, 99), 171), balance()}},
         {{29},
-         {row(0, " Harmonic Dens", 1, 99, S::Number, plain(0), 168), row(1, " Hot Spot", 1, 20, S::Number, plain(1), 169),
+         {row(0, " Harmonic Dens", 1, 99, S::Number, plain(0), 168),
+          row(1, " Hot Spot", 1, 20, S::Number, plain(1), 169),
           row(2, " Stereo Width", 0, 99, S::Number, sgn(2, 127), 170),
           row(3, " Delay", 1, 99, S::Number, plain(3), 171), equalLow(5, sgn(6, 99), 172),
           equalHigh(6, sgn(7, 150), 173), balance()}},
         {{30, 31},
-         {row(0, " Drive (Edge)", 1, 111, S::Number, plain(0), 168), row(1, " Hot Spot", 0, 99, S::Number, plain(1), 169),
+         {row(0, " Drive (Edge)", 1, 111, S::Number, plain(0), 168),
+          row(1, " Hot Spot", 0, 99, S::Number, plain(1), 169),
           row(2, " Resonance", 0, 99, S::Number, sgn(2, 127), 170), equalLow(3, sgn(6, 99), 171),
-          equalHigh(4, sgn(7, 150), 172), row(5, " Output Level", 0, 99, S::Number, plain(3), 173), balance()}},
+          equalHigh(4, sgn(7, 150), 172), row(5, " Output Level", 0, 99, S::Number, plain(3), 173),
+          balance()}},
         {{32, 33},
          {row(0, " Manual", 0, 99, S::Number, plain(4), 168),
           row(1, " Mod Speed (Hz)", 0, 216, S::Speed, plain(1), 169),
@@ -174,7 +189,8 @@ std::vector<Family> families() {
           row(5, " Frequency High", 0, 29, S::Number, plain(5), 173),
           row(6, " Gain High (db)", -12, 12, S::Db, sgn(6, 99), 174), balance()}},
         {{38, 39},
-         {row(0, " Delay Time", 0, 50, S::Ms, plain(0), 168), row(1, " Feedback", -99, 99, S::Percent, sgn(3, 99), 169),
+         {row(0, " Delay Time", 0, 50, S::Ms, plain(0), 168),
+          row(1, " Feedback", -99, 99, S::Percent, sgn(3, 99), 169),
           row(2, " Mod Speed (Hz)", 0, 99, S::Number, plain(1), 170),
           row(3, " Mod Depth", 0, 99, S::Number, sgn(2, 127), 171),
           row(4, " Delay Time", 0, 225, S::TwiceMs, plain(4), 172, only({38})),
@@ -212,30 +228,69 @@ std::vector<Family> families() {
         {{44, 45},
          {row(0, " Delay Time", 0, 500, S::Ms, word(0, 1), 168),
           row(1, " Feedback", -99, 99, S::Percent, sgn(2, 127), 169),
-          row(3, " FX Balance", 0, 100, S::DryWet, X, 175), row(4, " Drive", 0, 111, S::Number, plain(3), 170),
+          row(3, " FX Balance", 0, 100, S::DryWet, X, 175),
+          row(4, " Drive", 0, 111, S::Number, plain(3), 170),
           row(5, " Hot Spot", 1, 99, S::Number, sgn(4, 127), 171),
           row(6, " Resonance", 0, 99, S::Number, plain(5), 172),
           row(7, " Distortion", 1, 99, S::Number, plain(6), 173)}},
         {{47},
          {row(0, " Delay Time", 0, 500, S::Ms, word(0, 1), 168),
           row(1, " Feedback", -99, 99, S::Percent, sgn(2, 127), 169),
-          row(3, " FX Balance", 0, 100, S::DryWet, X, 175), row(4, " Acceleration", 1, 15, S::Number, plain(3), 170),
+          row(3, " FX Balance", 0, 100, S::DryWet, X, 175),
+          row(4, " Acceleration", 1, 15, S::Number, plain(3), 170),
           row(5, " Speed Slow", 1, 99, S::Number, sgn(4, 127), 171),
           row(6, " Speed Fast", 1, 99, S::Number, plain(5), 172), balance(176)}},
     };
 }
 
-const char* const kTypeNames[kX3EffectTypeCount] = {
-    "0 No Effect",        "1 Hall",           "2 Ensemble Hall",   "3 Concert Hall",    "4 Room",
-    "5 Large Room",       "6 Live Stage",     "7 Wet Plate",       "8 Dry Plate",       "9 Spring Rev",
-    "10 Early Reflect 1", "11 Early Reflect 2", "12 Early Reflect 3", "13 Stereo Delay", "14 Cross Delay",
-    "15 Dual Delay",      "16 Multi-Tap 1",   "17 Multi-Tap 2",    "18 Multi-Tap 3",    "19 Chorus 1",
-    "20 Chorus 2",        "21 Quad Chorus",   "22 Xover Chorus",   "23 Harmonic Chorus", "24 Symphonic Ens",
-    "25 Flanger 1",       "26 Flanger 2",     "27 Xover Flanger",  "28 Exciter",        "29 Enhancer",
-    "30 Distortion",      "31 Over Drive",    "32 Phaser 1",       "33 Phaser 2",       "34 Rotary Spkr",
-    "35 Auto Pan",        "36 Tremolo",       "37 Parametric EQ",  "38 Chorus/Delay",   "39 Flanger/Delay",
-    "40 Delay/Hall",      "41 Delay/Room",    "42 Delay/Chorus",   "43 Delay/Flanger",  "44 Delay/Distor",
-    "45 Delay/OverDr",    "46 Delay/Phaser",  "47 Delay/RotSpkr"};
+const char* const kTypeNames[kX3EffectTypeCount] = {"0 No Effect",
+                                                    "1 Hall",
+                                                    "2 Ensemble Hall",
+                                                    "3 Concert Hall",
+                                                    "4 Room",
+                                                    "5 Large Room",
+                                                    "6 Live Stage",
+                                                    "7 Wet Plate",
+                                                    "8 Dry Plate",
+                                                    "9 Spring Rev",
+                                                    "10 Early Reflect 1",
+                                                    "11 Early Reflect 2",
+                                                    "12 Early Reflect 3",
+                                                    "13 Stereo Delay",
+                                                    "14 Cross Delay",
+                                                    "15 Dual Delay",
+                                                    "16 Multi-Tap 1",
+                                                    "17 Multi-Tap 2",
+                                                    "18 Multi-Tap 3",
+                                                    "19 Chorus 1",
+                                                    "20 Chorus 2",
+                                                    "21 Quad Chorus",
+                                                    "22 Xover Chorus",
+                                                    "23 Harmonic Chorus",
+                                                    "24 Symphonic Ens",
+                                                    "25 Flanger 1",
+                                                    "26 Flanger 2",
+                                                    "27 Xover Flanger",
+                                                    "28 Exciter",
+                                                    "29 Enhancer",
+                                                    "30 Distortion",
+                                                    "31 Over Drive",
+                                                    "32 Phaser 1",
+                                                    "33 Phaser 2",
+                                                    "34 Rotary Spkr",
+                                                    "35 Auto Pan",
+                                                    "36 Tremolo",
+                                                    "37 Parametric EQ",
+                                                    "38 Chorus/Delay",
+                                                    "39 Flanger/Delay",
+                                                    "40 Delay/Hall",
+                                                    "41 Delay/Room",
+                                                    "42 Delay/Chorus",
+                                                    "43 Delay/Flanger",
+                                                    "44 Delay/Distor",
+                                                    "45 Delay/OverDr",
+                                                    "46 Delay/Phaser",
+                                                    "47 Delay/RotSpkr"};
 
 // p0..p7 that each type loads.
 const quint8 kDefaults[kX3EffectTypeCount][8] = {
@@ -277,7 +332,8 @@ std::array<X3EffectTypeSpec, kX3EffectTypeCount> buildCatalogue() {
         spec.dynamicModulation = kDynamicModulation[type];
     }
     catalogue[kFixedByteType].fixed[kFixedByteIndex] = kFixedByteValue;
-    for (int type : kBothHeadBytesTypes) catalogue[std::size_t(type)].extraFillsBothHeadBytes = true;
+    for (int type : kBothHeadBytesTypes)
+        catalogue[std::size_t(type)].extraFillsBothHeadBytes = true;
     // No effect keeps the balance its head bytes carry, in a slot that is never shown.
     catalogue[0].slotSpecs[7] = {true, false, "", 0, 100, S::DryWet, St::Balance, 0, 0, 0, 175};
     for (const Family& family : families()) {
@@ -285,7 +341,8 @@ std::array<X3EffectTypeSpec, kX3EffectTypeCount> buildCatalogue() {
             for (const Row& r : family.rows) {
                 if (r.types != 0 && !(r.types & (quint64(1) << type))) continue;
                 catalogue[std::size_t(type)].slotSpecs[std::size_t(r.slot)] = {
-                    true, true, r.caption, r.minimum, r.maximum, r.text, r.store, r.low, r.high, r.threshold, r.number};
+                    true,    true,  r.caption, r.minimum,   r.maximum, r.text,
+                    r.store, r.low, r.high,    r.threshold, r.number};
             }
         }
     }
@@ -299,8 +356,10 @@ int byteAt(const QByteArray& bytes, int index) {
 // A slot's value from the parameter bytes by its reading rule; nothing for the head-byte slots.
 std::optional<int> readParameter(const X3EffectSlotSpec& spec, const std::array<int, 8>& p) {
     switch (spec.store) {
-    case St::Plain: return p[std::size_t(spec.low)];
-    case St::Word: return p[std::size_t(spec.low)] + 256 * p[std::size_t(spec.high)];
+    case St::Plain:
+        return p[std::size_t(spec.low)];
+    case St::Word:
+        return p[std::size_t(spec.low)] + 256 * p[std::size_t(spec.high)];
     case St::Signed: {
         const int b = p[std::size_t(spec.low)];
         return b > spec.threshold ? b - 256 : b;
@@ -310,7 +369,8 @@ std::optional<int> readParameter(const X3EffectSlotSpec& spec, const std::array<
         return (b > 127 ? b - 256 : b) - 2;
     }
     case St::Extra:
-    case St::Balance: break;
+    case St::Balance:
+        break;
     }
     return std::nullopt;
 }
@@ -324,7 +384,8 @@ void readParameters(X3EffectProcessor& processor, const std::array<int, 8>& p) {
     for (int s = 0; s < kX3EffectSlotCount; ++s) {
         const X3EffectSlotSpec& slot = spec.slotSpecs[std::size_t(s)];
         if (!slot.listed) continue;
-        if (const std::optional<int> value = readParameter(slot, p)) setSlotValue(processor.slot[std::size_t(s)], *value);
+        if (const std::optional<int> value = readParameter(slot, p))
+            setSlotValue(processor.slot[std::size_t(s)], *value);
     }
 }
 
@@ -362,7 +423,7 @@ const QString& X3EffectDynamicModulationCaption(int type) {
 }
 
 const QStringList& X3EffectModSourceNames() {
-    static const QStringList names{"NONE",   "JS(+Y)", "JS(-Y)",   "AFTH",     "PEDAL1", "PEDAL2", "VDA-EG",
+    static const QStringList names{"NONE",   "JS(+Y)",   "JS(-Y)",   "AFTH",   "PEDAL1", "PEDAL2", "VDA-EG",
                                    "SLIDER", "S+JS(+Y)", "S+JS(-Y)", "S+AFTH", "S+PDL1", "S+PDL2", "S+VDA"};
     return names;
 }
@@ -373,14 +434,16 @@ int X3ClipToRange(int value, int minimum, int maximum) {
 
 void ShowEffectTypeSlots(X3EffectProcessor& processor, int type) {
     const X3EffectTypeSpec& spec = X3EffectTypeCatalogue(type);
-    for (int s = 0; s < kX3EffectSlotCount; ++s) processor.slot[std::size_t(s)].shown = spec.slotSpecs[std::size_t(s)].shown;
+    for (int s = 0; s < kX3EffectSlotCount; ++s)
+        processor.slot[std::size_t(s)].shown = spec.slotSpecs[std::size_t(s)].shown;
 }
 
 void SetEffectSlotNames(X3EffectProcessor& processor, int type) {
     const X3EffectTypeSpec& spec = X3EffectTypeCatalogue(type);
     for (int s = 0; s < kX3EffectSlotCount; ++s)
         if (spec.slotSpecs[std::size_t(s)].shown)
-            processor.slot[std::size_t(s)].caption = QString::fromLatin1(spec.slotSpecs[std::size_t(s)].caption);
+            processor.slot[std::size_t(s)].caption =
+                QString::fromLatin1(spec.slotSpecs[std::size_t(s)].caption);
 }
 
 void SetEffectSlotRanges(X3EffectProcessor& processor, int type) {
@@ -432,19 +495,28 @@ QString FormatEffectSlotValue(int type, int slot, int value, const X3NameTables&
     const X3EffectSlotSpec& spec = X3EffectTypeCatalogue(type).slotSpecs[std::size_t(slot)];
     if (!spec.shown) return {};
     switch (spec.text) {
-    case S::Number: return QString::number(value);
+    case S::Number:
+        return QString::number(value);
     case S::Seconds: {
         const QString digits = QString::number(value + 2).rightJustified(2, QLatin1Char('0'));
         return digits.left(digits.size() - 1) + QLatin1Char('.') + digits.right(1);
     }
-    case S::Ms: return QString::number(value) + QStringLiteral(" ms");
-    case S::MsTimes10Plus100: return QString::number(value * 10 + 100) + QStringLiteral(" ms");
-    case S::TwiceMs: return QString::number(value * 2) + QStringLiteral(" ms");
-    case S::Percent: return QString::number(value) + QStringLiteral(" %");
-    case S::Db: return QString::number(value) + QStringLiteral(" dB");
-    case S::TriSin: return value != 0 ? QStringLiteral("TRI") : QStringLiteral("SIN");
-    case S::Speed: return names.X3EffectModSpeedNames.value(value);
-    case S::Shape: return names.X3EffectModShapeNames.value(value + 21);
+    case S::Ms:
+        return QString::number(value) + QStringLiteral(" ms");
+    case S::MsTimes10Plus100:
+        return QString::number(value * 10 + 100) + QStringLiteral(" ms");
+    case S::TwiceMs:
+        return QString::number(value * 2) + QStringLiteral(" ms");
+    case S::Percent:
+        return QString::number(value) + QStringLiteral(" %");
+    case S::Db:
+        return QString::number(value) + QStringLiteral(" dB");
+    case S::TriSin:
+        return value != 0 ? QStringLiteral("TRI") : QStringLiteral("SIN");
+    case S::Speed:
+        return names.X3EffectModSpeedNames.value(value);
+    case S::Shape:
+        return names.X3EffectModShapeNames.value(value + 21);
     case S::DryWet:
         if (value <= 0) return QStringLiteral("DRY");
         if (value == 100) return QStringLiteral("WET");
@@ -471,9 +543,10 @@ void X3RouteMix(X3EffectSlots& model, X3EffectSettings& settings) {
     } else if (placement == 3) {
         model.mixShown = {true, true, true, true};
         model.mixMaximum.fill(kX3MixLevelMaximum);
-        const int levels[4] = {settings.MixValues[0] / 16, settings.MixValues[0] % 16, settings.MixValues[1] / 16,
-                               settings.MixValues[1] % 16};
-        for (int i = 0; i < 4; ++i) model.mix[std::size_t(i)] = X3ClipToRange(levels[i], 0, kX3MixLevelMaximum);
+        const int levels[4] = {settings.MixValues[0] / 16, settings.MixValues[0] % 16,
+                               settings.MixValues[1] / 16, settings.MixValues[1] % 16};
+        for (int i = 0; i < 4; ++i)
+            model.mix[std::size_t(i)] = X3ClipToRange(levels[i], 0, kX3MixLevelMaximum);
     } else {
         model.mixShown = {false, false, false, false};
         return;
@@ -490,10 +563,10 @@ QString X3MixText(int placement, int value) {
 }
 
 QString X3MixCaption(int placement, int index) {
-    static const QString split[] = {QStringLiteral(" Mix 3"), QStringLiteral(" Mix 4"), QStringLiteral(" FX2 L"),
-                                    QStringLiteral(" FX2 R")};
-    static const QString levels[] = {QStringLiteral(" FX1 L"), QStringLiteral(" FX1 R"), QStringLiteral(" FX2 L"),
-                                     QStringLiteral(" FX2 R")};
+    static const QString split[] = {QStringLiteral(" Mix 3"), QStringLiteral(" Mix 4"),
+                                    QStringLiteral(" FX2 L"), QStringLiteral(" FX2 R")};
+    static const QString levels[] = {QStringLiteral(" FX1 L"), QStringLiteral(" FX1 R"),
+                                     QStringLiteral(" FX2 L"), QStringLiteral(" FX2 R")};
     if (index < 0 || index > 3) return {};
     return placement == 3 ? levels[index] : split[index];
 }
@@ -513,12 +586,13 @@ bool X3DecodeEffectBlock(const QByteArray& block, X3EffectSlots& model, X3Effect
     for (int fx = 0; fx < 2; ++fx) {
         X3EffectProcessor& processor = model.fx[std::size_t(fx)];
         std::array<int, 8> p{};
-        for (int i = 0; i < 8; ++i) p[std::size_t(i)] = byteAt(block, O::Parameters[fx] + i);
+        for (int i = 0; i < 8; ++i)
+            p[std::size_t(i)] = byteAt(block, O::Parameters[fx] + i);
         readParameters(processor, p);
         processor.modSource = X3ClipToRange(byteAt(block, O::ModSource[fx]), 0, kX3EffectModSourceCount - 1);
         const int amount = byteAt(block, O::ModAmount[fx]);
-        processor.modAmount =
-            X3ClipToRange(amount > 99 ? amount - 256 : amount, -kX3EffectModAmountLimit, kX3EffectModAmountLimit);
+        processor.modAmount = X3ClipToRange(amount > 99 ? amount - 256 : amount, -kX3EffectModAmountLimit,
+                                            kX3EffectModAmountLimit);
     }
     for (int fx = 0; fx < 2; ++fx) {
         X3EffectProcessor& processor = model.fx[std::size_t(fx)];
@@ -527,8 +601,10 @@ bool X3DecodeEffectBlock(const QByteArray& block, X3EffectSlots& model, X3Effect
         for (int s = 0; s < kX3EffectSlotCount; ++s) {
             const X3EffectSlotSpec& slotSpec = spec.slotSpecs[std::size_t(s)];
             if (!slotSpec.listed) continue;
-            if (slotSpec.store == St::Extra) setSlotValue(processor.slot[std::size_t(s)], byteAt(block, head.extra));
-            if (slotSpec.store == St::Balance) setSlotValue(processor.slot[std::size_t(s)], byteAt(block, head.balance));
+            if (slotSpec.store == St::Extra)
+                setSlotValue(processor.slot[std::size_t(s)], byteAt(block, head.extra));
+            if (slotSpec.store == St::Balance)
+                setSlotValue(processor.slot[std::size_t(s)], byteAt(block, head.balance));
         }
     }
     settings.MixValues = {byteAt(block, O::Mix), byteAt(block, O::Mix + 1)};
@@ -539,7 +615,8 @@ bool X3DecodeEffectBlock(const QByteArray& block, X3EffectSlots& model, X3Effect
 QByteArray X3EncodeEffectBlock(const X3EffectSlots& model, const X3EffectSettings& settings) {
     namespace O = X3EffectBlockOffset;
     std::array<int, X3EffectBlock::Length> b{};
-    for (int fx = 0; fx < 2; ++fx) b[std::size_t(O::Type + fx)] = model.fx[std::size_t(fx)].type;
+    for (int fx = 0; fx < 2; ++fx)
+        b[std::size_t(O::Type + fx)] = model.fx[std::size_t(fx)].type;
     b[O::Fx1Extra] = b[O::Fx1Balance] = model.fx[0].slot[7].value;
     b[O::Fx2Balance] = b[O::Fx2Extra] = model.fx[1].slot[7].value;
     b[O::Flags] = settings.Placement * 16 + settings.FxOn[0] * 3 + settings.FxOn[1] * 12;
@@ -557,25 +634,33 @@ QByteArray X3EncodeEffectBlock(const X3EffectSlots& model, const X3EffectSetting
             const int value = processor.slot[std::size_t(s)].value;
             switch (slotSpec.store) {
             case St::Plain:
-            case St::Signed: p[std::size_t(slotSpec.low)] = value; break;
+            case St::Signed:
+                p[std::size_t(slotSpec.low)] = value;
+                break;
             case St::Word:
                 p[std::size_t(slotSpec.low)] = value % 256;
                 p[std::size_t(slotSpec.high)] = value / 256;
                 break;
-            case St::PlusTwo: p[std::size_t(slotSpec.low)] = value + 2; break;
+            case St::PlusTwo:
+                p[std::size_t(slotSpec.low)] = value + 2;
+                break;
             case St::Extra:
                 b[std::size_t(head.extra)] = value;
                 if (spec.extraFillsBothHeadBytes) b[std::size_t(head.balance)] = kFullHeadByte;
                 break;
-            case St::Balance: b[std::size_t(head.balance)] = value; break;
+            case St::Balance:
+                b[std::size_t(head.balance)] = value;
+                break;
             }
         }
-        for (int i = 0; i < 8; ++i) b[std::size_t(O::Parameters[fx] + i)] = p[std::size_t(i)];
+        for (int i = 0; i < 8; ++i)
+            b[std::size_t(O::Parameters[fx] + i)] = p[std::size_t(i)];
         b[std::size_t(O::ModSource[fx])] = processor.modSource;
         b[std::size_t(O::ModAmount[fx])] = processor.modAmount;
     }
     QByteArray block(X3EffectBlock::Length, '\0');
-    for (int i = 0; i < X3EffectBlock::Length; ++i) block[i] = char(b[std::size_t(i)] & 0xFF);
+    for (int i = 0; i < X3EffectBlock::Length; ++i)
+        block[i] = char(b[std::size_t(i)] & 0xFF);
     return block;
 }
 

@@ -26,12 +26,12 @@ constexpr int kX3RoutedPlacements = 4; // placements the placement list offers
 
 // Block offsets, counted from 0.
 namespace X3EffectBlockOffset {
-constexpr int Type = 0;            // + fx
-constexpr int Fx1Extra = 2;        // X of FX1
-constexpr int Fx1Balance = 3;      // B of FX1
-constexpr int Fx2Balance = 4;      // B of FX2
-constexpr int Fx2Extra = 5;        // X of FX2
-constexpr int Mix = 6;             // + 0, 1
+constexpr int Type = 0;       // + fx
+constexpr int Fx1Extra = 2;   // X of FX1
+constexpr int Fx1Balance = 3; // B of FX1
+constexpr int Fx2Balance = 4; // B of FX2
+constexpr int Fx2Extra = 5;   // X of FX2
+constexpr int Mix = 6;        // + 0, 1
 constexpr int Flags = 8;
 constexpr int Parameters[2] = {9, 19}; // p0..p7 of FX1, FX2
 constexpr int ModSource[2] = {17, 27};
@@ -40,13 +40,13 @@ constexpr int ModAmount[2] = {18, 28};
 
 // The parameter numbers of the effect setting, in program numbering.
 namespace X3EffectParameterMap {
-constexpr int Type = 155;       // + fx
-constexpr int OnOff = 157;      // + fx
-constexpr int Mix = 159;        // + 0, 1: mix 3, mix 4 of placements 0..2
-constexpr int Level = 161;      // + 0..3: FX1 L, FX1 R, FX2 L, FX2 R of placement 3
+constexpr int Type = 155;  // + fx
+constexpr int OnOff = 157; // + fx
+constexpr int Mix = 159;   // + 0, 1: mix 3, mix 4 of placements 0..2
+constexpr int Level = 161; // + 0..3: FX1 L, FX1 R, FX2 L, FX2 R of placement 3
 constexpr int Placement = 165;
-constexpr int ModSource = 166;  // + 11 fx
-constexpr int ModAmount = 167;  // + 11 fx
+constexpr int ModSource = 166; // + 11 fx
+constexpr int ModAmount = 167; // + 11 fx
 constexpr int ProcessorStep = 11;
 // Combination edit and multi numbering lie this much below program numbering.
 constexpr int CombinationShift = 19;
@@ -54,7 +54,19 @@ constexpr int MultiShift = 11;
 } // namespace X3EffectParameterMap
 
 // How a slot's value is shown.
-enum class X3EffectShown { Number, Seconds, Ms, MsTimes10Plus100, TwiceMs, Percent, Db, TriSin, Speed, Shape, DryWet };
+enum class X3EffectShown {
+    Number,
+    Seconds,
+    Ms,
+    MsTimes10Plus100,
+    TwiceMs,
+    Percent,
+    Db,
+    TriSin,
+    Speed,
+    Shape,
+    DryWet
+};
 
 // Where a slot's value is kept in the block.
 enum class X3EffectStore {
@@ -127,7 +139,8 @@ struct X3EffectProcessor {
 struct X3EffectSlots {
     std::array<X3EffectProcessor, 2> fx;
     std::array<int, 4> mix{};
-    std::array<int, 4> mixMaximum{kX3MixSplitMaximum, kX3MixSplitMaximum, kX3MixLevelMaximum, kX3MixLevelMaximum};
+    std::array<int, 4> mixMaximum{kX3MixSplitMaximum, kX3MixSplitMaximum, kX3MixLevelMaximum,
+                                  kX3MixLevelMaximum};
     std::array<bool, 4> mixShown{true, true, false, false};
     bool operator==(const X3EffectSlots&) const = default;
 };

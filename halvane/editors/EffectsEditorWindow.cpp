@@ -39,8 +39,8 @@ constexpr int kFullBlockLength = X3EffectBlock::Length;
 // choosing anything next to it) is undone.
 constexpr int kExclusiveType = 24;
 bool clashesWithExclusiveType(int type) {
-    return (type >= 19 && type <= 27) || (type >= 32 && type <= 36) || type == 38 || type == 39 || type == 42 ||
-           type == 43 || type == 46 || type == 47;
+    return (type >= 19 && type <= 27) || (type >= 32 && type <= 36) || type == 38 || type == 39 ||
+           type == 42 || type == 43 || type == 46 || type == 47;
 }
 
 void setLoadedFlag(int value) {
@@ -67,8 +67,8 @@ QByteArray X3AssembleCombinationForEffects() {
 
 FX_K::FX_K() {
     setWindowTitle(QStringLiteral("Effects Editor"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(grey);
@@ -99,7 +99,8 @@ QGroupBox* FX_K::buildSlot(int fx, int slot) {
     (fx == 0 ? VS : YS)[std::size_t(slot)] = slider;
     (fx == 0 ? SV : SY)[std::size_t(slot)] = label;
     panel->setVisible(false);
-    connect(slider, &QSlider::valueChanged, this, [this, fx, slot](int value) { slotMoved(fx, slot, value); });
+    connect(slider, &QSlider::valueChanged, this,
+            [this, fx, slot](int value) { slotMoved(fx, slot, value); });
     return panel;
 }
 
@@ -123,7 +124,8 @@ QGroupBox* FX_K::buildModulationRow(int fx) {
     (fx == 0 ? VC : YC) = source;
     panel->setVisible(false);
     connect(amount, &QSlider::valueChanged, this, [this, fx](int value) { modAmountMoved(fx, value); });
-    connect(source, &QComboBox::currentIndexChanged, this, [this, fx](int index) { modSourceChosen(fx, index); });
+    connect(source, &QComboBox::currentIndexChanged, this,
+            [this, fx](int index) { modSourceChosen(fx, index); });
     return panel;
 }
 
@@ -143,7 +145,8 @@ QGroupBox* FX_K::buildProcessor(int fx) {
     top->addWidget(types, 1);
     top->addWidget(onOff);
     column->addLayout(top);
-    for (int slot = 0; slot < 7; ++slot) column->addWidget(buildSlot(fx, slot));
+    for (int slot = 0; slot < 7; ++slot)
+        column->addWidget(buildSlot(fx, slot));
     auto* caption = new QLabel(X3EffectDynamicModulationCaption(0), half);
     caption->setStyleSheet(QStringLiteral("color: blue;"));
     dmx[std::size_t(fx)] = caption;
@@ -264,7 +267,8 @@ void FX_K::Activate_Form() {
     if (s.X3CurrentEffectBlock.size() == kFullBlockLength) {
         X3DecodeEffectBlock(s.X3CurrentEffectBlock, m_model, s.X3EffectEditState);
         showBlock();
-        setWindowTitle(QStringLiteral("Effects Editor [") + forms().AMAIN->scnam->text() + QStringLiteral("]"));
+        setWindowTitle(QStringLiteral("Effects Editor [") + forms().AMAIN->scnam->text() +
+                       QStringLiteral("]"));
     }
     RouteMix(s.X3EffectEditState.Placement);
     s.X3UpdatingControls = 0;
@@ -323,7 +327,8 @@ void FX_K::showOnOff(int fx) {
 }
 
 void FX_K::showModulationRows() {
-    for (int fx = 0; fx < 2; ++fx) slotPanel(fx, kModulationPanel)->setVisible(fxf1[std::size_t(fx)]->currentIndex() > 0);
+    for (int fx = 0; fx < 2; ++fx)
+        slotPanel(fx, kModulationPanel)->setVisible(fxf1[std::size_t(fx)]->currentIndex() > 0);
 }
 
 void FX_K::showProcessor(int fx) {
@@ -334,7 +339,8 @@ void FX_K::showProcessor(int fx) {
     }
     dmx[std::size_t(fx)]->setText(X3EffectDynamicModulationCaption(processor.type));
     showModulationRows();
-    for (int slot = 0; slot < kX3EffectSlotCount; ++slot) showSlot(fx, slot);
+    for (int slot = 0; slot < kX3EffectSlotCount; ++slot)
+        showSlot(fx, slot);
     {
         const QSignalBlocker blocker(modSourceList(fx));
         modSourceList(fx)->setCurrentIndex(processor.modSource);
@@ -361,7 +367,8 @@ void FX_K::showSlot(int fx, int slot) {
         slider->setRange(std::min(shown.minimum, shown.maximum), std::max(shown.minimum, shown.maximum));
         slider->setValue(shown.value);
     }
-    slotLabel(fx, slot)->setText(FormatEffectSlotValue(processor.type, slot, shown.value, state().nameTables));
+    slotLabel(fx, slot)->setText(
+        FormatEffectSlotValue(processor.type, slot, shown.value, state().nameTables));
 }
 
 void FX_K::typeChosen(int fx, int index) {
@@ -482,8 +489,8 @@ void FX_K::mnuCopy_Click() {
     const X3EffectSettings& settings = s.X3EffectEditState;
     // The description names the block's own placement, also the two the list does not offer.
     const QByteArray description =
-        X3EffectDescription(s.nameTables.X3EffectPlacementNames.value(settings.Placement), fxf1[0]->currentText(),
-                            fxf1[1]->currentText());
+        X3EffectDescription(s.nameTables.X3EffectPlacementNames.value(settings.Placement),
+                            fxf1[0]->currentText(), fxf1[1]->currentText());
     mnuPaste->setEnabled(true);
     s.X3EffectClipboard = X3MakeEffectLibraryEntry(description, X3EncodeEffectBlock(m_model, settings));
 }

@@ -12,7 +12,8 @@ int X3EffectParameterNumber(int number, int editMode) {
 }
 
 QByteArray X3EffectParameterMessage(int globalChannel, int editMode, int number, int value) {
-    return X3ParameterChangeMessage(globalChannel, X3TwoByteField::fromValue(X3EffectParameterNumber(number, editMode)),
+    return X3ParameterChangeMessage(globalChannel,
+                                    X3TwoByteField::fromValue(X3EffectParameterNumber(number, editMode)),
                                     X3TwoByteField::fromValue(value));
 }
 

@@ -49,8 +49,10 @@ TEST(X3EffectBlock, TheDefaultBlockShowsHallAndChorusInSerialAndEncodesBackByteF
     const Decoded d = decode(X3MakeDefaultEffectBlock());
     EXPECT_STREQ(X3EffectTypeCatalogue(d.model.fx[0].type).name, "1 Hall");
     EXPECT_STREQ(X3EffectTypeCatalogue(d.model.fx[1].type).name, "19 Chorus 1");
-    const std::vector<std::pair<int, QString>> fx1{{0, "2.0"}, {1, "60 ms"}, {5, "-3 dB"}, {6, "-1 dB"}, {7, "WET"}};
-    for (const auto& [slot, shown] : fx1) EXPECT_EQ(text(d, 0, slot), shown) << slot;
+    const std::vector<std::pair<int, QString>> fx1{
+        {0, "2.0"}, {1, "60 ms"}, {5, "-3 dB"}, {6, "-1 dB"}, {7, "WET"}};
+    for (const auto& [slot, shown] : fx1)
+        EXPECT_EQ(text(d, 0, slot), shown) << slot;
     EXPECT_EQ(d.model.fx[0].slot[0].caption, " Reverb Time (s)");
     EXPECT_EQ(text(d, 1, 0), "26 ms");
     EXPECT_EQ(text(d, 1, 3), "TRI");
@@ -130,7 +132,8 @@ TEST(X3EffectBlock, EveryTypesDefaultBytesDecodeToItsDefaultsAndEncodeBack) {
             for (int slot = 0; slot < kX3EffectSlotCount; ++slot) {
                 if (!spec.slotSpecs[std::size_t(slot)].shown) continue;
                 const auto found = values.find(slot);
-                const int want = found != values.end() ? found->second : spec.slotSpecs[std::size_t(slot)].minimum;
+                const int want =
+                    found != values.end() ? found->second : spec.slotSpecs[std::size_t(slot)].minimum;
                 EXPECT_EQ(chosen.slot[std::size_t(slot)].value, want) << "fx " << fx << " slot " << slot;
                 if (found != values.end()) {
                     EXPECT_EQ(processor.slot[std::size_t(slot)].value, want) << slot;
@@ -149,7 +152,8 @@ TEST(X3EffectBlock, EveryTypesDefaultBytesDecodeToItsDefaultsAndEncodeBack) {
             if (slot.store == X3EffectStore::Word) holdsSlot[std::size_t(slot.high)] = true;
         }
         for (int i = 0; i < 8; ++i) {
-            const int want = holdsSlot[std::size_t(i)] ? spec.defaults[std::size_t(i)] : spec.fixed[std::size_t(i)];
+            const int want =
+                holdsSlot[std::size_t(i)] ? spec.defaults[std::size_t(i)] : spec.fixed[std::size_t(i)];
             EXPECT_EQ(quint8(encoded[9 + i]), want) << "FX1 p" << i;
             EXPECT_EQ(quint8(encoded[19 + i]), want) << "FX2 p" << i;
         }
@@ -175,25 +179,26 @@ struct SlotCase {
 
 TEST(X3EffectBlock, SlotValuesAreStoredByTheirRulesAndReadBack) {
     const std::vector<SlotCase> cases{
-        {0, 13, 0, 300, {{9, 44}, {10, 1}}},         // 16-bit: low byte, high byte
-        {1, 13, 2, -40, {{21, 216}}},                // signed: -40 + 256
-        {0, 19, 3, 1, {{11, 3}}},                    // +2
-        {0, 20, 3, 1, {{11, 1}}},                    // signed (127)
-        {1, 7, 1, 150, {{19, 150}, {20, 0}}},        // a pre-delay of 150 stays below the high byte
-        {0, 43, 6, -75, {{15, 4}, {16, 181}}},       // type 43: p6 = 4, feedback in p7
-        {1, 46, 6, -75, {{25, 181}, {26, 0}}},       // type 46: feedback in p6, p7 = 0
-        {1, 44, 3, 60, {{4, 60}, {5, 100}}},         // FX2 type 44: byte 5 = slot 3, byte 6 = 100
-        {0, 44, 3, 60, {{2, 60}, {3, 100}}},         // FX1 type 44: byte 3 = slot 3, byte 4 = 100
-        {0, 1, 7, 30, {{2, 30}, {3, 30}}},           // balance into B, copied into X
-        {1, 15, 3, 45, {{5, 45}}},                   // FX2 dual delay: slot 3 in byte 6
-        {0, 36, 0, 0, {{11, 0}}},                    // tremolo's wave form at its high end
+        {0, 13, 0, 300, {{9, 44}, {10, 1}}},   // 16-bit: low byte, high byte
+        {1, 13, 2, -40, {{21, 216}}},          // signed: -40 + 256
+        {0, 19, 3, 1, {{11, 3}}},              // +2
+        {0, 20, 3, 1, {{11, 1}}},              // signed (127)
+        {1, 7, 1, 150, {{19, 150}, {20, 0}}},  // a pre-delay of 150 stays below the high byte
+        {0, 43, 6, -75, {{15, 4}, {16, 181}}}, // type 43: p6 = 4, feedback in p7
+        {1, 46, 6, -75, {{25, 181}, {26, 0}}}, // type 46: feedback in p6, p7 = 0
+        {1, 44, 3, 60, {{4, 60}, {5, 100}}},   // FX2 type 44: byte 5 = slot 3, byte 6 = 100
+        {0, 44, 3, 60, {{2, 60}, {3, 100}}},   // FX1 type 44: byte 3 = slot 3, byte 4 = 100
+        {0, 1, 7, 30, {{2, 30}, {3, 30}}},     // balance into B, copied into X
+        {1, 15, 3, 45, {{5, 45}}},             // FX2 dual delay: slot 3 in byte 6
+        {0, 36, 0, 0, {{11, 0}}},              // tremolo's wave form at its high end
     };
     for (const SlotCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "fx " << c.fx << " type " << c.type << " slot " << c.slot);
         Decoded d = decode(blockOfTypes(c.fx == 0 ? c.type : 1, c.fx == 1 ? c.type : 1));
         d.model.fx[std::size_t(c.fx)].slot[std::size_t(c.slot)].value = c.value;
         const QByteArray encoded = X3EncodeEffectBlock(d.model, d.settings);
-        for (const auto& [offset, byte] : c.bytes) EXPECT_EQ(quint8(encoded[offset]), byte) << "byte " << offset + 1;
+        for (const auto& [offset, byte] : c.bytes)
+            EXPECT_EQ(quint8(encoded[offset]), byte) << "byte " << offset + 1;
         const Decoded back = decode(encoded);
         EXPECT_EQ(back.model.fx[std::size_t(c.fx)].slot[std::size_t(c.slot)].value, c.value);
     }
@@ -250,7 +255,7 @@ TEST(X3EffectBlock, MixBytesFollowThePlacement) {
 
 TEST(X3EffectBlock, ValuesOutsideTheirRangesAreClippedIntoThem) {
     QByteArray block = blockOfTypes(0, 13);
-    block[0] = char(200);  // type beyond 47
+    block[0] = char(200);   // type beyond 47
     block[19] = char(0xFF); // time left 0x1FF = 511 > 500
     block[20] = char(0x01);
     block[17] = char(90);   // modulation source beyond 13
@@ -297,7 +302,8 @@ TEST(X3EffectCatalogue, TypeChoiceShowsNamesNumbersAndRangesOfTheTypesSlots) {
     // Hidden model keep their last captions.
     EXPECT_EQ(processor.slot[3].caption, " Mod Depth");
     X3SelectEffectType(processor, 0, 0);
-    for (const X3EffectSlot& slot : processor.slot) EXPECT_FALSE(slot.shown);
+    for (const X3EffectSlot& slot : processor.slot)
+        EXPECT_FALSE(slot.shown);
     X3SelectEffectType(processor, 0, 42);
     EXPECT_EQ(processor.slot[7].caption, " FX Balance Chr");
     EXPECT_EQ(processor.slot[7].number, 176);
@@ -319,11 +325,11 @@ TEST(X3EffectCatalogue, ValueTexts) {
         const char* shown;
     };
     const std::vector<TextCase> cases{
-        {1, 0, 0, "0.2"},      {1, 0, 97, "9.9"},    {1, 0, 7, "0.9"},      {10, 0, 0, "100 ms"},
+        {1, 0, 0, "0.2"},      {1, 0, 97, "9.9"},      {1, 0, 7, "0.9"},       {10, 0, 0, "100 ms"},
         {10, 0, 70, "800 ms"}, {38, 4, 225, "450 ms"}, {39, 4, 225, "225 ms"}, {19, 3, 1, "TRI"},
-        {19, 3, 0, "SIN"},     {19, 1, 0, "0.03hz"}, {21, 4, -21, "TRI+10"}, {21, 4, -1, "TRI-10"},
-        {21, 4, 0, "SIN-10"},  {1, 7, 0, "DRY"},     {1, 7, 100, "WET"},     {1, 7, 30, "70/30"},
-        {13, 2, -40, "-40 %"}, {1, 5, -3, "-3 dB"},  {28, 0, -99, "-99"},    {1, 4, 5, ""},
+        {19, 3, 0, "SIN"},     {19, 1, 0, "0.03hz"},   {21, 4, -21, "TRI+10"}, {21, 4, -1, "TRI-10"},
+        {21, 4, 0, "SIN-10"},  {1, 7, 0, "DRY"},       {1, 7, 100, "WET"},     {1, 7, 30, "70/30"},
+        {13, 2, -40, "-40 %"}, {1, 5, -3, "-3 dB"},    {28, 0, -99, "-99"},    {1, 4, 5, ""},
         {0, 7, 50, ""},
     };
     for (const TextCase& c : cases)

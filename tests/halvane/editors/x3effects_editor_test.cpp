@@ -30,14 +30,18 @@ using halvane::state;
 using x3main::hex;
 using x3main::modeChange;
 
-constexpr int kCutoffControl = 11;   // oscillator 1's VDF cutoff, record offset 50
+constexpr int kCutoffControl = 11; // oscillator 1's VDF cutoff, record offset 50
 constexpr int kCutoffOffset = 50;
 constexpr int kTimbreVolumeOffset = 40 + 1; // timbre 1's volume in the combination record
 
 // An effect parameter change as it reaches the X3 on channel 1.
 QByteArray effect(int number, int value) {
     const int n = number & 0x3FFF, v = value & 0x3FFF;
-    return hex("F042303541").append(char(n & 0x7F)).append(char(n >> 7)).append(char(v & 0x7F)).append(char(v >> 7))
+    return hex("F042303541")
+        .append(char(n & 0x7F))
+        .append(char(n >> 7))
+        .append(char(v & 0x7F))
+        .append(char(v >> 7))
         .append(char(0xF7));
 }
 
@@ -142,7 +146,8 @@ TEST_F(X3EffectsEditorTest, TypeNoEffectIsSentTwiceAndHidesTheSlotsAndTheModulat
     EXPECT_TRUE(fx->SC[8]->isVisibleTo(fx));
     choose(fx->fxf1[0], 0);
     EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F0423035411B010000F7"), hex("F0423035411B010000F7")}));
-    for (int slot = 0; slot < 9; ++slot) EXPECT_FALSE(fx->SC[std::size_t(slot)]->isVisibleTo(fx)) << slot;
+    for (int slot = 0; slot < 9; ++slot)
+        EXPECT_FALSE(fx->SC[std::size_t(slot)]->isVisibleTo(fx)) << slot;
     EXPECT_EQ(fx->dmx[0]->text(), "Dynamic Modulation      ");
     EXPECT_EQ(state().X3EffectEditState.FxType[0], 0);
     EXPECT_EQ(fx->LastEditedProcessor(), 0);
@@ -183,7 +188,8 @@ TEST_F(X3EffectsEditorTest, SymphonicEnsembleBesideAModulatedTypeIsUndone) {
         testsupport::processPendingEvents();
         EXPECT_EQ(fx->fxf1[std::size_t(c.chosenFx)]->currentIndex(), c.shownAfter);
         const int number = 155 + c.chosenFx;
-        EXPECT_EQ(sysexSent(), (QList<QByteArray>{effect(number, c.shownAfter), effect(number, c.shownAfter)}));
+        EXPECT_EQ(sysexSent(),
+                  (QList<QByteArray>{effect(number, c.shownAfter), effect(number, c.shownAfter)}));
     }
     // The hall's defaults are shown again after the undo.
     open(blockOf(3, 20));
@@ -264,7 +270,8 @@ TEST_F(X3EffectsEditorTest, SubPlacementsHideTheMixAndKeepTheirBytes) {
     block[7] = 9;
     open(block);
     EXPECT_EQ(fx->Route->currentIndex(), -1);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(fx->mixC[std::size_t(i)]->isVisibleTo(fx)) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(fx->mixC[std::size_t(i)]->isVisibleTo(fx)) << i;
     EXPECT_TRUE(sysexSent().isEmpty());
     fx->mnuCopy->trigger();
     EXPECT_TRUE(state().X3EffectClipboard.startsWith("PARAL SUB   FX1:1 Hall  -  FX2:0 No Effect "));
@@ -429,7 +436,8 @@ TEST_F(X3EffectsEditorTest, Screenshots) {
     const struct {
         const char* file;
         QByteArray block;
-    } cases[] = {{"fx_k-serial.png", halvane::X3MakeDefaultEffectBlock()}, {"fx_k-parallel3.png", blockOf(13, 21, 0x3F)}};
+    } cases[] = {{"fx_k-serial.png", halvane::X3MakeDefaultEffectBlock()},
+                 {"fx_k-parallel3.png", blockOf(13, 21, 0x3F)}};
     for (const auto& c : cases) {
         open(c.block);
         testsupport::processPendingEvents();
