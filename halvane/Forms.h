@@ -6,6 +6,7 @@
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/editors/EditorStandIns.h"
 #include "halvane/editors/EnvelopeEditors.h"
+#include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/library/ConfirmWindow.h"

@@ -211,5 +211,21 @@ int main(int argc, char** argv) {
     seeds.add("halvane_program_record_fuzzer", bytes({0, 164}) + program,
               bytes({0, 30, 1, 200, 1, 2, 29, 251, 1, 2, 0, 1, 0, 120, 3, 0, 0, 3, 7, 9}));
     seeds.add("halvane_program_record_fuzzer", bytes({0, 120}), program.left(120));
+
+    // The effect block: the edit mode, then the 29 bytes.
+    for (int mode = 0; mode < 4; ++mode)
+        seeds.add("halvane_effect_block_fuzzer", bytes({mode}), X3MakeDefaultEffectBlock());
+    QByteArray delays = X3MakeDefaultEffectBlock();
+    delays[0] = char(43);
+    delays[1] = char(44);
+    delays[8] = char(0x3F);
+    seeds.add("halvane_effect_block_fuzzer", bytes({2}), delays);
+
+    // The effects editor: mode, channel, processor, type, slot, value (2 bytes), placement, mix
+    // control, paste, the hand-over buffer's length, the buffer, then the clipboard.
+    const QByteArray entry = QByteArray("SERIAL   FX1:1 Hall  -  FX2:19 Chorus 1").leftJustified(80, ' ');
+    for (int mode = 0; mode < 4; ++mode)
+        seeds.add("halvane_effects_window_fuzzer", bytes({mode, 0, 1, 14, 1, 0, 40, 4, 2, 1, 29}),
+                  X3MakeDefaultEffectBlock() + entry + delays);
     return 0;
 }

@@ -15,8 +15,6 @@ void installEditorStandInCallPoints() {
     if (!receive.zonesLearn) receive.zonesLearn = [](int, int) {};
 }
 
-FX_K::FX_K() : X3StandInWindow(X3WindowEntry::FX_K, QStringLiteral("Effects")) {}
-
 Combi::Combi() : X3StandInWindow(X3WindowEntry::Combi, QStringLiteral("Combination")) {}
 
 void Combi::onLoad() {

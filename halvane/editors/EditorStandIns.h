@@ -7,12 +7,6 @@
 // program and combination editors' activations and their background tiles for "3D Graphics".
 namespace halvane {
 
-// The effects editor.
-class FX_K : public X3StandInWindow {
-public:
-    FX_K();
-};
-
 // The combination editor.
 class Combi : public X3StandInWindow {
 public:

@@ -8,6 +8,7 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3EffectMessages.h"
 
 #include <QAction>
 #include <QLabel>
@@ -137,6 +138,10 @@ void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value) 
 void X3SendCurrentDump(const QByteArray& dump) {
     const std::optional<QByteArray> message = X3SendCurrentDumpMessage(channel(), state().X3EditMode, dump);
     if (message) sendSysex(*message);
+}
+
+void X3SendEffectParameter(int number, int value) {
+    sendSysex(X3EffectParameterMessage(channel(), state().X3EditMode, number, value));
 }
 
 void X3SendEditedCurrent() {

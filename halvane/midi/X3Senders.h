@@ -40,6 +40,10 @@ void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value);
 // mode, re-sent under a fresh header with the current channel. Any other length or mode: nothing.
 void X3SendCurrentDump(const QByteArray& dump);
 
+// One effect parameter, `number` in program numbering, moved into the edit mode's numbering.
+// Effect edits are not echoed on the status bar.
+void X3SendEffectParameter(int number, int value);
+
 // The current program or combination, with its current name, packed and sent into the X3's edit
 // buffer; the record is applied to the editors again (without sending). Nothing in other modes.
 void X3SendEditedCurrent();

@@ -1,0 +1,510 @@
+#include "halvane/editors/EffectsEditorWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/editors/EditorServices.h"
+#include "halvane/editors/ProgramModel.h"
+#include "halvane/main/Clipboard.h"
+#include "halvane/main/MainWindow.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
+#include "halvane/play/JoystickWindow.h"
+#include "halvane/play/VirtualPiano.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+namespace halvane {
+
+namespace {
+
+constexpr int kModulationPanel = 8;  // SC(8), SD(8)
+constexpr int kModulationSlider = 9; // VS(9), YS(9) and their labels
+constexpr int kFullBlockLength = X3EffectBlock::Length;
+
+// The type that may not run beside most modulated types: choosing it next to one of them (or
+// choosing anything next to it) is undone.
+constexpr int kExclusiveType = 24;
+bool clashesWithExclusiveType(int type) {
+    return (type >= 19 && type <= 27) || (type >= 32 && type <= 36) || type == 38 || type == 39 ||
+           type == 42 || type == 43 || type == 46 || type == 47;
+}
+
+void setLoadedFlag(int value) {
+    state().WindowLoadedFlags[X3WindowEntry::FX_K] = value;
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setMinimumWidth(64);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+QByteArray X3AssembleCombinationForEffects() {
+    const HalvaneState& s = state();
+    QByteArray record = fitToLength(s.X3CurrentCombination, X3CombinationRecord::Length);
+    QByteArray name = s.X3CurrentCombinationName.toLatin1().left(kX3NameLength);
+    name.append(QByteArray(kX3NameLength - name.size(), ' '));
+    record.replace(X3CombinationRecord::NameOffset, kX3NameLength, name);
+    return record;
+}
+
+FX_K::FX_K() {
+    setWindowTitle(QStringLiteral("Effects Editor"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(grey);
+    setAutoFillBackground(true);
+    buildWindow();
+    buildMenus();
+}
+
+QGroupBox* FX_K::slotPanel(int fx, int slot) const {
+    return (fx == 0 ? SC : SD)[std::size_t(slot)];
+}
+QSlider* FX_K::slotSlider(int fx, int slot) const {
+    return (fx == 0 ? VS : YS)[std::size_t(slot)];
+}
+QLabel* FX_K::slotLabel(int fx, int slot) const {
+    return (fx == 0 ? SV : SY)[std::size_t(slot)];
+}
+
+QGroupBox* FX_K::buildSlot(int fx, int slot) {
+    auto* panel = new QGroupBox(QString(), this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 0, 4, 0);
+    auto* slider = new QSlider(Qt::Horizontal, panel);
+    auto* label = valueLabel(panel, QStringLiteral("0"));
+    row->addWidget(slider, 1);
+    row->addWidget(label);
+    (fx == 0 ? SC : SD)[std::size_t(slot)] = panel;
+    (fx == 0 ? VS : YS)[std::size_t(slot)] = slider;
+    (fx == 0 ? SV : SY)[std::size_t(slot)] = label;
+    panel->setVisible(false);
+    connect(slider, &QSlider::valueChanged, this,
+            [this, fx, slot](int value) { slotMoved(fx, slot, value); });
+    return panel;
+}
+
+QGroupBox* FX_K::buildModulationRow(int fx) {
+    auto* panel = new QGroupBox(QStringLiteral(" Modul Src"), this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(4, 0, 4, 0);
+    auto* source = new QComboBox(panel);
+    source->addItems(X3EffectModSourceNames());
+    auto* amount = new QSlider(Qt::Horizontal, panel);
+    amount->setRange(-kX3EffectModAmountLimit, kX3EffectModAmountLimit);
+    amount->setPageStep(6);
+    amount->setValue(0);
+    auto* label = valueLabel(panel, QStringLiteral("0"));
+    row->addWidget(source);
+    row->addWidget(amount, 1);
+    row->addWidget(label);
+    (fx == 0 ? SC : SD)[kModulationPanel] = panel;
+    (fx == 0 ? VS : YS)[kModulationSlider] = amount;
+    (fx == 0 ? SV : SY)[kModulationSlider] = label;
+    (fx == 0 ? VC : YC) = source;
+    panel->setVisible(false);
+    connect(amount, &QSlider::valueChanged, this, [this, fx](int value) { modAmountMoved(fx, value); });
+    connect(source, &QComboBox::currentIndexChanged, this,
+            [this, fx](int index) { modSourceChosen(fx, index); });
+    return panel;
+}
+
+QGroupBox* FX_K::buildProcessor(int fx) {
+    auto* half = new QGroupBox(fx == 0 ? QStringLiteral(" EFFECT 1") : QStringLiteral(" EFFECT 2"), this);
+    SSFXp[std::size_t(fx)] = half;
+    auto* column = new QVBoxLayout(half);
+    auto* top = new QHBoxLayout;
+    auto* types = new QComboBox(half);
+    for (int type = 0; type < kX3EffectTypeCount; ++type)
+        types->addItem(QString::fromLatin1(X3EffectTypeCatalogue(type).name));
+    types->setStyleSheet(QStringLiteral("QComboBox { background: black; color: #00C000; }"));
+    fxf1[std::size_t(fx)] = types;
+    auto* onOff = new X3ClickPanel(QString(), half, true);
+    onOff->setFixedSize(24, 24);
+    FXS[std::size_t(fx)] = onOff;
+    top->addWidget(types, 1);
+    top->addWidget(onOff);
+    column->addLayout(top);
+    for (int slot = 0; slot < 7; ++slot)
+        column->addWidget(buildSlot(fx, slot));
+    auto* caption = new QLabel(X3EffectDynamicModulationCaption(0), half);
+    caption->setStyleSheet(QStringLiteral("color: blue;"));
+    dmx[std::size_t(fx)] = caption;
+    column->addWidget(caption);
+    column->addWidget(buildModulationRow(fx));
+    column->addWidget(buildSlot(fx, 7));
+    column->addStretch(1);
+    connect(types, &QComboBox::currentIndexChanged, this, [this, fx](int index) { typeChosen(fx, index); });
+    connect(onOff, &X3ClickPanel::clicked, this, [this, fx] { onOffClicked(fx); });
+    return half;
+}
+
+QWidget* FX_K::buildRouting() {
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    Label1 = new QLabel(QStringLiteral("  FX Routing:"), strip);
+    Label1->setStyleSheet(QStringLiteral("color: blue;"));
+    Route = new QComboBox(strip);
+    for (int placement = 0; placement < kX3RoutedPlacements; ++placement)
+        Route->addItem(state().nameTables.X3EffectPlacementNames.value(placement));
+    row->addWidget(Label1);
+    row->addWidget(Route);
+    const QString captions[] = {QStringLiteral(" Mix 3"), QStringLiteral(" Mix 4"), QStringLiteral(" FX2 L"),
+                                QStringLiteral(" FX2 R")};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QGroupBox(captions[i], strip);
+        auto* inner = new QHBoxLayout(panel);
+        inner->setContentsMargins(4, 0, 4, 0);
+        auto* slider = new QSlider(Qt::Horizontal, panel);
+        slider->setRange(0, kX3MixSplitMaximum);
+        auto* label = valueLabel(panel, QStringLiteral("OFF"));
+        inner->addWidget(slider, 1);
+        inner->addWidget(label);
+        mixC[std::size_t(i)] = panel;
+        mix[std::size_t(i)] = slider;
+        mixP[std::size_t(i)] = label;
+        panel->setVisible(i < 2);
+        row->addWidget(panel, 1);
+        connect(slider, &QSlider::valueChanged, this, [this, i](int value) { mixMoved(i, value); });
+    }
+    SSCommand1 = new QPushButton(QStringLiteral("Exit"), strip);
+    row->addWidget(SSCommand1);
+    connect(Route, &QComboBox::currentIndexChanged, this, &FX_K::placementChosen);
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { hideForm(); });
+    return strip;
+}
+
+void FX_K::buildWindow() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    auto* halves = new QHBoxLayout;
+    halves->addWidget(buildProcessor(0), 1);
+    halves->addWidget(buildProcessor(1), 1);
+    column->addLayout(halves, 1);
+    column->addWidget(buildRouting());
+    setCentralWidget(central);
+    resize(900, 640);
+}
+
+void FX_K::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    mnuExit = file->addAction(QStringLiteral("E&xit"));
+    mnuExit->setShortcut(QKeySequence(Qt::Key_F1));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuCopy = edit->addAction(QStringLiteral("&Copy FX 1 and 2"));
+    mnuPaste = edit->addAction(QStringLiteral("&Paste FX 1 and 2"));
+    mnuPaste->setEnabled(false);
+    mnuLibrary = menuBar()->addAction(QStringLiteral("Effect &Library"));
+    QMenu* controls = menuBar()->addMenu(QStringLiteral("&Controls"));
+    mnuJoystick = controls->addAction(QStringLiteral("Joystick"));
+    mnuJoystick->setShortcut(QKeySequence(Qt::Key_F3));
+    mnuKeyboard = controls->addAction(QStringLiteral("Keyboard"));
+    mnuKeyboard->setShortcut(QKeySequence(Qt::Key_F4));
+    menuBar()->addMenu(QString(11, QLatin1Char(' ')));
+
+    connect(mnuExit, &QAction::triggered, this, [this] { hideForm(); });
+    connect(mnuCopy, &QAction::triggered, this, &FX_K::mnuCopy_Click);
+    connect(mnuPaste, &QAction::triggered, this, &FX_K::mnuPaste_Click);
+    connect(mnuLibrary, &QAction::triggered, this, [] { forms().Lib_FX->showForm(); });
+    connect(mnuJoystick, &QAction::triggered, this, [] { X3ShowJoystickWindow(); });
+    connect(mnuKeyboard, &QAction::triggered, this, [] { X3ShowVirtualPiano(); });
+}
+
+void FX_K::onLoad() {
+    setLoadedFlag(1);
+}
+
+void FX_K::onUnload() {
+    setLoadedFlag(0);
+}
+
+void FX_K::onActivate() {
+    Activate_Form();
+}
+
+void FX_K::onDeactivate() {
+    if (m_active) deactivate();
+}
+
+void FX_K::closeEvent(QCloseEvent* event) {
+    // Closing the active editor keeps it loaded: its block goes back into the item first.
+    if (m_active) {
+        event->ignore();
+        deactivate();
+        hideForm();
+        return;
+    }
+    X3KeyPlayingForm::closeEvent(event);
+}
+
+void FX_K::Activate_Form() {
+    HalvaneState& s = state();
+    m_active = true;
+    if (s.X3EditMode == X3EditModes::Program) X3SendModeChange(X3ModeByte::ProgramEdit);
+    if (s.X3EditMode == X3EditModes::Combination) X3SendModeChange(X3ModeByte::CombinationEdit);
+    if (isMinimized()) showNormal();
+    s.X3UpdatingControls = 1;
+    if (s.X3CurrentEffectBlock.size() == kFullBlockLength) {
+        X3DecodeEffectBlock(s.X3CurrentEffectBlock, m_model, s.X3EffectEditState);
+        showBlock();
+        setWindowTitle(QStringLiteral("Effects Editor [") + forms().AMAIN->scnam->text() +
+                       QStringLiteral("]"));
+    }
+    RouteMix(s.X3EffectEditState.Placement);
+    s.X3UpdatingControls = 0;
+    s.X3CurrentEffectBlock.clear();
+}
+
+void FX_K::deactivate() {
+    m_active = false;
+    HalvaneState& s = state();
+    s.X3CurrentEffectBlock = X3EncodeEffectBlock(m_model, s.X3EffectEditState);
+    writeBack(s.X3CurrentEffectBlock);
+}
+
+QByteArray FX_K::storeBlockInCurrentItem(const QByteArray& block) {
+    HalvaneState& s = state();
+    // The records are assembled from the editors' models, so edits made there since the item was
+    // last loaded are kept.
+    if (s.X3EditMode == X3EditModes::Program) {
+        QByteArray record = X3AssembleProgramRecord(s.X3CurrentProgramName);
+        record.replace(X3ProgramRecord::EffectBlockOffset, kFullBlockLength, block);
+        return s.X3CurrentProgram = record;
+    }
+    if (s.X3EditMode == X3EditModes::Combination) {
+        QByteArray record = X3AssembleCombinationForEffects();
+        record.replace(X3CombinationRecord::EffectBlockOffset, kFullBlockLength, block);
+        return s.X3CurrentCombination = record;
+    }
+    return {};
+}
+
+void FX_K::writeBack(const QByteArray& block) {
+    HalvaneState& s = state();
+    const QByteArray record = storeBlockInCurrentItem(block);
+    if (s.X3EditMode == X3EditModes::Program) ApplyProgramRecord(record);
+    if (s.X3EditMode == X3EditModes::Combination) ApplyCombinationRecord(record);
+    if (s.X3EditMode == X3EditModes::Multi) s.X3MultiEffectBlock = block;
+}
+
+void FX_K::showBlock() {
+    const X3EffectSettings& settings = state().X3EffectEditState;
+    showOnOff(0);
+    showOnOff(1);
+    {
+        // Placements 4 and 5 are not in the list: it then shows no selection.
+        const QSignalBlocker blocker(Route);
+        Route->setCurrentIndex(settings.Placement < kX3RoutedPlacements ? settings.Placement : -1);
+    }
+    showProcessor(0);
+    showProcessor(1);
+    // The last type list the block set is FX2's.
+    m_lastEditedProcessor = 1;
+}
+
+void FX_K::showOnOff(int fx) {
+    X3BindLamp(FXS[std::size_t(fx)]).lamp(X3Lamp::Red, state().X3EffectEditState.FxOn[std::size_t(fx)]);
+}
+
+void FX_K::showModulationRows() {
+    for (int fx = 0; fx < 2; ++fx)
+        slotPanel(fx, kModulationPanel)->setVisible(fxf1[std::size_t(fx)]->currentIndex() > 0);
+}
+
+void FX_K::showProcessor(int fx) {
+    const X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    {
+        const QSignalBlocker blocker(fxf1[std::size_t(fx)]);
+        fxf1[std::size_t(fx)]->setCurrentIndex(processor.type);
+    }
+    dmx[std::size_t(fx)]->setText(X3EffectDynamicModulationCaption(processor.type));
+    showModulationRows();
+    for (int slot = 0; slot < kX3EffectSlotCount; ++slot)
+        showSlot(fx, slot);
+    {
+        const QSignalBlocker blocker(modSourceList(fx));
+        modSourceList(fx)->setCurrentIndex(processor.modSource);
+    }
+    {
+        const QSignalBlocker blocker(slotSlider(fx, kModulationSlider));
+        slotSlider(fx, kModulationSlider)->setValue(processor.modAmount);
+    }
+    slotLabel(fx, kModulationSlider)->setText(QString::number(processor.modAmount));
+}
+
+void FX_K::showSlot(int fx, int slot) {
+    const X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    const X3EffectSlot& shown = processor.slot[std::size_t(slot)];
+    QSlider* slider = slotSlider(fx, slot);
+    slotPanel(fx, slot)->setVisible(shown.shown);
+    slotPanel(fx, slot)->setTitle(shown.caption);
+    {
+        const QSignalBlocker blocker(slider);
+        // A slot running from a higher to a lower value (tremolo's wave form) is drawn reversed.
+        const bool reversed = shown.minimum > shown.maximum;
+        slider->setInvertedAppearance(reversed);
+        slider->setInvertedControls(reversed);
+        slider->setRange(std::min(shown.minimum, shown.maximum), std::max(shown.minimum, shown.maximum));
+        slider->setValue(shown.value);
+    }
+    slotLabel(fx, slot)->setText(
+        FormatEffectSlotValue(processor.type, slot, shown.value, state().nameTables));
+}
+
+void FX_K::typeChosen(int fx, int index) {
+    if (index < 0) return;
+    HalvaneState& s = state();
+    X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    m_lastEditedProcessor = fx;
+    showModulationRows();
+    const int other = fxf1[std::size_t(1 - fx)]->currentIndex();
+    if (s.X3UpdatingControls == 0 && !m_reverting && (index == kExclusiveType || other == kExclusiveType) &&
+        clashesWithExclusiveType(other)) {
+        // The list goes back to the previous type, whose own run sends and loads it (once: that
+        // run does not apply this rule again).
+        m_reverting = true;
+        fxf1[std::size_t(fx)]->setCurrentIndex(processor.previousType);
+        m_reverting = false;
+        return;
+    }
+    processor.previousType = index;
+    m_suppressSliders = true;
+    X3SelectEffectType(processor, fx, index);
+    m_suppressSliders = false;
+    if (s.X3UpdatingControls == 1) {
+        showProcessor(fx);
+        return;
+    }
+    X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
+    X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
+    s.X3UpdatingControls = 1;
+    s.X3EffectEditState.FxType[std::size_t(fx)] = index;
+    LoadEffectTypeDefaults(processor, index);
+    showProcessor(fx);
+    s.X3UpdatingControls = 0;
+}
+
+void FX_K::slotMoved(int fx, int slot, int value) {
+    if (m_suppressSliders) return;
+    X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    m_lastEditedProcessor = fx;
+    X3EffectSlot& edited = processor.slot[std::size_t(slot)];
+    edited.value = value;
+    slotLabel(fx, slot)->setText(FormatEffectSlotValue(processor.type, slot, value, state().nameTables));
+    if (state().X3UpdatingControls != 0) return;
+    // The X3 takes a slot's value reliably only when it comes twice.
+    X3SendEffectParameter(edited.number, value);
+    X3SendEffectParameter(edited.number, value);
+}
+
+void FX_K::modAmountMoved(int fx, int value) {
+    X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    m_lastEditedProcessor = fx;
+    processor.modAmount = value;
+    slotLabel(fx, kModulationSlider)->setText(QString::number(value));
+    if (state().X3UpdatingControls == 0) X3SendEffectParameter(processor.modAmountNumber, value);
+}
+
+void FX_K::modSourceChosen(int fx, int index) {
+    if (index < 0) return;
+    m_model.fx[std::size_t(fx)].modSource = index;
+    if (state().X3UpdatingControls != 0) return;
+    m_lastEditedProcessor = fx;
+    X3SendEffectParameter(X3EffectParameterMap::ModSource + X3EffectParameterMap::ProcessorStep * fx, index);
+}
+
+void FX_K::onOffClicked(int fx) {
+    auto& on = state().X3EffectEditState.FxOn[std::size_t(fx)];
+    on = 1 - on;
+    X3SendEffectParameter(X3EffectParameterMap::OnOff + fx, on);
+    showOnOff(fx);
+}
+
+void FX_K::placementChosen(int index) {
+    HalvaneState& s = state();
+    if (s.X3UpdatingControls == 1 || index < 0) return;
+    X3EffectSettings& settings = s.X3EffectEditState;
+    if (settings.Placement == 3) settings.MixValues = {1, kX3MixSplitMaximum}; // mix 3 right, mix 4 left
+    settings.Placement = index;
+    if (settings.Placement == 3) settings.MixValues = {0x55, 0x55}; // all four levels 5
+    X3SendEffectParameter(X3EffectParameterMap::Placement, settings.Placement);
+    s.X3UpdatingControls = 1;
+    RouteMix(settings.Placement);
+    s.X3UpdatingControls = 0;
+}
+
+void FX_K::RouteMix(int placement) {
+    X3EffectSettings& settings = state().X3EffectEditState;
+    X3EffectSettings routed = settings;
+    routed.Placement = placement;
+    X3RouteMix(m_model, routed);
+    settings.MixValues = routed.MixValues;
+    for (int i = 0; i < 4; ++i) {
+        mixC[std::size_t(i)]->setVisible(m_model.mixShown[std::size_t(i)]);
+        if (placement >= kX3RoutedPlacements) continue;
+        mixC[std::size_t(i)]->setTitle(X3MixCaption(placement, i));
+        const QSignalBlocker blocker(mix[std::size_t(i)]);
+        mix[std::size_t(i)]->setRange(0, m_model.mixMaximum[std::size_t(i)]);
+        mix[std::size_t(i)]->setValue(m_model.mix[std::size_t(i)]);
+        mixP[std::size_t(i)]->setText(X3MixText(placement, m_model.mix[std::size_t(i)]));
+    }
+}
+
+void FX_K::mixMoved(int index, int value) {
+    HalvaneState& s = state();
+    X3EffectSettings& settings = s.X3EffectEditState;
+    // Placements 0..2 have only mix 3 and mix 4; 4 and 5 none.
+    if (settings.Placement >= kX3RoutedPlacements || (settings.Placement < 3 && index > 1)) return;
+    m_model.mix[std::size_t(index)] = value;
+    mixP[std::size_t(index)]->setText(X3MixText(settings.Placement, value));
+    if (s.X3UpdatingControls == 0) {
+        const int number = settings.Placement == 3 ? X3EffectParameterMap::Level : X3EffectParameterMap::Mix;
+        X3SendEffectParameter(number + index, value);
+    }
+    X3MixValuesFromSliders(m_model, settings);
+}
+
+void FX_K::mnuCopy_Click() {
+    HalvaneState& s = state();
+    const X3EffectSettings& settings = s.X3EffectEditState;
+    // The description names the block's own placement, also the two the list does not offer.
+    const QByteArray description =
+        X3EffectDescription(s.nameTables.X3EffectPlacementNames.value(settings.Placement),
+                            fxf1[0]->currentText(), fxf1[1]->currentText());
+    mnuPaste->setEnabled(true);
+    s.X3EffectClipboard = X3MakeEffectLibraryEntry(description, X3EncodeEffectBlock(m_model, settings));
+}
+
+void FX_K::mnuPaste_Click() {
+    HalvaneState& s = state();
+    if (s.X3EffectClipboard.size() < kX3EffectLibraryEntryLength) return;
+    const QByteArray block = s.X3EffectClipboard.mid(kX3EffectEntryBlockOffset, kFullBlockLength);
+    s.X3CurrentEffectBlock = block;
+    Activate_Form();
+    const QByteArray record = storeBlockInCurrentItem(block);
+    if (s.X3EditMode == X3EditModes::Program) X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
+    if (s.X3EditMode == X3EditModes::Combination)
+        X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));
+}
+
+} // namespace halvane

@@ -1,0 +1,450 @@
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/EffectBlock.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/editors/EditorServices.h"
+#include "halvane/editors/EffectsEditorWindow.h"
+#include "halvane/editors/ProgramModel.h"
+#include "halvane/editors/x3editors_fixture.h"
+#include "halvane/main/x3main_fixture.h"
+#include "support/common/HeadlessWindow.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using x3main::hex;
+using x3main::modeChange;
+
+constexpr int kCutoffControl = 11; // oscillator 1's VDF cutoff, record offset 50
+constexpr int kCutoffOffset = 50;
+constexpr int kTimbreVolumeOffset = 40 + 1; // timbre 1's volume in the combination record
+
+// An effect parameter change as it reaches the X3 on channel 1.
+QByteArray effect(int number, int value) {
+    const int n = number & 0x3FFF, v = value & 0x3FFF;
+    return hex("F042303541")
+        .append(char(n & 0x7F))
+        .append(char(n >> 7))
+        .append(char(v & 0x7F))
+        .append(char(v >> 7))
+        .append(char(0xF7));
+}
+
+// The default block with other types for FX1 and FX2 (their default bytes loaded) and flags.
+QByteArray blockOf(int type1, int type2, int flags = 0) {
+    QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    block[0] = char(type1);
+    block[1] = char(type2);
+    block[8] = char(flags);
+    for (int i = 0; i < 8; ++i) {
+        block[9 + i] = char(halvane::X3EffectTypeCatalogue(type1).defaults[std::size_t(i)]);
+        block[19 + i] = char(halvane::X3EffectTypeCatalogue(type2).defaults[std::size_t(i)]);
+    }
+    return block;
+}
+
+// Opens a list's drop-down and clicks entry `index`, as a user picks it.
+void choose(QComboBox* list, int index) {
+    QAbstractItemView* view = list->view();
+    list->showPopup();
+    ASSERT_TRUE(testsupport::processEventsUntil([view] { return view->isVisible(); }));
+    const QModelIndex item = view->model()->index(index, 0);
+    view->scrollTo(item);
+    testsupport::processPendingEvents();
+    // The drop-down may show the entry only in part at the screen's edge.
+    const QRect shown = view->visualRect(item).intersected(view->viewport()->rect());
+    ASSERT_FALSE(shown.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
+    ASSERT_TRUE(testsupport::processEventsUntil([list] { return !list->view()->isVisible(); }));
+}
+
+class X3EffectsEditorTest : public x3main::X3MainTest {
+protected:
+    void SetUp() override {
+        x3main::X3MainTest::SetUp();
+        window->tbarPrograms->trigger();
+        fx = forms().FX_K.get();
+    }
+
+    // `block` becomes the hand-over buffer and the window is shown.
+    void open(const QByteArray& block) {
+        state().X3CurrentEffectBlock = block;
+        if (fx->isVisible())
+            fx->Activate_Form();
+        else
+            fx->showForm();
+        testsupport::processPendingEvents();
+        x3->clearReceived();
+    }
+    QList<QByteArray> sysexSent() const { return x3->receivedSysex(); }
+
+    halvane::FX_K* fx = nullptr;
+};
+
+TEST_F(X3EffectsEditorTest, ActivationShowsTheHandedOverBlockAndEmptiesTheBuffer) {
+    state().X3CurrentEffectBlock = halvane::X3MakeDefaultEffectBlock();
+    x3->clearReceived();
+    fx->showForm();
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{modeChange(3)});
+    EXPECT_TRUE(state().X3CurrentEffectBlock.isEmpty());
+    EXPECT_EQ(fx->windowTitle(), "Effects Editor [" + window->scnam->text() + "]");
+    EXPECT_EQ(fx->fxf1[0]->currentText(), "1 Hall");
+    EXPECT_EQ(fx->fxf1[1]->currentText(), "19 Chorus 1");
+    EXPECT_EQ(fx->SC[0]->title(), " Reverb Time (s)");
+    EXPECT_EQ(fx->SV[0]->text(), "2.0");
+    EXPECT_EQ(fx->SV[1]->text(), "60 ms");
+    EXPECT_EQ(fx->SV[7]->text(), "WET");
+    EXPECT_FALSE(fx->SC[4]->isVisibleTo(fx));
+    EXPECT_EQ(fx->SY[3]->text(), "TRI");
+    EXPECT_EQ(fx->dmx[0]->text(), "Dynamic Modulation - FX Balance      ");
+    EXPECT_EQ(fx->Route->currentText(), "SERIAL");
+    EXPECT_EQ(fx->mixP[0]->text(), "LEFT");
+    EXPECT_EQ(fx->mixP[1]->text(), "RIGHT");
+    EXPECT_FALSE(fx->mixC[2]->isVisibleTo(fx));
+
+    // A second activation with nothing new shows the same and sends only the mode change.
+    const QString title = fx->windowTitle();
+    x3->clearReceived();
+    fx->Activate_Form();
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{modeChange(3)});
+    EXPECT_EQ(fx->windowTitle(), title);
+    EXPECT_EQ(fx->SV[0]->text(), "2.0");
+}
+
+TEST_F(X3EffectsEditorTest, ASecondActivationSendsTheModeChangeOfTheEditMode) {
+    const struct {
+        const char* mode;
+        QList<QByteArray> sent;
+    } cases[] = {{"program", {modeChange(3)}}, {"combination", {modeChange(1)}}, {"multi", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        if (QByteArray(c.mode) == "combination") window->tbarCombis->trigger();
+        if (QByteArray(c.mode) == "multi") state().X3EditMode = halvane::X3EditModes::Multi;
+        open(halvane::X3MakeDefaultEffectBlock());
+        fx->Activate_Form();
+        EXPECT_EQ(sysexSent(), c.sent);
+    }
+}
+
+TEST_F(X3EffectsEditorTest, TypeNoEffectIsSentTwiceAndHidesTheSlotsAndTheModulationRow) {
+    open(halvane::X3MakeDefaultEffectBlock());
+    EXPECT_TRUE(fx->SC[8]->isVisibleTo(fx));
+    choose(fx->fxf1[0], 0);
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F0423035411B010000F7"), hex("F0423035411B010000F7")}));
+    for (int slot = 0; slot < 9; ++slot)
+        EXPECT_FALSE(fx->SC[std::size_t(slot)]->isVisibleTo(fx)) << slot;
+    EXPECT_EQ(fx->dmx[0]->text(), "Dynamic Modulation      ");
+    EXPECT_EQ(state().X3EffectEditState.FxType[0], 0);
+    EXPECT_EQ(fx->LastEditedProcessor(), 0);
+}
+
+TEST_F(X3EffectsEditorTest, ATypeChoiceSendsOnlyTheTypeAndShowsItsDefaults) {
+    open(halvane::X3MakeDefaultEffectBlock());
+    choose(fx->fxf1[1], 13);
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{effect(156, 13), effect(156, 13)}));
+    EXPECT_EQ(fx->SD[0]->title(), " Time Left (ms)");
+    EXPECT_EQ(fx->SY[0]->text(), "185 ms");
+    EXPECT_EQ(fx->SY[1]->text(), "370 ms");
+    EXPECT_EQ(fx->SY[2]->text(), "-40 %");
+    EXPECT_EQ(fx->SY[7]->text(), "DRY");
+    choose(fx->fxf1[0], 44);
+    EXPECT_EQ(fx->SV[3]->text(), "DRY");
+    EXPECT_EQ(fx->SV[7]->text(), "10"); // the distortion its defaults give
+}
+
+TEST_F(X3EffectsEditorTest, SymphonicEnsembleBesideAModulatedTypeIsUndone) {
+    const struct {
+        int type1;
+        int type2;
+        int chosenFx;
+        int chosen;
+        int shownAfter;
+    } cases[] = {
+        {1, 20, 0, 24, 1},  // 24 beside chorus 2: back to the hall
+        {1, 28, 0, 24, 24}, // 24 beside the exciter is kept
+        {1, 24, 0, 3, 1},   // while FX2 is 24, any FX1 choice is undone
+        {24, 20, 1, 21, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type1 << " " << c.type2 << " choose " << c.chosen);
+        open(blockOf(c.type1, c.type2));
+        EXPECT_EQ(fx->fxf1[1]->currentIndex(), c.type2); // a block shows both types as they are
+        choose(fx->fxf1[std::size_t(c.chosenFx)], c.chosen);
+        testsupport::processPendingEvents();
+        EXPECT_EQ(fx->fxf1[std::size_t(c.chosenFx)]->currentIndex(), c.shownAfter);
+        const int number = 155 + c.chosenFx;
+        EXPECT_EQ(sysexSent(),
+                  (QList<QByteArray>{effect(number, c.shownAfter), effect(number, c.shownAfter)}));
+    }
+    // The hall's defaults are shown again after the undo.
+    open(blockOf(3, 20));
+    choose(fx->fxf1[0], 24);
+    testsupport::processPendingEvents();
+    EXPECT_EQ(fx->fxf1[0]->currentIndex(), 3);
+    EXPECT_EQ(fx->SV[1]->text(), "80 ms");
+}
+
+TEST_F(X3EffectsEditorTest, SlotsModulationAndSwitchesSendWithTheirOwnProcessorsNumbers) {
+    open(halvane::X3MakeDefaultEffectBlock());
+    fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd); // FX2 chorus time 26 -> 27
+    EXPECT_EQ(fx->SY[0]->text(), "27 ms");
+    fx->VS[9]->triggerAction(QAbstractSlider::SliderSingleStepSub); // FX1 amount 0 -> -1
+    EXPECT_EQ(fx->SV[9]->text(), "-1");
+    EXPECT_EQ(fx->LastEditedProcessor(), 0);
+    QTest::mouseClick(fx->FXS[1], Qt::LeftButton);
+    EXPECT_EQ(state().X3EffectEditState.FxOn[1], 1);
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{effect(179, 27), effect(179, 27), hex("F04230354127017F7FF7"),
+                                              effect(158, 1)}));
+    x3->clearReceived();
+    choose(fx->YC, 3);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{effect(177, 3)});
+}
+
+TEST_F(X3EffectsEditorTest, InCombinationModeTheNumbersLieNineteenLower) {
+    window->tbarCombis->trigger();
+    open(halvane::X3MakeDefaultEffectBlock());
+    QTest::mouseClick(fx->FXS[1], Qt::LeftButton);
+    choose(fx->fxf1[1], 20);
+    choose(fx->VC, 2);
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F0423035410B010100F7"), hex("F04230354109011400F7"),
+                                              hex("F04230354109011400F7"), hex("F04230354113010200F7")}));
+}
+
+TEST_F(X3EffectsEditorTest, PlacementsShowTheirMixControlsAndSendOnlyThePlacement) {
+    open(blockOf(1, 19, 0x10));
+    EXPECT_EQ(fx->Route->currentText(), "PARALLEL");
+    choose(fx->Route, 3);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354125010300F7")});
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(fx->mixC[std::size_t(i)]->isVisibleTo(fx)) << i;
+        EXPECT_EQ(fx->mixP[std::size_t(i)]->text(), "5") << i;
+        EXPECT_EQ(fx->mix[std::size_t(i)]->maximum(), 9) << i;
+    }
+    EXPECT_EQ(fx->mixC[0]->title(), " FX1 L");
+    EXPECT_EQ(fx->mixC[3]->title(), " FX2 R");
+    x3->clearReceived();
+    fx->mix[2]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{effect(163, 6)});
+    EXPECT_EQ(state().X3EffectEditState.MixValues, (std::array<int, 2>{0x55, 0x65}));
+
+    x3->clearReceived();
+    choose(fx->Route, 1);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{effect(165, 1)});
+    EXPECT_EQ(fx->mixP[0]->text(), "RIGHT");
+    EXPECT_EQ(fx->mixP[1]->text(), "LEFT");
+    EXPECT_EQ(fx->mixC[0]->title(), " Mix 3");
+    EXPECT_FALSE(fx->mixC[2]->isVisibleTo(fx));
+    x3->clearReceived();
+    fx->mix[0]->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(fx->mixP[0]->text(), "1/99");
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{effect(159, 100)});
+}
+
+TEST_F(X3EffectsEditorTest, AnOffMixByteShowsOffAndIsWrittenBackAs102) {
+    QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    block[6] = 0;
+    open(block);
+    EXPECT_EQ(fx->mixP[0]->text(), "OFF");
+    forms().Prg->showForm(); // leaving the window
+    EXPECT_EQ(quint8(state().X3CurrentProgram[135 + 6]), 102);
+}
+
+TEST_F(X3EffectsEditorTest, SubPlacementsHideTheMixAndKeepTheirBytes) {
+    QByteArray block = blockOf(1, 0, 0x50);
+    block[6] = 7;
+    block[7] = 9;
+    open(block);
+    EXPECT_EQ(fx->Route->currentIndex(), -1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(fx->mixC[std::size_t(i)]->isVisibleTo(fx)) << i;
+    EXPECT_TRUE(sysexSent().isEmpty());
+    fx->mnuCopy->trigger();
+    EXPECT_TRUE(state().X3EffectClipboard.startsWith("PARAL SUB   FX1:1 Hall  -  FX2:0 No Effect "));
+    forms().Prg->showForm();
+    EXPECT_EQ(state().X3CurrentProgram.mid(135 + 6, 3).toHex(' '), QByteArray("07 09 50"));
+}
+
+TEST_F(X3EffectsEditorTest, CopyDescribesTheSettingInEightyCharactersBeforeTheBlock) {
+    open(blockOf(1, 0, 0x10));
+    fx->mnuCopy->trigger();
+    const QByteArray entry = state().X3EffectClipboard;
+    ASSERT_EQ(entry.size(), 109);
+    const QByteArray description = "PARALLEL   FX1:1 Hall  -  FX2:0 No Effect";
+    EXPECT_EQ(entry.left(80), description + QByteArray(80 - description.size(), ' '));
+    EXPECT_EQ(entry.mid(80), halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState));
+    EXPECT_TRUE(fx->mnuPaste->isEnabled());
+}
+
+// The program editor's edits made before the window opened stay in the program it writes back.
+TEST_F(X3EffectsEditorTest, LeavingForTheProgramEditorKeepsItsEditsAndTheNewBlock) {
+    halvane::Prg* editor = forms().Prg.get();
+    editor->showForm();
+    halvane::SetProgramParameter(0, kCutoffControl, 77);
+    QTest::mouseClick(editor->FXLab[0], Qt::LeftButton);
+    ASSERT_TRUE(fx->isVisible());
+    ASSERT_TRUE(fx->isActiveEditor());
+    choose(fx->fxf1[0], 3);
+    editor->showForm();
+    EXPECT_FALSE(fx->isActiveEditor());
+    const QByteArray& program = state().X3CurrentProgram;
+    ASSERT_EQ(program.size(), 164);
+    EXPECT_EQ(quint8(program[kCutoffOffset]), 77);
+    EXPECT_EQ(quint8(program[135]), 3);
+    EXPECT_EQ(program.mid(135), halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState));
+    EXPECT_EQ(state().X3CurrentEffectBlock, program.mid(135)); // the applier handed it over again
+    EXPECT_EQ(editor->FXLab[0]->text(), state().nameTables.X3EffectTypeNames.at(3));
+}
+
+TEST_F(X3EffectsEditorTest, PasteInProgramModeSendsTheProgramWithItsEditsAndThePastedBlock) {
+    open(blockOf(13, 20, 0x1F));
+    fx->mnuCopy->trigger();
+    forms().Prg->showForm();
+    halvane::SetProgramParameter(0, kCutoffControl, 66);
+    fx->showForm();
+    x3->clearReceived();
+    fx->mnuPaste->trigger();
+    const QList<QByteArray> sent = sysexSent();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0], modeChange(3));
+    ASSERT_EQ(sent[1].size(), 194);
+    const auto record = halvane::X3UnpackProgramDump(sent[1]);
+    ASSERT_TRUE(record.ok());
+    EXPECT_EQ(quint8(record->at(kCutoffOffset)), 66);
+    EXPECT_EQ(record->mid(135), blockOf(13, 20, 0x1F));
+    EXPECT_EQ(fx->fxf1[0]->currentIndex(), 13);
+}
+
+TEST_F(X3EffectsEditorTest, CombinationModeWritesIntoTheCombinationAndKeepsItsTimbres) {
+    window->tbarCombis->trigger();
+    // The combination as loaded, then a timbre's volume stored as its setter stores it.
+    QByteArray combination = state().combinationBanks.record(0, 5);
+    state().X3CurrentCombination = combination;
+    halvane::ApplyCombinationRecord(combination);
+    combination[kTimbreVolumeOffset] = char(55);
+    state().X3CurrentCombination = combination;
+    QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
+    ASSERT_TRUE(fx->isActiveEditor());
+    choose(fx->fxf1[0], 4);
+    forms().Combi->showForm();
+    const QByteArray& record = state().X3CurrentCombination;
+    ASSERT_EQ(record.size(), 136);
+    EXPECT_EQ(quint8(record[kTimbreVolumeOffset]), 55);
+    EXPECT_EQ(quint8(record[11]), 4);
+    EXPECT_EQ(record.left(10), combination.left(10));
+
+    // Paste replaces bytes 12..40 and sends the packed combination once.
+    open(blockOf(7, 8, 0x20));
+    fx->mnuCopy->trigger();
+    open(halvane::X3MakeDefaultEffectBlock());
+    fx->mnuPaste->trigger();
+    const QList<QByteArray> sent = sysexSent();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0], modeChange(1));
+    ASSERT_EQ(sent[1].size(), 162);
+    const auto pasted = halvane::X3UnpackCombinationDump(sent[1]);
+    ASSERT_TRUE(pasted.ok());
+    EXPECT_EQ(pasted->mid(11, 29), state().X3EffectClipboard.mid(80));
+    EXPECT_EQ(quint8(pasted->at(kTimbreVolumeOffset)), 55);
+    EXPECT_EQ(*pasted, state().X3CurrentCombination);
+}
+
+TEST_F(X3EffectsEditorTest, InMultiModeLeavingStoresTheMultiBlockAndNoRecord) {
+    state().X3EditMode = halvane::X3EditModes::Multi;
+    const QByteArray program = state().X3CurrentProgram;
+    const QByteArray combination = state().X3CurrentCombination;
+    open(halvane::X3MakeDefaultEffectBlock());
+    choose(fx->fxf1[0], 2);
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{effect(144, 2), effect(144, 2)}));
+    window->showForm();
+    EXPECT_EQ(quint8(state().X3MultiEffectBlock.at(0)), 2);
+    EXPECT_EQ(state().X3CurrentEffectBlock, state().X3MultiEffectBlock);
+    EXPECT_EQ(state().X3CurrentProgram, program);
+    EXPECT_EQ(state().X3CurrentCombination, combination);
+}
+
+TEST_F(X3EffectsEditorTest, DropDownsAndMenusNeitherWriteBackNorSend) {
+    open(halvane::X3MakeDefaultEffectBlock());
+    choose(fx->fxf1[0], 5);
+    x3->clearReceived();
+    const QByteArray program = state().X3CurrentProgram;
+    fx->fxf1[1]->showPopup();
+    ASSERT_TRUE(testsupport::processEventsUntil([this] { return fx->fxf1[1]->view()->isVisible(); }));
+    fx->fxf1[1]->hidePopup();
+    QMenu* edit = fx->menuBar()->actions().at(1)->menu();
+    ASSERT_NE(edit, nullptr);
+    edit->popup(fx->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(testsupport::processEventsUntil([edit] { return edit->isVisible(); }));
+    edit->close();
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(sysexSent().isEmpty());
+    EXPECT_TRUE(fx->isActiveEditor());
+    EXPECT_EQ(state().X3CurrentProgram, program);
+    EXPECT_TRUE(state().X3CurrentEffectBlock.isEmpty());
+}
+
+TEST_F(X3EffectsEditorTest, ClosingTheActiveWindowWritesBackAndOnlyHides) {
+    open(halvane::X3MakeDefaultEffectBlock());
+    choose(fx->fxf1[1], 21);
+    fx->close();
+    EXPECT_FALSE(fx->isVisible());
+    EXPECT_TRUE(forms().FX_K.isLoaded());
+    EXPECT_EQ(quint8(state().X3CurrentProgram[136]), 21);
+    EXPECT_EQ(state().WindowLoadedFlags[halvane::X3WindowEntry::FX_K], 1);
+}
+
+TEST_F(X3EffectsEditorTest, MenusOpenTheLibraryTheJoystickAndThePiano) {
+    open(halvane::X3MakeDefaultEffectBlock());
+    fx->mnuLibrary->trigger();
+    EXPECT_TRUE(forms().Lib_FX->isVisible());
+    fx->mnuJoystick->trigger();
+    EXPECT_TRUE(forms().jsk->isVisible());
+    fx->mnuKeyboard->trigger();
+    EXPECT_TRUE(forms().piano->isVisible());
+    EXPECT_EQ(fx->mnuJoystick->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(fx->mnuExit->shortcut(), QKeySequence(Qt::Key_F1));
+    const QList<QAction*> titles = fx->menuBar()->actions();
+    ASSERT_EQ(titles.size(), 5);
+    EXPECT_EQ(titles[2]->text(), "Effect &Library");
+    EXPECT_EQ(titles[4]->text(), QString(11, ' '));
+
+    // F1 is the File menu's "E&xit": the window hides.
+    open(blockOf(2, 19));
+    ASSERT_TRUE(testsupport::activateAndWait(fx));
+    QTest::keyClick(fx, Qt::Key_F1);
+    EXPECT_FALSE(fx->isVisible());
+}
+
+// Pictures of the default block and of PARALLEL3 in x3editors-screenshots/ beside the test program.
+TEST_F(X3EffectsEditorTest, Screenshots) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* file;
+        QByteArray block;
+    } cases[] = {{"fx_k-serial.png", halvane::X3MakeDefaultEffectBlock()},
+                 {"fx_k-parallel3.png", blockOf(13, 21, 0x3F)}};
+    for (const auto& c : cases) {
+        open(c.block);
+        testsupport::processPendingEvents();
+        const QPixmap picture = fx->grab();
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QString::fromLatin1(c.file)));
+    }
+}
+
+} // namespace
