@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/FormSlot.h"
+#include "velmora/effects/EffectLibraryWindow.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/SettingsEditorWindow.h"
 #include "velmora/librarian/AnalogInputsWindow.h"
@@ -58,6 +59,8 @@ struct VelmoraForms {
     forms::FormSlot<velmora::printers> printers;     // bank printout
     forms::FormSlot<velmora::about> about;           // "Thanks..."
     forms::FormSlot<velmora::exf1> exf1;             // the effects editor
+    forms::FormSlot<velmora::libr> libr;             // the effect library
+    forms::FormSlot<velmora::librnm> librnm;         // its description dialog
 };
 
 VelmoraForms& forms();
