@@ -40,8 +40,8 @@ QByteArray effectEntryData(const EffectEntryValueLists& values) {
 
 int effectEntryField(const QByteArray& data, int field) {
     if (field < 0 || field >= EffectLibraryEntry::FieldCount) return 0;
-    const QByteArray text = data.mid(qsizetype(field) * EffectLibraryEntry::FieldLength,
-                                     EffectLibraryEntry::FieldLength);
+    const QByteArray text =
+        data.mid(qsizetype(field) * EffectLibraryEntry::FieldLength, EffectLibraryEntry::FieldLength);
     qsizetype at = 0;
     while (at < text.size() && text[at] == ' ')
         ++at;
@@ -64,8 +64,9 @@ EffectEntryValueLists effectEntryValuesOf(const QByteArray& data) {
 QList<EffectLibraryEntry> readEffectLibrary(const QByteArray& file) {
     QList<EffectLibraryEntry> entries;
     for (qsizetype at = 0; at + EffectLibraryEntry::Length <= file.size(); at += EffectLibraryEntry::Length)
-        entries.append({file.mid(at, EffectLibraryEntry::DescriptionLength),
-                        file.mid(at + EffectLibraryEntry::DescriptionLength, EffectLibraryEntry::DataLength)});
+        entries.append(
+            {file.mid(at, EffectLibraryEntry::DescriptionLength),
+             file.mid(at + EffectLibraryEntry::DescriptionLength, EffectLibraryEntry::DataLength)});
     return entries;
 }
 

@@ -24,13 +24,13 @@ struct EffectEntryValueLists {
 
 // Positions in each effect's list.
 namespace EffectEntryField {
-inline constexpr int FirstAmount = 9;      // 9 .. 11: the amounts of slots 9 .. 11
-inline constexpr int BusBar15 = 12;        // 12, 13: the bus bars of slots 15, 16
-inline constexpr int FirstSource = 14;     // 14 .. 17: the lists of slots 9, 10, 11, 13
-inline constexpr int BusList = 18;         // the list of slot 14
-inline constexpr int Footswitch = 19;      // 1 on, 0 off
-inline constexpr int Type = 20;            // 0 .. 55
-inline constexpr int HiddenSlot = 999;     // a slot its type does not show
+inline constexpr int FirstAmount = 9;  // 9 .. 11: the amounts of slots 9 .. 11
+inline constexpr int BusBar15 = 12;    // 12, 13: the bus bars of slots 15, 16
+inline constexpr int FirstSource = 14; // 14 .. 17: the lists of slots 9, 10, 11, 13
+inline constexpr int BusList = 18;     // the list of slot 14
+inline constexpr int Footswitch = 19;  // 1 on, 0 off
+inline constexpr int Type = 20;        // 0 .. 55
+inline constexpr int HiddenSlot = 999; // a slot its type does not show
 } // namespace EffectEntryField
 
 // Positions in the mix list.

@@ -25,7 +25,9 @@ std::array<int, 21> exf1::captureEffect(int effect) {
     using namespace EffectEntryField;
     const EffectSide controls = side(effect);
     std::array<int, 21> values{};
-    const auto bar = [&](int slot) { return slotShown(effect, slot) ? controls.v[slot]->value() : HiddenSlot; };
+    const auto bar = [&](int slot) {
+        return slotShown(effect, slot) ? controls.v[slot]->value() : HiddenSlot;
+    };
     const auto list = [&](int slot) {
         return slotShown(effect, slot) ? std::max(controls.c[slot]->currentIndex(), 0) : HiddenSlot;
     };
@@ -48,8 +50,13 @@ void exf1::mnuelClick() {
     entry.effect1 = captureEffect(1);
     entry.effect2 = captureEffect(2);
     // The mix sources are kept as they are: -1 when none is chosen.
-    entry.mix = {s.Effects.EffectRoutingParallel, mix3a->value(), mix4a->value(), mx3->value(),
-                 mx4->value(),                    mod3->currentIndex(), mod4->currentIndex()};
+    entry.mix = {s.Effects.EffectRoutingParallel,
+                 mix3a->value(),
+                 mix4a->value(),
+                 mx3->value(),
+                 mx4->value(),
+                 mod3->currentIndex(),
+                 mod4->currentIndex()};
     forms().libr->showForm();
 }
 

@@ -173,11 +173,20 @@ bool libr::onKeyPress(int) {
 
 // While the mouse moves over a button, Label1 shows its hint; anywhere else it is empty.
 bool libr::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) {
+    const bool mine = watched == centralWidget() || watched == Command3D2 || watched == Command3D3 ||
+                      watched == Command3D4 || watched == Command3D5 || watched == Command3D6;
+    if (mine && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
         auto* button = qobject_cast<QPushButton*>(watched);
-        const bool over = button && event->type() == QEvent::MouseMove &&
-                          button->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-        Label1->setText(over ? button->property("hint").toString() : QString());
+        const QPoint at = event->type() == QEvent::MouseMove
+                              ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                              : QPoint();
+        // A move over a button reaches the window's background too, from the button: the hint stays.
+        const bool passedOn = !button && event->type() == QEvent::MouseMove &&
+                              qobject_cast<QPushButton*>(centralWidget()->childAt(at));
+        if (!passedOn) {
+            const bool over = button && event->type() == QEvent::MouseMove && button->rect().contains(at);
+            Label1->setText(over ? button->property("hint").toString() : QString());
+        }
     }
     return PlayingForm::eventFilter(watched, event);
 }

@@ -65,7 +65,8 @@ TEST(EffectLibraryFile, EntryDataHoldsEachValueInThreeCharacters) {
     values.mix = {1, 11, 0, -99, 42, -1, 14};
     const QByteArray data = velmora::effectEntryData(values);
     ASSERT_EQ(data.size(), 147);
-    EXPECT_EQ(data.left(18), "5  -10-99999" "0  999");
+    EXPECT_EQ(data.left(18), "5  -10-99999"
+                             "0  999");
     EXPECT_EQ(data.mid(60, 3), "24 ");
     EXPECT_EQ(data.mid(63, 63), QByteArray("7  ").repeated(21));
     EXPECT_EQ(data.mid(126), "1  11 0  -9942 -1 14 ");
@@ -81,8 +82,8 @@ TEST(EffectLibraryFile, FieldsReadTheNumberTheirTextStartsWith) {
         QByteArray text;
         int value;
     } cases[] = {
-        {"5  ", 5}, {"-10", -10}, {"999", 999}, {" 7 ", 7},   {"  3", 3},    {"   ", 0},
-        {"abc", 0}, {"-  ", 0},   {"12x", 12},  {"4 5", 4},   {"- 5", 0},    {"+5 ", 0},
+        {"5  ", 5}, {"-10", -10}, {"999", 999}, {" 7 ", 7}, {"  3", 3}, {"   ", 0},
+        {"abc", 0}, {"-  ", 0},   {"12x", 12},  {"4 5", 4}, {"- 5", 0}, {"+5 ", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(velmora::effectEntryField(c.text, 0), c.value) << c.text.constData();
