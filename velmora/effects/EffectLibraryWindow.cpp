@@ -173,6 +173,8 @@ bool libr::onKeyPress(int) {
 
 // While the mouse moves over a button, Label1 shows its hint; anywhere else it is empty.
 bool libr::eventFilter(QObject* watched, QEvent* event) {
+    // The key preview watches the whole program, from before this window's controls are made.
+    if (!Label1) return PlayingForm::eventFilter(watched, event);
     const bool mine = watched == centralWidget() || watched == Command3D2 || watched == Command3D3 ||
                       watched == Command3D4 || watched == Command3D5 || watched == Command3D6;
     if (mine && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {

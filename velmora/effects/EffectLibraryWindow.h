@@ -28,32 +28,32 @@ class libr : public PlayingForm {
 public:
     libr();
 
-    QPushButton* Command3D2; // "Load Default"
-    QPushButton* Command3D3; // "Apply"
-    QPushButton* Command3D4; // "Add"
-    QPushButton* Command3D5; // "Delete"
-    QPushButton* Command3D6; // "Rename"
-    QListWidget* lbr;        // the descriptions
-    QListWidget* lrl;        // hidden: the 147 characters of each entry's data
-    QListWidget* fxll;       // hidden: EffectTypeNames, to name a clicked entry's types
-    QLabel* Label1;          // hints, " No Data !!!", the clicked entry's types
-    QLabel* Label2;          // messages and the clicked entry's routing
-    QPushButton* Command1;   // "Exit"
-    QLabel* go;              // hidden: "n" while code changes the lists, else "x"
-    CommonDialog cmd;        // its file name is the file Save writes
+    QPushButton* Command3D2 = nullptr; // "Load Default"
+    QPushButton* Command3D3 = nullptr; // "Apply"
+    QPushButton* Command3D4 = nullptr; // "Add"
+    QPushButton* Command3D5 = nullptr; // "Delete"
+    QPushButton* Command3D6 = nullptr; // "Rename"
+    QListWidget* lbr = nullptr;        // the descriptions
+    QListWidget* lrl = nullptr;        // hidden: the 147 characters of each entry's data
+    QListWidget* fxll = nullptr;       // hidden: EffectTypeNames, to name a clicked entry's types
+    QLabel* Label1 = nullptr;          // hints, " No Data !!!", the clicked entry's types
+    QLabel* Label2 = nullptr;          // messages and the clicked entry's routing
+    QPushButton* Command1 = nullptr;   // "Exit"
+    QLabel* go = nullptr;              // hidden: "n" while code changes the lists, else "x"
+    CommonDialog cmd;                  // its file name is the file Save writes
 
-    QMenu* mnuFile;
-    QAction* mnuNew;
-    QAction* mnuSave;        // Ctrl+S
-    QAction* mnuSaveAs;      // Ctrl+A
-    QAction* mnuLoad;        // "Load Effect Library"
-    QAction* mnuSaveDefault; // "Save as Default"
-    QAction* mnuLoadDefault;
-    QAction* mnuExit;
-    QMenu* mnuEdit;
-    QAction* mnuCopy;   // Ctrl+C
-    QAction* mnuPaste;  // Ctrl+V
-    QAction* mnuRename; // F4
+    QMenu* mnuFile = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuSave = nullptr;        // Ctrl+S
+    QAction* mnuSaveAs = nullptr;      // Ctrl+A
+    QAction* mnuLoad = nullptr;        // "Load Effect Library"
+    QAction* mnuSaveDefault = nullptr; // "Save as Default"
+    QAction* mnuLoadDefault = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuCopy = nullptr;   // Ctrl+C
+    QAction* mnuPaste = nullptr;  // Ctrl+V
+    QAction* mnuRename = nullptr; // F4
 
     // The description and data of the last entry copied; both empty at first.
     EffectLibraryEntry EffectLibraryClipboard;
@@ -114,8 +114,8 @@ class librnm : public forms::Form {
     Q_OBJECT
 public:
     librnm();
-    QLineEdit* Text1;
-    QPushButton* Command1; // "OK"
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr; // "OK"
     void Command1Click();
 };
 

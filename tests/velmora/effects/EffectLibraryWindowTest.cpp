@@ -51,6 +51,8 @@ protected:
         open();
         window->mnuel->trigger();
         library = velmora::forms().libr.get();
+        // The windows' activations run now, not amid what the test does next.
+        testsupport::processPendingEvents();
         return library;
     }
     void reopenLibrary() {
@@ -538,6 +540,37 @@ TEST_F(EffectLibrary, ReplaySendsEveryShownControlThroughItsOwnHandler) {
     window->EffectReplay();
     EXPECT_EQ(window->EffectReplayStep, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Values an entry from elsewhere may hold: only what fits its control is put in and sent.
+TEST_F(EffectLibrary, ReplayStepsOutsideTheirControlOnlyUseTheirTick) {
+    std::vector<int> fields(49, 999);
+    fields[1] = 500; // slot 1: 0 .. 100
+    fields[5] = 999; // slot 5, the delay time: 0 .. 1000, so a 1000 stored as 999 replays as 999
+    fields[6] = -5;  // slot 6: 0 .. 100
+    fields[12] = 7;  // bus bar 15: 0 .. 3
+    fields[14] = 20; // list 9: 15 entries
+    fields[19] = 1;
+    fields[20] = 55;
+    fields[41] = 0;
+    fields[42] = 0;
+    std::fill(fields.begin() + 43, fields.end(), 200);
+    writeHomeFile("default.fx_", QByteArray(80, 'f') + dataOf(fields));
+    openLibrary();
+    clickEntry(0);
+    click(library->Command3D3);
+    window->Timer1->stop();
+    wire();
+    QList<QByteArray> sent;
+    for (int step = 1; step <= 49; ++step) {
+        window->EffectReplay();
+        for (const QByteArray& message : wire())
+            sent.append(QByteArray::number(step) + ":" + message);
+    }
+    EXPECT_EQ(sent, (QList<QByteArray>{"6:" + change("410a02", "+1"), "6:" + change("413602", "999"),
+                                       "21:" + change("410a02", "+2"), "21:" + change("410302", "+0")}));
+    EXPECT_EQ(window->iv[1]->value(), 50); // the type's default, kept
+    EXPECT_EQ(window->EffectReplayStep, 0);
 }
 
 TEST_F(EffectLibrary, AppliedWithoutASelectionSaysSo) {
