@@ -81,6 +81,7 @@ libr::libr() {
     central->setPalette(grey);
     QFont bold = font();
     bold.setBold(true);
+    bold.setPointSizeF(8.25);
     setFont(bold);
     setCentralWidget(central);
     central->setMouseTracking(true);
