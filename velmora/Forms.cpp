@@ -49,6 +49,8 @@ void unloadAllForms() {
     all.rini.unload();
     all.LastCom.unload();
     all.waveselect.unload();
+    all.librnm.unload();
+    all.libr.unload();
     all.exf1.unload();
     all.oscil1.unload();
     all.oscil2.unload();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/FormSlot.h"
+#include "velmora/effects/EffectLibraryWindow.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/SettingsEditorWindow.h"
 #include "velmora/librarian/AnalogInputsWindow.h"
@@ -80,6 +81,8 @@ struct VelmoraForms {
     forms::FormSlot<velmora::env> env;   // the amplitude envelope window
     forms::FormSlot<velmora::enva> enva; // the Envelope 1 window
     forms::FormSlot<velmora::vec> vec;     // "VECTOR SYNTHESIS"
+    forms::FormSlot<velmora::libr> libr;             // the effect library
+    forms::FormSlot<velmora::librnm> librnm;         // its description dialog
 };
 
 VelmoraForms& forms();

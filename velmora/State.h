@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velmora/data/EffectBlock.h"
+#include "velmora/data/EffectLibraryFile.h"
 #include "velmora/data/EffectSlots.h"
 #include "velmora/data/MultisetBank.h"
 #include "velmora/data/PatchDumpDecoder.h"
@@ -139,6 +140,8 @@ struct EffectsState {
     EffectSlotValues Effect2Values;
     EffectSlotAddresses Effect1Addresses;
     EffectSlotAddresses Effect2Addresses;
+    // The effect library's hand-over: the editor's capture, or the entry last clicked or applied.
+    EffectEntryValueLists EffectEntryValues;
 
     // Effect 1 or 2 (anything but 2 is effect 1).
     EffectSlotValues& EffectValues(int effect) { return effect == 2 ? Effect2Values : Effect1Values; }

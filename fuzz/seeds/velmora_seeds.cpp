@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
          54,
          {0x61, 0x35, 0x27, 0xB2, 0xE9, 0x2C, 0x10, 0x46},
          {0x58, 0x4B, 0x9E, 0x63, 0x37, 0xE8, 0xA8, 0x32}},
+        {55, 55, {0x58, 0x4B, 0x1E, 0x63, 0x37, 0xE8, 0x28, 0xB2}, {0x08, 0, 0, 0, 0, 0xFF, 0x80, 0x80}},
     };
     for (const auto& edge : edgeBlocks) {
         WsDumpBuilder performance = WsDumpBuilder::performance();
@@ -182,6 +183,15 @@ int main(int argc, char** argv) {
     seeds.add("velmora_dispatch_fuzzer", bytes({1, 0, 1, 0}), setup);
 
     const QByteArray tuning = wstest::microTuneDump({{0, 0, -99}, {5, 7, 42}, {11, 11, 99}});
+    // Effect library files: a capture of two types with a routing change, a foreign entry, a part.
+    QByteArray library = QByteArray("Chorus and delay").leftJustified(80, ' ');
+    for (int value : {999, 22,  100, 50,  60,  13,  999, 999, 999, 7,   -3,  999, 999, 999, 2,   4,   999,
+                      999, 999, 0,   24,  999, 40,  60,  5,   999, 999, 999, 999, 999, -2,  999, 999, 3,
+                      2,   1,   999, 999, 999, 999, 1,   50,  1,   5,   7,   3,   -4,  2,   -1})
+        library += QByteArray::number(value).leftJustified(3, ' ');
+    library += QByteArray(80, 'x') + QByteArray("1000-100abc 56 -3") + QByteArray(130, '9');
+    seeds.add("velmora_effect_library_fuzzer", library);
+    seeds.add("velmora_effect_library_fuzzer", library.left(300));
     seeds.add("velmora_micro_tune_fuzzer", tuning);
     seeds.add("velmora_micro_tune_fuzzer", "wsr" + tuning.mid(3));
     // Multiset banks: model, file or message, shape, set, list click.

@@ -773,7 +773,7 @@ void decodeSmallVocoder(EffectRawValues& r, EffectSlotValues& v) {
     v.Slot9Amount = signedByHighOne(r[8], r[9], 32);
 }
 
-// Every type 1 .. 55 in exactly one family; the families without rows are not built yet.
+// Every type 1 .. 55 in exactly one family.
 const EffectFamily Families[] = {
     {1, 9, ReverbRows, decodeReverb},
     {10, 12, EarlyReflectionRows, decodeEarlyReflection},
@@ -898,6 +898,10 @@ const EffectFamily* EffectTypeCatalogue(int type) {
     for (const EffectFamily& family : Families)
         if (type >= family.firstType && type <= family.lastType) return &family;
     return nullptr;
+}
+
+std::span<const EffectFamily> EffectFamilies() {
+    return Families;
 }
 
 std::vector<int> EffectParameterMap(int type, int slot) {

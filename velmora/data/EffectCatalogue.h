@@ -48,6 +48,8 @@ struct EffectFamily {
 // The family of a type 1 .. 55; none for type 0 and for a type past 55. A family whose panels are not
 // built yet has no rows: it shows no panel.
 const EffectFamily* EffectTypeCatalogue(int type);
+// All the families, in type order.
+std::span<const EffectFamily> EffectFamilies();
 
 // The parameters a slot of a type sends: one, or for slots 9 .. 11 the source's and then the amount's;
 // none for a slot the type does not show.

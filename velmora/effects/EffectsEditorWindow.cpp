@@ -240,6 +240,8 @@ exf1::exf1() {
     QAction* joystick2 = options->addAction("Joystick 2", this, [] { forms().jsk2->showForm(); });
     joystick2->setShortcut(Qt::Key_F4);
     mnuel = menuBar()->addAction("Effect Library");
+    connect(mnuel, &QAction::triggered, this, [this] { mnuelClick(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { EffectReplay(); });
 }
 
 QGroupBox* exf1::buildEffectFrame(QWidget* parent, int effect) {

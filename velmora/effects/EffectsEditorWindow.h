@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <array>
+
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -120,6 +122,23 @@ public:
     void edChange(int effect);
     void Command3D1Click();
 
+    // "Effect Library": captures the editor's controls into EffectEntryValues, then shows the
+    // library window (EffectLibraryCapture.cpp).
+    void mnuelClick();
+    // The library's Apply flips doch's caption ("x", or "y" when it reads "x"); the change starts
+    // the replay of EffectEntryValues: effect 1's type at once, then one field per Timer1 tick
+    // (EffectReplay.cpp).
+    void flipDoch();
+    void dochChange();
+    // Timer1's tick: counts EffectReplayStep on and applies that step's field; the 49th ends the
+    // replay. Idle: the timer off and the counter 0.
+    void EffectReplay();
+    int EffectReplayStep = 0;
+
+    // 266 naming the effect, then the control's value text to its stored address. A control that
+    // no layout has addressed yet sends nothing.
+    void sendEffectParameter(int effect, EffectControl control, const QByteArray& valueText);
+
 private:
     struct EffectSide {
         QComboBox* type;
@@ -139,9 +158,10 @@ private:
     void showRouting(bool parallel);
     void showTypeDefaults(int effect);
     void setTrigger(int effect, const QString& caption);
-    // 266 naming the effect, then the control's value text to its stored address. A control that
-    // no layout has addressed yet sends nothing.
-    void sendEffectParameter(int effect, EffectControl control, const QByteArray& valueText);
+    // Whether the slot's panel is laid out for the effect's type (shown, or shown once the window is).
+    bool slotShown(int effect, int slot);
+    std::array<int, 21> captureEffect(int effect);
+    void replayEffectStep(int effect, int step, const std::array<int, 21>& values);
 
     bool m_showsParallel = false;
 };

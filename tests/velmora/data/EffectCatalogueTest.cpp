@@ -163,14 +163,14 @@ TEST(EffectTypeDefaults, TwinTypesAgreeAndNeighboursDifferOnlyWhereTheyShould) {
     EXPECT_FALSE(defaultsOf(49).contains(C::Slot15));
 }
 
-// Every default of a type whose family is built sets a slot the family shows, to a value inside its
-// range: scroll bars the family's, sources 0 .. 14, amounts -15 .. 15, buses 0 .. 6 and 0 .. 3.
+// Every default of every type sets a slot its family shows, to a value inside its range: scroll bars
+// the family's, sources 0 .. 14, amounts -15 .. 15, buses 0 .. 6 and 0 .. 3.
 TEST(EffectTypeDefaults, LieInsideTheirFamilysRanges) {
     int checked = 0;
     for (int type = 1; type <= 55; ++type) {
         const velmora::EffectFamily* family = EffectTypeCatalogue(type);
         ASSERT_NE(family, nullptr);
-        if (family->rows.empty()) continue;
+        ASSERT_FALSE(family->rows.empty()) << type;
         for (const velmora::EffectTypeDefault& d : velmora::EffectTypeDefaults(type)) {
             const int slot = velmora::slotOfControl(d.control);
             const auto row = std::ranges::find(family->rows, slot, &velmora::EffectPanelRow::slot);
@@ -763,6 +763,12 @@ TEST(EffectFamilyDecode, DelayCombinationsReadTheirFeedbacksBySlotAndSign) {
         {"delay and overdrive", 44, block, {{C::Slot3, -20}, {C::Slot7, 156}}, {}, {}},
         {"delay and hall", 39, block, {{C::Slot2, 456}, {C::Slot3, -20}, {C::Slot7, 156}}, {}, {}},
         {"delay and room", 40, block, {{C::Slot2, 456}, {C::Slot3, -20}, {C::Slot7, 156}}, {}, {}},
+        {"delay and hall, a carry of 2 adds 512",
+         39,
+         rawOf({0, 0x10, 2, 0, 0, 0, 0, 0}),
+         {{C::Slot2, 528}},
+         {},
+         {}},
         {"delay and chorus, a carry of 2 adds nothing",
          41,
          rawOf({0, 0xC8, 2, 0, 0, 0, 0, 0}),
@@ -819,6 +825,18 @@ TEST(EffectFamilyDecode, ModulatedPitchShiftAndStereoVocoderFromWholeBlocks) {
          {{C::Slot5, 1023}, {C::Slot6, 0}, {C::Slot7, 0}},
          {},
          {}},
+        {"pitch shift, the left delay's ninth bit alone",
+         48,
+         rawOf({0x30, 0x40, 0x04, 0x21, 0x85, 0, 0x12, 0x34}),
+         {{C::Slot2, 274},
+          {C::Slot9Amount, 4},
+          {C::Slot10Amount, 5},
+          {C::Slot5, 4},
+          {C::Slot3, 0},
+          {C::Slot6, 33},
+          {C::Slot4, 52}},
+         {},
+         {}},
         {"vocoder, positive amount",
          54,
          rawOf({0, 0, 0x40, 0, 0x25, 0, 0, 0}),
@@ -852,6 +870,18 @@ TEST(EffectFamilyDecode, ChainedChorusOrFlangerAndDelay) {
          38,
          block,
          {{C::Slot1, 23}, {C::Slot5, 42}, {C::Slot0, -2}},
+         {},
+         {}},
+        {"footswitch bit alone",
+         37,
+         rawEntries({{12, 8}, {10, 5}}),
+         {{C::Slot12Switch, 1}, {C::Slot8, 0}, {C::Slot1, 5}},
+         {},
+         {}},
+        {"negative high equalizer of -16, mix from r11 alone",
+         38,
+         rawEntries({{14, 1}, {15, 0}, {11, 9}}),
+         {{C::Slot0, -16}, {C::Slot5, 9}},
          {},
          {}},
         {"all signs off",

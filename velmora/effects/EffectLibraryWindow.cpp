@@ -1,0 +1,464 @@
+#include "velmora/effects/EffectLibraryWindow.h"
+
+#include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/MessageSeam.h"
+#include "platform/forms/MessageWindow.h"
+#include "velmora/Forms.h"
+#include "velmora/ProgramFolder.h"
+#include "velmora/State.h"
+#include "velmora/data/EffectSlots.h"
+#include "velmora/files/FileAccess.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/midi/DumpWaitWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace velmora {
+
+namespace {
+
+// The window is drawn in twips, 15 to a pixel.
+constexpr int px(int twips) {
+    return twips / 15;
+}
+QRect twipRect(int left, int top, int width, int height) {
+    return {px(left), px(top), px(width), px(height)};
+}
+
+const QString WindowTitle = QStringLiteral("WAVESTATION EFFECT LIBRARY");
+const QString DefaultLibrary = QStringLiteral("default.fx_");
+const QString NoData = QStringLiteral(" No Data !!!");
+const QString NothingToApply = QStringLiteral(" No Effects selected!");
+const QString NothingSelected = QStringLiteral("No Effects Selected!");
+const QString SaveChangesQuestion = QStringLiteral("Save changes to the effect library?");
+const char* const SwitchOff = "n";
+const char* const SwitchOn = "x";
+constexpr int ReplayTickMilliseconds = 30;
+
+const QColor WindowBackground(64, 64, 64); // dark grey
+const QColor ListBackground(192, 192, 192);
+const QColor HintText(0, 255, 255);
+
+QLabel* hintLabel(QWidget* parent, const QRect& place) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette cyan = label->palette();
+    cyan.setColor(QPalette::WindowText, HintText);
+    label->setPalette(cyan);
+    return label;
+}
+
+QString latin1(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
+
+// A relative name stands in the program folder.
+QString pathOf(const QString& fileName) {
+    return QFileInfo(fileName).isAbsolute() ? fileName : programFile(fileName);
+}
+
+} // namespace
+
+libr::libr() {
+    setWindowTitle(WindowTitle);
+    auto* central = new QWidget(this);
+    central->setAutoFillBackground(true);
+    QPalette grey = central->palette();
+    grey.setColor(QPalette::Window, WindowBackground);
+    central->setPalette(grey);
+    QFont bold = font();
+    bold.setBold(true);
+    bold.setPointSizeF(8.25);
+    setFont(bold);
+    setCentralWidget(central);
+    central->setMouseTracking(true);
+    central->installEventFilter(this);
+
+    const struct {
+        QPushButton*& button;
+        const char* caption;
+        int left;
+        const char* hint;
+        void (libr::*click)();
+    } buttons[] = {
+        {Command3D2, "Load Default", 30, "Loads default effects list", &libr::LoadDefaultClick},
+        {Command3D3, "Apply", 1290, "Click to send Effects data to WS", &libr::ApplyClick},
+        {Command3D4, "Add", 2550, "Add current Program/Combi Effects to the list", &libr::AddClick},
+        {Command3D5, "Delete", 3810, "Delete from the list", &libr::DeleteClick},
+        {Command3D6, "Rename", 5070, "Change description of selected Effect", &libr::RenameClick},
+    };
+    for (const auto& b : buttons) {
+        b.button = new QPushButton(b.caption, central);
+        b.button->setGeometry(twipRect(b.left, 30, 1245, 255));
+        b.button->setProperty("hint", QString(b.hint));
+        b.button->setMouseTracking(true);
+        b.button->installEventFilter(this);
+        connect(b.button, &QPushButton::clicked, this, b.click);
+    }
+
+    lbr = new QListWidget(central);
+    lbr->setGeometry(twipRect(30, 330, 6525, 3960));
+    QPalette listColours = lbr->palette();
+    listColours.setColor(QPalette::Base, ListBackground);
+    listColours.setColor(QPalette::Text, Qt::blue);
+    lbr->setPalette(listColours);
+    connect(lbr, &QListWidget::currentRowChanged, this, [this] { lbrClick(); });
+    connect(lbr, &QListWidget::itemClicked, this, [this] { lbrClick(); });
+    lrl = new QListWidget(central);
+    lrl->hide();
+    fxll = new QListWidget(central);
+    fxll->hide();
+    Label1 = hintLabel(central, twipRect(240, 4470, 4755, 255));
+    Label2 = hintLabel(central, twipRect(210, 4710, 4755, 255));
+    Command1 = new QPushButton("Exit", central);
+    Command1->setGeometry(twipRect(5190, 4590, 1245, 345));
+    connect(Command1, &QPushButton::clicked, this, [this] { unloadForm(); });
+    go = new QLabel(SwitchOn, central);
+    go->hide();
+
+    cmd.DefaultExt = "fx_";
+    cmd.DialogTitle = "01W EFFECT LIBRARY";
+    cmd.Filter = "01W EFFECT (*.fx_)|*.fx_|";
+
+    mnuFile = menuBar()->addMenu("&File");
+    mnuNew = mnuFile->addAction("New", this, &libr::NewClick);
+    mnuSave = mnuFile->addAction("Save", this, &libr::SaveClick);
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveAs = mnuFile->addAction("Save As...Effect Library", this, &libr::SaveAsClick);
+    mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuLoad = mnuFile->addAction("Load Effect Library", this, &libr::LoadLibraryClick);
+    mnuFile->addSeparator();
+    mnuSaveDefault = mnuFile->addAction("Save as Default", this, &libr::SaveAsDefaultClick);
+    mnuLoadDefault = mnuFile->addAction("Load Default", this, &libr::LoadDefaultClick);
+    mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction("E&xit", this, [this] { unloadForm(); });
+    connect(mnuFile, &QMenu::aboutToShow, this, &libr::updateFileMenu);
+    mnuEdit = menuBar()->addMenu("&Edit");
+    mnuCopy = mnuEdit->addAction("Copy", this, &libr::CopyClick);
+    mnuCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuPaste = mnuEdit->addAction("Paste", this, &libr::PasteClick);
+    mnuPaste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuRename = mnuEdit->addAction("Rename", this, &libr::RenameClick);
+    mnuRename->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(mnuEdit, &QMenu::aboutToShow, this, &libr::updateEditMenu);
+}
+
+void libr::onLoad() {
+    setFixedSize(px(6660), px(5730));
+    forms::centreOnScreen(this);
+    fxll->addItems(EffectTypeNames());
+    LoadDefaultClick();
+}
+
+bool libr::onQueryUnload() {
+    return settleChanges();
+}
+
+// Typed characters are swallowed: the list has no type-ahead, and the keys play notes.
+bool libr::onKeyPress(int) {
+    return true;
+}
+
+// While the mouse moves over a button, Label1 shows its hint; anywhere else it is empty.
+bool libr::eventFilter(QObject* watched, QEvent* event) {
+    // The key preview watches the whole program, from before this window's controls are made.
+    if (!Label1) return PlayingForm::eventFilter(watched, event);
+    const bool mine = watched == centralWidget() || watched == Command3D2 || watched == Command3D3 ||
+                      watched == Command3D4 || watched == Command3D5 || watched == Command3D6;
+    if (mine && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        const QPoint at = event->type() == QEvent::MouseMove
+                              ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                              : QPoint();
+        // A move over a button reaches the window's background too, from the button: the hint stays.
+        const bool passedOn = !button && event->type() == QEvent::MouseMove &&
+                              qobject_cast<QPushButton*>(centralWidget()->childAt(at));
+        if (!passedOn) {
+            const bool over = button && event->type() == QEvent::MouseMove && button->rect().contains(at);
+            Label1->setText(over ? button->property("hint").toString() : QString());
+        }
+    }
+    return PlayingForm::eventFilter(watched, event);
+}
+
+void libr::setSwitch(const char* caption) {
+    go->setText(caption);
+}
+
+int libr::selectedEntry() const {
+    const QList<QListWidgetItem*> selected = lbr->selectedItems();
+    return selected.isEmpty() ? -1 : lbr->row(selected.first());
+}
+
+// Selects the same entry in both lists; -1 selects none.
+void libr::select(int entry) {
+    for (QListWidget* list : {lbr, lrl}) {
+        if (entry < 0) {
+            list->clearSelection();
+            list->setCurrentRow(-1);
+        } else {
+            list->setCurrentRow(entry);
+        }
+    }
+}
+
+void libr::insertEntry(int at, const QByteArray& description, const QByteArray& data) {
+    const int row = at < 0 ? lbr->count() : at;
+    lbr->insertItem(row, latin1(description));
+    lrl->insertItem(row, latin1(data));
+}
+
+void libr::clearLists() {
+    lbr->clear();
+    lrl->clear();
+}
+
+bool libr::LoadEffectLibrary(const QString& fileName) {
+    const QString path = pathOf(fileName);
+    QList<EffectLibraryEntry> entries;
+    if (QFileInfo::exists(path)) {
+        const std::optional<QByteArray> file = readWholeFile(path);
+        if (!file) {
+            ShowMessage(path + "\n" + FileNotReadText, "Velmora");
+            return false;
+        }
+        entries = readEffectLibrary(*file);
+    }
+    setSwitch(SwitchOff);
+    clearLists();
+    for (const EffectLibraryEntry& entry : entries)
+        insertEntry(-1, entry.description, entry.data);
+    select(-1);
+    setSwitch(SwitchOn);
+    cmd.FileName = fileName;
+    m_changed = false;
+    return true;
+}
+
+bool libr::SaveEffectLibrary(const QString& fileName) {
+    setSwitch(SwitchOff);
+    QList<EffectLibraryEntry> entries;
+    for (int entry = 0; entry < lbr->count(); ++entry) {
+        select(entry);
+        entries.append({lbr->item(entry)->text().toLatin1(), lrl->item(entry)->text().toLatin1()});
+    }
+    setSwitch(SwitchOn);
+    const QString path = pathOf(fileName);
+    if (!writeWholeFile(path, effectLibraryFile(entries))) {
+        ShowMessage(path + "\n" + FileNotWrittenText, "Velmora");
+        return false;
+    }
+    cmd.FileName = fileName;
+    m_changed = false;
+    return true;
+}
+
+bool libr::settleChanges() {
+    if (!m_changed) return true;
+    const forms::Answer answer = forms::showMessageBox(
+        {SaveChangesQuestion, WindowTitle, forms::Buttons::YesNo, forms::Icon::Question, forms::Answer::Yes});
+    if (answer != forms::Answer::Yes) return true;
+    bool saved = false;
+    if (cmd.FileName.isEmpty()) {
+        cmd.InitDir = programFolder();
+        cmd.Flags = forms::OverwritePrompt;
+        saved = cmd.ShowSave() && SaveEffectLibrary(cmd.FileName);
+    } else {
+        saved = SaveEffectLibrary(cmd.FileName);
+    }
+    // A failed save stops the command, but never the program's end.
+    return saved || state().ExitMode == 1;
+}
+
+void libr::LoadDefaultClick() {
+    if (!settleChanges()) return;
+    LoadEffectLibrary(DefaultLibrary);
+}
+
+void libr::SaveAsDefaultClick() {
+    SaveEffectLibrary(DefaultLibrary);
+}
+
+void libr::SaveClick() {
+    if (lbr->count() == 0) {
+        Label1->setText(NoData);
+        return;
+    }
+    // A list whose file could not be read has no file to write back to: its name is asked for.
+    if (cmd.FileName.isEmpty()) {
+        SaveAsClick();
+        return;
+    }
+    SaveEffectLibrary(cmd.FileName);
+}
+
+void libr::SaveAsClick() {
+    if (lbr->count() == 0) {
+        Label1->setText(NoData);
+        return;
+    }
+    const QString previous = cmd.FileName;
+    cmd.InitDir = programFolder();
+    // Set as the library always set them; a save dialog never needs its file to exist.
+    cmd.Flags = forms::OverwritePrompt | forms::FileMustExist;
+    if (!cmd.ShowSave()) return;
+    const QString chosen = cmd.FileName;
+    if (!SaveEffectLibrary(chosen)) cmd.FileName = previous;
+}
+
+void libr::LoadLibraryClick() {
+    if (!settleChanges()) return;
+    const QString previous = cmd.FileName;
+    cmd.InitDir = programFolder();
+    cmd.Flags = forms::FileMustExist;
+    if (!cmd.ShowOpen()) return;
+    // A file that could not be read is not the one Save writes to.
+    if (!LoadEffectLibrary(cmd.FileName)) cmd.FileName = previous;
+}
+
+void libr::NewClick() {
+    if (!settleChanges()) return;
+    setSwitch(SwitchOff);
+    clearLists();
+    setSwitch(SwitchOn);
+    m_changed = false;
+}
+
+void libr::ApplyClick() {
+    exf1& editor = *forms().exf1.get();
+    editor.Timer1->setInterval(ReplayTickMilliseconds);
+    const int entry = selectedEntry();
+    if (entry < 0) {
+        Label2->setText(NothingToApply);
+        return;
+    }
+    showWaitPointer();
+    lrl->setCurrentRow(entry);
+    state().EffectEntryValues = effectEntryValuesOf(lrl->item(entry)->text().toLatin1());
+    editor.flipDoch();
+}
+
+void libr::AddClick() {
+    const QByteArray data = effectEntryData(state().EffectEntryValues);
+    const QByteArray description =
+        fittedField(forms().f1->sper->text().toLatin1(), EffectLibraryEntry::DescriptionLength);
+    setSwitch(SwitchOff);
+    insertEntry(selectedEntry(), description, data);
+    setSwitch(SwitchOn);
+    m_changed = true;
+}
+
+void libr::DeleteClick() {
+    setSwitch(SwitchOff);
+    const int entry = selectedEntry();
+    if (entry < 0) {
+        Label2->setText(NothingSelected);
+    } else {
+        delete lbr->takeItem(entry);
+        delete lrl->takeItem(entry);
+        select(entry - 1);
+        m_changed = true;
+    }
+    setSwitch(SwitchOn);
+}
+
+void libr::RenameClick() {
+    const int entry = selectedEntry();
+    if (entry < 0) {
+        Label2->setText(NothingSelected);
+        return;
+    }
+    librnm& dialog = *forms().librnm.get();
+    dialog.Text1->setText(lbr->item(entry)->text());
+    dialog.showModal();
+}
+
+void libr::renameSelected(const QString& text) {
+    const int entry = selectedEntry();
+    if (entry < 0) return;
+    setSwitch(SwitchOff);
+    delete lbr->takeItem(entry);
+    lbr->insertItem(entry, text.left(EffectLibraryEntry::DescriptionLength));
+    select(entry);
+    setSwitch(SwitchOn);
+    m_changed = true;
+}
+
+void libr::CopyClick() {
+    const int entry = selectedEntry();
+    if (entry < 0) return;
+    EffectLibraryClipboard = {lbr->item(entry)->text().toLatin1(), lrl->item(entry)->text().toLatin1()};
+}
+
+void libr::PasteClick() {
+    // Nothing copied yet: no empty entry is made.
+    if (EffectLibraryClipboard.data.isEmpty()) return;
+    setSwitch(SwitchOff);
+    insertEntry(selectedEntry(), EffectLibraryClipboard.description, EffectLibraryClipboard.data);
+    setSwitch(SwitchOn);
+    m_changed = true;
+}
+
+void libr::lbrClick() {
+    if (go->text() == QLatin1String(SwitchOff)) return;
+    const int entry = selectedEntry();
+    if (entry < 0) return;
+    lrl->setCurrentRow(entry);
+    const EffectEntryValueLists values = effectEntryValuesOf(lrl->item(entry)->text().toLatin1());
+    state().EffectEntryValues = values;
+    const auto typeName = [this](int type) {
+        return type >= 0 && type < fxll->count() ? fxll->item(type)->text() : QString();
+    };
+    Label1->setText(typeName(values.effect1[EffectEntryField::Type]) + " <*> " +
+                    typeName(values.effect2[EffectEntryField::Type]));
+    Label2->setText(values.mix[EffectEntryMix::Routing] != 0 ? "Parallel Routing" : "Serial Routing");
+}
+
+void libr::updateFileMenu() {
+    const bool entries = lbr->count() > 0;
+    mnuSaveAs->setEnabled(entries);
+    mnuSave->setEnabled(entries);
+    mnuSaveDefault->setEnabled(entries);
+}
+
+void libr::updateEditMenu() {
+    const bool selected = selectedEntry() >= 0;
+    mnuCopy->setEnabled(selected);
+    mnuRename->setEnabled(selected);
+    mnuPaste->setEnabled(!EffectLibraryClipboard.data.isEmpty());
+}
+
+// ---- the description dialog ----
+
+librnm::librnm() {
+    setWindowTitle("Change Effect Description");
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    Text1 = new QLineEdit(central);
+    Text1->setGeometry(twipRect(60, 240, 6255, 285));
+    Command1 = new QPushButton("OK", central);
+    Command1->setGeometry(twipRect(6300, 240, 855, 285));
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
+    setFixedSize(px(7335), px(795));
+}
+
+void librnm::Command1Click() {
+    forms().libr->renameSelected(Text1->text());
+    forms().librnm.unload();
+}
+
+} // namespace velmora

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "velmora/data/EffectLibraryFile.h"
+#include "velmora/files/CommonDialog.h"
+#include "velmora/play/ComputerKeyboard.h"
+
+#include <QString>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace velmora {
+
+// "WAVESTATION EFFECT LIBRARY": named settings of both effects with their routing and mix, kept in
+// "*.fx_" files; "default.fx_" in the program folder is loaded each time the window loads. Apply
+// hands the selected entry to the effects editor, which replays it control by control; Add stores
+// what the editor's menu captured.
+//
+// The visible list `lbr` holds the descriptions, the hidden `lrl` the entries' data, always of the
+// same length and order. While code changes the lists the hidden label `go` reads "n" and a list
+// click does nothing.
+class libr : public PlayingForm {
+    Q_OBJECT
+public:
+    libr();
+
+    QPushButton* Command3D2 = nullptr; // "Load Default"
+    QPushButton* Command3D3 = nullptr; // "Apply"
+    QPushButton* Command3D4 = nullptr; // "Add"
+    QPushButton* Command3D5 = nullptr; // "Delete"
+    QPushButton* Command3D6 = nullptr; // "Rename"
+    QListWidget* lbr = nullptr;        // the descriptions
+    QListWidget* lrl = nullptr;        // hidden: the 147 characters of each entry's data
+    QListWidget* fxll = nullptr;       // hidden: EffectTypeNames, to name a clicked entry's types
+    QLabel* Label1 = nullptr;          // hints, " No Data !!!", the clicked entry's types
+    QLabel* Label2 = nullptr;          // messages and the clicked entry's routing
+    QPushButton* Command1 = nullptr;   // "Exit"
+    QLabel* go = nullptr;              // hidden: "n" while code changes the lists, else "x"
+    CommonDialog cmd;                  // its file name is the file Save writes
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuSave = nullptr;        // Ctrl+S
+    QAction* mnuSaveAs = nullptr;      // Ctrl+A
+    QAction* mnuLoad = nullptr;        // "Load Effect Library"
+    QAction* mnuSaveDefault = nullptr; // "Save as Default"
+    QAction* mnuLoadDefault = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuCopy = nullptr;   // Ctrl+C
+    QAction* mnuPaste = nullptr;  // Ctrl+V
+    QAction* mnuRename = nullptr; // F4
+
+    // The description and data of the last entry copied; both empty at first.
+    EffectLibraryEntry EffectLibraryClipboard;
+
+    void onLoad() override;
+    bool onQueryUnload() override;
+    bool onKeyPress(int character) override;
+
+    // Reads the named file (relative names in the program folder) into the lists; nothing is
+    // selected. A missing file gives an empty list; one that cannot be read is reported and leaves
+    // the lists as they were (false).
+    bool LoadEffectLibrary(const QString& fileName);
+    // Writes every entry, selecting each in turn; the last stays selected. A failed write keeps
+    // the old file and is reported (false).
+    bool SaveEffectLibrary(const QString& fileName);
+
+    // The commands.
+    void LoadDefaultClick();
+    void SaveAsDefaultClick();
+    void SaveClick();
+    void SaveAsClick();
+    void LoadLibraryClick();
+    void NewClick();
+    void ApplyClick();
+    void AddClick();
+    void DeleteClick();
+    void RenameClick();
+    void CopyClick();
+    void PasteClick();
+    void lbrClick();
+    // librnm's OK: the selected entry's description becomes `text`, cut to 80 characters.
+    void renameSelected(const QString& text);
+
+    // The selected entry, -1 when none.
+    int selectedEntry() const;
+    // Whether the list changed since it was loaded or saved.
+    bool hasChanges() const { return m_changed; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setSwitch(const char* caption);
+    void select(int entry);
+    void insertEntry(int at, const QByteArray& description, const QByteArray& data);
+    void clearLists();
+    // Asks whether to save a changed list; false when the command must stop.
+    bool settleChanges();
+    void updateFileMenu();
+    void updateEditMenu();
+
+    bool m_changed = false;
+};
+
+// "Change Effect Description": edits the description of the library's selected entry, modally. It
+// exists only while it is shown; OK is its one way out.
+class librnm : public forms::Form {
+    Q_OBJECT
+public:
+    librnm();
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr; // "OK"
+    void Command1Click();
+};
+
+} // namespace velmora
