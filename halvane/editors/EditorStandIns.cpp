@@ -1,7 +1,7 @@
 #include "halvane/editors/EditorStandIns.h"
 
 #include "halvane/State.h"
-#include "halvane/editors/EditorServices.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"

@@ -1,3 +1,4 @@
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "support/halvane/X3DumpBuilder.h"
 #include "halvane/data/DefaultRecords.h"
