@@ -130,20 +130,17 @@ bool applyFields(const QByteArray& record, int timbre, std::initializer_list<X3T
     return true;
 }
 
-bool applyTimbres(const QByteArray& record) {
+// Filters and mode go first: the program's caption and bank depend on them.
+bool applyFirstFields(const QByteArray& record, int timbre) {
+    state().X3TimbreBlocks[std::size_t(timbre)] =
+        record.mid(X3CombinationRecord::timbreOffset(timbre), X3TimbreBlock::Length);
+    return applyFields(record, timbre, {TimbreFilters, TimbreChannelMode, TimbreProgram, TimbreVolume, TimbrePan});
+}
+
+// The rest, after the stored values were made unset: no zone setter may skip a byte because it
+// happens to equal what was stored before.
+bool applyRemainingFields(const QByteArray& record) {
     HalvaneState& s = state();
-    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
-        s.X3TimbreBlocks[std::size_t(timbre)] =
-            record.mid(X3CombinationRecord::timbreOffset(timbre), X3TimbreBlock::Length);
-        // Filters and mode first: the program's caption and bank depend on them.
-        if (!applyFields(record, timbre,
-                         {TimbreFilters, TimbreChannelMode, TimbreProgram, TimbreVolume, TimbrePan}))
-            return false;
-    }
-    const QByteArray block = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
-    s.X3EffectEditState = X3EffectSettingsFromBlock(block, s.X3EffectEditState);
-    if (AMAIN* window = loadedMainWindow()) ShowCombinationEffectSummary(X3MainWindowEffectDisplay(*window));
-    // No zone setter may skip a byte because it happens to equal what was stored before.
     for (X3TimbreField field : {TimbreTranspose, TimbreDetune, TimbreKeyTop, TimbreKeyBottom, TimbreVelocityTop,
                                 TimbreVelocityBottom, TimbreFilters})
         s.X3TimbreBytes[std::size_t(field)].fill(kX3TimbreUnset);
@@ -152,6 +149,17 @@ bool applyTimbres(const QByteArray& record) {
                          {TimbreTranspose, TimbreDetune, TimbreSends, TimbreKeyTop, TimbreKeyBottom,
                           TimbreVelocityTop, TimbreVelocityBottom, TimbreFilters}))
             return false;
+    return true;
+}
+
+bool applyTimbres(const QByteArray& record) {
+    HalvaneState& s = state();
+    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre)
+        if (!applyFirstFields(record, timbre)) return false;
+    const QByteArray block = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
+    s.X3EffectEditState = X3EffectSettingsFromBlock(block, s.X3EffectEditState);
+    if (AMAIN* window = loadedMainWindow()) ShowCombinationEffectSummary(X3MainWindowEffectDisplay(*window));
+    if (!applyRemainingFields(record)) return false;
     ShowCombinationEffectSummary(x3CombinationDisplay().effects);
     return true;
 }
@@ -295,13 +303,26 @@ int X3TimbreChannelModeByte(int timbre, int channel) {
 void ApplyCombinationRecord(const QByteArray& record) {
     HalvaneState& s = state();
     s.X3CurrentCombinationName = QString::fromLatin1(record.left(kX3NameLength));
-    if (AMAIN* window = loadedMainWindow()) window->scnam->setText(s.X3CurrentCombinationName);
+    // The name box names the item of the mode: in program mode it would rename the program.
+    AMAIN* window = loadedMainWindow();
+    if (window && s.X3EditMode == X3EditModes::Combination) window->scnam->setText(s.X3CurrentCombinationName);
     s.X3UpdatingControls = 1;
     if (record.size() >= X3CombinationRecord::TimbreOffset) {
         s.X3CurrentEffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
         applyTimbres(record);
     }
     s.X3UpdatingControls = 0;
+}
+
+void X3ShowCombinationModel() {
+    HalvaneState& s = state();
+    if (s.X3TimbreBytes[TimbreProgram][0] == kX3TimbreUnset) return;
+    const QByteArray record = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
+    const int updating = std::exchange(s.X3UpdatingControls, 1);
+    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre)
+        applyFirstFields(record, timbre);
+    applyRemainingFields(record);
+    s.X3UpdatingControls = updating;
 }
 
 QByteArray X3AssembleCombinationRecord(const QString& name) {

@@ -68,6 +68,11 @@ void ApplyCombinationRecord(const QByteArray& record);
 // byte 04, X3CurrentEffectBlock, and the eight timbres' stored bytes (also kept in X3TimbreBlocks).
 QByteArray X3AssembleCombinationRecord(const QString& name);
 
+// Shows the stored timbres again on the main window's panel and the bound combination window
+// (one just bound), without sending. The name and the effect block are left alone: they may
+// belong to the program being edited. Nothing before a record was first applied.
+void X3ShowCombinationModel();
+
 // The effect summary (X3EffectEditState) on the main window's or the combination window's controls.
 void ShowCombinationEffectSummary(const X3EffectDisplay& display);
 

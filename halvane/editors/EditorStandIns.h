@@ -3,31 +3,13 @@
 #include "halvane/editors/StandInWindow.h"
 
 // The windows of the sound editors as the main window shows and hides them by mode. Until the
-// editors themselves are built each is a stand-in with only what the main window reaches: the
-// program and combination editors' activations and their background tiles for "3D Graphics".
+// editors themselves are built each is a stand-in with only what the main window reaches.
 namespace halvane {
 
 // The effects editor.
 class FX_K : public X3StandInWindow {
 public:
     FX_K();
-};
-
-// The combination editor.
-class Combi : public X3StandInWindow {
-public:
-    Combi();
-    void onLoad() override;
-    void onActivate() override;
-
-    // Shows the current combination, applying it again first when it was replaced.
-    void Combi_Activate();
-
-    bool tilesShown() const { return m_tilesShown; }
-    void clearTilePictures() { m_tilesShown = false; }
-
-private:
-    bool m_tilesShown = false;
 };
 
 // The program detail windows: pitch EG, pitch MG, filter and amplifier.
@@ -43,14 +25,5 @@ class VDA : public X3StandInWindow {
 public:
     VDA();
 };
-
-// The program chooser of a combination timbre.
-class PrgSel : public X3StandInWindow {
-public:
-    PrgSel();
-};
-
-// The call points the stand-ins own until their real windows replace them.
-void installEditorStandInCallPoints();
 
 } // namespace halvane

@@ -1,6 +1,7 @@
 #include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/x3combination_fixture.h"
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/QtGtestPrinters.h"
 #include "support/halvane/X3DumpBuilder.h"
@@ -12,17 +13,9 @@
 namespace {
 
 using halvane::state;
+using x3combination::at;
+using x3combination::change;
 using x3main::hex;
-
-// F0 42 30 35 41 pL pH vL vH F7 on channel 1.
-QByteArray change(const char* fields) {
-    return hex("F042303541") + hex(fields) + hex("F7");
-}
-
-// Timbre field offsets inside a record.
-qsizetype at(int timbre, int field) {
-    return halvane::X3CombinationRecord::timbreOffset(timbre) + field;
-}
 
 // Runs `edit` as a load does: stored and shown, nothing sent.
 void quietly(const std::function<void()>& edit) {
@@ -207,6 +200,16 @@ TEST_F(X3CombinationModel, ARecordOf100BytesAppliesUpToItsEndAndLeavesUpdatingOf
     EXPECT_EQ(window->scnam->text(), "Tiny");
     EXPECT_EQ(state().X3CurrentEffectBlock, record.mid(11, 29));
     EXPECT_EQ(state().X3UpdatingControls, 0);
+}
+
+TEST_F(X3CombinationModel, ACombinationAppliedInProgramModeLeavesTheProgramItsName) {
+    window->tbarPrograms->trigger();
+    const QString program = state().X3CurrentProgramName;
+    const QString shown = window->scnam->text();
+    halvane::ApplyCombinationRecord(x3->combinations[1][5]);
+    EXPECT_EQ(state().X3CurrentCombinationName, "CB 5      ");
+    EXPECT_EQ(state().X3CurrentProgramName, program);
+    EXPECT_EQ(window->scnam->text(), shown);
 }
 
 TEST_F(X3CombinationModel, TheEffectSummaryShowsTheCombinationsEffects) {
