@@ -143,17 +143,17 @@ TEST_F(X3CombinationEditor, TheModeSwitchTurnsATimbreOffAndOnAgainOnItsOwnProgra
 
 TEST_F(X3CombinationEditor, AFilterLampFlipsItsBitAndSendsOnlyItsOwnParameter) {
     QByteArray record = combination();
-    record[at(3, 0)] = char(12);
-    record[at(3, 10)] = char(0x41); // ROM, program change filter on
+    record[at(0, 0)] = char(12);
+    record[at(0, 10)] = char(0x41); // ROM, program change filter on
     show(record);
-    const QString caption = editor->InsNam[3]->text();
-    QTest::mouseClick(editor->Cdp[3], Qt::LeftButton);
-    EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreFilters][3], 0x43);
-    EXPECT_EQ(x3->received(), QList<QByteArray>{change("53000100")});
-    EXPECT_EQ(editor->InsNam[3]->text(), caption);
-    EXPECT_EQ(editor->Cdp[3]->pixmap().toImage(), editor->IledG[1].toImage());
-    EXPECT_EQ(editor->Cpr[3]->pixmap().toImage(), editor->IledR[1].toImage());
-    EXPECT_EQ(editor->Ccr[3]->pixmap().toImage(), editor->ILedP[0].toImage());
+    const QString caption = editor->InsNam[0]->text();
+    QTest::mouseClick(editor->Cdp[0], Qt::LeftButton);
+    EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreFilters][0], 0x43);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{change("50000100")});
+    EXPECT_EQ(editor->InsNam[0]->text(), caption);
+    EXPECT_EQ(editor->Cdp[0]->pixmap().toImage(), editor->IledG[1].toImage());
+    EXPECT_EQ(editor->Cpr[0]->pixmap().toImage(), editor->IledR[1].toImage());
+    EXPECT_EQ(editor->Ccr[0]->pixmap().toImage(), editor->ILedP[0].toImage());
 }
 
 TEST_F(X3CombinationEditor, SlidersAndTheirLabelsSendThroughTheSetters) {
