@@ -21,6 +21,10 @@ constexpr qsizetype kLengths[] = {X3ProgramBanksDump::Length, X3CombinationBanks
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startHalvane();
+    // The windows are there before the first drop: loading the main window on the way would put
+    // the program out of its edit mode halfway through a drop.
+    halvane::forms().AMAIN.get();
+    halvane::forms().Combi.get();
     return 0;
 }
 
@@ -54,9 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (place == 5) {
+        const int mode = s.X3EditMode; // the mode the file was dropped in
         const bool taken = halvane::forms().Combi->dropFile(path);
         const auto combination = X3UnpackCombinationDump(content);
-        fuzz::check(taken == (content.size() == X3CombinationDump::Length && s.X3EditMode == 1 && combination.ok()),
+        fuzz::check(taken == (content.size() == X3CombinationDump::Length && mode == 1 && combination.ok()),
                     "the combination editor took a file it should not, or refused a combination");
         if (taken)
             fuzz::check(s.X3CurrentCombination == x3test::asEdited(*combination), "dropped combination not current");

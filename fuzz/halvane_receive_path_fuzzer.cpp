@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     HalvaneState& s = state();
     s.X3EditMode = 1;
     ApplyCombinationRecord(MakeInitCombination(X3MakeDefaultEffectBlock()));
-    forms().Combi.get();
+    halvane::forms().Combi.get();
     installZonesCallPoints();
-    forms().Zones.get();
+    halvane::forms().Zones.get();
     fuzz::startedHalvaneState() = state();
     return 0;
 }
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     HalvaneState& s = fuzz::freshHalvaneState();
-    Zones& zones = *forms().Zones.get();
+    Zones& zones = *halvane::forms().Zones.get();
     zones.Tag = input.flag() ? QStringLiteral("KEY") : QStringLiteral("VEL");
     zones.selectRow(input.choice(8), input.flag());
     X3DispatchContext context;

@@ -228,9 +228,9 @@ int main(int argc, char** argv) {
 
     // The combination model: the mode flag, the record's length (two bytes), the record, then edits
     // (a setter with its field, timbre + 1 and byte, a redisplay, the no-send flag).
-    const QByteArray combination = namedRecord("Combi", X3CombinationRecord::Length, 31);
-    seeds.add("halvane_combination_record_fuzzer", bytes({1, 0, 136}) + combination,
+    const QByteArray edited = namedRecord("Combi", X3CombinationRecord::Length, 31);
+    seeds.add("halvane_combination_record_fuzzer", bytes({1, 0, 136}) + edited,
               bytes({0, 0, 1, 150, 0, 2, 3, 232, 0, 4, 8, 255, 0, 10, 2, 0x4A, 0, 11, 1, 0x30, 1, 2, 1, 0, 6, 0, 60}));
-    seeds.add("halvane_combination_record_fuzzer", bytes({0, 0, 100}), combination.left(100));
+    seeds.add("halvane_combination_record_fuzzer", bytes({0, 0, 100}), edited.left(100));
     return 0;
 }

@@ -276,10 +276,10 @@ void Combi::buildLayout() {
     for (QFrame* frame : {top.frame, upper.frame, lower.frame})
         frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    connect(KbdPic, &X3ZoneBarPicture::pressed, this, [this](Qt::MouseButton, QPointF units) {
+    connect(KbdPic, &X3ZoneBarPicture::pressed, this, [](Qt::MouseButton, QPointF units) {
         state().CurrentTimbre = qBound(0, qRound(units.y()), kTimbres - 1);
     });
-    connect(VelPic, &X3ZoneBarPicture::pressed, this, [this](Qt::MouseButton, QPointF units) {
+    connect(VelPic, &X3ZoneBarPicture::pressed, this, [](Qt::MouseButton, QPointF units) {
         state().CurrentTimbre = qBound(0, qRound(units.y()), kTimbres - 1);
     });
     connect(KbdPic, &X3ZoneBarPicture::moved, this,
@@ -587,6 +587,8 @@ void Combi::pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QP
 void Combi::showZones(const QString& kind) {
     SSCommand1Tag = kind;
     forms().Zones->showModal();
+    // The zones window is loaded anew for every showing: it takes its kind when it loads.
+    forms().Zones.unload();
 }
 
 // ---- Menu ----
