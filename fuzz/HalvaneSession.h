@@ -33,6 +33,20 @@ inline void startHalvane() {
     startedHalvaneState();
 }
 
+// What the program sent on its default output since the last settle.
+inline QList<QByteArray> sentSoFar() {
+    return virtualMidi()->defaultOutput()->received();
+}
+
+// Every message sent was a whole 10-byte parameter change with data bytes only between F0 and F7.
+inline void checkSentParameterChanges() {
+    for (const QByteArray& message : sentSoFar()) {
+        check(message.size() == 10, "a parameter change is 10 bytes");
+        check(quint8(message.front()) == 0xF0 && quint8(message.back()) == 0xF7, "message ends");
+        check(sevenBit(message.mid(1, message.size() - 2)), "a data byte above 7F was sent");
+    }
+}
+
 // Whatever an input did, every bank, kit and current record keeps its full length.
 inline void checkHalvaneState(const halvane::HalvaneState& s) {
     using namespace halvane;

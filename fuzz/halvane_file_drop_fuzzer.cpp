@@ -1,6 +1,6 @@
-// Files of any content dropped on the main window's lists and panels and on the program editor: a
-// drop loads only a file of the length its place accepts, in the mode that takes it, and leaves
-// every bank and record whole.
+// Files of any content dropped on the main window's lists and panels and on the program and
+// combination editors: a drop loads only a file of the length its place accepts, in the mode that
+// takes it, and leaves every bank and record whole.
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
@@ -21,13 +21,17 @@ constexpr qsizetype kLengths[] = {X3ProgramBanksDump::Length, X3CombinationBanks
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startHalvane();
+    // The windows are there before the first drop: loading the main window on the way would put
+    // the program out of its edit mode halfway through a drop.
+    halvane::forms().AMAIN.get();
+    halvane::forms().Combi.get();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     HalvaneState& s = fuzz::freshHalvaneState();
-    const int place = input.choice(5); // the main window's four places, then the program editor
+    const int place = input.choice(6); // the main window's four places, the program editor, the combination editor
     const auto target = static_cast<X3DropTarget>(place % 4);
     s.X3EditMode = input.choice(5) - 1; // -1 .. 3
     const int shape = input.choice(std::size(kLengths) + 1);
@@ -49,6 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(taken == (content.size() == X3ProgramDump::Length && s.X3EditMode == 0 && program.ok()),
                     "the program editor took a file it should not, or refused a program");
         if (taken) fuzz::check(s.X3CurrentProgram == x3test::asEdited(*program), "dropped program not current");
+        fuzz::checkHalvaneState(s);
+        fuzz::settleEvents();
+        return 0;
+    }
+    if (place == 5) {
+        const int mode = s.X3EditMode; // the mode the file was dropped in
+        const bool taken = halvane::forms().Combi->dropFile(path);
+        const auto combination = X3UnpackCombinationDump(content);
+        fuzz::check(taken == (content.size() == X3CombinationDump::Length && mode == 1 && combination.ok()),
+                    "the combination editor took a file it should not, or refused a combination");
+        if (taken)
+            fuzz::check(s.X3CurrentCombination == x3test::asEdited(*combination), "dropped combination not current");
         fuzz::checkHalvaneState(s);
         fuzz::settleEvents();
         return 0;

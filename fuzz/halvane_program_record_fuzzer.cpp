@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kKinds = 4;
 
-QList<QByteArray> sentSoFar() {
-    return fuzz::virtualMidi()->defaultOutput()->received();
-}
-
 // Display controls that only check what they are given: a lamp's picture index is 0 or 1.
 void bindCheckingDisplays() {
     X3ProgramLabels& labels = x3ProgramLabels();
@@ -48,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const qsizetype length = (input.byte() << 8 | input.byte()) % 400;
     const QByteArray record = input.take(length);
     ApplyProgramRecord(record);
-    fuzz::check(sentSoFar().isEmpty(), "loading a record sent something");
+    fuzz::check(fuzz::sentSoFar().isEmpty(), "loading a record sent something");
     fuzz::check(s.X3UpdatingControls == 0, "the load left the controls flagged");
     fuzz::check(s.X3CurrentProgramName == QString::fromLatin1(record.left(kX3NameLength)), "name");
 
@@ -81,11 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray assembled = X3AssembleProgramRecord(QString::fromLatin1(record.left(16)));
     fuzz::check(assembled.size() == X3ProgramRecord::Length, "assembled record length");
     fuzz::check(assembled.at(kX3ProgramUnusedOffset) == '\0', "byte 135");
-    for (const QByteArray& message : sentSoFar()) {
-        fuzz::check(message.size() == 10, "a parameter change is 10 bytes");
-        fuzz::check(quint8(message.front()) == 0xF0 && quint8(message.back()) == 0xF7, "message ends");
-        fuzz::check(fuzz::sevenBit(message.mid(1, message.size() - 2)), "a data byte above 7F was sent");
-    }
+    fuzz::checkSentParameterChanges();
     fuzz::settleEvents();
     return 0;
 }

@@ -1,9 +1,14 @@
 // The X3 receive path's decisions over any stream of input chunks: chunks are joined into whole
 // messages ending with F7, the device-inquiry reply is parsed within the reply, and the dispatcher's
-// decision for each message holds only whole records and messages that can go on the wire.
+// decision for each message holds only whole records and messages that can go on the wire. Chunks of
+// three bytes are channel messages as well, which the zones window (loaded for key or velocity
+// zones) learns from: its zones stay within their ranges and never turn over.
 
-#include "FuzzSupport.h"
+#define FUZZ_WITHOUT_LEAK_CHECK
+#include "HalvaneSession.h"
+#include "halvane/Forms.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/midi/ReceivePath.h"
 
 using namespace halvane;
@@ -36,10 +41,38 @@ void checkOutcome(const X3DispatchOutcome& o, const QByteArray& message, const X
         fuzz::check(o.accumulator->endsWith(message) || o.accumulator->isEmpty(), "accumulator");
 }
 
+// The zones window after a learned note: every timbre's key zone within 0..127 and its velocity
+// zone within 1..127, the lower end never above the upper one for the row learned.
+void checkZones(const HalvaneState& s, int row) {
+    const auto& bytes = s.X3TimbreBytes;
+    const int keyBottom = bytes[TimbreKeyBottom][std::size_t(row)], keyTop = bytes[TimbreKeyTop][std::size_t(row)];
+    const int velocityBottom = bytes[TimbreVelocityBottom][std::size_t(row)];
+    const int velocityTop = bytes[TimbreVelocityTop][std::size_t(row)];
+    fuzz::check(keyBottom >= 0 && keyTop <= 127 && keyBottom <= keyTop, "key zone");
+    fuzz::check(velocityBottom >= 1 && velocityTop <= 127 && velocityBottom <= velocityTop, "velocity zone");
+    fuzz::check(s.X3UpdatingControls == 0, "learning left the controls flagged");
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startHalvane();
+    HalvaneState& s = state();
+    s.X3EditMode = 1;
+    ApplyCombinationRecord(MakeInitCombination(X3MakeDefaultEffectBlock()));
+    halvane::forms().Combi.get();
+    installZonesCallPoints();
+    halvane::forms().Zones.get();
+    fuzz::startedHalvaneState() = state();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
+    HalvaneState& s = fuzz::freshHalvaneState();
+    Zones& zones = *halvane::forms().Zones.get();
+    zones.Tag = input.flag() ? QStringLiteral("KEY") : QStringLiteral("VEL");
+    zones.selectRow(input.choice(8), input.flag());
     X3DispatchContext context;
     context.receiveRunActive = input.flag();
     context.receiveChainAll = input.flag();
@@ -54,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // long dump can arrive whole.
         const int length = input.byte();
         const QByteArray chunk = length == 0 ? input.rest() : input.take(length);
+        if (chunk.size() == 3) {
+            X3TeachZones(quint8(chunk[0]), quint8(chunk[1]), quint8(chunk[2]));
+            checkZones(s, zones.selectedRow());
+        }
         const qsizetype pendingBefore = pending.size();
         const X3ChunkResult result = X3CollectChunk(pending, chunk);
 
@@ -83,5 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkOutcome(outcome, message, context);
         if (outcome.accumulator) context.accumulator = *outcome.accumulator;
     }
+    fuzz::settleEvents();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "halvane/CallPoints.h"
 
 #include "halvane/editors/DrumKitEditor.h"
-#include "halvane/editors/EditorStandIns.h"
+#include "halvane/editors/ZonesWindow.h"
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/midi/BankPull.h"
@@ -17,7 +17,7 @@ void installCallPoints() {
     installReceiveWindowCallPoints();
     installGlobalEditorCallPoints();
     installDrumKitEditorCallPoints();
-    installEditorStandInCallPoints();
+    installZonesCallPoints();
 }
 
 } // namespace halvane

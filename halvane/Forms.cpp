@@ -26,6 +26,7 @@ void unloadAllForms() {
     all.PGM.unload();
     all.VDF.unload();
     all.VDA.unload();
+    all.Zones.unload();
     all.PrgSel.unload();
     all.DrumS.unload();
     all.DrumSel.unload();

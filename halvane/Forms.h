@@ -2,13 +2,15 @@
 
 #include "halvane/midi/BankPull.h"
 #include "halvane/main/GlobalEditorWindow.h"
+#include "halvane/editors/CombinationEditorWindow.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/DrumSoundChooser.h"
-#include "halvane/editors/EditorStandIns.h"
 #include "halvane/editors/EnvelopeEditors.h"
 #include "halvane/editors/EffectsEditorWindow.h"
+#include "halvane/editors/ProgramChooser.h"
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/editors/ProgramPopups.h"
+#include "halvane/editors/ZonesWindow.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"
@@ -54,6 +56,7 @@ struct HalvaneForms {
     forms::FormSlot<halvane::VDF> VDF;
     forms::FormSlot<halvane::VDA> VDA;
     forms::FormSlot<halvane::PrgSel> PrgSel;
+    forms::FormSlot<halvane::Zones> Zones;
     forms::FormSlot<halvane::DrumS> DrumS;
     forms::FormSlot<halvane::DrumSel> DrumSel;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/GlobalRecord.h"
 #include "halvane/data/NameTables.h"
@@ -179,7 +180,7 @@ struct X3LibraryState {
 
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,
                       X3PortState, X3ReceiveState, X3MainMenuState, X3DrumKitState, X3LibraryState,
-                      X3ProgramModelState {};
+                      X3ProgramModelState, X3CombinationModelState {};
 
 // The one state object of the run.
 HalvaneState& state();

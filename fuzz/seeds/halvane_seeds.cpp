@@ -135,13 +135,26 @@ int main(int argc, char** argv) {
          {inquiryReply, statusReplies[0], modeChange, programDump, multisoundNames, drumSoundNames,
           allDataFirst, allDataSecond, sequencer})
         stream += char(message.size()) + message;
-    seeds.add("halvane_receive_path_fuzzer", stream);
+    // The receive path reads the zones window's kind, row and edge first.
+    const QByteArray zonesChoice = bytes({1, 0, 0});
+    seeds.add("halvane_receive_path_fuzzer", zonesChoice + stream);
     QByteArray cut = context;
     for (qsizetype at = 0; at < combinationDump.size(); at += 40)
         cut += char(qMin<qsizetype>(40, combinationDump.size() - at)) + combinationDump.mid(at, 40);
-    seeds.add("halvane_receive_path_fuzzer", cut);
+    seeds.add("halvane_receive_path_fuzzer", zonesChoice + cut);
     for (const QByteArray& whole : {programBanks, combinationBanks, drumDump, globalDump})
-        seeds.add("halvane_receive_path_fuzzer", context + char(0), whole);
+        seeds.add("halvane_receive_path_fuzzer", zonesChoice + context + char(0), whole);
+
+    // Note-ons among the chunks teach the zones window: key zones (flag 1) of row 2, then velocity
+    // zones of row 0; the context bytes follow.
+    QByteArray notes = bytes({1, 2, 0});
+    for (int note : {60, 48, 72, 72, 30})
+        notes += char(3) + bytes({0x90, note, 100});
+    seeds.add("halvane_receive_path_fuzzer", notes.left(3) + context + notes.mid(3));
+    QByteArray velocities = bytes({0, 0, 1});
+    for (int velocity : {20, 90, 0, 127})
+        velocities += char(3) + bytes({0x90, 64, velocity});
+    seeds.add("halvane_receive_path_fuzzer", velocities.left(3) + context + velocities.mid(3));
 
     // The handlers with windows take the same streams.
     seeds.add("halvane_dispatch_fuzzer", stream);
@@ -159,13 +172,14 @@ int main(int argc, char** argv) {
                                                      bytes({3, 0, 7, 10}) + QByteArray("Named\0One") +
                                                      QByteArray(1680, char(193)));
 
-    // Dropped files: the place (4: the program editor), the edit mode + 1, the length shape (5 keeps the file), the function byte.
+    // Dropped files: the place (4: the program editor, 5: the combination editor), the edit mode + 1, the length shape (5 keeps the file), the function byte.
     seeds.add("halvane_file_drop_fuzzer", bytes({1, 1, 5, 0}), programBanks);
     seeds.add("halvane_file_drop_fuzzer", bytes({2, 2, 5, 0}), combinationBanks);
     seeds.add("halvane_file_drop_fuzzer", bytes({0, 0, 5, 0}), image);
     seeds.add("halvane_file_drop_fuzzer", bytes({3, 1, 5, 0}), programDump);
     seeds.add("halvane_file_drop_fuzzer", bytes({3, 2, 5, 0}), combinationDump);
     seeds.add("halvane_file_drop_fuzzer", bytes({4, 1, 5, 0}), programDump); // onto the program editor
+    seeds.add("halvane_file_drop_fuzzer", bytes({5, 2, 5, 0}), combinationDump); // onto the combination editor
 
     seeds.add("halvane_global_file_fuzzer", bytes({0}), globalDump);
     X3GlobalRecord tuned(MakeDefaultGlobal());
@@ -227,5 +241,11 @@ int main(int argc, char** argv) {
     for (int mode = 0; mode < 4; ++mode)
         seeds.add("halvane_effects_window_fuzzer", bytes({mode, 0, 1, 14, 1, 0, 40, 4, 2, 1, 29}),
                   X3MakeDefaultEffectBlock() + entry + delays);
+    // The combination model: the mode flag, the record's length (two bytes), the record, then edits
+    // (a setter with its field, timbre + 1 and byte, a redisplay, the no-send flag).
+    const QByteArray edited = namedRecord("Combi", X3CombinationRecord::Length, 31);
+    seeds.add("halvane_combination_record_fuzzer", bytes({1, 0, 136}) + edited,
+              bytes({0, 0, 1, 150, 0, 2, 3, 232, 0, 4, 8, 255, 0, 10, 2, 0x4A, 0, 11, 1, 0x30, 1, 2, 1, 0, 6, 0, 60}));
+    seeds.add("halvane_combination_record_fuzzer", bytes({0, 0, 100}), edited.left(100));
     return 0;
 }

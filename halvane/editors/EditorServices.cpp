@@ -13,22 +13,6 @@ namespace {
 
 constexpr int kOscillatorCount = 2;
 
-// Timbre block fields.
-constexpr qsizetype kTimbreProgramOffset = 0;
-constexpr qsizetype kTimbreVolumeOffset = 1;
-constexpr qsizetype kTimbrePanOffset = 4;
-constexpr qsizetype kTimbreFiltersOffset = 10;
-constexpr int kTimbreBankGroupDivisor = 64;
-constexpr int kTimbreExternalBit = 0x20;
-constexpr int kBankGroupRam = 0, kBankGroupRom = 1, kBankGroupGm = 2;
-constexpr int kTimbrePanLastPosition = 31;
-constexpr int kTimbrePanFoldedAbove = 64;
-constexpr int kSecondBankFrom = 100;
-
-int byteAt(const QByteArray& bytes, qsizetype offset) {
-    return offset >= 0 && offset < bytes.size() ? quint8(bytes.at(offset)) : 0;
-}
-
 std::optional<QString> nameAt(const QStringList& names, int index) {
     if (index < 0 || index >= names.size()) return std::nullopt;
     return names.at(index);
@@ -47,57 +31,6 @@ std::optional<QString> soundName(const X3ProgramBytes& bytes, int oscillator, co
 
 std::optional<QString> programPanName(int pan, const X3NameTables& names) {
     return nameAt(names.PanNames, pan > kX3PanOffAbove ? kX3PanOffPosition : pan);
-}
-
-QString twoDigits(int number) {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-}
-
-QString bankName(const X3ProgramBanks& banks, int bank, int position) {
-    return recordName(banks.record(bank, position));
-}
-
-// The caption of a timbre's program, as the combination panel shows it; none for a bank group the
-// X3 does not have.
-std::optional<QString> timbreProgramCaption(const QByteArray& block, const X3ProgramBanks& banks) {
-    const int program = byteAt(block, kTimbreProgramOffset);
-    const int channelAndMode = byteAt(block, X3TimbreBlock::ChannelOffset);
-    const bool external = (channelAndMode & kTimbreExternalBit) != 0;
-    const bool off = (channelAndMode & X3TimbreBlock::OffBit) != 0 && !external;
-    if (off) return QStringLiteral(" OFF");
-    if (external) {
-        const QString gap = program < 100 ? QStringLiteral("   ") : QStringLiteral("  ");
-        return QStringLiteral(" P:") + twoDigits(program) + gap + QStringLiteral("E X T");
-    }
-    const int group = byteAt(block, kTimbreFiltersOffset) / kTimbreBankGroupDivisor;
-    const bool secondBank = program >= kSecondBankFrom;
-    const int inBank = secondBank ? program - kSecondBankFrom : program;
-    if (group == kBankGroupRam) {
-        const int bank = secondBank ? X3ProgramBanks::B : X3ProgramBanks::A;
-        return (secondBank ? QStringLiteral(" B:") : QStringLiteral(" A:")) + twoDigits(inBank) +
-               QStringLiteral("   ") + bankName(banks, bank, inBank);
-    }
-    if (group == kBankGroupRom) {
-        const int bank = secondBank ? X3ProgramBanks::D : X3ProgramBanks::C;
-        return (secondBank ? QStringLiteral(" D:") : QStringLiteral(" C:")) + twoDigits(inBank) +
-               QStringLiteral("   ") + bankName(banks, bank, inBank);
-    }
-    if (group == kBankGroupGm) {
-        const int shown = program + 1;
-        const QString gap = shown < 100 ? QStringLiteral("   ") : QStringLiteral("  ");
-        return QStringLiteral(" G:") + twoDigits(shown) + gap + bankName(banks, X3ProgramBanks::GM, program);
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> timbrePanName(int pan, const X3NameTables& names) {
-    if (pan > kTimbrePanFoldedAbove) return programPanName(kX3PanOffAbove + 1, names);
-    if (pan > kTimbrePanLastPosition) return nameAt(names.PanNames, kTimbrePanLastPosition);
-    return nameAt(names.PanNames, pan);
-}
-
-AMAIN* loadedMainWindow() {
-    return forms().AMAIN.isLoaded() ? forms().AMAIN.get() : nullptr;
 }
 
 } // namespace
@@ -194,38 +127,6 @@ X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables
     const QByteArray block = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
     return X3SummarizeProgram(X3ProgramBytesFromRecord(record), recordName(record),
                               X3EffectSettingsFromBlock(block), names);
-}
-
-std::array<X3TimbreSummary, 8> X3SummarizeTimbres(const QByteArray& record, const X3ProgramBanks& banks,
-                                                  const X3NameTables& names) {
-    std::array<X3TimbreSummary, 8> timbres;
-    if (record.size() < X3CombinationRecord::Length) return timbres;
-    for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
-        const QByteArray block = record.mid(X3CombinationRecord::timbreOffset(timbre), X3TimbreBlock::Length);
-        X3TimbreSummary& shown = timbres[std::size_t(timbre)];
-        shown.program = timbreProgramCaption(block, banks);
-        shown.volume = QString::number(byteAt(block, kTimbreVolumeOffset));
-        shown.pan = timbrePanName(byteAt(block, kTimbrePanOffset), names);
-    }
-    return timbres;
-}
-
-void ApplyCombinationRecord(const QByteArray& record) {
-    HalvaneState& s = state();
-    s.X3CurrentCombinationName = recordName(record);
-    AMAIN* window = loadedMainWindow();
-    if (window) window->scnam->setText(s.X3CurrentCombinationName);
-    s.X3UpdatingControls = 1;
-    if (record.size() >= X3CombinationRecord::Length) {
-        s.X3CurrentEffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
-        s.X3EffectEditState = X3EffectSettingsFromBlock(s.X3CurrentEffectBlock, s.X3EffectEditState);
-        if (window) {
-            window->showTimbres(X3SummarizeTimbres(record, s.programBanks, s.nameTables));
-            WriteEffectSummary(X3SummarizeEffects(s.X3EffectEditState, s.nameTables),
-                               X3MainWindowEffectDisplay(*window));
-        }
-    }
-    s.X3UpdatingControls = 0;
 }
 
 } // namespace halvane

@@ -13,8 +13,8 @@
 
 class QLabel;
 
-// What the sound editors show outside their own windows: the main window's program, effect and
-// timbre summaries, and the combination record's way in until the combination editor is built.
+// What the sound editors show outside their own windows: the main window's program and effect
+// summaries.
 //
 // The summaries are plain functions of a record and the name tables, so what the main window shows
 // is worked out in one place. A text left empty means "keep what the control shows": a value that
@@ -82,12 +82,6 @@ struct X3ProgramSummary {
     X3EffectSummary effects;
 };
 
-struct X3TimbreSummary {
-    std::optional<QString> program; // InsNam
-    std::optional<QString> volume;  // InsVol
-    std::optional<QString> pan;     // InsPan
-};
-
 // What the effect summary shows for the effect state.
 X3EffectSummary X3SummarizeEffects(const X3EffectSettings& effects, const X3NameTables& names);
 // The same for a 29-byte effect block; nothing for a shorter one.
@@ -102,13 +96,4 @@ X3ProgramSummary X3SummarizeProgram(const X3ProgramBytes& bytes, const QString& 
                                     const X3EffectSettings& effects, const X3NameTables& names);
 // The same for a 164-byte program record; of a shorter record only the name.
 X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables& names);
-// Program, volume and pan of the 8 timbres of a 136-byte combination record, the program named
-// from `banks`; nothing for a shorter record.
-std::array<X3TimbreSummary, 8> X3SummarizeTimbres(const QByteArray& record, const X3ProgramBanks& banks,
-                                                  const X3NameTables& names);
-
-// The one way a combination record reaches the editors and the main window; nothing is sent. A
-// record shorter than 136 bytes gives only its name. X3UpdatingControls is 0 afterwards.
-void ApplyCombinationRecord(const QByteArray& record);
-
 } // namespace halvane

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/EditorServices.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/Clipboard.h"
@@ -55,15 +56,6 @@ QLabel* valueLabel(QWidget* parent, const QString& text) {
 }
 
 } // namespace
-
-QByteArray X3AssembleCombinationForEffects() {
-    const HalvaneState& s = state();
-    QByteArray record = fitToLength(s.X3CurrentCombination, X3CombinationRecord::Length);
-    QByteArray name = s.X3CurrentCombinationName.toLatin1().left(kX3NameLength);
-    name.append(QByteArray(kX3NameLength - name.size(), ' '));
-    record.replace(X3CombinationRecord::NameOffset, kX3NameLength, name);
-    return record;
-}
 
 FX_K::FX_K() {
     setWindowTitle(QStringLiteral("Effects Editor"));
@@ -292,7 +284,7 @@ QByteArray FX_K::storeBlockInCurrentItem(const QByteArray& block) {
         return s.X3CurrentProgram = record;
     }
     if (s.X3EditMode == X3EditModes::Combination) {
-        QByteArray record = X3AssembleCombinationForEffects();
+        QByteArray record = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
         record.replace(X3CombinationRecord::EffectBlockOffset, kFullBlockLength, block);
         return s.X3CurrentCombination = record;
     }

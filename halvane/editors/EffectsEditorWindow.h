@@ -20,11 +20,6 @@ class QSlider;
 // edited block back into the current item when it is deactivated.
 namespace halvane {
 
-// The current combination as the effects editor writes its block into it: X3CurrentCombination
-// under X3CurrentCombinationName, always 136 bytes. The one place the effects editor assembles a
-// combination, for the combination editor's model to serve.
-QByteArray X3AssembleCombinationForEffects();
-
 class FX_K : public X3KeyPlayingForm {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
@@ -29,14 +30,6 @@ QByteArray blankFilled(const QByteArray& text, qsizetype length) {
     QByteArray field = text.left(length);
     field.append(QByteArray(length - field.size(), ' '));
     return field;
-}
-
-// The current combination as the editors hold it, under `name`.
-QByteArray assembleCombinationRecord(const QString& name) {
-    QByteArray record = state().X3CurrentCombination;
-    if (record.size() >= kX3NameLength)
-        record.replace(0, kX3NameLength, blankFilled(name.toLatin1(), kX3NameLength));
-    return record;
 }
 
 // The item has been replaced: the editor of the mode shows it.
@@ -115,7 +108,7 @@ QByteArray X3MakeEffectLibraryEntry(const QByteArray& description, const QByteAr
 void X3CopyItem() {
     HalvaneState& s = state();
     if (isProgramMode()) s.ProgramClipboard = X3AssembleProgramRecord(s.X3CurrentProgramName);
-    if (isCombinationMode()) s.CombinationClipboard = assembleCombinationRecord(s.X3CurrentCombinationName);
+    if (isCombinationMode()) s.CombinationClipboard = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
 }
 
 void X3PasteItem() {
@@ -175,6 +168,9 @@ bool X3PasteEffect() {
     // buffer is left alone too, so no later item picks up a block nobody pasted into it.
     const ItemKind* kind = kindOfMode();
     if (!kind) return false;
+    // The current combination is a snapshot of the editor's model: edits since it was taken are
+    // kept by taking it again before the block goes in.
+    if (isCombinationMode()) s.X3CurrentCombination = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
     const QByteArray block = s.X3EffectClipboard.mid(kX3EffectEntryBlockOffset, X3EffectBlock::Length);
     s.X3CurrentEffectBlock = block;
     s.EditorRefreshPending = 1;
@@ -195,7 +191,7 @@ void X3SaveItem() {
         s.X3ReceivedMessage = X3PackProgramDump(s.X3CurrentProgram, s.X3GlobalChannel);
         SaveProgramFile(s.X3ReceivedMessage, s.X3CurrentProgramName);
     } else if (isCombinationMode()) {
-        s.X3CurrentCombination = assembleCombinationRecord(s.X3CurrentCombinationName);
+        s.X3CurrentCombination = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
         s.X3ReceivedMessage = X3PackCombinationDump(s.X3CurrentCombination, s.X3GlobalChannel);
         SaveCombinationFile(s.X3ReceivedMessage, s.X3CurrentCombinationName);
     }

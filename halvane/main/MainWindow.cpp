@@ -7,6 +7,7 @@
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/midi/ReceivePath.h"
@@ -1175,15 +1176,6 @@ void AMAIN::showProgramSummary(const X3ProgramSummary& summary) {
             if (*text) labels[index]->setText(**text);
     }
     showEffects(summary.effects);
-}
-
-void AMAIN::showTimbres(const std::array<X3TimbreSummary, 8>& timbres) {
-    for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
-        const X3TimbreSummary& shown = timbres[std::size_t(timbre)];
-        if (shown.program) InsNam[std::size_t(timbre)]->setText(*shown.program);
-        if (shown.volume) InsVol[std::size_t(timbre)]->setText(*shown.volume);
-        if (shown.pan) InsPan[std::size_t(timbre)]->setText(*shown.pan);
-    }
 }
 
 } // namespace halvane

@@ -234,7 +234,6 @@ public:
     // What the editor services write into the panel.
     void showProgramSummary(const X3ProgramSummary& summary);
     void showEffects(const X3EffectSummary& effects);
-    void showTimbres(const std::array<X3TimbreSummary, 8>& timbres);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

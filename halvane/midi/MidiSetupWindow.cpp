@@ -33,8 +33,6 @@ constexpr int BufferStepMinimum = -1;
 constexpr int BufferStepMaximum = 18;
 constexpr int BufferStepInitial = 1;
 
-constexpr uint8_t NoteOn = 0x90;
-constexpr int ZonesWindowEntry = 20;
 
 // The buffer bar hides itself when it loses the focus.
 class BufferBar : public QScrollBar {
@@ -434,9 +432,7 @@ void MIDI_IOI::MIDIkbd_MessagesArrived() {
         MIDIkbd.dropCurrent();
     }
     // A note-on on the X3's global channel teaches the zones window its next bound.
-    const bool zonesLoaded = s.WindowLoadedFlags[ZonesWindowEntry] == 1;
-    if (last && zonesLoaded && last->status == NoteOn + s.X3GlobalChannel && x3ReceiveHooks().zonesLearn)
-        x3ReceiveHooks().zonesLearn(last->data1, last->data2);
+    if (last) X3TeachZones(last->status, last->data1, last->data2);
 }
 
 void MIDI_IOI::MidiInX_MessagesArrived() {

@@ -417,9 +417,15 @@ void X3DrainSysexInput(MidiioLib::MIDIInput& input) {
         input.dropCurrent();
         X3HandleIncomingSysex(chunk);
     }
-    if (s.WindowLoadedFlags[kZonesWindowEntry] == 1 && s.LastMidiStatus[0] == kNoteOn + s.X3GlobalChannel &&
+    X3TeachZones(s.LastMidiStatus[0], s.LastMidiStatus[1], s.LastMidiStatus[2]);
+}
+
+void X3TeachZones(int status, int data1, int data2) {
+    const HalvaneState& s = state();
+    // A note-on with velocity 0 ends a note: only a struck note teaches a zone edge.
+    if (s.WindowLoadedFlags[kZonesWindowEntry] == 1 && status == kNoteOn + s.X3GlobalChannel && data2 > 0 &&
         x3ReceiveHooks().zonesLearn)
-        x3ReceiveHooks().zonesLearn(s.LastMidiStatus[1], s.LastMidiStatus[2]);
+        x3ReceiveHooks().zonesLearn(data1, data2);
 }
 
 void X3HandleIncomingSysex(const QByteArray& chunk) {

@@ -187,6 +187,10 @@ X3ReceiveHooks& x3ReceiveHooks();
 // note-on on the X3's global channel to the zones window's learning.
 void X3DrainSysexInput(MidiioLib::MIDIInput& input);
 
+// The channel message an input delivered last: a note-on with a velocity on the X3's global
+// channel teaches the zones window, while it is loaded, its next edge.
+void X3TeachZones(int status, int data1, int data2);
+
 // One chunk from the SysEx input. While the start-up runs, chunks are kept and handled after it has
 // returned (X3HandleDeferredSysex).
 void X3HandleIncomingSysex(const QByteArray& chunk);

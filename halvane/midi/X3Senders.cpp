@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
@@ -18,7 +19,6 @@ namespace halvane {
 
 namespace {
 
-constexpr int RecordNameLength = 10;
 constexpr uint8_t ControlChange = 0xB0;
 constexpr uint8_t AllNotesOff = 123;
 constexpr int MidiChannelCount = 16;
@@ -39,22 +39,13 @@ void showRequestStatus(const QString& text) {
     forms().AMAIN->Stat[0]->setText(text);
 }
 
-// `record` with `name` cut or padded with blanks to ten characters as its first bytes. A record
-// too short to hold a name is left as it is.
-QByteArray withName(QByteArray record, const QString& name) {
-    if (record.size() < RecordNameLength) return record;
-    QByteArray field = name.toLatin1().left(RecordNameLength);
-    field.append(QByteArray(RecordNameLength - field.size(), ' '));
-    record.replace(0, RecordNameLength, field);
-    return record;
-}
-
-// The program is the program editor's model: the record is built from it under the current name.
+// The program and the combination are the editors' models: the record is built from them under
+// the current name.
 QByteArray assembleProgramRecord() {
     return X3AssembleProgramRecord(state().X3CurrentProgramName);
 }
 QByteArray assembleCombinationRecord() {
-    return withName(state().X3CurrentCombination, state().X3CurrentCombinationName);
+    return X3AssembleCombinationRecord(state().X3CurrentCombinationName);
 }
 
 // "Edit OFF-LINE": the item comes from the bank image, nothing is asked of the X3.

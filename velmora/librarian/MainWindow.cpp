@@ -938,7 +938,8 @@ void f1::buildMenus() {
     mnuHelp = bar->addMenu("&Help");
     auto* contents = mnuHelp->addAction("&Contents");
     contents->setShortcut(Qt::Key_F1);
-    mnuHelp->addAction("Cascade"); // the patch editors' windows
+    mnucasc = mnuHelp->addAction("Cascade"); // the four oscillator windows
+    connect(mnucasc, &QAction::triggered, this, [] { CascadeClick(); });
     auto* aboutItem = mnuHelp->addAction("About...");
     mnuVersion = mnuHelp->addAction("Version");
     connect(mnuHelp, &QMenu::aboutToShow, this, [this] {

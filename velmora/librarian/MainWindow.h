@@ -57,6 +57,7 @@ public:
     QMenu* mnuMode;
     QMenu* mnuMidi;
     QMenu* mnuPerformances;
+    QAction* mnucasc; // Help "Cascade"
     QMenu* mnuPatches; // its items belong to the patch editors; the mode shows and hides it
     QMenu* mnuWrite;
     QMenu* mnuSROptions; // the SR's front-panel commands, visible on the SR only

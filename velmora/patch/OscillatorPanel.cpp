@@ -7,19 +7,25 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
+
+#include <cmath>
 
 namespace velmora {
 
 namespace {
 
+constexpr int TwipsPerPixel = 15;
+
 constexpr int pixels(int twips) {
-    return twips / 15;
+    return twips / TwipsPerPixel;
 }
 
 QRect place(int x, int y, int width, int height) {
@@ -183,6 +189,34 @@ void NoOfOscillatorsClick(OscillatorPanel& panel, int item) {
 
 void ShowOscillatorsClick() {
     forms().oscil1->showForm();
+}
+
+std::array<QPoint, 4> cascadePlaces(int screenWidthTwips, int screenHeightTwips) {
+    std::array<QPoint, 4> places;
+    double left = 0;
+    int top = 0;
+    for (QPoint& place : places) {
+        place = QPoint(int(left), top);
+        left += screenWidthTwips / 10.0;
+        top = int(std::lround(top + screenHeightTwips / 10.0));
+    }
+    return places;
+}
+
+void CascadeClick() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    VelmoraForms& all = forms();
+    forms::Form* const windows[4] = {all.oscil1.get(), all.oscil2.get(), all.oscil3.get(), all.oscil4.get()};
+    for (forms::Form* window : windows) {
+        window->showForm();
+        window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
+    const auto places = cascadePlaces(size.width() * TwipsPerPixel, size.height() * TwipsPerPixel);
+    for (int k = 0; k < 4; ++k)
+        windows[k]->move(pixels(places[k].x()), pixels(places[k].y()));
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void ValueCellClick(int oscillator) {

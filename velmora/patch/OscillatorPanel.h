@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QFrame>
+#include <QPoint>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -72,6 +74,13 @@ void ShowOscillatorsClick();
 void ValueCellClick(int oscillator);
 // Initialize Patch: the message first; the command 468 goes out once the user has closed it.
 void InitializePatchClick();
+
+// Where Cascade puts the top-left corners of the four oscillator windows, A .. D, in twips on a
+// screen of the given size: each a tenth of the screen further right and down than the one before,
+// from the top-left corner (the vertical step rounded to whole twips at each step).
+std::array<QPoint, 4> cascadePlaces(int screenWidthTwips, int screenHeightTwips);
+// Help "Cascade": shows the four oscillator windows and places them as above, under the hourglass.
+void CascadeClick();
 
 // Fills the main window's "Patches" menu for the panel: "No. of Oscillators" with its three ticked
 // items (`mnuosc`), "Show Oscillators", "Vector Synthesis" (F6) and, after a separator, "Initialize

@@ -70,10 +70,11 @@ TEST_F(X3EditTest, PasteOfACombinationSendsItsDumpAndTheEditorShowsIt) {
     window->mnuPaste->trigger();
 
     // The combination editor sends nothing when it activates: the X3 stays in combination mode.
-    EXPECT_EQ(sysexSent(), (QList<QByteArray>{combinationDump(clipboard), combinationDump(clipboard)}));
-    EXPECT_EQ(state().X3CurrentCombination, clipboard);
+    const QByteArray edited = x3test::asEdited(clipboard);
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{combinationDump(clipboard), combinationDump(edited)}));
+    EXPECT_EQ(state().X3CurrentCombination, edited);
     EXPECT_EQ(window->scnam->text(), QStringLiteral("CD 99     "));
-    EXPECT_EQ(x3->editCombination, clipboard);
+    EXPECT_EQ(x3->editCombination, edited);
 }
 
 TEST_F(X3EditTest, TheEditMenuFollowsTheModeAndTheClipboards) {
@@ -168,7 +169,8 @@ TEST_F(X3EditTest, PasteEffectPutsTheBlockIntoTheCurrentItemAndSendsItsDump) {
             selectProgram(1, 20);
         else
             selectCombination(1, 20);
-        QByteArray expected = c.program ? x3->programs[1][20] : x3->combinations[1][20];
+        // The combination is taken from the editor's model, as the editor gives it back.
+        QByteArray expected = c.program ? x3->programs[1][20] : x3test::asEdited(x3->combinations[1][20]);
         expected.replace(c.offset, 29, block);
         state().X3EffectClipboard = QByteArray(80, '-') + block;
 
@@ -277,8 +279,9 @@ TEST_F(X3EditTest, EditTakesTheSelectedBankEntryAndSendsIt) {
     window->mnuPop_Open(window->CombList);
     EXPECT_EQ(window->mnuEO->text(), QStringLiteral("&Edit CC 33     "));
     window->mnuEO->trigger();
-    EXPECT_EQ(sysexSent(), QList<QByteArray>{combinationDump(x3->combinations[2][33])});
-    EXPECT_EQ(state().X3CurrentCombination, x3->combinations[2][33]);
+    const QByteArray edited = x3test::asEdited(x3->combinations[2][33]);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{combinationDump(edited)});
+    EXPECT_EQ(state().X3CurrentCombination, edited);
 }
 
 // ---- Single item files from the pop-up menu ----

@@ -129,8 +129,8 @@ TEST_F(X3DropTest, EachTargetTellsWhatADropWouldDoAndTakesOnlyItsKindsOfFile) {
                       (QList<QByteArray>{modeChange(3), programDump(x3test::asEdited(x3->programs[2][17]))}));
             break;
         case Combination:
-            EXPECT_EQ(s.X3CurrentCombination, x3->combinations[3][4]);
-            EXPECT_EQ(sysexSent(), QList<QByteArray>{singleCombination});
+            EXPECT_EQ(s.X3CurrentCombination, x3test::asEdited(x3->combinations[3][4]));
+            EXPECT_EQ(sysexSent(), QList<QByteArray>{combinationDump(x3test::asEdited(x3->combinations[3][4]))});
             break;
         }
     }

@@ -1,3 +1,4 @@
+#include "halvane/data/CombinationRecord.h"
 #include "halvane/editors/EditorServices.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/NameTables.h"
@@ -148,10 +149,7 @@ TEST_F(X3Summaries, EffectTypesPlacementAndSwitches) {
     EXPECT_EQ(halvane::X3SummarizeEffects(block.left(28), names).placement, std::nullopt);
 }
 
-// Timbre block fields (offsets from the block's start).
-constexpr int kTimbreProgram = 0, kTimbreVolume = 1, kTimbrePan = 4, kTimbreFilters = 10, kTimbreChannel = 11;
-
-TEST_F(X3Summaries, EachTimbreShowsItsProgramFromTheBanksVolumeAndPan) {
+TEST_F(X3Summaries, EachTimbreShowsItsProgramFromTheBanksAndItsPan) {
     halvane::X3ProgramBanks banks(initProgram());
     const auto name = [](const char* text) {
         return QByteArray(text).leftJustified(10, ' ') + initProgram().mid(10);
@@ -188,27 +186,10 @@ TEST_F(X3Summaries, EachTimbreShowsItsProgramFromTheBanksVolumeAndPan) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "program " << c.program << " filters " << c.filters);
-        QByteArray record = halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock());
-        const qsizetype block = halvane::X3CombinationRecord::timbreOffset(6);
-        record[block + kTimbreProgram] = char(c.program);
-        record[block + kTimbreVolume] = char(101);
-        record[block + kTimbrePan] = char(c.pan);
-        record[block + kTimbreFilters] = char(c.filters);
-        record[block + kTimbreChannel] = char(c.channel);
-        const auto timbres = halvane::X3SummarizeTimbres(record, banks, names);
-        EXPECT_EQ(timbres[6].program, c.caption);
-        EXPECT_EQ(timbres[6].volume, QString("101"));
-        EXPECT_EQ(timbres[6].pan, c.panName);
-    }
-}
-
-TEST_F(X3Summaries, AShortCombinationShowsNoTimbres) {
-    const halvane::X3ProgramBanks banks(initProgram());
-    const QByteArray record = halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock()).left(135);
-    for (const halvane::X3TimbreSummary& timbre : halvane::X3SummarizeTimbres(record, banks, names)) {
-        EXPECT_EQ(timbre.program, std::nullopt);
-        EXPECT_EQ(timbre.volume, std::nullopt);
-        EXPECT_EQ(timbre.pan, std::nullopt);
+        const bool external = (c.channel & 0x20) != 0;
+        const bool off = (c.channel & 0x10) != 0 && !external;
+        EXPECT_EQ(halvane::X3TimbreProgramCaption(c.program, c.filters / 64, off, external, banks), c.caption);
+        EXPECT_EQ(halvane::X3TimbrePanName(halvane::X3FoldTimbrePan(c.pan), names.PanNames), c.panName);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "support/halvane/X3DumpBuilder.h"
 #include "halvane/data/DefaultRecords.h"
@@ -523,7 +524,8 @@ TEST_F(X3MainTest, ThePanelButtonsOpenTheWindowsOfTheMode) {
     window->SSCommand1[1]->click();
     EXPECT_TRUE(forms().Lib_FX->isVisible());
     window->SSCommand2->click();
-    EXPECT_EQ(sent(), QList<QByteArray>{modeChange(0)});
+    // The editor's activation put the X3 into combination edit.
+    EXPECT_EQ(sent(), (QList<QByteArray>{modeChange(1), modeChange(0)}));
 
     // The effect heading lights up while the mouse is down on an effect label.
     const QColor heading(0x00, 0xC0, 0xC0);

@@ -58,6 +58,19 @@ QByteArray patternBytes(qsizetype length, int seed) {
 namespace x3test {
 
 QByteArray asEdited(QByteArray record) {
+    if (record.size() == 136) {
+        record[10] = char(0x04);
+        for (int timbre = 0; timbre < 8; ++timbre) {
+            const qsizetype block = 40 + 12 * timbre;
+            const int pan = quint8(record[block + 4]);
+            if (pan > 64)
+                record[block + 4] = char(255);
+            else if (pan > 31)
+                record[block + 4] = char(31);
+            record[block + 11] = char(quint8(record[block + 11]) & 0x3F);
+        }
+        return record;
+    }
     if (record.size() != 164) return record;
     const bool drums = quint8(record[10]) == 2;
     for (const int low : {12, 15}) {

@@ -26,8 +26,9 @@ namespace x3test {
 
 // A program record as the program editor gives it back once it has loaded it: byte 135 is 0; in
 // DRUMS mode (byte 11 is 2) both oscillators' bank bytes are 0 and their kit indices at most 15;
-// otherwise a bank byte of 2 or more (a card multisound) is 16. Anything shorter than a whole
-// record is returned as it is.
+// otherwise a bank byte of 2 or more (a card multisound) is 16. A combination record as the
+// combination editor gives it back: byte 11 is 04, a timbre's pan of 32..64 is 31 and above 64 is
+// 255, its byte 12 keeps bits 0..5. Anything else is returned as it is.
 QByteArray asEdited(QByteArray record);
 
 } // namespace x3test

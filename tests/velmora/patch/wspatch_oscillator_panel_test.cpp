@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -191,3 +193,28 @@ TEST_F(OscillatorPanelTest, ThePanelAsDrawn) {
 }
 
 } // namespace
+
+TEST(OscillatorCascade, EachWindowATenthOfTheScreenFurtherOn) {
+    const struct {
+        int width, height;
+        std::array<QPoint, 4> places;
+    } cases[] = {
+        {15360, 11520, {QPoint(0, 0), QPoint(1536, 1152), QPoint(3072, 2304), QPoint(4608, 3456)}},
+        // The vertical step is rounded to whole twips at each step, the horizontal one is not.
+        {15365, 11525, {QPoint(0, 0), QPoint(1536, 1153), QPoint(3073, 2306), QPoint(4609, 3459)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cascadePlaces(c.width, c.height), c.places) << c.width << " x " << c.height;
+}
+
+TEST_F(OscillatorPanelTest, HelpCascadeShowsTheFourOscillatorWindowsOneStepApart) {
+    main->mnucasc->trigger();
+    forms::Form* const windows[4] = {velmora::forms().oscil1.get(), velmora::forms().oscil2.get(),
+                                     velmora::forms().oscil3.get(), velmora::forms().oscil4.get()};
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(windows[k]->isVisible()) << k;
+        EXPECT_EQ(windows[k]->pos(), QPoint(k * screen.width() / 10, k * screen.height() / 10)) << k;
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}

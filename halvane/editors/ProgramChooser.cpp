@@ -1,0 +1,246 @@
+#include "halvane/editors/ProgramChooser.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/BankLists.h"
+#include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/editors/CombinationModel.h"
+#include "halvane/midi/X3Messages.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace halvane {
+
+namespace {
+
+constexpr int kExternalBank = X3TimbreBank::External;
+constexpr int kProgramChanges = 128;
+constexpr int kSecondBankFrom = 100;
+constexpr int kMinimumWidthPixels = 6000 / 15;
+const QColor kBlue(0, 0, 0xFF), kRed(0xFF, 0, 0), kCyan(0, 255, 255), kGreen(0, 255, 0);
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+bool combinationMode() {
+    return state().X3EditMode == X3EditModes::Combination;
+}
+
+// The bank group a bank kind keeps in byte 11: A and B RAM, C and D ROM, GM; an external timbre
+// keeps the group it had.
+int bankGroupBits(int kind, int filters) {
+    switch (kind) {
+    case X3TimbreBank::A:
+    case X3TimbreBank::B:
+        return 0;
+    case X3TimbreBank::C:
+    case X3TimbreBank::D:
+        return X3TimbreBits::BankGroupUnit;
+    case X3TimbreBank::GM:
+        return 2 * X3TimbreBits::BankGroupUnit;
+    default:
+        return filters & ~X3TimbreBits::ChannelModeMask;
+    }
+}
+
+QString timbreEntry(int timbre) {
+    return QStringLiteral("Chn ") + QString::number(timbre + 1) + QStringLiteral(" - ") +
+           X3TimbreProgramCaptionShown(timbre);
+}
+
+} // namespace
+
+PrgSel::PrgSel() {
+    setWindowTitle(QStringLiteral("Program Select"));
+    setMinimumWidth(kMinimumWidthPixels);
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(4, 4, 4, 4);
+    auto* banks = new QHBoxLayout;
+    const char* captions[] = {"A", "B", "C", "D", "G", "E"};
+    const char* tips[] = {"RAM A Bank", "RAM B Bank", "ROM C Bank", "ROM D Bank", "GM Bank", "External"};
+    for (int k = 0; k < int(BnCom.size()); ++k) {
+        QPushButton* button = new QPushButton(QString::fromLatin1(captions[k]), central);
+        button->setToolTip(QString::fromLatin1(tips[k]));
+        button->setCheckable(true);
+        button->setFixedWidth(28);
+        connect(button, &QPushButton::clicked, this, [this, k] { BnCom_Click(k); });
+        BnCom[std::size_t(k)] = button;
+        banks->addWidget(button);
+    }
+    banks->addSpacing(12);
+    mods = new X3ClickPanel(QStringLiteral("ON"), central, true);
+    mods->setToolTip(QStringLiteral("Mode Switch OFF/ON/EXTERNAL"));
+    mods->setFixedWidth(36);
+    mods->setAlignment(Qt::AlignCenter);
+    banks->addWidget(mods);
+    Combo1 = new QComboBox(central);
+    Combo1->setMinimumWidth(200);
+    banks->addWidget(Combo1, 1);
+    outer->addLayout(banks);
+
+    PrList = new QListWidget(central);
+    PrList->setFlow(QListView::TopToBottom);
+    PrList->setWrapping(true);
+    PrList->setResizeMode(QListView::Adjust);
+    PrList->setUniformItemSizes(true);
+    PrList->setMinimumHeight(200);
+    outer->addWidget(PrList, 1);
+
+    auto* bottom = new QHBoxLayout;
+    InsVol = new X3ClickPanel(QStringLiteral("0"), central);
+    InsVol->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    InsVol->setFixedWidth(32);
+    InsVol->setAlignment(Qt::AlignCenter);
+    volp = new QScrollBar(Qt::Horizontal, central);
+    volp->setRange(0, 127);
+    Exitcom = new QPushButton(QStringLiteral("Exit"), central);
+    bottom->addWidget(InsVol);
+    bottom->addWidget(volp, 1);
+    bottom->addSpacing(24);
+    bottom->addWidget(Exitcom);
+    outer->addLayout(bottom);
+    setCentralWidget(central);
+    resize(kMinimumWidthPixels + 80, 320);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+    connect(PrList, &QListWidget::itemClicked, this, [this] { PrList_Click(); });
+    connect(mods, &X3ClickPanel::clicked, this, [this] { mods_Click(); });
+    connect(InsVol, &X3ClickPanel::clicked, this, [this] { InsVol_Click(); });
+    connect(volp, &QScrollBar::valueChanged, this, [this](int value) {
+        InsVol->setText(QString::number(value));
+        if (state().X3UpdatingControls == 1 || !combinationMode()) return;
+        forms().Combi->volp[std::size_t(state().CurrentTimbre)]->setValue(value);
+    });
+    connect(Exitcom, &QPushButton::clicked, this, [this] { hideForm(); });
+}
+
+void PrgSel::onLoad() {
+    state().WindowLoadedFlags[X3WindowEntry::PrgSel] = 1;
+}
+
+void PrgSel::onUnload() {
+    state().WindowLoadedFlags[X3WindowEntry::PrgSel] = 0;
+}
+
+void PrgSel::onActivate() {
+    if (!combinationMode()) return;
+    {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        for (int t = 0; t < Combi::kTimbres; ++t)
+            Combo1->addItem(timbreEntry(t));
+        Combo1->setCurrentIndex(-1);
+    }
+    Combo1->setCurrentIndex(state().CurrentTimbre);
+}
+
+void PrgSel::Combo1_Click() {
+    HalvaneState& s = state();
+    const int t = Combo1->currentIndex();
+    if (t < 0) return;
+    if (combinationMode()) {
+        s.CurrentTimbre = t;
+        setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(t + 1));
+        PrList->show();
+        forms().Combi->SelectTimbre(t);
+        if (forms().AMAIN.isLoaded())
+            for (int other = 0; other < Combi::kTimbres; ++other)
+                setTextColour(forms().AMAIN->InsNam[std::size_t(other)], other == t ? kGreen : kCyan);
+    }
+    s.X3UpdatingControls = 1;
+    const int kind = s.TimbreBankKinds[std::size_t(t)];
+    const int program = s.X3TimbreBytes[TimbreProgram][std::size_t(t)];
+    const bool second = program >= kSecondBankFrom;
+    const bool shown = (kind == X3TimbreBank::A && !second) || (kind == X3TimbreBank::B && second) ||
+                       (kind == X3TimbreBank::C && !second) || (kind == X3TimbreBank::D && second) ||
+                       kind == X3TimbreBank::GM;
+    if (shown) {
+        BnCom_Click(kind);
+        const int row = kind == X3TimbreBank::B || kind == X3TimbreBank::D ? program - kSecondBankFrom : program;
+        if (QListWidgetItem* item = PrList->item(row)) {
+            PrList->setCurrentItem(item);
+            if (row > 0) PrList->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        }
+    }
+    copyModeCaption();
+    volp->setValue(s.X3TimbreBytes[TimbreVolume][std::size_t(t)]);
+    InsVol->setText(QString::number(volp->value()));
+    s.X3UpdatingControls = 0;
+}
+
+void PrgSel::BnCom_Click(int bank) {
+    HalvaneState& s = state();
+    m_bank = bank;
+    for (int k = 0; k < int(BnCom.size()); ++k) {
+        setTextColour(BnCom[std::size_t(k)], k == bank ? kRed : kBlue);
+        BnCom[std::size_t(k)]->setChecked(k == bank);
+    }
+    const int t = s.CurrentTimbre;
+    s.TimbreBankKinds[std::size_t(t)] = bank;
+    if (bank == kExternalBank) {
+        PrList->clear();
+        for (int number = 0; number < kProgramChanges; ++number)
+            PrList->addItem(QStringLiteral("P: ") + QString::number(number));
+        PrList->setVisible(true);
+    } else {
+        FillProgramList(bank, *PrList);
+    }
+    if (s.X3UpdatingControls != 1) {
+        s.TimbreOffFlags[std::size_t(t)] = 0;
+        s.TimbreExternalFlags[std::size_t(t)] = bank == kExternalBank ? 1 : 0;
+    }
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]));
+    copyModeCaption();
+}
+
+void PrgSel::PrList_Click() {
+    HalvaneState& s = state();
+    const int row = PrList->currentRow();
+    if (row < 0 || s.X3UpdatingControls == 1) return;
+    const int t = s.CurrentTimbre;
+    const std::size_t i = std::size_t(t);
+    const int kind = s.TimbreBankKinds[i];
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]));
+    copyModeCaption();
+    int& filters = s.X3TimbreBytes[TimbreFilters][i];
+    filters = (filters & X3TimbreBits::ChannelModeMask) + bankGroupBits(kind, filters);
+    const bool second = kind == X3TimbreBank::B || kind == X3TimbreBank::D;
+    SetTimbreProgram(t, second ? row + kSecondBankFrom : row);
+    s.TimbreExternalFlags[i] = kind == kExternalBank ? 1 : 0;
+    showTimbreEntry(t);
+}
+
+void PrgSel::mods_Click() {
+    forms().Combi->mods_Click(state().CurrentTimbre);
+    copyModeCaption();
+}
+
+void PrgSel::InsVol_Click() {
+    state().X3UpdatingControls = 0;
+    volp->setValue(volp->value() == 0 ? 127 : 0);
+}
+
+void PrgSel::copyModeCaption() {
+    mods->setText(forms().Combi->mods[std::size_t(state().CurrentTimbre)]->text());
+}
+
+void PrgSel::showTimbreEntry(int timbre) {
+    if (timbre < Combo1->count()) {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->setItemText(timbre, timbreEntry(timbre));
+    }
+}
+
+} // namespace halvane

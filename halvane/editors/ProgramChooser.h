@@ -1,0 +1,49 @@
+#pragma once
+
+#include "halvane/play/ComputerKeyboardForm.h"
+
+#include <array>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+
+// The program chooser of a combination timbre: a bank, a program of that bank (or an external
+// program change number), the timbre's mode and volume; the timbre is picked from a list of the
+// eight. It edits through the combination model's setters like the combination window.
+namespace halvane {
+
+class PrgSel : public X3KeyPlayingForm {
+    Q_OBJECT
+public:
+    PrgSel();
+
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+    // Bank button k: 0 A, 1 B, 2 C, 3 D, 4 GM, 5 external.
+    void BnCom_Click(int bank);
+    // The timbre list's choice.
+    void Combo1_Click();
+    // A program of the list.
+    void PrList_Click();
+    void mods_Click();
+    void InsVol_Click();
+
+    std::array<QPushButton*, 6> BnCom{};
+    QListWidget* PrList = nullptr;
+    QComboBox* Combo1 = nullptr;
+    X3ClickPanel* mods = nullptr;
+    QScrollBar* volp = nullptr;
+    X3ClickPanel* InsVol = nullptr;
+    QPushButton* Exitcom = nullptr;
+
+private:
+    void showTimbreEntry(int timbre);
+    void copyModeCaption();
+    int m_bank = 0;
+};
+
+} // namespace halvane

@@ -1,0 +1,189 @@
+#include "halvane/editors/ZonesWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/editors/CombinationModel.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+constexpr int kBlinkMilliseconds = 500;
+const QColor kLightGrey(0xC0, 0xC0, 0xC0), kWhite(0xFF, 0xFF, 0xFF);
+const QColor kSelectedBar(0, 255, 255), kBar(0x00, 0xC0, 0xC0);
+
+void setBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+void send(X3TimbreField field, int timbre) {
+    const int value = X3TimbreSentValue(field, state().X3TimbreBytes[std::size_t(field)][std::size_t(timbre)]);
+    X3SendCombiParameterChange(X3TwoByteField::fromValue(X3TimbreParameter(field, timbre)),
+                               X3TwoByteField::fromValue(value));
+}
+
+} // namespace
+
+void installZonesCallPoints() {
+    X3ReceiveHooks& receive = x3ReceiveHooks();
+    if (!receive.zonesLearn)
+        receive.zonesLearn = [](int note, int velocity) {
+            if (forms().Zones.isLoaded()) forms().Zones->Set_Kval(note, velocity);
+        };
+}
+
+Zones::Zones() {
+    setWindowTitle(QStringLiteral("Keyboard Zones"));
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    KbdPic = new X3ZoneBarPicture(central);
+    KbdPic->setMinimumWidth(254);
+    for (int t = 0; t < kTimbres; ++t) {
+        const std::size_t i = std::size_t(t);
+        grid->addWidget(new QLabel(QString::number(t + 1), central), t, 0);
+        for (auto* labels : {&InsLK, &InsHK}) {
+            auto* label = new X3ClickPanel(QString(), central);
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setAlignment(Qt::AlignCenter);
+            label->setFixedWidth(40);
+            label->setAutoFillBackground(true);
+            label->installEventFilter(this);
+            (*labels)[i] = label;
+        }
+        grid->addWidget(InsLK[i], t, 1);
+        grid->addWidget(InsHK[i], t, 3);
+        // A press on the lower edge selects the bottom velocity edge; a click on the upper one
+        // the top edge.
+        connect(InsHK[i], &X3ClickPanel::clicked, this, [this, t] { selectRow(t, true); });
+    }
+    grid->addWidget(KbdPic, 0, 2, kTimbres, 1);
+    SSCommand1 = new QPushButton(QStringLiteral("Send To X3"), central);
+    grid->addWidget(SSCommand1, kTimbres, 0, 1, 4);
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    setCentralWidget(central);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kBlinkMilliseconds);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+}
+
+void Zones::onLoad() {
+    HalvaneState& s = state();
+    s.WindowLoadedFlags[X3WindowEntry::Zones] = 1;
+    Combi& combi = *forms().Combi.get();
+    Tag = combi.SSCommand1Tag;
+    setWindowTitle(keys() ? QStringLiteral("Keyboard Zones") : QStringLiteral("Velocity Zones"));
+    const X3ZoneBarPicture* shown = keys() ? combi.KbdPic : combi.VelPic;
+    for (int t = 0; t < kTimbres; ++t) {
+        const std::size_t i = std::size_t(t);
+        InsLK[i]->setText((keys() ? combi.InsLK : combi.InsLV)[i]->text());
+        InsHK[i]->setText((keys() ? combi.InsHK : combi.InsHV)[i]->text());
+        const X3ZoneBarPicture::Bar& bar = shown->bar(t);
+        KbdPic->setBarEnds(t, bar.x1, bar.x2);
+        m_edges[i] = {qRound(bar.x1), qRound(bar.x2)};
+    }
+    m_row = 0;
+    m_velocityEdge = 0;
+    m_keyToggle = 0;
+    recolour();
+    Timer1->start();
+}
+
+void Zones::onUnload() {
+    Timer1->stop();
+    state().WindowLoadedFlags[X3WindowEntry::Zones] = 0;
+}
+
+void Zones::Set_Kval(int note, int velocity) {
+    // Only MIDI data bytes make a zone edge.
+    if (note < 0 || note > 127 || velocity < 0 || velocity > 127) return;
+    HalvaneState& s = state();
+    auto& [first, second] = m_edges[std::size_t(m_row)];
+    if (keys()) {
+        if (note == first || note == second) return;
+        m_keyToggle = 1 - m_keyToggle;
+        (m_keyToggle == 1 ? second : first) = note;
+        const int lower = std::min(first, second), upper = std::max(first, second);
+        KbdPic->setBarEnds(m_row, lower, upper);
+        s.X3UpdatingControls = 1;
+        SetTimbreKeyBottom(m_row, lower);
+        SetTimbreKeyTop(m_row, upper);
+        s.X3UpdatingControls = 0;
+        const Combi& combi = *forms().Combi.get();
+        InsLK[std::size_t(m_row)]->setText(combi.InsLK[std::size_t(m_row)]->text());
+        InsHK[std::size_t(m_row)]->setText(combi.InsHK[std::size_t(m_row)]->text());
+    } else if (Tag == QLatin1String("VEL")) {
+        (m_velocityEdge == 1 ? second : first) = velocity;
+        if (second < first) second = first;
+        first = std::max(first, 1);
+        second = std::max(second, 1);
+        KbdPic->setBarEnds(m_row, first, second);
+        InsLK[std::size_t(m_row)]->setText(QString::number(first));
+        InsHK[std::size_t(m_row)]->setText(QString::number(second));
+        s.X3UpdatingControls = 1;
+        SetTimbreVelocityBottom(m_row, first);
+        SetTimbreVelocityTop(m_row, second);
+        s.X3UpdatingControls = 0;
+    }
+}
+
+void Zones::selectRow(int row, bool topEdge) {
+    m_velocityEdge = topEdge ? 1 : 0;
+    m_row = qBound(0, row, kTimbres - 1);
+    recolour();
+}
+
+void Zones::recolour() {
+    for (int t = 0; t < kTimbres; ++t) {
+        setBackground(InsLK[std::size_t(t)], kLightGrey);
+        setBackground(InsHK[std::size_t(t)], kLightGrey);
+        KbdPic->setBarColour(t, t == m_row ? kSelectedBar : kBar);
+    }
+    m_blinkLit = true;
+    showRow(m_row);
+}
+
+// The labels of the selected row that the next note sets: both in key mode, the selected edge's in
+// velocity mode.
+void Zones::showRow(int row) {
+    const std::size_t i = std::size_t(row);
+    const QColor colour = m_blinkLit ? kWhite : kLightGrey;
+    if (keys() || m_velocityEdge == 0) setBackground(InsLK[i], colour);
+    if (keys() || m_velocityEdge == 1) setBackground(InsHK[i], colour);
+}
+
+void Zones::Timer1_Timer() {
+    m_blinkLit = !m_blinkLit;
+    showRow(m_row);
+}
+
+void Zones::SSCommand1_Click() {
+    for (int t = 0; t < kTimbres; ++t) {
+        send(keys() ? TimbreKeyBottom : TimbreVelocityBottom, t);
+        send(keys() ? TimbreKeyTop : TimbreVelocityTop, t);
+    }
+}
+
+bool Zones::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        for (int t = 0; t < kTimbres; ++t)
+            if (watched == InsLK[std::size_t(t)]) selectRow(t, false);
+    return X3KeyPlayingForm::eventFilter(watched, event);
+}
+
+} // namespace halvane

@@ -1,0 +1,304 @@
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/x3combination_fixture.h"
+#include "halvane/main/x3main_fixture.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/QtGtestPrinters.h"
+#include "support/halvane/X3DumpBuilder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using x3combination::at;
+using x3combination::change;
+using x3main::hex;
+using x3main::modeChange;
+
+// INIT COMBI with every timbre on, on channel 1, playing RAM A 00 over the whole keyboard.
+QByteArray combination() {
+    QByteArray record = halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock());
+    record.replace(0, 10, "Layers    ");
+    for (int t = 0; t < 8; ++t)
+        record[at(t, 11)] = char(0x00);
+    return record;
+}
+
+// Halvane in combination mode with the combination editor shown over `combination()`.
+class X3CombinationEditor : public x3main::X3MainTest {
+protected:
+    void SetUp() override {
+        x3main::X3MainTest::SetUp();
+        window->tbarCombis->trigger();
+        editor = forms().Combi.get();
+        show(combination());
+    }
+    // `record` becomes the current combination as a received one does, and the editor shows it.
+    void show(const QByteArray& record) {
+        state().X3CurrentCombination = record;
+        state().EditorRefreshPending = 1;
+        editor->hideForm();
+        editor->showForm();
+        x3->clearReceived();
+    }
+    // A mouse event with the buttons held, as a drag gives it.
+    static void mouse(QWidget* target, QEvent::Type type, QPointF where, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+        QMouseEvent event(type, where, target->mapToGlobal(where), button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+    QString homePath(const QString& name) const { return homeFile(name); }
+
+    halvane::Combi* editor = nullptr;
+};
+
+TEST_F(X3CombinationEditor, ActivationShowsTheReplacedCombinationAndPutsTheX3IntoCombinationEdit) {
+    editor->hideForm();
+    QByteArray record = combination();
+    record.replace(0, 10, "Split Bass");
+    record[at(4, 1)] = char(77);  // volume
+    record[at(4, 2)] = char(244); // transpose -12
+    record[at(4, 4)] = char(255); // pan OFF
+    record[at(4, 11)] = char(0x09);
+    state().X3CurrentCombination = record;
+    state().EditorRefreshPending = 1;
+    x3->clearReceived();
+    editor->showForm();
+    EXPECT_EQ(x3->received(), QList<QByteArray>{hex("F04230354E0100F7")});
+    EXPECT_EQ(editor->windowTitle(), "Combination [ Split Bass ]");
+    EXPECT_EQ(editor->scnam->text(), "Split Bass");
+    EXPECT_EQ(editor->volp[4]->value(), 77);
+    EXPECT_EQ(editor->InsVol[4]->text(), "77");
+    EXPECT_EQ(editor->TrnV[4]->value(), -12);
+    EXPECT_EQ(editor->InsTrn[4]->text(), "-12");
+    EXPECT_EQ(editor->PanV[4]->value(), -1);
+    EXPECT_EQ(editor->InsPan[4]->text(), "OFF");
+    EXPECT_EQ(editor->ChnV[4]->value(), 9);
+    EXPECT_EQ(editor->InsCh[4]->text(), "10");
+    EXPECT_EQ(editor->InsLK[4]->text(), "C-1");
+    EXPECT_EQ(editor->InsHK[4]->text(), "G9");
+    EXPECT_EQ(editor->KbdPic->bar(4).x2, 127);
+    EXPECT_EQ(state().EditorRefreshPending, 0);
+}
+
+TEST_F(X3CombinationEditor, TheChannelPanelFollowsThePreviousTimbreAndSendsTheModeThenTheChannel) {
+    QByteArray record = combination();
+    record[at(1, 11)] = char(0x04); // timbre 2 on channel 5
+    show(record);
+    QTest::mouseClick(editor->InsCh[2], Qt::LeftButton);
+    EXPECT_EQ(editor->InsCh[2]->text(), "6");
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("02010100"), change("12000500")}));
+    EXPECT_EQ(state().CurrentTimbre, 2);
+
+    record[at(1, 11)] = char(0x0F); // timbre 2 on channel 16
+    show(record);
+    QTest::mouseClick(editor->InsCh[2], Qt::LeftButton);
+    EXPECT_TRUE(x3->received().isEmpty());
+    EXPECT_EQ(editor->InsCh[2]->text(), "1");
+
+    // The right button puts the timbre on the X3's global channel.
+    state().X3GlobalChannel = 3;
+    QTest::mousePress(editor->InsCh[6], Qt::RightButton);
+    EXPECT_EQ(editor->InsCh[6]->text(), "4");
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{hex("F04233354106010100F7"), hex("F04233354116000300F7")}));
+}
+
+TEST_F(X3CombinationEditor, TheModeSwitchTurnsATimbreOffAndOnAgainOnItsOwnProgram) {
+    QByteArray record = combination();
+    record[at(0, 0)] = char(7);
+    record[at(0, 10)] = char(0x40); // ROM C 07
+    show(record);
+    const QString playing = editor->InsNam[0]->text();
+    EXPECT_EQ(playing, " C:07   PC 7      ");
+
+    QTest::mouseClick(editor->mods[0], Qt::LeftButton);
+    EXPECT_EQ(editor->mods[0]->text(), "OFF");
+    EXPECT_EQ(editor->InsNam[0]->text(), " OFF");
+    EXPECT_EQ(window->InsNam[0]->text(), " OFF");
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("00010000"), change("00003302")}));
+
+    x3->clearReceived();
+    QTest::mouseClick(editor->mods[0], Qt::LeftButton);
+    EXPECT_EQ(editor->mods[0]->text(), "ON");
+    EXPECT_EQ(editor->InsNam[0]->text(), playing);
+    EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreFilters][0], 0x40);
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("00010100"), change("00003302")}));
+}
+
+TEST_F(X3CombinationEditor, AFilterLampFlipsItsBitAndSendsOnlyItsOwnParameter) {
+    QByteArray record = combination();
+    record[at(0, 0)] = char(12);
+    record[at(0, 10)] = char(0x41); // ROM, program change filter on
+    show(record);
+    const QString caption = editor->InsNam[0]->text();
+    QTest::mouseClick(editor->Cdp[0], Qt::LeftButton);
+    EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreFilters][0], 0x43);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{change("50000100")});
+    EXPECT_EQ(editor->InsNam[0]->text(), caption);
+    EXPECT_EQ(editor->Cdp[0]->pixmap().toImage(), editor->IledG[1].toImage());
+    EXPECT_EQ(editor->Cpr[0]->pixmap().toImage(), editor->IledR[1].toImage());
+    EXPECT_EQ(editor->Ccr[0]->pixmap().toImage(), editor->ILedP[0].toImage());
+}
+
+TEST_F(X3CombinationEditor, SlidersAndTheirLabelsSendThroughTheSetters) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QList<QByteArray> expected;
+    } cases[] = {
+        {"volume slider", [&] { editor->volp[1]->setValue(0); }, {change("09000000")}},
+        {"volume label cycles to the middle", [&] { QTest::mouseClick(editor->InsVol[1], Qt::LeftButton); },
+         {change("09003F00")}},
+        {"pan slider to OFF", [&] { editor->PanV[2]->setValue(-1); }, {change("6A007F7F")}},
+        {"detune label from the middle to the maximum",
+         [&] { QTest::mouseClick(editor->InsDet[0], Qt::LeftButton); }, {change("40003200")}},
+        {"transpose label 0 to -24", [&] { QTest::mouseClick(editor->InsTrn[5], Qt::LeftButton); },
+         {change("3D00687F")}},
+        {"transpose double click back to 0",
+         [&] {
+             const QPointF middle = editor->InsTrn[5]->rect().center();
+             mouse(editor->InsTrn[5], QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
+             mouse(editor->InsTrn[5], QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+         },
+         {change("3D000000")}},
+        {"send C slider", [&] { editor->SendC[7]->setValue(10); }, {change("77000A00")}},
+        {"key top label", [&] { QTest::mouseClick(editor->InsHK[0], Qt::LeftButton); }, {}},
+        {"velocity bottom label", [&] { QTest::mouseClick(editor->InsLV[0], Qt::LeftButton); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x3->clearReceived();
+        c.act();
+        EXPECT_EQ(x3->received(), c.expected);
+    }
+    EXPECT_EQ(window->InsVol[1]->text(), "63");
+    EXPECT_EQ(editor->InsSendC[7]->text(), "PRG");
+    EXPECT_EQ(editor->InsPan[2]->text(), "OFF");
+    EXPECT_EQ(state().CurrentTimbre, 0);
+}
+
+TEST_F(X3CombinationEditor, DraggingOnTheKeyPictureKeepsTheEndsTwoNotesApart) {
+    halvane::X3ZoneBarPicture* picture = editor->KbdPic;
+    const auto drag = [&](Qt::MouseButton button, std::initializer_list<double> notes) {
+        mouse(picture, QEvent::MouseButtonPress, picture->toPixels(*notes.begin(), 2), button, button);
+        for (double note : notes)
+            mouse(picture, QEvent::MouseMove, picture->toPixels(note, 2), Qt::NoButton, button);
+        mouse(picture, QEvent::MouseButtonRelease, picture->toPixels(*(notes.end() - 1), 2), button, Qt::NoButton);
+    };
+    drag(Qt::RightButton, {100, 60}); // the top end of timbre 3 down to 60
+    EXPECT_EQ(state().CurrentTimbre, 2);
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("1A006400"), change("1A003C00")}));
+    x3->clearReceived();
+    drag(Qt::LeftButton, {40, 57, 58, 59, 61, 80});
+    EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][2], 58);
+    EXPECT_EQ(picture->bar(2).x1, 58);
+    EXPECT_EQ(editor->InsLK[2]->text(), "A#3");
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("22002800"), change("22003900"), change("22003A00")}));
+    // The top end never comes closer than 2 above the bottom either.
+    x3->clearReceived();
+    drag(Qt::RightButton, {59, 60, 70});
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("1A004600")}));
+}
+
+TEST_F(X3CombinationEditor, ADroppedCombinationFileIsTakenAndAnyOtherLengthIsNot) {
+    const QByteArray dropped = x3->combinations[2][40];
+    const QString good = homePath("good.x_c"), longer = homePath("long.x_c");
+    const QByteArray dump = x3->combinationDump(dropped);
+    writeHomeFile("good.x_c", dump);
+    writeHomeFile("long.x_c", dump + '\0');
+    const auto drop = [&](const QString& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &event);
+    };
+    const QByteArray before = state().X3CurrentCombination;
+    drop(longer);
+    EXPECT_TRUE(x3->received().isEmpty());
+    EXPECT_EQ(state().X3CurrentCombination, before);
+
+    drop(good);
+    EXPECT_EQ(state().X3CurrentCombination, x3test::asEdited(dropped));
+    EXPECT_EQ(x3->received(), QList<QByteArray>{x3->combinationDump(x3test::asEdited(dropped))});
+    EXPECT_EQ(editor->windowTitle(), "Combination [ CC 40      ]");
+}
+
+TEST_F(X3CombinationEditor, ThePopUpMenuNamesTheCombinationAndPastesOnlyAFilledClipboard) {
+    state().CombinationClipboard = QByteArray("Ten chars!");
+    editor->PopMenu(editor->mapToGlobal(QPoint(20, 20)));
+    EXPECT_EQ(editor->mnuSave->text(), "&Save Layers    ");
+    EXPECT_EQ(editor->mnuCopy->text(), "&Copy Layers    ");
+    EXPECT_EQ(editor->mnuTrn->text(), "&Transmit Layers    ");
+    EXPECT_EQ(editor->mnuPaste->text(), "&Paste ");
+    EXPECT_FALSE(editor->mnuPaste->isEnabled());
+    editor->mnuMenu->hide();
+    EXPECT_EQ(editor->mnuLoad->text(), "&Load  Combination");
+
+    editor->scnam->setText("Copied");
+    editor->volp[0]->setValue(55);
+    editor->mnuCopy->trigger();
+    EXPECT_EQ(editor->mnuPaste->text(), "&Paste Copied    ");
+    EXPECT_TRUE(editor->mnuPaste->isEnabled());
+    const QByteArray copied = state().CombinationClipboard;
+    EXPECT_EQ(copied.left(11), "Copied    \x04");
+    EXPECT_EQ(quint8(copied[at(0, 1)]), 55);
+
+    show(combination());
+    editor->mnuPaste->trigger();
+    EXPECT_EQ(editor->volp[0]->value(), 55);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{x3->combinationDump(copied)});
+}
+
+TEST_F(X3CombinationEditor, TheCloseBoxAndExitHideTheWindowWhichStaysLoaded) {
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(forms().Combi.isLoaded());
+    EXPECT_EQ(state().WindowLoadedFlags[3], 1);
+    editor->showForm();
+    editor->mnuEx->trigger();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(state().WindowLoadedFlags[3], 1);
+    forms().Combi.unload();
+    EXPECT_EQ(state().WindowLoadedFlags[3], 0);
+}
+
+TEST_F(X3CombinationEditor, Screenshot) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray record = x3->combinations[1][17];
+    for (int t = 0; t < 8; ++t) {
+        record[at(t, 6)] = char(40 + 8 * t); // key zones
+        record[at(t, 7)] = char(20 + 6 * t);
+        record[at(t, 8)] = char(127 - 5 * t); // velocity zones
+        record[at(t, 9)] = char(1 + 10 * t);
+        record[at(t, 11)] = char(t == 6 ? 0x10 : t);
+    }
+    show(record);
+    editor->SelectTimbre(2);
+    testsupport::processPendingEvents();
+    const QPixmap picture = editor->grab();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_LE(editor->width(), 548);
+    EXPECT_LE(editor->height(), 461);
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/combi.png")));
+}
+
+} // namespace

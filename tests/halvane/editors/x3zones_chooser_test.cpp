@@ -1,0 +1,270 @@
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/ProgramChooser.h"
+#include "halvane/editors/ZonesWindow.h"
+#include "halvane/editors/x3combination_fixture.h"
+#include "halvane/main/x3main_fixture.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/QtGtestPrinters.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using x3combination::at;
+using x3combination::change;
+using x3main::hex;
+
+// Halvane in combination mode with the combination editor shown: every timbre on, on channel 1,
+// key zone 0..127 and velocity zone 1..127 but timbre 1's: keys 36..72, velocities 40..100.
+class X3ZonesAndChooser : public x3main::X3MainTest {
+protected:
+    void SetUp() override {
+        x3main::X3MainTest::SetUp();
+        halvane::installZonesCallPoints(); // as the program's start-up does
+        window->tbarCombis->trigger();
+        QByteArray record = halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock());
+        for (int t = 0; t < 8; ++t)
+            record[at(t, 11)] = char(0x00);
+        record[at(0, 6)] = char(72);
+        record[at(0, 7)] = char(36);
+        record[at(0, 8)] = char(100);
+        record[at(0, 9)] = char(40);
+        state().X3CurrentCombination = record;
+        state().EditorRefreshPending = 1;
+        editor = forms().Combi.get();
+        editor->showForm();
+        x3->clearReceived();
+    }
+
+    // Opens the zones window with `button` as the user does and runs `whileOpen` in it; the window
+    // is closed with its close box afterwards.
+    void withZones(QPushButton* button, const std::function<void(halvane::Zones&)>& whileOpen) {
+        bool ran = false;
+        testsupport::runLater([&] {
+            halvane::Zones& zones = *forms().Zones.get();
+            EXPECT_TRUE(zones.isShownModally());
+            whileOpen(zones);
+            ran = true;
+            zones.close();
+        });
+        button->click();
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(forms().Zones.isLoaded());
+        EXPECT_EQ(state().WindowLoadedFlags[20], 0);
+    }
+
+    halvane::PrgSel& openChooser(int timbre) {
+        QTest::mouseClick(editor->InsNam[std::size_t(timbre)], Qt::LeftButton);
+        halvane::PrgSel& chooser = *forms().PrgSel.get();
+        EXPECT_TRUE(chooser.isVisible());
+        return chooser;
+    }
+
+    halvane::Combi* editor = nullptr;
+};
+
+TEST_F(X3ZonesAndChooser, TwoNotesInEitherOrderSetTheKeyZoneFromLowerToHigher) {
+    withZones(editor->SSCommand2, [&](halvane::Zones& zones) {
+        EXPECT_EQ(zones.windowTitle(), "Keyboard Zones");
+        EXPECT_EQ(zones.InsLK[0]->text(), "C2");
+        EXPECT_EQ(zones.InsHK[0]->text(), "C5");
+        const struct {
+            int first, second, lower, upper;
+        } cases[] = {{50, 60, 50, 60}, {70, 40, 40, 70}, {45, 30, 30, 45}, {90, 100, 90, 100}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+            zones.Set_Kval(c.first, 100);
+            zones.Set_Kval(c.second, 100);
+            EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][0], c.lower);
+            EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][0], c.upper);
+            EXPECT_EQ(zones.KbdPic->bar(0).x1, c.lower);
+            EXPECT_EQ(zones.KbdPic->bar(0).x2, c.upper);
+            EXPECT_EQ(editor->KbdPic->bar(0).x1, c.lower);
+        }
+        // A note on an edge changes nothing and keeps the toggle: the next two notes still set a
+        // whole zone.
+        zones.Set_Kval(100, 64);
+        zones.Set_Kval(90, 64);
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][0], 90);
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][0], 100);
+        zones.Set_Kval(20, 64);
+        zones.Set_Kval(30, 64);
+        EXPECT_EQ(zones.InsLK[0]->text(), "G#0");
+        EXPECT_EQ(zones.InsHK[0]->text(), "F#1");
+        EXPECT_EQ(editor->InsHK[0]->text(), "F#1");
+        // Another row: pressed on its lower label.
+        QTest::mousePress(zones.InsLK[3], Qt::LeftButton);
+        QTest::mouseRelease(zones.InsLK[3], Qt::LeftButton);
+        EXPECT_EQ(zones.selectedRow(), 3);
+        zones.Set_Kval(64, 1);
+        zones.Set_Kval(62, 1);
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][3], 62);
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][3], 64);
+    });
+    // Learning sends nothing: the zones reach the X3 by "Send To X3" only. The combination window,
+    // active again, puts the X3 into combination edit.
+    EXPECT_EQ(x3->received(), QList<QByteArray>{x3main::modeChange(1)});
+}
+
+TEST_F(X3ZonesAndChooser, TheVelocityTopNeverFallsUnderTheBottom) {
+    withZones(editor->SSCommand1, [&](halvane::Zones& zones) {
+        EXPECT_EQ(zones.windowTitle(), "Velocity Zones");
+        EXPECT_EQ(zones.InsLK[0]->text(), "40");
+        EXPECT_EQ(zones.InsHK[0]->text(), "100");
+        QTest::mouseClick(zones.InsHK[0], Qt::LeftButton); // the top edge
+        zones.Set_Kval(60, 20);
+        EXPECT_EQ(zones.InsHK[0]->text(), "40");
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreVelocityTop][0], 40);
+        QTest::mousePress(zones.InsLK[0], Qt::LeftButton); // the bottom edge
+        zones.Set_Kval(60, 10);
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreVelocityBottom][0], 10);
+        EXPECT_EQ(editor->InsLV[0]->text(), "10");
+        EXPECT_EQ(editor->VelPic->bar(0).x1, 10);
+        // The blink switches only the selected edge's label.
+        const QColor before = zones.InsLK[0]->palette().color(QPalette::Window);
+        zones.Timer1_Timer();
+        EXPECT_NE(zones.InsLK[0]->palette().color(QPalette::Window), before);
+        EXPECT_EQ(zones.InsHK[0]->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(zones.Timer1->interval(), 500);
+        EXPECT_TRUE(zones.Timer1->isActive());
+    });
+    EXPECT_EQ(x3->received(), QList<QByteArray>{x3main::modeChange(1)});
+}
+
+TEST_F(X3ZonesAndChooser, SendToX3SendsBottomThenTopOfEachTimbreInOrder) {
+    const struct {
+        QPushButton* halvane::Combi::*button;
+        QList<QByteArray> first, last;
+    } cases[] = {
+        {&halvane::Combi::SSCommand2, {change("20002400"), change("18004800")},
+         {change("27000000"), change("1F007F00")}},
+        {&halvane::Combi::SSCommand1, {change("30002800"), change("28006400")},
+         {change("37000100"), change("2F007F00")}},
+    };
+    for (const auto& c : cases) {
+        x3->clearReceived();
+        withZones(editor->*c.button, [&](halvane::Zones& zones) { QTest::mouseClick(zones.SSCommand1, Qt::LeftButton); });
+        // The 16 edges, then the mode change of the combination window active again.
+        const QList<QByteArray> sent = x3->received();
+        ASSERT_EQ(sent.size(), 17);
+        EXPECT_EQ(sent.last(), x3main::modeChange(1));
+        EXPECT_EQ(sent.mid(0, 2), c.first);
+        EXPECT_EQ(sent.mid(14, 2), c.last);
+    }
+}
+
+TEST_F(X3ZonesAndChooser, TheReceivePathTeachesOnlyANoteOnWithVelocityOnTheGlobalChannel) {
+    state().X3GlobalChannel = 2;
+    withZones(editor->SSCommand2, [&](halvane::Zones& zones) {
+        // The receive path teaches the last message of what it drains: one message at a time.
+        const struct {
+            const char* message;
+            int bottom, top;
+        } steps[] = {
+            {"923000", 36, 72}, // velocity 0: a note-off
+            {"913C64", 36, 72}, // another channel
+            {"92407F", 36, 64},
+            {"92347F", 52, 64},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.message);
+            const QByteArray message = hex(step.message);
+            x3->device()->sendToProgram(message);
+            ASSERT_TRUE(testsupport::processEventsUntil([&] {
+                return state().LastMidiStatus ==
+                       std::array<int, 3>{quint8(message[0]), quint8(message[1]), quint8(message[2])};
+            }));
+            EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][0], step.bottom);
+            EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][0], step.top);
+        }
+        EXPECT_EQ(zones.KbdPic->bar(0).x1, 0x34);
+    });
+}
+
+TEST_F(X3ZonesAndChooser, ChoosingExternalSendsModeTwoAtOnceAndThenTheProgramChangeNumber) {
+    halvane::PrgSel& chooser = openChooser(0);
+    EXPECT_EQ(chooser.windowTitle(), "Program Select Chn: 1");
+    EXPECT_EQ(chooser.Combo1->itemText(0), "Chn 1 - " + window->InsNam[0]->text());
+    EXPECT_TRUE(x3->received().isEmpty());
+    QTest::mouseClick(chooser.BnCom[5], Qt::LeftButton);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{change("00010200")});
+    EXPECT_EQ(chooser.PrList->count(), 128);
+    EXPECT_EQ(chooser.PrList->item(127)->text(), "P: 127");
+    EXPECT_EQ(chooser.mods->text(), "EXT");
+    x3->clearReceived();
+    chooser.PrList->scrollToItem(chooser.PrList->item(100));
+    QTest::mouseClick(chooser.PrList->viewport(), Qt::LeftButton, {},
+                      chooser.PrList->visualItemRect(chooser.PrList->item(100)).center());
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("00010200"), change("00006400")}));
+    EXPECT_EQ(window->InsNam[0]->text(), " P:100  E X T");
+    EXPECT_EQ(chooser.Combo1->itemText(0), "Chn 1 -  P:100  E X T");
+}
+
+TEST_F(X3ZonesAndChooser, ChoosingRomDEntry5StoresProgram105InTheRomGroupAndSends505) {
+    halvane::PrgSel& chooser = openChooser(2);
+    QTest::mouseClick(chooser.BnCom[3], Qt::LeftButton);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{change("02010100")});
+    EXPECT_EQ(chooser.PrList->item(5)->text(), "05  PD 5      ");
+    x3->clearReceived();
+    QTest::mouseClick(chooser.PrList->viewport(), Qt::LeftButton, {},
+                      chooser.PrList->visualItemRect(chooser.PrList->item(5)).center());
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("02010100"), change("02007903")}));
+    EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreProgram][2], 105);
+    EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreFilters][2] / 64, 1);
+    EXPECT_EQ(editor->InsNam[2]->text(), " D:05   PD 5      ");
+    // The volume slider moves the combination window's, which sends.
+    x3->clearReceived();
+    QTest::mouseClick(chooser.InsVol, Qt::LeftButton); // 100 is not 0: down to 0
+    EXPECT_EQ(editor->volp[2]->value(), 0);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{change("0A000000")});
+}
+
+TEST_F(X3ZonesAndChooser, SwitchingTheTimbreListShowsTheTimbreAndSendsNothing) {
+    QByteArray record = state().X3CurrentCombination;
+    record[at(4, 0)] = char(150);
+    record[at(4, 1)] = char(66);
+    record[at(4, 10)] = char(0x40); // ROM D 50
+    state().X3CurrentCombination = record;
+    state().EditorRefreshPending = 1;
+    editor->Combi_Activate();
+    halvane::PrgSel& chooser = openChooser(0);
+    x3->clearReceived();
+    chooser.Combo1->setCurrentIndex(4);
+    EXPECT_TRUE(x3->received().isEmpty());
+    EXPECT_EQ(state().CurrentTimbre, 4);
+    EXPECT_TRUE(chooser.BnCom[3]->isChecked());
+    EXPECT_EQ(chooser.PrList->currentRow(), 50);
+    EXPECT_EQ(chooser.volp->value(), 66);
+    EXPECT_EQ(chooser.InsVol->text(), "66");
+    EXPECT_EQ(chooser.windowTitle(), "Program Select Chn: 5");
+    EXPECT_EQ(editor->InsNam[4]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(editor->InsNam[0]->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+}
+
+TEST_F(X3ZonesAndChooser, Screenshots) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& [button, file] : {std::pair{editor->SSCommand2, "zones-key.png"},
+                                       std::pair{editor->SSCommand1, "zones-vel.png"}})
+        withZones(button, [&, file = file](halvane::Zones& zones) {
+            testsupport::processPendingEvents();
+            EXPECT_TRUE(zones.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(file)));
+        });
+    halvane::PrgSel& chooser = openChooser(1);
+    QTest::mouseClick(chooser.BnCom[2], Qt::LeftButton);
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(chooser.grab().save(folder + QStringLiteral("/prgsel.png")));
+}
+
+} // namespace
