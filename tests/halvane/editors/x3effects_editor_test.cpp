@@ -1,6 +1,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/EffectBlock.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/EditorServices.h"
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramModel.h"
@@ -32,7 +33,7 @@ using x3main::modeChange;
 
 constexpr int kCutoffControl = 11; // oscillator 1's VDF cutoff, record offset 50
 constexpr int kCutoffOffset = 50;
-constexpr int kTimbreVolumeOffset = 40 + 1; // timbre 1's volume in the combination record
+constexpr int kTimbreVolumeOffset = 40 + 1; // the first timbre's volume in the combination record
 
 // An effect parameter change as it reaches the X3 on channel 1.
 QByteArray effect(int number, int value) {
@@ -335,8 +336,10 @@ TEST_F(X3EffectsEditorTest, CombinationModeWritesIntoTheCombinationAndKeepsItsTi
     QByteArray combination = state().combinationBanks.record(0, 5);
     state().X3CurrentCombination = combination;
     halvane::ApplyCombinationRecord(combination);
+    state().X3UpdatingControls = 1;
+    halvane::SetTimbreVolume(0, 55);
+    state().X3UpdatingControls = 0;
     combination[kTimbreVolumeOffset] = char(55);
-    state().X3CurrentCombination = combination;
     QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
     ASSERT_TRUE(fx->isActiveEditor());
     choose(fx->fxf1[0], 4);
