@@ -261,7 +261,7 @@ private:
     void setModeButtons(int mode);
     void setBankMenuCaptions(int mode);
     void startSelectionSequence();
-    void selectAfterBankClick(QListWidget& list, int number);
+    bool selectAfterBankClick(QListWidget& list, int number);
     void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages);
     void hideWindowsForMode(int mode);
     void buildFileMenu();
