@@ -590,6 +590,7 @@ void AMAIN::refreshBankList(int mode) {
 void AMAIN::onLoad() {
     setWindowTitle(X3MainWindowCaption());
     state().X3EditMode = X3EditModes::None;
+    enableMidiItems();
     installMainWindowCallPoints();
 }
 
@@ -688,6 +689,7 @@ void AMAIN::Change_K_Mode(int mode) {
     }
 
     s.X3EditMode = mode;
+    enableMidiItems();
     BnkLab->clear();
     hideIfLoaded(forms().FX_K);
     hideWindowsForMode(mode);

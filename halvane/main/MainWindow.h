@@ -210,6 +210,7 @@ public:
     void mnuFile_Open();
     void mnuEdit_Open();
     void mnuMidi_Open();
+    void enableMidiItems();
     void mnuOptions_Open();
     // The pop-up menu's captions for the program list or the combination list.
     void mnuPop_Open(const QListWidget* list);
