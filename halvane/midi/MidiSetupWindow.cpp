@@ -183,6 +183,7 @@ MIDI_IOI::MIDI_IOI() {
 
     connect(&MIDIkbd, &MidiioLib::MIDIInput::messagesArrived, this, &MIDI_IOI::MIDIkbd_MessagesArrived);
     connect(&MidiInX, &MidiioLib::MIDIInput::messagesArrived, this, &MIDI_IOI::MidiInX_MessagesArrived);
+    connect(&MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, this, &X3HandleSysexProgress);
     connect(&MidiOutX, &MidiioLib::MIDIOutput::error, this,
             [this](const QString& text) { portError(MidiOutX.Tag, text); });
     connect(&MidiInX, &MidiioLib::MIDIInput::error, this,
