@@ -3,6 +3,8 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/files/FileAccess.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace velmora {
@@ -23,7 +25,11 @@ QString nameCacheFilePath(NameCacheKind kind) {
 
 bool writeNameCacheRecords(const QString& path, int firstRecord, const QList<QByteArray>& texts) {
     if (firstRecord < 1) return false;
-    QByteArray bytes = readWholeFile(path).value_or(QByteArray());
+    std::optional<QByteArray> read = readWholeFile(path);
+    // A cache that is there but cannot be read is never rewritten as blanks plus the new records:
+    // its names stay for a later run that can read it.
+    if (!read && QFileInfo::exists(path)) return false;
+    QByteArray bytes = read.value_or(QByteArray());
     const qint64 start = qint64(firstRecord - 1) * NameCacheRecordLength;
     const qint64 end = start + qint64(texts.size()) * NameCacheRecordLength;
     // A partial last record is completed with blanks too, so every record keeps its offset.
