@@ -1,5 +1,6 @@
 #include "halvane/midi/MidiSetupWindow.h"
 
+#include "platform/midi/MidiSystemCheck.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/main/MainWindow.h"
@@ -236,7 +237,7 @@ void MIDI_IOI::selectSavedEntries() {
             list->setCurrentIndex(selection);
             return;
         }
-        X3ShowMessage(tag + LineBreak + text + list->itemText(0));
+        X3ShowMessage(tag + LineBreak + text + list->itemText(0) + MidiioLib::missingMidiSystemNote());
         if (list->count() > 0) list->setCurrentIndex(0);
         selection = 0;
     };
