@@ -36,7 +36,7 @@ struct X3LinkState {
 // The sounds held in memory.
 struct X3DataState {
     QByteArray X3CurrentEffectBlock; // the hand-over buffer between the records and the effects editor
-    QByteArray X3MultiEffectBlock;   // the multi setup's effect
+    QByteArray X3MultiEffectBlock;   // the multi setup's effect; empty until one is held this run
     X3ProgramBanks programBanks{QByteArray()};         // X3ProgramBanks; the start-up sets INIT PROG
     X3CombinationBanks combinationBanks{QByteArray()}; // X3CombinationBanks; the start-up sets INIT COMBI
     X3DrumEntries drumEntries;                          // X3DrumEntries

@@ -134,7 +134,12 @@ X3SettingsRead ParseX3Settings(const QByteArray& content) {
     read.settings.lines = X3SplitTextLines(content);
     read.needsRewrite = read.settings.lines.size() < X3SettingsOwnedLines;
     for (const NumberField& field : NumberFields) {
-        const std::optional<int> value = X3LeadingNumber(read.settings.textLine(field.line));
+        // A line that is there but starts with no number counts as 0; a missing line keeps the
+        // value before it.
+        const bool present = field.line < read.settings.lines.size();
+        const QString line = read.settings.textLine(field.line);
+        const std::optional<int> value =
+            !present ? std::nullopt : (X3LeadingDecimal(line) ? X3LeadingNumber(line) : 0);
         if (value && *value >= field.lowest && *value <= field.highest)
             read.settings.*field.member = *value;
         else

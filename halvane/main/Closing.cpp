@@ -2,7 +2,6 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/data/DefaultRecords.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/data/X3Banks.h"
 #include "platform/files/WholeFile.h"
@@ -23,18 +22,16 @@ QByteArray banksAAndB(const QByteArray& image) {
     return image.left(kX3AllDataDrumEntriesOffset);
 }
 
-// Banks A and B as the start-up left them: the all-data file it loaded, or INIT records made with
-// the default effect block. Nothing when that file can no longer be read.
-std::optional<QByteArray> startupBanks(const HalvaneState& s) {
-    if (s.StartupDataFileLoaded) {
-        const X3Result<QByteArray> image = X3ReadAllDataFile(s.StartupDataFilePath);
-        if (!image) return std::nullopt;
-        return banksAAndB(*image);
-    }
-    const QByteArray effectBlock = X3MakeDefaultEffectBlock();
-    X3ProgramBanks programs(MakeInitProgram(effectBlock));
-    X3CombinationBanks combinations(MakeInitCombination(effectBlock));
-    return banksAAndB(X3BuildAllDataImage(programs, combinations, s.drumEntries, s.X3CurrentGlobal));
+// Banks A and B as the start-up left them, remembered when it left them: the file it loaded may
+// have been saved over since.
+std::optional<QByteArray>& startupBanks() {
+    static std::optional<QByteArray> banks;
+    return banks;
+}
+
+QByteArray currentBanksAAndB(const HalvaneState& s) {
+    return banksAAndB(
+        X3BuildAllDataImage(s.programBanks, s.combinationBanks, s.drumEntries, s.X3CurrentGlobal));
 }
 
 bool samePath(const QString& a, const QString& b) {
@@ -65,13 +62,15 @@ X3StartupImageFacts X3CurrentStartupImageFacts() {
     facts.fileExists = QFileInfo::exists(path);
     facts.loadedAtStartUp = s.StartupDataFileLoaded && samePath(s.StartupDataFilePath, path);
     if (facts.startUpRan && facts.fileExists && !facts.loadedAtStartUp) {
-        // When what the start-up left cannot be told any more, the file on disk is kept.
-        const std::optional<QByteArray> before = startupBanks(s);
-        facts.banksChanged =
-            before && *before != banksAAndB(X3BuildAllDataImage(s.programBanks, s.combinationBanks,
-                                                                s.drumEntries, s.X3CurrentGlobal));
+        // When what the start-up left is not known, the file on disk is kept.
+        const std::optional<QByteArray>& before = startupBanks();
+        facts.banksChanged = before && *before != currentBanksAAndB(s);
     }
     return facts;
+}
+
+void X3RememberStartupBanks() {
+    startupBanks() = currentBanksAAndB(state());
 }
 
 void X3CloseMainWindow() {

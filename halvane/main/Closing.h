@@ -24,6 +24,10 @@ struct X3StartupImageFacts {
 // nothing of the user's and nothing is written.
 bool X3ShouldWriteStartupImage(const X3StartupImageFacts& facts);
 
+// Remembers banks A and B as the start-up left them (loaded or INIT records); closing compares
+// with this, not with the start-up file as it is on disk by then.
+void X3RememberStartupBanks();
+
 // The facts of this run.
 X3StartupImageFacts X3CurrentStartupImageFacts();
 

@@ -336,10 +336,16 @@ void AMAIN::mnuEdit_Open() {
     if (mnuCopy->isEnabled()) mnuCopy->setText(QStringLiteral("&Copy ") + nameOf(current));
 }
 
-void AMAIN::mnuMidi_Open() {
+void AMAIN::enableMidiItems() {
+    // Their shortcuts work while they are enabled, so they follow every mode change, not only the
+    // menu's opening.
     const bool items = isItemMode();
     for (QAction* item : {mnuWrite, mnuSendCurrent, mnuGetCurrent})
         item->setEnabled(items);
+}
+
+void AMAIN::mnuMidi_Open() {
+    enableMidiItems();
     if (isProgramMode()) {
         mnuGetCurrent->setText(QStringLiteral("&Get Current Program from X3"));
         mnuSendCurrent->setText(QStringLiteral("&Send ") + scnam->text() + QStringLiteral("  Program to X3"));
@@ -425,9 +431,9 @@ void AMAIN::Toolbar1_ButtonClick(const QString& key) {
     else if (key == QLatin1String("saveF"))
         mnuSaveAll->trigger();
     else if (key == QLatin1String("dumpin"))
-        mnuGetCurrent->trigger();
+        X3RequestCurrent(); // not through the menu item, which is off until a mode is chosen
     else if (key == QLatin1String("dumpout"))
-        mnuSendCurrent->trigger();
+        X3SendEditedCurrent();
     else if (key == QLatin1String("effect"))
         forms().FX_K->showForm();
     else if (key == QLatin1String("globals"))

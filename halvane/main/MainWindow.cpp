@@ -11,6 +11,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/main/BankListWidget.h"
 #include "halvane/main/Selection.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/X3Messages.h"
@@ -190,8 +191,8 @@ QLabel* summaryLabel(QWidget* parent, const QString& text, const QRect& place, c
 }
 
 // Black with cyan text, names in columns.
-QListWidget* makeBankList(QWidget* parent) {
-    auto* list = new QListWidget(parent);
+X3BankList* makeBankList(QWidget* parent) {
+    auto* list = new X3BankList(parent);
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
@@ -290,8 +291,12 @@ AMAIN::AMAIN() {
     auto* lists = new QWidget(m_panelColumn);
     auto* listLayout = new QVBoxLayout(lists);
     listLayout->setContentsMargins(4, 2, 10, 4);
-    ProgList = makeBankList(lists);
-    CombList = makeBankList(lists);
+    X3BankList* programs = makeBankList(lists);
+    X3BankList* combinations = makeBankList(lists);
+    programs->onUserSelection = [this] { ProgList_Click(); };
+    combinations->onUserSelection = [this] { CombList_Click(); };
+    ProgList = programs;
+    CombList = combinations;
     listLayout->addWidget(ProgList);
     listLayout->addWidget(CombList);
     for (QListWidget* list : {ProgList, CombList}) {
@@ -317,8 +322,6 @@ AMAIN::AMAIN() {
     resize(pixels(kDesignWidth), pixels(kDesignHeight));
 
     setAcceptDrops(true); // files dropped anywhere else on the window
-    connect(ProgList, &QListWidget::currentRowChanged, this, [this] { ProgList_Click(); });
-    connect(CombList, &QListWidget::currentRowChanged, this, [this] { CombList_Click(); });
 }
 
 void AMAIN::buildToolBars() {
@@ -588,6 +591,7 @@ void AMAIN::refreshBankList(int mode) {
 void AMAIN::onLoad() {
     setWindowTitle(X3MainWindowCaption());
     state().X3EditMode = X3EditModes::None;
+    enableMidiItems();
     installMainWindowCallPoints();
 }
 
@@ -686,6 +690,7 @@ void AMAIN::Change_K_Mode(int mode) {
     }
 
     s.X3EditMode = mode;
+    enableMidiItems();
     BnkLab->clear();
     hideIfLoaded(forms().FX_K);
     hideWindowsForMode(mode);
@@ -839,10 +844,12 @@ void AMAIN::BankFont(int index) {
         setTextColour(BankCom[std::size_t(button)], button == index ? kMarkedBankColour : QColor(Qt::black));
 }
 
-void AMAIN::selectAfterBankClick(QListWidget& list, int number) {
+bool AMAIN::selectAfterBankClick(QListWidget& list, int number) {
     // A number the new bank does not have (a GM program from 100 on, in bank A..D) selects
     // nothing and sends nothing.
-    if (number >= 0 && number < list.count()) list.setCurrentRow(number);
+    if (number < 0 || number >= list.count()) return false;
+    list.setCurrentRow(number);
+    return true;
 }
 
 void AMAIN::BankCom_Click(int index) {
@@ -851,11 +858,11 @@ void AMAIN::BankCom_Click(int index) {
     if (s.X3EditMode == X3EditModes::Program) {
         s.CurrentProgramBank = index;
         FillProgramList(index, *ProgList);
-        selectAfterBankClick(*ProgList, s.CurrentProgramNumber);
+        if (selectAfterBankClick(*ProgList, s.CurrentProgramNumber)) ProgList_Click();
     } else if (s.X3EditMode == X3EditModes::Combination && index < kGmBankButton) {
         s.CurrentCombinationBank = index;
         FillCombinationList(index, *CombList);
-        selectAfterBankClick(*CombList, s.CurrentCombinationNumber);
+        if (selectAfterBankClick(*CombList, s.CurrentCombinationNumber)) CombList_Click();
     }
     BankFont(index);
 }

@@ -210,6 +210,7 @@ public:
     void mnuFile_Open();
     void mnuEdit_Open();
     void mnuMidi_Open();
+    void enableMidiItems();
     void mnuOptions_Open();
     // The pop-up menu's captions for the program list or the combination list.
     void mnuPop_Open(const QListWidget* list);
@@ -260,7 +261,7 @@ private:
     void setModeButtons(int mode);
     void setBankMenuCaptions(int mode);
     void startSelectionSequence();
-    void selectAfterBankClick(QListWidget& list, int number);
+    bool selectAfterBankClick(QListWidget& list, int number);
     void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages);
     void hideWindowsForMode(int mode);
     void buildFileMenu();

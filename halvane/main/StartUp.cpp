@@ -6,11 +6,14 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileLoading.h"
+#include "halvane/main/Closing.h"
+#include "halvane/main/MainWindow.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "platform/forms/ProgramFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -81,9 +84,13 @@ void LoadStartupData(const QStringList& arguments) {
 
     // Decided by this load, not by whatever the image held before.
     s.StartupDataFileLoaded = LoadStartupAllData(file.path);
-    if (s.StartupDataFileLoaded) return;
-    s.X3AllDataImage.clear();
-    installDefaultData();
+    if (s.StartupDataFileLoaded) {
+        forms().AMAIN->tbarPrograms->setChecked(false);
+    } else {
+        s.X3AllDataImage.clear();
+        installDefaultData();
+    }
+    X3RememberStartupBanks();
 }
 
 void X3StartUp(const QStringList& arguments) {

@@ -193,11 +193,10 @@ void PullB::requestNext() {
 }
 
 void PullB::PullRequestNextProgram() {
-    // The main window's list selects the program on the X3 and asks for it.
-    QListWidget* list = forms().AMAIN->ProgList;
-    list->setCurrentRow(-1);
-    list->clearSelection();
-    list->setCurrentRow(Pull_T);
+    // The main window's list selects the program on the X3 and asks for it, as a click on the
+    // entry would.
+    forms().AMAIN->ProgList->setCurrentRow(Pull_T);
+    forms().AMAIN->ProgList_Click();
 }
 
 void PullB::PullRequestNextCombination() {

@@ -1,5 +1,6 @@
 #include "halvane/midi/MidiSetupWindow.h"
 
+#include "platform/midi/MidiSystemCheck.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/main/MainWindow.h"
@@ -181,6 +182,7 @@ MIDI_IOI::MIDI_IOI() {
 
     connect(&MIDIkbd, &MidiioLib::MIDIInput::messagesArrived, this, &MIDI_IOI::MIDIkbd_MessagesArrived);
     connect(&MidiInX, &MidiioLib::MIDIInput::messagesArrived, this, &MIDI_IOI::MidiInX_MessagesArrived);
+    connect(&MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, this, &X3HandleSysexProgress);
     connect(&MidiOutX, &MidiioLib::MIDIOutput::error, this,
             [this](const QString& text) { portError(MidiOutX.Tag, text); });
     connect(&MidiInX, &MidiioLib::MIDIInput::error, this,
@@ -233,7 +235,7 @@ void MIDI_IOI::selectSavedEntries() {
             list->setCurrentIndex(selection);
             return;
         }
-        X3ShowMessage(tag + LineBreak + text + list->itemText(0));
+        X3ShowMessage(tag + LineBreak + text + list->itemText(0) + MidiioLib::missingMidiSystemNote());
         if (list->count() > 0) list->setCurrentIndex(0);
         selection = 0;
     };

@@ -218,6 +218,7 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
     case X3CardNamesDump::DrumSoundFunction:
         // The drum names come first; the multisound names are asked for next.
         if (const auto names = X3UnpackCardNames(message)) {
+            outcome.mainStatusFirst = QStringLiteral(" PCM CARD Drum Names received!");
             outcome.cardNames = *names;
             outcome.send = X3DumpRequest(context.globalChannel, X3RequestCode::CardMultisoundNames);
             outcome.mainStatus = QStringLiteral(" Requesting CARD PCM Multisound Names...");
@@ -338,6 +339,7 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
     HalvaneState& s = state();
     const X3ReceiveHooks& hooks = x3ReceiveHooks();
     if (outcome.emptiesReceivedMessage) s.X3ReceivedMessage.clear();
+    if (outcome.mainStatusFirst) setMainStatus(0, *outcome.mainStatusFirst);
     if (outcome.replyStatus) setMainStatus(1, *outcome.replyStatus);
 
     if (outcome.program) {
@@ -439,6 +441,11 @@ void X3HandleIncomingSysex(const QByteArray& chunk) {
         showReceiveProgress(chunk.size());
     else if (result.kind == X3ChunkResult::Kind::Complete)
         handleCompleteMessage(result.message);
+}
+
+void X3HandleSysexProgress(qsizetype bytes) {
+    if (state().X3StartUpRunning || bytes <= 0) return;
+    showReceiveProgress(bytes);
 }
 
 void X3HandleDeferredSysex() {

@@ -103,7 +103,8 @@ struct X3DispatchOutcome {
     int function = -1; // byte 5; -1 for a message shorter than 5 bytes
 
     // Status texts.
-    std::optional<QString> mainStatus;    // AMAIN.Stat(0)
+    std::optional<QString> mainStatusFirst; // AMAIN.Stat(0) before the message is acted on
+    std::optional<QString> mainStatus;      // AMAIN.Stat(0)
     std::optional<QString> replyStatus;   // AMAIN.Stat(1)
     std::optional<QString> receiveStatus; // the receive window's status panel
     std::optional<QString> receiveCounter;
@@ -194,6 +195,9 @@ void X3TeachZones(int status, int data1, int data2);
 // One chunk from the SysEx input. While the start-up runs, chunks are kept and handled after it has
 // returned (X3HandleDeferredSysex).
 void X3HandleIncomingSysex(const QByteArray& chunk);
+// The input's report of `bytes` more of a message still arriving: the receive window's bar and
+// counter move (and its reply limit is renewed) as they do for a collected chunk.
+void X3HandleSysexProgress(qsizetype bytes);
 // Handles the chunks kept while the start-up ran.
 void X3HandleDeferredSysex();
 

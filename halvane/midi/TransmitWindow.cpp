@@ -67,14 +67,22 @@ BuiltSet buildSet(const QString& choice) {
                 QStringLiteral("Sending Combinations... [")};
     if (choice == X3TransmitChoice::DrumKits)
         return {true, X3PackDrumKitsDump(s.drumEntries, channel), QStringLiteral("Sending Drum Kits... [")};
-    if (choice == X3TransmitChoice::Multi)
+    if (choice == X3TransmitChoice::Multi) {
+        // Only a multi effect held in this run is sent: padding an empty one would switch the X3's
+        // multi effects off.
+        if (!X3MultiEffectHeld()) return {true, QByteArray(), QString()};
         return {true, X3PackMultiDump(s.X3MultiEffectBlock, channel), QStringLiteral("Sending Multi... [")};
+    }
     if (choice == X3TransmitChoice::Globals || choice == X3TransmitChoice::Initial)
         return {true, X3PackGlobalDump(s.X3CurrentGlobal, channel), QStringLiteral("Sending Globals... [")};
     return {};
 }
 
 } // namespace
+
+bool X3MultiEffectHeld() {
+    return !state().X3MultiEffectBlock.isEmpty();
+}
 
 QList<QByteArray> X3TransmitPieces(const QByteArray& buffer) {
     QList<QByteArray> pieces;
@@ -158,6 +166,7 @@ void MidiTran::MidiStart_Timer() {
              {X3TransmitChoice::Globals, X3TransmitChoice::DrumKits, X3TransmitChoice::Combinations,
               X3TransmitChoice::Programs, X3TransmitChoice::Multi})
             TransmitMidi(choice);
+        if (!X3MultiEffectHeld()) Stat->setText(QStringLiteral(" Multi not sent: no multi effect held"));
     } else {
         TransmitMidi(SStartTag);
     }

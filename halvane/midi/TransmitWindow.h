@@ -20,6 +20,10 @@ constexpr qsizetype kX3TransmitPieceLength = 5000;
 // the one message they are. An empty buffer has no pieces.
 QList<QByteArray> X3TransmitPieces(const QByteArray& buffer);
 
+// Whether a multi effect is held in this run (`X3MultiEffectBlock` set, by the effects editor in
+// multi mode); without one "All Global, Drums, Combis, Programs." leaves the multi dump out.
+bool X3MultiEffectHeld();
+
 // The choices a transmission can be given, as the options' tags name them.
 namespace X3TransmitChoice {
 inline const QString Everything = QStringLiteral("AllN"); // globals, drum kits, combinations, programs, multi

@@ -112,14 +112,7 @@ public:
         m_sequencer->deletePort(m_port);
     }
 
-    void sysexPiece(const QByteArray& piece) {
-        for (const QByteArray& whole : m_reassembler.feed(piece)) {
-            MidiMessage message;
-            message.status = 0xF0;
-            message.sysex = whole;
-            deliver(message);
-        }
-    }
+    void sysexPiece(const QByteArray& piece) { takeSysexPiece(piece, m_sink); }
     void shortMessage(const unsigned char* bytes, long count) {
         MidiMessage message;
         message.status = bytes[0];
@@ -128,7 +121,7 @@ public:
         deliver(message);
     }
     void overrun() {
-        m_reassembler.reset(); // the message in progress lost bytes
+        resetSysexInput(); // the message in progress lost bytes
         reportError(QStringLiteral("MIDI input overflowed: received data was lost."));
     }
 
@@ -140,7 +133,6 @@ private:
     std::shared_ptr<AlsaSequencer> m_sequencer;
     int m_port;
     MessageSink m_sink;
-    SysexReassembler m_reassembler;
 };
 
 // One output port control's sequencer port. Everything leaves through the paced queue.

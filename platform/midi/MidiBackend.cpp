@@ -11,6 +11,17 @@ std::unique_ptr<MidiBackend>& activeBackend() {
 }
 } // namespace
 
+void InputConnection::takeSysexPiece(const QByteArray& piece, const MessageSink& deliver) {
+    for (const QByteArray& whole : m_reassembler.feed(piece)) {
+        MidiMessage message;
+        message.status = 0xF0;
+        message.sysex = whole;
+        if (deliver) deliver(message);
+    }
+    const qsizetype unfinished = m_reassembler.unfinishedBytesFed();
+    if (unfinished > 0 && m_progressSink) m_progressSink(unfinished);
+}
+
 MidiBackend& midiBackend() {
     auto& backend = activeBackend();
     if (!backend) backend = std::make_unique<AlsaBackend>();

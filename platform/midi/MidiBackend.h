@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/midi/MidiMessage.h"
+#include "platform/midi/SysexReassembler.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,11 +38,27 @@ public:
     virtual void sendSysex(const QByteArray& wholeMessage) = 0;
 };
 
+using MessageSink = std::function<void(const MidiMessage&)>;
+using ProgressSink = std::function<void(qsizetype bytes)>;
+
 // An open connection to one input device. The backend calls the sink it was opened with on the
 // GUI thread (through the event loop) with each complete message, SysEx already reassembled.
-class InputConnection : public ConnectionBase {};
+// While a System Exclusive message is still arriving, the progress sink hears how many of its
+// bytes each piece brought, so a receiver can show a long dump moving before its F7.
+class InputConnection : public ConnectionBase {
+public:
+    void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
 
-using MessageSink = std::function<void(const MidiMessage&)>;
+protected:
+    // Takes one piece of System Exclusive input as the device hands it over: every message it
+    // completes goes to `deliver` whole; the bytes it adds to a message still open are reported.
+    void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver);
+    void resetSysexInput() { m_reassembler.reset(); }
+
+private:
+    ProgressSink m_progressSink;
+    SysexReassembler m_reassembler;
+};
 
 // Where the port controls find their devices. One backend is active per process:
 // the ALSA sequencer in the programs, the virtual devices in tests.

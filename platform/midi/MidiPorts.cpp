@@ -134,6 +134,7 @@ bool MIDIInput::open(int device) {
     m_open = connectPort(this, m_connection, m_error, [&](QString* error) {
         return midiBackend().openInput(device, portNameOf(Tag, "MIDI In"), sink, error);
     });
+    if (m_open) m_connection->setProgressSink([this](qsizetype bytes) { postSysexProgress(bytes); });
     return m_open;
 }
 
@@ -141,6 +142,7 @@ void MIDIInput::close() {
     m_connection.reset();
     m_open = false;
     m_queue.clear();
+    m_sysexTaken = m_sysexQueued;
 }
 
 int MIDIInput::state() const {
@@ -166,11 +168,14 @@ QByteArray MIDIInput::currentSysex() const {
 }
 
 void MIDIInput::dropCurrent() {
-    if (!m_queue.empty()) m_queue.pop_front();
+    if (m_queue.empty()) return;
+    if (m_queue.front().isSysex()) ++m_sysexTaken;
+    m_queue.pop_front();
 }
 
 void MIDIInput::receive(const MidiMessage& message) {
     if (isFiltered(message.status)) return;
+    if (message.isSysex()) ++m_sysexQueued;
     m_queue.push_back(message);
     if (m_eventsEnabled) postArrival();
 }
@@ -184,6 +189,19 @@ void MIDIInput::postArrival() {
         [this] {
             m_arrivalPosted = false;
             if (m_eventsEnabled && !m_queue.empty()) emit messagesArrived();
+        },
+        Qt::QueuedConnection);
+}
+
+void MIDIInput::postSysexProgress(qsizetype bytes) {
+    // The message still arriving is the next System Exclusive message to be queued. Should its
+    // end be queued and taken before this report runs (the pieces came in one burst), the
+    // report is stale and stays silent.
+    const quint64 message = m_sysexQueued;
+    QMetaObject::invokeMethod(
+        this,
+        [this, message, bytes] {
+            if (m_open && m_sysexTaken <= message) emit sysexBytesArrived(bytes);
         },
         Qt::QueuedConnection);
 }

@@ -104,10 +104,14 @@ signals:
     // Emitted through the event loop after messages were queued; one emission may stand for
     // several messages, so a handler drains the queue while `queuedCount()` is above 0.
     void messagesArrived();
+    // Emitted through the event loop while a System Exclusive message is still arriving: `bytes`
+    // more of it came. Reports of a message already taken from the queue are not emitted.
+    void sysexBytesArrived(qsizetype bytes);
     void error(const QString& text);
 
 private:
     void postArrival();
+    void postSysexProgress(qsizetype bytes);
 
     std::unique_ptr<InputConnection> m_connection;
     std::deque<MidiMessage> m_queue;
@@ -117,6 +121,8 @@ private:
     int m_bufferSize = 15000;
     bool m_filter[3] = {false, false, false}; // F8, F9, FE
     bool m_arrivalPosted = false;
+    quint64 m_sysexQueued = 0; // System Exclusive messages queued since opening
+    quint64 m_sysexTaken = 0;  // of those, taken from the queue (or dropped by closing)
     QString m_error;
 };
 

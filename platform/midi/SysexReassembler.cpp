@@ -10,10 +10,12 @@ constexpr unsigned char kFirstRealTime = 0xF8;
 
 QList<QByteArray> SysexReassembler::feed(const QByteArray& piece) {
     QList<QByteArray> complete;
+    qsizetype heldBefore = m_pending.size(); // of the message still open after this piece
     for (const char c : piece) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == kSysexStart) {
             m_pending = QByteArray(1, c);
+            heldBefore = 0;
             continue;
         }
         if (m_pending.isEmpty()) continue; // not inside a message: stray byte
@@ -21,17 +23,21 @@ QList<QByteArray> SysexReassembler::feed(const QByteArray& piece) {
             m_pending.append(c);
             complete.append(m_pending);
             m_pending.clear();
+            heldBefore = 0;
         } else if (byte >= kFirstRealTime) {
             continue;
         } else if (byte & 0x80) {
             m_pending.clear();
+            heldBefore = 0;
         } else if (m_pending.size() + 1 >= m_maxBytes) {
             // No room left for this byte and the closing F7.
             m_pending.clear();
+            heldBefore = 0;
         } else {
             m_pending.append(c);
         }
     }
+    m_unfinishedBytesFed = m_pending.size() - heldBefore;
     return complete;
 }
 

@@ -24,12 +24,19 @@ public:
     // Feeds the next piece; returns the messages it completes, in order.
     QList<QByteArray> feed(const QByteArray& piece);
     // Forgets an unfinished message.
-    void reset() { m_pending.clear(); }
+    void reset() {
+        m_pending.clear();
+        m_unfinishedBytesFed = 0;
+    }
     // True while a message has begun but its F7 has not come.
     bool inMessage() const { return !m_pending.isEmpty(); }
+    // How many bytes of the last piece fed now wait in the unfinished message (0 when none is
+    // open): what a receiver can count as arrived before the message is whole.
+    qsizetype unfinishedBytesFed() const { return m_unfinishedBytesFed; }
 
 private:
     QByteArray m_pending;
+    qsizetype m_unfinishedBytesFed = 0;
     qsizetype m_maxBytes;
 };
 

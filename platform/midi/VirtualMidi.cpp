@@ -36,6 +36,7 @@ public:
     void deliver(const MidiMessage& message) const {
         if (m_sink) m_sink(message);
     }
+    void deliverPiece(const QByteArray& piece) { takeSysexPiece(piece, m_sink); }
     void fail(const QString& text) const { reportError(text); }
 
 private:
@@ -78,16 +79,24 @@ void VirtualMidiDevice::sendToProgram(const QByteArray& bytes) {
     sendToProgram(message);
 }
 
-void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
+void VirtualMidiDevice::toOpenInputsLater(std::function<void(VirtualInput&)> act) {
     QMetaObject::invokeMethod(
         &m_deliveryContext,
-        [this, message] {
+        [this, act = std::move(act)] {
             // Inputs may close while this waits; deliver only to those still open.
             const std::vector<VirtualInput*> inputs = m_inputs;
             for (VirtualInput* input : inputs)
-                if (std::ranges::find(m_inputs, input) != m_inputs.end()) input->deliver(message);
+                if (std::ranges::find(m_inputs, input) != m_inputs.end()) act(*input);
         },
         Qt::QueuedConnection);
+}
+
+void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
+    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); });
+}
+
+void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
+    toOpenInputsLater([piece](VirtualInput& input) { input.deliverPiece(piece); });
 }
 
 void VirtualMidiDevice::raiseError(const QString& text) {

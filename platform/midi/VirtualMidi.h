@@ -50,6 +50,10 @@ public:
     // short message: status, data 1, data 2 (missing bytes count as 0).
     void sendToProgram(const QByteArray& bytes);
     void sendToProgram(const MidiMessage& message);
+    // Delivers one piece of System Exclusive input the way the sequencer hands a long message
+    // over: each input reassembles the pieces into whole messages and reports the bytes of a
+    // message still arriving, as the ALSA backend does.
+    void sendSysexPieceToProgram(const QByteArray& piece);
     // Makes every open connection on this device report `text` as an error (through the event loop).
     void raiseError(const QString& text);
 
@@ -63,6 +67,8 @@ private:
 
     bool admits(Role role, QString* error) const; // false (with the reason) while opening is set to fail
     void record(const QByteArray& message);
+    // Runs `act` through the event loop on every input still open on this device by then.
+    void toOpenInputsLater(std::function<void(VirtualInput&)> act);
 
     QString m_name;
     Role m_role;

@@ -1,5 +1,6 @@
 #include "platform/midi/AlsaBackend.h"
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/MidiSystemCheck.h"
 #include "platform/midi/VirtualMidi.h"
 #include "support/common/MidiTestSupport.h"
 
@@ -33,6 +34,19 @@ TEST(MidiAlsa, WithoutASequencerThereAreNoDevicesAndOpeningFailsWithTheReason) {
     error.clear();
     EXPECT_EQ(backend.openInput(0, "in", {}, &error), nullptr);
     EXPECT_EQ(error, backend.unavailableReason());
+}
+
+TEST(MidiAlsa, WithoutASequencerTheFirstPortMessageIsToldWhyOnce) {
+    if (sequencerPresent()) GTEST_SKIP() << "this machine has a sequencer";
+    installMidiBackend(std::make_unique<AlsaBackend>());
+    const QString note = missingMidiSystemNote();
+    EXPECT_TRUE(note.startsWith("\r\n\r\nNo ALSA sequencer: " + kNoSequencer)) << note.toStdString();
+    EXPECT_TRUE(note.endsWith(". Load it with \"sudo modprobe snd-seq\" (then /dev/snd/seq exists) and "
+                              "start the program again."))
+        << note.toStdString();
+    EXPECT_EQ(missingMidiSystemNote(), QString()); // once a run
+    installVirtualMidiBackend();
+    EXPECT_EQ(missingMidiSystemNote(), QString());
 }
 
 TEST(MidiAlsa, PortControlsOverTheSequencerReportAFailedOpen) {

@@ -80,6 +80,54 @@ TEST(MidiVirtual, SendsShortMessagesAndSysexToTheProgramAsGiven) {
     EXPECT_EQ(got[1].sysex, hex("F0 42 30 28 F7"));
 }
 
+// Pieces reach an input port as the sequencer hands them over: reassembled into whole messages,
+// with the bytes of a message still arriving reported before its F7.
+TEST(MidiVirtual, SysexInPiecesReportsItsBytesBeforeTheWholeMessageIsQueued) {
+    VirtualMidiBackend& backend = installVirtualMidiBackend();
+    auto synth = backend.addDevice("Synth");
+    MIDIInput input;
+    ASSERT_TRUE(input.open(0));
+    QList<QByteArray> events; // "+n" for a report, the message for an arrival
+    QObject::connect(&input, &MIDIInput::sysexBytesArrived,
+                     [&](qsizetype bytes) { events.append("+" + QByteArray::number(bytes)); });
+    QObject::connect(&input, &MIDIInput::messagesArrived, [&] {
+        while (input.queuedCount() > 0) {
+            events.append(input.currentSysex().toHex(' '));
+            input.dropCurrent();
+        }
+    });
+
+    const struct {
+        QList<QByteArray> pieces;
+        QList<QByteArray> events;
+    } cases[] = {
+        // Taken one piece at a time: every piece but the last is reported.
+        {{hex("F0 42 30"), hex("35 4C"), hex("01 F7")}, {"+3", "+2", "f0 42 30 35 4c 01 f7"}},
+        // A piece that ends one message and begins the next reports only the new one's bytes.
+        {{hex("F0 01"), hex("F7 F0 02 03"), hex("F7")}, {"+2", "f0 01 f7", "+3", "f0 02 03 f7"}},
+        // A stray byte outside any message is not reported.
+        {{hex("05"), hex("F0 F7")}, {"f0 f7"}},
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        for (const QByteArray& piece : c.pieces) {
+            synth->sendSysexPieceToProgram(piece);
+            drainEvents();
+        }
+        EXPECT_EQ(events, c.events);
+    }
+
+    // A burst: a message queued before, then one whose pieces all come before the queue is
+    // read. It is whole and taken before the report of its first piece runs, which stays silent.
+    events.clear();
+    synth->sendSysexPieceToProgram(hex("F0 20 F7"));
+    synth->sendSysexPieceToProgram(hex("F0 10 11"));
+    synth->sendSysexPieceToProgram(hex("12 F7"));
+    drainEvents();
+    EXPECT_EQ(events, (QList<QByteArray>{"f0 20 f7", "f0 10 11 12 f7"}));
+    input.close();
+}
+
 TEST(MidiVirtual, ADeviceDroppedWithADeliveryOnItsWayDeliversNothing) {
     auto backend = std::make_unique<VirtualMidiBackend>();
     auto synth = backend->addDevice("Synth");

@@ -31,6 +31,18 @@ const std::map<int, QString>& namedDefaults() {
 
 } // namespace
 
+bool isControllerNumber(int controller) {
+    return controller >= 0 && controller < ControllerNumberCount;
+}
+
+QStringList controllerListEntries(const QStringList& fileEntries) {
+    return fileEntries.mid(0, ControllerNumberCount);
+}
+
+QStringList entriesBeyondControllers(const QStringList& fileEntries) {
+    return fileEntries.mid(ControllerNumberCount);
+}
+
 QStringList defaultControllerNames() {
     QStringList entries{NoControllerEntry};
     for (int number = 1; number < DefaultEntryCount; ++number) {

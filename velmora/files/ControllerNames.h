@@ -12,6 +12,14 @@ namespace velmora {
 inline const QString ControllerNamesFileName = QStringLiteral("joycont.ini");
 inline const QString NoControllerEntry = QStringLiteral(" None");
 
+// Controller numbers are 0..127: the lists offer entries 0..127 only, whatever the file holds.
+inline constexpr int ControllerNumberCount = 128;
+bool isControllerNumber(int controller);
+// The entries a list offers: the first 128 of the file's.
+QStringList controllerListEntries(const QStringList& fileEntries);
+// The file's entries after the first 128: no list shows them, and saving keeps them as they were.
+QStringList entriesBeyondControllers(const QStringList& fileEntries);
+
 // The 100 default entries: " None", "1:Modulation" .. "99:Control".
 QStringList defaultControllerNames();
 

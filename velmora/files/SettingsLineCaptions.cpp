@@ -7,13 +7,16 @@ namespace velmora {
 namespace {
 
 // Lines of one pad's controller sets: 4 names, then per set the left and the right controller.
-// The right-button caption has no blank before its dash, as the program always showed it.
+// Set 1's right-button caption has no blank before its dash, as the program always showed it;
+// the other sets' have one.
 QString padSetCaption(int offset, const QString& midi) {
     if (offset < 4) return QString("Name of Controller Set %1 - %2").arg(offset + 1).arg(midi);
     const int set = (offset - 4) / 2 + 1;
     const bool left = (offset - 4) % 2 == 0;
     return left ? QString("Controller set %1 %2 - Controller no. Mouse Left").arg(set).arg(midi)
-                : QString("Controller set %1 %2- Controller no. Mouse Right").arg(set).arg(midi);
+                : QString("Controller set %1 %2%3- Controller no. Mouse Right")
+                      .arg(set)
+                      .arg(midi, set == 1 ? QString() : QStringLiteral(" "));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "velmora/midi/PortHostWindow.h"
 
+#include "platform/midi/MidiSystemCheck.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/librarian/MessageWindow.h"
@@ -21,7 +22,7 @@ bool selectEntry(QComboBox* list, int entry) {
 
 // A saved choice beyond the list: say so, and take the first entry (or none when the list is empty).
 void fallBackToFirstEntry(QComboBox* list, const QString& message, int& selection) {
-    ShowMessage(message + list->itemText(0), "Midi Setup");
+    ShowMessage(message + list->itemText(0) + MidiioLib::missingMidiSystemNote(), "Midi Setup");
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     selection = 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/forms/VirtualKeys.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/files/ControllerNames.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -168,8 +169,13 @@ void SendShortMessage(int status, int data1, int data2) {
 }
 
 void SendControlChange(int controller, int value) {
-    if (controller < 0 || controller > HighestDataByte) return;
-    SendShortMessage(ControlChange + playChannel(), controller, value);
+    SendControlChangeOn(playChannel(), controller, value);
+}
+
+void SendControlChangeOn(int channel, int controller, int value) {
+    // A controller number out of range is refused, never clamped: 127 would be Poly Mode On.
+    if (!isControllerNumber(controller)) return;
+    SendShortMessage(ControlChange + (channel & 0x0F), controller, value);
 }
 
 void PlayComputerKeyDown(int& keyCode) {

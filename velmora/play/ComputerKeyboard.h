@@ -25,6 +25,8 @@ void SendShortMessage(int status, int data1, int data2);
 // The control change B0h + PlayChannel, controller, value. A controller number outside 0 .. 127
 // (a hand-edited settings file) names no controller: nothing is sent.
 void SendControlChange(int controller, int value);
+// The same on `channel` (0 .. 15): every control change with a chosen controller goes through here.
+void SendControlChangeOn(int channel, int controller, int value);
 
 // For windows with key preview: passes a key to the player and tells the window whether to swallow
 // it. While a text box has the focus keys type, as usual, and play nothing; otherwise a key that

@@ -188,7 +188,7 @@ void micc::onLoad() {
 void micc::loadControllerNames() {
     // The same list the controller window shows; the file itself is made only by that window.
     if (const std::optional<QByteArray> file = readWholeFile(programFile(ControllerNamesFileName)))
-        kont->addItems(parseControllerNames(*file));
+        kont->addItems(controllerListEntries(parseControllerNames(*file)));
 }
 
 QString micc::controllerName(int controller) const {
@@ -219,7 +219,7 @@ bool micc::onKeyPress(int) {
 void micc::sendSlider(int slider, int value) {
     const VelmoraState& s = state();
     sv[slider]->setText(QString::number(value));
-    SendShortMessage(0xB0 + (s.MixerChannels[slider] & 0x0F), s.MixerControllerNumbers[slider], value);
+    SendControlChangeOn(s.MixerChannels[slider], s.MixerControllerNumbers[slider], value);
 }
 
 void micc::setSliderQuietly(int slider, int value) {

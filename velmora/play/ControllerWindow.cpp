@@ -10,6 +10,7 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/WindowPlacement.h"
+#include "velmora/play/JoystickPadWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -341,7 +342,10 @@ void installControllerWindowCallPoints() {
 
 void joys::onActivate() {
     // The meters keep the fixed height the window gave them; nothing here changes it.
-    PcJoystickMenu->setChecked(state().PcJoystickActive == 1);
+    // Without a joystick device the switch has nothing to switch: unavailable and unticked.
+    const bool joystick = QFileInfo::exists(JoystickPadWindow::joystickDevicePath());
+    PcJoystickMenu->setEnabled(joystick);
+    PcJoystickMenu->setChecked(joystick && state().PcJoystickActive == 1);
     if (m_setupOffered || forms().md->cbi[1]->count() > 0) return;
     m_setupOffered = true;
     // Put up once this window's own showing is through, so that the window system's late
@@ -395,8 +399,11 @@ void joys::LoadControllerNames() {
     con->clear();
     const QString path = programFile(ControllerNamesFileName);
     const std::optional<QByteArray> text = readWholeFile(path);
+    m_namesBeyondList.clear();
     if (text && !text->isEmpty()) {
-        con->addItems(parseControllerNames(*text));
+        const QStringList entries = parseControllerNames(*text);
+        con->addItems(controllerListEntries(entries));
+        m_namesBeyondList = entriesBeyondControllers(entries);
         return;
     }
     const QByteArray defaults = MakeDefaultControllerNames();
@@ -421,7 +428,8 @@ QStringList joys::controllerNames() const {
 void joys::SaveControllerNames() {
     QDir::setCurrent(programFolder());
     if (con->count() > 0) con->setCurrentRow(con->count() - 1);
-    writeWholeFile(programFile(ControllerNamesFileName), savedControllerNamesText(controllerNames()));
+    writeWholeFile(programFile(ControllerNamesFileName),
+                   savedControllerNamesText(controllerNames() + m_namesBeyondList));
 }
 
 void joys::SaveSettings() {

@@ -125,6 +125,9 @@ private:
     bool m_setupOffered = false;
     int m_chooserTarget = 0;     // ControllerChooserTarget: the pad whose controller is chosen
     bool m_chooserRight = false; // whether the chooser stands over the RM panel
+    // joycont.ini's lines after entry 127: no controller has them, so `con` does not offer them,
+    // and saving writes them back as they were read.
+    QStringList m_namesBeyondList;
 };
 
 // The meters the keyboard pass-through drives.

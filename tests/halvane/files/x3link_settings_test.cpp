@@ -167,6 +167,12 @@ TEST(X3SettingsFile, NumbersAreReadFromTheStartOfTheirLine) {
         {X3SettingsLine::KeyboardLayout, "-32768", &X3Settings::keyboardLayout, -32768},
         {X3SettingsLine::No3DGraphics, "32767", &X3Settings::no3DGraphics, 32767},
         {X3SettingsLine::MidiOutSelection, " 32767 ", &X3Settings::midiOutSelection, 32767},
+        // A line without a number counts as 0.
+        {X3SettingsLine::StartMidiOnStartUp, "yes", &X3Settings::startMidiOnStartUp, 0},
+        {X3SettingsLine::StartMidiOnStartUp, "", &X3Settings::startMidiOnStartUp, 0},
+        {X3SettingsLine::MidiOutSelection, "- 4", &X3Settings::midiOutSelection, 0},
+        {X3SettingsLine::KeyboardInSelection, ".", &X3Settings::keyboardInSelection, 0},
+        {X3SettingsLine::GlobalChannel, "channel 5", &X3Settings::globalChannel, 0},
     };
     for (const auto& c : cases) {
         const X3SettingsRead read = ParseX3Settings(firstRunFileWith(c.line, c.text));
@@ -180,8 +186,6 @@ TEST(X3SettingsFile, AValueThatCannotBeReadTakesItsDefaultAndTheRewriteHoldsAGoo
         {X3SettingsLine::KeyboardActivate, " 3 ", &X3Settings::keyboardActivate, 0},
         {X3SettingsLine::ChannelThru, "-1 ", &X3Settings::channelThru, 0},
         {X3SettingsLine::SysexActivate, " 5 ", &X3Settings::sysexActivate, 1},
-        {X3SettingsLine::StartMidiOnStartUp, "yes", &X3Settings::startMidiOnStartUp, 1},
-        {X3SettingsLine::StartMidiOnStartUp, "", &X3Settings::startMidiOnStartUp, 1},
         {X3SettingsLine::MidiInBufferStep, " 19 ", &X3Settings::midiInBufferStep, 0},
         {X3SettingsLine::MidiInBufferStep, "-2 ", &X3Settings::midiInBufferStep, 0},
         {X3SettingsLine::GlobalChannel, " 16 ", &X3Settings::globalChannel, 0},
@@ -190,8 +194,6 @@ TEST(X3SettingsFile, AValueThatCannotBeReadTakesItsDefaultAndTheRewriteHoldsAGoo
         {X3SettingsLine::KeyboardLayout, " 32768 ", &X3Settings::keyboardLayout, 0},
         {X3SettingsLine::No3DGraphics, "-32769", &X3Settings::no3DGraphics, 0},
         {X3SettingsLine::NoEditorPreload, " 99999999999999999999999 ", &X3Settings::noEditorPreload, 0},
-        {X3SettingsLine::MidiOutSelection, "- 4", &X3Settings::midiOutSelection, 0},
-        {X3SettingsLine::KeyboardInSelection, ".", &X3Settings::keyboardInSelection, 0},
     };
     for (const auto& c : cases) {
         const QByteArray bad = firstRunFileWith(c.line, c.text);

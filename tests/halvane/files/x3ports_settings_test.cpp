@@ -103,7 +103,9 @@ TEST_F(X3PortsSettingsWindowTest, AValueThatCannotBeReadIsWrittenBackWithItsDefa
     const Case cases[] = {
         {"buffer step past 18", settingsWith({{10, " 7 "}, {16, " 19 "}}), settingsWith({{10, " 7 "}})},
         {"check box value 3", settingsWith({{9, " 3 "}}), firstRunSettings()},
-        {"not a number", settingsWith({{10, "x"}}), firstRunSettings()},
+        {"a number past 16 bits", settingsWith({{10, " 99999 "}}), firstRunSettings()},
+        // A line without a number counts as 0, which is a good value: nothing to write back.
+        {"not a number", settingsWith({{10, "x"}}), settingsWith({{10, "x"}})},
         {"a file cut short", firstRunSettings().left(40), firstRunSettings()},
         {"global channel 16", settingsWith({{4, " 1 "}, {10, " 16 "}}), settingsWith({{4, " 1 "}})},
     };

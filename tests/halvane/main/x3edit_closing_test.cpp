@@ -146,6 +146,14 @@ TEST_F(X3ClosingTest, NotesStillSoundingEndWhileThePortIsOpen) {
 TEST_F(X3ClosingTest, TheAllDataImageReplacesX3DatOnlyWhereThatLosesNothingOfTheUsers) {
     const QByteArray userFile("not an all-data file, but the user's own");
     const QByteArray other = image(7);
+    const auto userFileAndOther = [&] {
+        writeHomeFile(QStringLiteral("_x3.dat"), userFile);
+        writeHomeFile(QStringLiteral("other._x3"), other);
+    };
+    const auto receiveBank = [&] {
+        state().X3ReceivedMessage = x3->programBanksDump();
+        halvane::X3DispatchSysex();
+    };
     const struct {
         const char* name;
         std::function<void()> before; // the program folder before the start
@@ -172,23 +180,19 @@ TEST_F(X3ClosingTest, TheAllDataImageReplacesX3DatOnlyWhereThatLosesNothingOfThe
              ASSERT_TRUE(halvane::LoadFileByContent(homeFile(QStringLiteral("bank.x_b"))));
          },
          true},
-        {"another file named on the command line, banks untouched",
-         [&] {
-             writeHomeFile(QStringLiteral("_x3.dat"), userFile);
-             writeHomeFile(QStringLiteral("other._x3"), other);
-         },
-         {QStringLiteral("HOME/other._x3")},
-         [] {},
-         false},
-        {"another file named on the command line, then a bank received",
-         [&] {
-             writeHomeFile(QStringLiteral("_x3.dat"), userFile);
-             writeHomeFile(QStringLiteral("other._x3"), other);
-         },
+        {"another file named on the command line, banks untouched", userFileAndOther,
+         {QStringLiteral("HOME/other._x3")}, [] {}, false},
+        {"another file named on the command line, then a bank received", userFileAndOther,
+         {QStringLiteral("HOME/other._x3")}, receiveBank, true},
+        // Closing compares with what the start-up loaded, not with that file as it is by then.
+        {"another file named on the command line, then a bank received and saved back to it",
+         userFileAndOther,
          {QStringLiteral("HOME/other._x3")},
          [&] {
-             state().X3ReceivedMessage = x3->programBanksDump();
-             halvane::X3DispatchSysex();
+             receiveBank();
+             writeHomeFile(QStringLiteral("other._x3"),
+                           halvane::X3BuildAllDataImage(state().programBanks, state().combinationBanks,
+                                                        state().drumEntries, state().X3CurrentGlobal));
          },
          true},
     };

@@ -3,6 +3,7 @@
 #include "halvane/midi/BankPull.h"
 #include "support/halvane/X3DumpBuilder.h"
 #include "halvane/main/x3main_fixture.h"
+#include "support/common/HeadlessWindow.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -53,7 +54,7 @@ protected:
     void selectProgram(int bank, int number) {
         window->tbarPrograms->trigger();
         window->BankCom[std::size_t(bank)]->click();
-        window->ProgList->setCurrentRow(number);
+        ASSERT_TRUE(testsupport::clickListRow(window->ProgList, number));
         runSelectionSequence();
         const QByteArray expected = x3->programs[std::size_t(bank)][number];
         ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::state().X3CurrentProgram == expected; }));
@@ -62,7 +63,7 @@ protected:
     void selectCombination(int bank, int number) {
         window->tbarCombis->trigger();
         window->BankCom[std::size_t(bank)]->click();
-        window->CombList->setCurrentRow(number);
+        ASSERT_TRUE(testsupport::clickListRow(window->CombList, number));
         runSelectionSequence();
         const QByteArray expected = x3->combinations[std::size_t(bank)][number];
         ASSERT_TRUE(

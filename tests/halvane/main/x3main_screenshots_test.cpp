@@ -82,7 +82,7 @@ TEST_F(X3MainScreenshots, EachModeShowsTheControlsOfItsMode) {
 
     window->tbarPrograms->trigger();
     window->BankCom[1]->click();
-    window->ProgList->setCurrentRow(23);
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 23));
     runSelectionSequence();
     ASSERT_TRUE(testsupport::waitUntil([this] { return stat0().startsWith(" PRG : PB 23"); }));
     std::vector<QWidget*> program = always;
@@ -94,7 +94,7 @@ TEST_F(X3MainScreenshots, EachModeShowsTheControlsOfItsMode) {
 
     window->tbarCombis->trigger();
     window->BankCom[0]->click();
-    window->CombList->setCurrentRow(3);
+    ASSERT_TRUE(testsupport::clickListRow(window->CombList, 3));
     runSelectionSequence();
     ASSERT_TRUE(testsupport::waitUntil([this] { return stat0().startsWith(" CMB : CA 3"); }));
     std::vector<QWidget*> combination = always;

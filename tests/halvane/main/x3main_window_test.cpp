@@ -57,7 +57,7 @@ TEST_F(X3MainTest, ChoosingTheCurrentModeAgainOnlyResendsIt) {
         button->trigger();
         if (button != window->tbarDrumkit) {
             QListWidget* list = state().X3EditMode == 0 ? window->ProgList : window->CombList;
-            list->setCurrentRow(7);
+            ASSERT_TRUE(testsupport::clickListRow(list, 7));
             runSelectionSequence();
         }
         const QString label = window->BnkLab->text();
@@ -262,7 +262,7 @@ TEST_F(X3MainTest, GmProgramsAndDrumKitsAreSelectedWithTheirOwnBankAndNumbers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         x3->clearReceived();
-        window->ProgList->setCurrentRow(c.position);
+        ASSERT_TRUE(testsupport::clickListRow(window->ProgList, c.position));
         EXPECT_EQ(sent(), QList<QByteArray>{modeChange(2)} + c.selection);
         EXPECT_EQ(state().CurrentProgramNumber, c.position);
         EXPECT_EQ(window->BnkLab->text(), c.label);
@@ -278,7 +278,7 @@ TEST_F(X3MainTest, ACombinationClickAsksTheEditorToRedisplayAndKeepsTheNameBox) 
     state().EditorRefreshPending = 0;
     x3->clearReceived();
 
-    window->CombList->setCurrentRow(17);
+    ASSERT_TRUE(testsupport::clickListRow(window->CombList, 17));
 
     EXPECT_EQ(state().EditorRefreshPending, 1);
     EXPECT_EQ(window->scnam->text(), "Kept");
@@ -297,7 +297,7 @@ TEST_F(X3MainTest, ASelectionMadeWhileControlsAreFilledSendsNothing) {
     window->tbarPrograms->trigger();
     x3->clearReceived();
     state().X3UpdatingControls = 1;
-    window->ProgList->setCurrentRow(9);
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 9));
     state().X3UpdatingControls = 0;
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_FALSE(window->Timer2->isActive());
@@ -306,11 +306,11 @@ TEST_F(X3MainTest, ASelectionMadeWhileControlsAreFilledSendsNothing) {
 
 TEST_F(X3MainTest, ANewClickRestartsTheSequenceAndASwitchedModeEndsIt) {
     window->tbarPrograms->trigger();
-    window->ProgList->setCurrentRow(1);
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 1));
     window->Timer2_Timer();
     window->Timer2_Timer();
     EXPECT_EQ(window->Timer2Tag(), 2);
-    window->ProgList->setCurrentRow(2);
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 2));
     EXPECT_EQ(window->Timer2Tag(), 0);
 
     // Drum kit mode before the request: the sequence ends without sending.
@@ -326,7 +326,7 @@ TEST_F(X3MainTest, ANewClickRestartsTheSequenceAndASwitchedModeEndsIt) {
 
 TEST_F(X3MainTest, ABankButtonSelectsAndSendsTheSameNumberInItsBank) {
     window->tbarPrograms->trigger();
-    window->ProgList->setCurrentRow(42);
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 42));
     runSelectionSequence();
     testsupport::drainEvents();
     x3->clearReceived();
@@ -351,7 +351,7 @@ TEST_F(X3MainTest, ABankButtonSelectsAndSendsTheSameNumberInItsBank) {
 TEST_F(X3MainTest, AGmNumberFrom100OnSelectsNothingInBanksAToD) {
     window->tbarPrograms->trigger();
     window->BankCom[4]->click();
-    window->ProgList->setCurrentRow(120);
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 120));
     runSelectionSequence();
     x3->clearReceived();
 
@@ -414,7 +414,7 @@ TEST_F(X3MainTest, EmptyingTheNameBoxNeverRenamesTheCurrentRecord) {
 
     // A list click empties the box; the program keeps its name until the item arrives.
     x3->silent = true;
-    window->ProgList->setCurrentRow(4);
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 4));
     EXPECT_EQ(window->scnam->text(), "");
     EXPECT_EQ(state().X3CurrentProgram, x3->programs[0][3]);
     EXPECT_EQ(state().X3CurrentProgramName, "PA 3      ");
@@ -469,7 +469,7 @@ TEST_F(X3MainTest, TheNameBoxTakesTypingAndEnterGivesTheKeysBackToTheWindow) {
 TEST_F(X3MainTest, KeysPlayTheX3ExceptWhileTheNameBoxHasTheFocus) {
     x3->silent = true;
     window->tbarPrograms->trigger();
-    window->ProgList->setCurrentRow(3);
+    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 3));
     ASSERT_TRUE(testsupport::activateAndWait(window));
     window->ProgList->setFocus();
     ASSERT_TRUE(waitUntil([this] { return window->ProgList->hasFocus(); }));

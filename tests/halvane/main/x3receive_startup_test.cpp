@@ -12,6 +12,7 @@
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 
@@ -76,6 +77,7 @@ protected:
 TEST_F(X3StartUp, AWholeAllDataFileFillsBanksAAndBDrumsAndGlobal) {
     const QByteArray image = allDataImage();
     writeHomeFile("_x3.dat", image);
+    halvane::forms().AMAIN->tbarPrograms->setChecked(true);
 
     halvane::X3StartUp({});
 
@@ -90,6 +92,7 @@ TEST_F(X3StartUp, AWholeAllDataFileFillsBanksAAndBDrumsAndGlobal) {
     EXPECT_EQ(state().StartupDataFilePath, homeFile("_x3.dat"));
     EXPECT_EQ(halvane::forms().AMAIN->Stat[0]->text(), " Loaded - " + homeFile("_x3.dat") + " - All Data");
     EXPECT_EQ(caption(), halvane::X3MainWindowCaption());
+    EXPECT_FALSE(halvane::forms().AMAIN->tbarPrograms->isChecked()); // the loaded file releases it
 
     // The current records are INIT PROG and INIT COMBI carrying the default effect block, and the
     // card banks, without caches, hold INIT records too.
@@ -124,10 +127,12 @@ TEST_F(X3StartUp, AMissingOrWrongLengthFileGivesDefaultsAndIsLeftAsItWas) {
         SCOPED_TRACE(c.what);
         QFile::remove(homeFile("_x3.dat"));
         if (c.file) writeHomeFile("_x3.dat", *c.file);
+        halvane::forms().AMAIN->tbarPrograms->setChecked(true);
 
         halvane::X3StartUp({});
 
         expectDefaultBanksAAndB();
+        EXPECT_TRUE(halvane::forms().AMAIN->tbarPrograms->isChecked());
         EXPECT_EQ(state().X3EditMode, -1);
         EXPECT_EQ(readHomeFile("_x3.dat"), c.file ? *c.file : QByteArray("(missing)"));
         EXPECT_EQ(caption(), halvane::X3MainWindowCaption());

@@ -207,6 +207,7 @@ TEST(X3DecideDispatch, CardDrumNamesAskForTheMultisoundNamesOnce) {
     ASSERT_TRUE(drums.cardNames);
     EXPECT_EQ(drums.cardNames->names, (QList<QByteArray>{"Kick 1    ", "Snare 2   "}));
     EXPECT_EQ(drums.send, hex("F042333516 00F7"));
+    EXPECT_EQ(drums.mainStatusFirst, QString(" PCM CARD Drum Names received!"));
     EXPECT_EQ(drums.mainStatus, QString(" Requesting CARD PCM Multisound Names..."));
 
     const X3DispatchOutcome multisounds =
@@ -214,6 +215,7 @@ TEST(X3DecideDispatch, CardDrumNamesAskForTheMultisoundNamesOnce) {
     ASSERT_TRUE(multisounds.cardNames);
     EXPECT_EQ(multisounds.cardNames->function, 0x45);
     EXPECT_FALSE(multisounds.send);
+    EXPECT_FALSE(multisounds.mainStatusFirst);
     EXPECT_EQ(multisounds.mainStatus, QString(" PCM CARD Multisound Names received!"));
 }
 

@@ -1,4 +1,5 @@
 #include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/MidiSetupWindow.h"
 
 #include "halvane/midi/x3transfer_fixture.h"
 
@@ -67,6 +68,29 @@ TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
     ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
+}
+
+TEST_F(X3Receive, ABankArrivingInPiecesMovesTheBarAndTheCounterBeforeItsEnd) {
+    x3->chunkSize = 10000;
+    // What the window shows after each report of the input, while the dump is still arriving.
+    QList<int> bar;
+    QStringList counter;
+    QObject::connect(&halvane::forms().MIDI_IOI->MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window,
+                     [&] {
+                         bar.append(window->RecBar->value());
+                         counter.append(window->SSRec->text());
+                     });
+    window->CheckMidi[2]->setChecked(true);
+    startAndRequest();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+
+    // Three pieces of 10,000 bytes are counted as they come; the fourth ends the dump.
+    EXPECT_EQ(bar, (QList<int>{100, 200, 300}));
+    EXPECT_EQ(counter, (QStringList{"10000", "20000", "30000"}));
+    EXPECT_EQ(window->SSRec->text(), "37493 OK");
+    EXPECT_EQ(window->RecBar->value(), 0);
+    EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
+    EXPECT_EQ(state().programBanks.record(1, 99), x3->programs[1][99]);
 }
 
 TEST_F(X3Receive, TheChainedReceiveAsksForProgramsCombinationsAndTheGlobalSetup) {

@@ -56,7 +56,6 @@ protected:
         }
         s.drumEntries.setBytes(x3->drumEntries);
         s.X3CurrentGlobal = halvane::X3GlobalRecord(x3->global);
-        s.X3MultiEffectBlock = x3test::patternBytes(29, 31);
         window = halvane::forms().MidiTran.get();
     }
 
@@ -96,20 +95,40 @@ TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
 }
 
 TEST_F(X3Transmit, EverythingGoesOutGlobalDrumsCombinationsProgramsMultiInThisOrder) {
-    window->CheckMidi[0]->setChecked(true);
-    startAndTransmit();
+    // The multi dump goes out only when a multi effect is held: a zeroed one would switch the X3's
+    // multi effects off.
+    const struct {
+        QByteArray multi;
+        std::vector<qsizetype> lengths;
+        const char* status;
+    } cases[] = {
+        {QByteArray(), {39, 1927, 31093, 37493}, " Multi not sent: no multi effect held"},
+        {x3test::patternBytes(29, 31), {39, 1927, 31093, 37493, 41}, " "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multi.size());
+        state().X3MultiEffectBlock = c.multi;
+        x3->clearReceived();
+        window->CheckMidi[0]->setChecked(true);
+        startAndTransmit();
 
-    const QList<QByteArray> sent = x3->receivedSysex();
-    ASSERT_EQ(sent.size(), 6);
-    EXPECT_EQ(sent[1], x3->globalDump());
-    EXPECT_EQ(sent[2], x3->drumKitsDump());
-    EXPECT_EQ(sent[3], x3->combinationBanksDump());
-    EXPECT_EQ(sent[4], x3->programBanksDump());
-    EXPECT_EQ(sent[5], x3test::buildDump(0x55, true, state().X3MultiEffectBlock));
-    std::vector<qsizetype> lengths;
-    for (const QByteArray& message : sent.mid(1))
-        lengths.push_back(message.size());
-    EXPECT_EQ(lengths, (std::vector<qsizetype>{39, 1927, 31093, 37493, 41}));
+        const QList<QByteArray> sent = x3->receivedSysex();
+        ASSERT_EQ(sent.size(), qsizetype(c.lengths.size() + 1));
+        EXPECT_EQ(sent[1], x3->globalDump());
+        EXPECT_EQ(sent[2], x3->drumKitsDump());
+        EXPECT_EQ(sent[3], x3->combinationBanksDump());
+        EXPECT_EQ(sent[4], x3->programBanksDump());
+        if (!c.multi.isEmpty()) {
+            EXPECT_EQ(sent[5], x3test::buildDump(0x55, true, c.multi));
+        }
+        std::vector<qsizetype> lengths;
+        for (const QByteArray& message : sent.mid(1))
+            lengths.push_back(message.size());
+        EXPECT_EQ(lengths, c.lengths);
+        EXPECT_EQ(window->Stat->text(), c.status);
+        EXPECT_TRUE(window->SSExit->isEnabled());
+        window->CheckMidi[1]->setChecked(true); // so that choosing option 0 again enables Start
+    }
 }
 
 TEST_F(X3Transmit, AnySysexFileIsSentWholeOnlyWhenItIsOneMessage) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,6 +37,14 @@ bool processEventsUntil(const std::function<bool()>& condition, int maxMilliseco
 bool activateAndWait(QWidget* window) {
     window->activateWindow();
     return processEventsUntil([window] { return QApplication::activeWindow() == window; });
+}
+
+bool clickListRow(QListWidget* list, int row) {
+    QListWidgetItem* item = list->item(row);
+    if (!item || !list->isVisible()) return false;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    return true;
 }
 
 } // namespace testsupport

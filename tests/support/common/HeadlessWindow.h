@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QListWidget;
 class QWidget;
 
 // Driving windows from a test without blocking and without sleeping.
@@ -19,5 +20,9 @@ void processPendingEvents();
 
 // Asks the window system to activate `window` and handles events until it is the active one.
 bool activateAndWait(QWidget* window);
+
+// Clicks entry `row` of a shown list with the left mouse button, as a user does (scrolled into
+// view first); false when the list has no such entry or is hidden.
+bool clickListRow(QListWidget* list, int row);
 
 } // namespace testsupport

@@ -94,12 +94,8 @@ void SimulatedX3::send(const QByteArray& message) {
         m_device->sendToProgram(message);
         return;
     }
-    for (qsizetype from = 0; from < message.size(); from += chunkSize) {
-        MidiioLib::MidiMessage piece;
-        piece.status = kSysexStart;
-        piece.sysex = message.mid(from, chunkSize);
-        m_device->sendToProgram(piece);
-    }
+    for (qsizetype from = 0; from < message.size(); from += chunkSize)
+        m_device->sendSysexPieceToProgram(message.mid(from, chunkSize));
 }
 
 QByteArray SimulatedX3::header(int function) const {

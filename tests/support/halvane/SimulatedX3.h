@@ -42,7 +42,8 @@ public:
     int globalChannel = 0;
     // Answers nothing while true (no X3 connected); still records.
     bool silent = false;
-    // Sends its answers in pieces of this many bytes (0: whole), as a port with a small buffer does.
+    // Sends its answers in pieces of this many bytes (0: whole), as the sequencer hands a long
+    // message over: the program's input reassembles them and reports the bytes still arriving.
     int chunkSize = 0;
 
     // Its memory.

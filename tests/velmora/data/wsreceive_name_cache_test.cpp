@@ -3,6 +3,7 @@
 #include "support/velmora/VelmoraFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -50,6 +51,21 @@ TEST_F(NameCacheFileTest, APartialTrailingRecordIsCompletedSoOffsetsHold) {
     EXPECT_EQ(readHomeFile("wspatch.dtn"), "00 First         A"
                                            "01 Cut            " +
                                                blanks(1) + "03 Fourth        D");
+}
+
+TEST_F(NameCacheFileTest, ACacheThatCannotBeReadIsNeverOverwritten) {
+    // Larger than any file the program reads whole: there, but not readable.
+    QFile big(homeFile("wsperf.dtn"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.write("00 Kept          A"));
+    ASSERT_TRUE(big.resize(65 * 1024 * 1024));
+    big.close();
+
+    EXPECT_FALSE(writeNameCacheRecord(NameCacheKind::Performance, 2, "01 New          B"));
+    EXPECT_EQ(QFileInfo(homeFile("wsperf.dtn")).size(), 65 * 1024 * 1024);
+    QFile again(homeFile("wsperf.dtn"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.read(36), QByteArray("00 Kept          A") + QByteArray(18, '\0'));
 }
 
 TEST_F(NameCacheFileTest, BadRecordNumbersAndMissingFilesGiveNothing) {

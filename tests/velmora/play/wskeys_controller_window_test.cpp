@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -116,7 +117,8 @@ TEST_F(ControllerWindow, AHandWrittenFileIsKeptWholeThroughALoadAndASave) {
     ASSERT_GT(file.size(), 4000);
     writeHomeFile("joycont.ini", file);
     velmora::joys& window = open();
-    EXPECT_EQ(window.con->count(), 150);
+    EXPECT_EQ(window.con->count(), 128); // controllers 0..127; the file keeps the rest
+    EXPECT_EQ(window.con->item(127)->text(), "127:Controller with a long name");
     EXPECT_EQ(readHomeFile("joycont.ini"), file); // reading writes nothing
     window.SaveSettings();
     EXPECT_EQ(readHomeFile("joycont.ini"), expected);
@@ -440,10 +442,24 @@ TEST_F(ControllerWindow, ButtonsAndMenusOpenTheirWindows) {
     }
 }
 
-TEST_F(ControllerWindow, PcJoystickActiveReopensTheFirstPadWithTheFlagFlipped) {
+TEST_F(ControllerWindow, PcJoystickActiveIsUnavailableAndUntickedWithoutAJoystickDevice) {
+    qputenv("VELMORA_JOYSTICK", QFile::encodeName(homeFile("js7")));
     velmora::joys& window = open();
     QAction* menu = menuAction(window, "PC Joystick Active");
     ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(velmora::state().PcJoystickActive, 1);
+    EXPECT_FALSE(menu->isEnabled());
+    EXPECT_FALSE(menu->isChecked());
+    qunsetenv("VELMORA_JOYSTICK");
+}
+
+TEST_F(ControllerWindow, PcJoystickActiveReopensTheFirstPadWithTheFlagFlipped) {
+    writeHomeFile("js0", QByteArray()); // a joystick device is there
+    qputenv("VELMORA_JOYSTICK", QFile::encodeName(homeFile("js0")));
+    velmora::joys& window = open();
+    QAction* menu = menuAction(window, "PC Joystick Active");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isEnabled());
     EXPECT_TRUE(menu->isChecked());
     velmora::forms().jsk->showForm();
     const QPointer<QWidget> before = velmora::forms().jsk.get();
@@ -456,6 +472,7 @@ TEST_F(ControllerWindow, PcJoystickActiveReopensTheFirstPadWithTheFlagFlipped) {
     menu->trigger();
     EXPECT_EQ(velmora::state().PcJoystickActive, 1);
     EXPECT_TRUE(menu->isChecked());
+    qunsetenv("VELMORA_JOYSTICK");
 }
 
 TEST_F(ControllerWindow, ClosingWithNoClosesThePadsAndTheMixerToo) {

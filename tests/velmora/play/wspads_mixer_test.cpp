@@ -3,11 +3,13 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/play/ControllerMixerWindow.h"
+#include "velmora/play/ControllerWindow.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/SettingsCodec.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -215,6 +217,34 @@ TEST_F(MixerTest, ControllerNumbersWithoutANameShowTheirNumber) {
     EXPECT_EQ(velmora::state().MixerControllerNumbers[1], 93); // not lost by the empty selection
     drag(m->vs[1], {1});
     EXPECT_EQ(sent(), Messages{cc(14, 93, 1)});
+}
+
+// Controller numbers are 0..127 whatever joycont.ini holds: its lines beyond entry 127 are offered
+// by no list, kept by saving, and a number beyond 127 (a hand-edited settings file) sends nothing
+// rather than turning into controller 127 (Poly Mode On).
+TEST_F(MixerTest, ALongNameFileOffersControllers0To127AndIsSavedUnchanged) {
+    QStringList entries{velmora::NoControllerEntry};
+    for (int n = 1; n < 200; ++n)
+        entries.append(QString::number(n) + ":Name " + QString::number(n));
+    const QByteArray file = velmora::controllerNamesText(entries);
+    writeHomeFile("joycont.ini", file);
+    velmora::state().MixerControllerNumbers[1] = 150;
+
+    velmora::micc* m = mixer();
+    m->showForm();
+    EXPECT_EQ(m->kont->count(), 128);
+    EXPECT_EQ(m->kont->itemText(127), "127:Name 127");
+    m->kont->setFocus();
+    QTest::keyClick(m->kont, Qt::Key_End);
+    EXPECT_EQ(velmora::state().MixerControllerNumbers[0], 127);
+    drag(m->vs[0], {5});
+    drag(m->vs[1], {6});
+    EXPECT_EQ(sent(), Messages{cc(15, 127, 5)});
+
+    velmora::joys& controllers = *velmora::forms().joys.get();
+    EXPECT_EQ(controllers.con->count(), 128);
+    QTest::mouseClick(controllers.csav, Qt::LeftButton);
+    EXPECT_EQ(readHomeFile("joycont.ini"), file);
 }
 
 TEST_F(MixerTest, SavedAllZeroSetIs106BytesAndReloads) {
