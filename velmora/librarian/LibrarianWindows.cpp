@@ -19,12 +19,6 @@ unpk::unpk() {
 util::util() {
     setWindowTitle("Wavestation Organizing Utility");
 }
-wsstat::wsstat() {
-    setWindowTitle("Wavestation Statistics");
-}
-printers::printers() {
-    setWindowTitle("Print");
-}
 
 namespace {
 

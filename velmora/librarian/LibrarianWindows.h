@@ -35,20 +35,6 @@ public:
     util();
 };
 
-// usage statistics
-class wsstat : public forms::Form {
-    Q_OBJECT
-public:
-    wsstat();
-};
-
-// bank printout
-class printers : public forms::Form {
-    Q_OBJECT
-public:
-    printers();
-};
-
 // "Thanks...": a fixed text and a picture.
 class about : public forms::Form {
     Q_OBJECT
