@@ -146,6 +146,26 @@ int main(int argc, char** argv) {
                   waves);
     seeds.add("velmora_wave_directory_fuzzer", bytes({1, 1, 3, 0, 1, 1, 3}) + "R 0", waves.left(9000) + "R 0");
 
+    WsDumpBuilder performanceBank = WsDumpBuilder::performanceBank(0);
+    for (int p = 0; p < 50; p += 7)
+        for (int k = 0; k < 8; ++k) {
+            performanceBank.nibble(WsDumpBuilder::inPerformanceBank(p, WsDumpBuilder::part(k, 9)), 4 + k);
+            performanceBank.nibble(WsDumpBuilder::inPerformanceBank(p, WsDumpBuilder::part(k, 0)), k % 4);
+            performanceBank.byte(WsDumpBuilder::inPerformanceBank(p, WsDumpBuilder::part(k, 2)), 5 * k);
+        }
+    seeds.add("velmora_statistics_refs_fuzzer", bytes({1}), performanceBank.message());
+    WsDumpBuilder patchBank = WsDumpBuilder::patchBank(3);
+    for (int q = 0; q < 35; q += 5) {
+        patchBank.nibble(WsDumpBuilder::inPatchBank(q, 180), q % 3).nibble(WsDumpBuilder::inPatchBank(q, 184), 0b0110);
+        for (int k = 0; k < 4; ++k) {
+            patchBank.word(WsDumpBuilder::inPatchBank(q, WsDumpBuilder::oscillator(k, 6)), k == 1 ? 40 : k * 9);
+            patchBank.nibble(WsDumpBuilder::inPatchBank(q, WsDumpBuilder::oscillator(k, 4)), 3 - k);
+            patchBank.byte(WsDumpBuilder::inPatchBank(q, WsDumpBuilder::oscillator(k, 166)), q);
+        }
+    }
+    seeds.add("velmora_statistics_refs_fuzzer", bytes({2}), patchBank.message());
+    seeds.add("velmora_statistics_refs_fuzzer", bytes({0}), patchBank.message().left(20000));
+
     const QByteArray controllerNames = velmora::controllerNamesText(velmora::defaultControllerNames());
     seeds.add("velmora_controller_names_fuzzer", bytes({9}), controllerNames);
     seeds.add("velmora_controller_names_fuzzer", bytes({0}),

@@ -14,6 +14,10 @@ namespace {
 // a new page when the next line would not fit.
 class QtPrinter : public Printer {
 public:
+    QtPrinter() = default;
+    // Prints into the PDF file `pdfFile` instead of asking for a printer.
+    explicit QtPrinter(const QString& pdfFile) : m_pdfFile(pdfFile) {}
+
     bool begin(const QString& documentName) override {
         endDoc();
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -23,8 +27,7 @@ public:
             m_printer->setPageLayout(m_chosen->pageLayout());
         }
         m_printer->setDocName(documentName);
-        QPrintDialog dialog(m_printer.get());
-        if (dialog.exec() != QDialog::Accepted || !m_painter.begin(m_printer.get())) {
+        if (!chosen() || !m_painter.begin(m_printer.get())) {
             m_printer.reset();
             return false;
         }
@@ -67,12 +70,24 @@ public:
     ~QtPrinter() override { endDoc(); }
 
 private:
+    // The print dialog's answer, or the PDF file given.
+    bool chosen() {
+        if (!m_pdfFile.isEmpty()) {
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+            m_printer->setOutputFileName(m_pdfFile);
+            return true;
+        }
+        QPrintDialog dialog(m_printer.get());
+        return dialog.exec() == QDialog::Accepted;
+    }
+
     void startPage() {
         m_printer->newPage();
         m_y = 0;
         m_pageHasLines = false;
     }
 
+    QString m_pdfFile;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPrinter> m_chosen; // the setup's printer and page, for the next print
     QPainter m_painter;
@@ -91,6 +106,10 @@ std::unique_ptr<Printer>& installed() {
 Printer& printer() {
     if (!installed()) installed() = std::make_unique<QtPrinter>();
     return *installed();
+}
+
+std::unique_ptr<Printer> pdfPrinter(const QString& fileName) {
+    return std::make_unique<QtPrinter>(fileName);
 }
 
 void installPrinter(std::unique_ptr<Printer> replacement) {

@@ -26,6 +26,10 @@ public:
 Printer& printer();
 void installPrinter(std::unique_ptr<Printer> replacement);
 
+// The system printer with a PDF file for its paper: `begin` asks nothing and every document goes to
+// `fileName`, page for page as a printer would print it. For tests, installed like any printer.
+std::unique_ptr<Printer> pdfPrinter(const QString& fileName);
+
 // A printer for tests: records what was printed, page by page.
 class RecordingPrinter : public Printer {
 public:

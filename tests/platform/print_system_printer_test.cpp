@@ -101,6 +101,21 @@ TEST_F(SystemPrinter, AFullPageContinuesOnTheNextWithoutLosingALine) {
     EXPECT_EQ(joined, all);
 }
 
+TEST_F(SystemPrinter, ThePdfFormPrintsIntoItsFileWithoutAsking) {
+    printing::installPrinter(printing::pdfPrinter(pdfPath()));
+    ASSERT_TRUE(printing::printer().begin("Bank list")); // no dialog to answer
+    printing::printer().printLine("RAM1 Patches");
+    printing::printer().newPage();
+    printing::printer().printLine("RC Patches");
+    printing::printer().endDoc();
+    printing::installPrinter(nullptr);
+
+    const auto printed = pages();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0], QStringList{"RAM1 Patches"});
+    EXPECT_EQ(printed[1], QStringList{"RC Patches"});
+}
+
 TEST_F(SystemPrinter, CancellingTheDialogPrintsNothing) {
     EXPECT_FALSE(begin(false));
     printing::printer().printLine("lost");

@@ -7,13 +7,6 @@
 
 namespace velmora {
 
-wsstat::wsstat() {
-    setWindowTitle("Wavestation Statistics");
-}
-printers::printers() {
-    setWindowTitle("Print");
-}
-
 namespace {
 
 // A vector-synthesis square: four corners A .. D and the mix point wandering between them.

@@ -33,6 +33,18 @@ WsDumpBuilder WsDumpBuilder::performance(int bankCode, int number, int channel) 
     return WsDumpBuilder(0x49, bankCode, number, channel, 371);
 }
 
+WsDumpBuilder WsDumpBuilder::patchBank(int bankCode, int channel) {
+    WsDumpBuilder bank(0x4C, bankCode, 0, channel, 29828);
+    bank.firstData_ = 7;
+    return bank;
+}
+
+WsDumpBuilder WsDumpBuilder::performanceBank(int bankCode, int channel) {
+    WsDumpBuilder bank(0x4D, bankCode, 0, channel, 18108);
+    bank.firstData_ = 7;
+    return bank;
+}
+
 WsDumpBuilder& WsDumpBuilder::raw(int pos, int value) {
     bytes_[pos - 1] = char(value);
     return *this;
@@ -62,7 +74,7 @@ QByteArray WsDumpBuilder::message() const {
     QByteArray out = bytes_;
     const int checksumIndex = int(out.size()) - 2;
     int sum = 0;
-    for (int i = FirstDataPosition - 1; i < checksumIndex; ++i)
+    for (int i = firstData_ - 1; i < checksumIndex; ++i)
         sum += static_cast<quint8>(out[i]);
     out[checksumIndex] = char(sum % 128);
     return out;

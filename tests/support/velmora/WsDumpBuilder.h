@@ -29,6 +29,15 @@ public:
     // An 861-byte patch dump (function 40) or a 371-byte performance dump (function 49), all data 0.
     static WsDumpBuilder patch(int bankCode = 0, int number = 0, int channel = 0);
     static WsDumpBuilder performance(int bankCode = 0, int number = 0, int channel = 0);
+    // A 29828-byte patch bank dump (function 4C) or an 18108-byte performance bank dump (function 4D),
+    // all data 0: the items one after another, each laid out as in its single dump.
+    static WsDumpBuilder patchBank(int bankCode = 0, int channel = 0);
+    static WsDumpBuilder performanceBank(int bankCode = 0, int channel = 0);
+
+    // Message position in a bank dump of position `pos` of item `item`'s single dump (a bank has no
+    // number byte, so its items start one position earlier).
+    static int inPatchBank(int item, int pos) { return pos - 1 + 852 * item; }
+    static int inPerformanceBank(int item, int pos) { return pos - 1 + 362 * item; }
 
     // Message position of field r of oscillator k (0 = A .. 3 = D), and of field o of part k (0 .. 7).
     static int oscillator(int k, int r) { return 188 + 168 * k + r; }
@@ -47,6 +56,7 @@ public:
 private:
     WsDumpBuilder(int function, int bankCode, int number, int channel, int length);
     QByteArray bytes_;
+    int firstData_ = 8; // message position of the first data nibble
 };
 
 } // namespace wstest
