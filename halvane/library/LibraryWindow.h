@@ -80,8 +80,8 @@ public:
     void Timer1_Timer();
     // What a control or files dropped on the grids hand to the window; the library's own loading
     // decides what to take. Until then the window keeps what came last.
-    void GridX_DragDrop(const QString& sourceText, const QStringList& paths);
-    void GridY_DragDrop(const QString& sourceText, const QStringList& paths);
+    virtual void GridX_DragDrop(const QString& sourceText, const QStringList& paths);
+    virtual void GridY_DragDrop(const QString& sourceText, const QStringList& paths);
     QString lastDropText;
     QStringList lastDropPaths;
 
@@ -102,22 +102,6 @@ private:
     X3LibraryWindowKind m_kind;
     bool m_layingOut = false;
     int m_splitterGrab = -1;
-};
-
-} // namespace halvane
-
-namespace halvane {
-
-// The program library and the combination library.
-class Lib_PR : public X3LibraryWindow {
-    Q_OBJECT
-public:
-    Lib_PR();
-};
-class Lib_CB : public X3LibraryWindow {
-    Q_OBJECT
-public:
-    Lib_CB();
 };
 
 } // namespace halvane
