@@ -553,6 +553,8 @@ void X3RecordLibraryWindow::startDrag(QWidget* source, const QString& text) {
 }
 
 bool X3RecordLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The label keeps the mouse from the press on, so the move that follows drags it.
+    if (watched == labelBK && event->type() == QEvent::MouseButtonPress) return true;
     if (watched == labelBK && event->type() == QEvent::MouseMove &&
         (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
         startDrag(labelBK, labelBK->text());
