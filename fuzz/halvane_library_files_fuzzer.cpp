@@ -20,8 +20,8 @@ namespace {
 constexpr qsizetype kShapes[] = {164, 328, 136, 272, 22304, kX3AllDataImageLength};
 
 X3RecordLibraryWindow* libraryWindow(bool programs) {
-    if (programs) return forms().Lib_PR.get();
-    return forms().Lib_CB.get();
+    if (programs) return halvane::forms().Lib_PR.get();
+    return halvane::forms().Lib_CB.get();
 }
 
 } // namespace
@@ -65,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // this ending.
             QMimeData dropped;
             dropped.setUrls({QUrl::fromLocalFile(path)});
+            QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(window, &enter);
             QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &dropped, Qt::LeftButton, {});
             QCoreApplication::sendEvent(window, &drop);
         }
