@@ -30,11 +30,12 @@ namespace halvane {
 namespace {
 
 // The bank buttons and the file button sit in the bank panel beside "Exit", in twips.
-constexpr int kButtonLeft = 1080;
+constexpr int kButtonLeft = 1020;
 constexpr int kButtonTop = 300;
-constexpr int kButtonWidth = 330;
+constexpr int kButtonWidth = 225;
 constexpr int kButtonHeight = 270;
-constexpr int kButtonGap = 30;
+constexpr int kButtonGap = 15;
+constexpr int kFileButtonWidth = 420;
 // A press this near the source grid's left edge drags a source row.
 constexpr int kSourceDragZone = 300;
 
@@ -215,7 +216,7 @@ X3RecordLibraryWindow::X3RecordLibraryWindow(const X3RecordLibraryDescription& d
     BfCom->setFrameStyle(QFrame::Panel | QFrame::Raised);
     BfCom->setGeometry(
         twipsToPixels(kButtonLeft + int(description.bankTips.size()) * (kButtonWidth + kButtonGap)),
-        twipsToPixels(kButtonTop), twipsToPixels(2 * kButtonWidth), twipsToPixels(kButtonHeight));
+        twipsToPixels(kButtonTop), twipsToPixels(kFileButtonWidth), twipsToPixels(kButtonHeight));
     connect(BfCom, &X3ClickPanel::clicked, this, &X3RecordLibraryWindow::BfCom_Click);
 
     mnuF = new QMenu(QStringLiteral("&File"), this);
