@@ -176,6 +176,9 @@ struct X3LibraryState {
     // The last multi-row copy of each library.
     QList<QByteArray> ProgramMultiClipboard;
     QList<QByteArray> CombinationMultiClipboard;
+    // The genetics windows' best offspring, which "&Top Off-Spring" adds to the library.
+    QList<QByteArray> ProgramTopOffspring;
+    QList<QByteArray> CombinationTopOffspring;
 };
 
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,

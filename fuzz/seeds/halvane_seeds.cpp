@@ -181,6 +181,13 @@ int main(int argc, char** argv) {
     seeds.add("halvane_file_drop_fuzzer", bytes({4, 1, 5, 0}), programDump); // onto the program editor
     seeds.add("halvane_file_drop_fuzzer", bytes({5, 2, 5, 0}), combinationDump); // onto the combination editor
 
+    // Library files: programs or not, the place (0 library, 1 source grid, 2 background), the length
+    // shape (6 keeps the file), the record to send.
+    seeds.add("halvane_library_files_fuzzer", bytes({1, 0, 6, 1}), patternBytes(328, 21));
+    seeds.add("halvane_library_files_fuzzer", bytes({0, 2, 6, 0}), patternBytes(272, 22));
+    seeds.add("halvane_library_files_fuzzer", bytes({0, 1, 5, 7}), image);
+    seeds.add("halvane_library_files_fuzzer", bytes({1, 0, 4, 99}), patternBytes(500, 23));
+
     seeds.add("halvane_global_file_fuzzer", bytes({0}), globalDump);
     X3GlobalRecord tuned(MakeDefaultGlobal());
     tuned.setMasterTune(-37);

@@ -2,6 +2,10 @@
 
 #include "halvane/editors/StandInWindow.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QListWidget>
+
 // The library, genetics and song windows as the main window shows and hides them by mode. Until
 // they are built each is a stand-in; the song setup already puts the X3 into sequencer mode when
 // it activates.
@@ -34,14 +38,21 @@ public:
     void PasteToLib() {}
 };
 
-// Program and combination genetics.
+// Program and combination genetics. The libraries take a dropped kid from them: the offspring list
+// `Kids`, whose tag holds the number of the kid shown, and the kids' records `Mutants`.
 class SndMut : public X3StandInWindow {
 public:
     SndMut();
+    QListWidget* Kids;
+    QString KidsTag;
+    QList<QByteArray> Mutants;
 };
 class CmbMut : public X3StandInWindow {
 public:
     CmbMut();
+    QListWidget* Kids;
+    QString KidsTag;
+    QList<QByteArray> Mutants;
 };
 
 // The combination loader.

@@ -132,7 +132,7 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
     connect(File1, &X3FileList::listChanged, this, &X3LibraryWindow::FillFileNameList);
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { File1->setCurrentRow(row); });
     connect(Check4, &QCheckBox::toggled, this, [this](bool on) { setKeyPreview(on); });
-    connect(SSCommand1, &QPushButton::clicked, this, [this] { unloadForm(); });
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { hideForm(); });
     // The rename box takes letters; while it is open the keys play nothing.
     connect(editing, &X3LibraryEditing::renameBoxOpened, this, [this] { setKeyPreview(false); });
     connect(editing, &X3LibraryEditing::renameBoxClosed, this,
@@ -265,46 +265,5 @@ bool X3LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     return X3LibraryStandIn::eventFilter(watched, event);
 }
-
-} // namespace halvane
-
-namespace halvane {
-
-namespace {
-
-QListWidget* mainListIfLoaded(bool programs) {
-    if (!forms().AMAIN.isLoaded()) return nullptr;
-    return programs ? forms().AMAIN->ProgList : forms().AMAIN->CombList;
-}
-
-X3LibraryWindowKind programKind() {
-    auto& s = state();
-    X3LibraryWindowKind kind;
-    kind.grid = {164, 10, 0, QStringLiteral("  Program")};
-    kind.filePattern = QStringLiteral("*.npl");
-    kind.listFileName = QStringLiteral("pr_lib.ini");
-    kind.remembered = &s.ProgramLibraryFileList;
-    kind.lists = {&s.ProgramLibraryContents, &s.ProgramClipboard, &s.ProgramMultiClipboard};
-    kind.bankLink = {&s.programBanks, &s.CurrentProgramBank, [] { return mainListIfLoaded(true); }};
-    return kind;
-}
-
-X3LibraryWindowKind combinationKind() {
-    auto& s = state();
-    X3LibraryWindowKind kind;
-    kind.grid = {136, 10, 0, QStringLiteral("  Combination")};
-    kind.filePattern = QStringLiteral("*.ncl");
-    kind.listFileName = QStringLiteral("cb_lib.ini");
-    kind.remembered = &s.CombinationLibraryFileList;
-    kind.lists = {&s.CombinationLibraryContents, &s.CombinationClipboard, &s.CombinationMultiClipboard};
-    kind.bankLink = {&s.combinationBanks, &s.CurrentCombinationBank, [] { return mainListIfLoaded(false); }};
-    return kind;
-}
-
-} // namespace
-
-Lib_PR::Lib_PR() : X3LibraryWindow(X3WindowEntry::Lib_PR, QStringLiteral("Program Library"), programKind()) {}
-Lib_CB::Lib_CB()
-    : X3LibraryWindow(X3WindowEntry::Lib_CB, QStringLiteral("Combination Library"), combinationKind()) {}
 
 } // namespace halvane

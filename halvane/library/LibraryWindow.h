@@ -52,23 +52,24 @@ public:
     void onLoad() override;
     void onUnload() override;
 
-    X3LibraryGrid* GridX;
-    X3LibraryGrid* GridY;
-    X3LibraryEditing* editing;
+    // Null until the constructor makes them: the window already sees events while it is built.
+    X3LibraryGrid* GridX = nullptr;
+    X3LibraryGrid* GridY = nullptr;
+    X3LibraryEditing* editing = nullptr;
 
-    QFrame* FilePanel;
-    X3DriveList* Drive1;
-    X3FolderList* Dir1;
-    QLabel* MoveBar;
-    X3NameList* List1;
-    X3FileList* File1;
-    QFrame* BkPanel;
-    QCheckBox* Check4;
-    QPushButton* SSCommand1;
-    QLabel* labelPL;
-    QLabel* labelBK;
-    QAction* mnuSF;
-    QTimer* Timer1;
+    QFrame* FilePanel = nullptr;
+    X3DriveList* Drive1 = nullptr;
+    X3FolderList* Dir1 = nullptr;
+    QLabel* MoveBar = nullptr;
+    X3NameList* List1 = nullptr;
+    X3FileList* File1 = nullptr;
+    QFrame* BkPanel = nullptr;
+    QCheckBox* Check4 = nullptr;
+    QPushButton* SSCommand1 = nullptr;
+    QLabel* labelPL = nullptr;
+    QLabel* labelBK = nullptr;
+    QAction* mnuSF = nullptr;
+    QTimer* Timer1 = nullptr;
 
     bool FilePanelShown = false;
 
@@ -80,8 +81,8 @@ public:
     void Timer1_Timer();
     // What a control or files dropped on the grids hand to the window; the library's own loading
     // decides what to take. Until then the window keeps what came last.
-    void GridX_DragDrop(const QString& sourceText, const QStringList& paths);
-    void GridY_DragDrop(const QString& sourceText, const QStringList& paths);
+    virtual void GridX_DragDrop(const QString& sourceText, const QStringList& paths);
+    virtual void GridY_DragDrop(const QString& sourceText, const QStringList& paths);
     QString lastDropText;
     QStringList lastDropPaths;
 
@@ -102,22 +103,6 @@ private:
     X3LibraryWindowKind m_kind;
     bool m_layingOut = false;
     int m_splitterGrab = -1;
-};
-
-} // namespace halvane
-
-namespace halvane {
-
-// The program library and the combination library.
-class Lib_PR : public X3LibraryWindow {
-    Q_OBJECT
-public:
-    Lib_PR();
-};
-class Lib_CB : public X3LibraryWindow {
-    Q_OBJECT
-public:
-    Lib_CB();
 };
 
 } // namespace halvane

@@ -88,6 +88,9 @@ void X3CloseMainWindow() {
     unloadIfLoaded(all.DrmCal);
     unloadIfLoaded(all.MIDI_IOI);
     unloadIfLoaded(all.Lib_FX);
+    // A changed library is offered for saving before it goes.
+    if (all.Lib_PR.isLoaded()) all.Lib_PR->askToSaveBeforeEnd();
+    if (all.Lib_CB.isLoaded()) all.Lib_CB->askToSaveBeforeEnd();
     unloadIfLoaded(all.Lib_PR);
     unloadIfLoaded(all.Lib_CB);
     unloadIfLoaded(all.AOrg);

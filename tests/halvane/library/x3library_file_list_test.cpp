@@ -95,9 +95,11 @@ TEST_F(X3FileListTest, LoadDropsAMissingOrShortFileAndHandsAnotherToItsLibrary) 
     const QString gone = folder(QStringLiteral("gone.npl"));
     const QString short79 = makeFile(QStringLiteral("short.npl"), 79);
     const QString ok80 = makeFile(QStringLiteral("ok.npl"), 80);
-    state().ProgramLibraryFileList = {gone, short79, ok80};
+    const QString one = makeFile(QStringLiteral("one.npl"), 164);
+    forms().Lib_PR.get(); // the library reads its list file as it loads
+    state().ProgramLibraryFileList = {gone, short79, ok80, one};
     halvane::FileL* window = showFileList(QStringLiteral("PRG"));
-    ASSERT_EQ(rows(window->List1), (QStringList{gone, short79, ok80}));
+    ASSERT_EQ(rows(window->List1), (QStringList{gone, short79, ok80, one}));
     EXPECT_FALSE(window->cmdLoad->isEnabled());
 
     const struct {
@@ -105,9 +107,10 @@ TEST_F(X3FileListTest, LoadDropsAMissingOrShortFileAndHandsAnotherToItsLibrary) 
         QString message; // empty: loaded without a word
         QStringList left;
     } cases[] = {
-        {gone, QStringLiteral("Can't Find\r\n") + gone, {short79, ok80}},
-        {short79, QStringLiteral("Can't Find\r\n") + short79, {ok80}},
-        {ok80, QString(), {ok80}},
+        {gone, QStringLiteral("Can't Find\r\n") + gone, {short79, ok80, one}},
+        {short79, QStringLiteral("Can't Find\r\n") + short79, {ok80, one}},
+        // Long enough to hand over; the library itself refuses it and keeps its entry.
+        {ok80, QStringLiteral("No Programs Loaded!"), {ok80, one}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -120,18 +123,27 @@ TEST_F(X3FileListTest, LoadDropsAMissingOrShortFileAndHandsAnotherToItsLibrary) 
         EXPECT_EQ(rows(window->List1), c.left);
         EXPECT_FALSE(window->cmdLoad->isEnabled());
     }
-    EXPECT_EQ(forms().Lib_PR->LibraryFilePath, ok80);
+    EXPECT_TRUE(forms().Lib_PR->LibraryFilePath.isEmpty());
+    messages.requests.clear();
+    clickRow(window->List1, 1);
+    QTest::mouseClick(window->cmdLoad, Qt::LeftButton);
+    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_EQ(forms().Lib_PR->LibraryFilePath, one);
+    EXPECT_EQ(state().ProgramLibraryContents.size(), 1);
     EXPECT_TRUE(forms().Lib_CB->LibraryFilePath.isEmpty());
 }
 
 TEST_F(X3FileListTest, EachKindLoadsIntoItsOwnLibrary) {
     const QString file = makeFile(QStringLiteral("lib.any"), 109);
-    state().CombinationLibraryFileList = {file};
+    const QString combinations = makeFile(QStringLiteral("two.ncl"), 272);
+    forms().Lib_PR.get();
+    forms().Lib_CB.get();
+    state().CombinationLibraryFileList = {combinations};
     QTest::mouseClick(showFileList(QStringLiteral("CMB"))->cmdLoad, Qt::LeftButton); // nothing chosen
     EXPECT_TRUE(forms().Lib_CB->LibraryFilePath.isEmpty());
     clickRow(forms().FileL->List1, 0);
     QTest::mouseClick(forms().FileL->cmdLoad, Qt::LeftButton);
-    EXPECT_EQ(forms().Lib_CB->LibraryFilePath, file);
+    EXPECT_EQ(forms().Lib_CB->LibraryFilePath, combinations);
 
     state().X3EffectLibraryFileList = {file};
     forms().FileL->hideForm();
@@ -164,6 +176,7 @@ TEST_F(X3FileListTest, AllDataFilesLoadOnlyAtTheirExactLength) {
 }
 
 TEST_F(X3FileListTest, DeleteDropsTheChosenEntryAndChoosesTheOneThatMovesUp) {
+    forms().Lib_PR.get();
     state().ProgramLibraryFileList = {"/x/1.npl", "/x/2.npl", "/x/3.npl"};
     halvane::FileL* window = showFileList(QStringLiteral("PRG"));
 

@@ -1,0 +1,481 @@
+#include "halvane/library/RecordLibraryWindows.h"
+#include "halvane/main/WriteDialog.h"
+#include "halvane/main/x3edit_fixture.h"
+#include "support/common/HeadlessWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using halvane::X3LibraryGrid;
+using halvane::X3RecordLibraryWindow;
+using namespace x3edit;
+using testsupport::runLater;
+
+// The program and combination libraries, opened from the main window's librarian button in their
+// mode, over the simulated X3's banks; library files live in a temporary folder.
+class X3RecordLibraryTest : public X3EditTest {
+protected:
+    X3RecordLibraryWindow* open(bool programs) {
+        (programs ? window->tbarPrograms : window->tbarCombis)->trigger();
+        window->SSCommand1_Click(0);
+        X3RecordLibraryWindow* library =
+            programs ? static_cast<X3RecordLibraryWindow*>(forms().Lib_PR.get()) : forms().Lib_CB.get();
+        EXPECT_TRUE(library->isVisible());
+        testsupport::processPendingEvents();
+        x3->clearReceived();
+        return library;
+    }
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    QString writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    static QByteArray readFile(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    // Records of the X3's bank A renamed "name 0", "name 1", ...
+    QList<QByteArray> records(bool programs, int count, const QByteArray& name) const {
+        QList<QByteArray> list;
+        for (int i = 0; i < count; ++i)
+            list.append(renamed(programs ? x3->programs[0][i] : x3->combinations[0][i],
+                                name + " " + QByteArray::number(i)));
+        return list;
+    }
+    static QStringList names(const X3LibraryGrid* grid) {
+        QStringList shown;
+        for (int row = 1; row < grid->rowCount(); ++row)
+            shown.append(grid->cellText(row, 1).trimmed());
+        return shown;
+    }
+    static QStringList namesOf(const QList<QByteArray>& list) {
+        QStringList shown;
+        for (const QByteArray& record : list)
+            shown.append(QString::fromLatin1(record.left(10)).trimmed());
+        return shown;
+    }
+    static void clickCell(X3LibraryGrid* grid, int row, int column) {
+        grid->scrollToItem(grid->item(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, column)).center());
+    }
+    // A control or files dropped on `target` as the desktop or another control delivers them.
+    static void drop(QWidget* target, QMimeData* data) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &dropped);
+        delete data;
+    }
+    static QMimeData* textData(const QString& text) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+    static QMimeData* fileData(const QString& file) {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(file)});
+        return data;
+    }
+    QList<QByteArray>& library(bool programs) {
+        return programs ? state().ProgramLibraryContents : state().CombinationLibraryContents;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(X3RecordLibraryTest, LoadLibraryTakesAFileByItsLengthAlone) {
+    const QByteArray programs = records(true, 100, "P").join();
+    const QByteArray combinations = records(false, 100, "C").join();
+    const struct {
+        bool programs;
+        qsizetype length;
+        int loaded; // -1: refused
+    } cases[] = {
+        {true, 328, 2},    {true, 0, -1},      {true, 165, -1}, {true, 22304, 136},
+        {false, 272, 2},   {false, 164, -1},   {false, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.programs ? "programs " : "combinations ") << c.length);
+        X3RecordLibraryWindow* lib = open(c.programs);
+        const QList<QByteArray> before = records(c.programs, 1, "Kept");
+        library(c.programs) = before;
+        lib->mnuNew->trigger();
+        library(c.programs) = before;
+        lib->editing->refillLibrary();
+        const QByteArray source = c.programs ? programs : combinations;
+        const QString file = writeFile(QStringLiteral("lib%1.bin").arg(c.length),
+                                       source.repeated(2).left(c.length));
+        messages.requests.clear();
+        files.queueChoice(file);
+        lib->mnuLoad->trigger();
+
+        const forms::FileDialogRequest& asked = files.requests.back();
+        EXPECT_EQ(asked.title, c.programs ? "Load Program Library" : "Load Combination Library");
+        EXPECT_EQ(asked.defaultExt, c.programs ? "npl" : "ncl");
+        if (c.loaded < 0) {
+            EXPECT_EQ(messages.texts(), QStringList{c.programs ? "No Programs Loaded!" : "No Combinations Loaded!"});
+            EXPECT_EQ(library(c.programs), before);
+            EXPECT_EQ(lib->windowTitle(), c.programs ? "Program Library" : "Combination Library");
+            EXPECT_TRUE(lib->LibraryFilePath.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(messages.requests.empty());
+        const qsizetype size = c.programs ? 164 : 136;
+        ASSERT_EQ(library(c.programs).size(), c.loaded);
+        for (int i = 0; i < c.loaded; ++i)
+            ASSERT_EQ(library(c.programs)[i], source.repeated(2).mid(i * size, size)) << i;
+        EXPECT_EQ(lib->GridX->rowCount(), c.loaded + 1);
+        EXPECT_EQ(lib->GridX->cellText(c.loaded, 0), QString::number(c.loaded - 1));
+        EXPECT_EQ(lib->windowTitle(), (c.programs ? "Program Library - " : "Combination Library - ") + file);
+        EXPECT_EQ(lib->LibraryFilePath, file);
+        EXPECT_EQ((c.programs ? state().ProgramLibraryFileList : state().CombinationLibraryFileList).first(), file);
+    }
+}
+
+TEST_F(X3RecordLibraryTest, AnAllDataFileGivesBanksAAndBAndSaveThenAsksForANewName) {
+    halvane::HalvaneState& s = state();
+    const QByteArray image = halvane::X3BuildAllDataImage(s.programBanks, s.combinationBanks, s.drumEntries,
+                                                          s.X3CurrentGlobal);
+    const QString file = writeFile(QStringLiteral("all._x3"), image);
+    for (bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        X3RecordLibraryWindow* lib = open(programs);
+        files.queueChoice(file);
+        lib->mnuLoad->trigger();
+        ASSERT_EQ(library(programs).size(), 200);
+        halvane::X3RecordBanks& banks =
+            programs ? static_cast<halvane::X3RecordBanks&>(s.programBanks) : s.combinationBanks;
+        EXPECT_EQ(library(programs).join(), banks.bankBytes(0) + banks.bankBytes(1));
+        EXPECT_EQ(library(programs).first(), image.mid(programs ? 0 : 32800, programs ? 164 : 136));
+
+        const size_t dialogs = files.requests.size();
+        files.queueCancel();
+        lib->mnuSave->trigger();
+        ASSERT_EQ(files.requests.size(), dialogs + 1) << "an all-data file is never saved over";
+        EXPECT_EQ(files.requests.back().kind, forms::FileDialogRequest::Save);
+        EXPECT_EQ(files.requests.back().title, programs ? "Save Program Library" : "Save Combination Library");
+        EXPECT_EQ(files.requests.back().filter,
+                  programs ? " Program Library (*.npl)|*.npl|" : " Combination Library (*.ncl)|*.ncl|");
+        EXPECT_EQ(readFile(file), image);
+    }
+}
+
+TEST_F(X3RecordLibraryTest, SavingWritesTheRecordsAsHeld) {
+    X3RecordLibraryWindow* lib = open(true);
+    const QString empty = path(QStringLiteral("empty.npl"));
+    files.queueChoice(empty);
+    lib->mnuSaveAs->trigger();
+    EXPECT_EQ(readFile(empty), QByteArray()) << "an empty library is an empty file";
+    EXPECT_EQ(lib->statusBar()->currentMessage(), QStringLiteral(" Saved: ") + empty);
+
+    const QList<QByteArray> three = records(true, 3, "Three");
+    state().ProgramLibraryContents = three;
+    const QString outputs = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-output");
+    QDir().mkpath(outputs);
+    const QString kept = outputs + QStringLiteral("/three-programs.npl");
+    QFile::remove(kept);
+    files.queueChoice(kept);
+    lib->mnuSaveAs->trigger();
+    const QByteArray written = readFile(kept);
+    EXPECT_EQ(written.size(), 492);
+    EXPECT_EQ(written, three.join());
+    EXPECT_EQ(lib->windowTitle(), QStringLiteral("Program Library - ") + kept);
+    EXPECT_EQ(lib->LibraryChanged(), 0);
+
+    // A name of another kind saves nothing and asks again.
+    const size_t dialogs = files.requests.size();
+    files.queueChoice(path(QStringLiteral("x.txt")));
+    files.queueCancel();
+    lib->mnuSaveAs->trigger();
+    EXPECT_EQ(files.requests.size(), dialogs + 2);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.txt"))));
+
+    // A write that fails keeps the old file and the caption, and says so.
+    const QString longName = path(QString(250, QLatin1Char('k')) + QStringLiteral(".npl"));
+    writeFile(QFileInfo(longName).fileName(), "previous content");
+    lib->setWindowTitle(QStringLiteral("Program Library - ") + kept);
+    lib->LibraryChanged() = 1;
+    messages.requests.clear();
+    files.queueChoice(longName);
+    lib->mnuSaveAs->trigger();
+    EXPECT_EQ(readFile(longName), "previous content");
+    EXPECT_EQ(messages.texts(), QStringList{longName + QStringLiteral("\r\nFile could not be written!")});
+    EXPECT_EQ(lib->windowTitle(), QStringLiteral("Program Library - ") + kept);
+    EXPECT_EQ(lib->LibraryChanged(), 1);
+}
+
+TEST_F(X3RecordLibraryTest, SendPutsTheRecordInTheEditBufferWithTheEditorHidden) {
+    const QByteArray program = records(true, 1, "Sent").first();
+    const QByteArray combination = records(false, 1, "Sent").first();
+    state().ProgramLibraryContents = {program};
+    state().CombinationLibraryContents = {combination};
+
+    X3RecordLibraryWindow* programs = open(true);
+    ASSERT_FALSE(forms().Prg.isLoaded() && forms().Prg->isVisible());
+    clickCell(programs->GridX, 1, 1);
+    testsupport::drainEvents();
+    EXPECT_TRUE(sysexSent().isEmpty()) << "the name column sends nothing";
+    clickCell(programs->GridX, 1, 2);
+    testsupport::drainEvents();
+    const QList<QByteArray> programMessages = sysexSent();
+    ASSERT_EQ(programMessages.size(), 2);
+    EXPECT_EQ(programMessages[0], programDump(program));
+    EXPECT_EQ(programMessages[0].size(), 194);
+    EXPECT_EQ(programMessages[1], modeChange(3));
+    EXPECT_EQ(state().X3CurrentProgram, program);
+    EXPECT_EQ(x3->editProgram, program);
+
+    X3RecordLibraryWindow* combinations = open(false);
+    clickCell(combinations->GridX, 1, 2);
+    testsupport::drainEvents();
+    const QList<QByteArray> combinationMessages = sysexSent();
+    ASSERT_EQ(combinationMessages.size(), 1) << "no mode change";
+    EXPECT_EQ(combinationMessages[0], combinationDump(combination));
+    EXPECT_EQ(combinationMessages[0].size(), 162);
+    EXPECT_EQ(state().X3CurrentCombination, combination);
+
+    // The source grid sends its own records.
+    x3->clearReceived();
+    clickCell(combinations->GridY, 4, 2);
+    testsupport::drainEvents();
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{combinationDump(x3->combinations[0][3])});
+}
+
+TEST_F(X3RecordLibraryTest, ForeignRecordsLoadedByLengthAreSentAndShownSafely) {
+    // 164 combinations' bytes read as 136 programs: every byte lands somewhere a table index is read.
+    QByteArray bytes;
+    for (int i = 0; i < 22304; ++i)
+        bytes.append(char((i * 37 + 11) & 0xFF));
+    const QString file = writeFile(QStringLiteral("combis.npl"), bytes);
+    X3RecordLibraryWindow* lib = open(true);
+    lib->Load_Lib_Files(file);
+    ASSERT_EQ(state().ProgramLibraryContents.size(), 136);
+    for (int row : {1, 68, 136}) {
+        x3->clearReceived();
+        clickCell(lib->GridX, row, 2);
+        testsupport::drainEvents();
+        const QList<QByteArray> messages = sysexSent();
+        ASSERT_EQ(messages.size(), 2) << row;
+        EXPECT_EQ(messages[0], halvane::X3PackProgramDump(bytes.mid((row - 1) * 164, 164), 0)) << row;
+        EXPECT_EQ(state().X3CurrentProgram, bytes.mid((row - 1) * 164, 164));
+    }
+}
+
+TEST_F(X3RecordLibraryTest, WriteColumnOpensTheWriteWindowAndTheBankShowsTheWrittenProgram) {
+    const QByteArray program = records(true, 1, "Written").first();
+    state().ProgramLibraryContents = {program};
+    X3RecordLibraryWindow* lib = open(true);
+    ASSERT_EQ(lib->SourceIndex(), 0);
+    bool opened = false;
+    runLater([&] {
+        ASSERT_TRUE(forms().writec.isLoaded());
+        opened = true;
+        halvane::writec& dialog = *forms().writec.get();
+        dialog.SSBnk[0]->click();
+        dialog.Combo1->setCurrentRow(7);
+        dialog.Command2->click();
+    });
+    clickCell(lib->GridX, 1, 3);
+    EXPECT_TRUE(opened);
+    testsupport::drainEvents();
+    EXPECT_EQ(lib->GridY->cellText(8, 1), QStringLiteral("Written 0 "));
+    EXPECT_EQ(lib->editing->SourceList[7].left(10), QByteArray("Written 0 "));
+}
+
+TEST_F(X3RecordLibraryTest, BankButtonsFillTheSourceGridAndItsLabel) {
+    X3RecordLibraryWindow* programs = open(true);
+    EXPECT_EQ(programs->labelBK->text(), QStringLiteral("Programs Bank A:")) << "bank A at load";
+    QTest::mouseClick(programs->BnCom[4], Qt::LeftButton);
+    EXPECT_EQ(programs->labelBK->text(), QStringLiteral("Programs Bank GM:"));
+    EXPECT_EQ(programs->GridY->rowCount(), 137);
+    EXPECT_EQ(programs->GridY->cellText(1, 0), QStringLiteral("0")) << "GM rows count from 0";
+    EXPECT_EQ(programs->GridY->cellText(136, 1), QString::fromLatin1(x3->programs[4][135].left(10)));
+    EXPECT_EQ(programs->SourceIndex(), 4);
+
+    X3RecordLibraryWindow* combinations = open(false);
+    QTest::mouseClick(combinations->BnCom[1], Qt::LeftButton);
+    EXPECT_EQ(combinations->labelBK->text(), QStringLiteral("Combination Bank B:"));
+    EXPECT_EQ(combinations->GridY->cellText(100, 1), QString::fromLatin1(x3->combinations[1][99].left(10)));
+    EXPECT_EQ(combinations->BnCom.size(), 4u);
+}
+
+TEST_F(X3RecordLibraryTest, DroppedControlsAddRecordsByTheirText) {
+    X3RecordLibraryWindow* lib = open(true);
+    state().ProgramLibraryContents = records(true, 3, "Lib");
+    lib->editing->refillLibrary();
+    const QList<QByteArray> source = records(true, 4, "Src");
+    lib->editing->showSource(0, source);
+    lib->GridX->setCurrentCell(2, 1);
+
+    drop(lib->GridX->viewport(), textData(lib->labelBK->text()));
+    EXPECT_EQ(namesOf(state().ProgramLibraryContents),
+              (QStringList{"Lib 0", "Src 0", "Src 1", "Src 2", "Src 3", "Lib 1", "Lib 2"}));
+    EXPECT_EQ(names(lib->GridX), namesOf(state().ProgramLibraryContents));
+    EXPECT_EQ(lib->LibraryChanged(), 1);
+
+    // A source row dragged by its number.
+    lib->GridY->setCurrentCell(3, 0);
+    lib->GridX->setCurrentCell(1, 1);
+    drop(lib->GridX->viewport(), textData(lib->GridY->cellText(3, 0)));
+    EXPECT_EQ(state().ProgramLibraryContents.first(), source[2]);
+
+    // A kid of the genetics window: only a selected one.
+    halvane::SndMut* genetics = forms().SndMut.get();
+    genetics->Kids->addItems({QStringLiteral("Kid 0"), QStringLiteral("Kid 1")});
+    genetics->KidsTag = QStringLiteral("1");
+    genetics->Mutants = records(true, 2, "Mutant");
+    const qsizetype before = state().ProgramLibraryContents.size();
+    drop(lib->GridX->viewport(), textData(QString()));
+    EXPECT_EQ(state().ProgramLibraryContents.size(), before) << "no kid selected: nothing added";
+    genetics->Kids->setCurrentRow(0);
+    lib->GridX->setCurrentCell(1, 1);
+    drop(lib->GridX->viewport(), textData(QStringLiteral("Kid 0")));
+    ASSERT_EQ(state().ProgramLibraryContents.size(), before + 1);
+    EXPECT_EQ(state().ProgramLibraryContents.first(), genetics->Mutants[1]) << "the kid the tag names";
+}
+
+TEST_F(X3RecordLibraryTest, FilesDroppedOnTheCombinationBackgroundLoadByTheirEnding) {
+    const QByteArray two = records(false, 2, "Drop").join();
+    const QString ending05w = writeFile(QStringLiteral("two.05W"), two);
+    const QString ncl = writeFile(QStringLiteral("two.ncl"), two);
+    X3RecordLibraryWindow* lib = open(false);
+
+    drop(lib, fileData(ncl));
+    EXPECT_TRUE(state().CombinationLibraryContents.isEmpty()) << ".ncl on the background is ignored";
+    drop(lib, fileData(ending05w));
+    EXPECT_EQ(namesOf(state().CombinationLibraryContents), (QStringList{"Drop 0", "Drop 1"}));
+    EXPECT_EQ(lib->windowTitle(), QStringLiteral("Combination Library - ") + ending05w);
+
+    lib->mnuNew->trigger();
+    drop(lib->GridX->viewport(), fileData(ncl));
+    EXPECT_EQ(state().CombinationLibraryContents.size(), 2) << "the library grid takes any library file";
+
+    X3RecordLibraryWindow* programs = open(true);
+    drop(programs, fileData(writeFile(QStringLiteral("p.05w"), records(true, 2, "P").join())));
+    EXPECT_TRUE(state().ProgramLibraryContents.isEmpty()) << "the program library's background takes nothing";
+}
+
+TEST_F(X3RecordLibraryTest, AChangedLibraryAsksBeforeItIsReplacedAndOkSavesFirst) {
+    const QString first = writeFile(QStringLiteral("first.npl"), records(true, 2, "First").join());
+    const QString second = writeFile(QStringLiteral("second.npl"), records(true, 3, "Second").join());
+    X3RecordLibraryWindow* lib = open(true);
+    lib->Load_Lib_Files(first);
+    ASSERT_EQ(lib->LibraryChanged(), 0);
+    drop(lib->GridX->viewport(), textData(lib->labelBK->text())); // bank A joins the library
+    ASSERT_EQ(lib->LibraryChanged(), 1);
+
+    messages.requests.clear();
+    messages.queueAnswer(forms::Answer::Ok);
+    drop(lib->GridX->viewport(), fileData(second));
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].title, QStringLiteral("Program Library"));
+    EXPECT_EQ(messages.requests[0].text, QStringLiteral("Save? Program Library - ") + first);
+    EXPECT_EQ(readFile(first).size(), 102 * 164) << "saved before it was replaced";
+    EXPECT_EQ(state().ProgramLibraryContents.size(), 3);
+    EXPECT_EQ(lib->LibraryChanged(), 0);
+
+    // "X3 File List" asks with a line break and opens the file list of the kind.
+    lib->LibraryChanged() = 1;
+    messages.requests.clear();
+    messages.queueAnswer(forms::Answer::Cancel);
+    lib->mnuFileList->trigger();
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text, QStringLiteral("Save? \r\nProgram Library - ") + second);
+    EXPECT_EQ(forms().FileL->Tag, QStringLiteral("PRG"));
+    EXPECT_EQ(readFile(second).size(), 3 * 164) << "Cancel saves nothing";
+}
+
+TEST_F(X3RecordLibraryTest, TheFilePanelLoadsTheChosenNameAndRefusedFilesLeaveThePath) {
+    const QString good = writeFile(QStringLiteral("good.npl"), records(true, 2, "Good").join());
+    writeFile(QStringLiteral("odd.npl"), QByteArray(100, 'x'));
+    writeHomeFile(QStringLiteral("pr_lib.ini"), folder.path().toLatin1() + "\r\n");
+    X3RecordLibraryWindow* lib = open(true);
+    ASSERT_EQ(lib->List1->count(), 2);
+    auto choose = [&](int row) {
+        QTest::mouseClick(lib->List1->viewport(), Qt::LeftButton, {},
+                          lib->List1->visualItemRect(lib->List1->item(row)).center());
+    };
+    choose(0);
+    EXPECT_EQ(lib->LibraryFilePath, good);
+    EXPECT_EQ(state().ProgramLibraryContents.size(), 2);
+    EXPECT_TRUE(lib->statusBar()->currentMessage().endsWith(QStringLiteral("  Size: 328 bytes")));
+    messages.requests.clear();
+    choose(1);
+    EXPECT_EQ(messages.texts(), QStringList{"No Programs Loaded!"});
+    EXPECT_EQ(lib->LibraryFilePath, good) << "a refused file is not the library's file";
+    EXPECT_EQ(lib->windowTitle(), QStringLiteral("Program Library - ") + good);
+
+    // The chosen name dragged onto the source grid shows the library's file there.
+    choose(0);
+    drop(lib->GridY->viewport(), textData(QStringLiteral("good")));
+    EXPECT_EQ(lib->labelBK->text(), QStringLiteral("Programs From File:"));
+    EXPECT_EQ(lib->labelBK->toolTip(), good);
+    EXPECT_EQ(names(lib->GridY), (QStringList{"Good 0", "Good 1"}));
+    EXPECT_EQ(lib->SourceIndex(), 4);
+
+    lib->unloadForm();
+    EXPECT_EQ(readHomeFile(QStringLiteral("pr_lib.ini")), QDir::cleanPath(folder.path()).toLatin1() + "\r\n");
+}
+
+TEST_F(X3RecordLibraryTest, CloseBoxHidesWhileActiveAndProgramEndAsksForAChangedLibrary) {
+    X3RecordLibraryWindow* lib = open(true);
+    ASSERT_EQ(lib->WindowActive, 1);
+    lib->close();
+    EXPECT_TRUE(forms().Lib_PR.isLoaded());
+    EXPECT_FALSE(lib->isVisible());
+    EXPECT_EQ(lib->WindowActive, 0);
+
+    state().ProgramLibraryContents = records(true, 1, "Unsaved");
+    lib->LibraryChanged() = 1;
+    messages.requests.clear();
+    messages.queueAnswer(forms::Answer::Cancel);
+    window->close();
+    ASSERT_FALSE(messages.requests.empty());
+    EXPECT_EQ(messages.requests[0].text, QStringLiteral("Save? Program Library"));
+}
+
+TEST_F(X3RecordLibraryTest, TopOffspringIsOfferedOnlyWhenThereIsSome) {
+    X3RecordLibraryWindow* lib = open(true);
+    emit lib->mnuF->aboutToShow();
+    EXPECT_FALSE(lib->mnuTop->isEnabled());
+    state().ProgramTopOffspring = records(true, 2, "Top");
+    emit lib->mnuF->aboutToShow();
+    ASSERT_TRUE(lib->mnuTop->isEnabled());
+    lib->mnuTop->trigger();
+    EXPECT_EQ(names(lib->GridX), (QStringList{"Top 0", "Top 1"}));
+    EXPECT_EQ(lib->LibraryChanged(), 1);
+}
+
+TEST_F(X3RecordLibraryTest, Screenshots) {
+    const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-screenshots");
+    QDir().mkpath(shots);
+    state().ProgramLibraryContents = records(true, 12, "Program");
+    state().CombinationLibraryContents = records(false, 12, "Combi");
+    for (bool programs : {true, false}) {
+        X3RecordLibraryWindow* lib = open(programs);
+        lib->editing->refillLibrary();
+        testsupport::processPendingEvents();
+        EXPECT_TRUE(lib->grab().save(shots + (programs ? "/lib_pr.png" : "/lib_cb.png")));
+    }
+}
+
+} // namespace
