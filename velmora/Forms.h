@@ -22,9 +22,11 @@
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/midi/PortHostWindow.h"
+#include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorWindow.h"
 #include "velmora/patch/PatchStandIns.h"
+#include "velmora/patch/VectorSynthesisWindow.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/play/ControllerMixerWindow.h"
 #include "velmora/play/ControllerWindow.h"
@@ -80,6 +82,8 @@ struct VelmoraForms {
     forms::FormSlot<velmora::env> env;   // the amplitude envelope window
     forms::FormSlot<velmora::enva> enva; // the Envelope 1 window
     forms::FormSlot<velmora::vec> vec;     // "VECTOR SYNTHESIS"
+    forms::FormSlot<velmora::cxvac> cxvac; // "A-C Mix"
+    forms::FormSlot<velmora::cxvbd> cxvbd; // "B-D Mix"
 };
 
 VelmoraForms& forms();
