@@ -10,13 +10,19 @@ namespace {
 constexpr int StepTwips = 10;
 
 // Nearest integer with a half to the even neighbour (the default rounding mode).
-int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
-bool endPointHasLevel(EnvelopeKind kind) { return kind == EnvelopeKind::Envelope1; }
+bool endPointHasLevel(EnvelopeKind kind) {
+    return kind == EnvelopeKind::Envelope1;
+}
 
 } // namespace
 
-int envelopeLevelCount(EnvelopeKind kind) { return endPointHasLevel(kind) ? 5 : 4; }
+int envelopeLevelCount(EnvelopeKind kind) {
+    return endPointHasLevel(kind) ? 5 : 4;
+}
 
 EnvelopePoints envelopePointsFromValues(EnvelopeKind kind, const EnvelopeValues& values) {
     EnvelopePoints points{};
@@ -26,7 +32,8 @@ EnvelopePoints envelopePointsFromValues(EnvelopeKind kind, const EnvelopeValues&
     points[2].x = points[1].x + StepTwips * values.times[1];
     points[3].x = points[2].x + StepTwips * values.times[2];
     points[4].x = points[3].x + EnvelopeSustainWidth + StepTwips * values.times[3];
-    for (int j = 0; j < 4; ++j) points[j].y = levelY(values.levels[j]);
+    for (int j = 0; j < 4; ++j)
+        points[j].y = levelY(values.levels[j]);
     points[4].y = endPointHasLevel(kind) ? levelY(values.levels[4]) : EnvelopeAxisY;
     return points;
 }
@@ -38,11 +45,17 @@ std::array<EnvelopeLine, 5> envelopeLines(const EnvelopePoints& p) {
             EnvelopeLine{sustainEnd, p[3].y, p[4].x, p[4].y}};
 }
 
-int envelopeLevelFromTop(int top) { return roundHalfEven((EnvelopeAxisY - top) / double(StepTwips)); }
+int envelopeLevelFromTop(int top) {
+    return roundHalfEven((EnvelopeAxisY - top) / double(StepTwips));
+}
 
-int envelopeTimeFromSpan(int span) { return roundHalfEven(span / double(StepTwips)); }
+int envelopeTimeFromSpan(int span) {
+    return roundHalfEven(span / double(StepTwips));
+}
 
-void EnvelopeGraphModel::placeFromValues() { points = envelopePointsFromValues(kind, values); }
+void EnvelopeGraphModel::placeFromValues() {
+    points = envelopePointsFromValues(kind, values);
+}
 
 void EnvelopeGraphModel::drag(int point, int x, int y) {
     if (point < 1 || point > 5) return;

@@ -12,8 +12,12 @@ constexpr int FirstColumnX = 100;
 constexpr int SustainWidth = 500;
 constexpr int HalfHeight = 635;
 
-int baseY(int lane) { return FrontBaseY - LaneStep * lane; }
-int columnX(int position, int lane) { return FirstColumnX + position + LaneStep * lane; }
+int baseY(int lane) {
+    return FrontBaseY - LaneStep * lane;
+}
+int columnX(int position, int lane) {
+    return FirstColumnX + position + LaneStep * lane;
+}
 
 // The point each column shows.
 constexpr std::array<int, Columns> ColumnPoint{0, 1, 2, 3, 3, 4};
@@ -36,9 +40,11 @@ VectorSegment diagonal(int position) {
 
 std::vector<VectorSegment> VectorDrawing::segments() const {
     std::vector<VectorSegment> all;
-    for (const auto& column : bars) all.insert(all.end(), column.begin(), column.end());
+    for (const auto& column : bars)
+        all.insert(all.end(), column.begin(), column.end());
     all.insert(all.end(), diagonals.begin(), diagonals.end());
-    for (const auto& step : contours) all.insert(all.end(), step.begin(), step.end());
+    for (const auto& step : contours)
+        all.insert(all.end(), step.begin(), step.end());
     all.insert(all.end(), acCross.begin(), acCross.end());
     all.insert(all.end(), bdCross.begin(), bdCross.end());
     all.insert(all.end(), baseLines.begin(), baseLines.end());
@@ -78,7 +84,8 @@ std::optional<VectorDrawing> vectorDrawing(const VectorEnvelope& vector, const s
     for (int j = 0; j + 1 < Columns; ++j)
         for (int k = 0; k < Lanes; ++k) {
             const VectorPen pen = k % 2 == 0 ? VectorPen::AcLane : VectorPen::BdLane;
-            drawing.contours[j][k] = {bars[j][k].x2, bars[j][k].y2, bars[j + 1][k].x2, bars[j + 1][k].y2, pen};
+            drawing.contours[j][k] = {bars[j][k].x2, bars[j][k].y2, bars[j + 1][k].x2, bars[j + 1][k].y2,
+                                      pen};
         }
     for (int j = 0; j < Columns; ++j) {
         drawing.acCross[j] = {bars[j][2].x2, bars[j][2].y2, bars[j][0].x2, bars[j][0].y2, VectorPen::AcCross};

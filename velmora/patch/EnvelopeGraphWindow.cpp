@@ -3,6 +3,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/patch/PatchSender.h"
+#include "velmora/patch/PatchWindowPlaces.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -18,19 +19,8 @@ namespace velmora {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-constexpr int pixels(int twips) { return twips / TwipsPerPixel; }
-QRect twipRect(int x, int y, int width, int height) {
-    return QRect(pixels(x), pixels(y), pixels(width), pixels(height));
-}
-
 constexpr int HandleWidth = 105;
 constexpr int HandleHeight = 75;
-
-void bringUp(forms::Form* window) {
-    window->showForm();
-    window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-}
 
 void setCaptionColour(QPushButton* button, const QColor& colour) {
     QPalette palette = button->palette();
@@ -58,7 +48,9 @@ int EnvelopeGraphPanel::handleAt(QPoint twips) const {
 void EnvelopeGraphPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    const auto at = [](int x, int y) { return QPointF(x / double(TwipsPerPixel), y / double(TwipsPerPixel)); };
+    const auto at = [](int x, int y) {
+        return QPointF(x / double(TwipsPerPixel), y / double(TwipsPerPixel));
+    };
     painter.setPen(Qt::white);
     painter.drawText(QRect(4, 2, width() - 8, 16), Qt::AlignLeft | Qt::AlignTop, caption);
     painter.setPen(QPen(Qt::cyan, 1));
@@ -66,9 +58,11 @@ void EnvelopeGraphPanel::paintEvent(QPaintEvent*) {
     painter.drawLine(at(EnvelopeStartX, 300), at(EnvelopeStartX, EnvelopeAxisY));
     const auto& graph = m_window.graphs[m_graph];
     painter.setPen(QPen(Qt::green, 2));
-    for (const EnvelopeLine& line : envelopeLines(graph.points)) painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
+    for (const EnvelopeLine& line : envelopeLines(graph.points))
+        painter.drawLine(at(line.x1, line.y1), at(line.x2, line.y2));
     for (const EnvelopePoint& point : graph.points)
-        painter.fillRect(QRectF(at(point.x, point.y), at(point.x + HandleWidth, point.y + HandleHeight)), Qt::blue);
+        painter.fillRect(QRectF(at(point.x, point.y), at(point.x + HandleWidth, point.y + HandleHeight)),
+                         Qt::blue);
 }
 
 void EnvelopeGraphPanel::mousePressEvent(QMouseEvent* event) {
@@ -99,17 +93,18 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
     setFont(bold);
 
     mnuOptions = menuBar()->addMenu("&Options");
-    mnuJoystick1 = mnuOptions->addAction("Joystick 1", this, [] { bringUp(forms().jsk.get()); });
+    mnuJoystick1 = mnuOptions->addAction("Joystick 1", this, [] { bringUpNormal(forms().jsk.get()); });
     mnuJoystick1->setShortcut(Qt::Key_F3);
-    mnuJoystick2 = mnuOptions->addAction("Joystick 2", this, [] { bringUp(forms().jsk2.get()); });
+    mnuJoystick2 = mnuOptions->addAction("Joystick 2", this, [] { bringUpNormal(forms().jsk2.get()); });
     mnuJoystick2->setShortcut(Qt::Key_F4);
     mnuOptions->addSeparator();
-    mnuSwitch = mnuOptions->addAction(amplitude ? "Switch to Envelope 1" : "Switch to Amplitude Env", this, [amplitude] {
-        if (amplitude)
-            bringUp(forms().enva.get());
-        else
-            bringUp(forms().env.get());
-    });
+    mnuSwitch = mnuOptions->addAction(amplitude ? "Switch to Envelope 1" : "Switch to Amplitude Env", this,
+                                      [amplitude] {
+                                          if (amplitude)
+                                              bringUpNormal(forms().enva.get());
+                                          else
+                                              bringUpNormal(forms().env.get());
+                                      });
     mnuOptions->addSeparator();
     mnuExit = mnuOptions->addAction("&Exit", this, [this] { cexClick(); });
 
@@ -138,7 +133,8 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
     const int panelWidth = panelPlace.width() * TwipsPerPixel;
     for (int g = 0; g < 4; ++g) {
         cw[g] = new QPushButton(QString("Wave %1").arg(g + 1), panel);
-        cw[g]->setGeometry(twipRect(90 + (g % 2) * (panelWidth / 2 - 45), 90 + (g / 2) * 330, panelWidth / 2 - 135, 300));
+        cw[g]->setGeometry(
+            twipRect(90 + (g % 2) * (panelWidth / 2 - 45), 90 + (g / 2) * 330, panelWidth / 2 - 135, 300));
         connect(cw[g], &QPushButton::clicked, this, [this, g] { cwClick(g); });
     }
     for (int i = 0; i < 4; ++i) {
@@ -166,7 +162,8 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
         connect(vl[i], &QScrollBar::valueChanged, this, [this, i] { vlChange(i); });
     }
     cex = new QPushButton("Done", central);
-    cex->setGeometry(twipRect(panelPlace.x() * TwipsPerPixel + 300, panelPlace.bottom() * TwipsPerPixel + 300, 1200, 375));
+    cex->setGeometry(
+        twipRect(panelPlace.x() * TwipsPerPixel + 300, panelPlace.bottom() * TwipsPerPixel + 300, 1200, 375));
     connect(cex, &QPushButton::clicked, this, [this] { cexClick(); });
 
     resize(pixels(amplitude ? 7650 : 8145), pixels(amplitude ? 6255 : 6270));
@@ -178,7 +175,8 @@ void EnvelopeGraph::onLoad() {
     if (m_kind == EnvelopeKind::Amplitude && state().WindowsMode == 0) {
         // Hiding the menu also takes its F3 and F4 away.
         mnuOptions->menuAction()->setVisible(false);
-        for (QAction* action : mnuOptions->actions()) action->setEnabled(false);
+        for (QAction* action : mnuOptions->actions())
+            action->setEnabled(false);
     }
 }
 
@@ -208,18 +206,23 @@ void EnvelopeGraph::storeTableValues(int oscillator, const EnvelopeValues& value
 
 EnvelopeValues EnvelopeGraph::sliderValues() const {
     EnvelopeValues values;
-    for (int i = 0; i < 4; ++i) values.times[i] = vt[i]->value();
-    for (int i = 0; i < envelopeLevelCount(m_kind); ++i) values.levels[i] = vl[i]->value();
+    for (int i = 0; i < 4; ++i)
+        values.times[i] = vt[i]->value();
+    for (int i = 0; i < envelopeLevelCount(m_kind); ++i)
+        values.levels[i] = vl[i]->value();
     return values;
 }
 
 void EnvelopeGraph::setSliders(const EnvelopeValues& values) {
-    for (int i = 0; i < 4; ++i) vt[i]->setValue(values.times[i]);
-    for (int i = 0; i < envelopeLevelCount(m_kind); ++i) vl[i]->setValue(values.levels[i]);
+    for (int i = 0; i < 4; ++i)
+        vt[i]->setValue(values.times[i]);
+    for (int i = 0; i < envelopeLevelCount(m_kind); ++i)
+        vl[i]->setValue(values.levels[i]);
 }
 
 void EnvelopeGraph::colourButtons(int blue) {
-    for (int g = 0; g < 4; ++g) setCaptionColour(cw[g], g == blue ? Qt::blue : Qt::black);
+    for (int g = 0; g < 4; ++g)
+        setCaptionColour(cw[g], g == blue ? Qt::blue : Qt::black);
 }
 
 void EnvelopeGraph::onActivate() {
@@ -249,16 +252,22 @@ void EnvelopeGraph::onActivate() {
     Suppressing = false;
 }
 
-bool EnvelopeGraph::onKeyPress(int) { return true; }
+bool EnvelopeGraph::onKeyPress(int) {
+    return true;
+}
 
 void EnvelopeGraph::PlaceHandlesFromSliders() {
     graphs[CurrentGraph].values = sliderValues();
     graphs[CurrentGraph].placeFromValues();
 }
 
-void EnvelopeGraph::DrawEnvelopeLines() { en1[CurrentGraph]->update(); }
+void EnvelopeGraph::DrawEnvelopeLines() {
+    en1[CurrentGraph]->update();
+}
 
-void EnvelopeGraph::StoreSlidersToArrays() { storeTableValues(CurrentGraph, sliderValues()); }
+void EnvelopeGraph::StoreSlidersToArrays() {
+    storeTableValues(CurrentGraph, sliderValues());
+}
 
 void EnvelopeGraph::LoadSlidersFromArrays() {
     colourButtons(CurrentGraph);

@@ -4,6 +4,7 @@
 #include "velmora/State.h"
 #include "velmora/data/PatchEntryLists.h"
 #include "velmora/patch/PatchSender.h"
+#include "velmora/patch/PatchWindowPlaces.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,12 +21,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-constexpr int pixels(int twips) { return twips / TwipsPerPixel; }
-QRect twipRect(int x, int y, int width, int height) {
-    return QRect(pixels(x), pixels(y), pixels(width), pixels(height));
-}
-
 constexpr int PointSelectParameter = 193;
 constexpr int TimeParameter = 194;
 constexpr int AcMixParameter = 195;
@@ -39,13 +34,20 @@ constexpr int RepeatInfinite = 127;
 
 QPen penFor(VectorPen pen) {
     switch (pen) {
-    case VectorPen::Bar: return QPen(Qt::white);
-    case VectorPen::Diagonal: return QPen(Qt::white, 1, Qt::DotLine);
-    case VectorPen::AcLane: return QPen(QColor(0, 0, 255));
-    case VectorPen::BdLane: return QPen(QColor(255, 128, 0));
-    case VectorPen::AcCross: return QPen(QColor(0, 255, 0));
-    case VectorPen::BdCross: return QPen(QColor(255, 0, 0));
-    case VectorPen::Base: return QPen(QColor(0, 128, 128));
+    case VectorPen::Bar:
+        return QPen(Qt::white);
+    case VectorPen::Diagonal:
+        return QPen(Qt::white, 1, Qt::DotLine);
+    case VectorPen::AcLane:
+        return QPen(QColor(0, 0, 255));
+    case VectorPen::BdLane:
+        return QPen(QColor(255, 128, 0));
+    case VectorPen::AcCross:
+        return QPen(QColor(0, 255, 0));
+    case VectorPen::BdCross:
+        return QPen(QColor(255, 0, 0));
+    case VectorPen::Base:
+        return QPen(QColor(0, 128, 128));
     }
     return QPen(Qt::white);
 }
@@ -80,17 +82,21 @@ void VectorMixPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     painter.setPen(Qt::green);
     painter.drawText(QRect(4, 2, width() - 8, 16), Qt::AlignLeft | Qt::AlignTop, " MIX ENVELOPE");
-    const auto at = [](int x, int y) { return QPointF(x / double(TwipsPerPixel), y / double(TwipsPerPixel)); };
+    const auto at = [](int x, int y) {
+        return QPointF(x / double(TwipsPerPixel), y / double(TwipsPerPixel));
+    };
     for (const VectorSegment& segment : drawing.segments()) {
-        if (segment.x1 == 0 && segment.y1 == 0 && segment.x2 == 0 && segment.y2 == 0) continue; // not placed yet
+        if (segment.x1 == 0 && segment.y1 == 0 && segment.x2 == 0 && segment.y2 == 0)
+            continue; // not placed yet
         painter.setPen(penFor(segment.pen));
         painter.drawLine(at(segment.x1, segment.y1), at(segment.x2, segment.y2));
     }
 }
 
 QString vec::pointDescription(int point) {
-    static const char* const descriptions[] = {"Mix at the beginning of the note", "Intermediate Point Value 1",
-                                               "Intermediate Point Value 2", "", "Release Mix - Key Up"};
+    static const char* const descriptions[] = {"Mix at the beginning of the note",
+                                               "Intermediate Point Value 1", "Intermediate Point Value 2", "",
+                                               "Release Mix - Key Up"};
     return point >= 0 && point < 5 ? QString::fromLatin1(descriptions[point]) : QString();
 }
 
@@ -142,7 +148,8 @@ vec::vec() {
         tv[k]->setPageStep(10);
         tv[k]->setGeometry(twipRect(timeX[k], 2790, timeWidth[k], 240));
         connect(tv[k], &QScrollBar::valueChanged, this, [this, k] { tvChange(k); });
-        QFrame* panel = raisedPanel(central, timePanels[k].caption, twipRect(timePanels[k].x, 3030, 1380, 375));
+        QFrame* panel =
+            raisedPanel(central, timePanels[k].caption, twipRect(timePanels[k].x, 3030, 1380, 375));
         panels[timePanels[k].number] = panel;
         t[k] = valueCell(panel, twipRect(840, 60, 480, 255));
         for (QObject* control : {static_cast<QObject*>(panel), static_cast<QObject*>(t[k])}) {
@@ -169,7 +176,8 @@ vec::vec() {
     QPalette blue = lpl->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     lpl->setPalette(blue);
-    for (QObject* control : {static_cast<QObject*>(lp), static_cast<QObject*>(lpl)}) control->installEventFilter(this);
+    for (QObject* control : {static_cast<QObject*>(lp), static_cast<QObject*>(lpl)})
+        control->installEventFilter(this);
 
     const struct {
         const char* number;
@@ -235,7 +243,8 @@ void vec::onActivate() {
     }
     {
         const UpdatingControlsScope filling;
-        for (int k = 0; k < 4; ++k) tv[k]->setValue(v.VectorTimes[k]);
+        for (int k = 0; k < 4; ++k)
+            tv[k]->setValue(v.VectorTimes[k]);
         for (int i = 0; i < 4; ++i) {
             const int source = v.VectorModSources[i];
             msr[i]->setCurrentIndex(source >= 0 && source <= 15 ? source : 0);
@@ -256,11 +265,14 @@ void vec::onUnload() {
     forms().cxvbd.unload();
 }
 
-bool vec::onKeyPress(int) { return true; }
+bool vec::onKeyPress(int) {
+    return true;
+}
 
 void vec::redraw() {
     std::array<int, 4> times{};
-    for (int k = 0; k < 4; ++k) times[k] = tv[k]->value();
+    for (int k = 0; k < 4; ++k)
+        times[k] = tv[k]->value();
     if (const auto drawing = vectorDrawing(state().Vector, times, state().OscillatorCountMode)) {
         my->drawing = *drawing;
         my->update();
@@ -300,7 +312,8 @@ void vec::msrClick(int list) {
 void vec::HScroll1Change(int index) {
     const int value = HScroll1[index]->value();
     msrr[index]->setText(QString::number(value));
-    if (SendPatchParameter(FirstSourceParameter + 1 + 2 * index, value)) state().Vector.VectorModAmounts[index] = value;
+    if (SendPatchParameter(FirstSourceParameter + 1 + 2 * index, value))
+        state().Vector.VectorModAmounts[index] = value;
 }
 
 void vec::ComClick(int point) {
@@ -332,24 +345,23 @@ bool vec::eventFilter(QObject* watched, QEvent* event) {
         if (!panel && onPanel) panel = static_cast<QFrame*>(watched);
         if (!panel) break;
         const bool pressed = event->type() == QEvent::MouseButtonPress;
-        if (!(watched == Image2))
-            panel->setFrameShadow(pressed ? QFrame::Sunken : QFrame::Raised);
+        if (!(watched == Image2)) panel->setFrameShadow(pressed ? QFrame::Sunken : QFrame::Raised);
         if (!pressed) {
-            forms::Form* dialog = panel == Image1 ? static_cast<forms::Form*>(forms().cxvac.get())
-                                                  : static_cast<forms::Form*>(forms().cxvbd.get());
-            dialog->showForm();
-            dialog->setWindowState(dialog->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+            bringUpNormal(panel == Image1 ? static_cast<forms::Form*>(forms().cxvac.get())
+                                          : static_cast<forms::Form*>(forms().cxvbd.get()));
         }
         return true;
     }
-    default: break;
+    default:
+        break;
     }
     return PlayingForm::eventFilter(watched, event);
 }
 
 VectorMixDialog::VectorMixDialog(bool acAxis) : m_ac(acAxis) {
     setWindowTitle(acAxis ? "A-C Mix" : "B-D Mix");
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     auto* central = new QWidget(this);
     setCentralWidget(central);
     central->installEventFilter(this);
@@ -393,7 +405,9 @@ void VectorMixDialog::onActivate() {
     }
 }
 
-bool VectorMixDialog::onKeyPress(int) { return true; }
+bool VectorMixDialog::onKeyPress(int) {
+    return true;
+}
 
 void VectorMixDialog::vsaChange(int point) {
     const bool sending = state().WsUpdatingControls != 1;
@@ -411,10 +425,13 @@ void VectorMixDialog::vsaChange(int point) {
 }
 
 void VectorMixDialog::SSCommand1Click() {
-    for (int p = 0; p < 5; ++p) vsa[p]->setValue(Remembered[p]);
+    for (int p = 0; p < 5; ++p)
+        vsa[p]->setValue(Remembered[p]);
 }
 
-void VectorMixDialog::SSCommand2Click() { hideForm(); }
+void VectorMixDialog::SSCommand2Click() {
+    hideForm();
+}
 
 bool VectorMixDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {

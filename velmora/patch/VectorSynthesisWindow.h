@@ -36,8 +36,8 @@ class vec : public PlayingForm {
 public:
     vec();
 
-    QFrame* Image1 = nullptr; // "A - C MIX"
-    QFrame* Image2 = nullptr; // "B - D MIX"
+    QFrame* Image1 = nullptr;                   // "A - C MIX"
+    QFrame* Image2 = nullptr;                   // "B - D MIX"
     std::array<std::array<QLabel*, 2>, 5> La{}; // La[point][panel]: La1(0) .. La5(1)
     std::array<QLabel*, 5> acmixp{};
     std::array<QLabel*, 5> bdmixp{};
@@ -52,7 +52,7 @@ public:
     std::array<QLabel*, 4> msrr{};
     std::array<QScrollBar*, 4> HScroll1{};
     std::array<QPushButton*, 5> Com{};
-    QLabel* StatusBar1 = nullptr; // the status bar's first panel
+    QLabel* StatusBar1 = nullptr;  // the status bar's first panel
     QMap<QString, QFrame*> panels; // p(10), p(11), ... by their number as text
 
     // The description of each point (the tag of acmixp(p)).

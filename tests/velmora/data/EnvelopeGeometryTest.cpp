@@ -32,12 +32,14 @@ TEST(EnvelopeGeometry, PositionsReadBackToTheNearestValueWithHalvesToEven) {
         int top;
         int level;
     } levels[] = {{1300, 0}, {1295, 0}, {1285, 2}, {1275, 2}, {1265, 4}, {1264, 4}, {310, 99}};
-    for (const auto& c : levels) EXPECT_EQ(envelopeLevelFromTop(c.top), c.level) << c.top;
+    for (const auto& c : levels)
+        EXPECT_EQ(envelopeLevelFromTop(c.top), c.level) << c.top;
     const struct {
         int span;
         int time;
     } times[] = {{0, 0}, {5, 0}, {15, 2}, {25, 2}, {26, 3}, {990, 99}};
-    for (const auto& c : times) EXPECT_EQ(envelopeTimeFromSpan(c.span), c.time) << c.span;
+    for (const auto& c : times)
+        EXPECT_EQ(envelopeTimeFromSpan(c.span), c.time) << c.span;
 }
 
 TEST(EnvelopeGeometry, DraggingPointTwoBeyondItsLimitGivesTime99AndCarriesTheLaterPoints) {

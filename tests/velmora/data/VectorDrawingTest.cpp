@@ -8,7 +8,9 @@ namespace {
 
 using S = VectorSegment;
 
-int height(const S& bar) { return bar.y1 - bar.y2; }
+int height(const S& bar) {
+    return bar.y1 - bar.y2;
+}
 
 VectorEnvelope beginMix(int ac, int bd) {
     VectorEnvelope v;
@@ -30,7 +32,8 @@ TEST(VectorDrawing, BarHeightsFollowTheMixesByTheOscillatorCount) {
     for (const auto& c : cases) {
         const auto drawing = vectorDrawing(beginMix(c.ac, c.bd), {10, 10, 10, 10}, c.mode);
         ASSERT_TRUE(drawing) << c.mode;
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(height(drawing->bars[0][k]), c.heights[k]) << c.mode << " lane " << k;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(height(drawing->bars[0][k]), c.heights[k]) << c.mode << " lane " << k;
     }
     EXPECT_FALSE(vectorDrawing(beginMix(-127, 0), {10, 10, 10, 10}, 0));
 }
@@ -46,7 +49,8 @@ TEST(VectorDrawing, ColumnsSitAtTheTimesWithAFixedSustainAndLanesRecede) {
             EXPECT_EQ(drawing->bars[j][k].x1, 100 + positions[j] + 300 * k) << j << "," << k;
             EXPECT_EQ(drawing->bars[j][k].y1, 2600 - 300 * k) << j << "," << k;
         }
-        EXPECT_EQ(drawing->diagonals[j], (S{1000 + positions[j], 1700, 100 + positions[j], 2600, VectorPen::Diagonal}));
+        EXPECT_EQ(drawing->diagonals[j],
+                  (S{1000 + positions[j], 1700, 100 + positions[j], 2600, VectorPen::Diagonal}));
     }
     // Column 4 repeats the Sustain point, column 5 shows the Release.
     EXPECT_EQ(height(drawing->bars[4][0]), 435);
@@ -62,7 +66,8 @@ TEST(VectorDrawing, ColumnsSitAtTheTimesWithAFixedSustainAndLanesRecede) {
 TEST(VectorDrawing, AllTimesZeroStackTheFirstFourColumns) {
     const auto drawing = vectorDrawing(VectorEnvelope{}, {0, 0, 0, 0}, 2);
     ASSERT_TRUE(drawing);
-    for (int j = 1; j < 4; ++j) EXPECT_EQ(drawing->bars[j][0].x1, 100);
+    for (int j = 1; j < 4; ++j)
+        EXPECT_EQ(drawing->bars[j][0].x1, 100);
     EXPECT_EQ(drawing->bars[4][0].x1, 600);
     EXPECT_EQ(drawing->bars[5][0].x1, 600);
 }

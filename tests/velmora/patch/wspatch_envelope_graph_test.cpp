@@ -18,7 +18,9 @@ using wspatch::hex;
 
 namespace {
 
-QByteArray envelopeSelect(int g) { return hex("F042302841") + hex("4F002B") + char('0' + g) + hex("0000F7"); }
+QByteArray envelopeSelect(int g) {
+    return hex("F042302841") + hex("4F002B") + char('0' + g) + hex("0000F7");
+}
 QByteArray change(int parameter, const QByteArray& text) {
     return hex("F042302841") + char(parameter & 0x7F) + char(parameter >> 7) + text + hex("00F7");
 }
@@ -56,7 +58,9 @@ TEST_F(EnvelopeGraphTest, ActivationSendsNothingAndShowsTheGraphsOfTheOscillator
     const struct {
         int mode;
         std::array<bool, 4> shown;
-    } cases[] = {{0, {true, false, false, false}}, {1, {true, false, true, false}}, {2, {true, true, true, true}},
+    } cases[] = {{0, {true, false, false, false}},
+                 {1, {true, false, true, false}},
+                 {2, {true, true, true, true}},
                  {3, {true, true, true, true}}};
     for (const auto& c : cases) {
         state().OscillatorCountMode = c.mode;
@@ -125,7 +129,8 @@ TEST_F(EnvelopeGraphTest, AReleaseOnTheBackgroundDropsLikeOneOnTheGraph) {
     QTest::mouseMove(w.en1[0], QPoint(3, 10)); // far left and high: time 0, level 99 reached by the limits
     EXPECT_EQ(w.ltp[3]->text(), "0");
     EXPECT_EQ(w.llp[4]->text(), "99");
-    QTest::mouseRelease(w.centralWidget(), Qt::LeftButton, {}, QPoint(w.centralWidget()->width() - 5, w.centralWidget()->height() - 5));
+    QTest::mouseRelease(w.centralWidget(), Qt::LeftButton, {},
+                        QPoint(w.centralWidget()->width() - 5, w.centralWidget()->height() - 5));
     EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(104, "99"), change(108, "0")}));
     EXPECT_EQ(state().Osc[0].Env1Levels[4], 99);
     EXPECT_EQ(state().Osc[0].Env1Rates[3], 0);

@@ -67,8 +67,9 @@ TEST_F(VectorEditorTest, SevenLoopClicksGoRoundFromOff) {
     const struct {
         const char* label;
         QByteArray text;
-    } clicks[] = {{"0->3", hex("2B3100")}, {"1->3", hex("2B3200")},  {"2->3", hex("2B3300")}, {"0<->3", hex("2B3400")},
-                  {"1<->3", hex("2B3500")}, {"2<->3", hex("2B36")}, {"OFF", hex("2B30")}};
+    } clicks[] = {{"0->3", hex("2B3100")},  {"1->3", hex("2B3200")},  {"2->3", hex("2B3300")},
+                  {"0<->3", hex("2B3400")}, {"1<->3", hex("2B3500")}, {"2<->3", hex("2B36")},
+                  {"OFF", hex("2B30")}};
     for (const auto& c : clicks) {
         QTest::mouseClick(w.lp, Qt::LeftButton);
         EXPECT_EQ(w.lpl->text(), c.label);
@@ -109,7 +110,8 @@ TEST_F(VectorEditorTest, PointResetSendsTheButtonsCaptionThenTheCommand) {
     } cases[] = {{2, "+2"}, {4, "+5"}};
     for (const auto& c : cases) {
         QTest::mouseClick(w.Com[c.point], Qt::LeftButton);
-        EXPECT_EQ(sent(), (QList<QByteArray>{change(193, c.select), hex("F04230284355032B3100F7")})) << c.point;
+        EXPECT_EQ(sent(), (QList<QByteArray>{change(193, c.select), hex("F04230284355032B3100F7")}))
+            << c.point;
         EXPECT_EQ(w.acmixp[c.point]->text(), "0");
         EXPECT_EQ(w.bdmixp[c.point]->text(), "0");
         EXPECT_EQ(state().Vector.VectorAcMix[c.point], 0);
