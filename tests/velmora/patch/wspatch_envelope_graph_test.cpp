@@ -5,7 +5,9 @@
 #include "velmora/patch/ModulationDialog.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -145,6 +147,32 @@ TEST_F(EnvelopeGraphTest, DoneHidesTheAmplitudeWindowButUnloadsEnvelope1) {
     QTest::mouseClick(a.cex, Qt::LeftButton);
     testsupport::processPendingEvents();
     EXPECT_FALSE(velmora::forms().enva.isLoaded());
+}
+
+TEST_F(EnvelopeGraphTest, TheAmplitudeWindowsOptionsMenuNeedsWindowsMode) {
+    const struct {
+        int windowsMode;
+        bool envMenu;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        state().WindowsMode = c.windowsMode;
+        env& w = shown(velmora::forms().env);
+        enva& a = shown(velmora::forms().enva);
+        EXPECT_EQ(w.mnuOptions->menuAction()->isVisible(), c.envMenu) << c.windowsMode;
+        EXPECT_EQ(w.mnuJoystick1->isEnabled(), c.envMenu) << c.windowsMode;
+        EXPECT_TRUE(a.mnuOptions->menuAction()->isVisible()) << c.windowsMode;
+        velmora::forms().env.unload();
+        velmora::forms().enva.unload();
+        testsupport::processPendingEvents();
+    }
+    // Each window's switch item shows its twin.
+    env& w = shown(velmora::forms().env);
+    w.mnuSwitch->trigger();
+    ASSERT_TRUE(velmora::forms().enva.isLoaded());
+    EXPECT_TRUE(velmora::forms().enva->isVisible());
+    EXPECT_EQ(w.mnuSwitch->text(), "Switch to Envelope 1");
+    EXPECT_EQ(velmora::forms().enva->mnuSwitch->text(), "Switch to Amplitude Env");
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 TEST_F(EnvelopeGraphTest, Screenshots) {
