@@ -77,7 +77,9 @@ void EnvelopeGraphPanel::mouseMoveEvent(QMouseEvent* event) {
         if (graph >= 0) m_window.dragOver(graph, m_window.en1[graph]->mapFromGlobal(global) * TwipsPerPixel);
         return;
     }
-    if (const int point = handleAt(event->position().toPoint() * TwipsPerPixel)) m_window.hoverHandle(point);
+    const int point = handleAt(event->position().toPoint() * TwipsPerPixel);
+    setCursor(point ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (point) m_window.hoverHandle(point);
 }
 
 void EnvelopeGraphPanel::mouseReleaseEvent(QMouseEvent*) {

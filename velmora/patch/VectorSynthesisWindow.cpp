@@ -434,7 +434,8 @@ void VectorMixDialog::SSCommand2Click() {
 }
 
 bool VectorMixDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter) {
+    const bool pointerCame = event->type() == QEvent::Enter || event->type() == QEvent::MouseMove;
+    if (pointerCame) {
         for (int p = 0; p < 5; ++p)
             if (watched == vsa[p]) Label2->setText(vec::pointDescription(p));
         if (watched == centralWidget()) Label2->clear();

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -142,6 +143,14 @@ TEST_F(VectorEditorTest, MixDialogsSendThePointThenTheMixAndRestore) {
     QTest::keyClick(ac.vsa[0], Qt::Key_End);
     EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "0"), change(195, "+254")}));
     EXPECT_EQ(state().Vector.VectorAcMix[0], 127);
+
+    // The help line names the point under the pointer and clears over the background.
+    wspatch::hover(ac.vsa[4]);
+    EXPECT_EQ(ac.Label2->text(), "Release Mix - Key Up");
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(ac.centralWidget(), &move);
+    EXPECT_EQ(ac.Label2->text(), "");
 
     w.unloadForm();
     testsupport::processPendingEvents();
