@@ -25,9 +25,11 @@
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/midi/PortHostWindow.h"
+#include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorWindow.h"
 #include "velmora/patch/PatchStandIns.h"
+#include "velmora/patch/VectorSynthesisWindow.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/play/ControllerMixerWindow.h"
 #include "velmora/play/ControllerWindow.h"
@@ -85,6 +87,8 @@ struct VelmoraForms {
     forms::FormSlot<velmora::vec> vec;     // "VECTOR SYNTHESIS"
     forms::FormSlot<velmora::libr> libr;             // the effect library
     forms::FormSlot<velmora::librnm> librnm;         // its description dialog
+    forms::FormSlot<velmora::cxvac> cxvac; // "A-C Mix"
+    forms::FormSlot<velmora::cxvbd> cxvbd; // "B-D Mix"
 };
 
 VelmoraForms& forms();

@@ -15,18 +15,4 @@ public:
     explicit PatchStandIn(const QString& caption);
 };
 
-// The envelope windows of the amplitude envelope and of Envelope 1.
-class env : public PatchStandIn {
-public:
-    env() : PatchStandIn("AMP ENV") {}
-};
-class enva : public PatchStandIn {
-public:
-    enva() : PatchStandIn("ENV 1") {}
-};
-class vec : public PatchStandIn {
-public:
-    vec() : PatchStandIn("VECTOR SYNTHESIS") {}
-};
-
 } // namespace velmora

@@ -1,0 +1,186 @@
+#include "velmora/patch/wspatch_fixture.h"
+
+#include "support/common/HeadlessWindow.h"
+#include "velmora/patch/EnvelopeGraphWindow.h"
+#include "velmora/patch/ModulationDialog.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+using namespace velmora;
+using wspatch::hex;
+
+namespace {
+
+QByteArray envelopeSelect(int g) {
+    return hex("F042302841") + hex("4F002B") + char('0' + g) + hex("0000F7");
+}
+QByteArray change(int parameter, const QByteArray& text) {
+    return hex("F042302841") + char(parameter & 0x7F) + char(parameter >> 7) + text + hex("00F7");
+}
+
+class EnvelopeGraphTest : public wspatch::PatchFixture {
+protected:
+    void SetUp() override {
+        PatchFixture::SetUp();
+        velmora::forms().f1.get();
+        for (int k = 0; k < 4; ++k) {
+            state().Osc[k].AmpEnvRates = {10, 20, 30, 40};
+            state().Osc[k].AmpEnvLevels = {49, 60, 30, 20};
+            state().Osc[k].Env1Rates = {5, 15, 25, 35};
+            state().Osc[k].Env1Levels = {10, 80, 40, 60, 30};
+        }
+        state().OscillatorCountMode = 2;
+        sent();
+    }
+
+    template <class W> W& shown(::forms::FormSlot<W>& slot) {
+        W& w = *slot.get();
+        w.showForm();
+        testsupport::processPendingEvents();
+        return w;
+    }
+
+    // The centre of point j's handle in graph g, in the panel's pixels.
+    static QPoint handle(EnvelopeGraph& w, int g, int j) {
+        const EnvelopePoint& p = w.graphs[g].points[j - 1];
+        return QPoint(p.x / 15 + 3, p.y / 15 + 2);
+    }
+};
+
+TEST_F(EnvelopeGraphTest, ActivationSendsNothingAndShowsTheGraphsOfTheOscillatorCount) {
+    const struct {
+        int mode;
+        std::array<bool, 4> shown;
+    } cases[] = {{0, {true, false, false, false}},
+                 {1, {true, false, true, false}},
+                 {2, {true, true, true, true}},
+                 {3, {true, true, true, true}}};
+    for (const auto& c : cases) {
+        state().OscillatorCountMode = c.mode;
+        env& w = shown(velmora::forms().env);
+        for (int g = 0; g < 4; ++g) {
+            EXPECT_EQ(w.p[g]->isVisible(), c.shown[g]) << c.mode << " graph " << g;
+            EXPECT_EQ(w.cw[g]->isVisible(), c.shown[g]) << c.mode << " graph " << g;
+        }
+        w.hideForm();
+    }
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(EnvelopeGraphTest, AScrollBarSendsItsGraphsSelectThenItsValue) {
+    state().EditOscillator = 1;
+    env& w = shown(velmora::forms().env);
+    EXPECT_EQ(w.CurrentGraph, 1);
+    EXPECT_EQ(w.cw[1]->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+    EXPECT_EQ(w.llp[0]->text(), "49");
+    w.vl[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(1), hex("F0423028416E00353000F7")}));
+    EXPECT_EQ(state().Osc[1].AmpEnvLevels[0], 50);
+    EXPECT_EQ(w.graphs[1].points[0].y, 800);
+
+    // Envelope 1's end time of oscillator A after its wave button.
+    enva& a = shown(velmora::forms().enva);
+    QTest::mouseClick(a.cw[0], Qt::LeftButton);
+    EXPECT_EQ(sent(), QList<QByteArray>{envelopeSelect(0)});
+    a.vt[3]->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(108, "34")}));
+    EXPECT_EQ(state().Osc[0].Env1Rates[3], 34);
+}
+
+TEST_F(EnvelopeGraphTest, DraggingIntoAnotherGraphDropsOnItsOscillator) {
+    state().EditOscillator = 0;
+    env& w = shown(velmora::forms().env);
+    // Point 2 of graph 0 (x 200, level 60) taken into graph 3, to x 1200 (beyond its limit) and top 840.
+    QTest::mousePress(w.en1[0], Qt::LeftButton, {}, handle(w, 0, 2));
+    const QPoint inGraph3 = w.en1[0]->mapFromGlobal(w.en1[3]->mapToGlobal(QPoint(80, 56)));
+    QTest::mouseMove(w.en1[0], inGraph3);
+    EXPECT_EQ(w.CurrentGraph, 3);
+    EXPECT_EQ(w.cw[3]->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+    EXPECT_EQ(w.ltp[0]->text(), "99");
+    EXPECT_TRUE(sent().isEmpty()); // a drag sends nothing
+    QTest::mouseRelease(w.en1[0], Qt::LeftButton, {}, inGraph3);
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(3), change(111, "46"), change(114, "99")}));
+    EXPECT_EQ(state().TransferState, "pcxs");
+    EXPECT_EQ(state().Osc[3].AmpEnvRates, (std::array<int, 4>{99, 20, 30, 40}));
+    EXPECT_EQ(state().Osc[3].AmpEnvLevels[1], 46);
+    EXPECT_EQ(state().Osc[0].AmpEnvRates, (std::array<int, 4>{10, 20, 30, 40}));
+
+    // The synthesizer now edits D: a modulation dialog of B selects B first.
+    state().EditOscillator = 1;
+    cxfilter& filter = *velmora::forms().cxfilter.get();
+    filter.showForm();
+    testsupport::processPendingEvents();
+    sent();
+    QTest::keyClick(filter.vs[0], Qt::Key_Up);
+    const QList<QByteArray> messages = sent();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], hex("F0423028414F00310000F7"));
+}
+
+TEST_F(EnvelopeGraphTest, AReleaseOnTheBackgroundDropsLikeOneOnTheGraph) {
+    enva& w = shown(velmora::forms().enva);
+    QTest::mousePress(w.en1[0], Qt::LeftButton, {}, handle(w, 0, 5));
+    QTest::mouseMove(w.en1[0], QPoint(3, 10)); // far left and high: time 0, level 99 reached by the limits
+    EXPECT_EQ(w.ltp[3]->text(), "0");
+    EXPECT_EQ(w.llp[4]->text(), "99");
+    QTest::mouseRelease(w.centralWidget(), Qt::LeftButton, {},
+                        QPoint(w.centralWidget()->width() - 5, w.centralWidget()->height() - 5));
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(104, "99"), change(108, "0")}));
+    EXPECT_EQ(state().Osc[0].Env1Levels[4], 99);
+    EXPECT_EQ(state().Osc[0].Env1Rates[3], 0);
+}
+
+TEST_F(EnvelopeGraphTest, DoneHidesTheAmplitudeWindowButUnloadsEnvelope1) {
+    env& w = shown(velmora::forms().env);
+    QTest::mouseClick(w.cex, Qt::LeftButton);
+    EXPECT_TRUE(velmora::forms().env.isLoaded());
+    EXPECT_FALSE(w.isVisible());
+    enva& a = shown(velmora::forms().enva);
+    QTest::mouseClick(a.cex, Qt::LeftButton);
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(velmora::forms().enva.isLoaded());
+}
+
+TEST_F(EnvelopeGraphTest, TheAmplitudeWindowsOptionsMenuNeedsWindowsMode) {
+    const struct {
+        int windowsMode;
+        bool envMenu;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        state().WindowsMode = c.windowsMode;
+        env& w = shown(velmora::forms().env);
+        enva& a = shown(velmora::forms().enva);
+        EXPECT_EQ(w.mnuOptions->menuAction()->isVisible(), c.envMenu) << c.windowsMode;
+        EXPECT_EQ(w.mnuJoystick1->isEnabled(), c.envMenu) << c.windowsMode;
+        EXPECT_TRUE(a.mnuOptions->menuAction()->isVisible()) << c.windowsMode;
+        velmora::forms().env.unload();
+        velmora::forms().enva.unload();
+        testsupport::processPendingEvents();
+    }
+    // Each window's switch item shows its twin.
+    env& w = shown(velmora::forms().env);
+    w.mnuSwitch->trigger();
+    ASSERT_TRUE(velmora::forms().enva.isLoaded());
+    EXPECT_TRUE(velmora::forms().enva->isVisible());
+    EXPECT_EQ(w.mnuSwitch->text(), "Switch to Envelope 1");
+    EXPECT_EQ(velmora::forms().enva->mnuSwitch->text(), "Switch to Amplitude Env");
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(EnvelopeGraphTest, Screenshots) {
+    const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(shown(velmora::forms().env).grab().save(folder + "/env.png"));
+    EXPECT_TRUE(shown(velmora::forms().enva).grab().save(folder + "/enva.png"));
+}
+
+} // namespace

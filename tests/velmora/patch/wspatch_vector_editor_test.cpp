@@ -1,0 +1,183 @@
+#include "velmora/patch/wspatch_fixture.h"
+
+#include "support/common/HeadlessWindow.h"
+#include "velmora/patch/VectorSynthesisWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+using namespace velmora;
+using wspatch::hex;
+
+namespace {
+
+QByteArray change(int parameter, const QByteArray& text, char function = 0x41) {
+    return hex("F0423028") + function + char(parameter & 0x7F) + char(parameter >> 7) + text + hex("00F7");
+}
+
+class VectorEditorTest : public wspatch::PatchFixture {
+protected:
+    void SetUp() override {
+        PatchFixture::SetUp();
+        velmora::forms().f1.get();
+        VectorEnvelope& v = state().Vector;
+        v.VectorAcMix = {-127, 10, 20, 30, 40};
+        v.VectorBdMix = {0, -10, -20, -30, -40};
+        v.VectorTimes = {10, 20, 30, 40};
+        v.VectorLoopMode = 6;
+        v.VectorLoopRepeat = 5;
+        v.VectorModSources = {1, 2, 3, 99};
+        v.VectorModAmounts = {12, -3, 0, 127};
+        state().OscillatorCountMode = 2;
+        sent();
+    }
+
+    vec& shown() {
+        vec& w = *velmora::forms().vec.get();
+        w.showForm();
+        testsupport::processPendingEvents();
+        return w;
+    }
+};
+
+TEST_F(VectorEditorTest, ActivationShowsThePatchWithoutSending) {
+    vec& w = shown();
+    EXPECT_EQ(w.acmixp[0]->text(), "-127");
+    EXPECT_EQ(w.bdmixp[4]->text(), "-40");
+    EXPECT_EQ(w.t[3]->text(), "40");
+    EXPECT_EQ(w.rpt->text(), "5");
+    EXPECT_EQ(w.lpl->text(), "OFF");
+    EXPECT_EQ(w.msr[3]->currentIndex(), 0); // a source above 15 selects the first entry
+    EXPECT_EQ(w.msrr[0]->text(), "12");
+    EXPECT_EQ(w.HScroll1[3]->value(), 127);
+    EXPECT_TRUE(sent().isEmpty());
+    // Begin A-C -127, B-D 0 with four oscillators.
+    EXPECT_EQ(w.my->drawing.bars[0][0].y1 - w.my->drawing.bars[0][0].y2, 1270);
+    EXPECT_EQ(w.my->drawing.bars[0][2].y1 - w.my->drawing.bars[0][2].y2, 0);
+    EXPECT_EQ(w.my->drawing.bars[0][1].y1 - w.my->drawing.bars[0][1].y2, 635);
+}
+
+TEST_F(VectorEditorTest, SevenLoopClicksGoRoundFromOff) {
+    vec& w = shown();
+    const struct {
+        const char* label;
+        QByteArray text;
+    } clicks[] = {{"0->3", hex("2B3100")},  {"1->3", hex("2B3200")},  {"2->3", hex("2B3300")},
+                  {"0<->3", hex("2B3400")}, {"1<->3", hex("2B3500")}, {"2<->3", hex("2B36")},
+                  {"OFF", hex("2B30")}};
+    for (const auto& c : clicks) {
+        QTest::mouseClick(w.lp, Qt::LeftButton);
+        EXPECT_EQ(w.lpl->text(), c.label);
+        EXPECT_EQ(sent(), QList<QByteArray>{change(201, c.text)}) << c.label;
+    }
+    EXPECT_EQ(state().Vector.VectorLoopMode, 6);
+}
+
+TEST_F(VectorEditorTest, ControlsSendTheirParameters) {
+    vec& w = shown();
+    w.tv[1]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "+2"), change(194, "21")}));
+    EXPECT_EQ(state().Vector.VectorTimes[1], 21);
+
+    w.HScroll5->setValue(126);
+    sent();
+    w.HScroll5->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(w.rpt->text(), "INF");
+    EXPECT_EQ(sent(), QList<QByteArray>{change(202, "127")});
+
+    // An amount moved to -5 sends it and keeps it.
+    w.HScroll1[0]->setValue(-4);
+    sent();
+    w.HScroll1[0]->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423028414C012D3500F7")});
+    EXPECT_EQ(state().Vector.VectorModAmounts[0], -5);
+
+    w.msr[2]->setCurrentIndex(9);
+    EXPECT_EQ(sent(), QList<QByteArray>{change(207, "9")});
+    EXPECT_EQ(state().Vector.VectorModSources[2], 9);
+}
+
+TEST_F(VectorEditorTest, PointResetSendsTheButtonsCaptionThenTheCommand) {
+    vec& w = shown();
+    const struct {
+        int point;
+        const char* select;
+    } cases[] = {{2, "+2"}, {4, "+5"}};
+    for (const auto& c : cases) {
+        QTest::mouseClick(w.Com[c.point], Qt::LeftButton);
+        EXPECT_EQ(sent(), (QList<QByteArray>{change(193, c.select), hex("F04230284355032B3100F7")}))
+            << c.point;
+        EXPECT_EQ(w.acmixp[c.point]->text(), "0");
+        EXPECT_EQ(w.bdmixp[c.point]->text(), "0");
+        EXPECT_EQ(state().Vector.VectorAcMix[c.point], 0);
+        EXPECT_EQ(state().Vector.VectorBdMix[c.point], 0);
+    }
+}
+
+TEST_F(VectorEditorTest, MixDialogsSendThePointThenTheMixAndRestore) {
+    vec& w = shown();
+    QTest::mouseClick(w.La[3][1], Qt::LeftButton); // the Sustain label of the B-D panel
+    ASSERT_TRUE(velmora::forms().cxvbd.isLoaded());
+    cxvbd& bd = *velmora::forms().cxvbd.get();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(bd.vsa[3]->value(), 157); // 127 - (-30)
+    QTest::keyClick(bd.vsa[3], Qt::Key_Home);
+    EXPECT_EQ(sent(), (QList<QByteArray>{hex("F04230284141013300F7"), hex("F04230284144012B3000F7")}));
+    EXPECT_EQ(bd.sv[3]->text(), "127");
+    EXPECT_EQ(w.bdmixp[3]->text(), "127");
+    EXPECT_EQ(state().Vector.VectorBdMix[3], 127);
+
+    QTest::mouseClick(bd.SSCommand1, Qt::LeftButton); // Restore
+    EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "3"), change(196, "+157")}));
+    EXPECT_EQ(state().Vector.VectorBdMix[3], -30);
+
+    QTest::mouseClick(w.Image1, Qt::LeftButton);
+    cxvac& ac = *velmora::forms().cxvac.get();
+    testsupport::processPendingEvents();
+    QTest::keyClick(ac.vsa[0], Qt::Key_End);
+    EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "0"), change(195, "+254")}));
+    EXPECT_EQ(state().Vector.VectorAcMix[0], 127);
+
+    // The help line names the point under the pointer and clears over the background.
+    wspatch::hover(ac.vsa[4]);
+    EXPECT_EQ(ac.Label2->text(), "Release Mix - Key Up");
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(ac.centralWidget(), &move);
+    EXPECT_EQ(ac.Label2->text(), "");
+
+    w.unloadForm();
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(velmora::forms().cxvac.isLoaded());
+    EXPECT_FALSE(velmora::forms().cxvbd.isLoaded());
+}
+
+TEST_F(VectorEditorTest, HoverTextsInTheStatusBar) {
+    vec& w = shown();
+    const struct {
+        QWidget* control;
+        const char* text;
+    } cases[] = {{w.acmixp[1], "Intermediate Point Value 1"},
+                 {w.t[0], "Attack Time (the time between point 0 and 1"},
+                 {w.Com[4], "Reset Point 5 to Value 0"},
+                 {w.lp, "While Key Down Mix will move between the points:OFF"},
+                 {w.msrr[2], "Modulation Amount"}};
+    for (const auto& c : cases) {
+        wspatch::hover(c.control);
+        EXPECT_EQ(w.StatusBar1->text(), c.text);
+    }
+}
+
+TEST_F(VectorEditorTest, Screenshot) {
+    const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(shown().grab().save(folder + "/vec.png"));
+}
+
+} // namespace
