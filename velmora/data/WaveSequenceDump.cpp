@@ -98,4 +98,17 @@ std::optional<int> countWaveSequenceSteps(const QByteArray& dump) {
     return count;
 }
 
+FreeWaveSteps freeWaveSteps(const QByteArray& held, int freeStepBase, int stepsInEditor) {
+    FreeWaveSteps result;
+    if (const auto steps = countWaveSequenceSteps(held)) {
+        result.count = WaveSequenceStepSlots - *steps;
+        result.text = QStringLiteral("Free wave steps left in the Bank:   ") + QString::number(result.count);
+    } else {
+        result.count = freeStepBase - stepsInEditor;
+        result.text = QStringLiteral("Free wave steps left in this bank:   ") + QString::number(result.count);
+    }
+    result.base = result.count + stepsInEditor;
+    return result;
+}
+
 } // namespace velmora

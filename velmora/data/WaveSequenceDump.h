@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -52,6 +53,18 @@ std::optional<DecodedWaveSequence> decodeWaveSequenceOfBank(const QByteArray& du
 // Steps of all 32 sequences of a whole bank, each walked as above, at most 500 in all; nothing for
 // another length.
 std::optional<int> countWaveSequenceSteps(const QByteArray& dump);
+
+// The free-step count of the status bar. With a whole bank held: 500 less the bank's steps, "Free
+// wave steps left in the Bank:   " n. Without one (nothing held, or a message that is not a whole
+// bank): the last count's base less the steps now in the editor, "Free wave steps left in this
+// bank:   " n. The new base is n + the steps now in the editor.
+struct FreeWaveSteps {
+    int count = 0;
+    QString text;
+    int base = 0;
+    friend bool operator==(const FreeWaveSteps&, const FreeWaveSteps&) = default;
+};
+FreeWaveSteps freeWaveSteps(const QByteArray& held, int freeStepBase, int stepsInEditor);
 
 // A coarse tune byte of 48..99 marks a wave of the upper range: the wave field + 365 with the byte
 // less 72 as semitones; any other byte is the semitone value as a signed byte.

@@ -119,3 +119,20 @@ TEST(WaveSequenceDump, WavesOutsideTheListShowAsTheNearest) {
         EXPECT_EQ(sequenceWaveRow(c.wave), c.row) << c.wave;
     }
 }
+
+TEST(WaveSequenceDump, FreeStepsOfTheHeldBankOrOfTheLastCount) {
+    const QByteArray bank = WaveSequenceBankBuilder().chain(0, 1, {{}, {}, {}}).chain(4, 50, {{}}).message();
+    struct Case {
+        const char* what;
+        QByteArray held;
+        int base, shown;
+        FreeWaveSteps expected;
+    } const cases[]{
+        {"a whole bank: its own count", bank, 0, 3, {496, "Free wave steps left in the Bank:   496", 499}},
+        {"no bank: the base less the steps shown", QByteArray(), 499, 4, {495, "Free wave steps left in this bank:   495", 499}},
+        {"at start", QByteArray(), 0, 0, {0, "Free wave steps left in this bank:   0", 0}},
+        {"a part of a bank counts as none", bank.left(101), 480, 2, {478, "Free wave steps left in this bank:   478", 480}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(freeWaveSteps(c.held, c.base, c.shown), c.expected) << c.what;
+}
