@@ -1,5 +1,6 @@
 #include "velmora/CallPoints.h"
 
+#include "velmora/files/WaveSequenceBankFile.h"
 #include "velmora/librarian/MicroTuneWindow.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/librarian/OrganiserWindow.h"
@@ -15,7 +16,8 @@ namespace {
 // further.
 void installStandInCallPoints() {
     ReceiveCallPoints& receive = receiveCallPoints();
-    for (forms::CallPoint<void()>* point : {&receive.SaveWaveSequenceBankFile, &receive.DecodeWaveSequence}) {
+    receive.SaveWaveSequenceBankFile = SaveWaveSequenceBankFile;
+    for (forms::CallPoint<void()>* point : {&receive.DecodeWaveSequence}) {
         if (!*point) *point = [] {};
     }
 }

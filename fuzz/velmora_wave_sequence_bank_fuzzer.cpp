@@ -1,0 +1,63 @@
+// Wave-sequence banks of any content through the dispatcher while a sequence is being opened ("wdat"),
+// on each model, and decoded at any sequence: only a whole bank is held, every decoded list keeps to
+// its bounds (at most 500 steps, each from a slot 1..500 met once), and the bank's step count is
+// 0..500.
+
+#define FUZZ_WITHOUT_LEAK_CHECK
+#include "VelmoraSession.h"
+#include "velmora/data/DumpTypes.h"
+#include "velmora/data/WaveSequenceDump.h"
+#include "velmora/midi/ReceivePath.h"
+
+using namespace velmora;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startVelmora();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::InputReader input(fuzz::bytesOf(data, size));
+    VelmoraState& s = fuzz::freshVelmoraState();
+    s.SynthModel = input.choice(3);
+    const int sequence = input.choice(34) - 1;
+    const int shape = input.choice(3);
+    QByteArray bytes = input.rest();
+    // Mostly a bank's length with its frame, so the walk along the links gets exercised.
+    if (shape != 0) {
+        const quint8 bankCode = bytes.isEmpty() ? 0 : quint8(bytes[0]) % 13;
+        bytes = bytes.leftJustified(WaveSequenceBankDump::Length, '\0', true);
+        bytes[0] = char(0xF0), bytes[1] = char(0x42), bytes[2] = char(0x30), bytes[3] = char(0x28);
+        bytes[4] = char(WaveSequenceBankDump::Function);
+        bytes[5] = char(bankCode);
+        if (shape == 2) bytes[WaveSequenceBankDump::Length - 1] = char(0xF7);
+    }
+    s.TransferState = tag::WaveSequenceEdit;
+    s.ReceivedMessage = bytes;
+    DispatchSysex();
+    fuzz::check(s.WaveSequenceBankData.isEmpty() || s.WaveSequenceBankData == bytes, "a held bank changed");
+    fuzz::check(s.WaveSequenceBankData.isEmpty() || s.WaveSequenceBankData.size() == WaveSequenceBankDump::Length,
+                "a held bank of another length");
+
+    const auto decoded = decodeWaveSequenceOfBank(bytes, sequence);
+    fuzz::check(decoded.has_value() ==
+                    (bytes.size() == WaveSequenceBankDump::Length && sequence >= 0 && sequence < 32),
+                "a decode of something other than a whole bank");
+    if (decoded) {
+        fuzz::check(decoded->steps.size() <= WaveSequenceStepSlots, "more than 500 steps");
+        for (const WaveSequenceStep& step : decoded->steps) {
+            fuzz::check(step.waveNumber >= 0 && step.waveNumber <= 0xFFF + 365, "wave number");
+            fuzz::check(step.semitone >= -128 && step.semitone <= 127, "semitone");
+            fuzz::check(step.level >= 0 && step.level <= 255, "level");
+            const int row = sequenceWaveRow(step.waveNumber);
+            fuzz::check(row >= 0 && row < 484, "a wave row outside the list");
+        }
+        fuzz::check(decoded->header.loopRepeat >= 0 && decoded->header.loopRepeat <= 127, "repeat");
+        fuzz::check(decoded->header.modulationSource >= 0 && decoded->header.modulationSource <= 15, "source");
+    }
+    const auto count = countWaveSequenceSteps(bytes);
+    fuzz::check(count.has_value() == (bytes.size() == WaveSequenceBankDump::Length), "a count of a part bank");
+    if (count) fuzz::check(*count >= 0 && *count <= WaveSequenceStepSlots, "step count");
+    fuzz::settleEvents();
+    return 0;
+}

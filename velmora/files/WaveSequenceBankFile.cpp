@@ -1,0 +1,21 @@
+#include "velmora/files/WaveSequenceBankFile.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/DumpTypes.h"
+#include "velmora/files/BankFiles.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/midi/BankDumps.h"
+#include "velmora/midi/WaveSequenceBank.h"
+
+namespace velmora {
+
+void SaveWaveSequenceBankFile() {
+    const QByteArray bank = state().WaveSequenceBankData;
+    if (bank.size() != WaveSequenceBankDump::Length) return;
+    const std::optional<QString> proposal = waveSequenceBankFileName(quint8(bank[BankCodeOffset]));
+    const QString fileName = proposal ? *proposal : forms().md->wfm.FileName;
+    saveThroughDialog({"syx", fileName, WaveSequenceBankFileFilter, bankSaveDialogTitle(fileName)}, bank);
+}
+
+} // namespace velmora

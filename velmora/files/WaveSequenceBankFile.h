@@ -1,0 +1,17 @@
+#pragma once
+
+// A whole wave-sequence bank saved to a "*.syx" file as it arrived, offered when the bank was asked
+// for with TransferState "save".
+
+#include <QString>
+
+namespace velmora {
+
+inline const QString WaveSequenceBankFileFilter =
+    QStringLiteral("Sysex WaveSequence Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+
+// The save dialog for WaveSequenceBankData, proposing "WaveSequence Bank 1.syx" .. "WaveSequence Bank
+// RC.syx" by the bank; a ROM bank keeps the name the dialog holds.
+void SaveWaveSequenceBankFile();
+
+} // namespace velmora
