@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
