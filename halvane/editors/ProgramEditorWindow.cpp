@@ -341,6 +341,8 @@ void Prg::buildLayout() {
             Picture1 = new X3EnvelopeThumbnail(kThumbnailWidth, kTallThumbnail, box);
             grid->addWidget(Picture1, lastRow + 1, 0, 1, 4);
             connect(Picture1, &X3EnvelopeThumbnail::clicked, this, [] { forms().PEG->showForm(); });
+            connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::doubleClicked, this,
+                    [] { forms().PEG->showForm(); });
         }
         if (QString::fromLatin1(group.title[0]) == QStringLiteral("VDF MG")) {
             grid->addWidget(new QLabel(QStringLiteral("Sync"), box), lastRow + 1, 0);
@@ -414,24 +416,26 @@ void Prg::buildLayout() {
                 Picture2[std::size_t(oscillator)] =
                     new X3EnvelopeThumbnail(kThumbnailWidth, kTallThumbnail, box);
                 grid->addWidget(Picture2[std::size_t(oscillator)], ++lastRow, 0, 1, 4);
-                connect(Picture2[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this,
-                        [this, oscillator] {
-                            if (oscillator == 1 && !secondOscillatorPlays()) return;
-                            forms().VDF->Tag = oscillator;
-                            forms().VDF->showForm();
-                        });
+                const auto openVdf = [this, oscillator] {
+                    if (oscillator == 1 && !secondOscillatorPlays()) return;
+                    forms().VDF->Tag = oscillator;
+                    forms().VDF->showForm();
+                };
+                connect(Picture2[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this, openVdf);
+                connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::doubleClicked, this, openVdf);
                 addSwitches(39);
             } else if (title.startsWith(QStringLiteral("VDA"))) {
                 if (oscillator == 1) VDA2[0] = heading;
                 Picture3[std::size_t(oscillator)] =
                     new X3EnvelopeThumbnail(kThumbnailWidth, kShortThumbnail, box);
                 grid->addWidget(Picture3[std::size_t(oscillator)], ++lastRow, 0, 1, 4);
-                connect(Picture3[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this,
-                        [this, oscillator] {
-                            if (oscillator == 1 && !secondOscillatorPlays()) return;
-                            forms().VDA->Tag = oscillator;
-                            forms().VDA->showForm();
-                        });
+                const auto openVda = [this, oscillator] {
+                    if (oscillator == 1 && !secondOscillatorPlays()) return;
+                    forms().VDA->Tag = oscillator;
+                    forms().VDA->showForm();
+                };
+                connect(Picture3[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this, openVda);
+                connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::doubleClicked, this, openVda);
                 addSwitches(47);
             }
             column->addWidget(box);

@@ -69,6 +69,11 @@ void X3ClickPanel::mousePressEvent(QMouseEvent* event) {
     if (m_sunkenWhilePressed) setFrameShadow(QFrame::Sunken);
 }
 
+void X3ClickPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QLabel::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}
+
 void X3ClickPanel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !m_pressed) return QLabel::mouseReleaseEvent(event);
     m_pressed = false;

@@ -51,10 +51,12 @@ public:
 
 signals:
     void clicked();
+    void doubleClicked();
     void hovered(); // the mouse moves over it
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

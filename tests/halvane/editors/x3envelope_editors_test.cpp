@@ -1,6 +1,7 @@
 #include "halvane/editors/EnvelopeEditors.h"
 #include "halvane/editors/EnvelopeGraph.h"
 #include "halvane/editors/x3editors_fixture.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QAbstractItemView>
@@ -468,3 +469,47 @@ TEST_F(X3EnvelopeEditorsTest, Screenshots) {
 }
 
 } // namespace
+
+namespace {
+
+halvane::X3ClickPanel* headingOf(QWidget* window, const QString& text) {
+    for (auto* heading : window->findChildren<halvane::X3ClickPanel*>())
+        if (heading->text() == text) return heading;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(X3EnvelopeEditorsTest, DoubleClickedHeadingsOpenTheirEnvelopeWindows) {
+    load(programInMode(1));
+    auto& windows = halvane::forms();
+    enum Window { Peg, Vdf, Vda };
+    const struct {
+        const char* heading;
+        Window window;
+        int oscillator; // the Tag the window is shown with
+    } cases[] = {
+        {"PITCH EG", Peg, 0}, {"VDF 1", Vdf, 0}, {"VDF 2", Vdf, 1}, {"VDA 1", Vda, 0}, {"VDA 2", Vda, 1},
+    };
+    for (const auto& c : cases) {
+        windows.PEG.unload();
+        windows.VDF.unload();
+        windows.VDA.unload();
+        halvane::X3ClickPanel* heading = headingOf(editor, QString::fromLatin1(c.heading));
+        ASSERT_NE(heading, nullptr) << c.heading;
+        QTest::mouseDClick(heading, Qt::LeftButton);
+        switch (c.window) {
+        case Peg:
+            EXPECT_TRUE(windows.PEG.isLoaded() && windows.PEG->isVisible()) << c.heading;
+            break;
+        case Vdf:
+            ASSERT_TRUE(windows.VDF.isLoaded() && windows.VDF->isVisible()) << c.heading;
+            EXPECT_EQ(windows.VDF->Tag, c.oscillator) << c.heading;
+            break;
+        case Vda:
+            ASSERT_TRUE(windows.VDA.isLoaded() && windows.VDA->isVisible()) << c.heading;
+            EXPECT_EQ(windows.VDA->Tag, c.oscillator) << c.heading;
+            break;
+        }
+    }
+}
