@@ -1012,7 +1012,7 @@ QAction* f1::toolButton(const QString& key) const {
 }
 
 void f1::toolButtonClick(const QString& key) {
-    const auto menuItem = [this](QMenu* menu, const QString& text) {
+    const auto menuItem = [](QMenu* menu, const QString& text) {
         for (QAction* action : menu->actions())
             if (action->text() == text) action->trigger();
     };
