@@ -147,7 +147,9 @@ waveseq::waveseq() {
     connect(mnuPaste, &QAction::triggered, this, [this] { PasteStep(); });
 
     nq = new QListWidget(central);
-    nq->setGeometry(8, 8, 40, 260);
+    nq->setGeometry(4, 8, 44, 260);
+    nq->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nq->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // vsq scrolls the steps
     nq->setSortingEnabled(true);
     sq = new QListWidget(central);
     sq->setGeometry(48, 8, 170, 260);
@@ -289,7 +291,7 @@ waveseq::waveseq() {
     connect(refresh, &QAction::triggered, this, [] { forms().waveselect->RefreshWaveSequence(); });
     connect(exitAction, &QAction::triggered, this, [this] { hideForm(); });
     connect(wvok, &QPushButton::clicked, this, [this] { hideForm(); });
-    resize(780, 430);
+    resize(780, 462);
 }
 
 void waveseq::onLoad() {
