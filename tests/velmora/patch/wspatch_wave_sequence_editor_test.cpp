@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -411,6 +413,33 @@ TEST_F(WaveSequenceEditorTest, HintsGoToTheSecondPanel) {
         wspatch::hover(c.control);
         EXPECT_EQ(window.StatusPanels[1]->text(), c.hint);
     }
+}
+
+TEST_F(WaveSequenceEditorTest, TheMenusOfferWhatTheModelAndTheSequenceAllow) {
+    const struct {
+        WsModel model;
+        bool load;
+        const char* hint;
+    } cases[] = {{WsModel::SR, true, "Loading will replace current WaveSq!"}, {WsModel::AD, false, ""},
+                 {WsModel::EX, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        waveseq& window = open(516 + 9, c.model);
+        receive(ram2Bank().message());
+        window.StatusPanels[1]->clear();
+        emit window.mnuFile->aboutToShow();
+        EXPECT_EQ(window.mnuLoad->isEnabled(), c.load);
+        EXPECT_TRUE(window.mnuSave->isEnabled());
+        EXPECT_EQ(window.StatusPanels[1]->text(), c.hint);
+        emit window.mnuEdit->aboutToShow();
+        EXPECT_TRUE(window.mnuCopy->isEnabled());
+        EXPECT_FALSE(window.mnuPaste->isEnabled());
+        velmora::forms().waveseq.unload();
+    }
+    // A click on the status bar shows the lengths of the five columns.
+    waveseq& window = opened();
+    QTest::mouseClick(window.StatusBar, Qt::LeftButton);
+    EXPECT_EQ(window.StatusPanels[0]->text(), "15/15/15/15/15");
 }
 
 const QByteArray OneStepFile = "1    Forwa1    1    1    0    032  99   24   24   0    0    ";
