@@ -1,13 +1,19 @@
 // Wave-sequence banks of any content through the dispatcher while a sequence is being opened ("wdat"),
 // on each model, and decoded at any sequence: only a whole bank is held, every decoded list keeps to
 // its bounds (at most 500 steps, each from a slot 1..500 met once), and the bank's step count is
-// 0..500.
+// 0..500. The editor shows one list entry per step column field, and only the bank asked for.
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "VelmoraSession.h"
+#include "velmora/Forms.h"
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/WaveSequenceDump.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/patch/WaveSequenceWindow.h"
+
+#include <QListWidget>
+
+#include <algorithm>
 
 using namespace velmora;
 
@@ -22,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.SynthModel = input.choice(3);
     const int sequence = input.choice(34) - 1;
     const int shape = input.choice(3);
+    const int askedBank = input.choice(12);
     QByteArray bytes = input.rest();
     // Mostly a bank's length with its frame, so the walk along the links gets exercised.
     if (shape != 0) {
@@ -33,8 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (shape == 2) bytes[WaveSequenceBankDump::Length - 1] = char(0xF7);
     }
     s.TransferState = tag::WaveSequenceEdit;
+    s.OpenWaveSequenceNumber = std::clamp(sequence, 0, 31);
+    s.OpenWaveSequenceBank = askedBank;
+    const bool asked = bytes.size() == WaveSequenceBankDump::Length && quint8(bytes[5]) == s.OpenWaveSequenceBank;
     s.ReceivedMessage = bytes;
     DispatchSysex();
+    fuzz::check(s.TransferState == (asked ? tag::Idle : tag::WaveSequenceEdit), "transfer state after the decode");
+    if (velmora::forms().waveseq.isLoaded()) {
+        const waveseq& window = *velmora::forms().waveseq.get();
+        fuzz::check(window.sq->count() == s.WaveSequenceSteps.size(), "list and columns out of step");
+    }
+    fuzz::check(s.WsUpdatingControls == 0, "controls left marked as being updated");
     fuzz::check(s.WaveSequenceBankData.isEmpty() || s.WaveSequenceBankData == bytes, "a held bank changed");
     fuzz::check(s.WaveSequenceBankData.isEmpty() || s.WaveSequenceBankData.size() == WaveSequenceBankDump::Length,
                 "a held bank of another length");

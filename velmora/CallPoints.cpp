@@ -6,20 +6,15 @@
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
+#include "velmora/patch/WaveSequenceWindow.h"
 #include "velmora/play/ControllerWindow.h"
 
 namespace velmora {
 
 namespace {
 
-// The replies whose windows are not built yet: the wave sequences are received and kept, and go no
-// further.
-void installStandInCallPoints() {
-    ReceiveCallPoints& receive = receiveCallPoints();
-    receive.SaveWaveSequenceBankFile = SaveWaveSequenceBankFile;
-    for (forms::CallPoint<void()>* point : {&receive.DecodeWaveSequence}) {
-        if (!*point) *point = [] {};
-    }
+void installWaveSequenceBankCallPoints() {
+    receiveCallPoints().SaveWaveSequenceBankFile = SaveWaveSequenceBankFile;
 }
 
 } // namespace
@@ -30,7 +25,8 @@ void installCallPoints() {
     installMicroTuneWindowCallPoints();
     installMultisetCallPoints();
     installOrganiserCallPoints();
-    installStandInCallPoints();
+    installWaveSequenceBankCallPoints();
+    installWaveSequenceEditorCallPoints();
 }
 
 } // namespace velmora

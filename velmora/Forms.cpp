@@ -67,6 +67,7 @@ void unloadAllForms() {
     all.env.unload();
     all.enva.unload();
     all.vec.unload();
+    all.waveseq.unload();
     all.srmess.unload();
     all.adex.unload();
     all.Mesx.unload();

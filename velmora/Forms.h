@@ -31,6 +31,7 @@
 #include "velmora/patch/PatchStandIns.h"
 #include "velmora/patch/VectorSynthesisWindow.h"
 #include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/patch/WaveSequenceWindow.h"
 #include "velmora/play/ControllerMixerWindow.h"
 #include "velmora/play/ControllerWindow.h"
 #include "velmora/play/JoystickPadWindow.h"
@@ -85,6 +86,7 @@ struct VelmoraForms {
     forms::FormSlot<velmora::env> env;   // the amplitude envelope window
     forms::FormSlot<velmora::enva> enva; // the Envelope 1 window
     forms::FormSlot<velmora::vec> vec;     // "VECTOR SYNTHESIS"
+    forms::FormSlot<velmora::waveseq> waveseq; // the wave-sequence editor
     forms::FormSlot<velmora::libr> libr;             // the effect library
     forms::FormSlot<velmora::librnm> librnm;         // its description dialog
     forms::FormSlot<velmora::cxvac> cxvac; // "A-C Mix"

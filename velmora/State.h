@@ -7,6 +7,7 @@
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/WaveDirectory.h"
+#include "velmora/data/WaveSequenceSteps.h"
 
 #include <QByteArray>
 #include <QString>
@@ -187,6 +188,15 @@ struct MultisetState : MultisetTables {
     int CurrentMultisetNumber = 0; // 0 .. 15, SR 0 .. 31
 };
 
+// The wave sequence open in the editor: its number within its bank, its step values (the five
+// columns, shared by the editor, its step editor, its file and its report) and the free-step base.
+struct WaveSequenceState {
+    int OpenWaveSequenceNumber = 0; // 0 .. 31
+    int OpenWaveSequenceBank = -1;  // the BankCode asked for; only that bank is decoded
+    StepFieldColumns WaveSequenceSteps;
+    int FreeStepBase = 0;
+};
+
 struct VelmoraState : SynthesizerState,
                       SenderState,
                       PortState,
@@ -201,7 +211,8 @@ struct VelmoraState : SynthesizerState,
                       ReceiveState,
                       WriteState,
                       AnalogInputState,
-                      MultisetState {};
+                      MultisetState,
+                      WaveSequenceState {};
 
 // The one state object of the run.
 VelmoraState& state();

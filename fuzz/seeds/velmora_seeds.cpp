@@ -267,15 +267,15 @@ int main(int argc, char** argv) {
     seeds.add("velmora_organiser_files_fuzzer", bytes({1, 1, 0, 1, 6, 3, 216}),
               patches[0] + bytes({0, 0, 0}) + banks[0]);
 
-    // Wave-sequence banks: model, sequence + 1, length shape, then the bank.
+    // Wave-sequence banks: model, sequence + 1, length shape, the bank asked for, then the bank.
     const QByteArray sequences = wstest::WaveSequenceBankBuilder(1)
                                      .chain(9, 1, {{.waveField = 40, .coarse = 60, .level = 99}, {.duration = 500}})
                                      .chain(0, 100, {{.next = 0, .fine = -9, .crossfade = 24}})
                                      .step(101, {.next = 100})
                                      .message();
     for (int model = 0; model < 3; ++model)
-        seeds.add("velmora_wave_sequence_bank_fuzzer", bytes({model, 10, 0}), sequences);
-    seeds.add("velmora_wave_sequence_bank_fuzzer", bytes({0, 1, 2}), sequences.mid(5));
+        seeds.add("velmora_wave_sequence_bank_fuzzer", bytes({model, 10, 0, 1}), sequences);
+    seeds.add("velmora_wave_sequence_bank_fuzzer", bytes({0, 1, 2, 1}), sequences.mid(5));
     seeds.add("velmora_wave_sequence_file_fuzzer", QByteArray("1    Forwa1    1    1    0    032  99   24   24   0    0    "));
     seeds.add("velmora_wave_sequence_file_fuzzer",
               QByteArray("2    Back/1    2    2    127  405  515  0    99   500  0    998  3    -24  24   -99  99   "));

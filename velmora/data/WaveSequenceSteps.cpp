@@ -107,7 +107,9 @@ std::optional<WaveSequenceFileContent> parseWaveSequenceFile(const QByteArray& t
     if (!steps || text.size() != FileHeaderLength + 30 * qsizetype(*steps)) return std::nullopt;
     const int n = *steps;
     WaveSequenceFileContent content;
-    content.backForward = text.mid(5, 5) == "Back/";
+    // Only "Forwa" reads as Forward; any other field (five blanks from a window that showed no
+    // direction) goes back and forth.
+    content.backForward = text.mid(5, 5) != "Forwa";
     const auto loopStart = fieldInRange(text, 2, 1, n);
     const auto loopEnd = fieldInRange(text, 3, 1, n);
     const auto startStep = fieldInRange(text, 4, 1, n);

@@ -66,7 +66,7 @@ private:
     QList<StepValues> steps_;
 };
 
-// A "*.wss" file: its direction ("Forwa" or "Back/"), loop start, loop end and start step counted
+// A "*.wss" file: its direction ("Forwa", else Back/Frwd; written "Forwa" or "Back/"), loop start, loop end and start step counted
 // from 1, the repeat count, each step's wave number and the columns.
 struct WaveSequenceFileContent {
     bool backForward = false;

@@ -144,7 +144,8 @@ void DispatchSysex() {
         if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length)) break;
         HandleWaveSequenceBankDump();
         s.ReceivedMessage.clear();
-        s.TransferState = tag::Idle;
+        // An open sequence waits for its own bank; the decode of that bank ends the wait.
+        if (s.TransferState != tag::WaveSequenceEdit) s.TransferState = tag::Idle;
         break;
     case MultisetBankDump::Function:
         // The SR answers with its own function; this one is neither kept nor read there.

@@ -81,6 +81,18 @@ TEST(WaveSequenceSteps, FileTextReadsBackAsWritten) {
     EXPECT_EQ(parsed->repeat, 127);
 }
 
+TEST(WaveSequenceSteps, OnlyForwaReadsAsForward) {
+    const struct {
+        const char* field;
+        bool backForward;
+    } cases[] = {{"Forwa", false}, {"Back/", true}, {"     ", true}, {"forwa", true}};
+    for (const auto& c : cases) {
+        const auto parsed = parseWaveSequenceFile(QByteArray(OneStep).replace(5, 5, c.field));
+        ASSERT_TRUE(parsed) << c.field;
+        EXPECT_EQ(parsed->backForward, c.backForward) << c.field;
+    }
+}
+
 TEST(WaveSequenceSteps, RefusedFiles) {
     const QByteArray three = waveSequenceFileText(threeSteps());
     struct Case {

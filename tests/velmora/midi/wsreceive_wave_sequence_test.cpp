@@ -133,11 +133,13 @@ TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdl
     const struct {
         QByteArray tag;
         QStringList calls;
+        QByteArray after;
     } cases[] = {
-        {"save", {"SaveWaveSequenceBankFile"}},
-        {"prel", {"PreloadNextBank"}},
-        {"wdat", {"DecodeWaveSequence"}},
-        {"prlc", {}},
+        {"save", {"SaveWaveSequenceBankFile"}, "xxxx"},
+        {"prel", {"PreloadNextBank"}, "xxxx"},
+        // An open sequence waits on until the decode has its own bank (the decode ends the wait).
+        {"wdat", {"DecodeWaveSequence"}, "wdat"},
+        {"prlc", {}, "xxxx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.constData());
@@ -148,7 +150,7 @@ TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdl
         // transfer goes on all the same.
         dispatch(wstest::waveSequenceBankDump(2));
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_EQ(state().TransferState, c.after);
         EXPECT_FALSE(velmora::forms().state.isLoaded());
     }
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"wswaves.dtn"});

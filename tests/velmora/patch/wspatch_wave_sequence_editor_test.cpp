@@ -1,0 +1,554 @@
+#include "velmora/patch/wspatch_fixture.h"
+
+#include "support/common/HeadlessWindow.h"
+#include "support/velmora/WaveSequenceBankBuilder.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/librarian/SmallDialogs.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/patch/WaveDirectory.h"
+#include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/patch/WaveSequenceWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmora;
+using wspatch::hex;
+
+namespace {
+
+// A parameter change on channel 0: the address bytes, then the value text.
+QByteArray change(const char* address, const char* value) {
+    return hex("F0423028") + hex(address) + QByteArray(value) + hex("00F7");
+}
+
+// Sequence 9 of RAM 2: three steps in slots 20, 21, 22, loop 2..3 back and forth five times,
+// source LFO 1 at -20.
+wstest::WaveSequenceBankBuilder ram2Bank(int bankCode = 1) {
+    wstest::WaveSequenceBankBuilder bank(bankCode);
+    bank.header(9, {20, 1, 2, 0x80 | 5, 0, 4, -20});
+    bank.step(20, {21, 40, 60, -5, 10, 500, 80});    // wave 405, semitone -12
+    bank.step(21, {22, 100, 0xF4, 3, 24, 30, 99});   // wave 100, semitone -12
+    bank.step(22, {0, 515, 2, 0, 998, 0, 0});
+    return bank;
+}
+
+class WaveSequenceEditorTest : public wspatch::PatchFixture {
+protected:
+    void SetUp() override {
+        PatchFixture::SetUp();
+        installWaveSequenceEditorCallPoints();
+    }
+
+    // The user opens sequence `index` of the directory from the main window's wave cell of
+    // oscillator A and the wave selection's "Edit Wave Sequence".
+    waveseq& open(int index, WsModel model = WsModel::SR) {
+        state().SynthModel = int(model);
+        f1& main = *velmora::forms().f1.get();
+        state().Osc[0].OscWaveIndex = index;
+        main.waveosc[0]->setText(state().WaveNames.entry(index));
+        QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+        sent();
+        QTest::mouseClick(velmora::forms().waveselect->SSCommand3, Qt::LeftButton);
+        return *velmora::forms().waveseq.get();
+    }
+
+    void receive(const QByteArray& message) {
+        state().ReceivedMessage = message;
+        DispatchSysex();
+    }
+
+    // Sequence 9 of RAM 2 opened and its bank received; the messages are taken.
+    waveseq& opened() {
+        waveseq& window = open(516 + 9);
+        receive(ram2Bank().message());
+        sent();
+        return window;
+    }
+
+    QStringList stepTexts(const waveseq& window) const {
+        QStringList texts;
+        for (int row = 0; row < window.sq->count(); ++row) texts << window.sq->item(row)->text();
+        return texts;
+    }
+
+    QString romWave(int wave) const { return state().WaveNames.entry(wave - 32); }
+
+    QStringList columns() const {
+        QStringList texts;
+        for (StepColumn column : StepColumns) texts << state().WaveSequenceSteps.text(column);
+        return texts;
+    }
+
+    void clickRow(QListWidget* list, int row) {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    // Text put into a box as the user pastes it (typed keys never reach the boxes).
+    void pasteInto(QLineEdit* box, const QString& text) {
+        QApplication::clipboard()->setText(text);
+        box->selectAll();
+        box->paste();
+    }
+};
+
+TEST_F(WaveSequenceEditorTest, OpeningSendsTheSelectsAndTheRequestAndTheBankFillsTheWindow) {
+    waveseq& window = open(516 + 9);
+    EXPECT_EQ(sent(), (QList<QByteArray>{hex("F0423028414F002B3000F7"), change("413001", "1"),
+                                         change("412F01", "9"), hex("F04230280C0100F7")}));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), " Wave Sequence: " + velmora::forms().f1->waveosc[0]->text());
+    EXPECT_EQ(window.windowTitle().mid(18, 2), "02");
+    EXPECT_EQ(state().TransferState, "wdat");
+
+    receive(ram2Bank().message());
+    EXPECT_EQ(sent(), QList<QByteArray>{change("413201", "+1")});
+    EXPECT_EQ(stepTexts(window), (QStringList{romWave(405), romWave(100), romWave(515)}));
+    EXPECT_EQ(columns(), (QStringList{"80   99   0    ", "500  30   0    ", "10   24   998  ",
+                                      "-12  -12  2    ", "-5   3    0    "}));
+    EXPECT_EQ(window.stp->text(), "Step:000");
+    EXPECT_EQ(window.stq->text(), romWave(405));
+    QStringList sliders, boxes;
+    for (int column = 0; column < 5; ++column) {
+        sliders << QString::number(window.stepSliders[column]->value());
+        boxes << window.stepTexts[column]->text();
+    }
+    EXPECT_EQ(sliders, (QStringList{"80", "500", "10", "-12", "-5"}));
+    EXPECT_EQ(boxes, (QStringList{"80", "Gat", "10", "-12", "-5"}));
+    EXPECT_EQ((QStringList{window.sts->text(), window.ets->text(), window.sst->text(), window.lrt->text(),
+                           window.drc->text(), window.srx->currentText(), window.srv->text()}),
+              (QStringList{"2", "3", "1", "5", "Back/Frwd", "LFO 1", "-20"}));
+    EXPECT_EQ(window.StatusPanels[0]->text(), "Free wave steps left in the Bank:   497");
+    EXPECT_EQ(window.wvs->count(), 484);
+    EXPECT_TRUE(window.wvs->selectedItems().isEmpty());
+    // The bank asked for is decoded once.
+    EXPECT_EQ(state().TransferState, "xxxx");
+
+    const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().save(folder + "/waveseq.png"));
+}
+
+TEST_F(WaveSequenceEditorTest, OnlyTheBankAskedForFillsTheEditorAndOnlyOnce) {
+    const struct {
+        const char* name;
+        int bankCode;
+        bool afterDecode;
+    } cases[] = {{"the same bank again", 1, true}, {"another bank after the decode", 0, true},
+                 {"another bank while waiting", 0, false}, {"a ROM bank while waiting", 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& window = open(516 + 9);
+        EXPECT_EQ(sent().size(), 4);
+        if (c.afterDecode) receive(ram2Bank().message());
+        sent();
+        const QStringList before = stepTexts(window);
+        wstest::WaveSequenceBankBuilder other(c.bankCode);
+        other.chain(9, 1, {{0, 33, 0, 0, 1, 1, 1}});
+        receive(other.message());
+        EXPECT_TRUE(sent().isEmpty());
+        EXPECT_EQ(stepTexts(window), before);
+        EXPECT_EQ(state().TransferState, c.afterDecode ? "xxxx" : "wdat");
+    }
+}
+
+TEST_F(WaveSequenceEditorTest, BrokenLinksEndTheListAndAStrayWaveIsShownAsTheNearest) {
+    const struct {
+        const char* name;
+        int secondLink;
+        int waveField;
+        int steps;
+        const char* hint;
+    } cases[] = {{"a cycle back to the first slot", 20, 40, 1, ""},
+                 {"a link 1234h", 0x1234, 40, 1, ""},
+                 {"a link 8000h", 0x8000, 40, 1, ""},
+                 {"a wave below 32", 0, 3, 1, "Wave number out of range!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& window = open(516 + 9);
+        wstest::WaveSequenceBankBuilder bank(1);
+        bank.header(9, {20, 0, 0, 0, 0, 0, 0});
+        bank.step(20, {c.secondLink, c.waveField, 0, 0, 1, 1, 1});
+        receive(bank.message());
+        EXPECT_EQ(window.sq->count(), c.steps);
+        EXPECT_EQ(state().WaveSequenceSteps.size(), c.steps);
+        EXPECT_EQ(window.sq->item(0)->text(), romWave(c.waveField < 32 ? 32 : c.waveField));
+        EXPECT_EQ(window.StatusPanels[1]->text(), c.hint);
+    }
+}
+
+TEST_F(WaveSequenceEditorTest, AValueInAStepBoxIsSentWithinTheSlidersRangeOnly) {
+    waveseq& window = opened();
+    const struct {
+        int column;
+        const char* text;
+        QList<QByteArray> messages;
+        int slider;
+    } cases[] = {{0, "60", {change("413801", "60")}, 60},
+                 {0, "-1", {}, 60},
+                 {1, "Gat", {}, 500},
+                 {1, "499", {change("413901", "499")}, 499},
+                 {2, "998", {change("413A01", "998")}, 998},
+                 {3, "-30", {}, -12},
+                 {3, "24", {change("413601", "24")}, 24},
+                 {4, "-99", {change("413701", "-99")}, -99}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        pasteInto(window.stepTexts[c.column], c.text);
+        EXPECT_EQ(sent(), c.messages);
+        EXPECT_EQ(window.stepSliders[c.column]->value(), c.slider);
+        EXPECT_EQ(state().WaveSequenceSteps.value(StepColumns[c.column], 0), c.slider);
+    }
+    // Typed characters play the keyboard and never reach a box.
+    QTest::keyClicks(window.stepTexts[0], "5");
+    EXPECT_EQ(window.stepTexts[0]->text(), "-1");
+}
+
+TEST_F(WaveSequenceEditorTest, ADragSendsEveryValueShownAndTheEndOfTheMoveAgain) {
+    waveseq& window = opened();
+    QSlider* duration = window.stepSliders[1];
+    duration->setSliderDown(true);
+    duration->setValue(30);
+    duration->setValue(500); // shown "Gat": the box sends nothing
+    duration->setSliderDown(false);
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("413901", "30"), change("413901", "500")}));
+    EXPECT_EQ(window.stepTexts[1]->text(), "Gat");
+    EXPECT_EQ(state().WaveSequenceSteps.text(StepColumn::Duration), "500  30   0    ");
+    EXPECT_EQ(window.Label2->text(), "Total Duration: 12.72 Sec.");
+
+    const struct {
+        int dragged; // step 0, by the slider
+        const char* text;
+    } totals[] = {{10, "Total Duration: 960 mSec."}, {11, "Total Duration: 0.984 Sec."}};
+    for (const auto& t : totals) {
+        duration->setSliderDown(true);
+        duration->setValue(t.dragged);
+        duration->setSliderDown(false);
+        EXPECT_EQ(window.Label2->text(), t.text);
+    }
+}
+
+TEST_F(WaveSequenceEditorTest, LoopModulationAndWaveControlsSendTheirParameters) {
+    waveseq& window = opened();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QList<QByteArray> messages;
+    } cases[] = {
+        {"loop start", [&] { window.loopstart->triggerAction(QScrollBar::SliderSingleStepAdd); },
+         {change("413B01", "3")}},
+        {"loop end", [&] { window.loopend->triggerAction(QScrollBar::SliderSingleStepSub); }, {change("413C01", "2")}},
+        {"start step", [&] { window.startstep->triggerAction(QScrollBar::SliderSingleStepAdd); },
+         {change("413E01", "2")}},
+        {"repeat", [&] { window.looprpt->triggerAction(QScrollBar::SliderSingleStepAdd); }, {change("413D01", "6")}},
+        {"amount", [&] { window.sourceam->triggerAction(QScrollBar::SliderSingleStepAdd); },
+         {change("414001", "-19")}},
+        {"source", [&] { window.srx->setCurrentIndex(9); }, {change("413F01", "9")}},
+        {"direction", [&] { QTest::mouseClick(window.Comr, Qt::LeftButton); }, {change("415202", "+0")}},
+        {"direction back", [&] { QTest::mouseClick(window.Comr, Qt::LeftButton); }, {change("415202", "+1")}},
+        {"wave 100 for step 1", [&] { clickRow(window.wvs, 100 - 32); },
+         {change("413201", "+1"), change("413401", "+100"), change("413201", "+1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(sent(), c.messages);
+    }
+    EXPECT_EQ(window.lrt->text(), "6");
+    EXPECT_EQ(window.drc->text(), "Back/Frwd");
+    EXPECT_EQ(window.sq->item(0)->text(), romWave(100));
+    EXPECT_EQ(window.stq->text(), romWave(100));
+}
+
+TEST_F(WaveSequenceEditorTest, InsertAndDeleteKeepTheListTheColumnsAndTheSynthesizerOnOneStep) {
+    const struct {
+        const char* name;
+        int select;   // step clicked
+        int scrollTo; // -1: no scroll
+        bool insert;
+        QList<QByteArray> messages;
+        QStringList waves; // wave numbers of the list afterwards
+        QString levels;
+        int editStep;
+    } cases[] = {
+        {"insert before the first", 0, -1, true, {change("413201", "+1"), change("434B03", "+1")},
+         {"404", "405", "100", "515"}, "99   80   99   0    ", 0},
+        {"insert after a scroll", 0, 2, true, {change("413201", "+3"), change("434B03", "+1")},
+         {"405", "100", "101", "515"}, "80   99   99   0    ", 2},
+        {"delete the second", 1, -1, false, {change("434C03", "+1"), change("413201", "+1")}, {"405", "515"},
+         "80   0    ", 0},
+        {"delete the first", 0, -1, false, {change("434C03", "+1"), change("413201", "+1")}, {"100", "515"},
+         "99   0    ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& window = opened();
+        clickRow(window.sq, c.select);
+        if (c.scrollTo >= 0) window.vsq->setValue(c.scrollTo);
+        sent();
+        QTest::mouseClick(c.insert ? window.ins : window.ds, Qt::LeftButton);
+        EXPECT_EQ(sent(), c.messages);
+        QStringList waves;
+        for (const QString& text : stepTexts(window)) waves << text.mid(2, 3);
+        EXPECT_EQ(waves, c.waves);
+        EXPECT_EQ(state().WaveSequenceSteps.text(StepColumn::Level), c.levels);
+        EXPECT_EQ(window.EditStepIndex, c.editStep);
+        EXPECT_EQ(window.stepSliders[0]->value(), state().WaveSequenceSteps.value(StepColumn::Level, c.editStep));
+        EXPECT_FALSE((c.insert ? window.ins : window.ds)->isVisible());
+        window.Timer1Tick();
+        EXPECT_TRUE((c.insert ? window.ins : window.ds)->isVisible());
+        EXPECT_EQ(window.StatusPanels[0]->text(), "Free wave steps left in the Bank:   497");
+        velmora::forms().waveseq.unload();
+    }
+}
+
+TEST_F(WaveSequenceEditorTest, TheLastStepIsNeverDeletedAndResetLeavesOneNewStep) {
+    waveseq& window = opened();
+    clickRow(window.sq, 0);
+    QTest::mouseClick(window.rcom, Qt::LeftButton);
+    EXPECT_EQ(sent(), QList<QByteArray>{change("435B03", "+1")});
+    EXPECT_EQ(stepTexts(window), QStringList{romWave(32)});
+    EXPECT_EQ(columns(), (QStringList{"99   ", "24   ", "24   ", "0    ", "0    "}));
+    EXPECT_TRUE(window.sq->selectedItems().isEmpty());
+    clickRow(window.sq, 0);
+    sent();
+    QTest::mouseClick(window.ds, Qt::LeftButton);
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(window.sq->count(), 1);
+}
+
+TEST_F(WaveSequenceEditorTest, TheAdAndExAskForTheCommandOnTheirOwnPanel) {
+    const struct {
+        WsModel model;
+        int index;
+        const char* insert;
+        const char* reset;
+    } cases[] = {
+        {WsModel::AD, 516 + 9,
+         "          Wave Squence Editor - A/D Mode                Please execute 'Insert Step' on WS A/D",
+         "WS Velmora - Wave Squence Editor - A/D Mode| Press 'Reset Wave Sequence' on WS A/D "},
+        {WsModel::EX, 516 + 9,
+         "          Wave Squence Editor - EX Mode                Please execute 'Insert Step' on WS EX",
+         "WS Velmora - Wave Squence Editor - KB/EX Mode| Press 'Reset Wave Sequence' on WS KB/EX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        waveseq& window = open(c.index, c.model);
+        receive(ram2Bank().message());
+        QTest::mouseClick(window.ins, Qt::LeftButton);
+        EXPECT_EQ(velmora::forms().adex->Padex->text(), c.insert);
+        velmora::forms().adex.unload();
+        messages.requests.clear();
+        QTest::mouseClick(window.rcom, Qt::LeftButton);
+        ASSERT_EQ(messages.requests.size(), 1u);
+        EXPECT_EQ(testsupport::shownMessages(messages).value(0), c.reset);
+        velmora::forms().waveseq.unload();
+    }
+}
+
+TEST_F(WaveSequenceEditorTest, SoloMutesEveryOtherStepWhileHeld) {
+    waveseq& window = opened();
+    clickRow(window.sq, 0);
+    QTest::mouseClick(window.ins, Qt::LeftButton);
+    clickRow(window.sq, 1);
+    sent();
+    QTest::mousePress(window.coms, Qt::LeftButton);
+    EXPECT_EQ(window.coms->text(), "UnSolo");
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("413201", "+1"), change("413801", "+0"), change("413201", "+2"),
+                                         change("413201", "+3"), change("413801", "+0"), change("413201", "+4"),
+                                         change("413801", "+0")}));
+    QTest::mouseRelease(window.coms, Qt::LeftButton);
+    EXPECT_EQ(window.coms->text(), "Solo");
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("413201", "+1"), change("413801", "+99"), change("413201", "+2"),
+                                         change("413801", "+80"), change("413201", "+3"), change("413801", "+99"),
+                                         change("413201", "+4"), change("413801", "+0")}));
+}
+
+TEST_F(WaveSequenceEditorTest, CopyAndPasteStepSendTheStepOnSixTicks) {
+    waveseq& window = opened();
+    window.PasteStep();
+    EXPECT_EQ(window.StatusPanels[1]->text(), "No step selected");
+    state().WaveSequenceSteps.setValue(StepColumn::Semitone, 1, -5);
+    clickRow(window.sq, 1);
+    window.mnuCopy->trigger();
+    EXPECT_EQ(window.StepClipboard, romWave(100).left(5) + "99   30   24   -5   3    ");
+    clickRow(window.sq, 2);
+    sent();
+    window.mnuPaste->trigger();
+    window.Timer3->stop();
+    for (int tick = 0; tick < 6; ++tick) window.Timer3Tick();
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("413201", "+3"), change("413401", "+100"), change("413201", "+3"),
+                                         change("413201", "+3"), change("413801", "+99"), change("413901", "+30"),
+                                         change("413A01", "+24"), change("413601", "-5"), change("413701", "+3")}));
+    EXPECT_EQ(state().WaveSequenceSteps.step(2), (StepValues{99, 30, 24, -5, 3}));
+    EXPECT_EQ(window.sq->item(2)->text(), romWave(100));
+}
+
+TEST_F(WaveSequenceEditorTest, HintsGoToTheSecondPanel) {
+    waveseq& window = opened();
+    const struct {
+        QWidget* control;
+        const char* hint;
+    } cases[] = {{window.sq, "Select Step for editing"},
+                 {window.stepSliders[1], "Length of time the step will play unit = 24msec."},
+                 {window.ins, ""},
+                 {window.coms, "Solo Step Audition  - Press Dn and Hold"}};
+    for (const auto& c : cases) {
+        window.StatusPanels[1]->setText("x");
+        wspatch::hover(c.control);
+        EXPECT_EQ(window.StatusPanels[1]->text(), c.hint);
+    }
+}
+
+TEST_F(WaveSequenceEditorTest, TheMenusOfferWhatTheModelAndTheSequenceAllow) {
+    const struct {
+        WsModel model;
+        bool load;
+        const char* hint;
+    } cases[] = {{WsModel::SR, true, "Loading will replace current WaveSq!"}, {WsModel::AD, false, ""},
+                 {WsModel::EX, false, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        waveseq& window = open(516 + 9, c.model);
+        receive(ram2Bank().message());
+        window.StatusPanels[1]->clear();
+        emit window.mnuFile->aboutToShow();
+        EXPECT_EQ(window.mnuLoad->isEnabled(), c.load);
+        EXPECT_TRUE(window.mnuSave->isEnabled());
+        EXPECT_EQ(window.StatusPanels[1]->text(), c.hint);
+        emit window.mnuEdit->aboutToShow();
+        EXPECT_TRUE(window.mnuCopy->isEnabled());
+        EXPECT_FALSE(window.mnuPaste->isEnabled());
+        velmora::forms().waveseq.unload();
+    }
+    // A click on the status bar shows the lengths of the five columns.
+    waveseq& window = opened();
+    QTest::mouseClick(window.StatusBar, Qt::LeftButton);
+    EXPECT_EQ(window.StatusPanels[0]->text(), "15/15/15/15/15");
+}
+
+const QByteArray OneStepFile = "1    Forwa1    1    1    0    032  99   24   24   0    0    ";
+
+// What loading a file sends and the intervals of the ticks that send it.
+struct Upload {
+    QList<QByteArray> messages;
+    QList<int> intervals;
+};
+
+class WaveSequenceFileTest : public WaveSequenceEditorTest {
+protected:
+    QString outputFile(const QString& name) {
+        const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-output";
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder + "/" + name;
+    }
+
+    Upload load(waveseq& window, const QByteArray& content) {
+        const QString path = outputFile("loaded.wss");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        files.queueChoice(path);
+        window.mnuLoad->trigger();
+        window.Timer2->stop(); // the ticks are run here, one by one
+        Upload upload;
+        for (int tick = 0; window.uploading() && tick < 5000; ++tick) {
+            EXPECT_FALSE(window.centralWidget()->isEnabled());
+            upload.intervals << window.Timer2->interval();
+            window.Timer2Tick();
+        }
+        upload.messages = sent();
+        return upload;
+    }
+};
+
+TEST_F(WaveSequenceFileTest, OneStepSavesItsSixtyCharacters) {
+    waveseq& window = open(516 + 9);
+    wstest::WaveSequenceBankBuilder bank(1);
+    bank.chain(9, 1, {{0, 32, 0, 0, 24, 24, 99}});
+    receive(bank.message());
+    const QString path = outputFile("one-step.wss");
+    QFile::remove(path);
+    files.queueChoice(path);
+    window.mnuSave->trigger();
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Save Single WaveSequence");
+    EXPECT_EQ(files.requests[0].filter, "(*.wss) WaveSequence |*.wss|");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), OneStepFile);
+}
+
+TEST_F(WaveSequenceFileTest, LoadingOneStepResetsAndRebuildsItOnTimedTicks) {
+    waveseq& window = opened();
+    const Upload upload = load(window, OneStepFile);
+    EXPECT_EQ(upload.messages,
+              (QList<QByteArray>{change("435B03", "+1"), change("413201", "+1"), change("415202", "+0"),
+                                 change("413B01", "1"), change("413C01", "1"), change("413E01", "1"),
+                                 change("413D01", "0"), change("413201", "+1"), change("413201", "+1"),
+                                 change("413401", "+32"), change("413201", "+1"), change("413201", "1"),
+                                 change("413801", "99"), change("413201", "1"), change("413901", "24"),
+                                 change("413201", "1"), change("413A01", "24"), change("413201", "1"),
+                                 change("413601", "0"), change("413201", "1"), change("413701", "0")}));
+    QList<int> intervals{500, 600};
+    for (int tick = 0; tick < 18; ++tick) intervals << 100;
+    EXPECT_EQ(upload.intervals, intervals);
+    EXPECT_EQ(window.StatusPanels[1]->text(), "Loaded...");
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
+    EXPECT_EQ(stepTexts(window), QStringList{romWave(32)});
+}
+
+TEST_F(WaveSequenceFileTest, ThreeStepsTakeFiftyThreeMessagesOnThirtyFourTicks) {
+    waveseq& window = opened();
+    const QByteArray three = "3    Back/2    3    1    127  405  100  515  "
+                             "80   99   0    500  30   0    10   24   998  -12  -12  2    -5   3    0    ";
+    const Upload upload = load(window, three);
+    EXPECT_EQ(upload.messages.size(), 53);
+    EXPECT_EQ(upload.intervals.size(), 34);
+    EXPECT_EQ(upload.messages.value(6), change("415202", "+1"));
+    EXPECT_EQ(stepTexts(window), (QStringList{romWave(405), romWave(100), romWave(515)}));
+    EXPECT_EQ(columns(), (QStringList{"80   99   0    ", "500  30   0    ", "10   24   998  ",
+                                      "-12  -12  2    ", "-5   3    0    "}));
+    EXPECT_EQ(window.lrt->text(), "INF");
+    EXPECT_EQ(window.drc->text(), "Back/Frwd");
+}
+
+TEST_F(WaveSequenceFileTest, ARefusedFileSendsNothing) {
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {{"59 characters", OneStepFile.left(59)},
+                 {"no steps", "0    Forwa1    1    1    0    "},
+                 {"wave 031", "1    Forwa1    1    1    0    031  99   24   24   0    0    "},
+                 {"level 100", "1    Forwa1    1    1    0    032  100  24   24   0    0    "}};
+    waveseq& window = opened();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.requests.clear();
+        const Upload upload = load(window, c.content);
+        EXPECT_TRUE(upload.messages.isEmpty());
+        EXPECT_TRUE(upload.intervals.isEmpty());
+        EXPECT_EQ(testsupport::shownMessages(messages),
+                  QStringList{"WS Velmora - Load Single WaveSequence|" + outputFile("loaded.wss") +
+                              "\nis not a valid WaveSequence file!"});
+        EXPECT_EQ(window.sq->count(), 3);
+    }
+}
+
+} // namespace

@@ -1,0 +1,785 @@
+#include "velmora/patch/WaveSequenceWindow.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/WaveSequenceDump.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/midi/BankDumps.h"
+#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
+#include "velmora/patch/PatchSender.h"
+#include "velmora/patch/PatchWindowPlaces.h"
+#include "velmora/patch/WaveDirectory.h"
+#include "velmora/patch/WaveSelectWindow.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QMenu>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace velmora {
+
+namespace {
+
+constexpr int LoopStepMaximumAtDecode = 256;
+constexpr int RepeatInfinite = 127;
+constexpr int CommandButtonsDelay = 400;
+constexpr int PasteInterval = 70;
+constexpr int PasteMessages = 6;
+constexpr int ClipboardLength = 30;
+constexpr int LastStepNumberEntry = 499; // "000" .. "499", one per step the bank can hold
+
+const QString AdTitle = QStringLiteral("          Wave Squence Editor - A/D Mode                ");
+const QString ExTitle = QStringLiteral("          Wave Squence Editor - EX Mode                ");
+
+// What the A/D and EX ask the user to repeat on the synthesizer's own panel.
+void showPanelInstruction(const QString& command) {
+    const int model = state().SynthModel;
+    if (model == int(WsModel::SR)) return;
+    const bool ad = model == int(WsModel::AD);
+    adex& window = *forms().adex.get();
+    window.Padex->setText((ad ? AdTitle : ExTitle) + QStringLiteral("Please execute '") + command +
+                          (ad ? QStringLiteral("' on WS A/D") : QStringLiteral("' on WS EX")));
+    window.showForm();
+}
+
+// The wave number a step entry names: its characters 3 to 5.
+int entryWaveNumber(const QString& entry) {
+    return entry.mid(2, 3).toInt();
+}
+
+const std::array<WaveSequenceParameter, 5> StepParameters{
+    WaveSequenceParameter::StepLevel, WaveSequenceParameter::StepDuration, WaveSequenceParameter::StepCrossfade,
+    WaveSequenceParameter::StepSemitone, WaveSequenceParameter::StepFine};
+const std::array<int, 5> StepTextLengths{2, 4, 3, 3, 3};
+
+const QStringList& sourceNames() {
+    static const QStringList names{"KBD",   "CTRKB", "VEL", "EXVEL", "LFO 1", "LFO 2", "ENV 1", "AT",
+                                   "AT+WH", "WHEEL", "MIDI1", "MIDI2", "PEDAL", " ",     " ",     " "};
+    return names;
+}
+
+QString repeatText(int value) {
+    if (value == 0) return QStringLiteral("OFF");
+    if (value == RepeatInfinite) return QStringLiteral("INF");
+    return QString::number(value);
+}
+
+QString stepValueText(int column, int value) {
+    if (StepColumns[column] == StepColumn::Duration && value == DurationGate) return QStringLiteral("Gat");
+    return QString::number(value);
+}
+
+// Below 41 units in milliseconds, else in seconds, in the shortest decimal form.
+QString totalDurationText(int units) {
+    constexpr int MillisecondsPerUnit = 24;
+    if (units < 41) return QString::number(units * MillisecondsPerUnit) + QStringLiteral(" mSec.");
+    return QString::number(units * MillisecondsPerUnit / 1000.0, 'g', 12) + QStringLiteral(" Sec.");
+}
+
+QFrame* captionedPanel(QWidget* parent, const QString& caption, const QRect& place) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setGeometry(place);
+    auto* label = new QLabel(caption, panel);
+    label->setGeometry(4, 2, place.width() - 8, 14);
+    return panel;
+}
+
+QLabel* valueCell(QWidget* parent, const QRect& place) {
+    auto* cell = new QLabel(parent);
+    cell->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cell->setAlignment(Qt::AlignCenter);
+    cell->setGeometry(place);
+    return cell;
+}
+
+QScrollBar* horizontalBar(QWidget* parent, int low, int high, const QRect& place) {
+    auto* bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setRange(low, high);
+    bar->setGeometry(place);
+    return bar;
+}
+
+// A panel with its caption, a value cell and a horizontal scroll bar.
+QScrollBar* loopControl(QWidget* parent, const QString& caption, int x, int y, int low, int high, QLabel*& cell,
+                        QList<QFrame*>& panels) {
+    QFrame* panel = captionedPanel(parent, caption, QRect(x, y, 120, 58));
+    panels.append(panel);
+    cell = valueCell(panel, QRect(80, 2, 36, 16));
+    return horizontalBar(panel, low, high, QRect(4, 26, 112, 18));
+}
+
+} // namespace
+
+waveseq::waveseq() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    mnuFile = menuBar()->addMenu("&File");
+    mnuSave = mnuFile->addAction("Save Single WaveSequence");
+    mnuLoad = mnuFile->addAction("Load Single WaveSequence");
+    mnuFile->addSeparator();
+    QAction* refresh = mnuFile->addAction("Refresh Data");
+    mnuFile->addSeparator();
+    QAction* exitAction = mnuFile->addAction("E&xit");
+    mnuEdit = menuBar()->addMenu("&Edit");
+    mnuCopy = mnuEdit->addAction("Copy Step");
+    mnuCopy->setShortcut(QKeySequence("Ctrl+C"));
+    mnuPaste = mnuEdit->addAction("Paste Step");
+    mnuPaste->setShortcut(QKeySequence("Ctrl+V"));
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] { showFileMenu(); });
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] { showEditMenu(); });
+    connect(mnuCopy, &QAction::triggered, this, [this] { CopyStep(); });
+    connect(mnuPaste, &QAction::triggered, this, [this] { PasteStep(); });
+
+    nq = new QListWidget(central);
+    nq->setGeometry(4, 8, 44, 260);
+    nq->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nq->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // vsq scrolls the steps
+    nq->setSortingEnabled(true);
+    sq = new QListWidget(central);
+    sq->setGeometry(48, 8, 170, 260);
+    vsq = new QScrollBar(Qt::Vertical, central);
+    vsq->setGeometry(218, 8, 16, 260);
+    vsq->setRange(0, 0);
+    wvs = new QListWidget(central);
+    wvs->setGeometry(600, 8, 170, 360);
+
+    stp = valueCell(central, QRect(244, 8, 80, 18));
+    stp->setText("Step:");
+    stq = new QLabel(central);
+    stq->setGeometry(330, 8, 200, 18);
+    Label1 = new QLabel("Lvl     Dur     Cfd     STn    FTn", central);
+    Label1->setGeometry(244, 30, 300, 16);
+    const std::array<std::pair<int, int>, 5> ranges{{{0, 99}, {0, 500}, {0, 998}, {-24, 24}, {-99, 99}}};
+    for (int column = 0; column < 5; ++column) {
+        auto* slider = new QSlider(Qt::Vertical, central);
+        slider->setRange(ranges[column].first, ranges[column].second);
+        slider->setInvertedAppearance(false);
+        slider->setGeometry(250 + 64 * column, 50, 24, 150);
+        stepSliders[column] = slider;
+        auto* text = new QLineEdit(central);
+        text->setMaxLength(StepTextLengths[column]);
+        text->setGeometry(244 + 64 * column, 204, 44, 20);
+        stepTexts[column] = text;
+        connect(slider, &QSlider::valueChanged, this, [this, column] {
+            if (stepSliders[column]->isSliderDown())
+                stepSliderScroll(column);
+            else
+                stepSliderChange(column);
+        });
+        connect(slider, &QSlider::sliderReleased, this, [this, column] {
+            stepSliderChange(column);
+            if (StepColumns[column] == StepColumn::Duration) showTotalDuration();
+        });
+        connect(text, &QLineEdit::textChanged, this, [this, column] { stepTextChange(column); });
+    }
+    Label2 = new QLabel("Total Duration:", central);
+    Label2->setGeometry(244, 230, 300, 16);
+
+    QList<QFrame*> loopPanels;
+    loopstart = loopControl(central, " Loop Start", 8, 280, 1, LoopStepMaximumAtDecode, sts, loopPanels);
+    loopend = loopControl(central, " Loop End ", 132, 280, 1, LoopStepMaximumAtDecode, ets, loopPanels);
+    startstep = loopControl(central, " Start Step", 256, 280, 1, LoopStepMaximumAtDecode, sst, loopPanels);
+    looprpt = loopControl(central, " Loop Rpt", 380, 280, 0, RepeatInfinite, lrt, loopPanels);
+    const std::array<std::pair<QScrollBar*, WaveSequenceParameter>, 4> loopBars{{
+        {loopstart, WaveSequenceParameter::LoopStart},
+        {loopend, WaveSequenceParameter::LoopEnd},
+        {startstep, WaveSequenceParameter::StartStep},
+        {looprpt, WaveSequenceParameter::LoopRepeat},
+    }};
+    for (const auto& [bar, parameter] : loopBars)
+        connect(bar, &QScrollBar::valueChanged, this, [this, parameter] { loopControlChange(parameter); });
+
+    drc = valueCell(central, QRect(8, 344, 120, 22));
+    Comr = new QPushButton("Direction", central);
+    Comr->setGeometry(132, 344, 80, 22);
+    connect(Comr, &QPushButton::clicked, this, [this] { ComrClick(); });
+
+    QFrame* sourcePanel = captionedPanel(central, " Source", QRect(220, 340, 370, 30));
+    srx = new QComboBox(sourcePanel);
+    srx->addItems(sourceNames());
+    srx->setCurrentIndex(-1);
+    srx->setGeometry(60, 4, 90, 22);
+    connect(srx, &QComboBox::currentIndexChanged, this, [this] { srxClick(); });
+    sourceam = horizontalBar(sourcePanel, -127, 127, QRect(156, 6, 160, 18));
+    srv = valueCell(sourcePanel, QRect(320, 6, 44, 18));
+    connect(sourceam, &QScrollBar::valueChanged, this,
+            [this] { loopControlChange(WaveSequenceParameter::ModulationAmount); });
+
+    // The command buttons in one row under the controls.
+    const struct {
+        QPushButton** button;
+        const char* caption;
+        int width;
+    } buttons[] = {{&ins, "<< Insert Step", 110}, {&ds, " >>Delete Step ", 110}, {&rcom, "Reset", 70},
+                   {&coms, "Solo", 70},          {&cmdws, "Wave Step Edit", 110}, {&ccm, "Copy", 60},
+                   {&SSCommand1, "Print", 60},   {&wvok, "Exit", 60}};
+    int left = 8;
+    for (const auto& b : buttons) {
+        *b.button = new QPushButton(b.caption, central);
+        (*b.button)->setGeometry(left, 376, b.width, 24);
+        left += b.width + 4;
+    }
+
+    StatusBar = new QStatusBar(this);
+    setStatusBar(StatusBar);
+    for (QLabel*& panel : StatusPanels) {
+        panel = new QLabel(StatusBar);
+        StatusBar->addWidget(panel, 1);
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(CommandButtonsDelay);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Tick(); });
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(PasteInterval);
+    connect(Timer3, &QTimer::timeout, this, [this] { Timer3Tick(); });
+    Timer2 = new QTimer(this);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Tick(); });
+    connect(mnuSave, &QAction::triggered, this, [this] { SaveSingleWaveSequence(); });
+    connect(mnuLoad, &QAction::triggered, this, [this] { LoadSingleWaveSequence(); });
+    connect(ins, &QPushButton::clicked, this, [this] { insClick(); });
+    connect(ds, &QPushButton::clicked, this, [this] { dsClick(); });
+    connect(rcom, &QPushButton::clicked, this, [this] { rcomClick(); });
+    connect(coms, &QPushButton::pressed, this, [this] { comsPress(); });
+    connect(coms, &QPushButton::released, this, [this] { comsRelease(); });
+
+    hints = {{sq, "Select Step for editing"},
+             {wvs, "Select PCM wave for selected step"},
+             {stp, "Current Step Values"},
+             {sst, "Start of Playback"},
+             {sts, "Loop Start Step"},
+             {ets, "The Last Step in Sequence"},
+             {lrt, "Number of Loop Repeats"},
+             {drc, "Loop Direction from Sequence Start"},
+             {Comr, "Loop Direction from Sequence Start"},
+             {srv, "Modulation Source for Wave Sequence"},
+             {stepSliders[0], "Step Level"},
+             {stepSliders[1], "Length of time the step will play unit = 24msec."},
+             {stepSliders[2], "Overlap Amount - Crosfade unit = 24msec"},
+             {stepSliders[3], "Step Semitone Tuning - 12 = one octave"},
+             {stepSliders[4], "Step Fine Tuning - 1/100 Semitone"},
+             {coms, "Solo Step Audition  - Press Dn and Hold"},
+             {cmdws, "Random Wave Sequence Graphical Generator"},
+             {ccm, "Copy Current Wave Sequence to another location"},
+             {rcom, "Initialize Wave Sequence"},
+             {ds, "Delete Highlighted Step"},
+             {ins, QString()},
+             {StatusBar, QString()}};
+    for (QFrame* panel : loopPanels) hints.insert(panel, QString());
+    for (QObject* control : hints.keys()) control->installEventFilter(this);
+
+    connect(sq, &QListWidget::currentRowChanged, this, [this] { sqClick(); });
+    connect(wvs, &QListWidget::itemClicked, this, [this] { wvsClick(); });
+    connect(vsq, &QScrollBar::valueChanged, this, [this] { vsqChange(); });
+    connect(refresh, &QAction::triggered, this, [] { forms().waveselect->RefreshWaveSequence(); });
+    connect(exitAction, &QAction::triggered, this, [this] { hideForm(); });
+    connect(wvok, &QPushButton::clicked, this, [this] { hideForm(); });
+    resize(780, 462);
+}
+
+void waveseq::onLoad() {
+    EnsureWaveNameList();
+    const UpdatingControlsScope filling;
+    wvs->clear();
+    const QStringList& entries = state().WaveNames.entries();
+    for (int row = 0; row < RomWaveCount && row < entries.size(); ++row) wvs->addItem(entries[row]);
+    nq->clear();
+    for (int number = 0; number <= LastStepNumberEntry; ++number)
+        nq->addItem(QString::number(number).rightJustified(3, u'0'));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool waveseq::onKeyPress(int) {
+    return true;
+}
+
+QString waveseq::waveEntry(int row) const {
+    const QListWidgetItem* item = wvs->item(row);
+    return item ? item->text() : QString();
+}
+
+int waveseq::selectedStep() const {
+    const QList<QListWidgetItem*> selected = sq->selectedItems();
+    return selected.isEmpty() ? -1 : sq->row(selected.first());
+}
+
+void waveseq::selectStep(int position) {
+    if (position < 0 || position >= sq->count()) {
+        sq->setCurrentRow(-1);
+        sq->clearSelection();
+        return;
+    }
+    // Selecting the current row again changes nothing in the list, but the handler still runs.
+    if (sq->currentRow() == position) {
+        sq->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+        sqClick();
+    } else {
+        sq->setCurrentRow(position);
+    }
+}
+
+void waveseq::showStepLabels() {
+    const int position = selectedStep();
+    const int steps = std::max(1, int(sq->count()));
+    {
+        // A value cut down to the new maximum is only shown; the synthesizer keeps its own in range.
+        const UpdatingControlsScope limiting;
+        for (QScrollBar* bar : {loopstart, loopend, startstep}) bar->setMaximum(steps);
+    }
+    {
+        const QSignalBlocker quiet(vsq);
+        vsq->setMaximum(std::max(0, int(sq->count()) - 1));
+    }
+    nq->setCurrentRow(position);
+    const QListWidgetItem* number = nq->item(position);
+    stp->setText(QStringLiteral("Step:") + (number ? number->text() : QString()));
+    const QListWidgetItem* entry = sq->item(position);
+    stq->setText(entry ? entry->text() : QString());
+}
+
+void waveseq::sqClick() {
+    const int position = selectedStep();
+    if (position < 0) return;
+    showStepLabels();
+    if (state().WsUpdatingControls == 1) return;
+    SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
+    const UpdatingControlsScope loading;
+    EditStepIndex = position;
+    loadStepSliders();
+}
+
+void waveseq::loadStepSliders() {
+    const StepValues values = state().WaveSequenceSteps.step(EditStepIndex);
+    for (int column = 0; column < 5; ++column) {
+        stepSliders[column]->setValue(values[StepColumns[column]]);
+        setStepText(column, values[StepColumns[column]]);
+    }
+}
+
+void waveseq::setStepText(int column, int value) {
+    m_settingText = true;
+    stepTexts[column]->setText(stepValueText(column, value));
+    m_settingText = false;
+}
+
+void waveseq::sendStepValue(int column) {
+    if (state().WsUpdatingControls == 1) return;
+    const int value = stepSliders[column]->value();
+    SendWaveSequenceParameter(StepParameters[column], plainValueText(value));
+}
+
+// While the slider moves each new value is shown, written and sent once, as its text box would.
+void waveseq::stepSliderScroll(int column) {
+    const int value = stepSliders[column]->value();
+    setStepText(column, value);
+    state().WaveSequenceSteps.setValue(StepColumns[column], EditStepIndex, value);
+    // The text box sends what it shows; "Gat" is no number, so the end of the move sends it.
+    if (stepTexts[column]->text() != u"Gat") sendStepValue(column);
+}
+
+void waveseq::stepSliderChange(int column) {
+    const int value = stepSliders[column]->value();
+    sendStepValue(column);
+    setStepText(column, value);
+    state().WaveSequenceSteps.setValue(StepColumns[column], EditStepIndex, value);
+}
+
+void waveseq::stepTextChange(int column) {
+    if (m_settingText || state().WsUpdatingControls == 1) return;
+    const QString text = stepTexts[column]->text();
+    if (StepColumns[column] == StepColumn::Duration && text == u"Gat") return;
+    bool number = false;
+    const int value = text.trimmed().toInt(&number);
+    QSlider* slider = stepSliders[column];
+    if (!number || value < slider->minimum() || value > slider->maximum()) return;
+    {
+        const QSignalBlocker quiet(slider);
+        slider->setValue(value);
+    }
+    stepSliderChange(column);
+}
+
+void waveseq::showTotalDuration() {
+    const StepFieldColumns& steps = state().WaveSequenceSteps;
+    int units = 0;
+    for (int step = 0; step < steps.size(); ++step) units += steps.value(StepColumn::Duration, step);
+    Label2->setText(QStringLiteral("Total Duration: ") + totalDurationText(units));
+}
+
+void waveseq::loopControlChange(WaveSequenceParameter parameter) {
+    QLabel* cell = nullptr;
+    int value = 0;
+    switch (parameter) {
+    case WaveSequenceParameter::LoopStart:
+        cell = sts, value = loopstart->value();
+        break;
+    case WaveSequenceParameter::LoopEnd:
+        cell = ets, value = loopend->value();
+        break;
+    case WaveSequenceParameter::StartStep:
+        cell = sst, value = startstep->value();
+        break;
+    case WaveSequenceParameter::LoopRepeat:
+        cell = lrt, value = looprpt->value();
+        break;
+    default:
+        cell = srv, value = sourceam->value();
+        break;
+    }
+    cell->setText(parameter == WaveSequenceParameter::LoopRepeat ? repeatText(value) : QString::number(value));
+    if (state().WsUpdatingControls == 1) return;
+    SendWaveSequenceParameter(parameter, plainValueText(value));
+}
+
+void waveseq::srxClick() {
+    const int source = srx->currentIndex();
+    if (source < 0 || state().WsUpdatingControls == 1) return;
+    SendWaveSequenceParameter(WaveSequenceParameter::ModulationSource, plainValueText(source));
+}
+
+void waveseq::ComrClick() {
+    const bool forward = drc->text() == u"Forward";
+    drc->setText(forward ? QStringLiteral("Back/Frwd") : QStringLiteral("Forward"));
+    SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(forward ? 1 : 0));
+}
+
+void waveseq::vsqChange() {
+    vsq->setMaximum(std::max(0, int(sq->count()) - 1));
+    if (sq->count() == 0) return;
+    const UpdatingControlsScope display;
+    sq->setCurrentRow(vsq->value());
+    nq->setCurrentRow(vsq->value());
+}
+
+void waveseq::wvsClick() {
+    const int step = selectedStep();
+    const int row = wvs->currentRow();
+    if (state().WsUpdatingControls == 1 || step < 0 || row < 0) return;
+    SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
+    SendWaveSequenceParameter(WaveSequenceParameter::StepWave, signedValueText(row + FirstRomWaveNumber));
+    {
+        const UpdatingControlsScope replacing;
+        delete sq->takeItem(step);
+        sq->insertItem(step, waveEntry(row));
+    }
+    selectStep(step);
+}
+
+void waveseq::restartCommandButtons(QPushButton* hidden) {
+    hidden->hide();
+    Timer1->start();
+}
+
+void waveseq::insClick() {
+    const int at = selectedStep();
+    if (at < 0) return;
+    VelmoraState& s = state();
+    {
+        const UpdatingControlsScope inserting;
+        SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(at + 1));
+        SendWaveSequenceParameter(WaveSequenceParameter::InsertStep, signedValueText(1));
+        showPanelInstruction(QStringLiteral("Insert Step"));
+        // The new step takes the selected position in the list and in the columns alike, and the
+        // sliders write there, as the synthesizer now edits it.
+        s.WaveSequenceSteps.insert(at);
+        EditStepIndex = at;
+        int wave = FirstRomWaveNumber;
+        if (at == 0) {
+            const int selected = entryWaveNumber(sq->item(0)->text());
+            wave = selected == FirstRomWaveNumber ? selected : selected - 1;
+        } else {
+            wave = entryWaveNumber(sq->item(at - 1)->text()) + 1;
+        }
+        const int row = sequenceWaveRow(wave);
+        sq->insertItem(at, waveEntry(row));
+        sq->setCurrentRow(at + 1);
+        wvs->clearSelection();
+        wvs->setCurrentRow(-1);
+        loadStepSliders();
+    }
+    restartCommandButtons(ins);
+    CountFreeWaveSteps();
+}
+
+void waveseq::dsClick() {
+    const int at = selectedStep();
+    if (at < 0 || sq->count() < 2) return;
+    {
+        const UpdatingControlsScope deleting;
+        EditStepIndex = at;
+        SendWaveSequenceParameter(WaveSequenceParameter::DeleteStep, signedValueText(1));
+        showPanelInstruction(QStringLiteral("Delete Step"));
+        delete sq->takeItem(at);
+        state().WaveSequenceSteps.remove(at);
+    }
+    // The step before becomes the edited one on both sides (the new first after deleting the first).
+    selectStep(std::max(0, at - 1));
+    restartCommandButtons(ds);
+    CountFreeWaveSteps();
+}
+
+void waveseq::rcomClick() {
+    VelmoraState& s = state();
+    {
+        const UpdatingControlsScope emptying;
+        sq->clear();
+    }
+    s.WaveSequenceSteps.clear();
+    s.WaveSequenceSteps.append({});
+    EditStepIndex = 0;
+    SendWaveSequenceParameter(WaveSequenceParameter::ResetWaveSequence, signedValueText(1));
+    if (s.SynthModel == int(WsModel::AD))
+        ShowMessage(" Press 'Reset Wave Sequence' on WS A/D ", "Wave Squence Editor - A/D Mode");
+    else if (s.SynthModel != int(WsModel::SR))
+        ShowMessage(" Press 'Reset Wave Sequence' on WS KB/EX", "Wave Squence Editor - KB/EX Mode");
+    {
+        const UpdatingControlsScope filling;
+        wvs->setCurrentRow(0);
+        sq->addItem(waveEntry(0));
+        sq->clearSelection();
+    }
+    restartCommandButtons(rcom);
+}
+
+void waveseq::comsPress() {
+    const int selected = selectedStep();
+    if (selected < 0) return;
+    coms->setText("UnSolo");
+    for (int step = 0; step < sq->count(); ++step) {
+        SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
+        if (step != selected) SendWaveSequenceParameter(WaveSequenceParameter::StepLevel, signedValueText(0));
+    }
+}
+
+void waveseq::comsRelease() {
+    if (selectedStep() < 0) return;
+    coms->setText("Solo");
+    const StepFieldColumns& steps = state().WaveSequenceSteps;
+    for (int step = 0; step < sq->count(); ++step) {
+        SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
+        SendWaveSequenceParameter(WaveSequenceParameter::StepLevel,
+                                  signedValueText(steps.value(StepColumn::Level, step)));
+    }
+}
+
+void waveseq::CopyStep() {
+    const int step = selectedStep();
+    if (step < 0) {
+        StatusPanels[1]->setText("No Step Selected to copy from!");
+        return;
+    }
+    const StepValues values = state().WaveSequenceSteps.step(step);
+    StepClipboard = sq->item(step)->text().left(StepFieldWidth).leftJustified(StepFieldWidth, u' ');
+    for (StepColumn column : StepColumns) StepClipboard += stepFieldText(values[column]);
+}
+
+void waveseq::PasteStep() {
+    const int step = selectedStep();
+    if (step < 0 || StepClipboard.size() < ClipboardLength) {
+        StatusPanels[1]->setText("No step selected");
+        return;
+    }
+    {
+        const UpdatingControlsScope clearing;
+        wvs->clearSelection();
+        wvs->setCurrentRow(-1);
+    }
+    wvs->setCurrentRow(sequenceWaveRow(entryWaveNumber(StepClipboard)));
+    wvsClick();
+    showWaitPointer();
+    for (int k = 0; k < 5; ++k) {
+        const int value = StepClipboard.mid(StepFieldWidth * (k + 1), StepFieldWidth).trimmed().toInt();
+        state().WaveSequenceSteps.setValue(StepColumns[k], step, value);
+    }
+    PasteTick = 0;
+    Timer3->start();
+}
+
+// The paste's messages, one a tick: the step, then level, duration, crossfade, semitone, fine.
+void waveseq::Timer3Tick() {
+    static const std::array<WaveSequenceParameter, 5> order{
+        WaveSequenceParameter::StepLevel, WaveSequenceParameter::StepDuration, WaveSequenceParameter::StepCrossfade,
+        WaveSequenceParameter::StepSemitone, WaveSequenceParameter::StepFine};
+    const int step = std::max(0, selectedStep());
+    if (PasteTick == 0) {
+        SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
+    } else {
+        const int value = StepClipboard.mid(StepFieldWidth * PasteTick, StepFieldWidth).trimmed().toInt();
+        SendWaveSequenceParameter(order[PasteTick - 1], signedValueText(value));
+    }
+    if (++PasteTick >= PasteMessages) {
+        Timer3->stop();
+        showDefaultPointer();
+    }
+}
+
+void waveseq::showFileMenu() {
+    const bool sr = state().SynthModel == int(WsModel::SR);
+    if (sr) StatusPanels[1]->setText("Loading will replace current WaveSq!");
+    mnuLoad->setEnabled(sr);
+    mnuSave->setEnabled(sq->count() > 0);
+}
+
+void waveseq::showEditMenu() {
+    mnuPaste->setEnabled(StepClipboard.size() >= ClipboardLength);
+    mnuCopy->setEnabled(selectedStep() >= 0);
+}
+
+void waveseq::StatusBarClick() {
+    const StepFieldColumns& steps = state().WaveSequenceSteps;
+    QStringList lengths;
+    for (StepColumn column : StepColumns) lengths << QString::number(steps.text(column).size());
+    StatusPanels[0]->setText(lengths.join(u'/'));
+}
+
+bool waveseq::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter && hints.contains(watched)) StatusPanels[1]->setText(hints.value(watched));
+    if (watched == StatusBar && event->type() == QEvent::MouseButtonPress) StatusBarClick();
+    return PlayingForm::eventFilter(watched, event);
+}
+
+void waveseq::mousePressEvent(QMouseEvent* event) {
+    showDefaultPointer();
+    PlayingForm::mousePressEvent(event);
+}
+
+void waveseq::Timer1Tick() {
+    for (QPushButton* button : {ins, ds, rcom}) button->show();
+}
+
+void waveseq::showSteps(const QList<int>& waveRows) {
+    const UpdatingControlsScope filling;
+    sq->clear();
+    for (int row : waveRows) sq->addItem(waveEntry(row));
+}
+
+void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText) {
+    const auto function = waveSequenceParameterFunction(int(parameter));
+    if (!function) return;
+    SendParameterChange(*function, int(parameter), valueText);
+}
+
+namespace {
+
+void openWaveSequenceEditor(WsModel model) {
+    VelmoraState& s = state();
+    waveseq* window = forms().waveseq.get();
+    bringUpNormal(window);
+    SendOscillatorSelectSequenceForm();
+    const int oscillator = std::clamp(s.SelectedOscillator, 0, 3);
+    const int index = s.Osc[oscillator].OscWaveIndex;
+    const auto bank = waveSequenceBankAt(index, model);
+    if (!bank) return;
+    const int sequence = index - bank->listBase;
+    SendParameterChange(0x41, int(WaveSequenceParameter::Bank), plainValueText(bank->bankCode));
+    SendParameterChange(0x41, int(WaveSequenceParameter::SequenceNumber), plainValueText(sequence));
+    const QString waveCaption = forms().f1.isLoaded() ? forms().f1->waveosc[oscillator]->text() : QString();
+    window->setWindowTitle(QStringLiteral(" Wave Sequence: ") + waveCaption);
+    s.OpenWaveSequenceNumber = sequence;
+    s.OpenWaveSequenceBank = bank->bankCode;
+    s.TransferState = tag::WaveSequenceEdit;
+    s.SysexFunctionBytes = QByteArray(1, char(0x0C));
+    s.SysexDataBytes = QByteArray(1, char(bank->bankCode));
+    SendSysexMessage();
+}
+
+} // namespace
+
+void OpenWaveSequenceEditorSR() {
+    openWaveSequenceEditor(WsModel::SR);
+}
+
+void OpenWaveSequenceEditorAD() {
+    openWaveSequenceEditor(WsModel::AD);
+}
+
+void OpenWaveSequenceEditorEX() {
+    openWaveSequenceEditor(WsModel::EX);
+}
+
+void DecodeWaveSequence() {
+    VelmoraState& s = state();
+    const QByteArray& dump = s.WaveSequenceBankData;
+    // Only the bank that was asked for fills the editor, and only once: a later bank (another one
+    // asked for elsewhere, or one fed from a file) would replace the sequence being edited.
+    if (dump.size() <= BankCodeOffset || quint8(dump[BankCodeOffset]) != s.OpenWaveSequenceBank) return;
+    const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
+    if (!sequence) return;
+    s.TransferState = tag::Idle;
+    waveseq& window = *forms().waveseq.get();
+    const WaveSequenceHeader& header = sequence->header;
+    QList<int> rows;
+    {
+        const UpdatingControlsScope filling;
+        for (QScrollBar* bar : {window.loopstart, window.loopend, window.startstep})
+            bar->setMaximum(LoopStepMaximumAtDecode);
+        window.loopstart->setValue(header.loopStart + 1);
+        window.loopend->setValue(header.loopEnd + 1);
+        window.looprpt->setValue(header.loopRepeat);
+        window.drc->setText(header.backForward ? QStringLiteral("Back/Frwd") : QStringLiteral("Forward"));
+        window.startstep->setValue(header.startStep + 1);
+        window.srx->setCurrentIndex(header.modulationSource);
+        window.sourceam->setValue(header.modulationAmount);
+        // A value the control already held changes nothing, so every label is written here.
+        for (WaveSequenceParameter shown : {WaveSequenceParameter::LoopStart, WaveSequenceParameter::LoopEnd,
+                                            WaveSequenceParameter::StartStep, WaveSequenceParameter::LoopRepeat,
+                                            WaveSequenceParameter::ModulationAmount})
+            window.loopControlChange(shown);
+        StepFieldColumns& columns = s.WaveSequenceSteps;
+        columns.clear();
+        bool outOfRange = false;
+        for (const WaveSequenceStep& step : sequence->steps) {
+            rows.append(sequenceWaveRow(step.waveNumber));
+            outOfRange = outOfRange || !isSequenceWave(step.waveNumber);
+            columns.append({step.level, step.duration, step.crossfade, step.semitone, step.fine});
+        }
+        window.showSteps(rows);
+        window.StatusPanels[1]->setText(outOfRange ? QStringLiteral("Wave number out of range!") : QString());
+    }
+    if (!rows.isEmpty()) {
+        window.selectStep(0);
+        {
+            const UpdatingControlsScope clearing;
+            window.wvs->clearSelection();
+            window.wvs->setCurrentRow(-1);
+        }
+        CountFreeWaveSteps();
+    }
+    showDefaultPointer();
+}
+
+void CountFreeWaveSteps() {
+    VelmoraState& s = state();
+    waveseq& window = *forms().waveseq.get();
+    const FreeWaveSteps free = freeWaveSteps(s.WaveSequenceBankData, s.FreeStepBase, int(window.sq->count()));
+    window.StatusPanels[0]->setText(free.text);
+    s.FreeStepBase = free.base;
+}
+
+void installWaveSequenceEditorCallPoints() {
+    WaveSequenceOpeners& openers = waveSequenceOpeners();
+    openers.OpenWaveSequenceEditorSR = OpenWaveSequenceEditorSR;
+    openers.OpenWaveSequenceEditorAD = OpenWaveSequenceEditorAD;
+    openers.OpenWaveSequenceEditorEX = OpenWaveSequenceEditorEX;
+    receiveCallPoints().DecodeWaveSequence = DecodeWaveSequence;
+}
+
+} // namespace velmora

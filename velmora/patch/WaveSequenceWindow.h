@@ -1,0 +1,172 @@
+#pragma once
+
+#include "velmora/data/WaveSequenceParameterMap.h"
+#include "velmora/data/WaveSequenceSteps.h"
+#include "velmora/play/ComputerKeyboard.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QStatusBar;
+class QTimer;
+
+namespace velmora {
+
+// The wave-sequence editor: the steps of the open sequence, the values of the selected step, the
+// loop and the modulation. Every change goes to the synthesizer at once; the step values are kept in
+// the program-wide columns (state().WaveSequenceSteps), one value per entry of `sq`.
+class waveseq : public PlayingForm {
+    Q_OBJECT
+public:
+    waveseq();
+
+    QListWidget* sq = nullptr;  // the steps
+    QListWidget* nq = nullptr;  // their numbers "000" ..
+    QScrollBar* vsq = nullptr;  // scrolls the step selection
+    QListWidget* wvs = nullptr; // the 484 ROM waves; row p is wave p + 32
+    QLabel* stp = nullptr;      // "Step:000"
+    QLabel* stq = nullptr;
+    // The five step sliders and their text boxes, in the columns' order: level, duration,
+    // crossfade, semitone, fine (steplev, stepdur, stepcross, stepsemi, stepfine; sl, dur, cf, st, ft).
+    std::array<QSlider*, 5> stepSliders{};
+    std::array<QLineEdit*, 5> stepTexts{};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr; // "Total Duration:"
+    QScrollBar* loopstart = nullptr;
+    QScrollBar* loopend = nullptr;
+    QScrollBar* startstep = nullptr;
+    QScrollBar* looprpt = nullptr;
+    QLabel* sts = nullptr;
+    QLabel* ets = nullptr;
+    QLabel* sst = nullptr;
+    QLabel* lrt = nullptr;
+    QLabel* drc = nullptr; // "Forward" or "Back/Frwd"
+    QPushButton* Comr = nullptr;
+    QComboBox* srx = nullptr;
+    QScrollBar* sourceam = nullptr;
+    QLabel* srv = nullptr;
+    QPushButton* ins = nullptr;
+    QPushButton* ds = nullptr;
+    QPushButton* rcom = nullptr;
+    QPushButton* coms = nullptr;       // "Solo"
+    QPushButton* cmdws = nullptr;      // "Wave Step Edit"
+    QPushButton* ccm = nullptr;        // "Copy"
+    QPushButton* SSCommand1 = nullptr; // "Print"
+    QPushButton* wvok = nullptr;       // "Exit"
+    QStatusBar* StatusBar = nullptr;
+    std::array<QLabel*, 2> StatusPanels{}; // panel 1 free steps, panel 2 hints and progress
+    QTimer* Timer1 = nullptr;              // shows the step commands again
+    QTimer* Timer3 = nullptr;              // the paste's six messages
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuSave = nullptr;  // "Save Single WaveSequence"
+    QAction* mnuLoad = nullptr;  // "Load Single WaveSequence"
+    QAction* mnuCopy = nullptr;  // "Copy Step"
+    QAction* mnuPaste = nullptr; // "Paste Step"
+
+    int EditStepIndex = 0;
+    QString StepClipboard;
+    int PasteTick = 0;
+
+    // The hint of each control, shown in panel 2 when the pointer moves over it.
+    QMap<QObject*, QString> hints;
+
+    // The selected step of `sq`, -1 for none.
+    int selectedStep() const;
+    // Selects step `position` of `sq` (none for -1); the selection handler runs.
+    void selectStep(int position);
+
+    void sqClick();             // the selection handler
+    void wvsClick();            // the wave choice for the selected step
+    void stepSliderScroll(int column);
+    void stepSliderChange(int column);
+    void stepTextChange(int column);
+    void loopControlChange(WaveSequenceParameter parameter);
+    void srxClick();
+    void ComrClick();
+    void vsqChange();
+    void insClick();
+    void dsClick();
+    void rcomClick();
+    void comsPress();
+    void comsRelease();
+    void CopyStep();
+    void PasteStep();
+    void Timer1Tick();
+    void Timer3Tick();
+    void StatusBarClick();
+
+    // "Save Single WaveSequence" and "Load Single WaveSequence"; the load rebuilds the sequence on
+    // the synthesizer through Timer2 (500 ms, 600 ms a step inserted, then a group every 100 ms).
+    void SaveSingleWaveSequence();
+    void LoadSingleWaveSequence();
+    void Timer2Tick();
+    bool uploading() const { return UploadStep != UploadIdle; }
+
+    QTimer* Timer2 = nullptr;
+    QByteArray WaveSequenceFileText;
+    static constexpr int UploadIdle = -1;
+    static constexpr int UploadLoaded = 20;
+    int UploadStep = UploadIdle;
+    int UploadCounter = 0;
+    // Label2 from the durations of all steps (the release of `stepdur`).
+    void showTotalDuration();
+
+    void onLoad() override;
+    bool onKeyPress(int character) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A click on the window's background gives the normal pointer back (a bank that never came).
+    void mousePressEvent(QMouseEvent* event) override;
+
+public:
+
+    // The steps as the bank decode found them: wave rows of `wvs` and the columns already filled.
+    void showSteps(const QList<int>& waveRows);
+
+private:
+    void showStepLabels();
+    void loadStepSliders();
+    void setStepText(int column, int value);
+    void sendStepValue(int column);
+    void restartCommandButtons(QPushButton* hidden);
+    void showFileMenu();
+    void showEditMenu();
+    void setUploadLock(bool locked);
+    WaveSequenceFileContent m_upload;
+    QString waveEntry(int row) const;
+    bool m_settingText = false;
+};
+
+// Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
+// for a user's action test WsUpdatingControls themselves: the step commands send while it is set.
+void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText);
+
+// The openers: show the editor, select oscillator A's sequence form, name the bank and the sequence
+// of SelectedOscillator's wave and ask for the bank with TransferState "wdat".
+void OpenWaveSequenceEditorSR();
+void OpenWaveSequenceEditorAD();
+void OpenWaveSequenceEditorEX();
+
+// Fills the editor with sequence OpenWaveSequenceNumber of WaveSequenceBankData.
+void DecodeWaveSequence();
+// Panel 1 of the editor: the free steps of the held bank.
+void CountFreeWaveSteps();
+
+// Registers the openers with the wave selection and the decode with the receive path.
+void installWaveSequenceEditorCallPoints();
+
+} // namespace velmora
