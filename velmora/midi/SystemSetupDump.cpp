@@ -2,19 +2,16 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/data/NibblePacking.h"
+#include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-
-#include <QLabel>
 
 #include <array>
 
 namespace velmora {
 
 namespace {
-
 
 // How a field's value reads on its panel.
 enum class Shown {
@@ -91,6 +88,12 @@ std::optional<GlobalPanelText> panelText(GlobalPanel panel, Shown shown, int val
 
 } // namespace
 
+std::optional<QColor> midiParametersColour(const QString& text) {
+    for (const MidiParametersText& p : MidiParametersTexts)
+        if (text == QLatin1String(p.text)) return p.blue ? GlobalPanelBlue : GlobalPanelRed;
+    return std::nullopt;
+}
+
 QList<GlobalPanelText> decodeSystemSetupDump(const QByteArray& message) {
     QList<GlobalPanelText> texts;
     const auto fields = NibbleFields::over(message, message.size());
@@ -105,16 +108,7 @@ QList<GlobalPanelText> decodeSystemSetupDump(const QByteArray& message) {
 }
 
 void DecodeSystemSetupDump() {
-    gbx& window = *forms().gbx.get();
-    for (const GlobalPanelText& shown : decodeSystemSetupDump(state().SystemDumpData)) {
-        QLabel* panel = window.panel(shown.panel);
-        panel->setText(shown.text);
-        if (shown.colour) {
-            QPalette palette = panel->palette();
-            palette.setColor(QPalette::WindowText, *shown.colour);
-            panel->setPalette(palette);
-        }
-    }
+    forms().gbx->showSetup(decodeSystemSetupDump(state().SystemDumpData));
 }
 
 void RequestGlobalSetup() {

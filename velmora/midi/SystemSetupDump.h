@@ -49,12 +49,16 @@ struct GlobalPanelText {
 inline const QColor GlobalPanelRed = QColor(255, 0, 0);
 inline const QColor GlobalPanelBlue = QColor(0, 0, 255);
 
+// The colour of a MIDI parameters text: blue for the settings that keep the link to the program
+// (RECEIVE, RECV/TRAN), red for the others; none for a text that is no MIDI parameters setting.
+std::optional<QColor> midiParametersColour(const QString& text);
+
 // The panels' texts in the order they are set. The fields are nibbles of the message (one nibble, or
 // two with the low one first); a message that ends before a field stops there, and the panels of
 // that field and the ones after it are left out. A value a panel has no text for leaves it out too.
 QList<GlobalPanelText> decodeSystemSetupDump(const QByteArray& message);
 
-// Function 51: the dump held in SystemDumpData into the value panels of `gbx`.
+// Function 51: the dump held in SystemDumpData into the value panels of `gbx` (and its bars).
 void DecodeSystemSetupDump();
 
 // "Global Setup": asks for the dump (0E 00) and shows the global settings window modally.

@@ -97,4 +97,17 @@ QByteArray microTuneDump(std::initializer_list<TuneOffset> offsets, int channel)
     return out;
 }
 
+QByteArray systemSetupDump(const QList<std::pair<int, int>>& nibbles, int length) {
+    QByteArray message(length, '\0');
+    message[0] = char(0xF0);
+    message[1] = char(0x42);
+    message[2] = char(0x30);
+    message[3] = char(0x28);
+    message[4] = char(0x51);
+    for (const auto& [position, value] : nibbles)
+        if (position <= length) message[position - 1] = char(value);
+    message[length - 1] = char(0xF7);
+    return message;
+}
+
 } // namespace wstest

@@ -7,7 +7,10 @@
 
 #include <QByteArray>
 
+#include <QList>
+
 #include <initializer_list>
+#include <utility>
 
 namespace wstest {
 
@@ -23,6 +26,10 @@ struct TuneOffset {
 // A 297-byte micro-tune dump (function 5A) with the given offsets, every other one 0: each offset
 // byte (a negative one as offset + 256) as two nibbles, low first, from position 6.
 QByteArray microTuneDump(std::initializer_list<TuneOffset> offsets, int channel = 0);
+
+// A system setup dump (function 51) of `length` bytes, F0 42 30 28 51 .. F7, whose nibble at message
+// position p (F0 is position 1) is given by `nibbles`; every other data nibble is 0.
+QByteArray systemSetupDump(const QList<std::pair<int, int>>& nibbles, int length = 74);
 
 class WsDumpBuilder {
 public:

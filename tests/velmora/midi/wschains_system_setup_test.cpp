@@ -10,20 +10,7 @@ using wschains::hexBytes;
 
 namespace {
 
-// A system setup dump of `length` bytes (F0 42 30 28 51 .. F7) whose nibble at message position p
-// (F0 is position 1) is given by `nibbles`; every other data nibble is 0.
-QByteArray setupDump(const QList<std::pair<int, int>>& nibbles, int length = 74) {
-    QByteArray message(length, '\0');
-    message[0] = char(0xF0);
-    message[1] = char(0x42);
-    message[2] = char(0x30);
-    message[3] = char(0x28);
-    message[4] = char(0x51);
-    for (const auto& [position, value] : nibbles)
-        if (position <= length) message[position - 1] = char(value);
-    message[length - 1] = char(0xF7);
-    return message;
-}
+using wstest::systemSetupDump;
 
 // A setup whose every field reads differently from the zero setup.
 const QList<std::pair<int, int>> FullSetup{
@@ -89,7 +76,7 @@ TEST(SystemSetupDecoder, ReadsEachFieldAsItsPanelShowsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<QString> shown;
-        for (const GlobalPanelText& text : decodeSystemSetupDump(setupDump(c.nibbles)))
+        for (const GlobalPanelText& text : decodeSystemSetupDump(systemSetupDump(c.nibbles)))
             if (text.panel == c.panel) shown = text.text;
         EXPECT_EQ(shown, c.text);
     }
@@ -103,7 +90,7 @@ TEST(SystemSetupDecoder, MidiParametersCarryTheirColour) {
         {3, {GlobalPanel::mpp, "RECV/TRAN", GlobalPanelBlue}},
     };
     for (const auto& [value, expected] : cases) {
-        const QList<GlobalPanelText> texts = decodeSystemSetupDump(setupDump({{26, value}}));
+        const QList<GlobalPanelText> texts = decodeSystemSetupDump(systemSetupDump({{26, value}}));
         ASSERT_EQ(texts.size(), 21);
         EXPECT_EQ(texts[11], expected);
     }
@@ -118,7 +105,7 @@ TEST(SystemSetupDecoder, AShortDumpStopsAtTheFirstFieldItLacks) {
     for (const Case c :
          {Case{60, 13}, Case{70, 13}, Case{71, 21}, Case{53, 12}, Case{11, 0}, Case{12, 1}, Case{0, 0}}) {
         SCOPED_TRACE(c.length);
-        const QByteArray dump = setupDump(FullSetup, 74).left(c.length);
+        const QByteArray dump = systemSetupDump(FullSetup, 74).left(c.length);
         const QList<GlobalPanelText> texts = decodeSystemSetupDump(dump);
         ASSERT_EQ(texts.size(), c.panels);
         for (int i = 0; i < c.panels; ++i)
@@ -129,7 +116,7 @@ TEST(SystemSetupDecoder, AShortDumpStopsAtTheFirstFieldItLacks) {
 TEST_F(SystemSetup, GlobalSetupAsksForTheDumpAndTheReplyFillsTheWindow) {
     connectSynth(4);
     openEditor();
-    synth->setReply(hexBytes("0E 00"), setupDump(FullSetup));
+    synth->setReply(hexBytes("0E 00"), systemSetupDump(FullSetup));
     QStringList shown;
     QColor midiParametersColour;
     QStringList untouched;
@@ -151,7 +138,7 @@ TEST_F(SystemSetup, GlobalSetupAsksForTheDumpAndTheReplyFillsTheWindow) {
     EXPECT_EQ(shown, FullSetupTexts);
     EXPECT_EQ(midiParametersColour, QColor(0, 0, 255));
     EXPECT_EQ(untouched, (QStringList{"", "", ""}));
-    EXPECT_EQ(state().SystemDumpData, setupDump(FullSetup));
+    EXPECT_EQ(state().SystemDumpData, systemSetupDump(FullSetup));
 }
 
 TEST_F(SystemSetup, AShortDumpKeepsTheOldTextsOfThePanelsItDoesNotReach) {
@@ -163,7 +150,7 @@ TEST_F(SystemSetup, AShortDumpKeepsTheOldTextsOfThePanelsItDoesNotReach) {
           window.prp, window.atp,  window.pap,  window.ctp,  window.mcp1, window.mcp2, window.lkp})
         panel->setText("old");
 
-    arrive(setupDump(FullSetup, 74).left(60));
+    arrive(systemSetupDump(FullSetup, 74).left(60));
 
     QStringList expected = FullSetupTexts.mid(0, 13);
     for (int i = 13; i < 21; ++i)
