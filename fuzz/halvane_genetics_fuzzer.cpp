@@ -69,10 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int k = 0; k < kProgramBredBytes - 1; ++k) {
             if (k == 82 || k == 85 || k == 129 || k == 132) continue;
             const int value = ProgramGeneValue(kid, k);
-            fuzz::check(value >= limits[std::size_t(k)].min && value <= limits[std::size_t(k)].max, "bred byte within limits");
+            fuzz::check(value >= limits[std::size_t(k)].min && value <= limits[std::size_t(k)].max,
+                        "bred byte within limits");
         }
         fuzz::check(kid[kProgramBredBytes - 1] == mother[kProgramBredBytes - 1], "reserved byte");
-        if (!effectTaken) fuzz::check(kid.mid(kProgramBredBytes) == mother.mid(kProgramBredBytes), "effect block");
+        if (!effectTaken)
+            fuzz::check(kid.mid(kProgramBredBytes) == mother.mid(kProgramBredBytes), "effect block");
     }
 
     RenameAllProgramKids(kids, QString::fromLatin1(input.take(input.byte() % 16)));
@@ -84,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int k : {12, 15})
             fuzz::check(ProgramGeneValue(kid, k) <= limits[std::size_t(k)].max, "randomized multisound");
     }
-    fuzz::check(ProgramKidsFromList(list).size() == std::min(listCount, kProgramKidCount), "transferred kids");
+    fuzz::check(ProgramKidsFromList(list).size() == std::min(listCount, kProgramKidCount),
+                "transferred kids");
     return 0;
 }

@@ -11,11 +11,11 @@ namespace halvane {
 namespace {
 
 // The bytes whose fields the breeding puts together again after the per-byte genes.
-constexpr int kModeByte = 10;       // 0 SINGLE, 1 DOUBLE, 2 DRUMS
-constexpr int kAssignByte = 11;     // 0..1 stored; a bred 2 loses 2
+constexpr int kModeByte = 10;                // 0 SINGLE, 1 DOUBLE, 2 DRUMS
+constexpr int kAssignByte = 11;              // 0..1 stored; a bred 2 loses 2
 constexpr int kMultisoundByte[2] = {12, 15}; // each followed by its bank byte
-constexpr int kCutoffWaveByte = 29; // waveform in bits 0..2, oscillator select in bits 5..6, bit 7
-constexpr int kPitchWaveByte[2] = {41, 88}; // waveform in bits 0..2, bit 7
+constexpr int kCutoffWaveByte = 29;          // waveform in bits 0..2, oscillator select in bits 5..6, bit 7
+constexpr int kPitchWaveByte[2] = {41, 88};  // waveform in bits 0..2, bit 7
 constexpr int kSendsByte[2] = {82, 129};
 constexpr int kTrackModeByte[2] = {85, 132};
 constexpr int kReservedByte = 134;
@@ -36,20 +36,20 @@ constexpr int kOscillatorShift = kOscillator2First - kOscillator1First;
 // min(k), max(k) of bytes 0..86; 87..133 copy 40..86 and 134 is 0..1.
 constexpr ProgramGeneLimit kLimits0To86[] = {
     {32, 127}, {32, 127}, {32, 127}, {32, 127}, {32, 127}, {32, 127}, // 0..5
-    {32, 127}, {32, 127}, {32, 127}, {32, 127}, {0, 2}, {0, 2}, // 6..11
-    {0, 429}, {0, 1}, {-2, 1}, {0, 429}, {0, 1}, {-2, 1}, // 12..17
-    {-12, 12}, {-50, 50}, {0, 99}, {-99, 99}, {0, 99}, {-99, 99}, // 18..23
-    {0, 99}, {0, 99}, {-99, 99}, {-99, 99}, {-99, 99}, {0, 228}, // 24..29
-    {0, 99}, {0, 99}, {0, 99}, {-12, 12}, {-99, 99}, {0, 99}, // 30..35
-    {-99, 99}, {-12, 12}, {-99, 99}, {0, 99}, {0, 99}, {0, 132}, // 36..41
-    {0, 99}, {0, 99}, {0, 99}, {0, 99}, {-99, 99}, {0, 99}, // 42..47
-    {0, 99}, {0, 9}, {0, 99}, {0, 127}, {-99, 99}, {0, 99}, // 48..53
-    {0, 99}, {0, 99}, {-99, 99}, {0, 99}, {-99, 99}, {0, 99}, // 54..59
-    {-99, 99}, {0, 99}, {-99, 99}, {0, 99}, {-99, 99}, {0, 99}, // 60..65
-    {0, 127}, {-99, 99}, {-99, 99}, {0, 99}, {0, 99}, {0, 99}, // 66..71
-    {0, 99}, {0, 99}, {0, 99}, {0, 99}, {0, 99}, {0, 99}, // 72..77
-    {0, 255}, {0, 255}, {0, 255}, {0, 255}, {0, 99}, {0, 99}, // 78..83
-    {-99, 99}, {0, 15}, {0, 29}, // 84..86
+    {32, 127}, {32, 127}, {32, 127}, {32, 127}, {0, 2},    {0, 2},    // 6..11
+    {0, 429},  {0, 1},    {-2, 1},   {0, 429},  {0, 1},    {-2, 1},   // 12..17
+    {-12, 12}, {-50, 50}, {0, 99},   {-99, 99}, {0, 99},   {-99, 99}, // 18..23
+    {0, 99},   {0, 99},   {-99, 99}, {-99, 99}, {-99, 99}, {0, 228},  // 24..29
+    {0, 99},   {0, 99},   {0, 99},   {-12, 12}, {-99, 99}, {0, 99},   // 30..35
+    {-99, 99}, {-12, 12}, {-99, 99}, {0, 99},   {0, 99},   {0, 132},  // 36..41
+    {0, 99},   {0, 99},   {0, 99},   {0, 99},   {-99, 99}, {0, 99},   // 42..47
+    {0, 99},   {0, 9},    {0, 99},   {0, 127},  {-99, 99}, {0, 99},   // 48..53
+    {0, 99},   {0, 99},   {-99, 99}, {0, 99},   {-99, 99}, {0, 99},   // 54..59
+    {-99, 99}, {0, 99},   {-99, 99}, {0, 99},   {-99, 99}, {0, 99},   // 60..65
+    {0, 127},  {-99, 99}, {-99, 99}, {0, 99},   {0, 99},   {0, 99},   // 66..71
+    {0, 99},   {0, 99},   {0, 99},   {0, 99},   {0, 99},   {0, 99},   // 72..77
+    {0, 255},  {0, 255},  {0, 255},  {0, 255},  {0, 99},   {0, 99},   // 78..83
+    {-99, 99}, {0, 15},   {0, 29},                                    // 84..86
 };
 static_assert(std::size(kLimits0To86) == std::size_t(kOscillator2First));
 
@@ -207,8 +207,9 @@ bool isMultisoundByte(int k) {
 int motherValue(const QByteArray& mother, int k, bool dolly) {
     if (isMultisoundByte(k)) return ProgramGeneValue(mother, k);
     const int b = byteAt(mother, k);
-    const bool unsignedByte = std::find(std::begin(kMotherBytesReadUnsigned), std::end(kMotherBytesReadUnsigned),
-                                        k) != std::end(kMotherBytesReadUnsigned);
+    const bool unsignedByte =
+        std::find(std::begin(kMotherBytesReadUnsigned), std::end(kMotherBytesReadUnsigned), k) !=
+        std::end(kMotherBytesReadUnsigned);
     return (b >= 128 && !dolly && !unsignedByte) ? b - 256 : b;
 }
 
@@ -249,7 +250,8 @@ void fixUpKid(std::array<int, kProgramBredBytes>& kid, const std::array<int, kPr
     // The sends and keyboard-track modes are the mother's (or the Chaos value), never bred.
     for (int k : {kSendsByte[0], kSendsByte[1], kTrackModeByte[0], kTrackModeByte[1]})
         kid[k] = motherSide[k];
-    if (kid[kSendsByte[1]] >= kBadSendFrom && kid[kSendsByte[1]] <= kBadSendTo) kid[kSendsByte[1]] = kSendReplacement;
+    if (kid[kSendsByte[1]] >= kBadSendFrom && kid[kSendsByte[1]] <= kBadSendTo)
+        kid[kSendsByte[1]] = kSendReplacement;
     for (int k : kPitchWaveByte)
         kid[k] = pitchWave(kid[k]);
 }
@@ -341,7 +343,8 @@ QList<QByteArray> BreedProgramKids(const QByteArray& mother, const QByteArray& f
                 break;
             case ProgramBreedMode::Morph:
                 if (included) {
-                    const float step = brokenFamily ? float(j) / float(limit.max - limit.min) : float(j) / 99.0f;
+                    const float step =
+                        brokenFamily ? float(j) / float(limit.max - limit.min) : float(j) / 99.0f;
                     kid[at] = m + floorOf(double(f - m) * double(step));
                 }
                 break;
@@ -365,7 +368,8 @@ QList<QByteArray> BreedProgramKids(const QByteArray& mother, const QByteArray& f
         // Bytes 0..133 as bred; the reserved byte and the effect block are the mother's.
         QByteArray record = mother;
         for (int k = 0; k < kReservedByte; ++k)
-            record[k] = static_cast<char>(kid[std::size_t(k)] < 0 ? kid[std::size_t(k)] + 256 : kid[std::size_t(k)]);
+            record[k] =
+                static_cast<char>(kid[std::size_t(k)] < 0 ? kid[std::size_t(k)] + 256 : kid[std::size_t(k)]);
         if (alcoholic || mode == ProgramBreedMode::FxWiz)
             takeEffectBlock(record, motherList, alcoholic ? drawBelow(generator, kProgramKidEffectRows) : j);
         kids.append(record);

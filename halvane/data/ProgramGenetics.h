@@ -15,8 +15,8 @@
 // handed in (the program passes geneticsGenerator()).
 namespace halvane {
 
-constexpr int kProgramBredBytes = 135;  // bytes 0..134 of the record are bred
-constexpr int kProgramKidCount = 100;   // every breeding gives this many kids
+constexpr int kProgramBredBytes = 135;     // bytes 0..134 of the record are bred
+constexpr int kProgramKidCount = 100;      // every breeding gives this many kids
 constexpr int kProgramKidEffectRows = 100; // effect blocks are taken from the mother list's first rows
 
 // The limits of one bred byte as breeding works with it: a negative limit stands for a byte the X3
@@ -38,13 +38,13 @@ enum class ProgramBreedMode { Mix = 0, Morph = 1, Mutate = 2, Generate = 3, FxWi
 
 // The gene check boxes Gene(0..6).
 enum class ProgramGene {
-    Chaos = 0,             // "Chaos Gene"
+    Chaos = 0,              // "Chaos Gene"
     DaddyIsAnAlcoholic = 1, // "Daddy is an alcoholic"
-    Depression = 2,        // "Depression Gene???"
-    BrokenFamilyHome = 3,  // "Broken Family Home "
-    MadCowDisease = 4,     // "Mad Cow Disease"
-    Dolly = 5,             // "Dolly"
-    DrumToMultisounds = 6, // "Drum to Multisounds"
+    Depression = 2,         // "Depression Gene???"
+    BrokenFamilyHome = 3,   // "Broken Family Home "
+    MadCowDisease = 4,      // "Mad Cow Disease"
+    Dolly = 5,              // "Dolly"
+    DrumToMultisounds = 6,  // "Drum to Multisounds"
 };
 constexpr int kProgramGeneCount = 7;
 

@@ -78,8 +78,8 @@ KidsParameterReading ReadKidsParameter(int k, const QByteArray& kid) {
     return reading;
 }
 
-std::optional<QString> KidsParameterLabel(int k, int s, std::optional<bool> drumsKid, const X3NameTables& names,
-                                          const QStringList& drumKitNames) {
+std::optional<QString> KidsParameterLabel(int k, int s, std::optional<bool> drumsKid,
+                                          const X3NameTables& names, const QStringList& drumKitNames) {
     if (k >= 0 && k < kX3NameLength) return QString(QChar(ushort(std::clamp(s, 0, 255))));
     if (k == kModeByte) return nameOr(names.OscModeNames, s, s);
     if (k == kMultisoundByte[0]) {
@@ -93,8 +93,8 @@ std::optional<QString> KidsParameterLabel(int k, int s, std::optional<bool> drum
                nameOr(names.OscSelectNames, (s / 32) % 4, s) + QStringLiteral("][") +
                nameOr(names.OffOnNames, s / 128, s) + QLatin1Char(']');
     if (isOneOf(k, kPitchWaveByte))
-        return nameOr(names.LfoWaveNames, waveOf(s), s) + QLatin1Char('[') + nameOr(names.OffOnNames, s / 128, s) +
-               QLatin1Char(']');
+        return nameOr(names.LfoWaveNames, waveOf(s), s) + QLatin1Char('[') +
+               nameOr(names.OffOnNames, s / 128, s) + QLatin1Char(']');
     if (isOneOf(k, kKeyByte)) return nameOr(names.NoteNamesFromCm2, s, s);
     if (isSwitchByte(k)) return switchesLabel(s, names.SignNames);
     if (isOneOf(k, kSendsByte)) return QStringLiteral("SC:%1  -  SD:%2").arg(s / 10).arg(s % 10);

@@ -28,8 +28,8 @@ KidsParameterReading ReadKidsParameter(int k, const QByteArray& kid);
 // ShowKidsParameterValue: the label of value s of byte k. `drumsKid` says whether byte 12 belongs to
 // a selected kid in DRUMS mode; none means no kid is selected, and byte 12 then keeps the label it
 // has (no text). A value with no name in its table shows as its number.
-std::optional<QString> KidsParameterLabel(int k, int s, std::optional<bool> drumsKid, const X3NameTables& names,
-                                          const QStringList& drumKitNames);
+std::optional<QString> KidsParameterLabel(int k, int s, std::optional<bool> drumsKid,
+                                          const X3NameTables& names, const QStringList& drumKitNames);
 
 // ChangeKidsParameter ("Do"): byte k of every kid gets the stored form of s, with the side writes of
 // the oscillator mode and the multisound bytes. Kids shorter than a program are left alone.

@@ -63,8 +63,9 @@ ProgramGeneOptions plainOptions() {
     return options;
 }
 
-QList<QByteArray> breed(ProgramBreedMode mode, const ProgramGeneOptions& options, GeneticsGenerator& generator,
-                        const QByteArray& mom = mother(), const QByteArray& dad = father()) {
+QList<QByteArray> breed(ProgramBreedMode mode, const ProgramGeneOptions& options,
+                        GeneticsGenerator& generator, const QByteArray& mom = mother(),
+                        const QByteArray& dad = father()) {
     return BreedProgramKids(mom, dad, motherList(), mode, options, generator);
 }
 
@@ -98,13 +99,20 @@ TEST(X3ProgramGeneLimits, EveryByteHasARangeAndOscillatorTwoMirrorsOscillatorOne
         int min, max;
     };
     const Case cases[] = {
-        {0, " PROGRAM Name 0", 32, 127},        {10, " OSCILLATOR MODE", 0, 2},
-        {12, " OSC-1 MULTISOUND", 0, 429},      {14, " OSC-1 OCTAVE", -2, 1},
-        {29, " CUT MG WAVE Form", 0, 228},      {41, " PMG1 WAVE Form", 0, 132},
-        {69, " VDA1 EG TIME KBD TRACK ", 0, 99}, {78, " VDF1 EG TIME K.T SW&POL", 0, 255},
-        {82, " SEND C AND D", 0, 99},           {85, " F-1:A-1 KBD TRACK MODE", 0, 15},
-        {88, " PMG2 WAVE Form", 0, 132},        {116, " VDA2 EG TIME KBD TRACK ", 0, 99},
-        {129, " SEND C AND D", 0, 99},          {133, " OSC-2 PANPOT", 0, 29},
+        {0, " PROGRAM Name 0", 32, 127},
+        {10, " OSCILLATOR MODE", 0, 2},
+        {12, " OSC-1 MULTISOUND", 0, 429},
+        {14, " OSC-1 OCTAVE", -2, 1},
+        {29, " CUT MG WAVE Form", 0, 228},
+        {41, " PMG1 WAVE Form", 0, 132},
+        {69, " VDA1 EG TIME KBD TRACK ", 0, 99},
+        {78, " VDF1 EG TIME K.T SW&POL", 0, 255},
+        {82, " SEND C AND D", 0, 99},
+        {85, " F-1:A-1 KBD TRACK MODE", 0, 15},
+        {88, " PMG2 WAVE Form", 0, 132},
+        {116, " VDA2 EG TIME KBD TRACK ", 0, 99},
+        {129, " SEND C AND D", 0, 99},
+        {133, " OSC-2 PANPOT", 0, 29},
         {134, " Reserved", 0, 1},
     };
     for (const Case& c : cases) {
@@ -312,7 +320,8 @@ TEST(X3ProgramBreeding, TheSameSeedGivesTheSameKidsAndTheNextBreedingOthers) {
 
     first.reseed(7);
     second.reseed(7);
-    EXPECT_EQ(breed(ProgramBreedMode::Generate, options, first), breed(ProgramBreedMode::Generate, options, second));
+    EXPECT_EQ(breed(ProgramBreedMode::Generate, options, first),
+              breed(ProgramBreedMode::Generate, options, second));
 }
 
 TEST(X3ProgramBreeding, GenerateAndChaosKeepEveryBredByteWithinItsLimits) {
@@ -370,7 +379,8 @@ TEST(X3ProgramKidRecords, RenameAllPasteEffectAndRandomizeMultisounds) {
     };
     for (const Case& c : cases) {
         QList<QByteArray> some = ProgramKidCopies(mother());
-        for (QByteArray& kid : some) kid[15] = 15;
+        for (QByteArray& kid : some)
+            kid[15] = 15;
         GeneticsGenerator generator = constantDraws(0.75f);
         RandomizeProgramKidMultisounds(some, c.which, generator);
         for (const QByteArray& kid : some) {
