@@ -6,10 +6,13 @@
 //
 // Input: 8 seed bytes, the mode, a byte of genes, 17 bytes of exclusion bits, the number of
 // records in the mother list, then the mother and the father (164 bytes each, or shorter at the
-// end of the input), then a rename text and an effect clipboard.
+// end of the input), then a rename text and an effect clipboard, then the bytes of one kid for the
+// kids parameter section: every byte's reading lies within its scroll bar's range, has a label, and
+// "Do" with the value read leaves a kid that reads and stores the same again.
 
 #include "FuzzSupport.h"
 #include "halvane/data/ProgramGenetics.h"
+#include "halvane/data/ProgramKidsParameter.h"
 
 using namespace halvane;
 
@@ -85,6 +88,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QByteArray& kid : kids) {
         for (int k : {12, 15})
             fuzz::check(ProgramGeneValue(kid, k) <= limits[std::size_t(k)].max, "randomized multisound");
+    }
+    QByteArray kid = input.take(kRecord);
+    kid.resize(kRecord, '\0');
+    const X3NameTables names;
+    const QStringList kits(16, QStringLiteral("kit"));
+    for (int k = 0; k < kProgramBredBytes; ++k) {
+        const KidsParameterReading reading = ReadKidsParameter(k, kid);
+        fuzz::check(reading.value && *reading.value >= reading.min && *reading.value <= reading.max,
+                    "reading in range");
+        KidsParameterLabel(k, *reading.value, kid[10] == 2, names, kits);
+        KidsParameterLabel(k, *reading.value, std::nullopt, names, kits);
+        QList<QByteArray> once{kid};
+        ChangeKidsParameter(once, k, *reading.value);
+        fuzz::check(once.first().size() == kRecord, "kid length after Do");
+        const KidsParameterReading again = ReadKidsParameter(k, once.first());
+        QList<QByteArray> twice = once;
+        ChangeKidsParameter(twice, k, *again.value);
+        fuzz::check(twice == once, "Do with the value read stores the same");
     }
     fuzz::check(ProgramKidsFromList(list).size() == std::min(listCount, kProgramKidCount),
                 "transferred kids");
