@@ -38,7 +38,7 @@ public:
     void PasteToLib() {}
 };
 
-// Program and combination genetics. The libraries take a dropped kid from them: the offspring list
+// Combination genetics. The libraries take a dropped kid from it: the offspring list
 // `Kids`, whose tag holds the number of the kid shown, and the kids' records `Mutants`.
 class CmbMut : public X3StandInWindow {
 public:

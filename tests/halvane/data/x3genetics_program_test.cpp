@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 using namespace halvane;
 
@@ -71,6 +72,12 @@ QList<QByteArray> breed(ProgramBreedMode mode, const ProgramGeneOptions& options
 
 int storedByte(const QByteArray& record, int k) {
     return static_cast<unsigned char>(record[k]);
+}
+
+// The oscillator mode and both multisounds of a kid: bytes 10, 12, 13, 15 and 16.
+std::vector<int> soundBytes(const QByteArray& kid) {
+    return {storedByte(kid, 10), storedByte(kid, 12), storedByte(kid, 13), storedByte(kid, 15),
+            storedByte(kid, 16)};
 }
 
 // A generator whose every draw is `r`.
@@ -157,10 +164,7 @@ TEST(X3ProgramBreeding, SignedBytesAndWholeMultisoundsSurviveMix) {
     std::set<int> octaves;
     for (const QByteArray& kid : kids) {
         octaves.insert(storedByte(kid, 14));
-        EXPECT_EQ(storedByte(kid, 12), 44);
-        EXPECT_EQ(storedByte(kid, 13), 1);
-        EXPECT_EQ(storedByte(kid, 15), 44);
-        EXPECT_EQ(storedByte(kid, 16), 1);
+        ASSERT_EQ(soundBytes(kid), (std::vector<int>{1, 44, 1, 44, 1}));
     }
     EXPECT_EQ(octaves, (std::set<int>{1, 255})) << "each kid takes one parent's octave, -1 kept";
 }
@@ -201,24 +205,19 @@ TEST(X3ProgramBreeding, DrumKidsBecomeKitsUnlessConvertedToMultisounds) {
     // Generate with every draw 0.75: mode Int(3 × 0.75) = 2 (DRUMS), multisounds Int(430 × 0.75) = 322.
     struct Case {
         bool drumToMultisounds;
-        int mode, byte12, byte13, byte15, byte16;
+        std::vector<int> sound; // bytes 10, 12, 13, 15, 16
     };
     const Case cases[] = {
-        {false, 2, 322 / 37, 0, 0, 0},
-        {true, 1, 322 - 256, 1, 322 - 256, 1},
+        {false, {2, 322 / 37, 0, 0, 0}},
+        {true, {1, 322 - 256, 1, 322 - 256, 1}},
     };
     for (const Case& c : cases) {
         ProgramGeneOptions options = plainOptions();
         options.set(ProgramGene::DrumToMultisounds, c.drumToMultisounds);
         GeneticsGenerator generator = constantDraws(0.75f);
         const QList<QByteArray> kids = breed(ProgramBreedMode::Generate, options, generator);
-        for (const QByteArray& kid : kids) {
-            EXPECT_EQ(storedByte(kid, 10), c.mode);
-            EXPECT_EQ(storedByte(kid, 12), c.byte12);
-            EXPECT_EQ(storedByte(kid, 13), c.byte13);
-            EXPECT_EQ(storedByte(kid, 15), c.byte15);
-            EXPECT_EQ(storedByte(kid, 16), c.byte16);
-        }
+        for (const QByteArray& kid : kids)
+            ASSERT_EQ(soundBytes(kid), c.sound) << c.drumToMultisounds;
     }
 }
 
@@ -369,13 +368,13 @@ TEST(X3ProgramKidRecords, RenameAllPasteEffectAndRandomizeMultisounds) {
 
     struct Case {
         ProgramKidOscillators which;
-        int mode, byte12, byte13, byte15, byte16;
+        std::vector<int> sound; // bytes 10, 12, 13, 15, 16
     };
     // Every draw 0.75: multisound Int(430 × 0.75) = 322, low byte 66 in bank 1.
     const Case cases[] = {
-        {ProgramKidOscillators::Osc1, 0, 66, 1, 15, 0},
-        {ProgramKidOscillators::Osc2, 1, 44, 1, 66, 1},
-        {ProgramKidOscillators::Both, 1, 66, 1, 66, 1},
+        {ProgramKidOscillators::Osc1, {0, 66, 1, 15, 0}},
+        {ProgramKidOscillators::Osc2, {1, 44, 1, 66, 1}},
+        {ProgramKidOscillators::Both, {1, 66, 1, 66, 1}},
     };
     for (const Case& c : cases) {
         QList<QByteArray> some = ProgramKidCopies(mother());
@@ -383,13 +382,8 @@ TEST(X3ProgramKidRecords, RenameAllPasteEffectAndRandomizeMultisounds) {
             kid[15] = 15;
         GeneticsGenerator generator = constantDraws(0.75f);
         RandomizeProgramKidMultisounds(some, c.which, generator);
-        for (const QByteArray& kid : some) {
-            ASSERT_EQ(storedByte(kid, 10), c.mode);
-            ASSERT_EQ(storedByte(kid, 12), c.byte12);
-            ASSERT_EQ(storedByte(kid, 13), c.byte13);
-            ASSERT_EQ(storedByte(kid, 15), c.byte15);
-            ASSERT_EQ(storedByte(kid, 16), c.byte16);
-        }
+        for (const QByteArray& kid : some)
+            ASSERT_EQ(soundBytes(kid), c.sound) << int(c.which);
     }
 
     // "Apply FX Wiz to Kids": each kid draws its row; a row the list does not hold keeps the kid's.
