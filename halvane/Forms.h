@@ -16,6 +16,7 @@
 #include "halvane/library/LibraryStandIns.h"
 #include "halvane/library/LibraryWindow.h"
 #include "halvane/library/PatchViewWindow.h"
+#include "halvane/library/ProgramGeneticsWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/library/MenuStandIns.h"
 #include "halvane/play/DrumKeyCalibration.h"

@@ -233,6 +233,17 @@ int main(int argc, char** argv) {
               bytes({0, 30, 1, 200, 1, 2, 29, 251, 1, 2, 0, 1, 0, 120, 3, 0, 0, 3, 7, 9}));
     seeds.add("halvane_program_record_fuzzer", bytes({0, 120}), program.left(120));
 
+    // Program genetics: the seed (8 bytes), the mode, the genes, 17 bytes of excluded bytes, the
+    // mother list's length, the mother and the father, then a rename text, an effect clipboard,
+    // the oscillators to randomize, and a kid for the kids parameter section.
+    const QByteArray father = namedRecord("Bright Pad", X3ProgramRecord::Length, 4);
+    for (int mode = 0; mode < 5; ++mode)
+        seeds.add("halvane_genetics_fuzzer",
+                  bytes({0, 0, 0, 0, 0, 0, 0, mode + 1, mode, mode * 23}) + QByteArray(1, char(0x08)) +
+                      QByteArray(16, '\0') + bytes({100}) + program + father,
+                  bytes({4, 'K', 'i', 'd', 's', 1}) + QByteArray(80, ' ') + X3MakeDefaultEffectBlock() +
+                      QByteArray(11, ' ') + bytes({2}) + father);
+
     // The effect block: the edit mode, then the 29 bytes.
     for (int mode = 0; mode < 4; ++mode)
         seeds.add("halvane_effect_block_fuzzer", bytes({mode}), X3MakeDefaultEffectBlock());

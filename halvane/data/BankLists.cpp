@@ -41,6 +41,17 @@ QStringList X3ProgramListLines(int bank) {
     return linesOf(banks, bank, abcdLine);
 }
 
+QString X3RecordRowText(int position, const QByteArray& record) {
+    return abcdLine(position, record);
+}
+
+QStringList X3RecordRowTexts(const QList<QByteArray>& records) {
+    QStringList lines;
+    for (int position = 0; position < records.size(); ++position)
+        lines.append(abcdLine(position, records[position]));
+    return lines;
+}
+
 QStringList X3CombinationListLines(int bank) {
     return linesOf(state().combinationBanks, bank, abcdLine);
 }

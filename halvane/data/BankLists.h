@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,11 @@ QStringList X3ProgramListLines(int bank);
 // Bank 0 A .. 3 D of the combinations, numbered as program banks A .. D; no GM bank, so any other
 // index lists nothing.
 QStringList X3CombinationListLines(int bank);
+
+// The rows of any other list of records (offspring, top offspring): position n from "00", two
+// blanks and the record's first 10 characters.
+QString X3RecordRowText(int position, const QByteArray& record);
+QStringList X3RecordRowTexts(const QList<QByteArray>& records);
 
 // Fill `list` (a list box, a combo box: anything that can be cleared, shown and appended to) with
 // the lines of one bank. The previous lines and selection are gone, and the list is visible after

@@ -38,15 +38,8 @@ public:
     void PasteToLib() {}
 };
 
-// Program and combination genetics. The libraries take a dropped kid from them: the offspring list
+// Combination genetics. The libraries take a dropped kid from it: the offspring list
 // `Kids`, whose tag holds the number of the kid shown, and the kids' records `Mutants`.
-class SndMut : public X3StandInWindow {
-public:
-    SndMut();
-    QListWidget* Kids;
-    QString KidsTag;
-    QList<QByteArray> Mutants;
-};
 class CmbMut : public X3StandInWindow {
 public:
     CmbMut();

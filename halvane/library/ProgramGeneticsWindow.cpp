@@ -1,0 +1,623 @@
+#include "halvane/library/ProgramGeneticsWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/BankLists.h"
+#include "halvane/data/LibraryFiles.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/editors/ProgramModel.h"
+#include "halvane/files/FileDialogs.h"
+#include "halvane/files/FileWriter.h"
+#include "halvane/library/LibraryGrid.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/X3Senders.h"
+#include "platform/forms/WaitCursor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace halvane {
+
+namespace {
+
+const QString kNoParentsText = QStringLiteral("No Data, Click Right mouse on mommy and daddy to insert");
+const QString kSelectParentsText = QStringLiteral("Please select Parent 1 and 2!");
+
+// The layout, in twips: the parents, buttons, genes and exclusion list along the top; the kids
+// parameter section under them; the top offspring and the kids below; the progress bar at the foot.
+constexpr int kMargin = 120;
+constexpr int kLabelTop = 60;
+constexpr int kListTop = 300;
+constexpr int kListWidth = 2400;
+constexpr int kListHeight = 2700;
+constexpr int kColumnGap = 120;
+constexpr int kButtonsLeft = 2 * (kMargin + kListWidth) + kColumnGap - kMargin;
+constexpr int kButtonWidth = 1200;
+constexpr int kButtonHeight = 375;
+constexpr int kButtonStep = 420;
+constexpr int kGenesLeft = kButtonsLeft + kButtonWidth + kColumnGap;
+constexpr int kGeneWidth = 2400;
+constexpr int kGeneStep = 300;
+constexpr int kListEnLeft = kGenesLeft + kGeneWidth + kColumnGap;
+constexpr int kRightMargin = 150;  // Kids and ListEn reach this near the right edge
+constexpr int kBottomMargin = 700; // and Kids this near the bottom
+constexpr int kSectionTop = kListTop + kListHeight + kColumnGap;
+constexpr int kSectionHeight = 720; // room for the kids parameter section
+constexpr int kKidsLabelTop = kSectionTop + kSectionHeight;
+constexpr int kKidsTop = kKidsLabelTop + 240;
+constexpr int kKidsLeft = kMargin + kListWidth + kColumnGap;
+constexpr int kRenameLeft = kKidsLeft + 1200;
+constexpr int kRenameWidth = 1800;
+constexpr int kProgressHeight = 300;
+constexpr int kControlHeight = 300;
+constexpr int kStartWidth = kListEnLeft + kListWidth + kRightMargin;
+constexpr int kStartHeight = kKidsTop + 3000 + kBottomMargin;
+
+const char* const kGeneCaptions[kProgramGeneCount] = {
+    "Chaos Gene", "Daddy is an alcoholic", "Depression Gene???", "Broken Family Home ", "Mad Cow Disease",
+    "Dolly",      "Drum to Multisounds"};
+const char* const kModeCaptions[5][2] = {
+    {"Mix", "Randomly mix parent parameters"},
+    {"Morph", "Morph from mother to father."},
+    {"Mutate", "Randomly mix from range between parent parameters"},
+    {"Generate", "Generate Random"},
+    {"FX Wiz", "Apply FX from random Programs from Mommy Bank"},
+};
+const char* const kInsertCaptions[5] = {"Insert From Bank A", "Insert From Bank B", "Insert From Bank C",
+                                        "Insert From Bank D", "Insert From GM Bank"};
+// Ticking an entry of the exclusion list toggles its flag, except this one's, which stays set.
+constexpr int kAlwaysExcluded = 11;
+constexpr int kExcludedRole = Qt::UserRole;
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+
+void fillList(QListWidget* list, const QStringList& rows) {
+    list->setUpdatesEnabled(false);
+    list->clear();
+    list->addItems(rows);
+    list->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+X3GeneticsList::X3GeneticsList(QWidget* parent) : X3BankList(parent) {
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void X3GeneticsList::mousePressEvent(QMouseEvent* event) {
+    // The right button opens the list's menu and leaves the selection where it is.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        emit menuRequested();
+        return;
+    }
+    m_pressAt = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
+    // The press moves the current row before it selects it: the row is auditioned once it is
+    // selected, so what the selection shows is what the handlers read.
+    const int before = currentRow();
+    QListWidget::mousePressEvent(event);
+    if (currentRow() != before && onUserSelection) onUserSelection();
+    emit pressed(currentRow());
+}
+
+void X3GeneticsList::mouseMoveEvent(QMouseEvent* event) {
+    if (dragsItsText && m_pressAt.x() >= 0 && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_pressAt = QPoint(-1, -1);
+        if (!currentItem()) return;
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setText(currentItem()->text());
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
+        return;
+    }
+    X3BankList::mouseMoveEvent(event);
+}
+
+void X3GeneticsList::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressAt = QPoint(-1, -1);
+    X3BankList::mouseReleaseEvent(event);
+}
+
+void X3GeneticsList::dragEnterEvent(QDragEnterEvent* event) {
+    if (takesDrops && event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void X3GeneticsList::dragMoveEvent(QDragMoveEvent* event) {
+    if (takesDrops && event->mimeData()->hasText()) event->acceptProposedAction();
+}
+
+void X3GeneticsList::dropEvent(QDropEvent* event) {
+    if (!takesDrops || !event->mimeData()->hasText()) return;
+    event->acceptProposedAction();
+    emit textDropped(event->mimeData()->text());
+}
+
+SndMut::SndMut() {
+    setWindowTitle(QStringLiteral("Genetics"));
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    const auto label = [&](int index, const char* text) {
+        m_labels[std::size_t(index)] = new QLabel(QString::fromLatin1(text), central);
+        m_labels[std::size_t(index)]->adjustSize();
+        return m_labels[std::size_t(index)];
+    };
+
+    const char* const parentLabels[2] = {"Mommy:", "Daddy:"};
+    const char* const parentTips[2] = {"Source 1", "Source 2"};
+    for (int parent = 0; parent < 2; ++parent) {
+        label(parent, parentLabels[parent]);
+        X3GeneticsList* list = PrList[std::size_t(parent)] = new X3GeneticsList(central);
+        list->setToolTip(QString::fromLatin1(parentTips[parent]));
+        list->onUserSelection = [this, parent] {
+            Text2->hide();
+            audition(ParentRecords[std::size_t(parent)], PrList[std::size_t(parent)]->currentRow());
+        };
+        connect(list, &X3GeneticsList::menuRequested, this, [this, parent] { openParentMenu(parent); });
+    }
+
+    SSCommand2 = new QPushButton(QStringLiteral(" ====="), central);
+    SSCommand2->setToolTip(QStringLiteral("Create Copies of mommy"));
+    connect(SSCommand2, &QPushButton::clicked, this, &SndMut::SSCommand2_Click);
+    for (int mode = 0; mode < int(SSCommand1.size()); ++mode) {
+        QPushButton* button = SSCommand1[std::size_t(mode)] =
+            new QPushButton(QString::fromLatin1(kModeCaptions[mode][0]), central);
+        button->setToolTip(QString::fromLatin1(kModeCaptions[mode][1]));
+        connect(button, &QPushButton::clicked, this, [this, mode] { BreedProgramKids(mode); });
+    }
+
+    label(2, "Genes:");
+    for (int gene = 0; gene < kProgramGeneCount; ++gene)
+        Gene[std::size_t(gene)] = new QCheckBox(QString::fromLatin1(kGeneCaptions[gene]), central);
+    Gene[std::size_t(ProgramGene::DaddyIsAnAlcoholic)]->setToolTip(
+        QStringLiteral("Include Semi and Pitch Detune"));
+    Gene[std::size_t(ProgramGene::DrumToMultisounds)]->setToolTip(
+        QStringLiteral("When breeding Kids the DRUM Mode will be converted to OCS SINGLE or DOUBLE"));
+    Check1 = new QCheckBox(QStringLiteral("Auto Dump"), central);
+    Check1->setChecked(true);
+    Check2 = new QCheckBox(QStringLiteral("Auto Edit"), central);
+    Check2->setChecked(true);
+
+    label(3, "Exclude parameters:");
+    ListEn = new QListWidget(central);
+    ListEn->hide();
+    connect(ListEn, &QListWidget::itemChanged, this, &SndMut::listEnChanged);
+    buildKidsParameterSection(central);
+
+    label(4, "The Kids:");
+    Kids = new X3GeneticsList(central);
+    Kids->setToolTip(QStringLiteral("Resultant Offspring - Use Right mouse button for menu."));
+    Kids->dragsItsText = true;
+    Kids->setFlow(QListView::TopToBottom);
+    Kids->setWrapping(true);
+    Kids->setResizeMode(QListView::Adjust);
+    Kids->setUniformItemSizes(true);
+    Kids->onUserSelection = [this] {
+        audition(Mutants, Kids->currentRow());
+        SelectKidsParameter();
+    };
+    connect(Kids, &X3GeneticsList::pressed, this, [this](int row) {
+        if (row >= 0) KidsTag = QString::number(row);
+    });
+    connect(Kids, &X3GeneticsList::menuRequested, this, &SndMut::openKidsMenu);
+
+    label(5, "Top Offspring:");
+    TheBest = new X3GeneticsList(central);
+    TheBest->setToolTip(QStringLiteral("Drag selected Kids here. "));
+    TheBest->takesDrops = true;
+    TheBest->setAcceptDrops(true);
+    TheBest->viewport()->setAcceptDrops(true);
+    TheBest->onUserSelection = [this] { audition(state().ProgramTopOffspring, TheBest->currentRow()); };
+    connect(TheBest, &X3GeneticsList::menuRequested, this, &SndMut::openBestMenu);
+    connect(TheBest, &X3GeneticsList::textDropped, this, &SndMut::TheBest_DragDrop);
+
+    Text1 = new QLineEdit(central);
+    Text1->setMaxLength(kX3NameLength);
+    Text1->setToolTip(QStringLiteral("Rename Programs"));
+    Text1->hide();
+    X3MarkTypingBox(Text1);
+    Text1->installEventFilter(this);
+    connect(Text1, &QLineEdit::textEdited, this, &SndMut::renameBoxChanged);
+    connect(Text1, &QLineEdit::returnPressed, this, &SndMut::renameBoxEntered);
+
+    Text2 = new QPlainTextEdit(central);
+    Text2->setReadOnly(true);
+    Text2->setFocusPolicy(Qt::NoFocus);
+    Text2->setPlainText(
+        QStringLiteral("\nIf sound \"hangs\" - press space bar or click on another sound.\n \n"
+                       "If you see weird names appear in Kids litter - that's OK! "));
+
+    PBar = new QProgressBar(central);
+    PBar->setRange(0, 100);
+    PBar->setValue(0);
+    PBar->setTextVisible(false);
+
+    buildMenus();
+    resize(twipsToPixels(kStartWidth), twipsToPixels(kStartHeight) + menuBar()->sizeHint().height());
+}
+
+void SndMut::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuLibrarian = file->addAction(QStringLiteral("&Program Libralian"));
+    // The template items are never shown.
+    for (QAction* hidden : {file->addAction(QStringLiteral("Save Template")),
+                            file->addAction(QStringLiteral("Load Template")), file->addSeparator()})
+        hidden->setVisible(false);
+    mnuExit = file->addAction(QStringLiteral("E&xit"));
+    menuBar()->addAction(QStringLiteral("    "))->setEnabled(false);
+    mnuLibrary = menuBar()->addAction(QStringLiteral("&LIBRARIAN"));
+    const auto showLibrary = [] {
+        Lib_PR* library = forms().Lib_PR.get();
+        library->setWindowState(library->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        library->showForm();
+    };
+    connect(mnuLibrarian, &QAction::triggered, this, showLibrary);
+    connect(mnuLibrary, &QAction::triggered, this, showLibrary);
+    connect(mnuExit, &QAction::triggered, this, [this] { unloadForm(); });
+
+    mnuParent = new QMenu(this);
+    for (int bank = 0; bank < int(mnuInsert.size()); ++bank) {
+        mnuInsert[std::size_t(bank)] = mnuParent->addAction(QString::fromLatin1(kInsertCaptions[bank]));
+        connect(mnuInsert[std::size_t(bank)], &QAction::triggered, this,
+                [this, bank] { InsertFromBank(m_menuParent, bank); });
+    }
+    mnuInsertFile = mnuParent->addAction(QStringLiteral("Insert From File"));
+    mnuInsertFile->setEnabled(false);
+    mnuParent->addSeparator();
+    mnuTransfer = mnuParent->addAction(QStringLiteral("Transfer to Kids"));
+    connect(mnuTransfer, &QAction::triggered, this, [this] { TransferToKids(m_menuParent); });
+
+    mnuKids = new QMenu(this);
+    mnuKidCopy = mnuKids->addAction(QStringLiteral("&Copy"));
+    mnuKidRename = mnuKids->addAction(QStringLiteral("&Rename "));
+    mnuRenameAll = mnuKids->addAction(QStringLiteral("Rename All"));
+    mnuPasteEffect = mnuKids->addAction(QStringLiteral("Paste Effect to All"));
+    mnuFxWiz = mnuKids->addAction(QStringLiteral("Apply FX Wiz to Kids"));
+    mnuKids->addSeparator();
+    mnuMakeMommy = mnuKids->addAction(QStringLiteral("Make Mommy from Kids"));
+    mnuMoveToBankA = mnuKids->addAction(QStringLiteral("Move All Kids to Bank A"));
+    mnuKids->addSeparator();
+    mnuRandomize = mnuKids->addMenu(QStringLiteral("Randomize Multisounds"));
+    const char* const oscillators[3] = {"OSC 1", "OSC 2", "BOTH"};
+    for (int which = 0; which < 3; ++which) {
+        mnuRandomizeOsc[std::size_t(which)] =
+            mnuRandomize->addAction(QString::fromLatin1(oscillators[which]));
+        connect(mnuRandomizeOsc[std::size_t(which)], &QAction::triggered, this, [this, which] {
+            RandomizeProgramKidMultisounds(Mutants, ProgramKidOscillators(which), geneticsGenerator());
+            listKids();
+        });
+    }
+    connect(mnuKidCopy, &QAction::triggered, this, [this] {
+        if (hasSelectedKid()) state().ProgramClipboard = Mutants[Kids->currentRow()];
+    });
+    connect(mnuKidRename, &QAction::triggered, this, [this] {
+        if (hasSelectedKid()) showRenameBox(RenameTarget::Kid, Kids->currentItem()->text().mid(4));
+    });
+    connect(mnuRenameAll, &QAction::triggered, this, [this] {
+        if (hasSelectedKid())
+            showRenameBox(RenameTarget::AllKids,
+                          QString::fromLatin1(Mutants[Kids->currentRow()].left(kX3NameLength)));
+    });
+    connect(mnuPasteEffect, &QAction::triggered, this, [this] {
+        if (state().X3EffectClipboard.size() < 109) return;
+        PasteEffectToProgramKids(Mutants, state().X3EffectClipboard);
+        listKids();
+    });
+    connect(mnuFxWiz, &QAction::triggered, this, [this] {
+        ApplyFxWizToProgramKids(Mutants, ParentRecords[0], geneticsGenerator());
+        listKids();
+        Text2->hide();
+    });
+    connect(mnuMakeMommy, &QAction::triggered, this, &SndMut::MakeMommyFromKids);
+    connect(mnuMoveToBankA, &QAction::triggered, this, &SndMut::MoveKidsToBankA);
+
+    mnuBest = new QMenu(this);
+    mnuBestRename = mnuBest->addAction(QStringLiteral("&Rename"));
+    mnuBestCopy = mnuBest->addAction(QStringLiteral("&Copy"));
+    mnuBest->addSeparator();
+    mnuBestClear = mnuBest->addAction(QStringLiteral("C&lear Top Offspring"));
+    mnuBest->addSeparator();
+    mnuBestSave = mnuBest->addAction(QStringLiteral("Save As Program Library File"));
+    connect(mnuBestRename, &QAction::triggered, this, [this] {
+        if (TheBest->currentItem())
+            showRenameBox(RenameTarget::TopOffspring, TheBest->currentItem()->text().mid(4));
+    });
+    connect(mnuBestCopy, &QAction::triggered, this, [this] {
+        const int row = TheBest->currentRow();
+        if (row >= 0 && row < state().ProgramTopOffspring.size())
+            state().ProgramClipboard = state().ProgramTopOffspring[row];
+    });
+    connect(mnuBestClear, &QAction::triggered, this, [this] {
+        TheBest->clear();
+        state().ProgramTopOffspring.clear();
+    });
+    connect(mnuBestSave, &QAction::triggered, this, &SndMut::SaveTopOffspring);
+}
+
+void SndMut::onLoad() {
+    HalvaneState& s = state();
+    s.WindowLoadedFlags[X3WindowEntry::SndMut] = 1;
+    const QStringList names = BuildGeneticsParameterNames();
+    const QSignalBlocker quiet(ListEn);
+    ListEn->clear();
+    for (int k = 0; k < names.size(); ++k) {
+        auto* entry = new QListWidgetItem(QString::number(k) + QLatin1Char(' ') + names[k], ListEn);
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(Qt::Unchecked);
+        entry->setData(kExcludedRole, k == kAlwaysExcluded ? 1 : 0);
+    }
+    ListEn->show();
+    {
+        const QSignalBlocker quietToo(compar);
+        compar->clear();
+        for (int k = 0; k < ListEn->count(); ++k)
+            compar->addItem(ListEn->item(k)->text());
+        compar->setCurrentIndex(-1);
+    }
+    listTopOffspring();
+}
+
+void SndMut::onUnload() {
+    state().WindowLoadedFlags[X3WindowEntry::SndMut] = 0;
+}
+
+void SndMut::listEnChanged(QListWidgetItem* entry) {
+    if (ListEn->row(entry) == kAlwaysExcluded) return;
+    const QSignalBlocker quiet(ListEn);
+    entry->setData(kExcludedRole, entry->data(kExcludedRole).toInt() == 0 ? 1 : 0);
+}
+
+bool SndMut::hasSelectedKid() const {
+    const int row = Kids->currentRow();
+    return row >= 0 && row < Mutants.size() && Kids->currentItem()->isSelected();
+}
+
+void SndMut::listKids() {
+    PBar->setValue(0);
+    Kids->hide();
+    fillList(Kids, X3RecordRowTexts(Mutants));
+    PBar->setValue(0);
+    Kids->show();
+}
+
+void SndMut::listTopOffspring() {
+    fillList(TheBest, X3RecordRowTexts(state().ProgramTopOffspring));
+}
+
+void SndMut::audition(const QList<QByteArray>& records, int row) {
+    if (row < 0 || row >= records.size()) return;
+    const QByteArray record = records[row];
+    HalvaneState& s = state();
+    if (Check1->isChecked()) X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
+    if (Check2->isChecked()) {
+        s.X3CurrentProgram = record;
+        ApplyProgramRecord(record);
+        forms().Prg->Prog_Activate();
+    }
+}
+
+void SndMut::BreedProgramKids(int mode) {
+    const QList<QByteArray>& mothers = ParentRecords[0];
+    const QList<QByteArray>& fathers = ParentRecords[1];
+    if (mothers.isEmpty() || fathers.isEmpty()) return X3ShowMessage(kNoParentsText);
+    const int motherRow = PrList[0]->currentRow();
+    const int fatherRow = PrList[1]->currentRow();
+    if (motherRow < 0 || fatherRow < 0 || motherRow >= mothers.size() || fatherRow >= fathers.size())
+        return X3ShowMessage(kSelectParentsText);
+    const QByteArray mother = mothers[motherRow];
+    const QByteArray father = fathers[fatherRow];
+    // A father of another length is refused as a short mother is: breeding reads all 164 bytes.
+    if (mother.size() != X3ProgramRecord::Length || father.size() != X3ProgramRecord::Length)
+        return X3ShowMessage(kNoParentsText);
+
+    PBar->setValue(0);
+    Kids->clear();
+    Mutants.clear();
+    const forms::WaitCursor busy;
+    ProgramGeneOptions options;
+    for (int gene = 0; gene < kProgramGeneCount; ++gene)
+        options.genes[std::size_t(gene)] = Gene[std::size_t(gene)]->isChecked();
+    for (int k = 0; k < kProgramBredBytes && k < ListEn->count(); ++k)
+        options.excluded[std::size_t(k)] = ListEn->item(k)->data(kExcludedRole).toInt() == 1;
+    Kids->hide();
+    Mutants = halvane::BreedProgramKids(mother, father, mothers, ProgramBreedMode(mode), options,
+                                        geneticsGenerator(), [this](int kid) { PBar->setValue(kid); });
+    listKids();
+    Kids->setFocus();
+}
+
+void SndMut::SSCommand2_Click() {
+    const int row = PrList[0]->currentRow();
+    if (ParentRecords[0].size() < kProgramKidCount || row < 0 || row >= ParentRecords[0].size()) return;
+    const forms::WaitCursor busy;
+    Mutants = ProgramKidCopies(ParentRecords[0][row]);
+    listKids();
+    Text2->hide();
+    Kids->setFocus();
+}
+
+void SndMut::InsertFromBank(int parent, int bank) {
+    const X3ProgramBanks& banks = state().programBanks;
+    if (banks.bankSize(bank) == 0) return;
+    FillProgramList(bank, *PrList[std::size_t(parent)]);
+    QList<QByteArray> records;
+    for (int position = 0; position < banks.bankSize(bank); ++position)
+        records.append(banks.record(bank, position));
+    ParentRecords[std::size_t(parent)] = records;
+}
+
+void SndMut::TransferToKids(int parent) {
+    Mutants = ProgramKidsFromList(ParentRecords[std::size_t(parent)]);
+    listKids();
+    Text2->hide();
+}
+
+void SndMut::MakeMommyFromKids() {
+    if (Mutants.size() != kProgramKidCount) return;
+    ParentRecords[0] = Mutants;
+    fillList(PrList[0], X3RecordRowTexts(Mutants));
+}
+
+void SndMut::MoveKidsToBankA() {
+    if (Mutants.size() != kProgramKidCount) return;
+    HalvaneState& s = state();
+    const forms::WaitCursor busy;
+    for (int n = 0; n < kProgramKidCount; ++n)
+        s.programBanks.setRecord(X3ProgramBanks::A, n, Mutants[n]);
+    if (s.X3EditMode == 0 && s.CurrentProgramBank == X3ProgramBanks::A && forms().AMAIN.isLoaded())
+        FillProgramList(X3ProgramBanks::A, *forms().AMAIN->ProgList);
+}
+
+void SndMut::RenameAll(const QString& text) {
+    RenameAllProgramKids(Mutants, text);
+    listKids();
+}
+
+void SndMut::TheBest_DragDrop(const QString& text) {
+    if (!Kids->currentItem() || text != Kids->currentItem()->text() || !hasSelectedKid()) return;
+    bool ok = false;
+    const int row = KidsTag.toInt(&ok);
+    if (!ok || row < 0 || row >= Mutants.size()) return;
+    QList<QByteArray>& best = state().ProgramTopOffspring;
+    best.append(Mutants[row]);
+    TheBest->addItem(X3RecordRowText(int(best.size()) - 1, best.last()));
+}
+
+void SndMut::SaveTopOffspring() {
+    X3CommonDialog& dialog = FileX().FileDial;
+    dialog.FileName.clear();
+    dialog.DefaultExt = QStringLiteral("npl");
+    dialog.Filter = QStringLiteral("Program Library (*.npl)|*.npl");
+    dialog.DialogTitle = QStringLiteral("Save X3 Program File");
+    dialog.Flags = kX3SaveDialogFlags;
+    if (!dialog.ShowSave() || dialog.FileName.isEmpty()) return;
+    WriteStringToFile(dialog.FileName, X3JoinLibraryRecords(state().ProgramTopOffspring));
+}
+
+void SndMut::openParentMenu(int parent) {
+    m_menuParent = parent;
+    mnuParent->popup(QCursor::pos());
+}
+
+void SndMut::openKidsMenu() {
+    if (!hasSelectedKid()) return;
+    mnuKidCopy->setText(QStringLiteral("&Copy ") + Kids->currentItem()->text());
+    mnuPasteEffect->setEnabled(!state().X3EffectClipboard.isEmpty());
+    mnuKids->popup(QCursor::pos());
+}
+
+void SndMut::openBestMenu() {
+    if (!TheBest->currentItem() || !TheBest->currentItem()->isSelected()) return;
+    mnuBestCopy->setText(QStringLiteral("&Copy ") + TheBest->currentItem()->text());
+    mnuBest->popup(QCursor::pos());
+}
+
+void SndMut::showRenameBox(RenameTarget target, const QString& text) {
+    m_renameTarget = target;
+    Text1->setText(text);
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus();
+}
+
+bool SndMut::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1) {
+        // On gaining the focus the box drops its trailing blanks.
+        if (event->type() == QEvent::FocusIn) {
+            QString text = Text1->text();
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            Text1->setText(text);
+        } else if (event->type() == QEvent::KeyPress &&
+                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            Text1->hide();
+            return true;
+        }
+    }
+    return X3KeyPlayingForm::eventFilter(watched, event);
+}
+
+void SndMut::renameBoxChanged(const QString& text) {
+    const QByteArray name = ProgramKidName(text);
+    const auto rename = [&](QListWidget* list, QList<QByteArray>& records) {
+        const int row = list->currentRow();
+        if (row < 0 || row >= records.size() || records[row].size() < kX3NameLength) return;
+        records[row].replace(0, kX3NameLength, name);
+        list->item(row)->setText(list->item(row)->text().left(4) + QString::fromLatin1(name));
+    };
+    if (m_renameTarget == RenameTarget::Kid) rename(Kids, Mutants);
+    if (m_renameTarget == RenameTarget::TopOffspring) rename(TheBest, state().ProgramTopOffspring);
+}
+
+void SndMut::renameBoxEntered() {
+    if (m_renameTarget == RenameTarget::AllKids) RenameAll(Text1->text());
+    Text1->hide();
+}
+
+void SndMut::resizeEvent(QResizeEvent* event) {
+    X3KeyPlayingForm::resizeEvent(event);
+    const QWidget* area = centralWidget();
+    const int width = area->width();
+    const int height = area->height();
+    const int right = width - twipsToPixels(kRightMargin);
+
+    m_labels[0]->move(twipsToPixels(kMargin), twipsToPixels(kLabelTop));
+    m_labels[1]->move(twipsToPixels(kMargin + kListWidth + kColumnGap), twipsToPixels(kLabelTop));
+    PrList[0]->setGeometry(twipsRect(kMargin, kListTop, kListWidth, kListHeight));
+    PrList[1]->setGeometry(twipsRect(kMargin + kListWidth + kColumnGap, kListTop, kListWidth, kListHeight));
+    SSCommand2->setGeometry(twipsRect(kButtonsLeft, kListTop, kButtonWidth, kButtonHeight));
+    for (int mode = 0; mode < int(SSCommand1.size()); ++mode)
+        SSCommand1[std::size_t(mode)]->setGeometry(
+            twipsRect(kButtonsLeft, kListTop + (mode + 1) * kButtonStep, kButtonWidth, kButtonHeight));
+    m_labels[2]->move(twipsToPixels(kGenesLeft), twipsToPixels(kLabelTop));
+    for (int gene = 0; gene < kProgramGeneCount; ++gene)
+        Gene[std::size_t(gene)]->setGeometry(
+            twipsRect(kGenesLeft, kListTop + gene * kGeneStep, kGeneWidth, kControlHeight));
+    Check1->setGeometry(twipsRect(kGenesLeft, kListTop + 8 * kGeneStep, kGeneWidth, kControlHeight));
+    Check2->setGeometry(twipsRect(kGenesLeft, kListTop + 9 * kGeneStep, kGeneWidth, kControlHeight));
+    m_labels[3]->move(twipsToPixels(kListEnLeft), twipsToPixels(kLabelTop));
+    ListEn->setGeometry(twipsToPixels(kListEnLeft), twipsToPixels(kListTop),
+                        std::max(right - twipsToPixels(kListEnLeft), 1), twipsToPixels(kListHeight));
+
+    // Kids reach to the right and bottom margins; the top offspring take their height.
+    const int kidsTop = twipsToPixels(kKidsTop);
+    const int kidsHeight = std::max(height - twipsToPixels(kBottomMargin) - kidsTop, 1);
+    m_labels[4]->move(twipsToPixels(kKidsLeft), twipsToPixels(kKidsLabelTop));
+    m_labels[5]->move(twipsToPixels(kMargin), twipsToPixels(kKidsLabelTop));
+    Kids->setGeometry(twipsToPixels(kKidsLeft), kidsTop, std::max(right - twipsToPixels(kKidsLeft), 1),
+                      kidsHeight);
+    TheBest->setGeometry(twipsToPixels(kMargin), kidsTop, twipsToPixels(kListWidth), kidsHeight);
+    Text1->setGeometry(twipsRect(kRenameLeft, kKidsLabelTop - 60, kRenameWidth, kControlHeight));
+    Text2->setGeometry(Kids->geometry());
+    PBar->setGeometry(twipsToPixels(kMargin),
+                      height - twipsToPixels(kBottomMargin) + twipsToPixels(kColumnGap),
+                      std::max(right - twipsToPixels(kMargin), 1), twipsToPixels(kProgressHeight));
+
+    placeKidsParameterSection();
+
+    // As many columns as whole parent-list widths fit in the kids' width, plus one.
+    const int columns = Kids->width() / std::max(PrList[0]->width(), 1) + 1;
+    const int kidsInside = Kids->contentsRect().width() - 2;
+    Kids->setGridSize(QSize(std::max(kidsInside / columns, 1), Kids->fontMetrics().height() + 2));
+}
+
+} // namespace halvane
