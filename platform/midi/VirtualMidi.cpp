@@ -13,22 +13,19 @@ class VirtualOutput : public OutputConnection {
 public:
     explicit VirtualOutput(std::shared_ptr<VirtualMidiDevice> device) : m_device(std::move(device)) {
         m_device->m_outputs.push_back(this);
-        if (m_device->wirePaced())
-            m_cable = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival,
-                                                    [this](const WireItem& item) { return arrive(item); });
     }
     ~VirtualOutput() override { std::erase(m_device->m_outputs, this); }
 
     void sendShort(uint8_t status, uint8_t data1, uint8_t data2) override {
         const char message[3] = {char(status), char(data1), char(data2)};
-        if (!m_cable) return m_device->record(QByteArray(message, 3));
+        if (!m_device->wirePaced()) return m_device->record(QByteArray(message, 3));
         m_sending.push_back(QByteArray(message, 3));
-        m_cable->pushShort(shortMessageBytes(status, data1, data2));
+        cable().pushShort(shortMessageBytes(status, data1, data2));
     }
     void sendSysex(const QByteArray& wholeMessage) override {
-        if (!m_cable) return m_device->record(wholeMessage);
+        if (!m_device->wirePaced()) return m_device->record(wholeMessage);
         m_sending.push_back(wholeMessage);
-        m_cable->pushSysex(wholeMessage);
+        cable().pushSysex(wholeMessage);
     }
     void fail(const QString& text) const { reportError(text); }
 
@@ -43,6 +40,13 @@ private:
             m_device->record(message);
         }
         return true;
+    }
+
+    PacedSender& cable() {
+        if (!m_cable)
+            m_cable = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival,
+                                                    [this](const WireItem& item) { return arrive(item); });
+        return *m_cable;
     }
 
     std::shared_ptr<VirtualMidiDevice> m_device;
@@ -141,6 +145,8 @@ void VirtualMidiDevice::toOpenInputsLater(std::function<void(VirtualInput&)> act
 }
 
 void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
+    m_bytesSentToProgram +=
+        message.isSysex() ? message.sysex.size() : shortMessageBytes(message.status, message.data1, message.data2).size();
     if (m_toProgram) {
         if (message.isSysex())
             m_toProgram->pushSysex(message.sysex);
@@ -152,6 +158,7 @@ void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
 }
 
 void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
+    m_bytesSentToProgram += piece.size();
     if (m_toProgram) return m_toProgram->pushSysex(piece);
     sendSysexPieceNow(piece);
 }

@@ -36,9 +36,12 @@ public:
     // cross each way no faster than 3,125 a second: a message the program sends is recorded (and
     // answered) once its last byte has arrived; what the device sends reaches the program in pieces
     // of at most 256 bytes, each once its bytes have crossed, reassembled by the input as the
-    // sequencer's are. Outputs opened while it is off stay instant; off by default.
+    // sequencer's are. Off by default; switch it while nothing is on its way.
     void setWirePaced(bool paced);
     bool wirePaced() const { return m_wirePaced; }
+    // The bytes handed to `sendToProgram` and `sendSysexPieceToProgram` so far, as the wire
+    // counts them (a short message by its status).
+    qint64 bytesSentToProgram() const { return m_bytesSentToProgram; }
 
     // Makes opening fail (for the ports of `which` role) with `errorText`.
     void setFailToOpen(bool fail, Role which = OutputAndInput,
@@ -91,6 +94,7 @@ private:
     std::vector<VirtualInput*> m_inputs;
     std::vector<VirtualOutput*> m_outputs;
     bool m_wirePaced = false;
+    qint64 m_bytesSentToProgram = 0;
     std::unique_ptr<PacedSender> m_toProgram; // the cable to the program while wire-paced
     QObject m_deliveryContext; // queued deliveries die with the device
 };

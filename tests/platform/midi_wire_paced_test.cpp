@@ -7,22 +7,13 @@
 #include <gtest/gtest.h>
 
 using namespace MidiioLib;
+using testsupport::sysexOfLength;
 using testsupport::waitUntil;
 
 namespace {
 
 QByteArray hex(const char* text) {
     return QByteArray::fromHex(text);
-}
-
-// F0, data, F7: `length` bytes in all.
-QByteArray dumpOf(qsizetype length) {
-    QByteArray dump(length, '\0');
-    dump.front() = char(0xF0);
-    for (qsizetype i = 1; i + 1 < length; ++i)
-        dump[i] = char(i % 128);
-    dump.back() = char(0xF7);
-    return dump;
 }
 
 // The machine may be busy: arriving late is allowed, by this much; arriving early never is.
@@ -33,9 +24,9 @@ protected:
     void SetUp() override {
         backend = &installVirtualMidiBackend();
         synth = backend->addDevice("Synth");
-        synth->setWirePaced(true);
         ASSERT_TRUE(output.open(0));
         ASSERT_TRUE(input.open(0));
+        synth->setWirePaced(true); // ports already open are paced too
     }
     void TearDown() override {
         output.close();
@@ -49,7 +40,7 @@ protected:
 };
 
 TEST_F(MidiWirePaced, A3125ByteSysexFromTheProgramTakesOneSecondToArrive) {
-    const QByteArray dump = dumpOf(3125);
+    const QByteArray dump = sysexOfLength(3125);
     QElapsedTimer clock;
     qint64 arrivedAfterMs = -1;
     synth->setOnReceive([&](const QByteArray&) { arrivedAfterMs = clock.elapsed(); });
@@ -63,7 +54,7 @@ TEST_F(MidiWirePaced, A3125ByteSysexFromTheProgramTakesOneSecondToArrive) {
 }
 
 TEST_F(MidiWirePaced, A3125ByteSysexToTheProgramTakesOneSecondAndComesInPieces) {
-    const QByteArray dump = dumpOf(3125);
+    const QByteArray dump = sysexOfLength(3125);
     QList<qsizetype> pieces;
     QObject::connect(&input, &MIDIInput::sysexBytesArrived, [&](qsizetype bytes) { pieces.append(bytes); });
     QElapsedTimer clock;
@@ -81,7 +72,7 @@ TEST_F(MidiWirePaced, A3125ByteSysexToTheProgramTakesOneSecondAndComesInPieces) 
 // Each direction is a cable of its own, and each keeps the order: a note sent behind a dump
 // arrives after it, once the dump's bytes and its own have crossed.
 TEST_F(MidiWirePaced, AShortMessageWaitsBehindTheDumpOnItsCable) {
-    const QByteArray dump = dumpOf(600);
+    const QByteArray dump = sysexOfLength(600);
     QElapsedTimer clock;
     QList<qint64> arrivals;
     synth->setOnReceive([&](const QByteArray&) { arrivals.append(clock.elapsed()); });
@@ -96,10 +87,11 @@ TEST_F(MidiWirePaced, AShortMessageWaitsBehindTheDumpOnItsCable) {
     ASSERT_EQ(input.queuedCount(), 1);
     EXPECT_EQ(input.currentStatus(), 0xC2);
     EXPECT_EQ(input.currentData1(), 0x05);
+    EXPECT_EQ(synth->bytesSentToProgram(), 2);
 }
 
 TEST_F(MidiWirePaced, ClosingTheOutputDropsWhatIsStillOnItsCable) {
-    output.sendSysex(dumpOf(3125));
+    output.sendSysex(sysexOfLength(3125));
     output.close();
     ASSERT_TRUE(output.open(0));
     output.sendShort(0xB0, 0x7B, 0x00);
@@ -117,7 +109,7 @@ TEST(MidiPacedSender, AFailedWriteDropsWhatWaitsAndIsReportedOnce) {
             return false;
         },
         [&] { ++failures; });
-    sender.pushSysex(dumpOf(600));
+    sender.pushSysex(sysexOfLength(600));
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(sender.idle());
@@ -132,7 +124,7 @@ TEST(MidiPacedSender, OnDepartureTheFirstChunkLeavesAtOnceAndTheRestAtTheWireRat
         written.append(item.bytes);
         return true;
     });
-    const QByteArray dump = dumpOf(600);
+    const QByteArray dump = sysexOfLength(600);
     QElapsedTimer clock;
     clock.start();
     sender.pushSysex(dump);
