@@ -5,6 +5,14 @@
 
 namespace MidiioLib {
 
+namespace {
+// A timer wakes a little late: its millisecond granularity, a busy event loop. Within this much
+// the wire keeps its booked schedule, so the lateness does not add up item after item and a long
+// dump keeps the wire's full rate; nothing ever leaves before its booked time. A wake-up later
+// than this starts the wire over from now, so a stalled loop never sends a burst.
+constexpr int64_t kOnTimeSlackMicros = 3000;
+} // namespace
+
 int64_t steadyMicros() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -52,7 +60,9 @@ void PacedSender::pump() {
             if (!handOver(arrived)) return;
             continue;
         }
-        std::vector<WireItem> due = m_pacer.takeDue(now);
+        const int64_t booked = m_pacer.nextDueMicros();
+        const bool slightlyLate = !m_pacer.idle() && booked < now && booked >= now - kOnTimeSlackMicros;
+        std::vector<WireItem> due = m_pacer.takeDue(slightlyLate ? booked : now);
         if (due.empty()) break;
         for (WireItem& item : due) {
             if (m_handOver == HandOver::OnArrival) {
