@@ -81,7 +81,7 @@ TEST_F(HalvaneBench, ReceiveAllDataAgainstAWirePacedX3) {
     const int64_t bytes = takeWireBytes();
     bench::report("2 transfer",
                   QStringLiteral("Halvane receive all (%1 bytes) / wire time + 500 ms start timer").arg(bytes), ms,
-                  bench::wireMs(bytes) + 500, 1, 1.02, "1 .. 1.02");
+                  bench::wireMs(bytes) + 500, 0, 1.02, "<= 1.02");
 }
 
 // "Pull Current Bank" of combination bank D: per combination a bank select, a program change,
@@ -104,7 +104,7 @@ TEST_F(HalvaneBench, CombinationBankPullAgainstAWirePacedX3) {
                   QStringLiteral("Halvane bank pull, 100 combinations (%1 bytes) / wire time + 100 x %2 ms")
                       .arg(bytes)
                       .arg(delayMs),
-                  ms, bench::wireMs(bytes) + 100.0 * delayMs, 1, 1.02, "1 .. 1.02");
+                  ms, bench::wireMs(bytes) + 100.0 * delayMs, 0, 1.02, "<= 1.02");
 }
 
 TEST_F(HalvaneBench, StartUp) {

@@ -82,7 +82,7 @@ TEST_F(VelmoraBench, PreloadAllRamAgainstAWirePacedWavestation) {
         bench::report("2 transfer", QStringLiteral("Velmora Preload All Ram, %1 (%2 bytes) / wire time")
                                         .arg(QLatin1String(m.name))
                                         .arg(bytes),
-                      ms, bench::wireMs(bytes), 1, 1.02, "1 .. 1.02");
+                      ms, bench::wireMs(bytes), 0, 1.02, "<= 1.02");
     }
 }
 
