@@ -1,7 +1,7 @@
 #include "platform/midi/AlsaBackend.h"
 
 #include "platform/midi/SysexReassembler.h"
-#include "platform/midi/WirePacer.h"
+#include "platform/midi/PacedSender.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -9,7 +9,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <alsa/asoundlib.h>
-#include <chrono>
 #include <map>
 #include <poll.h>
 #include <vector>
@@ -33,11 +32,6 @@ QString alsaError(const QString& what, int code) {
 
 void setError(QString* error, const QString& text) {
     if (error) *error = text;
-}
-
-int64_t nowMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 struct SeqPort {
@@ -139,45 +133,30 @@ private:
 class AlsaOutput : public OutputConnection {
 public:
     AlsaOutput(std::shared_ptr<AlsaSequencer> sequencer, int port, bool ownsPort)
-        : m_sequencer(std::move(sequencer)), m_port(port), m_ownsPort(ownsPort) {
+        : m_sequencer(std::move(sequencer)), m_port(port), m_ownsPort(ownsPort),
+          m_paced(
+              PacedSender::HandOver::OnDeparture, [this](const WireItem& item) { return put(item); },
+              // The device went away or stopped reading: what waited is dropped; say so once.
+              [this] { reportError(alsaError(QStringLiteral("MIDI data could not be sent"), m_writeResult)); }) {
         snd_midi_event_new(16, &m_encoder);
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { pump(); });
     }
     ~AlsaOutput() override {
-        m_timer.stop();
         // A dump cut short by closing still gets its end, so the receiver drops it instead of
         // taking the next message as part of it.
-        if (m_pacer.insideSysex()) write({QByteArray(1, char(0xF7)), true});
+        if (m_paced.insideSysex()) write({QByteArray(1, char(0xF7)), true});
         if (m_ownsPort) m_sequencer->deletePort(m_port);
         if (m_encoder) snd_midi_event_free(m_encoder);
     }
 
     void sendShort(uint8_t status, uint8_t data1, uint8_t data2) override {
-        m_pacer.pushShort(shortMessageBytes(status, data1, data2));
-        pump();
+        m_paced.pushShort(shortMessageBytes(status, data1, data2));
     }
-    void sendSysex(const QByteArray& wholeMessage) override {
-        m_pacer.pushSysex(wholeMessage);
-        pump();
-    }
+    void sendSysex(const QByteArray& wholeMessage) override { m_paced.pushSysex(wholeMessage); }
 
 private:
-    void pump() {
-        for (const WireItem& item : m_pacer.takeDue(nowMicros())) {
-            const int result = write(item);
-            if (result < 0) {
-                // The device went away or stopped reading: drop what waits and say so once.
-                m_pacer.clear();
-                reportError(alsaError(QStringLiteral("MIDI data could not be sent"), result));
-                return;
-            }
-        }
-        if (!m_pacer.idle()) {
-            const int64_t waitMicros = std::max<int64_t>(0, m_pacer.nextDueMicros() - nowMicros());
-            m_timer.start(int((waitMicros + 999) / 1000));
-        }
+    bool put(const WireItem& item) {
+        m_writeResult = write(item);
+        return m_writeResult >= 0;
     }
 
     int write(const WireItem& item) {
@@ -204,8 +183,8 @@ private:
     int m_port;
     bool m_ownsPort;
     snd_midi_event_t* m_encoder = nullptr;
-    WirePacer m_pacer;
-    QTimer m_timer;
+    int m_writeResult = 0;
+    PacedSender m_paced;
 };
 
 // ---- AlsaSequencer ----

@@ -2,10 +2,13 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <deque>
 
 namespace MidiioLib {
 
 // The program's end of an output opened on a virtual device.
+// While the device is wire-paced, what is sent crosses a cable first; the queue on it dies with
+// the output, as a real port's does.
 class VirtualOutput : public OutputConnection {
 public:
     explicit VirtualOutput(std::shared_ptr<VirtualMidiDevice> device) : m_device(std::move(device)) {
@@ -15,13 +18,40 @@ public:
 
     void sendShort(uint8_t status, uint8_t data1, uint8_t data2) override {
         const char message[3] = {char(status), char(data1), char(data2)};
-        m_device->record(QByteArray(message, 3));
+        if (!m_device->wirePaced()) return m_device->record(QByteArray(message, 3));
+        m_sending.push_back(QByteArray(message, 3));
+        cable().pushShort(shortMessageBytes(status, data1, data2));
     }
-    void sendSysex(const QByteArray& wholeMessage) override { m_device->record(wholeMessage); }
+    void sendSysex(const QByteArray& wholeMessage) override {
+        if (!m_device->wirePaced()) return m_device->record(wholeMessage);
+        m_sending.push_back(wholeMessage);
+        cable().pushSysex(wholeMessage);
+    }
     void fail(const QString& text) const { reportError(text); }
 
 private:
+    // The device takes a message once its last piece is in: a short message, or the chunk that
+    // carries the F7 (a message handed to an output always ends with its only F7).
+    bool arrive(const WireItem& item) {
+        const bool ends = !item.sysexChunk || item.bytes.endsWith(char(0xF7));
+        if (ends && !m_sending.empty()) {
+            const QByteArray message = std::move(m_sending.front());
+            m_sending.pop_front();
+            m_device->record(message);
+        }
+        return true;
+    }
+
+    PacedSender& cable() {
+        if (!m_cable)
+            m_cable = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival,
+                                                    [this](const WireItem& item) { return arrive(item); });
+        return *m_cable;
+    }
+
     std::shared_ptr<VirtualMidiDevice> m_device;
+    std::unique_ptr<PacedSender> m_cable;
+    std::deque<QByteArray> m_sending; // the messages on the cable, whole, in order
 };
 
 // The program's end of an input opened on a virtual device.
@@ -49,6 +79,29 @@ private:
 VirtualMidiDevice::VirtualMidiDevice(QString name, Role role) : m_name(std::move(name)), m_role(role) {}
 
 VirtualMidiDevice::~VirtualMidiDevice() = default;
+
+void VirtualMidiDevice::setWirePaced(bool paced) {
+    m_wirePaced = paced;
+    if (!paced) {
+        m_toProgram.reset();
+    } else if (!m_toProgram) {
+        m_toProgram = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival,
+                                                    [this](const WireItem& item) { return arriveAtProgram(item); });
+    }
+}
+
+bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {
+    if (item.sysexChunk) {
+        sendSysexPieceNow(item.bytes);
+        return true;
+    }
+    MidiMessage message;
+    message.status = uint8_t(item.bytes.at(0));
+    message.data1 = item.bytes.size() > 1 ? uint8_t(item.bytes.at(1)) : 0;
+    message.data2 = item.bytes.size() > 2 ? uint8_t(item.bytes.at(2)) : 0;
+    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); });
+    return true;
+}
 
 void VirtualMidiDevice::setFailToOpen(bool fail, Role which, const QString& errorText) {
     m_failingRoles = fail ? (m_failingRoles | which) : (m_failingRoles & ~which);
@@ -92,10 +145,25 @@ void VirtualMidiDevice::toOpenInputsLater(std::function<void(VirtualInput&)> act
 }
 
 void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
+    m_bytesSentToProgram +=
+        message.isSysex() ? message.sysex.size() : shortMessageBytes(message.status, message.data1, message.data2).size();
+    if (m_toProgram) {
+        if (message.isSysex())
+            m_toProgram->pushSysex(message.sysex);
+        else
+            m_toProgram->pushShort(shortMessageBytes(message.status, message.data1, message.data2));
+        return;
+    }
     toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); });
 }
 
 void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
+    m_bytesSentToProgram += piece.size();
+    if (m_toProgram) return m_toProgram->pushSysex(piece);
+    sendSysexPieceNow(piece);
+}
+
+void VirtualMidiDevice::sendSysexPieceNow(const QByteArray& piece) {
     toOpenInputsLater([piece](VirtualInput& input) { input.deliverPiece(piece); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/midi/MidiBackend.h"
+#include "platform/midi/PacedSender.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +31,17 @@ public:
 
     QString name() const { return m_name; }
     Role role() const { return m_role; }
+
+    // Wire-paced: the device is joined to the program by MIDI cables instead of instantly. Bytes
+    // cross each way no faster than 3,125 a second: a message the program sends is recorded (and
+    // answered) once its last byte has arrived; what the device sends reaches the program in pieces
+    // of at most 256 bytes, each once its bytes have crossed, reassembled by the input as the
+    // sequencer's are. Off by default; switch it while nothing is on its way.
+    void setWirePaced(bool paced);
+    bool wirePaced() const { return m_wirePaced; }
+    // The bytes handed to `sendToProgram` and `sendSysexPieceToProgram` so far, as the wire
+    // counts them (a short message by its status).
+    qint64 bytesSentToProgram() const { return m_bytesSentToProgram; }
 
     // Makes opening fail (for the ports of `which` role) with `errorText`.
     void setFailToOpen(bool fail, Role which = OutputAndInput,
@@ -69,6 +81,9 @@ private:
     void record(const QByteArray& message);
     // Runs `act` through the event loop on every input still open on this device by then.
     void toOpenInputsLater(std::function<void(VirtualInput&)> act);
+    // Hands an item that crossed the cable to the program to every open input.
+    bool arriveAtProgram(const WireItem& item);
+    void sendSysexPieceNow(const QByteArray& piece);
 
     QString m_name;
     Role m_role;
@@ -78,6 +93,9 @@ private:
     std::function<void(const QByteArray&)> m_onReceive;
     std::vector<VirtualInput*> m_inputs;
     std::vector<VirtualOutput*> m_outputs;
+    bool m_wirePaced = false;
+    qint64 m_bytesSentToProgram = 0;
+    std::unique_ptr<PacedSender> m_toProgram; // the cable to the program while wire-paced
     QObject m_deliveryContext; // queued deliveries die with the device
 };
 

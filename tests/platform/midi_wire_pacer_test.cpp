@@ -1,5 +1,6 @@
 #include "platform/midi/SysexReassembler.h"
 #include "platform/midi/WirePacer.h"
+#include "support/common/MidiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,6 @@ namespace {
 
 QByteArray hex(const char* text) {
     return QByteArray::fromHex(text);
-}
-
-// A dump as long as the largest the programs send: F0, data, F7.
-QByteArray dumpOf(qsizetype length) {
-    QByteArray dump(length, '\0');
-    dump.front() = char(0xF0);
-    for (qsizetype i = 1; i + 1 < length; ++i)
-        dump[i] = char(i % 128);
-    dump.back() = char(0xF7);
-    return dump;
 }
 
 struct Departure {
@@ -56,7 +47,7 @@ TEST(MidiWirePacer, ShortMessagesTakeTheLengthOfTheirStatus) {
 }
 
 TEST(MidiWirePacer, ChunksAreConsecutivePiecesOfAtMost256Bytes) {
-    const QByteArray message = dumpOf(600);
+    const QByteArray message = testsupport::sysexOfLength(600);
     const QList<QByteArray> chunks = sysexChunks(message);
     ASSERT_EQ(chunks.size(), 3);
     EXPECT_EQ(chunks[0], message.left(256));
@@ -66,7 +57,7 @@ TEST(MidiWirePacer, ChunksAreConsecutivePiecesOfAtMost256Bytes) {
 }
 
 TEST(MidiWirePacer, ALargestBankDumpLeavesInChunksAtTheWireRateAndArrivesWhole) {
-    const QByteArray dump = dumpOf(37493);
+    const QByteArray dump = testsupport::sysexOfLength(37493);
     WirePacer pacer;
     pacer.pushSysex(dump);
     const std::vector<Departure> departures = runOnTime(pacer, 1000);
@@ -95,7 +86,7 @@ TEST(MidiWirePacer, ALargestBankDumpLeavesInChunksAtTheWireRateAndArrivesWhole) 
 
 TEST(MidiWirePacer, NothingLeavesBeforeTheWireIsFree) {
     WirePacer pacer;
-    pacer.pushSysex(dumpOf(600));
+    pacer.pushSysex(testsupport::sysexOfLength(600));
     EXPECT_EQ(pacer.takeDue(0).size(), 1u);
     EXPECT_TRUE(pacer.takeDue(256 * 320 - 1).empty());
     EXPECT_EQ(pacer.takeDue(256 * 320).size(), 1u);
@@ -103,7 +94,7 @@ TEST(MidiWirePacer, NothingLeavesBeforeTheWireIsFree) {
 
 TEST(MidiWirePacer, ALateTimerDoesNotLetChunksCatchUp) {
     WirePacer pacer;
-    pacer.pushSysex(dumpOf(600));
+    pacer.pushSysex(testsupport::sysexOfLength(600));
     pacer.takeDue(0);
     EXPECT_EQ(pacer.takeDue(5'000'000).size(), 1u); // one chunk, however late
     EXPECT_EQ(pacer.nextDueMicros(), 5'000'000 + 256 * 320);
@@ -116,7 +107,7 @@ TEST(MidiWirePacer, AShortMessageLeavesAtOnceOnAFreeWireAndWaitsBehindSysexOther
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first.front(), (WireItem{hex("90 3C 64"), false}));
 
-    const QByteArray dump = dumpOf(600);
+    const QByteArray dump = testsupport::sysexOfLength(600);
     pacer.pushSysex(dump);
     pacer.pushShort(hex("80 3C 00"));
     const std::vector<Departure> departures = runOnTime(pacer, 3 * 320);
@@ -127,7 +118,7 @@ TEST(MidiWirePacer, AShortMessageLeavesAtOnceOnAFreeWireAndWaitsBehindSysexOther
 
 TEST(MidiWirePacer, KnowsWhenASysexMessageIsHalfSentAndClearDropsTheRest) {
     WirePacer pacer;
-    pacer.pushSysex(dumpOf(600));
+    pacer.pushSysex(testsupport::sysexOfLength(600));
     pacer.takeDue(0);
     EXPECT_TRUE(pacer.insideSysex());
     pacer.clear();

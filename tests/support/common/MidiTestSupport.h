@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <functional>
@@ -22,6 +23,16 @@ inline bool waitUntil(const std::function<bool()>& condition, int maxMs = 2000) 
 inline void drainEvents() {
     for (int round = 0; round < 10; ++round)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// A System Exclusive message of `length` bytes: F0, data bytes counting up, F7.
+inline QByteArray sysexOfLength(qsizetype length) {
+    QByteArray message(length, '\0');
+    message.front() = char(0xF0);
+    for (qsizetype i = 1; i + 1 < length; ++i)
+        message[i] = char(i % 128);
+    message.back() = char(0xF7);
+    return message;
 }
 
 } // namespace testsupport

@@ -1,0 +1,124 @@
+// Halvane against the wire: host work per dump, the receive of all data and a bank pull against
+// a wire-paced X3, and the start-up. Run by scripts/bench, not by the tests.
+
+#include "BenchReport.h"
+
+#include "halvane/CallPoints.h"
+#include "halvane/Forms.h"
+#include "halvane/main/MainWindow.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/BankPull.h"
+#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/x3transfer_fixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using halvane::state;
+
+namespace {
+
+class HalvaneBench : public x3transfer::X3TransferTest {
+protected:
+    // Everything that crossed either way since the last call, in bytes.
+    int64_t takeWireBytes() {
+        const int64_t toProgram = x3->device()->bytesSentToProgram();
+        const int64_t bytes = bench::wireBytes(x3->received()) + (toProgram - m_sentToProgram);
+        m_sentToProgram = toProgram;
+        x3->clearReceived();
+        return bytes;
+    }
+
+private:
+    int64_t m_sentToProgram = 0;
+};
+
+struct DumpKind {
+    const char* name;
+    QByteArray dump;
+};
+
+// Receiving, decoding, storing and showing each dump kind, against its wire time.
+TEST_F(HalvaneBench, HostWorkPerDump) {
+    const DumpKind kinds[] = {
+        {"program banks A and B", x3->programBanksDump()},
+        {"combination banks A and B", x3->combinationBanksDump()},
+        {"drum kits", x3->drumKitsDump()},
+        {"global setup", x3->globalDump()},
+        {"single program", x3->programDump(x3->programs[0][7])},
+        {"single combination", x3->combinationDump(x3->combinations[0][7])},
+    };
+    for (const DumpKind& kind : kinds) {
+        const auto arrive = [&] {
+            x3->send(kind.dump);
+            testsupport::drainEvents();
+        };
+        arrive();
+        const double ms = bench::medianMs(9, arrive);
+        bench::report("1 host work", QStringLiteral("Halvane %1 (%2 bytes) / its wire time")
+                                         .arg(QLatin1String(kind.name))
+                                         .arg(kind.dump.size()),
+                      ms, bench::wireMs(kind.dump.size()), 0, 0.01, "< 0.01");
+    }
+}
+
+// "All Global, Drums, Combis, Programs." in the receive window against an X3 behind MIDI cables:
+// the device inquiry, the 500 ms start timer, then the chained requests and their dumps.
+TEST_F(HalvaneBench, ReceiveAllDataAgainstAWirePacedX3) {
+    x3->device()->setWirePaced(true);
+    takeWireBytes();
+    halvane::MidiRec* window = halvane::forms().MidiRec.get();
+    window->CheckMidi[1]->setChecked(true);
+    QElapsedTimer clock;
+    clock.start();
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 120000));
+    const double ms = bench::elapsedMs(clock);
+    EXPECT_EQ(window->Stat->text(), "All Global, Drums, Combis, Programs. received!");
+    const int64_t bytes = takeWireBytes();
+    bench::report("2 transfer",
+                  QStringLiteral("Halvane receive all (%1 bytes) / wire time + 500 ms start timer").arg(bytes), ms,
+                  bench::wireMs(bytes) + 500, 0, 1.02, "<= 1.02");
+}
+
+// "Pull Current Bank" of combination bank D: per combination a bank select, a program change,
+// the 10 ms delay, the request and the 162-byte reply.
+TEST_F(HalvaneBench, CombinationBankPullAgainstAWirePacedX3) {
+    state().X3EditMode = halvane::X3EditModes::Combination;
+    state().CurrentCombinationBank = halvane::X3CombinationBanks::D;
+    x3->mode = 0;
+    x3->device()->setWirePaced(true);
+    takeWireBytes();
+    halvane::PullB* pull = halvane::forms().PullB.get();
+    const int delayMs = pull->Timer1.interval();
+    QElapsedTimer clock;
+    clock.start();
+    pull->SSPanel1->click();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::forms().PullB.isLoaded(); }, 120000));
+    const double ms = bench::elapsedMs(clock);
+    const int64_t bytes = takeWireBytes();
+    bench::report("2 transfer",
+                  QStringLiteral("Halvane bank pull, 100 combinations (%1 bytes) / wire time + 100 x %2 ms")
+                      .arg(bytes)
+                      .arg(delayMs),
+                  ms, bench::wireMs(bytes) + 100.0 * delayMs, 0, 1.02, "<= 1.02");
+}
+
+TEST_F(HalvaneBench, StartUp) {
+    bench::reportStartUp("Halvane", QCoreApplication::applicationFilePath());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The start-up as the program's own main does it, up to its first window.
+    return bench::benchmarkMain(argc, argv, "Halvane", [] {
+        QApplication::setApplicationName(halvane::X3ApplicationTitle);
+        halvane::installMessageWindow();
+        halvane::installCallPoints();
+        halvane::forms().AMAIN->showForm();
+    });
+}

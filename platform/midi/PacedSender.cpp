@@ -1,0 +1,85 @@
+#include "platform/midi/PacedSender.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace MidiioLib {
+
+namespace {
+// A timer wakes a little late: its millisecond granularity, a busy event loop. Within this much
+// the wire keeps its booked schedule, so the lateness does not add up item after item and a long
+// dump keeps the wire's full rate; nothing ever leaves before its booked time. A wake-up later
+// than this starts the wire over from now, so a stalled loop never sends a burst.
+constexpr int64_t kOnTimeSlackMicros = 3000;
+} // namespace
+
+int64_t steadyMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+PacedSender::PacedSender(HandOver handOver, Write write, std::function<void()> failed)
+    : m_handOver(handOver), m_write(std::move(write)), m_failed(std::move(failed)) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { pump(); });
+}
+
+void PacedSender::pushSysex(const QByteArray& wholeMessage) {
+    m_pacer.pushSysex(wholeMessage);
+    pump();
+}
+
+void PacedSender::pushShort(const QByteArray& bytes) {
+    m_pacer.pushShort(bytes);
+    pump();
+}
+
+bool PacedSender::handOver(const WireItem& item) {
+    if (m_write(item)) return true;
+    drop();
+    if (m_failed) {
+        const std::function<void()> failed = m_failed; // may end this sender
+        failed();
+    }
+    return false;
+}
+
+void PacedSender::drop() {
+    m_pacer.clear();
+    m_onTheWire.clear();
+    m_timer.stop();
+}
+
+void PacedSender::pump() {
+    for (;;) {
+        const int64_t now = steadyMicros();
+        if (!m_onTheWire.empty() && m_onTheWire.front().arrivesAt <= now) {
+            const WireItem arrived = std::move(m_onTheWire.front().item);
+            m_onTheWire.pop_front();
+            if (!handOver(arrived)) return;
+            continue;
+        }
+        const int64_t booked = m_pacer.nextDueMicros();
+        const bool slightlyLate = !m_pacer.idle() && booked < now && booked >= now - kOnTimeSlackMicros;
+        std::vector<WireItem> due = m_pacer.takeDue(slightlyLate ? booked : now);
+        if (due.empty()) break;
+        for (WireItem& item : due) {
+            if (m_handOver == HandOver::OnArrival) {
+                // The pacer booked the wire up to the end of this item: that is when it arrives.
+                m_onTheWire.push_back({std::move(item), m_pacer.nextDueMicros()});
+            } else if (!handOver(item)) {
+                return;
+            }
+        }
+    }
+    int64_t wakeAt = INT64_MAX;
+    if (!m_onTheWire.empty()) wakeAt = m_onTheWire.front().arrivesAt;
+    if (!m_pacer.idle()) wakeAt = std::min(wakeAt, m_pacer.nextDueMicros());
+    if (wakeAt == INT64_MAX) return;
+    const int64_t waitMicros = std::max<int64_t>(0, wakeAt - steadyMicros());
+    // Rounded up: waking early would only spin until the wire is free.
+    m_timer.start(int((waitMicros + 999) / 1000));
+}
+
+} // namespace MidiioLib

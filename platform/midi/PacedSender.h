@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/midi/WirePacer.h"
+
+#include <QTimer>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace MidiioLib {
+
+// Microseconds on the steady clock the paced senders run by.
+int64_t steadyMicros();
+
+// Drives a WirePacer from the event loop: what is pushed leaves item by item, never faster than
+// the wire carries it, while the window keeps running. Each item is handed to `write` either as
+// it starts on the wire (an output port hands it to a driver that puts it on the cable) or once
+// its last byte has crossed the wire (a virtual cable delivering to the far end).
+class PacedSender {
+public:
+    enum class HandOver { OnDeparture, OnArrival };
+    // Returns false when the item could not be written: everything still waiting is dropped, then
+    // `failed` runs, last, so it may report the failure even if that ends this sender.
+    using Write = std::function<bool(const WireItem& item)>;
+
+    PacedSender(HandOver handOver, Write write, std::function<void()> failed = {});
+    PacedSender(const PacedSender&) = delete;
+    PacedSender& operator=(const PacedSender&) = delete;
+
+    void pushSysex(const QByteArray& wholeMessage);
+    void pushShort(const QByteArray& bytes);
+    // True while nothing waits and nothing is on its way.
+    bool idle() const { return m_pacer.idle() && m_onTheWire.empty(); }
+    // True while a System Exclusive message has started on the wire but not all of it.
+    bool insideSysex() const { return m_pacer.insideSysex(); }
+    // Hands over what is due now; the timer calls this, a test may too.
+    void pump();
+
+private:
+    struct InFlight {
+        WireItem item;
+        int64_t arrivesAt;
+    };
+    bool handOver(const WireItem& item);
+    void drop();
+
+    HandOver m_handOver;
+    Write m_write;
+    std::function<void()> m_failed;
+    WirePacer m_pacer;
+    std::deque<InFlight> m_onTheWire; // taken from the pacer, not yet arrived (OnArrival only)
+    QTimer m_timer;
+};
+
+} // namespace MidiioLib

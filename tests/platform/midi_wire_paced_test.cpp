@@ -1,0 +1,137 @@
+#include "platform/midi/MidiPorts.h"
+#include "platform/midi/PacedSender.h"
+#include "platform/midi/VirtualMidi.h"
+#include "support/common/MidiTestSupport.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace MidiioLib;
+using testsupport::sysexOfLength;
+using testsupport::waitUntil;
+
+namespace {
+
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
+
+// The machine may be busy: arriving late is allowed, by this much; arriving early never is.
+constexpr qint64 kLateMs = 400;
+
+class MidiWirePaced : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = &installVirtualMidiBackend();
+        synth = backend->addDevice("Synth");
+        ASSERT_TRUE(output.open(0));
+        ASSERT_TRUE(input.open(0));
+        synth->setWirePaced(true); // ports already open are paced too
+    }
+    void TearDown() override {
+        output.close();
+        input.close();
+    }
+
+    VirtualMidiBackend* backend = nullptr;
+    std::shared_ptr<VirtualMidiDevice> synth;
+    MIDIOutput output;
+    MIDIInput input;
+};
+
+TEST_F(MidiWirePaced, A3125ByteSysexFromTheProgramTakesOneSecondToArrive) {
+    const QByteArray dump = sysexOfLength(3125);
+    QElapsedTimer clock;
+    qint64 arrivedAfterMs = -1;
+    synth->setOnReceive([&](const QByteArray&) { arrivedAfterMs = clock.elapsed(); });
+    clock.start();
+    output.sendSysex(dump);
+    EXPECT_TRUE(synth->received().isEmpty()); // nothing crosses a cable at once
+    ASSERT_TRUE(waitUntil([&] { return !synth->received().isEmpty(); }, 1000 + 2 * kLateMs));
+    EXPECT_GE(arrivedAfterMs, 1000);
+    EXPECT_LT(arrivedAfterMs, 1000 + kLateMs);
+    EXPECT_EQ(synth->received(), QList<QByteArray>{dump});
+}
+
+TEST_F(MidiWirePaced, A3125ByteSysexToTheProgramTakesOneSecondAndComesInPieces) {
+    const QByteArray dump = sysexOfLength(3125);
+    QList<qsizetype> pieces;
+    QObject::connect(&input, &MIDIInput::sysexBytesArrived, [&](qsizetype bytes) { pieces.append(bytes); });
+    QElapsedTimer clock;
+    clock.start();
+    synth->sendToProgram(dump);
+    ASSERT_TRUE(waitUntil([&] { return input.queuedCount() > 0; }, 1000 + 2 * kLateMs));
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_GE(elapsed, 1000);
+    EXPECT_LT(elapsed, 1000 + kLateMs);
+    EXPECT_EQ(input.currentSysex(), dump);
+    // Twelve pieces of 256 bytes were reported while the message was arriving; the 13th ended it.
+    EXPECT_EQ(pieces, QList<qsizetype>(12, 256));
+}
+
+// Each direction is a cable of its own, and each keeps the order: a note sent behind a dump
+// arrives after it, once the dump's bytes and its own have crossed.
+TEST_F(MidiWirePaced, AShortMessageWaitsBehindTheDumpOnItsCable) {
+    const QByteArray dump = sysexOfLength(600);
+    QElapsedTimer clock;
+    QList<qint64> arrivals;
+    synth->setOnReceive([&](const QByteArray&) { arrivals.append(clock.elapsed()); });
+    clock.start();
+    output.sendSysex(dump);
+    output.sendShort(0x90, 0x3C, 0x64);
+    synth->sendToProgram(hex("C2 05"));
+    ASSERT_TRUE(waitUntil([&] { return synth->received().size() == 2; }));
+    EXPECT_EQ(synth->received(), (QList<QByteArray>{dump, hex("90 3C 64")}));
+    EXPECT_GE(arrivals[1], (600 + 3) * 320 / 1000);
+    // The program change (two bytes on the wire) went the other way meanwhile.
+    ASSERT_EQ(input.queuedCount(), 1);
+    EXPECT_EQ(input.currentStatus(), 0xC2);
+    EXPECT_EQ(input.currentData1(), 0x05);
+    EXPECT_EQ(synth->bytesSentToProgram(), 2);
+}
+
+TEST_F(MidiWirePaced, ClosingTheOutputDropsWhatIsStillOnItsCable) {
+    output.sendSysex(sysexOfLength(3125));
+    output.close();
+    ASSERT_TRUE(output.open(0));
+    output.sendShort(0xB0, 0x7B, 0x00);
+    ASSERT_TRUE(waitUntil([&] { return !synth->received().isEmpty(); }));
+    EXPECT_EQ(synth->received(), QList<QByteArray>{hex("B0 7B 00")});
+}
+
+TEST(MidiPacedSender, AFailedWriteDropsWhatWaitsAndIsReportedOnce) {
+    int writes = 0;
+    int failures = 0;
+    PacedSender sender(
+        PacedSender::HandOver::OnDeparture,
+        [&](const WireItem&) {
+            ++writes;
+            return false;
+        },
+        [&] { ++failures; });
+    sender.pushSysex(sysexOfLength(600));
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(sender.idle());
+    EXPECT_FALSE(waitUntil([&] { return writes > 1; }, 300)); // the other two chunks never leave
+}
+
+// Handed over on departure, the first chunk leaves at once and the next only when the wire has
+// carried it: what a port gives its driver.
+TEST(MidiPacedSender, OnDepartureTheFirstChunkLeavesAtOnceAndTheRestAtTheWireRate) {
+    QList<QByteArray> written;
+    PacedSender sender(PacedSender::HandOver::OnDeparture, [&](const WireItem& item) {
+        written.append(item.bytes);
+        return true;
+    });
+    const QByteArray dump = sysexOfLength(600);
+    QElapsedTimer clock;
+    clock.start();
+    sender.pushSysex(dump);
+    EXPECT_EQ(written, QList<QByteArray>{dump.left(256)});
+    ASSERT_TRUE(waitUntil([&] { return sender.idle(); }));
+    EXPECT_GE(clock.elapsed(), 512 * 320 / 1000);
+    EXPECT_EQ(written, (QList<QByteArray>{dump.left(256), dump.mid(256, 256), dump.mid(512)}));
+}
+
+} // namespace
