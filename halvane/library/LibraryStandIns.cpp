@@ -16,7 +16,6 @@ void Lib_FX::Load_FX_Files(const QString& path) {
 }
 
 Lib_FX::Lib_FX() : X3LibraryStandIn(X3WindowEntry::Lib_FX, QStringLiteral("Effect Library")) {}
-DrLib::DrLib() : X3StandInWindow(X3WindowEntry::DrLib, QStringLiteral("Drum Sound Library")) {}
 SndMut::SndMut() : X3StandInWindow(X3WindowEntry::SndMut, QStringLiteral("Program Genetics")) {
     Kids = new QListWidget(this);
     Kids->hide();
