@@ -470,11 +470,13 @@ TEST_F(X3DrumLibraryTest, ResizingKeepsTheGridInsideTheWindowAndExitHides) {
     EXPECT_FALSE(lib->isVisible());
     EXPECT_TRUE(forms().DrLib.isLoaded());
     EXPECT_EQ(state().WindowLoadedFlags[19], 1);
-    // The close box unloads it; the library stays for the next showing.
+    // The close box asks for a changed library and unloads it; the library stays for the next showing.
     paste(hex("01000000000000"));
-    lib->LibraryChanged() = 0;
     lib->showForm();
+    messages.requests.clear();
+    messages.queueAnswer(forms::Answer::Cancel);
     lib->close();
+    EXPECT_EQ(messages.texts(), QStringList{"Save? Drum Sound Library"});
     EXPECT_FALSE(forms().DrLib.isLoaded());
     editor->mnuInst->trigger();
     EXPECT_EQ(forms().DrLib->GridX->rowCount(), 2);
