@@ -4,6 +4,7 @@
 // and on virtual MIDI devices, with the state it had after its start-up put back before every input.
 
 #include "FuzzSupport.h"
+#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/main/StartUp.h"
@@ -31,6 +32,16 @@ inline void startHalvane() {
     halvane::X3StartUp({});
     settleEvents();
     startedHalvaneState();
+}
+
+// Halvane started with its SysEx output open on the recording default output, for the targets
+// that check what their windows send (a first run's settings open no output); every input then
+// begins from the state after this.
+inline void startHalvaneSendingToDefaultOutput() {
+    startHalvane();
+    MidiioLib::MIDIOutput& output = halvane::forms().MIDI_IOI->MidiOutX;
+    if (output.state() == 0) output.open(-1);
+    startedHalvaneState() = halvane::state();
 }
 
 // What the program sent on its default output since the last settle.

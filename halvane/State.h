@@ -169,6 +169,8 @@ struct X3LibraryState {
     // Lib_PR, Lib_FX, DrLib).
     std::array<QString, 32> LibraryLastFolders;
     int ConfirmDialogResult = 0; // the confirm window's last button: 1 "OK", 0 "Cancel"
+    // The drum sound library's 7-byte entries for the whole run; entry n - 1 is on grid row n.
+    QList<QByteArray> DrumLibraryContents;
     // The libraries' records for the whole run, also while their windows are closed; entry n - 1
     // is shown on library grid row n.
     QList<QByteArray> ProgramLibraryContents;

@@ -3,6 +3,7 @@
 
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
+#include "halvane/data/DrumLibrary.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
@@ -202,6 +203,13 @@ int main(int argc, char** argv) {
     const QByteArray initialKit = X3InitialDrumKit();
     seeds.add("halvane_drum_kit_editor_fuzzer", bytes({0, 0, 5, 9, 1, 0, 0, 0, 0, 228, 3, 0x1E, 0, 59}),
               initialKit + initialKit + initialKit + initialKit);
+
+    // The drum sound library: kit, channels, note, row, "A" or "Dump", the target note's 7 bytes,
+    // then the library file.
+    seeds.add("halvane_drum_library_fuzzer", bytes({0, 0, 0, 0, 0, 1}) + initialKit.left(7),
+              X3JoinDrumLibrary({QByteArray::fromHex("BE2C4BF6800559"), QByteArray::fromHex("0123F6000000FF")}));
+    seeds.add("halvane_drum_library_fuzzer", bytes({2, 3, 9, 17, 5, 0}) + QByteArray::fromHex("FFFFFFFFFFFFFF"),
+              QByteArray("Other!") + patternBytes(30, 8));
 
     // The bank pull: programs or combinations, the bank, then one dump per chunk.
     QByteArray pulledPrograms = bytes({1, 2});

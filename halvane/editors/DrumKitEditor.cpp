@@ -55,10 +55,6 @@ const QColor DarkBlue(0x00, 0x00, 0xC0);
 const QColor Grey(0x80, 0x80, 0x80);
 const QColor Silver(0xC0, 0xC0, 0xC0);
 
-// The mime type of a grid note dragged towards the drum sound library: the text of the grid's
-// current cell.
-const QString DrumNoteFormat = QStringLiteral("application/x-halvane-drum-note");
-
 HalvaneState& st() {
     return state();
 }
@@ -90,8 +86,11 @@ void setTextColor(QWidget* widget, const QColor& color) {
     widget->setPalette(palette);
 }
 
-// The small loudspeaker of the grid's audition column, drawn here.
-QIcon auditionPicture() {
+} // namespace
+
+const QString X3DrumNoteDragFormat = QStringLiteral("application/x-halvane-drum-note");
+
+QPixmap X3DrumAuditionPicture() {
     QPixmap picture(12, 12);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -102,8 +101,18 @@ QIcon auditionPicture() {
     const QPointF cone[] = {{4, 4}, {8, 1}, {8, 11}, {4, 8}};
     painter.drawPolygon(cone, 4);
     painter.end();
-    return QIcon(picture);
+    return picture;
 }
+
+void X3AuditionDrumNote(int entry) {
+    const int key = X3DrumNote::fromEntry(entries().entry(entry)).key;
+    if (entry < 0 || entry >= X3DrumEntries::kEntryCount || key > 127) return;
+    const int channel = st().X3PlayChannel & 0x0F;
+    X3SendChannelMessage(X3NoteOn(channel, key, X3NoteOnVelocity(st().X3PlayVelocity)));
+    X3SendChannelMessage(X3NoteOff(channel, key));
+}
+
+namespace {
 
 // The parameters the strip sliders edit, in the order their change handlers are wired.
 constexpr int kSliderParameters[] = {X3DrumParameter::Level, X3DrumParameter::Decay, X3DrumParameter::Tune,
@@ -406,7 +415,7 @@ void DrumS::Set_Bar(int row) {
 
 void DrumS::Disp_Drum_Kit() {
     const X3NameTables& names = st().nameTables;
-    const QIcon picture = auditionPicture();
+    const QIcon picture(X3DrumAuditionPicture());
     for (int note = 0; note < kKitSize; ++note) {
         const int row = note + 1;
         const QStringList texts = X3DrumGridTexts(names, entries().entry(st().DrumKitOffset + note));
@@ -561,11 +570,7 @@ void DrumS::SSND_MouseUp(int) {
 
 void DrumS::GridX_Click(int row, int column) {
     if (column != kAuditionColumn || row < 1 || row > kKitSize) return;
-    const int key = X3DrumNote::fromEntry(entries().entry(st().DrumKitOffset + row - 1)).key;
-    if (key > 127) return;
-    const int channel = st().X3PlayChannel & 0x0F;
-    X3SendChannelMessage(X3NoteOn(channel, key, X3NoteOnVelocity(st().X3PlayVelocity)));
-    X3SendChannelMessage(X3NoteOff(channel, key));
+    X3AuditionDrumNote(st().DrumKitOffset + row - 1);
 }
 
 void DrumS::openNoteMenu(int entry, bool fromStrip) {
@@ -666,7 +671,7 @@ void DrumS::mnuCont_Click() {
 void DrumS::startRowDrag() {
     const QTableWidgetItem* cell = GridX->currentItem();
     auto* data = new QMimeData;
-    data->setData(DrumNoteFormat, cell ? cell->text().toLatin1() : QByteArray());
+    data->setData(X3DrumNoteDragFormat, cell ? cell->text().toLatin1() : QByteArray());
     auto* drag = new QDrag(GridX);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);

@@ -4,6 +4,7 @@
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QFrame>
+#include <QPixmap>
 #include <QString>
 #include <array>
 
@@ -169,5 +170,14 @@ private:
 
 // The receive path hands the drum kit editor every drum kits dump that arrives.
 void installDrumKitEditorCallPoints();
+
+// The kind of data a grid note dragged from the editor carries: the text of the grid's current
+// cell. The drum sound library takes the note when it is dropped there.
+extern const QString X3DrumNoteDragFormat;
+// The small loudspeaker of the audition columns (the editor's grid, the drum sound library's "A").
+QPixmap X3DrumAuditionPicture();
+// Plays note `entry` of X3DrumEntries at once: its key on the play channel, note on then note off.
+// A key above 127 plays nothing.
+void X3AuditionDrumNote(int entry);
 
 } // namespace halvane

@@ -36,6 +36,7 @@ X3LibraryEditing::X3LibraryEditing(X3LibraryGrid* gridX, X3LibraryGrid* gridY, c
     connect(mnuEd, &QMenu::aboutToShow, this, &X3LibraryEditing::setEditMenuState);
 
     for (X3LibraryGrid* grid : {GridX, GridY}) {
+        if (!grid) continue;
         grid->installEventFilter(this);
         connect(grid, &QTableWidget::currentCellChanged, this,
                 [this, grid](int row, int column, int previousRow, int previousColumn) {
@@ -70,6 +71,12 @@ void X3LibraryEditing::refillLibrary() {
 
 void X3LibraryEditing::PasteAdd(const QByteArray& record) {
     LibraryChanged = 1;
+    if (PasteAppends) {
+        contents().append(record);
+        GridX->setRowCount(GridX->rowCount() + 1);
+        GridX->FillLibraryRow(record, GridX->lastRow());
+        return;
+    }
     if (!contents().isEmpty()) {
         const int row = GridX->Row() == 0 ? 1 : GridX->Row();
         contents().insert(row - 1, record);
@@ -90,6 +97,7 @@ void X3LibraryEditing::mnuC_Click() {
     const int row = grid->Row();
     if (row == 0) return;
     *m_lists.clipboard = list.value(row - 1);
+    if (!m_lists.multiClipboard) return;
     m_lists.multiClipboard->clear();
     const int selectionRow = grid->RowSel() == 0 ? 1 : grid->RowSel();
     if (row != selectionRow) CopyCollectionRange(row, selectionRow, list, *m_lists.multiClipboard);
@@ -98,7 +106,7 @@ void X3LibraryEditing::mnuC_Click() {
 void X3LibraryEditing::mnuPA_Click() {
     if (renameBoxShown() || m_lists.clipboard->size() < GridX->kind().recordSize || FocusGrid == 1) return;
     LibraryChanged = 1;
-    if (m_lists.multiClipboard->size() < 2) {
+    if (!m_lists.multiClipboard || m_lists.multiClipboard->size() < 2) {
         PasteAdd(*m_lists.clipboard);
         return;
     }
@@ -167,7 +175,7 @@ void X3LibraryEditing::SwapLibraryRows(int p, int q) {
 }
 
 void X3LibraryEditing::openRenameBox(X3LibraryGrid* grid, int row) {
-    if (row <= 0 || row > grid->lastRow()) return;
+    if (!Renames || row <= 0 || row > grid->lastRow()) return;
     // Only the library's own records and the RAM banks A and B can be renamed.
     if (grid == GridY && SourceIndex != 0 && SourceIndex != 1) return;
     FocusGrid = grid == GridX ? 0 : 1;
@@ -211,7 +219,7 @@ void X3LibraryEditing::commitRename() {
 void X3LibraryEditing::gridFocused(X3LibraryGrid* grid) {
     FocusGrid = grid == GridX ? 0 : 1;
     GridX->setFrameShape(grid == GridX ? QFrame::Box : QFrame::NoFrame);
-    GridY->setFrameShape(grid == GridY ? QFrame::Box : QFrame::NoFrame);
+    if (GridY) GridY->setFrameShape(grid == GridY ? QFrame::Box : QFrame::NoFrame);
 }
 
 void X3LibraryEditing::cellEntered(X3LibraryGrid* grid, int row, int column, int previousRow,
@@ -220,7 +228,7 @@ void X3LibraryEditing::cellEntered(X3LibraryGrid* grid, int row, int column, int
         grid->setCellBackground(previousRow, previousColumn, X3LibraryColours::lightGrey());
     if (row > 0 && column >= 0) grid->setCellBackground(row, column, X3LibraryColours::currentCell());
     X3LibraryGrid* other = grid == GridX ? GridY : GridX;
-    if (other->currentRow() > 0 && other->currentColumn() >= 0)
+    if (other && other->currentRow() > 0 && other->currentColumn() >= 0)
         other->setCellBackground(other->currentRow(), other->currentColumn(), X3LibraryColours::lightGrey());
 }
 

@@ -50,6 +50,10 @@ public:
     int SourceIndex = -1; // 0 .. 4 the banks A .. GM, 5 a file
     QList<QByteArray> SourceList;
     std::array<int, 2> DragRows{1, 1};
+    // The drum sound library has no source grid (GridY null), no multi-row copy (no multi
+    // clipboard), appends every paste at the end and renames nothing.
+    bool PasteAppends = false;
+    bool Renames = true;
 
     // Fills the source grid from `records` (SourceList).
     void showSource(int sourceIndex, const QList<QByteArray>& records);

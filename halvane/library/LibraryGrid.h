@@ -91,11 +91,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The columns with their widths and the header row; a grid of another layout (the drum sound
+    // library's) lays itself out through it and fills its rows beside the number its own way.
+    void layOutColumns(const QList<int>& widthsTwips, const QStringList& headers);
+    virtual void fillRowCells(const QByteArray& record, int r);
 
 private:
     QTableWidgetItem* cell(int row, int column);
-    void layOutColumns(const QList<int>& widthsTwips, const QStringList& headers);
-    void fillRowCells(const QByteArray& record, int r);
 
     X3LibraryGridKind m_kind;
     int m_widthTwips = 0;

@@ -30,14 +30,6 @@ public:
     QString SourceFilePath; // the file the source list shows
 };
 
-// The drum sound library.
-class DrLib : public X3StandInWindow {
-public:
-    DrLib();
-    // Appends DrumSoundClipboard to the library; nothing yet.
-    void PasteToLib() {}
-};
-
 // Combination genetics. The libraries take a dropped kid from it: the offspring list
 // `Kids`, whose tag holds the number of the kid shown, and the kids' records `Mutants`.
 class CmbMut : public X3StandInWindow {

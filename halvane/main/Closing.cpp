@@ -91,8 +91,10 @@ void X3CloseMainWindow() {
     // A changed library is offered for saving before it goes.
     if (all.Lib_PR.isLoaded()) all.Lib_PR->askToSaveBeforeEnd();
     if (all.Lib_CB.isLoaded()) all.Lib_CB->askToSaveBeforeEnd();
+    if (all.DrLib.isLoaded()) all.DrLib->askToSaveBeforeEnd();
     unloadIfLoaded(all.Lib_PR);
     unloadIfLoaded(all.Lib_CB);
+    unloadIfLoaded(all.DrLib);
     unloadIfLoaded(all.AOrg);
 
     const X3StartupImageFacts facts = X3CurrentStartupImageFacts();
