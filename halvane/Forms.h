@@ -13,6 +13,7 @@
 #include "halvane/editors/ZonesWindow.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/CombinationLoaderWindow.h"
+#include "halvane/library/CombinationOrganizerWindow.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"
 #include "halvane/library/LibraryWindow.h"

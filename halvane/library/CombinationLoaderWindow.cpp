@@ -115,11 +115,11 @@ X3CommonDialog& dialog(const QString& title, int flags) {
 
 } // namespace
 
-CombiLoad::CombiLoad() {
+// The controls are null until made: the window's filter may see events while it is built.
+CombiLoad::CombiLoad() : Combo1(nullptr) {
     setWindowTitle(QStringLiteral("Combination Loader"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    central->installEventFilter(this);
 
     Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
@@ -174,7 +174,6 @@ CombiLoad::CombiLoad() {
 
     Combo1 = new QComboBox(central);
     Combo1->hide();
-    Combo1->installEventFilter(this);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &CombiLoad::Combo1_Click);
     connect(Combo1, &QComboBox::activated, this, &CombiLoad::Combo1_Click);
 
@@ -206,6 +205,9 @@ CombiLoad::CombiLoad() {
     TimSyx->setInterval(kSendInterval);
     connect(TimSyx, &QTimer::timeout, this, &CombiLoad::TimSyx_Timer);
     resize(px(7800), px(effectTop + 660) + Toolbar1->sizeHint().height() + statusBar()->sizeHint().height());
+    // Only now that every control exists may their events reach the window's filter.
+    central->installEventFilter(this);
+    Combo1->installEventFilter(this);
 }
 
 void CombiLoad::onLoad() {
@@ -461,6 +463,7 @@ void CombiLoad::LoadCombinationWithPrograms() {
 }
 
 bool CombiLoad::eventFilter(QObject* watched, QEvent* event) {
+    if (!Combo1) return X3KeyPlayingForm::eventFilter(watched, event);
     if (watched == Combo1 && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         Combo1->hide();
