@@ -78,6 +78,11 @@ AOrg::AOrg() : GridC(nullptr), GridP(nullptr), ReText(nullptr) {
     for (X3LibraryGrid* grid : {GridC, GridP}) {
         grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
         grid->setFrameShape(QFrame::NoFrame);
+        // The columns keep their narrow widths; a small font lets labels like "A:00" show whole.
+        QFont small = grid->font();
+        small.setPointSize(7);
+        grid->setFont(small);
+        grid->setTextElideMode(Qt::ElideNone);
         connect(grid, &QTableWidget::cellDoubleClicked, this, [this, grid](int row, int column) {
             if (column == 1) openRenameBox(grid, row);
         });
