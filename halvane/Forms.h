@@ -12,6 +12,8 @@
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/editors/ZonesWindow.h"
 #include "halvane/library/ConfirmWindow.h"
+#include "halvane/library/CombinationLoaderWindow.h"
+#include "halvane/library/CombinationOrganizerWindow.h"
 #include "halvane/library/DrumLibraryWindow.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"

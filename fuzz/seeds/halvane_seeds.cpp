@@ -184,6 +184,11 @@ int main(int argc, char** argv) {
 
     // Library files: programs or not, the place (0 library, 1 source grid, 2 background), the length
     // shape (6 keeps the file), the record to send.
+    seeds.add("halvane_combination_loader_fuzzer", bytes({0}), combination + records("LOADED", 164, 8, 30));
+    seeds.add("halvane_combination_loader_fuzzer", bytes({1}), patternBytes(1448, 31));
+    seeds.add("halvane_combination_loader_fuzzer", bytes({2}), patternBytes(1447, 32));
+    seeds.add("halvane_organiser_fuzzer", bytes({0}), records("ORGANISED", 136, 12, 40));
+    seeds.add("halvane_organiser_fuzzer", bytes({1}), patternBytes(2000, 41));
     seeds.add("halvane_library_files_fuzzer", bytes({1, 0, 6, 1}), patternBytes(328, 21));
     seeds.add("halvane_library_files_fuzzer", bytes({0, 2, 6, 0}), patternBytes(272, 22));
     seeds.add("halvane_library_files_fuzzer", bytes({0, 1, 5, 7}), image);

@@ -20,7 +20,6 @@ CmbMut::CmbMut() : X3StandInWindow(X3WindowEntry::CmbMut, QStringLiteral("Combin
     Kids = new QListWidget(this);
     Kids->hide();
 }
-CombiLoad::CombiLoad() : X3StandInWindow(X3WindowEntry::CombiLoad, QStringLiteral("Combination Loader")) {}
 
 SeQe::SeQe() : X3StandInWindow(-1, QStringLiteral("Song Setup")) {}
 

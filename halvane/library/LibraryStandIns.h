@@ -40,12 +40,6 @@ public:
     QList<QByteArray> Mutants;
 };
 
-// The combination loader.
-class CombiLoad : public X3StandInWindow {
-public:
-    CombiLoad();
-};
-
 // The song setup, opened from the mode tool bar's "multi" button.
 class SeQe : public X3StandInWindow {
 public:

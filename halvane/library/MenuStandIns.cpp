@@ -2,6 +2,5 @@
 
 namespace halvane {
 
-AOrg::AOrg() : X3StandInWindow(-1, QStringLiteral("Combi Organizer")) {}
 
 } // namespace halvane

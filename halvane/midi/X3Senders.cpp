@@ -152,18 +152,13 @@ void X3SendEditedCurrent() {
     }
 }
 
-void X3SendWriteRequest(int bank, int number) {
+std::optional<QByteArray> X3StoreForWriteRequest(int bank, int number) {
     HalvaneState& s = state();
-    const bool storing = s.X3EditMode == X3EditModes::Program || s.X3EditMode == X3EditModes::Combination;
     const std::optional<QByteArray> message =
         X3SendWriteRequestMessage(channel(), s.X3EditMode, bank, number);
-    if (!storing) {
-        if (x3SenderHooks().markBank) x3SenderHooks().markBank(bank);
-        return;
-    }
     // A place that does not exist stores nothing: the X3 would keep the item where the bank
     // image does not.
-    if (!message) return;
+    if (!message) return std::nullopt;
     if (s.X3EditMode == X3EditModes::Program) {
         s.CurrentProgramBank = bank;
         s.CurrentProgramNumber = number;
@@ -175,7 +170,17 @@ void X3SendWriteRequest(int bank, int number) {
         s.combinationBanks.setRecord(bank, number, s.X3CurrentCombination);
         showStoredItem(*forms().AMAIN->CombList, X3CombinationListLines(bank), number);
     }
-    sendSysex(*message);
+    return message;
+}
+
+void X3SendWriteRequest(int bank, int number) {
+    const int mode = state().X3EditMode;
+    const bool storing = mode == X3EditModes::Program || mode == X3EditModes::Combination;
+    if (storing) {
+        const std::optional<QByteArray> message = X3StoreForWriteRequest(bank, number);
+        if (!message) return;
+        sendSysex(*message);
+    }
     if (x3SenderHooks().markBank) x3SenderHooks().markBank(bank);
 }
 

@@ -52,6 +52,10 @@ void X3SendEditedCurrent();
 // bank `bank` (0 A, 1 B), and stores the current record into the bank image at the same place.
 // Nothing is stored or sent in other modes, or for a place that does not exist.
 void X3SendWriteRequest(int bank, int number);
+// The same without sending: the current record goes into the bank image, the current number and
+// the main window's list follow, and the write request is returned for the caller to send later.
+// None (and nothing stored) outside program and combination mode or for a place that does not exist.
+std::optional<QByteArray> X3StoreForWriteRequest(int bank, int number);
 
 // All Notes Off (control change 123, value 0) on all 16 channels.
 void X3SendAllNotesOff();

@@ -1,0 +1,91 @@
+#include "halvane/data/CombinationLoaderSet.h"
+
+#include "halvane/data/DefaultRecords.h"
+
+namespace halvane {
+
+namespace {
+
+constexpr int kBankSize = 100;
+constexpr int kRamPrograms = 200;
+constexpr int kRamGroup = 0, kRomGroup = 1, kGmGroup = 2;
+
+int byteAt(const QByteArray& bytes, qsizetype offset) {
+    return offset >= 0 && offset < bytes.size() ? quint8(bytes[offset]) : 0;
+}
+
+int timbreByte(const QByteArray& combination, int timbre, int field) {
+    return byteAt(combination, X3CombinationRecord::timbreOffset(timbre) + field);
+}
+
+QByteArray fitted(const QByteArray& bytes, qsizetype length) {
+    return bytes.left(length).leftJustified(length, ' ');
+}
+
+QString placeLine(const QString& prefix, int position, const QByteArray& record) {
+    const int bank = position / kBankSize;
+    return prefix + QChar(bank == 0 ? 'A' : 'B') + QLatin1Char(':') +
+           QString::number(position % kBankSize).rightJustified(2, '0') + QStringLiteral("  ") +
+           QString::fromLatin1(record.left(kX3NameLength));
+}
+
+} // namespace
+
+void DescribeTimbreSource(X3CombinationLoaderSet& set, int timbre) {
+    if (timbre < 0 || timbre >= kX3TimbreCount) return;
+    const auto t = std::size_t(timbre);
+    const int program = timbreByte(set.Combination, timbre, TimbreProgram);
+    const int group = timbreByte(set.Combination, timbre, TimbreFilters) / X3TimbreBits::BankGroupUnit;
+    const int mode = timbreByte(set.Combination, timbre, TimbreChannelMode);
+    QString& text = set.SourceText[t];
+    text.clear();
+    if (mode & X3TimbreBits::External) {
+        set.DestinationBank[t] = kX3LoaderExternalBank;
+        text = QStringLiteral(" EXT");
+    } else if (group == kRamGroup && program < kRamPrograms) {
+        set.DestinationBank[t] = program / kBankSize;
+        set.DestinationNumber[t] = program % kBankSize;
+        text = program < kBankSize ? QStringLiteral("RAM A") : QStringLiteral("RAM B");
+    } else if (group == kRomGroup) {
+        text = program < kBankSize ? QStringLiteral(" ROM C") : QStringLiteral(" ROM D");
+    } else if (group == kGmGroup) {
+        text = QStringLiteral(" ROM G");
+    }
+    if (mode & X3TimbreBits::Off) text = QStringLiteral(" OFF");
+}
+
+bool X3IsLoaderRamTimbre(const X3CombinationLoaderSet& set, int timbre) {
+    return timbre >= 0 && timbre < kX3TimbreCount && set.SourceText[std::size_t(timbre)].startsWith(u"RAM");
+}
+
+int X3LoaderDestinationPosition(const X3CombinationLoaderSet& set, int timbre) {
+    const auto t = std::size_t(timbre);
+    return set.DestinationBank[t] * kBankSize + set.DestinationNumber[t];
+}
+
+QString X3LoaderProgramLine(int position, const QByteArray& record) {
+    return placeLine(QStringLiteral(" "), position, record);
+}
+
+QString X3LoaderCombinationLine(int position, const QByteArray& record) {
+    return placeLine(QString(), position, record);
+}
+
+QByteArray X3CombinationWithProgramsBytes(const X3CombinationLoaderSet& set) {
+    QByteArray bytes = fitted(set.ShownCombination, X3CombinationRecord::Length);
+    for (const QByteArray& program : set.TimbrePrograms)
+        bytes.append(fitted(program, X3ProgramRecord::Length));
+    return bytes;
+}
+
+std::optional<X3CombinationWithPrograms> X3ReadCombinationWithPrograms(const QByteArray& bytes) {
+    if (bytes.size() != kX3CombinationWithProgramsLength) return std::nullopt;
+    X3CombinationWithPrograms read;
+    read.combination = bytes.left(X3CombinationRecord::Length);
+    for (int t = 0; t < kX3TimbreCount; ++t)
+        read.programs[std::size_t(t)] =
+            bytes.mid(X3CombinationRecord::Length + X3ProgramRecord::Length * t, X3ProgramRecord::Length);
+    return read;
+}
+
+} // namespace halvane

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "halvane/data/OrganizerTables.h"
+#include "halvane/library/LibraryGrid.h"
+#include "halvane/play/ComputerKeyboardForm.h"
+
+#include <QByteArray>
+#include <QList>
+#include <array>
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QMouseEvent;
+
+// The combination organiser "Organize Combinations": every RAM combination with the programs its
+// timbres play, every RAM program with the number of timbres playing it, and the list of those
+// timbres. It works on copies of the banks taken at its load: renames and swaps stay in them.
+namespace halvane {
+
+class X3RecordBanks;
+
+class AOrg : public X3KeyPlayingForm {
+    Q_OBJECT
+public:
+    AOrg();
+
+    void onLoad() override;
+
+    X3LibraryGrid* GridC;
+    X3LibraryGrid* GridP;
+    QListWidget* ListP;
+    QLineEdit* ReText;
+    X3ClickPanel* BnComC;
+    QLabel* BnComP;
+    QLabel* Stat; // the status bar's first panel
+    QAction* mnuUpdate; // "Update User Banks with Changes", disabled
+    QAction* mnuPatchView;
+
+    QList<QByteArray> OrganizerCombinations;
+    QList<QByteArray> OrganizerPrograms;
+    X3TimbreProgramTable TimbreProgramTable{};
+    std::array<QString, kX3OrganizerRows> ProgramUsage;
+    std::array<int, 2> CombinationDragRows{1, 1};
+    int ActiveGrid = 0; // 0 GridC, 1 GridP
+
+    void Set_BarPb(X3LibraryGrid* grid);
+    void Set_BarCb(X3LibraryGrid* grid);
+
+    void ListOrganizerCombinations();
+    void ListOrganizerPrograms();
+    void CountProgramUsage();
+    void ListOrganizerTimbres();
+    void SwapOrganizerCombinations(int a, int b);
+
+    void GridP_Click(int row);
+    void GridC_Click(int row, int column);
+    void BnComC_Click();
+    void mnuPatchView_Click();
+    // Opens the rename box over the name cell of `row` of `grid`; commits it.
+    void openRenameBox(X3LibraryGrid* grid, int row);
+    void commitRename();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void listRecords(X3LibraryGrid* grid, QList<QByteArray>& copies, const X3RecordBanks& banks);
+    void layOut();
+    void gridFocused(X3LibraryGrid* grid);
+    bool inNumberColumn(X3LibraryGrid* grid, int x) const;
+    void gridMouse(X3LibraryGrid* grid, QMouseEvent* event);
+
+    X3LibraryGrid* m_renameGrid = nullptr;
+    int m_renameRow = 0;
+    bool m_layingOut = false;
+};
+
+} // namespace halvane
