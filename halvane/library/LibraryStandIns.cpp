@@ -21,10 +21,6 @@ SndMut::SndMut() : X3StandInWindow(X3WindowEntry::SndMut, QStringLiteral("Progra
     Kids = new QListWidget(this);
     Kids->hide();
 }
-CmbMut::CmbMut() : X3StandInWindow(X3WindowEntry::CmbMut, QStringLiteral("Combination Genetics")) {
-    Kids = new QListWidget(this);
-    Kids->hide();
-}
 CombiLoad::CombiLoad() : X3StandInWindow(X3WindowEntry::CombiLoad, QStringLiteral("Combination Loader")) {}
 
 SeQe::SeQe() : X3StandInWindow(-1, QStringLiteral("Song Setup")) {}

@@ -47,13 +47,6 @@ public:
     QString KidsTag;
     QList<QByteArray> Mutants;
 };
-class CmbMut : public X3StandInWindow {
-public:
-    CmbMut();
-    QListWidget* Kids;
-    QString KidsTag;
-    QList<QByteArray> Mutants;
-};
 
 // The combination loader.
 class CombiLoad : public X3StandInWindow {
