@@ -98,6 +98,18 @@ QPushButton* makeButton(const QString& caption, const QString& tip, QWidget* par
     return button;
 }
 
+// The save dialog with these settings and an empty name; the chosen file gets `bytes`.
+void saveRecords(const QString& extension, const QString& filter, const QString& title, const QByteArray& bytes) {
+    X3CommonDialog& dialog = FileX().FileDial;
+    dialog.DefaultExt = extension;
+    dialog.FileName.clear();
+    dialog.Filter = filter;
+    dialog.DialogTitle = title;
+    dialog.Flags = kX3SaveDialogFlags;
+    if (!dialog.ShowSave() || dialog.FileName.isEmpty()) return;
+    WriteStringToFile(dialog.FileName, bytes);
+}
+
 } // namespace
 
 X3OffspringList::X3OffspringList(QWidget* parent) : QListWidget(parent) {
@@ -238,6 +250,7 @@ void CmbMut::buildControls() {
     Combo1->setGeometry(kPanelsLeft, channelRow.top(), 2 * kPanelWidth + kPanelGap, kRowHeight);
 
     LimitV = new QScrollBar(Qt::Horizontal, central);
+    LimitV->setObjectName(QStringLiteral("LimitV"));
     LimitV->setFocusPolicy(Qt::StrongFocus);
     LimitV->hide();
     LimitV->installEventFilter(this);
@@ -253,6 +266,7 @@ void CmbMut::buildControls() {
     auto* best = new QLabel(QStringLiteral("Top Offspring:"), central);
     best->move(kMargin, kKidsTop - 18);
     TheBest = new X3OffspringList(central);
+    TheBest->setObjectName(QStringLiteral("TheBest"));
     TheBest->setToolTip(QStringLiteral("Drag selected Kids here. "));
     TheBest->setGeometry(kMargin, kKidsTop, kListWidth, 150);
     TheBest->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -283,6 +297,7 @@ void CmbMut::buildControls() {
     });
 
     Text1 = new QLineEdit(central);
+    Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(kX3NameLength);
     Text1->setToolTip(QStringLiteral("Rename Combis"));
     Text1->setGeometry(kButtonsLeft + 70, kKidsTop - 21, 110, 20);
@@ -549,28 +564,16 @@ void CmbMut::renameEntered() {
 }
 
 void CmbMut::saveKidsAsBank() {
-    X3CommonDialog& dialog = FileX().FileDial;
-    dialog.DefaultExt = QStringLiteral("1cb");
-    dialog.FileName.clear();
-    dialog.Filter = QStringLiteral("Combi Single Bank (*.1cb)|*.1cb|");
-    dialog.DialogTitle = QStringLiteral("Save Combi Bank");
-    dialog.Flags = kX3SaveDialogFlags;
-    if (!dialog.ShowSave() || dialog.FileName.isEmpty()) return;
-    WriteStringToFile(dialog.FileName, combinationSingleBankBytes(Mutants));
+    saveRecords(QStringLiteral("1cb"), QStringLiteral("Combi Single Bank (*.1cb)|*.1cb|"),
+                QStringLiteral("Save Combi Bank"), combinationSingleBankBytes(Mutants));
 }
 
 void CmbMut::saveTopOffspring() {
-    X3CommonDialog& dialog = FileX().FileDial;
-    dialog.DefaultExt = QStringLiteral("ncl");
-    dialog.FileName.clear();
-    dialog.Filter = QStringLiteral("Combi Library (*.ncl)|*.ncl");
-    dialog.DialogTitle = QStringLiteral("Save X3 Combi Library File");
-    dialog.Flags = kX3SaveDialogFlags;
-    if (!dialog.ShowSave() || dialog.FileName.isEmpty()) return;
     QByteArray library;
     for (const QByteArray& record : state().CombinationTopOffspring)
         library.append(record);
-    WriteStringToFile(dialog.FileName, library);
+    saveRecords(QStringLiteral("ncl"), QStringLiteral("Combi Library (*.ncl)|*.ncl"),
+                QStringLiteral("Save X3 Combi Library File"), library);
 }
 
 void CmbMut::makeMommyFromKids() {
@@ -611,29 +614,37 @@ void CmbMut::TheBest_DragDrop(const QString& sourceText) {
     TheBest->addItem(combinationRowText(int(best.size() - 1), best.last()));
 }
 
+// Every window's key preview sees the program's events, also while this window builds its
+// controls: the controls are known here by their names, never through members not yet set.
 bool CmbMut::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LimitV && event->type() == QEvent::FocusOut) {
-        LimitV->hide();
-        m_limitRow = -1;
-    } else if (watched == Text1 && event->type() == QEvent::FocusOut && m_renaming != Renaming::AllKids) {
-        m_renaming = Renaming::None;
-        Text1->hide();
-    } else if (watched == TheBest->viewport()) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* drag = static_cast<QDropEvent*>(event);
-            if (drag->mimeData()->hasText()) drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            drop->acceptProposedAction();
-            TheBest_DragDrop(drop->mimeData()->text());
-            return true;
-        }
-        default:
-            break;
+    auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    if (widget && widget->window() == this) {
+        const QString name = widget->objectName();
+        const QObject* owner = widget->parent();
+        if (name == QLatin1String("LimitV") && event->type() == QEvent::FocusOut) {
+            LimitV->hide();
+            m_limitRow = -1;
+        } else if (name == QLatin1String("Text1") && event->type() == QEvent::FocusOut &&
+                   m_renaming != Renaming::AllKids) {
+            m_renaming = Renaming::None;
+            Text1->hide();
+        } else if (owner && owner->objectName() == QLatin1String("TheBest") && widget == TheBest->viewport()) {
+            switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDropEvent*>(event);
+                if (drag->mimeData()->hasText()) drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                drop->acceptProposedAction();
+                TheBest_DragDrop(drop->mimeData()->text());
+                return true;
+            }
+            default:
+                break;
+            }
         }
     }
     return X3KeyPlayingForm::eventFilter(watched, event);

@@ -81,9 +81,11 @@ TEST_F(X3CombinationGenetics, ProgramsOfTimbreThreeChangeOnlyItsProgramBankGroup
         SCOPED_TRACE(n);
         const QByteArray& kid = kids[n];
         ASSERT_EQ(kid.size(), 136);
-        for (int k = 0; k < 136; ++k)
-            if (k != timbreByte(2, 0) && k != timbreByte(2, 10) && k != timbreByte(2, 11))
+        for (int k = 0; k < 136; ++k) {
+            if (k != timbreByte(2, 0) && k != timbreByte(2, 10) && k != timbreByte(2, 11)) {
                 ASSERT_EQ(kid[k], parent[k]) << "byte " << k;
+            }
+        }
         const int program = quint8(kid[timbreByte(2, 0)]);
         const int group = quint8(kid[timbreByte(2, 10)]);
         EXPECT_EQ(group % 16, 0x02) << "the filters stay";

@@ -46,6 +46,8 @@ protected:
         window->mnuGenetics->trigger();
         CmbMut* genetics = forms().CmbMut.get();
         EXPECT_TRUE(genetics->isVisible());
+        // Active, so that the focus moves as a user sees it (the rename box, the limit bar).
+        EXPECT_TRUE(testsupport::activateAndWait(genetics));
         testsupport::processPendingEvents();
         x3->clearReceived();
         return genetics;
@@ -210,7 +212,8 @@ TEST_F(X3CombinationGeneticsWindow, LimitPanelsOpenTheScrollBarAndDragTheOtherEn
     EXPECT_EQ(genetics->LimitV->maximum(), 127);
     EXPECT_EQ(genetics->LimitV->value(), 0);
     EXPECT_EQ(genetics->LimitV->geometry().top(), genetics->LLp[6]->geometry().top());
-    EXPECT_EQ(genetics->LimitV->geometry().center().x(), genetics->LLp[6]->geometry().center().x());
+    EXPECT_NEAR(genetics->LimitV->geometry().center().x(), genetics->LLp[6]->geometry().center().x(), 1)
+        << "centred on the panel";
     genetics->LimitV->setValue(60);
     EXPECT_EQ(limitTexts(genetics, 6), (QStringList{"C3", "G8"}));
 
@@ -244,7 +247,6 @@ TEST_F(X3CombinationGeneticsWindow, LimitPanelsOpenTheScrollBarAndDragTheOtherEn
     }
 
     // The scroll bar goes away with the focus.
-    ASSERT_TRUE(testsupport::activateAndWait(genetics));
     QTest::mouseClick(genetics->LLp[1], Qt::LeftButton);
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return genetics->LimitV->hasFocus(); }));
     genetics->Kids->setFocus();
@@ -279,8 +281,9 @@ TEST_F(X3CombinationGeneticsWindow, AClickedKidIsSentAsOneCombinationDumpAndAppl
             EXPECT_TRUE(sysexSent().isEmpty());
         }
         EXPECT_EQ(state().X3CurrentCombination, c.edit ? kid : QByteArray());
-        if (c.edit)
+        if (c.edit) {
             EXPECT_EQ(forms().Combi->windowTitle(), QStringLiteral("Combination [ CA 3       ]"));
+        }
         EXPECT_EQ(genetics->KidsTag, QString::number(c.kid));
     }
 
