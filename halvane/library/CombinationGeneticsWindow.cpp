@@ -41,7 +41,7 @@ constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 24;
 constexpr int kGenesLeft = 266;
 constexpr int kParametersLeft = 366;
-constexpr int kPanelsLeft = 480;
+constexpr int kPanelsLeft = 492;
 constexpr int kPanelWidth = 46;
 constexpr int kPanelGap = 4;
 constexpr int kRowHeight = 20;
@@ -660,8 +660,8 @@ void CmbMut::resizeEvent(QResizeEvent* event) {
     TheBest->resize(TheBest->width(), kidsHeight);
     // As many columns as whole parent-list widths fit, plus one.
     const int columns = kidsWidth / std::max(PrList->width(), 1) + 1;
-    Kids->setGridSize(QSize(std::max(1, (Kids->viewport()->width() - 2) / columns),
-                            Kids->fontMetrics().height() + 2));
+    const int inner = kidsWidth - 2 * Kids->frameWidth() - 2;
+    Kids->setGridSize(QSize(std::max(1, inner / columns), Kids->fontMetrics().height() + 2));
 }
 
 } // namespace halvane
