@@ -11,6 +11,7 @@
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/editors/ZonesWindow.h"
+#include "halvane/library/CombinationGeneticsWindow.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/CombinationOrganizerWindow.h"

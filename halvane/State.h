@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/data/CombinationGenetics.h"
 #include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/GlobalRecord.h"
@@ -181,6 +182,8 @@ struct X3LibraryState {
     // The genetics windows' best offspring, which "&Top Off-Spring" adds to the library.
     QList<QByteArray> ProgramTopOffspring;
     QList<QByteArray> CombinationTopOffspring;
+    // The combination genetics window's limits; every load of the window sets them again.
+    CombinationGeneLimitTable CombinationGeneLimits = designedCombinationGeneLimits();
 };
 
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,

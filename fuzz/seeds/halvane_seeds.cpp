@@ -278,5 +278,11 @@ int main(int argc, char** argv) {
     seeds.add("halvane_combination_record_fuzzer", bytes({1, 0, 136}) + edited,
               bytes({0, 0, 1, 150, 0, 2, 3, 232, 0, 4, 8, 255, 0, 10, 2, 0x4A, 0, 11, 1, 0x30, 1, 2, 1, 0, 6, 0, 60}));
     seeds.add("halvane_combination_record_fuzzer", bytes({0, 0, 100}), edited.left(100));
+    // Combination genetics: a draw seed, the parent's length (two bytes), the parent, the timbres,
+    // the genes (two bytes), the channel, designed limits with one limit moved, then the parent lists.
+    seeds.add("halvane_combination_genetics_fuzzer",
+              bytes({0, 0, 136}) + combination + bytes({0x24, 0x07, 0xFF, 6, 0, 1, 3, 0xFF, 0xFE, 4}) +
+                  bytes({100, 40}) + combination.left(40) + bytes({3, 20}) + combination.mid(20, 20));
+    seeds.add("halvane_combination_genetics_fuzzer", bytes({9, 0, 20}) + combination.left(20) + bytes({0xFF, 0, 1, 0, 1}));
     return 0;
 }

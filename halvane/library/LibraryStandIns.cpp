@@ -16,10 +16,6 @@ void Lib_FX::Load_FX_Files(const QString& path) {
 }
 
 Lib_FX::Lib_FX() : X3LibraryStandIn(X3WindowEntry::Lib_FX, QStringLiteral("Effect Library")) {}
-CmbMut::CmbMut() : X3StandInWindow(X3WindowEntry::CmbMut, QStringLiteral("Combination Genetics")) {
-    Kids = new QListWidget(this);
-    Kids->hide();
-}
 
 SeQe::SeQe() : X3StandInWindow(-1, QStringLiteral("Song Setup")) {}
 

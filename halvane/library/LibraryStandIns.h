@@ -30,16 +30,6 @@ public:
     QString SourceFilePath; // the file the source list shows
 };
 
-// Combination genetics. The libraries take a dropped kid from it: the offspring list
-// `Kids`, whose tag holds the number of the kid shown, and the kids' records `Mutants`.
-class CmbMut : public X3StandInWindow {
-public:
-    CmbMut();
-    QListWidget* Kids;
-    QString KidsTag;
-    QList<QByteArray> Mutants;
-};
-
 // The song setup, opened from the mode tool bar's "multi" button.
 class SeQe : public X3StandInWindow {
 public:

@@ -1,0 +1,667 @@
+#include "halvane/library/CombinationGeneticsWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/BankLists.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/editors/CombinationModel.h"
+#include "halvane/files/FileDialogs.h"
+#include "halvane/files/FileWriter.h"
+#include "halvane/midi/X3Senders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace halvane {
+
+namespace {
+
+// Places of the controls, in pixels (15 twips each).
+constexpr int kMargin = 8;
+constexpr int kListWidth = 150;
+constexpr int kListTop = 22;
+constexpr int kParentListHeight = 250;
+constexpr int kButtonsLeft = 166;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 24;
+constexpr int kGenesLeft = 266;
+constexpr int kParametersLeft = 366;
+constexpr int kPanelsLeft = 492;
+constexpr int kPanelWidth = 46;
+constexpr int kPanelGap = 4;
+constexpr int kRowHeight = 20;
+constexpr int kLimitBarWidth = 140;
+constexpr int kKidsTop = 340;
+// The kids reach to 150 twips from the window's right edge and to 700 twips from its bottom; the
+// progress bar is 60 twips narrower than they are.
+constexpr int kKidsRightMargin = 10;
+constexpr int kKidsBottomMargin = 47;
+constexpr int kProgressNarrower = 4;
+
+const QString kCaption = QStringLiteral("Genetics");
+
+struct ParameterGene {
+    int index;
+    const char* caption;
+    bool hasLimits;
+};
+// The visible parameter genes in the order they are shown; the limit row of each is its index.
+constexpr ParameterGene kParameterGenes[] = {
+    {CombinationGene::Programs, "Programs", true},      {CombinationGene::Level, "Level", true},
+    {CombinationGene::Pan, "Pan", true},                {CombinationGene::Transpose, "Transpose", true},
+    {CombinationGene::Detune, "Detune", true},          {CombinationGene::KeyWindow, "Key Window", true},
+    {CombinationGene::VelWindow, "Vel. Window", true},  {CombinationGene::SetToChannel, "Set to Channel", false},
+    {CombinationGene::TurnOn, "Turn ON", false},        {CombinationGene::TurnOff, "Turn OFF", false},
+};
+constexpr int kHiddenGene = 5;
+
+QList<QByteArray> bankRecords(int bank) {
+    const X3CombinationBanks& banks = state().combinationBanks;
+    QList<QByteArray> records;
+    for (int position = 0; position < banks.bankSize(bank); ++position)
+        records.append(banks.record(bank, position));
+    return records;
+}
+
+// The row of a list the user chose, or -1.
+int selectedRow(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? list->row(item) : -1;
+}
+
+// The number a control's tag holds, as the old toolkit read it: -1 for none.
+int tagNumber(const QString& tag) {
+    bool ok = false;
+    const int number = tag.trimmed().toInt(&ok);
+    return ok ? number : -1;
+}
+
+QPushButton* makeButton(const QString& caption, const QString& tip, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The save dialog with these settings and an empty name; the chosen file gets `bytes`.
+void saveRecords(const QString& extension, const QString& filter, const QString& title, const QByteArray& bytes) {
+    X3CommonDialog& dialog = FileX().FileDial;
+    dialog.DefaultExt = extension;
+    dialog.FileName.clear();
+    dialog.Filter = filter;
+    dialog.DialogTitle = title;
+    dialog.Flags = kX3SaveDialogFlags;
+    if (!dialog.ShowSave() || dialog.FileName.isEmpty()) return;
+    WriteStringToFile(dialog.FileName, bytes);
+}
+
+} // namespace
+
+X3OffspringList::X3OffspringList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, [this] {
+        if (onChosen) onChosen();
+    });
+}
+
+void X3OffspringList::mousePressEvent(QMouseEvent* event) {
+    QListWidget::mousePressEvent(event);
+    m_pressedAt = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
+    if (onPressed) onPressed();
+}
+
+void X3OffspringList::mouseMoveEvent(QMouseEvent* event) {
+    // A drag of the list as a whole, not of the items: the drop is decided by the list's text.
+    if (onDragStart && m_pressedAt.x() >= 0 && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressedAt = QPoint(-1, -1);
+        onDragStart();
+        return;
+    }
+    if (onDragStart) return; // the selection does not follow the mouse
+    QListWidget::mouseMoveEvent(event);
+}
+
+void X3OffspringList::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressedAt = QPoint(-1, -1);
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void X3OffspringList::keyPressEvent(QKeyEvent* event) {
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before && selectedRow(this) >= 0 && onChosen) onChosen();
+}
+
+CmbMut::CmbMut() {
+    setWindowTitle(kCaption);
+    buildControls();
+    buildMenus();
+    resize(780, 560);
+}
+
+void CmbMut::buildControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    auto* mommy = new QLabel(QStringLiteral("Mommy:"), central);
+    mommy->move(kMargin, 4);
+    PrList = new X3OffspringList(central);
+    PrList->setToolTip(QStringLiteral("Source 1"));
+    PrList->setGeometry(kMargin, kListTop, kListWidth, kParentListHeight);
+    PrList->setContextMenuPolicy(Qt::CustomContextMenu);
+    PrList->onChosen = [this] { audition(PrList, ParentRecords); };
+    connect(PrList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mnuParent->popup(PrList->viewport()->mapToGlobal(at)); });
+    const char* bankCaptions[] = {"A", "B"};
+    const char* bankTips[] = {"RAM A Bank", "RAM B Bank"};
+    for (int bank = 0; bank < 2; ++bank) {
+        BnCom[std::size_t(bank)] = makeButton(QString::fromLatin1(bankCaptions[bank]),
+                                              QString::fromLatin1(bankTips[bank]), central);
+        BnCom[std::size_t(bank)]->setGeometry(kMargin + kListWidth - 46 + 24 * bank, 1, 22, 19);
+        connect(BnCom[std::size_t(bank)], &QPushButton::clicked, this, [this, bank] { BnCom_Click(bank); });
+    }
+
+    SSCommand2 = makeButton(QStringLiteral(" ======="), QStringLiteral("Create Copies of mommy"), central);
+    SSCommand3 = makeButton(QStringLiteral("Generate"), QStringLiteral("Generate Random"), central);
+    SSCommand1[0] = makeButton(QStringLiteral("FX Wiz"),
+                               QStringLiteral("Apply FX from random Combis from Mommy Bank."), central);
+    SSCommand1[1] = makeButton(QStringLiteral("Kid FX Wiz"),
+                               QStringLiteral("Apply FX from random Combis from Mommy Bank to Kids"), central);
+    SSCoGK = makeButton(QStringLiteral("Regenerate"), QStringLiteral("Randomize Kids parameters."), central);
+    const QPushButton* order[] = {SSCommand2, SSCommand3, SSCommand1[0], SSCommand1[1], SSCoGK};
+    for (int i = 0; i < 5; ++i)
+        const_cast<QPushButton*>(order[i])->setGeometry(kButtonsLeft, kListTop + (kButtonHeight + 4) * i,
+                                                        kButtonWidth, kButtonHeight);
+    connect(SSCommand2, &QPushButton::clicked, this, &CmbMut::SSCommand2_Click);
+    connect(SSCommand3, &QPushButton::clicked, this, &CmbMut::SSCommand3_Click);
+    connect(SSCommand1[0], &QPushButton::clicked, this, [this] { SSCommand1_Click(0); });
+    connect(SSCommand1[1], &QPushButton::clicked, this, [this] { SSCommand1_Click(1); });
+    connect(SSCoGK, &QPushButton::clicked, this, &CmbMut::SSCoGK_Click);
+
+    for (int timbre = 0; timbre < 8; ++timbre) {
+        Gene[std::size_t(timbre)] = new QCheckBox(QStringLiteral("Channel %1").arg(timbre + 1), central);
+        Gene[std::size_t(timbre)]->setGeometry(kGenesLeft, kListTop + kRowHeight * timbre, 96, kRowHeight);
+    }
+
+    auto* include = new QLabel(QStringLiteral("Include parameters:"), central);
+    include->move(kParametersLeft, 4);
+    auto* limitsLabel = new QLabel(QStringLiteral("Limits:"), central);
+    limitsLabel->move(kPanelsLeft, 4);
+    for (int row = 0; row < kCombinationLimitRows; ++row) {
+        for (const bool maximum : {false, true}) {
+            auto* panel = new X3ClickPanel(QString(), central, true);
+            panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            panel->setAlignment(Qt::AlignCenter);
+            panel->hide();
+            connect(panel, &X3ClickPanel::clicked, this, [this, row, maximum] { LimitPanel_Click(row, maximum); });
+            (maximum ? LHp : LLp)[std::size_t(row)] = panel;
+        }
+    }
+    for (int index = 0; index < kCombinationParameterGenes; ++index) {
+        GPaR[std::size_t(index)] = new QCheckBox(central);
+        GPaR[std::size_t(index)]->hide();
+    }
+    int line = 0;
+    for (const ParameterGene& gene : kParameterGenes) {
+        const int top = kListTop + kRowHeight * line++;
+        QCheckBox* box = GPaR[std::size_t(gene.index)];
+        box->setText(QString::fromLatin1(gene.caption));
+        box->setGeometry(kParametersLeft, top, kPanelsLeft - kParametersLeft - 4, kRowHeight);
+        box->show();
+        if (!gene.hasLimits) continue;
+        LLp[std::size_t(gene.index)]->setGeometry(kPanelsLeft, top + 1, kPanelWidth, kRowHeight - 2);
+        LHp[std::size_t(gene.index)]->setGeometry(kPanelsLeft + kPanelWidth + kPanelGap, top + 1, kPanelWidth,
+                                                  kRowHeight - 2);
+        LLp[std::size_t(gene.index)]->show();
+        LHp[std::size_t(gene.index)]->show();
+    }
+    GPaR[kHiddenGene]->setText(QStringLiteral("PRG"));
+    // Each of "Turn ON" and "Turn OFF" clears the other; that change is not handled again.
+    const auto exclusive = [this](int ticked, int cleared) {
+        connect(GPaR[std::size_t(ticked)], &QCheckBox::toggled, this, [this, cleared](bool on) {
+            if (!on) return;
+            const QSignalBlocker quiet(GPaR[std::size_t(cleared)]);
+            GPaR[std::size_t(cleared)]->setChecked(false);
+        });
+    };
+    exclusive(CombinationGene::TurnOn, CombinationGene::TurnOff);
+    exclusive(CombinationGene::TurnOff, CombinationGene::TurnOn);
+
+    Combo1 = new QComboBox(central);
+    for (int channel = 1; channel <= 16; ++channel)
+        Combo1->addItem(QString::number(channel));
+    const QRect channelRow = GPaR[CombinationGene::SetToChannel]->geometry();
+    Combo1->setGeometry(kPanelsLeft, channelRow.top(), 2 * kPanelWidth + kPanelGap, kRowHeight);
+
+    LimitV = new QScrollBar(Qt::Horizontal, central);
+    LimitV->setObjectName(QStringLiteral("LimitV"));
+    LimitV->setFocusPolicy(Qt::StrongFocus);
+    LimitV->hide();
+    LimitV->installEventFilter(this);
+    connect(LimitV, &QScrollBar::valueChanged, this, &CmbMut::limitMoved);
+
+    Check1 = new QCheckBox(QStringLiteral("Auto Dump"), central);
+    Check1->setChecked(true);
+    Check1->setGeometry(kMargin, kListTop + kParentListHeight + 6, kListWidth, kRowHeight);
+    Check2 = new QCheckBox(QStringLiteral("Auto Edit"), central);
+    Check2->setChecked(true);
+    Check2->setGeometry(kMargin, kListTop + kParentListHeight + 6 + kRowHeight, kListWidth, kRowHeight);
+
+    auto* best = new QLabel(QStringLiteral("Top Offspring:"), central);
+    best->move(kMargin, kKidsTop - 18);
+    TheBest = new X3OffspringList(central);
+    TheBest->setObjectName(QStringLiteral("TheBest"));
+    TheBest->setToolTip(QStringLiteral("Drag selected Kids here. "));
+    TheBest->setGeometry(kMargin, kKidsTop, kListWidth, 150);
+    TheBest->setContextMenuPolicy(Qt::CustomContextMenu);
+    TheBest->viewport()->setAcceptDrops(true);
+    TheBest->viewport()->installEventFilter(this);
+    TheBest->onChosen = [this] { audition(TheBest, state().CombinationTopOffspring); };
+    connect(TheBest, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (selectedRow(TheBest) >= 0) mnuTop->popup(TheBest->viewport()->mapToGlobal(at));
+    });
+
+    auto* kidsLabel = new QLabel(QStringLiteral("The Kids:"), central);
+    kidsLabel->move(kButtonsLeft, kKidsTop - 18);
+    Kids = new X3OffspringList(central);
+    Kids->setToolTip(QStringLiteral("Resultant Offspring"));
+    Kids->setGeometry(kButtonsLeft, kKidsTop, 400, 150);
+    Kids->setFlow(QListView::TopToBottom);
+    Kids->setWrapping(true);
+    Kids->setResizeMode(QListView::Adjust);
+    Kids->setUniformItemSizes(true);
+    Kids->setContextMenuPolicy(Qt::CustomContextMenu);
+    Kids->onChosen = [this] { audition(Kids, Mutants); };
+    Kids->onPressed = [this] {
+        if (Kids->currentRow() >= 0) KidsTag = QString::number(Kids->currentRow());
+    };
+    Kids->onDragStart = [this] { startKidsDrag(); };
+    connect(Kids, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (selectedRow(Kids) >= 0) mnuKids->popup(Kids->viewport()->mapToGlobal(at));
+    });
+
+    Text1 = new QLineEdit(central);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(kX3NameLength);
+    Text1->setToolTip(QStringLiteral("Rename Combis"));
+    Text1->setGeometry(kButtonsLeft + 70, kKidsTop - 21, 110, 20);
+    Text1->hide();
+    Text1->installEventFilter(this);
+    X3MarkTypingBox(Text1);
+    connect(Text1, &QLineEdit::textEdited, this, &CmbMut::renameTextEdited);
+    connect(Text1, &QLineEdit::returnPressed, this, &CmbMut::renameEntered);
+
+    PBar = new QProgressBar(central);
+    PBar->setRange(0, kCombinationKidCount);
+    PBar->setValue(0);
+    PBar->setTextVisible(false);
+}
+
+void CmbMut::buildMenus() {
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuCombiLibrarian = mnuFile->addAction(QStringLiteral("&Combi Libralian"));
+    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    menuBar()->addAction(QStringLiteral("    "))->setEnabled(false);
+    mnuLibrarian = menuBar()->addAction(QStringLiteral("&LIBRARIAN"));
+    const auto showLibrary = [] {
+        Lib_CB* library = forms().Lib_CB.get();
+        library->showForm();
+        library->showNormal();
+    };
+    connect(mnuCombiLibrarian, &QAction::triggered, this, showLibrary);
+    connect(mnuLibrarian, &QAction::triggered, this, showLibrary);
+    connect(mnuExit, &QAction::triggered, this, [this] { hideForm(); });
+
+    mnuParent = new QMenu(this);
+    for (int bank = 0; bank < 4; ++bank)
+        mnuInsert[std::size_t(bank)] =
+            mnuParent->addAction(QStringLiteral("Insert From Bank %1").arg(QChar(u'A' + bank)), this,
+                                 [this, bank] { InsertFromBank(bank); });
+    mnuInsertFile = mnuParent->addAction(QStringLiteral("Insert From File"));
+    mnuInsertFile->setEnabled(false);
+    mnuParent->addSeparator();
+    mnuTransfer = mnuParent->addAction(QStringLiteral("Transfer to Kids"), this, &CmbMut::transferToKids);
+
+    mnuKids = new QMenu(this);
+    mnuCopy = mnuKids->addAction(QStringLiteral("&Copy"), this, [this] {
+        const int row = selectedRow(Kids);
+        if (row >= 0 && row < Mutants.size()) state().CombinationClipboard = Mutants[row];
+    });
+    mnuRename = mnuKids->addAction(QStringLiteral("&Rename "), this, [this] { startRename(Renaming::Kid); });
+    mnuRenameAll = mnuKids->addAction(QStringLiteral("Rename All"), this, [this] { startRename(Renaming::AllKids); });
+    mnuPasteEffect = mnuKids->addAction(QStringLiteral("Paste Effect to All"), this, [this] {
+        Mutants = CombinationKidsWithClipboardEffect(Mutants, state().X3EffectClipboard);
+        relistKids();
+    });
+    mnuKids->addSeparator();
+    mnuSaveBank = mnuKids->addAction(QStringLiteral("Save As Bank"), this, &CmbMut::saveKidsAsBank);
+    mnuMakeMommy = mnuKids->addAction(QStringLiteral("Make Mommy from Kids"), this, &CmbMut::makeMommyFromKids);
+    mnuMoveToBankA = mnuKids->addAction(QStringLiteral("Move All Kids to Bank A"), this, &CmbMut::moveKidsToBankA);
+    connect(mnuKids, &QMenu::aboutToShow, this, [this] {
+        const int row = selectedRow(Kids);
+        mnuCopy->setText(row >= 0 ? QStringLiteral("&Copy ") + Kids->item(row)->text() : QStringLiteral("&Copy"));
+        mnuPasteEffect->setEnabled(!state().X3EffectClipboard.isEmpty());
+    });
+
+    mnuTop = new QMenu(this);
+    mnuTopRename = mnuTop->addAction(QStringLiteral("&Rename"), this, [this] { startRename(Renaming::Top); });
+    mnuTopCopy = mnuTop->addAction(QStringLiteral("&Copy"), this, [this] {
+        const int row = selectedRow(TheBest);
+        const QList<QByteArray>& best = state().CombinationTopOffspring;
+        if (row >= 0 && row < best.size()) state().CombinationClipboard = best[row];
+    });
+    mnuTop->addSeparator();
+    mnuClearTop = mnuTop->addAction(QStringLiteral("C&lear Top Offspring"), this, [this] {
+        TheBest->clear();
+        state().CombinationTopOffspring.clear();
+    });
+    mnuTop->addSeparator();
+    mnuSaveLibrary = mnuTop->addAction(QStringLiteral("Save As Combi Library File"), this, &CmbMut::saveTopOffspring);
+    connect(mnuTop, &QMenu::aboutToShow, this, [this] {
+        const int row = selectedRow(TheBest);
+        mnuTopCopy->setText(row >= 0 ? QStringLiteral("&Copy ") + TheBest->item(row)->text() : QStringLiteral("&Copy"));
+    });
+}
+
+void CmbMut::onLoad() {
+    HalvaneState& s = state();
+    s.WindowLoadedFlags[X3WindowEntry::CmbMut] = 1;
+    ParentRecords = bankRecords(X3CombinationBanks::A);
+    ListCombinationRecords(PrList, ParentRecords);
+    s.CombinationGeneLimits = designedCombinationGeneLimits();
+    for (int row = 0; row < kCombinationLimitRows; ++row)
+        showLimits(row);
+    Combo1->setCurrentIndex(0);
+    if (!s.CombinationTopOffspring.isEmpty())
+        TheBest->addItems(combinationRowTexts(s.CombinationTopOffspring, s.CombinationTopOffspring.size()));
+}
+
+void CmbMut::onUnload() {
+    state().WindowLoadedFlags[X3WindowEntry::CmbMut] = 0;
+}
+
+void CmbMut::ListCombinationRecords(QListWidget* list, const QList<QByteArray>& records) {
+    if (records.isEmpty()) return;
+    list->clear();
+    list->hide();
+    list->addItems(combinationRowTexts(records, kCombinationKidCount));
+    list->show();
+}
+
+void CmbMut::relistKids() {
+    Kids->clear();
+    ListCombinationRecords(Kids, Mutants);
+    PBar->setValue(0);
+}
+
+void CmbMut::kidsMade() {
+    relistKids();
+    Kids->setFocus();
+}
+
+void CmbMut::BnCom_Click(int bank) {
+    PrList->clear();
+    InsertFromBank(bank);
+}
+
+void CmbMut::InsertFromBank(int bank) {
+    ParentRecords = bankRecords(bank);
+    ListCombinationRecords(PrList, ParentRecords);
+}
+
+const QByteArray* CmbMut::selectedParent() const {
+    const int row = selectedRow(PrList);
+    return row >= 0 && row < ParentRecords.size() ? &ParentRecords[row] : nullptr;
+}
+
+bool CmbMut::canBreed() const {
+    return ParentRecords.size() >= kCombinationKidCount && selectedParent();
+}
+
+CombinationGeneChoice CmbMut::geneChoice() const {
+    CombinationGeneChoice choice;
+    for (std::size_t t = 0; t < Gene.size(); ++t)
+        choice.timbres[t] = Gene[t]->isChecked();
+    for (std::size_t g = 0; g < GPaR.size(); ++g)
+        choice.parameters[g] = GPaR[g]->isChecked();
+    choice.channel = std::max(Combo1->currentIndex(), 0);
+    return choice;
+}
+
+void CmbMut::SSCommand2_Click() {
+    if (!canBreed()) return;
+    Mutants = CopiesOfCombination(*selectedParent());
+    kidsMade();
+}
+
+void CmbMut::SSCommand3_Click() {
+    if (!canBreed()) return;
+    Mutants.clear();
+    Mutants = BreedCombinationKids(*selectedParent(), geneChoice(), state().CombinationGeneLimits,
+                                   [this](int kid) { PBar->setValue(kid); });
+    kidsMade();
+}
+
+void CmbMut::SSCommand1_Click(int index) {
+    if (!canBreed()) return;
+    if (index == 0)
+        Mutants = CombinationKidsWithParentEffects(*selectedParent(), ParentRecords);
+    else
+        Mutants = CombinationKidsWithDrawnEffects(Mutants, ParentRecords);
+    PBar->setValue(int(Mutants.size()));
+    relistKids();
+}
+
+void CmbMut::SSCoGK_Click() {
+    if (Mutants.isEmpty()) return;
+    Mutants = RegenerateCombinationKids(Mutants, geneChoice(), state().CombinationGeneLimits,
+                                        [this](int kid) { PBar->setValue(kid); });
+    kidsMade();
+}
+
+void CmbMut::audition(QListWidget* list, const QList<QByteArray>& records) {
+    const int row = selectedRow(list);
+    if (row < 0 || row >= records.size()) return;
+    const QByteArray record = records[row];
+    // Only a whole combination travels to the X3 or into the editor.
+    if (record.size() != X3CombinationRecord::Length) return;
+    HalvaneState& s = state();
+    if (Check1->isChecked()) X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));
+    if (Check2->isChecked()) {
+        s.X3CurrentCombination = record;
+        ApplyCombinationRecord(record);
+        forms().Combi->Combi_Activate();
+    }
+}
+
+void CmbMut::showLimits(int row) {
+    const HalvaneState& s = state();
+    const auto i = std::size_t(row);
+    const QStringList& pans = s.nameTables.PanNames;
+    const QStringList& notes = s.nameTables.NoteNamesFromCm2;
+    LLp[i]->setText(combinationGeneLimitText(row, s.CombinationGeneLimits.minimum[i], pans, notes));
+    LHp[i]->setText(combinationGeneLimitText(row, s.CombinationGeneLimits.maximum[i], pans, notes));
+}
+
+void CmbMut::LimitPanel_Click(int row, bool maximum) {
+    if (row < 0 || row >= kCombinationLimitRows) return;
+    const CombinationGeneLimitTable designed = designedCombinationGeneLimits();
+    const CombinationGeneLimitTable& limits = state().CombinationGeneLimits;
+    const auto i = std::size_t(row);
+    m_limitRow = -1; // the range and value set below move nothing
+    LimitV->setRange(designed.minimum[i], designed.maximum[i]);
+    LimitV->setValue(maximum ? limits.maximum[i] : limits.minimum[i]);
+    const QRect panel = (maximum ? LHp : LLp)[i]->geometry();
+    LimitV->setGeometry(panel.center().x() - kLimitBarWidth / 2, panel.top(), kLimitBarWidth, panel.height());
+    m_limitRow = row;
+    m_limitIsMaximum = maximum;
+    LimitV->show();
+    LimitV->raise();
+    LimitV->setFocus();
+}
+
+void CmbMut::limitMoved(int value) {
+    if (m_limitRow < 0) return;
+    CombinationGeneLimitTable& limits = state().CombinationGeneLimits;
+    if (m_limitIsMaximum)
+        setCombinationGeneMaximum(limits, m_limitRow, value);
+    else
+        setCombinationGeneMinimum(limits, m_limitRow, value);
+    showLimits(m_limitRow);
+}
+
+void CmbMut::startRename(Renaming target) {
+    QListWidget* list = target == Renaming::Top ? TheBest : Kids;
+    const int row = selectedRow(list);
+    if (row < 0) return;
+    m_renaming = target;
+    // The name part of the row, without its trailing blanks.
+    QString name = list->item(row)->text().mid(4);
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    Text1->setText(name);
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus();
+}
+
+void CmbMut::renameTextEdited(const QString& text) {
+    if (m_renaming != Renaming::Kid && m_renaming != Renaming::Top) return;
+    const bool top = m_renaming == Renaming::Top;
+    QListWidget* list = top ? TheBest : Kids;
+    QList<QByteArray>& records = top ? state().CombinationTopOffspring : Mutants;
+    const int row = selectedRow(list);
+    if (row < 0 || row >= records.size()) return;
+    const QByteArray name = combinationNameBytes(text, kX3NameLength);
+    records[row].replace(0, std::min<qsizetype>(kX3NameLength, records[row].size()),
+                         name.left(std::min<qsizetype>(kX3NameLength, records[row].size())));
+    list->item(row)->setText(list->item(row)->text().left(4) + QString::fromLatin1(name));
+}
+
+void CmbMut::renameEntered() {
+    if (m_renaming == Renaming::AllKids) {
+        Mutants = combinationKidsRenamed(Mutants, Text1->text());
+        relistKids();
+    }
+    m_renaming = Renaming::None;
+    Text1->hide();
+}
+
+void CmbMut::saveKidsAsBank() {
+    saveRecords(QStringLiteral("1cb"), QStringLiteral("Combi Single Bank (*.1cb)|*.1cb|"),
+                QStringLiteral("Save Combi Bank"), combinationSingleBankBytes(Mutants));
+}
+
+void CmbMut::saveTopOffspring() {
+    QByteArray library;
+    for (const QByteArray& record : state().CombinationTopOffspring)
+        library.append(record);
+    saveRecords(QStringLiteral("ncl"), QStringLiteral("Combi Library (*.ncl)|*.ncl"),
+                QStringLiteral("Save X3 Combi Library File"), library);
+}
+
+void CmbMut::makeMommyFromKids() {
+    if (Mutants.size() != kCombinationKidCount) return;
+    ParentRecords = Mutants;
+    ListCombinationRecords(PrList, ParentRecords);
+}
+
+void CmbMut::moveKidsToBankA() {
+    if (Mutants.size() != kCombinationKidCount) return;
+    HalvaneState& s = state();
+    s.combinationBanks.setBankBytes(X3CombinationBanks::A, combinationSingleBankBytes(Mutants));
+    if (s.X3EditMode == 1 && s.CurrentCombinationBank == X3CombinationBanks::A && forms().AMAIN.isLoaded())
+        FillCombinationList(X3CombinationBanks::A, *forms().AMAIN->CombList);
+}
+
+void CmbMut::transferToKids() {
+    Mutants = ParentRecords.mid(0, kCombinationKidCount);
+    relistKids();
+}
+
+void CmbMut::startKidsDrag() {
+    const QListWidgetItem* chosen = Kids->currentItem();
+    auto* drag = new QDrag(Kids);
+    auto* data = new QMimeData;
+    data->setText(chosen ? chosen->text() : QString());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+void CmbMut::TheBest_DragDrop(const QString& sourceText) {
+    const QListWidgetItem* chosen = Kids->currentItem();
+    if (!chosen || sourceText != chosen->text() || selectedRow(Kids) < 0) return;
+    const int number = tagNumber(KidsTag);
+    if (number < 0 || number >= Mutants.size()) return;
+    QList<QByteArray>& best = state().CombinationTopOffspring;
+    best.append(Mutants[number]);
+    TheBest->addItem(combinationRowText(int(best.size() - 1), best.last()));
+}
+
+// Every window's key preview sees the program's events, also while this window builds its
+// controls: the controls are known here by their names, never through members not yet set.
+bool CmbMut::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    if (widget && widget->window() == this) {
+        const QString name = widget->objectName();
+        const QObject* owner = widget->parent();
+        if (name == QLatin1String("LimitV") && event->type() == QEvent::FocusOut) {
+            LimitV->hide();
+            m_limitRow = -1;
+        } else if (name == QLatin1String("Text1") && event->type() == QEvent::FocusOut &&
+                   m_renaming != Renaming::AllKids) {
+            m_renaming = Renaming::None;
+            Text1->hide();
+        } else if (owner && owner->objectName() == QLatin1String("TheBest") && widget == TheBest->viewport()) {
+            switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDropEvent*>(event);
+                if (drag->mimeData()->hasText()) drag->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                drop->acceptProposedAction();
+                TheBest_DragDrop(drop->mimeData()->text());
+                return true;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    return X3KeyPlayingForm::eventFilter(watched, event);
+}
+
+void CmbMut::resizeEvent(QResizeEvent* event) {
+    X3KeyPlayingForm::resizeEvent(event);
+    const QWidget* central = centralWidget();
+    const int kidsWidth = std::max(kListWidth, width() - kKidsRightMargin - kButtonsLeft);
+    const int kidsHeight = std::max(3 * kRowHeight, height() - kKidsBottomMargin - central->y() - kKidsTop);
+    Kids->setGeometry(kButtonsLeft, kKidsTop, kidsWidth, kidsHeight);
+    PBar->setGeometry(kButtonsLeft, kKidsTop + kidsHeight + 8, kidsWidth - kProgressNarrower, 14);
+    TheBest->resize(TheBest->width(), kidsHeight);
+    // As many columns as whole parent-list widths fit, plus one.
+    const int columns = kidsWidth / std::max(PrList->width(), 1) + 1;
+    const int inner = kidsWidth - 2 * Kids->frameWidth() - 2;
+    Kids->setGridSize(QSize(std::max(1, inner / columns), Kids->fontMetrics().height() + 2));
+}
+
+} // namespace halvane
