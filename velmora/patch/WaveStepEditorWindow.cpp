@@ -180,7 +180,9 @@ wse::wse() {
                              twipRect(PanelX, stepEditorLayout(0).tops[g], PanelWidth, look.panelHeight));
         panels[g] = panel;
         labels[g] = new QLabel(look.labelCaption, panel);
-        labels[g]->setGeometry(twipRect(1200, 30, 2600, 240));
+        // Right of the caption; a value graph keeps its tool row free from x 2400.
+        labels[g]->setGeometry(graph == StepGraph::Waves ? twipRect(2400, 30, 3000, 240)
+                                                         : twipRect(1150, 30, 1230, 240));
 
         auto* area = new TwipArea(panel);
         area->setGeometry(twipRect(AreaX, AreaY, AreaWidth, look.areaHeight));
