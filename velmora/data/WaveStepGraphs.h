@@ -21,17 +21,17 @@ inline constexpr int StepGraphCount = 6;
 // One graph: where its values sit and what a bar of it sends.
 struct StepGraphShape {
     StepGraph graph;
-    int zeroLine;  // the top of a bar of value 0
-    int scale;     // twips per unit
-    int barEnd;    // where every bar of the graph ends
-    int drawLow;   // the mouse draws at drawLow < y < drawHigh
+    int zeroLine; // the top of a bar of value 0
+    int scale;    // twips per unit
+    int barEnd;   // where every bar of the graph ends
+    int drawLow;  // the mouse draws at drawLow < y < drawHigh
     int drawHigh;
-    int top;       // the bounds a function keeps a top in (T .. B)
+    int top; // the bounds a function keeps a top in (T .. B)
     int bottom;
-    int low;       // what a bar sends, writes or shows on its scroll bar: the step range
+    int low; // what a bar sends, writes or shows on its scroll bar: the step range
     int high;
-    int parameter; // the step parameter the bar sends
-    bool plusSign; // the value text: "+" & n, or the signed number alone
+    int parameter;                    // the step parameter the bar sends
+    bool plusSign;                    // the value text: "+" & n, or the signed number alone
     std::optional<StepColumn> column; // none for the waves, which rebuild the step list
 };
 

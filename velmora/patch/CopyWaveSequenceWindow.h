@@ -17,10 +17,10 @@ class cws : public PlayingForm {
 public:
     cws();
 
-    QLabel* Pa1 = nullptr;  // "    Copy Sequence from        :      to  : "
-    QLabel* cpy1 = nullptr; // the source bank: "1" .. "11", "RC"
-    QLabel* cpy2 = nullptr; // the source number: "0" .. "31"
-    QLabel* cox = nullptr;  // the chosen destination
+    QLabel* Pa1 = nullptr;      // "    Copy Sequence from        :      to  : "
+    QLabel* cpy1 = nullptr;     // the source bank: "1" .. "11", "RC"
+    QLabel* cpy2 = nullptr;     // the source number: "0" .. "31"
+    QLabel* cox = nullptr;      // the chosen destination
     QListWidget* cxv = nullptr; // the destinations, hidden until `cox` is clicked
     QPushButton* cpy = nullptr; // "Cancel"
     QPushButton* opy = nullptr; // "OK"

@@ -29,24 +29,24 @@ class wse : public PlayingForm {
 public:
     wse();
 
-    std::array<QFrame*, StepGraphCount> panels{};       // wp, lp, dp, cp, st, fta
-    std::array<QWidget*, StepGraphCount> areas{};       // wev, lev, dur, cev, tun, fit
-    std::array<QWidget*, StepGraphCount> strips{};      // whg, lhg, dhg, chg, shg, fhg
-    std::array<QScrollBar*, StepGraphCount> valueBars{}; // wsv, VSl, vsd, VSc, vst, vsh
-    std::array<QLabel*, StepGraphCount> labels{};       // wevp, levp, durp, cevp, tunp, fitp
-    std::array<QLabel*, StepGraphCount> functionPanels{}; // lfun, dfun, cfun, sfun, ffun
-    std::array<QListWidget*, StepGraphCount> functionLists{}; // lcb, dcb, ccb, scb, fcb
-    std::array<QScrollBar*, StepGraphCount> amountBars{};  // lvs, dvs, cvs, svs, fvs
-    std::array<QPushButton*, StepGraphCount> doButtons{};  // ldn, ddn, cdn, sdn, fdn
-    std::array<QPushButton*, StepGraphCount> resetButtons{}; // lres, dres, cres, sres, fres
+    std::array<QFrame*, StepGraphCount> panels{};                // wp, lp, dp, cp, st, fta
+    std::array<QWidget*, StepGraphCount> areas{};                // wev, lev, dur, cev, tun, fit
+    std::array<QWidget*, StepGraphCount> strips{};               // whg, lhg, dhg, chg, shg, fhg
+    std::array<QScrollBar*, StepGraphCount> valueBars{};         // wsv, VSl, vsd, VSc, vst, vsh
+    std::array<QLabel*, StepGraphCount> labels{};                // wevp, levp, durp, cevp, tunp, fitp
+    std::array<QLabel*, StepGraphCount> functionPanels{};        // lfun, dfun, cfun, sfun, ffun
+    std::array<QListWidget*, StepGraphCount> functionLists{};    // lcb, dcb, ccb, scb, fcb
+    std::array<QScrollBar*, StepGraphCount> amountBars{};        // lvs, dvs, cvs, svs, fvs
+    std::array<QPushButton*, StepGraphCount> doButtons{};        // ldn, ddn, cdn, sdn, fdn
+    std::array<QPushButton*, StepGraphCount> resetButtons{};     // lres, dres, cres, sres, fres
     std::array<QPushButton*, StepGraphCount> selectAllButtons{}; // lsel, dsel, csel, ssel, fsel
 
     QLabel* gf = nullptr; // the update guard: "n" while code sets a scroll bar, "x" otherwise
     QFrame* lop = nullptr;
-    QWidget* lpp = nullptr;  // the loop start marker's strip
-    QWidget* lppp = nullptr; // the loop end marker's strip
-    QScrollBar* HS1 = nullptr; // pans the graphs
-    QLabel* lpx = nullptr;     // "Loop: 1 - 256"
+    QWidget* lpp = nullptr;     // the loop start marker's strip
+    QWidget* lppp = nullptr;    // the loop end marker's strip
+    QScrollBar* HS1 = nullptr;  // pans the graphs
+    QLabel* lpx = nullptr;      // "Loop: 1 - 256"
     QScrollBar* avs1 = nullptr; // start step
     QLabel* avp1 = nullptr;
     QPushButton* Comr = nullptr; // "Direct"
