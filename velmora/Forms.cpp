@@ -14,7 +14,7 @@ void unloadMainWindowFamily() {
     VelmoraForms& all = forms();
     all.adex.unload();
     all.wsstat.unload();
-    // cws: copying wave sequences
+    all.cws.unload();
     all.exf1.unload();
     all.gbx.unload();
     all.zon.unload();
@@ -25,7 +25,7 @@ void unloadMainWindowFamily() {
     all.util.unload();
     // vec: vector synthesis
     all.v1.unload();
-    // wse: wave step editing
+    all.wse.unload();
     all.jsk.unload();
     all.jsk2.unload();
     all.micc.unload();
@@ -67,6 +67,7 @@ void unloadAllForms() {
     all.env.unload();
     all.enva.unload();
     all.vec.unload();
+    all.printwav.unload();
     all.waveseq.unload();
     all.srmess.unload();
     all.adex.unload();

@@ -25,13 +25,16 @@
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/midi/PortHostWindow.h"
+#include "velmora/patch/CopyWaveSequenceWindow.h"
 #include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorWindow.h"
 #include "velmora/patch/PatchStandIns.h"
 #include "velmora/patch/VectorSynthesisWindow.h"
 #include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/patch/WaveSequenceReportWindow.h"
 #include "velmora/patch/WaveSequenceWindow.h"
+#include "velmora/patch/WaveStepEditorWindow.h"
 #include "velmora/play/ControllerMixerWindow.h"
 #include "velmora/play/ControllerWindow.h"
 #include "velmora/play/JoystickPadWindow.h"
@@ -87,6 +90,9 @@ struct VelmoraForms {
     forms::FormSlot<velmora::enva> enva; // the Envelope 1 window
     forms::FormSlot<velmora::vec> vec;     // "VECTOR SYNTHESIS"
     forms::FormSlot<velmora::waveseq> waveseq; // the wave-sequence editor
+    forms::FormSlot<velmora::wse> wse;           // "Wave Step Edit"
+    forms::FormSlot<velmora::cws> cws;           // "Copy Wave Sequence"
+    forms::FormSlot<velmora::printwav> printwav; // the wave-sequence report
     forms::FormSlot<velmora::libr> libr;             // the effect library
     forms::FormSlot<velmora::librnm> librnm;         // its description dialog
     forms::FormSlot<velmora::cxvac> cxvac; // "A-C Mix"

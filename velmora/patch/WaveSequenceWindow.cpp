@@ -256,6 +256,9 @@ waveseq::waveseq() {
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Tick(); });
     connect(mnuSave, &QAction::triggered, this, [this] { SaveSingleWaveSequence(); });
     connect(mnuLoad, &QAction::triggered, this, [this] { LoadSingleWaveSequence(); });
+    connect(cmdws, &QPushButton::clicked, this, [] { OpenWaveStepEditor(); });
+    connect(ccm, &QPushButton::clicked, this, [] { OpenCopyWaveSequence(); });
+    connect(SSCommand1, &QPushButton::clicked, this, [] { ShowWaveSequenceReport(); });
     connect(ins, &QPushButton::clicked, this, [this] { insClick(); });
     connect(ds, &QPushButton::clicked, this, [this] { dsClick(); });
     connect(rcom, &QPushButton::clicked, this, [this] { rcomClick(); });

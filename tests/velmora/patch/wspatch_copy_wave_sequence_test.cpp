@@ -1,0 +1,141 @@
+#include "velmora/patch/wspatch_sequence_tools_fixture.h"
+
+#include "support/common/HeadlessWindow.h"
+#include "velmora/data/WaveDirectory.h"
+#include "velmora/librarian/SmallDialogs.h"
+#include "velmora/patch/CopyWaveSequenceWindow.h"
+#include "velmora/patch/WaveDirectory.h"
+
+using namespace velmora;
+using wspatch::hex;
+
+namespace {
+
+const QString AdText =
+    "          Wave Squence Editor - A/D Mode                Please execute 'Copy Wave Sequence' on WS A/D";
+const QString ExText = "          Wave Squence Editor - KB/EX Mode                Please execute 'Copy Wave "
+                       "Sequence' on WS KB/EX";
+
+class CopyWaveSequenceTest : public wspatch::SequenceToolsFixture {
+protected:
+    // The directory file holds `entry` as the name of directory position `position` before the
+    // program reads it.
+    void nameInDirectory(int position, const QByteArray& entry) {
+        const auto record = waveRecordOfPosition(position, WsModel::SR);
+        ASSERT_TRUE(record);
+        writeHomeFile(WaveDirectoryFileName,
+                      waveDirectoryFileWith(placeholderWaveDirectoryFile(), *record, {entry}));
+    }
+
+    QByteArray directoryRecord(int record) {
+        return readHomeFile(WaveDirectoryFileName).mid((record - 1) * 18, 18);
+    }
+
+    // "Copy" clicked in the editor, destination `index` chosen from the list.
+    cws& chooseDestination(waveseq& editor, int index) {
+        QTest::mouseClick(editor.ccm, Qt::LeftButton);
+        cws& window = *velmora::forms().cws.get();
+        QTest::mouseClick(window.cox, Qt::LeftButton);
+        EXPECT_TRUE(window.cxv->isVisible());
+        EXPECT_TRUE(testsupport::clickListRow(window.cxv, index));
+        EXPECT_FALSE(window.cxv->isVisible());
+        return window;
+    }
+};
+
+TEST_F(CopyWaveSequenceTest, BankOneNumberFiveToS0207OnTheSrSendsTheFiveMessagesAndNamesTheSlot) {
+    nameInDirectory(484 + 5, "S:01:05 Sweep 1   ");
+    wstest::WaveSequenceBankBuilder bank(0);
+    bank.header(5, {20, 0, 0, 0, 0, 0, 0});
+    bank.step(20, {0, 100, 0, 0, 24, 24, 99});
+    waveseq& editor = openEditor(bank.message(), 484 + 5);
+
+    QTest::mouseClick(editor.ccm, Qt::LeftButton);
+    cws& window = *velmora::forms().cws.get();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Pa1->text(), "    Copy Sequence from        :      to  : ");
+    EXPECT_EQ(window.cpy1->text(), "1");
+    EXPECT_EQ(window.cpy2->text(), "5");
+    ASSERT_EQ(window.cxv->count(), 128);
+    EXPECT_EQ(window.cxv->item(0)->text(), state().WaveNames.entry(484));
+    EXPECT_EQ(window.cxv->item(96)->text(), state().WaveNames.entry(836));
+    EXPECT_EQ(window.cox->text(), window.cxv->item(0)->text());
+    EXPECT_TRUE(window.grab().save(wspatch::screenshotFolder() + "/cws.png"));
+
+    QTest::mouseClick(window.cox, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::clickListRow(window.cxv, 32 + 7));
+    EXPECT_EQ(window.cox->text().left(8), "S:02:07 ");
+    QTest::mouseClick(window.opy, Qt::LeftButton);
+    EXPECT_EQ(sent(), (QList<QByteArray>{hex("F04230284130012B3000F7"), hex("F0423028412F012B3500F7"),
+                                         hex("F04230284169012B3100F7"), hex("F0423028416A012B303700F7"),
+                                         hex("F0423028435C032B3100F7")}));
+    const QString copied = "S:02:07 Sweep 1  ";
+    EXPECT_EQ(state().WaveNames.entry(484 + 39), copied);
+    EXPECT_EQ(state().Osc[0].OscWaveIndex, 484 + 39);
+    EXPECT_EQ(velmora::forms().f1->waveosc[0]->text(), copied);
+    EXPECT_EQ(editor.windowTitle(), " Wave Sequence: " + copied);
+    EXPECT_EQ(directoryRecord(484 + 39 + 1), copied.toLatin1() + " ");
+    EXPECT_FALSE(velmora::forms().cws.isLoaded());
+}
+
+TEST_F(CopyWaveSequenceTest, EachModelSendsItsDestinationAndWritesItsRecord) {
+    const struct {
+        const char* name;
+        WsModel model;
+        int listCount;
+        int index;
+        const char* bankMessage;   // 233
+        const char* numberMessage; // 234
+        bool command;              // 476 on the SR, the instruction otherwise
+        QString instruction;
+        int position;
+        int record;
+        const char* prefix;
+        const char* source; // the name in the editor's caption: after the first reply the bank's own
+    } cases[] = {
+        {"SR card 05", WsModel::SR, 128, 101, "+3", "+05", true, QString(), 841, 842, "S:RC:05 ",
+         "Sweep 1  "},
+        {"SR RAM 3", WsModel::SR, 128, 64, "+4", "+00", true, QString(), 548, 549, "S:03:00 ", "Seq 09   "},
+        {"A/D card 00", WsModel::AD, 128, 96, "+3", "+00", false, AdText, 612, 837, "S:RC:00 ", "Seq 09   "},
+        {"EX card 00", WsModel::EX, 96, 64, "+3", "+00", false, ExText, 580, 837, "S:RC:00 ", "Seq 09   "},
+        {"EX RAM 1", WsModel::EX, 96, 3, "+0", "+03", false, ExText, 487, 488, "S:01:03 ", "Seq 09   "},
+    };
+    nameInDirectory(wspatch::Ram2Sequence9, "S:02:09 Sweep 1   ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& editor = openEditor(wspatch::threeStepBank().message(), wspatch::Ram2Sequence9, c.model);
+        cws& window = chooseDestination(editor, c.index);
+        EXPECT_EQ(window.cxv->count(), c.listCount);
+        QTest::mouseClick(window.opy, Qt::LeftButton);
+        QList<QByteArray> expected{wspatch::change("413001", "+1"), wspatch::change("412F01", "+9"),
+                                   wspatch::change("416901", c.bankMessage),
+                                   wspatch::change("416A01", c.numberMessage)};
+        if (c.command) expected << wspatch::change("435C03", "+1");
+        EXPECT_EQ(sent(), expected);
+        EXPECT_EQ(velmora::forms().adex.isLoaded(), !c.command);
+        if (!c.command) {
+            EXPECT_EQ(velmora::forms().adex->Padex->text(), c.instruction);
+        }
+        const QString copied = QString(c.prefix) + c.source;
+        EXPECT_EQ(state().WaveNames.entry(c.position), copied);
+        EXPECT_EQ(directoryRecord(c.record), copied.toLatin1() + " ");
+        EXPECT_EQ(editor.windowTitle(), " Wave Sequence: " + copied);
+        velmora::forms().adex.unload();
+        velmora::forms().waveseq.unload();
+    }
+}
+
+TEST_F(CopyWaveSequenceTest, CancelAndAnotherWindowCloseItWithoutSending) {
+    waveseq& editor = openEditor(wspatch::threeStepBank().message());
+    cws& window = chooseDestination(editor, 5);
+    QTest::mouseClick(window.cpy, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().cws.isLoaded(); }));
+
+    chooseDestination(editor, 5);
+    ASSERT_TRUE(testsupport::activateAndWait(&editor));
+    EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().cws.isLoaded(); }));
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(state().Osc[0].OscWaveIndex, wspatch::Ram2Sequence9);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "velmora/patch/CopyWaveSequenceWindow.h"
+
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/WaveSequenceCopy.h"
+#include "velmora/librarian/ClickablePanel.h"
+#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/SysexSender.h"
+#include "velmora/patch/PatchWindowPlaces.h"
+#include "velmora/patch/WaveDirectory.h"
+#include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/patch/WaveSequenceWindow.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+const QString CaptionStart = QStringLiteral(" Wave Sequence: ");
+constexpr int CaptionBankLabel = 18;    // characters 19-20 of the editor's caption
+constexpr int CaptionSequenceDigits = 21; // characters 22-23
+constexpr int CaptionSourceName = 24;     // characters 25-33: the name and the character after it
+constexpr int SourceNameLength = 9;
+
+const QString AdInstruction = QStringLiteral(
+    "          Wave Squence Editor - A/D Mode                Please execute 'Copy Wave Sequence' on WS A/D");
+const QString ExInstruction = QStringLiteral(
+    "          Wave Squence Editor - KB/EX Mode                Please execute 'Copy Wave Sequence' on WS KB/EX");
+
+QLabel* panel(QWidget* parent, const QRect& place) {
+    auto* label = new QLabel(parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(place);
+    return label;
+}
+
+} // namespace
+
+cws::cws() {
+    setWindowTitle("Copy Wave Sequence");
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    Pa1 = new QLabel("    Copy Sequence from        :      to  : ", this);
+    Pa1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Pa1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Pa1->setContentsMargins(4, 0, 0, 30);
+    setCentralWidget(Pa1);
+    cpy1 = panel(Pa1, twipRect(2220, 570, 375, 300));
+    cpy2 = panel(Pa1, twipRect(2610, 570, 375, 300));
+    auto* choice = new ClickablePanel(Pa1, [this] { coxClick(); });
+    choice->setGeometry(twipRect(3420, 600, 2700, 300));
+    cox = choice;
+    cxv = new QListWidget(Pa1);
+    cxv->setSortingEnabled(false); // the directory's order is already sorted
+    cxv->setStyleSheet("QListWidget { color: cyan; background: black; }");
+    cxv->setGeometry(twipRect(3420, 120, 2700, 1380));
+    cxv->hide();
+    connect(cxv, &QListWidget::itemClicked, this, [this] { cxvClick(); });
+    cpy = new QPushButton("Cancel", Pa1);
+    cpy->setGeometry(twipRect(3420, 1020, 1200, 375));
+    opy = new QPushButton("OK", Pa1);
+    opy->setGeometry(twipRect(4920, 1020, 1200, 375));
+    connect(cpy, &QPushButton::clicked, this, [this] { unloadLater(); });
+    connect(opy, &QPushButton::clicked, this, [this] { copy(state().SynthModel); });
+    setFixedSize(pixels(6225), pixels(1515));
+}
+
+void cws::onLoad() {
+    centreOnScreen(this);
+}
+
+void cws::onActivate() {
+    if (cxv->count() == 0) return;
+    cxv->setCurrentRow(0);
+    cox->setText(cxv->item(0)->text());
+}
+
+void cws::onDeactivate() {
+    unloadLater();
+}
+
+void cws::unloadLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (forms().cws.isLoaded() && forms().cws.get() == this) forms().cws.unload();
+    });
+}
+
+void cws::coxClick() {
+    cxv->show();
+    cxv->raise();
+}
+
+void cws::cxvClick() {
+    if (const QListWidgetItem* item = cxv->currentItem()) cox->setText(item->text());
+    cxv->hide();
+}
+
+void cws::CopyWaveSequenceSR() {
+    copy(int(WsModel::SR));
+}
+
+void cws::CopyWaveSequenceAD() {
+    copy(int(WsModel::AD));
+}
+
+void cws::CopyWaveSequenceEX() {
+    copy(int(WsModel::EX));
+}
+
+void cws::copy(int model) {
+    VelmoraState& s = state();
+    const WsModel wsModel = model == int(WsModel::SR) ? WsModel::SR : model == int(WsModel::AD) ? WsModel::AD
+                                                                                               : WsModel::EX;
+    const int index = cxv->currentRow();
+    const QList<int> positions = copyDestinationPositions(wsModel);
+    if (index < 0 || index >= positions.size()) return;
+    const QString destination = cxv->item(index)->text();
+    const int position = positions[index];
+    const auto changes = copyParameterChanges(cpy1->text(), cpy2->text(), destination);
+    if (!changes) return;
+    for (const CopyParameterChange& change : *changes) SendParameterChange(0x41, change.parameter, change.valueText);
+    if (wsModel == WsModel::SR) {
+        SendParameterChange(0x43, CopyCommandParameter, "+1");
+    } else {
+        adex& instruction = *forms().adex.get();
+        instruction.Padex->setText(wsModel == WsModel::AD ? AdInstruction : ExInstruction);
+        bringUpNormal(&instruction);
+    }
+
+    // The source is the sequence open in the editor (its caption), whatever the oscillator plays now.
+    waveseq& editor = *forms().waveseq.get();
+    const QString sourceName = editor.windowTitle().mid(CaptionSourceName, SourceNameLength);
+    const QString entry = copiedEntryText(destination, sourceName);
+    {
+        const UpdatingControlsScope quiet;
+        WaveDirectory& directory = s.WaveNames;
+        if (const auto bank = waveSequenceBankAt(position, directory.model())) {
+            QStringList texts;
+            for (int n = 0; n < WaveSequencesPerBank; ++n) texts << directory.entry(bank->listBase + n);
+            texts[position - bank->listBase] = entry;
+            directory.replaceBank(bank->bankCode, texts);
+        }
+        const int oscillator = std::clamp(s.SelectedOscillator, 0, 3);
+        s.Osc[oscillator].OscWaveIndex = position;
+        if (forms().waveselect.isLoaded()) {
+            forms().waveselect->ShowDirectory(false);
+            forms().waveselect->SelectEntry(position);
+        }
+        if (forms().f1.isLoaded()) forms().f1->waveosc[oscillator]->setText(entry);
+        editor.setWindowTitle(CaptionStart + entry);
+    }
+    WriteWaveNameRecords(position, 1);
+    forms().cws.unload();
+}
+
+void OpenCopyWaveSequence() {
+    waveseq& editor = *forms().waveseq.get();
+    showWaitPointer();
+    EnsureWaveNameList();
+    cws& window = *forms().cws.get();
+    const QString caption = editor.windowTitle();
+    window.cpy1->setText(copySourceBankText(caption.mid(CaptionBankLabel, 2)));
+    window.cpy2->setText(copySourceNumberText(caption.mid(CaptionSequenceDigits, 2)));
+    window.cxv->clear();
+    const WaveDirectory& directory = state().WaveNames;
+    for (int position : copyDestinationPositions(directory.model())) window.cxv->addItem(directory.entry(position));
+    bringUpNormal(&window);
+    showDefaultPointer();
+}
+
+} // namespace velmora

@@ -1,0 +1,100 @@
+#include "velmora/patch/WaveSequenceReportWindow.h"
+
+#include "platform/forms/WaitCursor.h"
+#include "platform/print/Printer.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/WaveSequenceReport.h"
+#include "velmora/patch/PatchWindowPlaces.h"
+#include "velmora/patch/WaveSequenceWindow.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace velmora {
+
+namespace {
+
+QFont reportFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setBold(false);
+    font.setPointSizeF(ReportPointSize);
+    return font;
+}
+
+QStringList listTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+} // namespace
+
+printwav::printwav() {
+    setWindowTitle("Print Wave Sequence Settings");
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    Text1 = new QPlainTextEdit(central);
+    Text1->setGeometry(twipRect(90, 90, 6135, 4005));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setFont(reportFont());
+    SSCommand2 = new QPushButton("Print", central);
+    SSCommand2->setGeometry(twipRect(6330, 2790, 1245, 375));
+    SSCommand1 = new QPushButton("Exit", central);
+    SSCommand1->setGeometry(twipRect(6330, 3300, 1245, 375));
+    connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2Click(); });
+    connect(SSCommand1, &QPushButton::clicked, this,
+            [] { QTimer::singleShot(0, [] { forms().printwav.unload(); }); });
+    setFixedSize(pixels(7665), pixels(4140));
+}
+
+void printwav::onLoad() {
+    // Built once for each showing, so what the user edits survives the print dialog.
+    ReportText = BuildWaveSequenceReport();
+    QString shown = ReportText;
+    Text1->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void printwav::SSCommand2Click() {
+    printing::Printer& printer = printing::printer();
+    // Cancel in the print dialog prints nothing; the text stays as it is.
+    if (!printer.begin(windowTitle())) return;
+    const forms::WaitCursor busy;
+    printer.setFont(reportFont());
+    QStringList lines = Text1->toPlainText().split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (const QString& line : lines)
+        printer.printLine(line);
+    printer.endDoc();
+}
+
+QString BuildWaveSequenceReport() {
+    waveseq& editor = *forms().waveseq.get();
+    WaveSequenceReportSource source;
+    source.caption = editor.windowTitle();
+    source.direction = editor.drc->text();
+    source.loopStart = editor.sts->text();
+    source.loopEnd = editor.ets->text();
+    source.startStep = editor.sst->text();
+    source.loopRepeat = editor.lrt->text();
+    source.steps = listTexts(editor.sq);
+    source.numbers = listTexts(editor.nq);
+    source.columns = state().WaveSequenceSteps;
+    return waveSequenceReportText(source);
+}
+
+void ShowWaveSequenceReport() {
+    forms().printwav.unload();
+    forms().printwav->showModal();
+}
+
+} // namespace velmora
