@@ -1,8 +1,6 @@
 #include "halvane/library/LibraryStandIns.h"
 
 #include "halvane/State.h"
-#include "halvane/midi/X3Messages.h"
-#include "halvane/midi/X3Senders.h"
 
 namespace halvane {
 
@@ -26,11 +24,5 @@ CmbMut::CmbMut() : X3StandInWindow(X3WindowEntry::CmbMut, QStringLiteral("Combin
     Kids->hide();
 }
 CombiLoad::CombiLoad() : X3StandInWindow(X3WindowEntry::CombiLoad, QStringLiteral("Combination Loader")) {}
-
-SeQe::SeQe() : X3StandInWindow(-1, QStringLiteral("Song Setup")) {}
-
-void SeQe::onActivate() {
-    X3SendModeChange(X3ModeByte::Sequencer);
-}
 
 } // namespace halvane
