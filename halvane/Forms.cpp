@@ -38,6 +38,8 @@ void unloadAllForms() {
     all.CmbMut.unload();
     all.CombiLoad.unload();
     all.SeQe.unload();
+    all.SeqSel.unload();
+    all.Chn16.unload();
     all.AOrg.unload();
     all.PatchView.unload();
     all.WinSeek.unload();

@@ -22,6 +22,9 @@
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/library/ProgramGeneticsWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
+#include "halvane/library/SongSetupChooser.h"
+#include "halvane/library/SongSetupSliders.h"
+#include "halvane/library/SongSetupWindow.h"
 #include "halvane/library/MenuStandIns.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/play/JoystickWindow.h"
@@ -75,6 +78,8 @@ struct HalvaneForms {
     forms::FormSlot<halvane::CmbMut> CmbMut;
     forms::FormSlot<halvane::CombiLoad> CombiLoad;
     forms::FormSlot<halvane::SeQe> SeQe;
+    forms::FormSlot<halvane::Chn16> Chn16;
+    forms::FormSlot<halvane::SeqSel> SeqSel;
     forms::FormSlot<halvane::AOrg> AOrg;
     forms::FormSlot<halvane::PatchView> PatchView;
     forms::FormSlot<halvane::FileL> FileL;

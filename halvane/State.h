@@ -6,6 +6,7 @@
 #include "halvane/data/GlobalRecord.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/data/ProgramRecord.h"
+#include "halvane/data/SongSetup.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
 
@@ -188,7 +189,7 @@ struct X3LibraryState {
 
 struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3KeyboardPlayerState,
                       X3PortState, X3ReceiveState, X3MainMenuState, X3DrumKitState, X3LibraryState,
-                      X3ProgramModelState, X3CombinationModelState {};
+                      X3ProgramModelState, X3CombinationModelState, X3SongSetupState {};
 
 // The one state object of the run.
 HalvaneState& state();

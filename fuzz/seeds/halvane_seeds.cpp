@@ -6,6 +6,7 @@
 #include "halvane/data/DrumLibrary.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/files/SettingsFile.h"
+#include "halvane/files/SongSetupFile.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "seeds/SeedWriter.h"
@@ -167,6 +168,15 @@ int main(int argc, char** argv) {
               QByteArray("/home/user/x3/_x3.dat\r\n/home/user/x3/live set.dat\r\n"));
     seeds.add("halvane_list_file_fuzzer", QByteArray("C:\\X3\\ALL.DAT\n\nlast"));
     seeds.add("halvane_list_file_fuzzer", QByteArray(" 5 \r\n-3 \r\n 127 \r\n"));
+
+    // Song setup files: a whole one as "Save" writes it after a reset, a short one, and lines
+    // beyond every range.
+    QByteArray songSetup;
+    for (int number : X3SongSetupFileNumbers(X3ResetSongSetupChannels()))
+        songSetup += X3NumberText(number).toLatin1() + "\r\n";
+    seeds.add("halvane_song_setup_fuzzer", songSetup);
+    seeds.add("halvane_song_setup_fuzzer", QByteArray(" 107 \r\n 530 \r\n 999 \r\n-1 \r\n"));
+    seeds.add("halvane_song_setup_fuzzer", QByteArray(" 237 \n 3.6 \nabc\n 70000 \n-99999999999999999999 \n"));
 
     // Patch view lists: a program and a combination fill record, then records and drum entries.
     seeds.add("halvane_patch_view_lists_fuzzer", QByteArray(164, 'P') + QByteArray(136, 'C') +

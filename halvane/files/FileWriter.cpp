@@ -10,8 +10,12 @@ namespace halvane {
 
 bool WriteStringToFile(const QString& path, const QByteArray& bytes) {
     if (writeWholeFile(path, bytes)) return true;
-    X3ShowMessage(path + QStringLiteral("\r\n") + X3FileNotWrittenText);
+    X3ShowFileNotWritten(path);
     return false;
+}
+
+void X3ShowFileNotWritten(const QString& path) {
+    X3ShowMessage(path + QStringLiteral("\r\n") + X3FileNotWrittenText);
 }
 
 void ShowFormTopmost(forms::Form* window) {

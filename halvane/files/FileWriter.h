@@ -17,6 +17,8 @@ namespace halvane {
 bool WriteStringToFile(const QString& path, const QByteArray& bytes);
 
 inline const QString X3FileNotWrittenText = QStringLiteral("File could not be written!");
+// Tells the user that the file at `path` could not be written, as WriteStringToFile does.
+void X3ShowFileNotWritten(const QString& path);
 
 // Shows a tool window above every other window, at the place and size it had.
 void ShowFormTopmost(forms::Form* window);

@@ -1,8 +1,6 @@
 #include "halvane/library/LibraryStandIns.h"
 
 #include "halvane/State.h"
-#include "halvane/midi/X3Messages.h"
-#include "halvane/midi/X3Senders.h"
 
 namespace halvane {
 
@@ -16,11 +14,5 @@ void Lib_FX::Load_FX_Files(const QString& path) {
 }
 
 Lib_FX::Lib_FX() : X3LibraryStandIn(X3WindowEntry::Lib_FX, QStringLiteral("Effect Library")) {}
-
-SeQe::SeQe() : X3StandInWindow(-1, QStringLiteral("Song Setup")) {}
-
-void SeQe::onActivate() {
-    X3SendModeChange(X3ModeByte::Sequencer);
-}
 
 } // namespace halvane

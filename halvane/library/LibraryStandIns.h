@@ -6,9 +6,8 @@
 #include <QList>
 #include <QListWidget>
 
-// The library, genetics and song windows as the main window shows and hides them by mode. Until
-// they are built each is a stand-in; the song setup already puts the X3 into sequencer mode when
-// it activates.
+// The library and genetics windows as the main window shows and hides them by mode. Until they
+// are built each is a stand-in.
 namespace halvane {
 
 // A library window as the file list and the file search reach it. Until the library is built,
@@ -28,13 +27,6 @@ public:
     // Lists a file's effects in the source list; until built, it only notes the file.
     void Load_FX_Files(const QString& path);
     QString SourceFilePath; // the file the source list shows
-};
-
-// The song setup, opened from the mode tool bar's "multi" button.
-class SeQe : public X3StandInWindow {
-public:
-    SeQe();
-    void onActivate() override;
 };
 
 } // namespace halvane

@@ -1,0 +1,178 @@
+#include "halvane/library/SongSetupChooser.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/BankLists.h"
+#include "halvane/data/SongSetup.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+const QColor kChosenBank(0, 0, 255);
+constexpr int kListWidth = 4 * 120;
+constexpr int kVisibleRows = 12;
+
+const char* const kBankCaptions[SeqSel::kBanks] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
+const char* const kBankTips[SeqSel::kBanks] = {"Bank A", "Bank B", "ROM Bank C", "ROM Bank D", "GM Bank "};
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QString channelEntry(int channel) {
+    return QStringLiteral("Chn. ") + QString::number(channel + 1) + QLatin1Char(' ') +
+           forms().SeQe->InsNam[std::size_t(channel)]->text();
+}
+
+} // namespace
+
+SeqSel::SeqSel() {
+    setWindowTitle(QStringLiteral("Program Select"));
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 6, 6, 6);
+    Combo1 = new QComboBox(central);
+    Combo1->setToolTip(QStringLiteral("Current Channel"));
+    Combo1->setMinimumWidth(220);
+    outer->addWidget(Combo1, 0, Qt::AlignLeft);
+    auto* banks = new QHBoxLayout;
+    for (int k = 0; k < kBanks; ++k) {
+        auto* panel = new X3ClickPanel(QLatin1String(kBankCaptions[k]), central, true);
+        panel->setToolTip(QLatin1String(kBankTips[k]));
+        panel->setAlignment(Qt::AlignCenter);
+        connect(panel, &X3ClickPanel::clicked, this, [this, k] { ShowChooserBank(k); });
+        BankCom[std::size_t(k)] = panel;
+        banks->addWidget(panel);
+    }
+    outer->addLayout(banks);
+    List1 = new QListWidget(central);
+    List1->setToolTip(QStringLiteral("Program Bank A"));
+    // Four columns, read row by row; the rows scroll, so any program's row can head the list.
+    List1->setFlow(QListView::LeftToRight);
+    List1->setWrapping(true);
+    List1->setUniformItemSizes(true);
+    List1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    List1->setFixedSize(kListWidth, kVisibleRows * rowHeight() + 2 * List1->frameWidth());
+    List1->viewport()->installEventFilter(this);
+    outer->addWidget(List1);
+    Exitcom = new QPushButton(QStringLiteral("Exit"), central);
+    outer->addWidget(Exitcom, 0, Qt::AlignRight);
+    setCentralWidget(central);
+
+    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { ShowChooserChannel(); });
+    // A program is sent when the user selects it (mouse or keys), and again when the entry already
+    // selected is clicked. The selection, not the current row: the list moves its current row by
+    // itself when it gets the focus, which is no choice.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { SendChosenProgram(); });
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (List1->row(item) == m_rowAtPress) SendChosenProgram();
+    });
+    connect(Exitcom, &QPushButton::clicked, this, [this] { hideForm(); });
+}
+
+bool SeqSel::eventFilter(QObject* watched, QEvent* event) {
+    if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowAtPress = selectedRow();
+    // The four columns share the width the list shows, its scroll bar taken off; a column one pixel
+    // short of a quarter keeps the fourth from wrapping.
+    if (List1 && watched == List1->viewport() && event->type() == QEvent::Resize)
+        List1->setGridSize(QSize(List1->viewport()->width() / kColumns - 1, rowHeight()));
+    return X3KeyPlayingForm::eventFilter(watched, event);
+}
+
+void SeqSel::onLoad() {
+    state().WindowLoadedFlags[X3WindowEntry::SeqSel] = 1;
+}
+
+void SeqSel::onUnload() {
+    state().WindowLoadedFlags[X3WindowEntry::SeqSel] = 0;
+}
+
+void SeqSel::onActivate() {
+    {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->clear();
+        for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
+            Combo1->addItem(channelEntry(ch));
+        Combo1->setCurrentIndex(-1);
+    }
+    Combo1->setCurrentIndex(state().SongSetupCurrentChannel);
+}
+
+void SeqSel::ShowChooserChannel() {
+    const int channel = Combo1->currentIndex();
+    if (channel < 0 || channel >= kSongSetupChannelCount) return;
+    HalvaneState& s = state();
+    ChooserUpdating = 1;
+    s.SongSetupCurrentChannel = channel;
+    setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(channel + 1));
+    const X3SongSetupProgram program = X3SplitProgramCode(s.SongSetupChannels[std::size_t(channel)].ProgramCode);
+    ShowChooserBank(program.bank);
+    if (QListWidgetItem* item = List1->item(program.program)) {
+        List1->setCurrentItem(item);
+        if (program.program > 0) showFirst(item);
+    }
+    ChooserUpdating = 0;
+}
+
+void SeqSel::ShowChooserBank(int bank) {
+    const int k = std::clamp(bank, 0, kBanks - 1);
+    {
+        // Refilling the list moves its current row; that is no choice of the user.
+        const QSignalBlocker quiet(List1);
+        FillProgramList(k, *List1);
+    }
+    ChooserBank = k;
+    HighlightChooserBank(k);
+    List1->setToolTip(QStringLiteral("Program ") + BankCom[std::size_t(k)]->text());
+}
+
+void SeqSel::HighlightChooserBank(int bank) {
+    for (int k = 0; k < kBanks; ++k)
+        setTextColour(BankCom[std::size_t(k)], k == bank ? kChosenBank : Qt::black);
+}
+
+int SeqSel::rowHeight() const {
+    return List1->fontMetrics().height() + 2;
+}
+
+// The item's row becomes the first one shown (as far as the list reaches).
+void SeqSel::showFirst(QListWidgetItem* item) {
+    List1->doItemsLayout(); // the scroll range follows the new items now, not at the next paint
+    List1->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+int SeqSel::selectedRow() const {
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    return selected.isEmpty() ? -1 : List1->row(selected.first());
+}
+
+void SeqSel::SendChosenProgram() {
+    const int row = selectedRow();
+    if (ChooserUpdating == 1 || row < 0) return;
+    const int channel = state().SongSetupCurrentChannel;
+    forms().SeQe->Send_SqIns(channel, ChooserBank, row);
+    writeChannelEntry(channel);
+}
+
+void SeqSel::writeChannelEntry(int channel) {
+    if (channel < Combo1->count()) {
+        const QSignalBlocker quiet(Combo1);
+        Combo1->setItemText(channel, channelEntry(channel));
+    }
+}
+
+} // namespace halvane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "halvane/play/ComputerKeyboardForm.h"
+
+#include <array>
+
+class QComboBox;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// The song setup's program chooser: a channel list, the five bank panels and the chosen bank's
+// programs in four columns. A click on a program sends it on the current channel through the song
+// setup; choosing a channel or a bank only shows.
+namespace halvane {
+
+class SeqSel : public X3KeyPlayingForm {
+    Q_OBJECT
+public:
+    static constexpr int kBanks = 5;
+    static constexpr int kColumns = 4;
+
+    SeqSel();
+
+    void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
+
+    // The channel list's choice: that channel's bank and program shown, nothing sent.
+    void ShowChooserChannel();
+    // Bank `bank` (above 4: the GM bank) listed; no program selected, nothing sent.
+    void ShowChooserBank(int bank);
+    void HighlightChooserBank(int bank);
+    // The program at the list's current position sent on the current channel.
+    void SendChosenProgram();
+
+    QComboBox* Combo1 = nullptr;
+    std::array<X3ClickPanel*, kBanks> BankCom{};
+    QListWidget* List1 = nullptr;
+    QPushButton* Exitcom = nullptr;
+    int ChooserBank = 0;
+    int ChooserUpdating = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int rowHeight() const;
+    void showFirst(QListWidgetItem* item);
+    int selectedRow() const;
+    void writeChannelEntry(int channel);
+    int m_rowAtPress = -1; // List1's current row when the mouse went down on it
+};
+
+} // namespace halvane
