@@ -43,8 +43,7 @@ protected:
     // Runs `inside` while the dialog is up, then whatever `inside` left to close it.
     void withDialog(bool patch, const std::function<void(writec&)>& inside) {
         testsupport::runLater([inside] { inside(*velmora::forms().writec.get()); });
-        closeModalsLater();
-        ShowWriteDialog(patch);
+        withSafetyNet([&] { ShowWriteDialog(patch); });
         testsupport::processPendingEvents();
     }
     static int entryIndex(const writec& dialog, const QString& prefix) {
@@ -290,8 +289,7 @@ TEST_F(WriteDialog, TheMenusSayWhenNothingIsSelectedAndOpenTheDialogForTheirItem
             opened = velmora::forms().writec.isLoaded();
             velmora::forms().writec->scl->click();
         });
-        closeModalsLater();
-        c.menu();
+        withSafetyNet([&] { c.menu(); });
         EXPECT_EQ(testsupport::shownMessages(messages), QStringList{c.text});
         EXPECT_EQ(state().WritePatchMode, c.mode);
         EXPECT_TRUE(opened);

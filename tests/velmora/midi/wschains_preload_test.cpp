@@ -89,8 +89,7 @@ TEST(PreloadRequests, EachStepAsksForOneBankWithItsStatusText) {
 
 TEST_P(WholeChain, SendsEveryRequestInOrderAndEndsIdle) {
     setModel(GetParam().model);
-    closeModalsLater();
-    PreloadAllRam();
+    withSafetyNet([&] { PreloadAllRam(); });
 
     EXPECT_EQ(takeReceived(), GetParam().requests);
     EXPECT_EQ(state().TransferState, "xxxx");
@@ -124,8 +123,7 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
             shownWhileWaiting = main->stat[0]->text();
             velmora::forms().state.unload();
         });
-        closeModalsLater();
-        PreloadNextBank();
+        withSafetyNet([&] { PreloadNextBank(); });
         testsupport::processPendingEvents();
         EXPECT_EQ(shownWhileWaiting, expected->statusText);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{QByteArray("\xF0\x42\x33\x28") + expected->functionBytes +
@@ -138,8 +136,7 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
 TEST_F(PreloadChain, CancelEndsTheChainAndABankArrivingLaterDoesNotStartItAgain) {
     synth->answering = false;
     testsupport::runLater([] { velmora::forms().state->Cancel->click(); });
-    closeModalsLater();
-    PreloadAllRam();
+    withSafetyNet([&] { PreloadAllRam(); });
     testsupport::processPendingEvents();
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1D 00 00 F7")});
     EXPECT_EQ(state().PreloadStep, 0);
@@ -168,8 +165,7 @@ TEST_F(PreloadChain, AWrongLengthBankStopsTheChainAndTheWindowRunsOut) {
         waiting = velmora::forms().state.isLoaded();
         window.Cancel->click();
     });
-    closeModalsLater();
-    PreloadAllRam();
+    withSafetyNet([&] { PreloadAllRam(); });
     testsupport::processPendingEvents();
 
     EXPECT_TRUE(waiting);
@@ -225,8 +221,7 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceTheWaitIsCancelledOrR
                 velmora::forms().state.unload();
             }
         });
-        closeModalsLater();
-        velmora::forms().state->showModal();
+        withSafetyNet([&] { velmora::forms().state->showModal(); });
         testsupport::processPendingEvents();
         if (end == End::RunOut) {
             EXPECT_EQ(tagAfterEnd, "xxxx");
