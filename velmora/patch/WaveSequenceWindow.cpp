@@ -202,8 +202,10 @@ waveseq::waveseq() {
         {startstep, WaveSequenceParameter::StartStep},
         {looprpt, WaveSequenceParameter::LoopRepeat},
     }};
-    for (const auto& [bar, parameter] : loopBars)
-        connect(bar, &QScrollBar::valueChanged, this, [this, parameter] { loopControlChange(parameter); });
+    for (const auto& [bar, parameter] : loopBars) {
+        const WaveSequenceParameter changed = parameter; // clang 14 cannot capture a structured binding
+        connect(bar, &QScrollBar::valueChanged, this, [this, changed] { loopControlChange(changed); });
+    }
 
     drc = valueCell(central, QRect(8, 344, 120, 22));
     Comr = new QPushButton("Direction", central);
