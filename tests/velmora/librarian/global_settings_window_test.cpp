@@ -367,7 +367,8 @@ TEST_F(GlobalSettings, TheBarsFollowTheDumpSilentlyAndStepFromIt) {
         window.grab().save(folder + "/gbx.png");
         velmora::forms().gbx.unload();
     });
-    withSafetyNet([&] { RequestGlobalSetup(); });
+    closeModalsLater();
+    RequestGlobalSetup();
 
     EXPECT_EQ(afterDump.panels, (QStringList{"-99", "5", "3", "12", "OFF", "64"}));
     EXPECT_EQ(afterDump.bars, (QList<int>{-99, 5, 3, 12, 0, 64}));

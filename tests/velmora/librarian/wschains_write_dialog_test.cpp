@@ -43,7 +43,8 @@ protected:
     // Runs `inside` while the dialog is up, then whatever `inside` left to close it.
     void withDialog(bool patch, const std::function<void(writec&)>& inside) {
         testsupport::runLater([inside] { inside(*velmora::forms().writec.get()); });
-        withSafetyNet([&] { ShowWriteDialog(patch); });
+        closeModalsLater();
+        ShowWriteDialog(patch);
         testsupport::processPendingEvents();
     }
     static int entryIndex(const writec& dialog, const QString& prefix) {
@@ -289,7 +290,8 @@ TEST_F(WriteDialog, TheMenusSayWhenNothingIsSelectedAndOpenTheDialogForTheirItem
             opened = velmora::forms().writec.isLoaded();
             velmora::forms().writec->scl->click();
         });
-        withSafetyNet([&] { c.menu(); });
+        closeModalsLater();
+        c.menu();
         EXPECT_EQ(testsupport::shownMessages(messages), QStringList{c.text});
         EXPECT_EQ(state().WritePatchMode, c.mode);
         EXPECT_TRUE(opened);

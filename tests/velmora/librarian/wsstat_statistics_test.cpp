@@ -248,7 +248,8 @@ TEST_F(Statistics, PreloadAsksForTheRamBanksAndTheScanReadsWhatArrived) {
     f1& main = openMain(WsModel::EX);
     wsstat& window = openStatistics(main);
     takeReceived(); // what opening the main window sent
-    withSafetyNet([&] { click(window.SSCommand1); });
+    closeModalsLater();
+    click(window.SSCommand1);
     testsupport::processPendingEvents();
     // The requests in order. With this window in front, the dump-wait window's activation repeats the
     // patch bank request once (the window that waits is activated twice); left to that window's work.

@@ -9,8 +9,6 @@
 
 #include <QTimer>
 
-#include <functional>
-
 namespace wschains {
 
 // A Velmora on a simulated Wavestation with the request chains, the item and bank files and the
@@ -26,7 +24,7 @@ protected:
         velmora::itemSaveRequestTimer().stop();
         m_safetyNet.setSingleShot(true);
         m_safetyNet.callOnTimeout(qApp, [] {
-            ADD_FAILURE() << "a modal window was still up after 5 s and had to be closed";
+            ADD_FAILURE() << "a modal window was still up after 20 s and had to be closed";
             velmora::state().PreloadStep = 0;
             velmora::state().TransferState = "xxxx";
             velmora::forms().state.unload();
@@ -44,14 +42,11 @@ protected:
 
     static void setModel(velmora::WsModel model) { velmora::state().SynthModel = static_cast<int>(model); }
 
-    // Runs `blocking`, which shows a modal window. Should that window wait for a reply that never
-    // comes, it is closed after a while so that the test ends instead of hanging, and the test
-    // fails: the end state the net leaves behind is the one a working Cancel leaves too.
-    void withSafetyNet(const std::function<void()>& blocking) {
-        m_safetyNet.start(5000);
-        blocking();
-        m_safetyNet.stop();
-    }
+    // Should a modal window wait for a reply that never comes, it is closed after a while so that
+    // the test ends instead of hanging, and the test fails: the end state the net leaves behind is
+    // the one a working Cancel leaves too. The net is taken down with the test, so it never fires
+    // into another one.
+    void closeModalsLater() { m_safetyNet.start(SafetyNetMilliseconds); }
 
     // The System Exclusive messages the synthesizer received since the last call.
     QList<QByteArray> takeReceived() {
@@ -61,6 +56,8 @@ protected:
     }
 
 private:
+    // Long enough for the slowest chain under the sanitizers, short of the test's own time limit.
+    static constexpr int SafetyNetMilliseconds = 20000;
     QTimer m_safetyNet;
 };
 

@@ -89,7 +89,8 @@ TEST(PreloadRequests, EachStepAsksForOneBankWithItsStatusText) {
 
 TEST_P(WholeChain, SendsEveryRequestInOrderAndEndsIdle) {
     setModel(GetParam().model);
-    withSafetyNet([&] { PreloadAllRam(); });
+    closeModalsLater();
+    PreloadAllRam();
 
     EXPECT_EQ(takeReceived(), GetParam().requests);
     EXPECT_EQ(state().TransferState, "xxxx");
@@ -123,7 +124,8 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
             shownWhileWaiting = main->stat[0]->text();
             velmora::forms().state.unload();
         });
-        withSafetyNet([&] { PreloadNextBank(); });
+        closeModalsLater();
+        PreloadNextBank();
         testsupport::processPendingEvents();
         EXPECT_EQ(shownWhileWaiting, expected->statusText);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{QByteArray("\xF0\x42\x33\x28") + expected->functionBytes +
@@ -136,7 +138,8 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
 TEST_F(PreloadChain, CancelEndsTheChainAndABankArrivingLaterDoesNotStartItAgain) {
     synth->answering = false;
     testsupport::runLater([] { velmora::forms().state->Cancel->click(); });
-    withSafetyNet([&] { PreloadAllRam(); });
+    closeModalsLater();
+    PreloadAllRam();
     testsupport::processPendingEvents();
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1D 00 00 F7")});
     EXPECT_EQ(state().PreloadStep, 0);
@@ -165,7 +168,8 @@ TEST_F(PreloadChain, AWrongLengthBankStopsTheChainAndTheWindowRunsOut) {
         waiting = velmora::forms().state.isLoaded();
         window.Cancel->click();
     });
-    withSafetyNet([&] { PreloadAllRam(); });
+    closeModalsLater();
+    PreloadAllRam();
     testsupport::processPendingEvents();
 
     EXPECT_TRUE(waiting);
@@ -221,7 +225,8 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceTheWaitIsCancelledOrR
                 velmora::forms().state.unload();
             }
         });
-        withSafetyNet([&] { velmora::forms().state->showModal(); });
+        closeModalsLater();
+        velmora::forms().state->showModal();
         testsupport::processPendingEvents();
         if (end == End::RunOut) {
             EXPECT_EQ(tagAfterEnd, "xxxx");

@@ -130,7 +130,8 @@ TEST_F(SystemSetup, GlobalSetupAsksForTheDumpAndTheReplyFillsTheWindow) {
         untouched = {window.pip->text(), window.pcp->text(), window.acp1->text()};
         velmora::forms().gbx.unload();
     });
-    withSafetyNet([&] { RequestGlobalSetup(); });
+    closeModalsLater();
+    RequestGlobalSetup();
 
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 34 28 0E 00 00 F7")});
     EXPECT_TRUE(modal);

@@ -347,20 +347,19 @@ TEST_F(MixerTest, SaveSettingsKeepsTheAssignmentsInTheSettingsFile) {
 }
 
 TEST_F(MixerTest, SaveSettingsInEitherControllerWindowSelectsTheSavedMidiEntriesAgain) {
-    addSynth("Second port");
     velmora::md& setup = *velmora::forms().md.get();
-    ASSERT_GE(setup.cbo[0]->count(), 3);
-    ASSERT_GE(setup.cbi[1]->count(), 2);
+    ASSERT_EQ(setup.cbo[0]->count(), 2); // the system's default output, then the synthesizer
+    ASSERT_GE(setup.cbi[1]->count(), 1);
     const QList<QPushButton*> saveButtons{mixer()->csav, velmora::forms().joys->csav};
     for (QPushButton* save : saveButtons) {
         SCOPED_TRACE(save->window()->windowTitle().toStdString());
         // The user moved the lists without pressing Start: the settings still hold other entries.
-        setup.cbo[0]->setCurrentIndex(2);
-        setup.cbi[1]->setCurrentIndex(0);
+        setup.cbo[0]->setCurrentIndex(0);
+        setup.cbi[1]->setCurrentIndex(-1);
         QTest::mouseClick(save, Qt::LeftButton);
-        EXPECT_EQ(setup.cbo[0]->currentIndex(), velmora::state().MidiOutSelection);
-        EXPECT_EQ(setup.cbi[1]->currentIndex(), velmora::state().MidiInSelection[1]);
         EXPECT_EQ(setup.cbo[0]->currentIndex(), 1);
+        EXPECT_EQ(setup.cbi[1]->currentIndex(), velmora::state().MidiInSelection[1]);
+        EXPECT_GE(setup.cbi[1]->currentIndex(), 0);
     }
 }
 
