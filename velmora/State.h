@@ -180,6 +180,9 @@ struct WriteState {
     };
     PendingWrite PendingWriteLocation;
     bool ItemSaveRequestPending = false; // "save" was set for a single item; it lapses after a while
+    // The user was told once that a name cache (wspatch.dtn, wsperf.dtn) could not be updated.
+    bool PatchNameCacheFailureReported = false;
+    bool PerformanceNameCacheFailureReported = false;
 };
 
 // The multiset decoded last, as the multiset editor shows and edits it, and which set of the held

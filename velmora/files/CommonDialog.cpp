@@ -2,11 +2,24 @@
 
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/librarian/MessageWindow.h"
 
 namespace velmora {
 
-void CommonDialog::afterChoice() {
+std::optional<QByteArray> CommonDialog::readChosenFile(qint64 maxBytes) const {
+    std::optional<QByteArray> content = readWholeFile(FileName, maxBytes);
+    if (content) state().FileDialogFolder = folderOf(FileName);
+    return content;
+}
+
+bool CommonDialog::writeChosenFile(const QByteArray& bytes) const {
+    if (!writeWholeFile(FileName, bytes)) {
+        ShowMessage(FileName + "\n" + FileNotWrittenText, "Velmora");
+        return false;
+    }
     state().FileDialogFolder = folderOf(FileName);
+    return true;
 }
 
 } // namespace velmora

@@ -1,14 +1,23 @@
 #pragma once
 
+#include "platform/files/WholeFile.h"
 #include "platform/forms/CommonDialog.h"
+
+#include <QByteArray>
+#include <optional>
 
 namespace velmora {
 
-// The program-wide file dialog (`md.wfm`): every dialog stores the folder of the file chosen in
-// FileDialogFolder.
+// The program-wide file dialog (`md.wfm`). The folder of the file chosen becomes FileDialogFolder
+// once that file was read or written, so a choice that came to nothing leaves the folder where the
+// next open dialog starts as it was.
 class CommonDialog : public forms::CommonDialog {
-protected:
-    void afterChoice() override;
+public:
+    // The whole file chosen last; nothing when it cannot be read.
+    std::optional<QByteArray> readChosenFile(qint64 maxBytes = files::WholeFileReadLimit) const;
+    // Writes `bytes` as the whole file chosen last; a failed write keeps the previous file, tells
+    // the user, and gives false.
+    bool writeChosenFile(const QByteArray& bytes) const;
 };
 
 } // namespace velmora

@@ -93,7 +93,7 @@ std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
         ShowWrongFileSize(dialog.DialogTitle, path, length);
         return std::nullopt;
     }
-    const std::optional<QByteArray> file = readWholeFile(path, kind.length);
+    const std::optional<QByteArray> file = dialog.readChosenFile(kind.length);
     if (!file || file->size() != kind.length) {
         ShowMessage(path + "\n" + FileNotReadText, "Velmora");
         return std::nullopt;
@@ -171,12 +171,10 @@ void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data) {
     dialog.Filter = setup.filter;
     dialog.DialogTitle = setup.title;
     dialog.Flags = SaveDialogFlags;
-    if (!dialog.ShowSave()) return;
-    if (!writeWholeFile(dialog.FileName, data))
-        ShowMessage(dialog.FileName + "\n" + FileNotWrittenText, "Velmora");
+    if (dialog.ShowSave()) dialog.writeChosenFile(data);
 }
 
-std::optional<QString> openThroughDialog(const SaveDialogSetup& setup) {
+std::optional<OpenedFile> openThroughDialog(const SaveDialogSetup& setup, qint64 maxBytes) {
     CommonDialog& dialog = forms().md->wfm;
     dialog.DefaultExt = setup.defaultExt;
     dialog.FileName = setup.fileName;
@@ -184,7 +182,7 @@ std::optional<QString> openThroughDialog(const SaveDialogSetup& setup) {
     dialog.DialogTitle = setup.title;
     dialog.Flags = forms::FileMustExist;
     if (!dialog.ShowOpen()) return std::nullopt;
-    return dialog.FileName;
+    return OpenedFile{dialog.FileName, dialog.readChosenFile(maxBytes)};
 }
 
 void SavePatchFile() {

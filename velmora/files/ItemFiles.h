@@ -9,6 +9,8 @@
 
 #include "velmora/data/DumpTypes.h"
 
+#include "platform/files/WholeFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -78,7 +80,13 @@ struct SaveDialogSetup {
 // Shows the save dialog and writes `data` whole to the file chosen (the previous file stays when the
 // write fails, and the user is told). The request for an item or bank to save has been answered.
 void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data);
-// Shows the open dialog set up as given (the file must exist); the path chosen, nothing on Cancel.
-std::optional<QString> openThroughDialog(const SaveDialogSetup& setup);
+// A file chosen in an open dialog: its path and, when it could be read, its whole content.
+struct OpenedFile {
+    QString path;
+    std::optional<QByteArray> content;
+};
+// Shows the open dialog set up as given (the file must exist) and reads the file chosen; nothing on
+// Cancel.
+std::optional<OpenedFile> openThroughDialog(const SaveDialogSetup& setup, qint64 maxBytes = files::WholeFileReadLimit);
 
 } // namespace velmora

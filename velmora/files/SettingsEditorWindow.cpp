@@ -76,7 +76,7 @@ void rini::OpenFile() {
     CommonDialog& dialog = iniFileDialog("Load WAVESTAT INI", "wavestat.ini", forms::FileMustExist);
     if (!dialog.ShowOpen()) return;
     // The whole file is shown, so that saving it again loses nothing.
-    const std::optional<QByteArray> content = readWholeFile(dialog.FileName);
+    const std::optional<QByteArray> content = dialog.readChosenFile();
     if (!content) return;
     lj->hide();
     lj->clear();
@@ -94,7 +94,7 @@ void rini::SaveFile() {
     lines.reserve(lj->count());
     for (int row = 0; row < lj->count(); ++row)
         lines.append(lj->item(row)->text().toLatin1());
-    writeWholeFile(dialog.FileName, joinCrLfLines(lines));
+    if (!dialog.writeChosenFile(joinCrLfLines(lines))) return;
     // The list ends with its last line selected, and the caption follows it.
     lj->setCurrentRow(lj->count() - 1);
     state().IniFileFolder = folderOf(dialog.FileName);

@@ -281,14 +281,13 @@ void adfeat::exenClick() {
 }
 
 void adfeat::exlClick() {
-    const auto path = openThroughDialog({"wad", "*.wad", "(*.wad) Analog Input |*.wad|", "Load Analog Input Settings"});
-    if (!path) return;
-    const std::optional<QByteArray> file = readWholeFile(*path);
-    if (!file) {
-        ShowMessage(*path + "\n" + FileNotReadText, "Velmora");
+    const auto opened = openThroughDialog({"wad", "*.wad", "(*.wad) Analog Input |*.wad|", "Load Analog Input Settings"});
+    if (!opened) return;
+    if (!opened->content) {
+        ShowMessage(opened->path + "\n" + FileNotReadText, "Velmora");
         return;
     }
-    settings() = analogInputsAfterLoad(settings(), *file);
+    settings() = analogInputsAfterLoad(settings(), *opened->content);
     showSettings();
     sendAll();
 }

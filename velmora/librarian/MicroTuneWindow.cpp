@@ -151,10 +151,9 @@ void tune::rfsClick() {
 void tune::smldClick() {
     VelmoraState& s = state();
     s.SystemDumpData = " ";
-    const auto path = openThroughDialog({"tsl", "*.tsl", "(*.tsl) Micro Tune Scales |*.tsl|", "Load Micro Tune Scales"});
-    if (!path) return;
-    const std::optional<QByteArray> file = readWholeFile(*path);
-    if (!file) return;
+    const auto opened = openThroughDialog({"tsl", "*.tsl", "(*.tsl) Micro Tune Scales |*.tsl|", "Load Micro Tune Scales"});
+    if (!opened || !opened->content) return;
+    const std::optional<QByteArray>& file = opened->content;
     const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneLength));
     if (!held) return;
     s.TransferState = tag::Blank;

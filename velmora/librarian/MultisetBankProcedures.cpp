@@ -116,11 +116,11 @@ void SendMultisetBank() {
 
 void LoadMultisetFile(WsModel model) {
     const MultisetModelTexts texts = textsOf(model);
-    const auto path = openThroughDialog(multisetDialog(texts.loadTitle));
-    if (!path) return;
+    const auto opened = openThroughDialog(multisetDialog(texts.loadTitle));
+    if (!opened) return;
     VelmoraState& s = state();
     // An unreadable file is read as nothing, which no model takes.
-    const auto bank = multisetBankOfFile(readWholeFile(*path).value_or(QByteArray()), model);
+    const auto bank = multisetBankOfFile(opened->content.value_or(QByteArray()), model);
     if (!bank) {
         ShowMessage(QString::fromLatin1(texts.refusal), QString::fromLatin1(texts.refusalTitle));
         s.MultisetBankData.clear();

@@ -407,13 +407,13 @@ void util::LoadSourceBankFile() {
     setCaptionColour(savb, Red);
     m_sourceIsFile = true;
     const bool patch = patchMode();
-    const auto path = openThroughDialog(
+    const auto opened = openThroughDialog(
         {"syx", "*.syx", patch ? "(*.syx) Patch Banks |*.syx|" : "(*.syx) Perform Banks |*.syx|",
          patch ? "Load Patch Sysex Bank" : "Load Performance Sysex Bank"});
-    if (!path) return;
+    if (!opened) return;
     const qsizetype length = patch ? PatchBankDump::Length : PerformanceBankDump::Length;
     const quint8 function = patch ? PatchBankDump::Function : PerformanceBankDump::Function;
-    const QByteArray bank = readWholeFile(*path).value_or(QByteArray()).left(length);
+    const QByteArray bank = opened->content.value_or(QByteArray()).left(length);
     // Only a whole bank of the mode's kind is taken: a short or broken one would send a cut message.
     if (bank.size() != length || !isLoadableDump(bank, function)) {
         ShowMessage(patch ? "This is not Patch Bank file, Select *.syx file with Patch Bank data"
@@ -421,7 +421,7 @@ void util::LoadSourceBankFile() {
                     FileErrorTitle);
         return;
     }
-    sourceFrame->setTitle(*path);
+    sourceFrame->setTitle(opened->path);
     if (!patch) sav->show();
     m_bank = bank;
     (patch ? state().PatchBankData : state().PerformanceBankData) = bank;
@@ -472,14 +472,15 @@ void util::CopyItemFileToSlot() {
     fillList(srs, {});
     blackenSource();
     const bool patch = patchMode();
-    const auto path = openThroughDialog(patch ? SaveDialogSetup{"wph", "*.wph", "(*.wph) Single Patch |*.wph|",
-                                                                "Load Single Patch"}
-                                              : SaveDialogSetup{"wpr", "*.wpr", "(*.wpr) Performance |*.wpr|",
-                                                                "Load Performance File"});
-    if (!path) return;
     const qsizetype length = patch ? PatchDump::Length : PerformanceDump::Length;
+    const auto opened = openThroughDialog(patch ? SaveDialogSetup{"wph", "*.wph", "(*.wph) Single Patch |*.wph|",
+                                                                  "Load Single Patch"}
+                                                : SaveDialogSetup{"wpr", "*.wpr", "(*.wpr) Performance |*.wpr|",
+                                                                  "Load Performance File"},
+                                          length);
+    if (!opened) return;
     const quint8 function = patch ? PatchDump::Function : PerformanceDump::Function;
-    const QByteArray file = readWholeFile(*path, length).value_or(QByteArray());
+    const QByteArray file = opened->content.value_or(QByteArray());
     if (file.size() != length || !isLoadableDump(file, function)) return;
     QByteArray sent = file;
     sent[ChannelByteOffset] = char(currentHeaderChannelByte());

@@ -6,6 +6,7 @@
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/NibblePacking.h"
 #include "velmora/files/FileAccess.h"
+#include "velmora/midi/NameCacheWrites.h"
 #include "velmora/midi/ReceivePath.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ void listReceivedBank(const BankKind& bank) {
         records.append(entry.left(NameCacheRecordLength).toLatin1());
     const int firstRecord = (*bankList - 1) * itemsPerBank(bank.kind) + 1;
     // File errors leave the cache or the file as they were; the list is updated all the same.
-    writeNameCacheRecords(bank.kind, firstRecord, records);
+    storeNameCacheRecords(bank.kind, firstRecord, records);
     if (const auto name = bankFileName(bank.kind, bankCode)) writeWholeFile(programFile(*name), data);
 }
 

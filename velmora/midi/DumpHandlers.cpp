@@ -7,6 +7,7 @@
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
+#include "velmora/midi/NameCacheWrites.h"
 #include "velmora/midi/SysexSender.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ void renameEntry(const ItemControls& c, const std::optional<NameCacheTarget>& ta
     // Writing a name-cache record makes the program folder the current folder, where the save
     // dialogs then open. A failed write keeps the old file and changes nothing else.
     QDir::setCurrent(programFolder());
-    writeNameCacheRecord(c.kind, target->record, entry);
+    storeNameCacheRecord(c.kind, target->record, entry);
 }
 
 // The target of the item the controls show: the bank whose label the bank control holds and the

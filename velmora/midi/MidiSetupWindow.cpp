@@ -136,6 +136,16 @@ void md::Stop() {
     Test();
 }
 
+void md::ShowSavedChoices() {
+    if (cbi[0]->count() < 1) return;
+    const auto select = [](QComboBox* list, int entry) {
+        if (entry >= 0 && entry < list->count()) list->setCurrentIndex(entry);
+    };
+    select(cbi[0], state().MidiInSelection[0]);
+    select(cbi[1], state().MidiInSelection[1]);
+    select(cbo[0], state().MidiOutSelection);
+}
+
 void md::takeChoices() {
     // A list with nothing selected keeps the choice it had.
     const auto take = [](QComboBox* list, int& selection) {

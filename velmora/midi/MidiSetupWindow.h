@@ -44,6 +44,9 @@ public:
     void Test();
     void Start();
     void Stop();
+    // The lists select the entries the settings hold again, as a save of the settings from another
+    // window does; lists not filled yet are left alone.
+    void ShowSavedChoices();
 
 private:
     void takeChoices();

@@ -62,14 +62,14 @@ void waveseq::SaveSingleWaveSequence() {
 
 void waveseq::LoadSingleWaveSequence() {
     if (uploading()) return;
-    const auto path = openThroughDialog({"wss", "*.wss", WaveSequenceFileFilter, LoadTitle});
-    if (!path) return;
+    const auto opened = openThroughDialog({"wss", "*.wss", WaveSequenceFileFilter, LoadTitle});
+    if (!opened) return;
     // The file is read whole and checked before anything goes to the synthesizer: a reset followed
     // by a broken upload would leave the open sequence half rebuilt.
-    const auto text = readWholeFile(*path);
+    const std::optional<QByteArray>& text = opened->content;
     const auto content = text ? parseWaveSequenceFile(*text) : std::nullopt;
     if (!content) {
-        ShowMessage(*path + "\n" + NotAWaveSequenceFileText, LoadTitle);
+        ShowMessage(opened->path + "\n" + NotAWaveSequenceFileText, LoadTitle);
         return;
     }
     WaveSequenceFileText = *text;

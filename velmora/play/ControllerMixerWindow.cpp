@@ -329,8 +329,7 @@ void micc::SaveControllerSetFile() {
 
     CommonDialog& dialog =
         controllerSetDialog("Save C.Controller Set", forms::FileMustExist | forms::OverwritePrompt);
-    if (!dialog.ShowSave()) return;
-    writeWholeFile(dialog.FileName, text);
+    if (dialog.ShowSave()) dialog.writeChosenFile(text);
 }
 
 void micc::LoadControllerSetFile() {
@@ -339,7 +338,7 @@ void micc::LoadControllerSetFile() {
 
     CommonDialog& dialog = controllerSetDialog("Load C.Controller Set", forms::FileMustExist);
     if (!dialog.ShowOpen()) return;
-    const std::optional<QByteArray> text = readWholeFile(dialog.FileName);
+    const std::optional<QByteArray> text = dialog.readChosenFile();
     if (!text) return;
 
     ControllerSet set;
@@ -356,16 +355,7 @@ void micc::LoadControllerSetFile() {
 
 void micc::SaveSettings() {
     SaveSettingsFile();
-    const VelmoraState& s = state();
-    md* setup = forms().md.get();
-    if (setup->cbi[0]->count() < 1) return;
-    // Selecting the saved entries again lets the setup window apply them.
-    const auto reselect = [](QComboBox* list, int entry) {
-        if (entry >= 0 && entry < list->count()) list->setCurrentIndex(entry);
-    };
-    reselect(setup->cbi[0], s.MidiInSelection[0]);
-    reselect(setup->cbi[1], s.MidiInSelection[1]);
-    reselect(setup->cbo[0], s.MidiOutSelection);
+    forms().md->ShowSavedChoices();
 }
 
 void micc::Exit() {

@@ -435,15 +435,7 @@ void joys::SaveControllerNames() {
 void joys::SaveSettings() {
     SaveControllerNames();
     SaveSettingsFile();
-    md& setup = *forms().md.get();
-    if (setup.cbi[0]->count() == 0) return;
-    const VelmoraState& s = state();
-    const auto reselect = [](QComboBox* list, int entry) {
-        if (entry >= 0 && entry < list->count()) list->setCurrentIndex(entry);
-    };
-    reselect(setup.cbi[0], s.MidiInSelection[0]);
-    reselect(setup.cbi[1], s.MidiInSelection[1]);
-    reselect(setup.cbo[0], s.MidiOutSelection);
+    forms().md->ShowSavedChoices();
 }
 
 // ---- Controller sets and the channel ----

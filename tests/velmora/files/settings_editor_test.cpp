@@ -100,6 +100,26 @@ TEST_F(SettingsEditorTest, SaveWritesExactlyTheLinesShownEachWithCrLf) {
     EXPECT_EQ(velmora::state().IniFileFolder, home.path());
 }
 
+TEST_F(SettingsEditorTest, DeleteLineSelectsTheLineThatTakesItsPlace) {
+    open("wavestat.ini");
+    const QString following = editor->lj->item(41)->text();
+    editor->lj->setCurrentRow(40);
+    editor->cex5->click(); // "Delete Line"
+    EXPECT_EQ(editor->lj->count(), 73);
+    EXPECT_EQ(editor->lj->currentRow(), 40);
+    EXPECT_EQ(editor->lj->currentItem()->text(), following);
+}
+
+TEST_F(SettingsEditorTest, ASaveThatFailsSaysSoAndKeepsTheFolder) {
+    open("wavestat.ini");
+    ASSERT_TRUE(QDir(home.path()).mkpath("blocked/taken.ini")); // a folder where the file should go
+    const QString folderBefore = velmora::state().IniFileFolder;
+    files.queueChoice(homeFile("blocked/taken.ini"));
+    editor->cex3->click(); // "Save"
+    EXPECT_EQ(messages.texts(), QStringList{homeFile("blocked/taken.ini") + "\nFile could not be written!"});
+    EXPECT_EQ(velmora::state().IniFileFolder, folderBefore);
+}
+
 TEST_F(SettingsEditorTest, CancelAndAnEmptyListDoNothing) {
     files.queueCancel();
     editor->opn->click();

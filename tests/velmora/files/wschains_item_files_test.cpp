@@ -244,6 +244,30 @@ TEST_F(ItemFiles, TheOpenDialogStartsInTheFolderOfTheLastFileAndTheSaveDialogFol
     EXPECT_EQ(QDir(files.requests[1].initialDir).canonicalPath(), QDir(homeFile("sounds")).canonicalPath());
 }
 
+TEST_F(ItemFiles, TheFolderOfAFileIsRememberedOnlyOnceTheFileWasReadOrWritten) {
+    ASSERT_TRUE(QDir(home.path()).mkpath("start"));
+    ASSERT_TRUE(QDir(home.path()).mkpath("broken/held.wph"));   // a folder where the file should be
+    ASSERT_TRUE(QDir(home.path()).mkpath("blocked/saved.wpr")); // the same, in the way of a save
+    ASSERT_TRUE(QDir(home.path()).mkpath("good"));
+    state().FileDialogFolder = homeFile("start");
+
+    files.queueChoice(homeFile("broken/held.wph"));
+    LoadPatchFile();
+    testsupport::drainEvents();
+    EXPECT_EQ(state().FileDialogFolder, homeFile("start")) << "a file that could not be read";
+
+    state().PerformanceDumpData = Performance.storedDump;
+    files.queueChoice(homeFile("blocked/saved.wpr"));
+    SavePerformanceFile();
+    testsupport::drainEvents();
+    EXPECT_EQ(state().FileDialogFolder, homeFile("start")) << "a file that could not be written";
+
+    files.queueChoice(homeFile("good/saved.wpr"));
+    SavePerformanceFile();
+    testsupport::drainEvents();
+    EXPECT_EQ(QDir(state().FileDialogFolder).canonicalPath(), QDir(homeFile("good")).canonicalPath());
+}
+
 TEST(ItemSaveBanks, EachModelsBankLabelsNameTheirBankCodes) {
     struct Case {
         WsModel model;

@@ -22,19 +22,9 @@ protected:
         velmora::installCallPoints();
         // A request for an item to save lapses after a while; no test waits for that.
         velmora::itemSaveRequestTimer().stop();
-    }
-    void TearDown() override {
-        velmora::itemSaveRequestTimer().stop();
-        velmora::dumpHandlerCallPoints() = {};
-        ReceiveFixture::TearDown();
-    }
-
-    static void setModel(velmora::WsModel model) { velmora::state().SynthModel = static_cast<int>(model); }
-
-    // Should a modal window wait for a reply that never comes, it is closed after a while so that
-    // the test ends (and fails on its expectations) instead of hanging.
-    static void closeModalsLater() {
-        QTimer::singleShot(5000, qApp, [] {
+        m_safetyNet.setSingleShot(true);
+        m_safetyNet.callOnTimeout(qApp, [] {
+            ADD_FAILURE() << "a modal window was still up after 20 s and had to be closed";
             velmora::state().PreloadStep = 0;
             velmora::state().TransferState = "xxxx";
             velmora::forms().state.unload();
@@ -43,6 +33,20 @@ protected:
             velmora::forms().gbx.unload();
         });
     }
+    void TearDown() override {
+        m_safetyNet.stop();
+        velmora::itemSaveRequestTimer().stop();
+        velmora::dumpHandlerCallPoints() = {};
+        ReceiveFixture::TearDown();
+    }
+
+    static void setModel(velmora::WsModel model) { velmora::state().SynthModel = static_cast<int>(model); }
+
+    // Should a modal window wait for a reply that never comes, it is closed after a while so that
+    // the test ends instead of hanging, and the test fails: the end state the net leaves behind is
+    // the one a working Cancel leaves too. The net is taken down with the test, so it never fires
+    // into another one.
+    void closeModalsLater() { m_safetyNet.start(SafetyNetMilliseconds); }
 
     // The System Exclusive messages the synthesizer received since the last call.
     QList<QByteArray> takeReceived() {
@@ -50,6 +54,11 @@ protected:
         synth->device().clearReceived();
         return received;
     }
+
+private:
+    // Long enough for the slowest chain under the sanitizers, short of the test's own time limit.
+    static constexpr int SafetyNetMilliseconds = 20000;
+    QTimer m_safetyNet;
 };
 
 // "F0 42 30 28 ..." as bytes.

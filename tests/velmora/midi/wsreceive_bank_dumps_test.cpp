@@ -1,6 +1,7 @@
 #include "velmora/midi/wsreceive_fixture.h"
 
 #include "support/common/HeadlessWindow.h"
+#include "support/common/SeamResponders.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/midi/BankDumps.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -245,4 +247,23 @@ TEST_F(BankDumpTest, FillingAListFromABankSendsNothing) {
     EXPECT_TRUE(clicks.isEmpty());
     EXPECT_TRUE(synth->device().received().isEmpty());
     EXPECT_EQ(state().WsUpdatingControls, 0);
+}
+
+TEST_F(BankDumpTest, ACacheThatCannotBeReadIsLeftAsItIsAndReportedOnce) {
+    testsupport::ScopedMessageResponder messages;
+    connectSynth(2);
+    f1& main = openEditor();
+    // A folder in the cache's place cannot be read, even by root.
+    ASSERT_TRUE(QDir(home.path()).mkpath("wspatch.dtn"));
+    const QList<QByteArray> names{"Kept in the list"};
+    synth->setReply(bytes({0x1C, 0x04}), wstest::patchBankDump(4, names, 2));
+    synth->setReply(bytes({0x1C, 0x05}), wstest::patchBankDump(5, names, 2));
+
+    requestBank(0x1C, 0x04);
+    requestBank(0x1C, 0x05);
+
+    EXPECT_EQ(entries(main.combopatch[3])[0], "00 Kept in the list");
+    EXPECT_EQ(entries(main.combopatch[4])[0], "00 Kept in the list");
+    EXPECT_TRUE(QFileInfo(homeFile("wspatch.dtn")).isDir());
+    EXPECT_EQ(messages.texts(), QStringList{nameCacheFilePath(NameCacheKind::Patch) + "\nFile could not be read!"});
 }

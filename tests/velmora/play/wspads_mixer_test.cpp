@@ -6,6 +6,7 @@
 #include "velmora/play/ControllerWindow.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/SettingsCodec.h"
+#include "velmora/midi/MidiSetupWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -343,6 +344,23 @@ TEST_F(MixerTest, SaveSettingsKeepsTheAssignmentsInTheSettingsFile) {
     EXPECT_EQ(lines[32], "64");
     EXPECT_EQ(lines[33], "15");
     EXPECT_EQ(lines[48], "2");
+}
+
+TEST_F(MixerTest, SaveSettingsInEitherControllerWindowSelectsTheSavedMidiEntriesAgain) {
+    velmora::md& setup = *velmora::forms().md.get();
+    ASSERT_EQ(setup.cbo[0]->count(), 2); // the system's default output, then the synthesizer
+    ASSERT_GE(setup.cbi[1]->count(), 1);
+    const QList<QPushButton*> saveButtons{mixer()->csav, velmora::forms().joys->csav};
+    for (QPushButton* save : saveButtons) {
+        SCOPED_TRACE(save->window()->windowTitle().toStdString());
+        // The user moved the lists without pressing Start: the settings still hold other entries.
+        setup.cbo[0]->setCurrentIndex(0);
+        setup.cbi[1]->setCurrentIndex(-1);
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(setup.cbo[0]->currentIndex(), 1);
+        EXPECT_EQ(setup.cbi[1]->currentIndex(), velmora::state().MidiInSelection[1]);
+        EXPECT_GE(setup.cbi[1]->currentIndex(), 0);
+    }
 }
 
 // "Exit" hides the mixer in the one windows mode and closes it in the other.
