@@ -12,6 +12,7 @@
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/editors/ZonesWindow.h"
 #include "halvane/library/ConfirmWindow.h"
+#include "halvane/library/EffectLibraryWindow.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"
 #include "halvane/library/LibraryWindow.h"

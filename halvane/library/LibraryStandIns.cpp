@@ -11,11 +11,6 @@ bool X3LibraryStandIn::Load_Lib_Files(const QString& path) {
     return true;
 }
 
-void Lib_FX::Load_FX_Files(const QString& path) {
-    SourceFilePath = path;
-}
-
-Lib_FX::Lib_FX() : X3LibraryStandIn(X3WindowEntry::Lib_FX, QStringLiteral("Effect Library")) {}
 DrLib::DrLib() : X3StandInWindow(X3WindowEntry::DrLib, QStringLiteral("Drum Sound Library")) {}
 SndMut::SndMut() : X3StandInWindow(X3WindowEntry::SndMut, QStringLiteral("Program Genetics")) {
     Kids = new QListWidget(this);

@@ -21,15 +21,6 @@ public:
     QString LibraryFilePath; // the file "Save" will write to
 };
 
-// The effect library.
-class Lib_FX : public X3LibraryStandIn {
-public:
-    Lib_FX();
-    // Lists a file's effects in the source list; until built, it only notes the file.
-    void Load_FX_Files(const QString& path);
-    QString SourceFilePath; // the file the source list shows
-};
-
 // The drum sound library.
 class DrLib : public X3StandInWindow {
 public:
