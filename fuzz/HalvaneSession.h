@@ -10,6 +10,9 @@
 #include "halvane/main/StartUp.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 namespace fuzz {
 
@@ -74,6 +77,16 @@ inline void checkHalvaneState(const halvane::HalvaneState& s) {
     check(s.X3CurrentCombination.size() == X3CombinationRecord::Length, "current combination");
     check(s.X3GlobalChannel >= 0 && s.X3GlobalChannel <= 15, "global channel");
     check(s.X3EditMode >= -1 && s.X3EditMode <= 3, "edit mode");
+}
+
+// A file dropped from the desktop on `target`, as the window system delivers it.
+inline void dropFileOn(QObject* target, const QString& path) {
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
 }
 
 } // namespace fuzz

@@ -8,10 +8,7 @@
 #include "halvane/data/LibraryFiles.h"
 #include "halvane/library/RecordLibraryWindows.h"
 
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTableWidget>
-#include <QUrl>
 
 using namespace halvane;
 
@@ -63,12 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             // Dropped from the desktop on the window's background: the combination library takes
             // this ending.
-            QMimeData dropped;
-            dropped.setUrls({QUrl::fromLocalFile(path)});
-            QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &dropped, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(window, &enter);
-            QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &dropped, Qt::LeftButton, {});
-            QCoreApplication::sendEvent(window, &drop);
+            fuzz::dropFileOn(window, path);
         }
         taken = &library;
         grid = window->GridX;

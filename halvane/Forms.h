@@ -16,6 +16,7 @@
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/CombinationOrganizerWindow.h"
 #include "halvane/library/DrumLibraryWindow.h"
+#include "halvane/library/EffectLibraryWindow.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryStandIns.h"
 #include "halvane/library/LibraryWindow.h"

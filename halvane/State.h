@@ -177,9 +177,11 @@ struct X3LibraryState {
     // is shown on library grid row n.
     QList<QByteArray> ProgramLibraryContents;
     QList<QByteArray> CombinationLibraryContents;
+    QList<QByteArray> X3EffectLibraryContents; // 109-byte X3EffectLibraryEntry each
     // The last multi-row copy of each library.
     QList<QByteArray> ProgramMultiClipboard;
     QList<QByteArray> CombinationMultiClipboard;
+    QList<QByteArray> X3EffectMultiClipboard;
     // The genetics windows' best offspring, which "&Top Off-Spring" adds to the library.
     QList<QByteArray> ProgramTopOffspring;
     QList<QByteArray> CombinationTopOffspring;

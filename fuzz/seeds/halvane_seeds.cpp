@@ -204,6 +204,16 @@ int main(int argc, char** argv) {
     seeds.add("halvane_library_files_fuzzer", bytes({0, 1, 5, 7}), image);
     seeds.add("halvane_library_files_fuzzer", bytes({1, 0, 4, 99}), patternBytes(500, 23));
 
+    // The effect library: the place (0 load, 1 list, 2 drop on the library, 3 on the source), the
+    // length shape (6 keeps the file), the edit mode + 1, the entry to send.
+    const QByteArray effectEntry =
+        QByteArray("FXP: 07  INIT PROG  SERIAL FX1: 01  Hall FX2: 19  Chorus 1").leftJustified(80, ' ') +
+        X3MakeDefaultEffectBlock();
+    seeds.add("halvane_effect_library_fuzzer", bytes({0, 6, 1, 0}), effectEntry + effectEntry);
+    seeds.add("halvane_effect_library_fuzzer", bytes({2, 6, 2, 1}), patternBytes(327, 31));
+    seeds.add("halvane_effect_library_fuzzer", bytes({1, 6, 3, 250}), image);
+    seeds.add("halvane_effect_library_fuzzer", bytes({3, 4, 4, 3}), patternBytes(200, 32));
+
     seeds.add("halvane_global_file_fuzzer", bytes({0}), globalDump);
     X3GlobalRecord tuned(MakeDefaultGlobal());
     tuned.setMasterTune(-37);

@@ -193,19 +193,20 @@ void X3LibraryEditing::openRenameBox(X3LibraryGrid* grid, int row) {
 void X3LibraryEditing::commitRename() {
     if (!ReText->isVisible() || !m_renameGrid) return;
     const int row = ReText->property("tag").toInt();
-    const QByteArray name =
-        ReText->text().toLatin1().left(kNameCharacters).leftJustified(kNameCharacters, ' ');
+    // A name of 10 characters, or the effect library's description of 80.
+    const int length = m_renameGrid->kind().nameLength;
+    const QByteArray name = ReText->text().toLatin1().left(length).leftJustified(length, ' ');
     const QString shown = QString::fromLatin1(name);
     ReText->hide();
     if (m_renameGrid == GridX && row <= contents().size()) {
         GridX->setCellText(row, 1, shown);
-        contents()[row - 1].replace(0, kNameCharacters, name);
+        contents()[row - 1].replace(0, length, name);
         // A renamed library differs from its file, so replacing it asks "Save?" first.
         LibraryChanged = 1;
     } else if (m_renameGrid == GridY && row <= SourceList.size() && m_bankLink.banks) {
         GridY->setCellText(row, 1, shown);
         QByteArray record = m_bankLink.banks->record(SourceIndex, row - 1);
-        record.replace(0, kNameCharacters, name);
+        record.replace(0, length, name);
         m_bankLink.banks->setRecord(SourceIndex, row - 1, record);
         SourceList[row - 1] = m_bankLink.banks->record(SourceIndex, row - 1);
         QListWidget* list = m_bankLink.mainList ? m_bankLink.mainList() : nullptr;

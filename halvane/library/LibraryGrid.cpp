@@ -95,6 +95,7 @@ void X3LibraryGrid::selectRows(int row, int rowSel) {
 void X3LibraryGrid::layOutColumns(const QList<int>& widthsTwips, const QStringList& headers) {
     setColumnCount(int(widthsTwips.size()));
     m_widthTwips = 360;
+    m_nameWidthTwips = widthsTwips.value(1);
     for (int column = 0; column < columnCount(); ++column) {
         setColumnWidth(column, twipsToPixels(widthsTwips[column]));
         m_widthTwips += widthsTwips[column];
@@ -113,13 +114,25 @@ void X3LibraryGrid::layOutColumns(const QList<int>& widthsTwips, const QStringLi
 
 void X3LibraryGrid::Set_Bar() {
     m_sourceGrid = false;
-    layOutColumns({390, 1400, 510, 250},
+    if (!m_kind.writeColumn) {
+        layOutColumns({390, m_kind.nameWidth, 510}, {QString(), m_kind.nameHeader, QStringLiteral("Send")});
+        return;
+    }
+    layOutColumns({390, m_kind.nameWidth, 510, 250},
                   {QString(), m_kind.nameHeader, QStringLiteral("Send"), QStringLiteral("W")});
 }
 
 void X3LibraryGrid::Set_BarBk() {
     m_sourceGrid = true;
-    layOutColumns({390, 1400, 510}, {QString(), m_kind.nameHeader, QStringLiteral("Send")});
+    layOutColumns({390, m_kind.nameWidth, 510}, {QString(), m_kind.nameHeader, QStringLiteral("Send")});
+}
+
+void X3LibraryGrid::setNameColumnWidth(int twips) {
+    if (columnCount() < 2) return;
+    m_widthTwips += twips - m_nameWidthTwips;
+    m_nameWidthTwips = twips;
+    setColumnWidth(1, twipsToPixels(twips));
+    setFixedWidth(twipsToPixels(m_widthTwips));
 }
 
 QTableWidgetItem* X3LibraryGrid::cell(int row, int column) {

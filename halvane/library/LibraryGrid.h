@@ -37,6 +37,8 @@ struct X3LibraryGridKind {
     int nameLength = 10; // 80 in the effect library
     int firstNumber = 0; // 1 in the drum sound library
     QString nameHeader = QStringLiteral("  Program");
+    int nameWidth = 1400;    // twips; 4390 in the effect library, where it follows the window
+    bool writeColumn = true; // the "W" column; none in the effect library
 };
 
 class X3LibraryGrid : public QTableWidget {
@@ -59,6 +61,8 @@ public:
     void Set_BarBk();
     // Width of all columns plus the margin the grid keeps, in twips.
     int widthTwips() const { return m_widthTwips; }
+    // Widens or narrows the name column (and the grid with it).
+    void setNameColumnWidth(int twips);
 
     void FillLibraryRow(const QByteArray& record, int r);
     void InsertLibraryRow(const QByteArray& record, int r);
@@ -101,6 +105,7 @@ private:
 
     X3LibraryGridKind m_kind;
     int m_widthTwips = 0;
+    int m_nameWidthTwips = 0;
     bool m_sourceGrid = false;
 };
 

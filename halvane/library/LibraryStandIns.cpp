@@ -9,10 +9,4 @@ bool X3LibraryStandIn::Load_Lib_Files(const QString& path) {
     return true;
 }
 
-void Lib_FX::Load_FX_Files(const QString& path) {
-    SourceFilePath = path;
-}
-
-Lib_FX::Lib_FX() : X3LibraryStandIn(X3WindowEntry::Lib_FX, QStringLiteral("Effect Library")) {}
-
 } // namespace halvane

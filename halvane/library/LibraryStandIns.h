@@ -20,13 +20,4 @@ public:
     QString LibraryFilePath; // the file "Save" will write to
 };
 
-// The effect library.
-class Lib_FX : public X3LibraryStandIn {
-public:
-    Lib_FX();
-    // Lists a file's effects in the source list; until built, it only notes the file.
-    void Load_FX_Files(const QString& path);
-    QString SourceFilePath; // the file the source list shows
-};
-
 } // namespace halvane

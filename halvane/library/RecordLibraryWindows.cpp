@@ -9,6 +9,7 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/ConfirmWindow.h"
+#include "halvane/library/ControlDrags.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Senders.h"
@@ -18,12 +19,10 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QDrag>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QStatusBar>
 
 namespace halvane {
@@ -197,8 +196,8 @@ X3RecordLibraryWindow::X3RecordLibraryWindow(const X3RecordLibraryDescription& d
     labelPL->adjustSize();
     labelBK->setText(description.bankLabel);
     labelBK->adjustSize();
-    labelBK->installEventFilter(this);
-    GridY->viewport()->installEventFilter(this);
+    X3MakeLabelDraggable(labelBK);
+    X3MakeGridEdgeDraggable(GridY, kSourceDragZone);
     setAcceptDrops(true);
 
     for (int index = 0; index < description.bankTips.size(); ++index) {
@@ -544,45 +543,6 @@ void X3RecordLibraryWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     const QString path = urls.first().toLocalFile();
     if (!m_description.programs && isCombinationDropEnding(path)) Load_Lib_Files(path);
-}
-
-void X3RecordLibraryWindow::startDrag(QWidget* source, const QString& text) {
-    auto* drag = new QDrag(source);
-    auto* data = new QMimeData;
-    data->setText(text);
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
-}
-
-bool X3RecordLibraryWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The label keeps the mouse from the press on, so the move that follows drags it.
-    if (watched == labelBK && event->type() == QEvent::MouseButtonPress) return true;
-    if (watched == labelBK && event->type() == QEvent::MouseMove &&
-        (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
-        startDrag(labelBK, labelBK->text());
-        return true;
-    }
-    if (watched == GridY->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const bool inZone = mouse->button() == Qt::LeftButton &&
-                                mouse->position().x() < twipsToPixels(kSourceDragZone);
-            m_sourcePressAt = inZone ? mouse->position().toPoint() : QPoint(-1, -1);
-        } else if (event->type() == QEvent::MouseMove && m_sourcePressAt.x() >= 0) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if ((mouse->buttons() & Qt::LeftButton) &&
-                (mouse->position().toPoint() - m_sourcePressAt).manhattanLength() >=
-                    QApplication::startDragDistance()) {
-                m_sourcePressAt = QPoint(-1, -1);
-                const int row = GridY->Row();
-                if (row > 0) startDrag(GridY, GridY->cellText(row, std::max(GridY->currentColumn(), 0)));
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            m_sourcePressAt = QPoint(-1, -1);
-        }
-    }
-    return X3LibraryWindow::eventFilter(watched, event);
 }
 
 Lib_PR::Lib_PR() : X3RecordLibraryWindow(programDescription(), programKind()) {}

@@ -117,7 +117,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QList<QByteArray>& contents() { return *m_description.contents; }
@@ -128,11 +127,9 @@ private:
     void refreshFilePanel();
     void libraryCellClicked(int row, int column);
     void sourceCellClicked(int row, int column);
-    void startDrag(QWidget* source, const QString& text);
     QString& lastFolder();
 
     X3RecordLibraryDescription m_description;
-    QPoint m_sourcePressAt{-1, -1};
 };
 
 class Lib_PR : public X3RecordLibraryWindow {

@@ -100,11 +100,6 @@ QByteArray X3EffectDescription(const QString& placement, const QString& effect1,
     return blankFilled(text.toLatin1(), kX3EffectDescriptionLength);
 }
 
-QByteArray X3MakeEffectLibraryEntry(const QByteArray& description, const QByteArray& effectBlock) {
-    return blankFilled(description, kX3EffectDescriptionLength) +
-           fitToLength(effectBlock, X3EffectBlock::Length);
-}
-
 void X3CopyItem() {
     HalvaneState& s = state();
     if (isProgramMode()) s.ProgramClipboard = X3AssembleProgramRecord(s.X3CurrentProgramName);

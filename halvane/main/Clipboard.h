@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/EffectLibraryEntries.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,19 +12,11 @@
 // commands act by the edit mode (program or combination) and do nothing in the other modes.
 namespace halvane {
 
-// X3EffectLibraryEntry: an 80-character description, then the 29-byte effect block.
-constexpr qsizetype kX3EffectDescriptionLength = 80;
-constexpr qsizetype kX3EffectEntryBlockOffset = kX3EffectDescriptionLength;
-constexpr qsizetype kX3EffectLibraryEntryLength = kX3EffectDescriptionLength + X3EffectBlock::Length;
-
 // A clipboard holding a name or less counts as empty.
 bool X3ClipboardFilled(const QByteArray& clipboard);
 
 // "SERIAL   FX1:Hall  -  FX2:Chorus 1", filled with blanks or cut to 80 characters.
 QByteArray X3EffectDescription(const QString& placement, const QString& effect1, const QString& effect2);
-// The description (filled or cut to 80 characters) followed by the effect block (filled with zero
-// bytes or cut to 29): always 109 bytes.
-QByteArray X3MakeEffectLibraryEntry(const QByteArray& description, const QByteArray& effectBlock);
 
 // The current item as the editors hold it, under its current name, into the clipboard of the mode.
 // Nothing changes in the current record and nothing is sent.

@@ -118,10 +118,13 @@ std::optional<QByteArray> X3SendCurrentDumpMessage(int globalChannel, int editMo
         function = X3ProgramDump::Function;
     else if (editMode == X3EditModes::Combination && dump.size() == X3CombinationDump::Length)
         function = X3CombinationDump::Function;
+    else if (editMode == X3EditModes::Multi && dump.size() == X3MultiDump::Length)
+        function = X3MultiDump::Function;
     else
         return std::nullopt;
 
-    // The packed data lie between the function code and the closing F7.
+    // The packed data lie between the function code and the closing F7 (for the multi dump the
+    // 00 byte that comes first is part of them).
     const QByteArray data = dump.mid(kX3SingleDumpDataOffset, dump.size() - kX3SingleDumpDataOffset - 1);
     if (!SevenInEightPacking::hasOnlySevenBitBytes(data)) return std::nullopt;
 

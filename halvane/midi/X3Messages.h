@@ -118,8 +118,9 @@ struct X3BankRequest {
 // chosen) has no request and sends nothing.
 std::optional<X3BankRequest> X3RequestBankMessage(int globalChannel, int kind);
 
-// X3SendCurrentDump: a packed program dump (194 bytes) in program mode or a packed combination
-// dump (162 bytes) in combination mode, re-sent under a fresh header with the current channel and
+// X3SendCurrentDump: a packed program dump (194 bytes) in program mode, a packed combination dump
+// (162 bytes) in combination mode or a multi dump (41 bytes) in multi mode, re-sent under a fresh
+// header with the current channel and
 // the mode's function code, whatever the given dump's first five bytes say. A length that does not
 // belong to the mode, any other mode, or data bytes that are not 7-bit (a damaged file) send nothing.
 std::optional<QByteArray> X3SendCurrentDumpMessage(int globalChannel, int editMode, const QByteArray& dump);

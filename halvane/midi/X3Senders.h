@@ -36,8 +36,9 @@ void X3RequestBank(int kind);
 void X3SendParameterChange(X3TwoByteField parameter, X3TwoByteField value);
 void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value);
 
-// A packed program dump (194 bytes) in program mode or combination dump (162 bytes) in combination
-// mode, re-sent under a fresh header with the current channel. Any other length or mode: nothing.
+// A packed program dump (194 bytes) in program mode, combination dump (162 bytes) in combination
+// mode or multi dump (41 bytes) in multi mode, re-sent under a fresh header with the current
+// channel. Any other length or mode: nothing.
 void X3SendCurrentDump(const QByteArray& dump);
 
 // One effect parameter, `number` in program numbering, moved into the edit mode's numbering.

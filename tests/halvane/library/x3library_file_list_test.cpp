@@ -375,7 +375,8 @@ TEST_F(X3FileListTest, AnAllDataFileFoundForTheEffectLibraryGoesToItsSourceList)
     });
     halvane::X3ShowFileSearch(QStringLiteral("FXB"));
     EXPECT_TRUE(ran);
-    EXPECT_EQ(forms().Lib_FX->SourceFilePath, folder(QStringLiteral("fx/data._x3")));
+    EXPECT_EQ(forms().Lib_FX->label->toolTip(), folder(QStringLiteral("fx/data._x3")));
+    EXPECT_EQ(forms().Lib_FX->SourceList().size(), 400);
     EXPECT_TRUE(state().X3EffectLibraryFileList.isEmpty());
 }
 

@@ -1,6 +1,6 @@
 #include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/main/WriteDialog.h"
-#include "halvane/main/x3edit_fixture.h"
+#include "halvane/library/x3library_fixture.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ using testsupport::runLater;
 
 // The program and combination libraries, opened from the main window's librarian button in their
 // mode, over the simulated X3's banks; library files live in a temporary folder.
-class X3RecordLibraryTest : public X3EditTest {
+class X3RecordLibraryTest : public x3library::X3LibraryWindowTest {
 protected:
     X3RecordLibraryWindow* open(bool programs) {
         (programs ? window->tbarPrograms : window->tbarCombis)->trigger();
@@ -39,17 +39,6 @@ protected:
         testsupport::processPendingEvents();
         x3->clearReceived();
         return library;
-    }
-    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-    QString writeFile(const QString& name, const QByteArray& bytes) const {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
-    static QByteArray readFile(const QString& file) {
-        QFile f(file);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
     }
     // Records of the X3's bank A renamed "name 0", "name 1", ...
     QList<QByteArray> records(bool programs, int count, const QByteArray& name) const {
@@ -71,35 +60,9 @@ protected:
             shown.append(QString::fromLatin1(record.left(10)).trimmed());
         return shown;
     }
-    static void clickCell(X3LibraryGrid* grid, int row, int column) {
-        grid->scrollToItem(grid->item(row, column));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(row, column)).center());
-    }
-    // A control or files dropped on `target` as the desktop or another control delivers them.
-    static void drop(QWidget* target, QMimeData* data) {
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &dropped);
-        delete data;
-    }
-    static QMimeData* textData(const QString& text) {
-        auto* data = new QMimeData;
-        data->setText(text);
-        return data;
-    }
-    static QMimeData* fileData(const QString& file) {
-        auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(file)});
-        return data;
-    }
     QList<QByteArray>& library(bool programs) {
         return programs ? state().ProgramLibraryContents : state().CombinationLibraryContents;
     }
-
-    QTemporaryDir folder;
 };
 
 TEST_F(X3RecordLibraryTest, LoadLibraryTakesAFileByItsLengthAlone) {

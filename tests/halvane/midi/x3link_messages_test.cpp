@@ -147,6 +147,13 @@ TEST(X3Messages, CurrentDumpIsResentUnderAFreshHeader) {
     ASSERT_TRUE(sentCombination.has_value());
     EXPECT_EQ(sentCombination->size(), 162);
     EXPECT_EQ(*sentCombination, hex("F042373549") + combination.mid(5, 156) + hex("F7"));
+
+    // The multi dump's 00 byte after the function code travels with its data.
+    const QByteArray multi = X3PackMultiDump(X3MakeDefaultEffectBlock(), 3);
+    const std::optional<QByteArray> sentMulti = X3SendCurrentDumpMessage(2, X3EditModes::Multi, multi);
+    ASSERT_TRUE(sentMulti.has_value());
+    EXPECT_EQ(sentMulti->size(), 41);
+    EXPECT_EQ(*sentMulti, hex("F04232355500") + multi.mid(6, 34) + hex("F7"));
 }
 
 TEST(X3Messages, CurrentDumpOfTheWrongLengthOrModeSendsNothing) {
@@ -160,6 +167,9 @@ TEST(X3Messages, CurrentDumpOfTheWrongLengthOrModeSendsNothing) {
         {"program dump in drum kit mode", X3EditModes::DrumKit, X3ProgramDump::Length},
         {"combination dump in drum kit mode", X3EditModes::DrumKit, X3CombinationDump::Length},
         {"program dump with no mode", X3EditModes::None, X3ProgramDump::Length},
+        {"multi dump in program mode", X3EditModes::Program, X3MultiDump::Length},
+        {"program dump in multi mode", X3EditModes::Multi, X3ProgramDump::Length},
+        {"multi dump in drum kit mode", X3EditModes::DrumKit, X3MultiDump::Length},
         {"one byte short", X3EditModes::Program, X3ProgramDump::Length - 1},
         {"one byte long", X3EditModes::Combination, X3CombinationDump::Length + 1},
         {"empty", X3EditModes::Program, 0},

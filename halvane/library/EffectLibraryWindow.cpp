@@ -1,0 +1,493 @@
+#include "halvane/library/EffectLibraryWindow.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/EffectLibraryEntries.h"
+#include "halvane/data/LibraryFiles.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/ProgramModel.h"
+#include "halvane/files/FileWriter.h"
+#include "halvane/files/ListFiles.h"
+#include "halvane/library/ConfirmWindow.h"
+#include "halvane/library/ControlDrags.h"
+#include "halvane/library/FileListWindows.h"
+#include "halvane/library/PatchViewWindow.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Senders.h"
+#include "halvane/play/ComputerKeyboardForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace halvane {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Ai2 Effect Library");
+const QString kFilter = QStringLiteral("Effect Library  (*.kfx)|*.kfx|");
+const QString kExtension = QStringLiteral("kfx");
+const QString kListFile = QStringLiteral("fx_lib.ini");
+// The source label's caption begins so: dropping the label takes the whole source list.
+const QString kSourceLabelStart = QStringLiteral("Ai2 Eff");
+
+// Where the controls sit, in twips.
+constexpr int kGridLeft = 60;
+constexpr int kGridTop = 360;
+constexpr int kLabelTop = 60;
+constexpr int kPanelWidth = 2660; // the source grid's width
+constexpr int kPanelHeight = 1230;
+constexpr int kStartWidth = 8950; // the description column's 4390 twips at load
+constexpr int kStartHeight = 6000;
+// A press this near the source grid's left edge drags a source row.
+constexpr int kSourceDragZone = 300;
+// A bank listing shows the number and the name of each record.
+constexpr int kListedCharacters = 19;
+
+int px(int twips) {
+    return twipsToPixels(twips);
+}
+
+X3LibraryGridKind effectGridKind() {
+    X3LibraryGridKind kind;
+    kind.recordSize = int(kX3EffectLibraryEntryLength);
+    kind.nameLength = int(kX3EffectDescriptionLength);
+    kind.nameHeader = QStringLiteral("  Ai2 Effect");
+    kind.nameWidth = 4390;
+    kind.writeColumn = false;
+    return kind;
+}
+
+X3ClickPanel* makeButton(const QString& text, const QString& tip, QWidget* parent, int left, int top,
+                         int width, int height) {
+    auto* button = new X3ClickPanel(text, parent, true);
+    button->setToolTip(tip);
+    button->setAlignment(Qt::AlignCenter);
+    button->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    button->setGeometry(px(left), px(top), px(width), px(height));
+    return button;
+}
+
+QList<QByteArray> bankRecords(const X3RecordBanks& banks, int bank) {
+    QList<QByteArray> records;
+    for (int position = 0; position < banks.bankSize(bank); ++position)
+        records.append(banks.record(bank, position));
+    return records;
+}
+
+} // namespace
+
+X3EffectLibraryLayout layOutEffectLibraryWindow(int windowWidth, int windowHeight, int panelWidth,
+                                                int panelHeight, int gridTop) {
+    X3EffectLibraryLayout layout;
+    layout.windowHeight = std::max(windowHeight, kLeastEffectLibraryHeight);
+    layout.descriptionWidth = std::max(windowWidth - 1900 - panelWidth, 2000);
+    layout.gridWidth = layout.descriptionWidth + 1260;
+    layout.gridHeight = std::max(layout.windowHeight - 1065 - gridTop, 0);
+    layout.panelLeft = kGridLeft + layout.gridWidth + 45;
+    layout.panelTop = layout.windowHeight - 1090 - panelHeight;
+    layout.sourceGridHeight = std::max(layout.panelTop - 30 - gridTop, 0);
+    return layout;
+}
+
+Lib_FX::Lib_FX() : X3LibraryStandIn(X3WindowEntry::Lib_FX, kCaption + QStringLiteral(" Library")) {
+    HalvaneState& s = state();
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    GridX = new X3LibraryGrid(effectGridKind(), central);
+    GridY = new X3LibraryGrid(effectGridKind(), central);
+    Set_Bar(GridX);
+    Set_BarBk(GridY);
+    editing = new X3LibraryEditing(
+        GridX, GridY, {&s.X3EffectLibraryContents, &s.X3EffectClipboard, &s.X3EffectMultiClipboard},
+        X3SourceBankLink{}, this);
+    X3MarkTypingBox(editing->ReText);
+    label = new QLabel(QStringLiteral("Ai2 Effects:"), central);
+    X3MakeLabelDraggable(label);
+    X3MakeGridEdgeDraggable(GridY, kSourceDragZone);
+
+    Panel = new QFrame(central);
+    for (int index = 0; index < 3; ++index) {
+        FXLab[std::size_t(index)] = new X3ClickPanel(QString(), Panel);
+        FXLab[std::size_t(index)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        connect(FXLab[std::size_t(index)], &X3ClickPanel::doubleClicked, this,
+                [] { forms().FX_K->showForm(); });
+    }
+    FXLab[0]->setGeometry(0, 0, px(1290), px(255));
+    FXLab[1]->setGeometry(px(1335), 0, px(1290), px(255));
+    FXLab[2]->setGeometry(0, px(285), px(1290), px(255));
+    FXLab[2]->setText(QStringLiteral("SERIAL"));
+    Check4 = new QCheckBox(QStringLiteral("Play Computer Keyboard "), Panel);
+    Check4->setChecked(true);
+    Check4->move(px(1335), px(285));
+
+    const QStringList programTips = {QStringLiteral("Prog Bank A"), QStringLiteral("Prog Bank B"),
+                                     QStringLiteral("Prog Bank C"), QStringLiteral("Prog Bank D"),
+                                     QStringLiteral("Prog Bank GM")};
+    const QStringList programCaptions = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                         QStringLiteral("D"), QStringLiteral("GM")};
+    for (int bank = 0; bank < int(BnCom.size()); ++bank) {
+        BnCom[std::size_t(bank)] =
+            makeButton(programCaptions[bank], programTips[bank], Panel, bank * 270, 585, 255, 270);
+        connect(BnCom[std::size_t(bank)], &X3ClickPanel::clicked, this, [this, bank] { BnCom_Click(bank); });
+    }
+    for (int bank = 0; bank < int(BcCom.size()); ++bank) {
+        BcCom[std::size_t(bank)] =
+            makeButton(programCaptions[bank], QStringLiteral("Combi Bank ") + programCaptions[bank], Panel,
+                       bank * 270, 900, 255, 270);
+        connect(BcCom[std::size_t(bank)], &X3ClickPanel::clicked, this, [this, bank] { BcCom_Click(bank); });
+    }
+    BfCom =
+        makeButton(QStringLiteral("File"), QStringLiteral("Insert FX from File"), Panel, 1380, 585, 600, 270);
+    connect(BfCom, &X3ClickPanel::clicked, this, &Lib_FX::BfCom_Click);
+    SSPanel2 = makeButton(QStringLiteral("Search"), QStringLiteral("Insert FX from File"), Panel, 2010, 585,
+                          600, 270);
+    connect(SSPanel2, &X3ClickPanel::clicked, this, &Lib_FX::SSPanel2_Click);
+    SSCommand1 = new QPushButton(QStringLiteral("Exit"), Panel);
+    SSCommand1->setGeometry(px(1380), px(900), px(1230), px(300));
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { hideForm(); });
+
+    mnuF = new QMenu(QStringLiteral("&File"), this);
+    mnuNew = mnuF->addAction(QStringLiteral("&New"), this, &Lib_FX::mnuNew_Click);
+    mnuLoad = mnuF->addAction(QStringLiteral("&Load Library"), this, &Lib_FX::mnuLoad_Click);
+    mnuLoad->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFileList = mnuF->addAction(QStringLiteral("X3 File List"), this, &Lib_FX::mnuFileList_Click);
+    mnuSave = mnuF->addAction(QStringLiteral("Save"), this, &Lib_FX::mnuSave_Click);
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSaveAs = mnuF->addAction(QStringLiteral("&Save Library As..."), this, &Lib_FX::mnuSaveAs_Click);
+    mnuF->addSeparator();
+    mnuPatchView =
+        mnuF->addAction(QStringLiteral("&Display In Patch View"), this, &Lib_FX::mnuPatchView_Click);
+    mnuExit = mnuF->addAction(QStringLiteral("&Exit"), this, [this] { hideForm(); });
+    menuBar()->addMenu(mnuF);
+    menuBar()->addMenu(editing->mnuEd);
+    statusBar();
+
+    // A right press in the source grid offers the Edit menu as well (the library grid's own press
+    // handling does it there).
+    GridY->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridY, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        editing->setEditMenuState();
+        editing->mnuEd->popup(GridY->viewport()->mapToGlobal(at));
+    });
+    // A click shows the entry's effects; one in the "Send" column also sends it.
+    connect(GridX, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { entryClicked(contents(), row, column == 2); });
+    connect(GridY, &QTableWidget::cellClicked, this,
+            [this](int row, int column) { entryClicked(SourceList(), row, column == 1); });
+    connect(GridX, &X3LibraryGrid::controlDropped, this,
+            [this](const QString& text) { GridX_DragDrop(text, {}); });
+    connect(GridX, &X3LibraryGrid::filesDropped, this,
+            [this](const QStringList& paths) { GridX_DragDrop({}, paths); });
+    connect(GridY, &X3LibraryGrid::filesDropped, this, &Lib_FX::GridY_DragDrop);
+    connect(Check4, &QCheckBox::toggled, this, [this](bool on) { setKeyPreview(on); });
+    // The description box takes letters; while it is open the keys play nothing.
+    connect(editing, &X3LibraryEditing::renameBoxOpened, this, [this] { setKeyPreview(false); });
+    connect(editing, &X3LibraryEditing::renameBoxClosed, this,
+            [this] { setKeyPreview(Check4->isChecked()); });
+    connect(editing, &X3LibraryEditing::statusText, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+
+    FileDial.DefaultExt = kExtension;
+    resize(px(kStartWidth), px(kStartHeight));
+    setKeyPreview(true);
+}
+
+QList<QByteArray>& Lib_FX::contents() {
+    return state().X3EffectLibraryContents;
+}
+
+QString& Lib_FX::lastFolder() {
+    return state().LibraryLastFolders[std::size_t(X3WindowEntry::Lib_FX)];
+}
+
+void Lib_FX::onLoad() {
+    X3LibraryStandIn::onLoad();
+    ReadListFile(X3ListFilePath(kListFile), state().X3EffectLibraryFileList);
+    if (lastFolder().isEmpty()) lastFolder() = QDir::currentPath();
+    editing->refillLibrary();
+    layOut();
+}
+
+bool Lib_FX::onQueryUnload() {
+    // The contents outlive the window, but a changed library is offered for saving before it goes.
+    askToSave(false);
+    return true;
+}
+
+void Lib_FX::onUnload() {
+    WriteListFile(X3ListFilePath(kListFile), state().X3EffectLibraryFileList);
+    X3LibraryStandIn::onUnload();
+}
+
+void Lib_FX::Set_Bar(X3LibraryGrid* grid) {
+    grid->Set_Bar();
+}
+
+void Lib_FX::Set_BarBk(X3LibraryGrid* grid) {
+    // The description (number and name) in column 0, "Send" in column 1; no number column.
+    grid->clearRecords();
+    grid->setColumnCount(2);
+    grid->setColumnWidth(0, px(1790));
+    grid->setColumnWidth(1, px(510));
+    grid->setFixedWidth(px(kPanelWidth));
+    grid->setCellText(0, 0, effectGridKind().nameHeader);
+    grid->setCellText(0, 1, QStringLiteral("Send"));
+    for (int column = 0; column < 2; ++column) {
+        grid->setCellForeground(0, column, X3LibraryColours::number());
+        grid->item(0, column)->setFlags(Qt::ItemIsEnabled);
+        grid->item(0, column)->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                            : Qt::AlignCenter);
+    }
+}
+
+void Lib_FX::ShowEffectLabels(const QByteArray& entry) {
+    const X3EffectLabels labels = X3EffectEntryLabels(entry, state().nameTables);
+    FXLab[0]->setText(labels.effect1);
+    FXLab[1]->setText(labels.effect2);
+    FXLab[2]->setText(labels.placement);
+}
+
+void Lib_FX::SendEntry(const QByteArray& entry) {
+    HalvaneState& s = state();
+    const QByteArray block = fitToLength(entry.mid(kX3EffectEntryBlockOffset), X3EffectBlock::Length);
+    s.X3CurrentEffectBlock = block;
+    // The item is assembled from the editor's model first, so edits made since it was taken are
+    // not sent back to the X3 undone.
+    if (s.X3EditMode == X3EditModes::Program) {
+        QByteArray record =
+            fitToLength(X3AssembleProgramRecord(s.X3CurrentProgramName), X3ProgramRecord::Length);
+        record.replace(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length, block);
+        s.X3CurrentProgram = record;
+        X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
+    } else if (s.X3EditMode == X3EditModes::Combination) {
+        QByteArray record =
+            fitToLength(X3AssembleCombinationRecord(s.X3CurrentCombinationName), X3CombinationRecord::Length);
+        record.replace(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length, block);
+        s.X3CurrentCombination = record;
+        X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));
+    } else if (s.X3EditMode == X3EditModes::Multi) {
+        s.X3MultiEffectBlock = block;
+        X3SendCurrentDump(X3PackMultiDump(block, s.X3GlobalChannel));
+    }
+}
+
+void Lib_FX::entryClicked(const QList<QByteArray>& entries, int row, bool send) {
+    if (row <= 0 || row > entries.size()) return;
+    const QByteArray entry = entries[row - 1];
+    ShowEffectLabels(entry);
+    if (send) SendEntry(entry);
+}
+
+void Lib_FX::askToSave(bool lineBreak) {
+    if (LibraryChanged() != 1) return;
+    X3AskToSaveLibrary(kCaption, windowTitle(), lineBreak, [this] { mnuSave_Click(); });
+}
+
+bool Lib_FX::Load_Lib_Files(const QString& path) {
+    return loadLibrary(path, false);
+}
+
+bool Lib_FX::loadLibrary(const QString& path, bool asked) {
+    const X3Result<QByteArray> bytes = X3ReadEffectFile(path);
+    if (!bytes) return bytes.error() != X3DataError::FileUnreadable;
+    const X3Result<QList<QByteArray>> entries = X3SplitEffectLibraryFile(*bytes);
+    if (!entries) return true;
+    // The drops and the file list reach here without asking: a changed library is not replaced
+    // unasked.
+    if (!asked) askToSave(false);
+    setWindowTitle(kCaption + QStringLiteral(" - ") + path);
+    contents() = *entries;
+    editing->refillLibrary();
+    LibraryFilePath = path;
+    FileDial.FileName = path;
+    return true;
+}
+
+void Lib_FX::mnuNew_Click() {
+    askToSave(false);
+    LibraryFilePath.clear();
+    FileDial.FileName.clear();
+    LibraryChanged() = 0;
+    contents().clear();
+    setWindowTitle(kCaption);
+    editing->refillLibrary();
+}
+
+void Lib_FX::mnuLoad_Click() {
+    if (editing->renameBoxShown()) return;
+    askToSave(false);
+    FileDial.DialogTitle = QStringLiteral("Load Ai2 Effect Library");
+    FileDial.Filter = kFilter;
+    FileDial.DefaultExt = kExtension;
+    FileDial.InitDir = lastFolder();
+    FileDial.Flags = kX3OpenDialogFlags;
+    FileDial.FileName = LibraryFilePath;
+    if (!FileDial.ShowOpen()) return;
+    const QString path = FileDial.FileName;
+    LibraryChanged() = 0;
+    loadLibrary(path, true);
+    AddRecentPath(path, state().X3EffectLibraryFileList);
+    lastFolder() = path;
+}
+
+void Lib_FX::mnuSave_Click() {
+    const QString path = LibraryFilePath;
+    if (path.size() < 5 || !path.endsWith(kExtension, Qt::CaseInsensitive)) {
+        mnuSaveAs_Click();
+        return;
+    }
+    lastFolder() = path;
+    if (!WriteStringToFile(path, X3JoinLibraryRecords(contents()))) return;
+    setWindowTitle(kCaption + QStringLiteral(" - ") + path);
+    AddRecentPath(path, state().X3EffectLibraryFileList);
+    LibraryChanged() = 0;
+}
+
+void Lib_FX::mnuSaveAs_Click() {
+    FileDial.DialogTitle = QStringLiteral("Save Ai2 Effect Library");
+    FileDial.Filter = kFilter;
+    FileDial.DefaultExt = kExtension;
+    FileDial.InitDir = lastFolder();
+    FileDial.Flags = kX3SaveDialogFlags;
+    FileDial.FileName.clear();
+    if (!FileDial.ShowSave()) {
+        FileDial.FileName = LibraryFilePath;
+        return;
+    }
+    LibraryFilePath = FileDial.FileName;
+    mnuSave_Click();
+}
+
+void Lib_FX::mnuFileList_Click() {
+    askToSave(true);
+    FileL* fileList = forms().FileL.get();
+    fileList->Tag = QStringLiteral("FX");
+    fileList->showForm();
+}
+
+void Lib_FX::mnuPatchView_Click() {
+    ShowInPatchView(QStringLiteral("F"), windowTitle(), contents());
+}
+
+void Lib_FX::showSourceEntries(const QList<QByteArray>& entries, int shownCharacters) {
+    GridY->setUpdatesEnabled(false);
+    editing->SourceList = entries;
+    GridY->clearRecords();
+    GridY->setRowCount(int(entries.size()) + 1);
+    for (int row = 1; row <= entries.size(); ++row) {
+        GridY->setCellText(row, 0, QString::fromLatin1(entries[row - 1].left(shownCharacters)));
+        GridY->item(row, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        GridY->setCellForeground(row, 1, X3LibraryColours::send());
+        GridY->setCellPicture(row, 1, X3LibraryGrid::sendPicture());
+    }
+    GridY->setUpdatesEnabled(true);
+}
+
+void Lib_FX::listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int bank, const QString& tip) {
+    const QList<QByteArray> records = bankRecords(banks, bank);
+    // A bank without records leaves the listing as it is.
+    if (records.isEmpty()) return;
+    showSourceEntries(X3EffectSourceEntries(kind, records, state().nameTables), kListedCharacters);
+    label->setText(QStringLiteral("Ai2 Effect ") + tip + QStringLiteral(":"));
+    label->adjustSize();
+}
+
+void Lib_FX::BnCom_Click(int bank) {
+    if (bank < 0 || bank >= int(BnCom.size())) return;
+    listBank(state().programBanks, X3EffectSourceKind::Program, bank, BnCom[std::size_t(bank)]->toolTip());
+}
+
+void Lib_FX::BcCom_Click(int bank) {
+    if (bank < 0 || bank >= int(BcCom.size())) return;
+    listBank(state().combinationBanks, X3EffectSourceKind::Combination, bank, BcCom[std::size_t(bank)]->toolTip());
+}
+
+void Lib_FX::Load_FX_Files(const QString& path) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const X3Result<QByteArray> bytes = X3ReadEffectFile(path);
+    const X3Result<X3EffectSourceListing> listing = bytes ? X3EffectSourceFromFile(*bytes, state().nameTables)
+                                                          : X3Result<X3EffectSourceListing>(bytes.error());
+    QApplication::restoreOverrideCursor();
+    if (!listing) {
+        // A file that cannot be read at all ends the listing without a word, as a drop does.
+        if (listing.error() == X3DataError::WrongLength) X3ShowMessage(QStringLiteral("No Effects Loaded!"));
+        return;
+    }
+    showSourceEntries(listing->entries,
+                      listing->allData ? kListedCharacters : int(kX3EffectDescriptionLength));
+    label->setText(QStringLiteral("Ai2 Effect From File:"));
+    label->setToolTip(path);
+    label->adjustSize();
+}
+
+void Lib_FX::BfCom_Click() {
+    // A dialog of its own, so the library's own file name and settings stay as they are.
+    X3CommonDialog dialog;
+    dialog.DialogTitle = QStringLiteral("Load File");
+    dialog.DefaultExt = QStringLiteral("_x3");
+    dialog.Filter = QStringLiteral("X3 All Data File  (*._x3)|*._x3|");
+    dialog.InitDir = lastFolder();
+    dialog.Flags = kX3OpenDialogFlags;
+    if (dialog.ShowOpen()) Load_FX_Files(dialog.FileName);
+}
+
+void Lib_FX::SSPanel2_Click() {
+    X3ShowFileSearch(QStringLiteral("FXB"));
+}
+
+void Lib_FX::GridX_DragDrop(const QString& sourceText, const QStringList& paths) {
+    if (!paths.isEmpty()) {
+        Load_Lib_Files(paths.first());
+        return;
+    }
+    const int row = GridY->currentRow();
+    const int column = GridY->currentColumn();
+    if (row <= 0 || row > SourceList().size() || (column != 0 && column != 1) ||
+        SourceList()[row - 1].size() < kX3EffectLibraryEntryLength)
+        return;
+    // A source row dragged by its edge.
+    if (sourceText == GridY->cellText(row, column)) {
+        PasteAdd(SourceList()[row - 1]);
+        return;
+    }
+    // The source label: the whole source list.
+    if (!sourceText.startsWith(kSourceLabelStart)) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GridX->setUpdatesEnabled(false);
+    const QList<QByteArray> entries = SourceList();
+    for (const QByteArray& entry : entries)
+        PasteAdd(entry);
+    GridX->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void Lib_FX::GridY_DragDrop(const QStringList& paths) {
+    if (!paths.isEmpty()) Load_FX_Files(paths.first());
+}
+
+void Lib_FX::layOut() {
+    if (m_layingOut || !Panel) return;
+    m_layingOut = true;
+    const X3EffectLibraryLayout layout =
+        layOutEffectLibraryWindow(width() * 15, height() * 15, kPanelWidth, kPanelHeight, kGridTop);
+    GridX->setNameColumnWidth(layout.descriptionWidth);
+    GridX->setGeometry(px(kGridLeft), px(kGridTop), px(GridX->widthTwips()), px(layout.gridHeight));
+    Panel->setGeometry(px(layout.panelLeft), px(layout.panelTop), px(kPanelWidth), px(kPanelHeight));
+    label->move(px(layout.panelLeft), px(kLabelTop));
+    GridY->setGeometry(px(layout.panelLeft), px(kGridTop), px(kPanelWidth), px(layout.sourceGridHeight));
+    if (height() != px(layout.windowHeight) && height() * 15 < kLeastEffectLibraryHeight)
+        resize(width(), px(layout.windowHeight));
+    m_layingOut = false;
+}
+
+void Lib_FX::resizeEvent(QResizeEvent* event) {
+    X3LibraryStandIn::resizeEvent(event);
+    layOut();
+}
+
+} // namespace halvane

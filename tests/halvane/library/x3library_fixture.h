@@ -1,0 +1,63 @@
+#pragma once
+
+#include "halvane/library/LibraryGrid.h"
+#include "halvane/main/x3edit_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace x3library {
+
+// The main window over the simulated X3 (see X3EditTest), with a temporary folder for the library
+// windows' files, and the clicks and drops a user makes on their grids.
+class X3LibraryWindowTest : public x3edit::X3EditTest {
+protected:
+    QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
+    QString writeFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    static QByteArray readFile(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+    static QPoint cellCentre(halvane::X3LibraryGrid* grid, int row, int column) {
+        grid->scrollToItem(grid->item(row, column));
+        return grid->visualItemRect(grid->item(row, column)).center();
+    }
+    static void clickCell(halvane::X3LibraryGrid* grid, int row, int column,
+                          Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cellCentre(grid, row, column));
+    }
+    // A control or files dropped on `target` as the desktop or another control delivers them.
+    static void drop(QWidget* target, QMimeData* data) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &dropped);
+        delete data;
+    }
+    static QMimeData* textData(const QString& text) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+    static QMimeData* fileData(const QString& file) {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(file)});
+        return data;
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace x3library
