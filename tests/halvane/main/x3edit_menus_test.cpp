@@ -240,8 +240,9 @@ TEST_F(X3EditTest, ReceiveAndTransmitOpenTheirWindowsModally) {
                         return forms().MidiTran.isLoaded() && forms().MidiTran->isShownModally();
                     })}}) {
         bool shown = false;
+        const std::function<bool()>& windowIsUp = isUp; // clang 14 cannot capture a structured binding
         runLater([&] {
-            shown = isUp();
+            shown = windowIsUp();
             forms().MidiRec.unload();
             forms().MidiTran.unload();
         });
