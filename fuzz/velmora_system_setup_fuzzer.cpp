@@ -60,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VelmoraState& s = fuzz::freshVelmoraState();
     s.SystemDumpData = message;
     DecodeSystemSetupDump();
-    gbx& window = *forms().gbx.get();
+    gbx& window = *velmora::forms().gbx.get();
     for (const GlobalPanelText& text : texts)
         fuzz::check(window.panel(text.panel)->text() == text.text, "a panel shows another text");
     checkBars(window);
     fuzz::check(s.SysexFunctionBytes.isEmpty(), "following the dump sent a message");
-    forms().gbx.unload();
+    velmora::forms().gbx.unload();
     fuzz::settleEvents();
     return 0;
 }
