@@ -37,13 +37,16 @@ private:
 
 class GridEdgeDragStarter : public QObject {
 public:
-    GridEdgeDragStarter(X3LibraryGrid* grid, int zoneTwips) : QObject(grid), m_grid(grid), m_zone(zoneTwips) {
-        grid->viewport()->installEventFilter(this);
+    GridEdgeDragStarter(X3LibraryGrid* grid, int zoneTwips)
+        : QObject(grid), m_grid(grid), m_viewport(grid->viewport()), m_zone(zoneTwips) {
+        m_viewport->installEventFilter(this);
     }
 
 protected:
+    // The viewport is compared by the pointer kept at the start: events still reach the filter while
+    // the grid is being destroyed, when the grid can no longer be asked for its viewport.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_grid->viewport()) return false;
+        if (watched != m_viewport) return false;
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const bool inZone =
@@ -68,6 +71,7 @@ protected:
 
 private:
     X3LibraryGrid* m_grid;
+    QWidget* m_viewport;
     int m_zone;
     QPoint m_pressAt{-1, -1};
 };

@@ -540,7 +540,7 @@ void SndMut::showRenameBox(RenameTarget target, const QString& text) {
 }
 
 bool SndMut::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1) {
+    if (Text1 && watched == Text1) {
         // On gaining the focus the box drops its trailing blanks.
         if (event->type() == QEvent::FocusIn) {
             QString text = Text1->text();

@@ -81,7 +81,7 @@ public:
     QString KidsTag = QStringLiteral("x"); // the row of the kid last pressed
     QList<QByteArray> Mutants;             // the kids, kid n on row n of Kids
     X3GeneticsList* TheBest;               // ProgramTopOffspring
-    QLineEdit* Text1;                      // the rename box
+    QLineEdit* Text1 = nullptr;            // the rename box (the key filter runs before it exists)
     QPlainTextEdit* Text2;                 // the hint
     QProgressBar* PBar;
 

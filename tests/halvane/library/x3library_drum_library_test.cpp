@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -294,7 +295,10 @@ TEST_F(X3DrumLibraryTest, ANoteDraggedFromTheKitGridIsAppended) {
     // The press at the grid's left edge makes row 5 current and starts the drag.
     QWidget* kitViewport = editor->GridX->viewport();
     const QPoint edge(5, editor->GridX->visualItemRect(editor->GridX->item(5, 0)).center().y());
-    testsupport::runLater([&] { QTest::mouseRelease(kitViewport, Qt::LeftButton, {}, edge); });
+    // The release may come after the drag ended without a loop of its own: it keeps what it needs.
+    testsupport::runLater([viewport = QPointer<QWidget>(kitViewport), edge] {
+        if (viewport) QTest::mouseRelease(viewport, Qt::LeftButton, {}, edge);
+    });
     QTest::mousePress(kitViewport, Qt::LeftButton, {}, edge);
     ASSERT_EQ(editor->GridX->currentRow(), 5);
     lib->showForm();
