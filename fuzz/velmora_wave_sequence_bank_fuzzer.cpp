@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     VelmoraState& s = fuzz::freshVelmoraState();
+    // The editor of the previous input would still list that input's steps against this fresh state.
+    velmora::forms().waveseq.unload();
     s.SynthModel = input.choice(3);
     const int sequence = input.choice(34) - 1;
     const int shape = input.choice(3);
