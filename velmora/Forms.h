@@ -29,7 +29,6 @@
 #include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorWindow.h"
-#include "velmora/patch/PatchStandIns.h"
 #include "velmora/patch/VectorSynthesisWindow.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/patch/WaveSequenceReportWindow.h"

@@ -93,7 +93,7 @@ X3EffectLibraryLayout layOutEffectLibraryWindow(int windowWidth, int windowHeigh
     return layout;
 }
 
-Lib_FX::Lib_FX() : X3LibraryStandIn(X3WindowEntry::Lib_FX, kCaption + QStringLiteral(" Library")) {
+Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiteral(" Library")) {
     HalvaneState& s = state();
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -206,7 +206,7 @@ QString& Lib_FX::lastFolder() {
 }
 
 void Lib_FX::onLoad() {
-    X3LibraryStandIn::onLoad();
+    X3LibraryFrame::onLoad();
     ReadListFile(X3ListFilePath(kListFile), state().X3EffectLibraryFileList);
     if (lastFolder().isEmpty()) lastFolder() = QDir::currentPath();
     editing->refillLibrary();
@@ -221,7 +221,7 @@ bool Lib_FX::onQueryUnload() {
 
 void Lib_FX::onUnload() {
     WriteListFile(X3ListFilePath(kListFile), state().X3EffectLibraryFileList);
-    X3LibraryStandIn::onUnload();
+    X3LibraryFrame::onUnload();
 }
 
 void Lib_FX::Set_Bar(X3LibraryGrid* grid) {
@@ -486,7 +486,7 @@ void Lib_FX::layOut() {
 }
 
 void Lib_FX::resizeEvent(QResizeEvent* event) {
-    X3LibraryStandIn::resizeEvent(event);
+    X3LibraryFrame::resizeEvent(event);
     layOut();
 }
 

@@ -3,7 +3,7 @@
 #include "halvane/data/EffectLibraryEntries.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/library/LibraryEditing.h"
-#include "halvane/library/LibraryStandIns.h"
+#include "halvane/library/LibraryFrame.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -36,7 +36,7 @@ constexpr int kLeastEffectLibraryHeight = 2610;
 X3EffectLibraryLayout layOutEffectLibraryWindow(int windowWidth, int windowHeight, int panelWidth,
                                                 int panelHeight, int gridTop);
 
-class Lib_FX : public X3LibraryStandIn {
+class Lib_FX : public X3LibraryFrame {
     Q_OBJECT
 public:
     Lib_FX();

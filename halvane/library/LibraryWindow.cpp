@@ -76,7 +76,7 @@ void X3LibraryWindow::GridY_DragDrop(const QString& sourceText, const QStringLis
 }
 
 X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const X3LibraryWindowKind& kind)
-    : X3LibraryStandIn(loadedEntry, caption), m_kind(kind) {
+    : X3LibraryFrame(loadedEntry, caption), m_kind(kind) {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -148,7 +148,7 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
 }
 
 void X3LibraryWindow::onLoad() {
-    X3LibraryStandIn::onLoad();
+    X3LibraryFrame::onLoad();
     editing->refillLibrary();
     // The panel starts in the folder it showed at the end of the last run, the first line of the
     // list file. Taking the remembered paths from that file is the library's own loading.
@@ -167,7 +167,7 @@ void X3LibraryWindow::onUnload() {
         *m_kind.remembered = QStringList{File1->path()};
         WriteListFile(X3ListFilePath(m_kind.listFileName), *m_kind.remembered);
     }
-    X3LibraryStandIn::onUnload();
+    X3LibraryFrame::onUnload();
 }
 
 void X3LibraryWindow::FillFileNameList() {
@@ -220,7 +220,7 @@ void X3LibraryWindow::layOut() {
 }
 
 void X3LibraryWindow::resizeEvent(QResizeEvent* event) {
-    X3LibraryStandIn::resizeEvent(event);
+    X3LibraryFrame::resizeEvent(event);
     layOut();
 }
 
@@ -243,7 +243,7 @@ bool X3LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == MoveBar) {
         const auto type = event->type();
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-            return X3LibraryStandIn::eventFilter(watched, event);
+            return X3LibraryFrame::eventFilter(watched, event);
         auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -263,7 +263,7 @@ bool X3LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    return X3LibraryStandIn::eventFilter(watched, event);
+    return X3LibraryFrame::eventFilter(watched, event);
 }
 
 } // namespace halvane

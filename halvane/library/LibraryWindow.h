@@ -3,7 +3,7 @@
 #include "halvane/library/FolderLists.h"
 #include "halvane/library/LibraryEditing.h"
 #include "halvane/library/LibraryLayout.h"
-#include "halvane/library/LibraryStandIns.h"
+#include "halvane/library/LibraryFrame.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -44,7 +44,7 @@ private:
     void keyReleaseEvent(QKeyEvent* event) override;
 };
 
-class X3LibraryWindow : public X3LibraryStandIn {
+class X3LibraryWindow : public X3LibraryFrame {
     Q_OBJECT
 public:
     X3LibraryWindow(int loadedEntry, const QString& caption, const X3LibraryWindowKind& kind);

@@ -3,7 +3,6 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/PatchNameFiles.h"
-#include "halvane/library/MenuStandIns.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/main/Clipboard.h"

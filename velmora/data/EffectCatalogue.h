@@ -41,12 +41,12 @@ using EffectFamilyDecode = void (*)(EffectRawValues& r, EffectSlotValues& values
 
 struct EffectFamily {
     int firstType, lastType;
-    std::span<const EffectPanelRow> rows; // empty: the family's panels are not built yet
+    std::span<const EffectPanelRow> rows; // empty: the family shows no panel
     EffectFamilyDecode decode;            // null with the rows
 };
 
-// The family of a type 1 .. 55; none for type 0 and for a type past 55. A family whose panels are not
-// built yet has no rows: it shows no panel.
+// The family of a type 1 .. 55; none for type 0 and for a type past 55. A family without rows shows
+// no panel.
 const EffectFamily* EffectTypeCatalogue(int type);
 // All the families, in type order.
 std::span<const EffectFamily> EffectFamilies();

@@ -870,7 +870,7 @@ void f1::buildMenus() {
         sendFrontPanel(InitializePerformanceCommand, 1);
     });
 
-    // The oscillator panel fills it once it is built.
+    // The oscillator panel fills it when it is made.
     mnuPatches = bar->addMenu("Pa&tches");
 
     mnuWrite = bar->addMenu("&Write");

@@ -21,7 +21,7 @@ QByteArray firstRunSettings();
 QByteArray settingsWith(const QList<std::pair<int, QByteArray>>& lines);
 
 // A fresh Halvane for each test: its own program folder (HALVANE_HOME), virtual MIDI devices only,
-// a new program state and a stand-in user answering every message. Every window is unloaded and
+// a new program state and a scripted user answering every message. Every window is unloaded and
 // destroyed afterwards.
 class X3PortsTest : public ::testing::Test {
 protected:

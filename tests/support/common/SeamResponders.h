@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-// Stand-ins for the user in front of the message windows and file dialogs: they record what
+// Scripted users in front of the message windows and file dialogs: they record what
 // the program showed and answer at once, so a test never blocks on a modal window. Each one
 // is installed for its scope and puts the previous presenter back when it ends.
 namespace testsupport {

@@ -89,7 +89,7 @@ QByteArray fixtureRecord(const QByteArray& prefix, int number, qsizetype length,
 
 // A fresh Halvane for each test: its own program folder (HALVANE_HOME), virtual MIDI devices only
 // with a simulated X3 as the first output and input (output entry 1, input entry 0) and a settings
-// file that selects it, a new program state with empty hooks, and a stand-in user answering every
+// file that selects it, a new program state with empty hooks, and a scripted user answering every
 // message and file dialog. Every window is unloaded and destroyed afterwards.
 class HalvaneTest : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@
 namespace testsupport {
 
 // A fresh Velmora for each test: its own program folder (VELMORA_HOME), virtual MIDI devices
-// only, a new program state, and a stand-in user answering every message and file dialog.
+// only, a new program state, and a scripted user answering every message and file dialog.
 // Every window is unloaded and destroyed afterwards.
 class VelmoraFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "halvane/play/ComputerKeyboardForm.h"
+
+#include <QString>
+
+namespace halvane {
+
+// What the program, combination and effect libraries share as the main window and the file list
+// reach them: the window keeps its entry of WindowLoadedFlags while it is loaded, so the main
+// window can show and hide it by mode, and it remembers the library file "Save" writes to. Its keys
+// play the X3 as every window's do.
+class X3LibraryFrame : public X3KeyPlayingForm {
+    Q_OBJECT
+public:
+    X3LibraryFrame(int loadedEntry, const QString& caption);
+
+    void onLoad() override;
+    void onUnload() override;
+
+    int loadedEntry() const { return m_loadedEntry; }
+
+    QString LibraryFilePath; // the file "Save" writes to
+
+private:
+    int m_loadedEntry;
+};
+
+} // namespace halvane

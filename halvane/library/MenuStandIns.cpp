@@ -1,6 +1,0 @@
-#include "halvane/library/MenuStandIns.h"
-
-namespace halvane {
-
-
-} // namespace halvane

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// Both programs are whole: no window, hook or file of either program stands in for one that was
+// still to be built. The word is put together here so that this file does not find itself.
+const QString kWord = QStringLiteral("stand") + QStringLiteral("-?in");
+
+QStringList placesNamingAPlaceholder() {
+    const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(kWord),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression inName(kWord, QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
+    for (const char* room : {"platform", "velmora", "halvane", "fuzz", "bench", "tests"}) {
+        QDirIterator files(root + '/' + room, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString relative = path.mid(root.size() + 1);
+            if (inName.match(files.fileName()).hasMatch()) found.append(relative);
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                found.append(relative + " (unreadable)");
+                continue;
+            }
+            // The joined word inside a longer name counts too: class and registration names are written so.
+            const QString text = QString::fromUtf8(file.readAll());
+            const QRegularExpression joined(QStringLiteral("Stand") + QStringLiteral("In"));
+            if (word.match(text).hasMatch() || joined.match(text).hasMatch()) found.append(relative);
+        }
+    }
+    return found;
+}
+
+TEST(SourceTree, NoWindowHookOrFileStandsInForAnUnbuiltOne) {
+    EXPECT_EQ(placesNamingAPlaceholder(), QStringList{});
+}
+
+} // namespace
