@@ -61,8 +61,8 @@ std::optional<QByteArray> X3StoreForWriteRequest(int bank, int number);
 // All Notes Off (control change 123, value 0) on all 16 channels.
 void X3SendAllNotesOff();
 
-// Calls into windows that do not exist yet; each is skipped while empty. The windows install them
-// when they are built.
+// Calls from the senders into the windows that show their progress; the windows install them at
+// start-up, and an empty one is skipped.
 struct X3SenderHooks {
     // The receive window prepares for a bank request: its bar's maximum (none: unchanged) and its
     // status text (none: unchanged).
