@@ -29,7 +29,6 @@ private:
     void moveTo(Form* form);
 
     QPointer<Form> m_lastActive;
-    bool m_switching = false;
 };
 
 } // namespace forms

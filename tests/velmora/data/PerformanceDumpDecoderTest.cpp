@@ -78,8 +78,8 @@ TEST(PerformanceDumpDecoder, PartPatchPlayAndVoiceModes) {
 }
 
 TEST(PerformanceDumpDecoder, PartFieldsComeFromTheirOwnPlaces) {
-    const int k = 7;
-    auto at = [k](int o) { return WsDumpBuilder::part(k, o); };
+    constexpr int k = 7;
+    auto at = [](int o) { return WsDumpBuilder::part(k, o); };
     const QByteArray dump = WsDumpBuilder::performance()
                                 .byte(at(4), 127)
                                 .byte(at(6), 105)
