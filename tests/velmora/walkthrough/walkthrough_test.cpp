@@ -2,9 +2,11 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/Walkthrough.h"
+#include "support/velmora/MultisetBankBuilder.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "support/velmora/VelmoraFixture.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
+#include "support/velmora/WsDumpBuilder.h"
 #include "velmora/CallPoints.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -253,6 +255,10 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     ModalGuard guard;
     device = addSynth();
     synth = std::make_unique<SimulatedWavestation>(device);
+    // The system setup, the micro-tune scales (user scale 1 lifts C by 10 cents) and the multisets.
+    synth->setReply(bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
+    synth->setReply(bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
+    synth->setReply(bytes({0x06}), wstest::MultisetBankBuilder::sr().message());
     // Sequence 0 of RAM bank 1 has three steps (ROM waves 40, 41, 42), for the wave-sequence editor.
     synth->setReply(
         bytes({0x0C, 0x00}),
@@ -359,6 +365,19 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     ASSERT_TRUE(processEventsUntil([&] { return !main.sper->text().isEmpty(); }));
     EXPECT_TRUE(takeReceived().contains(bytes({0xF0, 0x42, 0x30, 0x28, 0x19, 0x00, 0x00, 0x00, 0xF7})));
 
+    // ---- Saving the performance: asked for again, written whole; then loaded back from the file.
+    const QString performanceFile = recorder.folder() + "/walk.wpr";
+    files.queueChoice(performanceFile);
+    ASSERT_TRUE(menu(&main, {"File", "Save Performance to HD"}));
+    ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(performanceFile); }));
+    QFile saved(performanceFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), velmora::state().PerformanceDumpData);
+    EXPECT_EQ(velmora::state().PerformanceDumpData.size(), 371);
+    files.queueChoice(performanceFile);
+    ASSERT_TRUE(menu(&main, {"File", "Load Single Performance"}));
+    EXPECT_TRUE(main.sper->text().startsWith("Perf 0-0")) << qPrintable(main.sper->text());
+
     // ---- The last SysEx command sent.
     step("The last SysEx command sent.");
     ASSERT_TRUE(menu(&main, {"Midi", "Last Sysex Command...."}));
@@ -380,9 +399,15 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     step("Zones.");
     ASSERT_TRUE(menu(&main, {"Performances", "Velocity Zones"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("v1"); }));
+    takeReceived();
+    velmora::forms().v1->vzl[0]->setValue(100);
+    EXPECT_FALSE(takeReceived().isEmpty());
     closeWindow("v1");
     ASSERT_TRUE(menu(&main, {"Performances", "Keyboard Zones"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("zon"); }));
+    takeReceived();
+    velmora::forms().zon->vts->setValue(100);
+    EXPECT_FALSE(takeReceived().isEmpty());
     closeWindow("zon");
 
     // ---- The effects editor, its library and the description dialog.
@@ -411,15 +436,28 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- The write dialog; on the SR the hint waits for the synthesizer's answer.
     step("The write dialog; on the SR the hint waits for the synthesiz");
+    takeReceived();
     watcher.whenShown("writec", [](QWidget* window) { static_cast<velmora::writec*>(window)->oksClick(); });
     ASSERT_TRUE(menu(&main, {"Write", "Write Performance to WS"}));
     EXPECT_TRUE(processEventsUntil([] { return !shown("writec") && !shown("srmess"); }, 4000));
     EXPECT_TRUE(recorder.shot().contains("srmess"));
+    EXPECT_TRUE(takeReceived().contains(bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7})));
 
     // ---- Global settings: asked for, shown modally.
     step("Global settings: asked for, shown modally.");
-    watcher.whenShown("gbx", [](QWidget* window) { window->close(); });
+    takeReceived();
+    watcher.shootWhen("gbx", [] { return !velmora::forms().gbx->pmp->text().isEmpty(); });
+    QList<QByteArray> globalSent;
+    watcher.whenShown("gbx", [&](QWidget* window) {
+        auto* global = static_cast<velmora::gbx*>(window);
+        globalSent = takeReceived();
+        click(global->lk); // "Local Kbd" goes to its next value
+        globalSent += takeReceived();
+        window->close();
+    });
     ASSERT_TRUE(menu(&main, {"Midi", "Global Setup"}));
+    EXPECT_GE(globalSent.size(), 2);
+    EXPECT_EQ(globalSent.value(0), bytes({0xF0, 0x42, 0x30, 0x28, 0x0E, 0x00, 0x00, 0xF7}));
     EXPECT_TRUE(watcher.answered("gbx"));
 
     // ---- The bank SysEx file manager.
@@ -434,13 +472,21 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     ASSERT_TRUE(processEventsUntil([] { return opened("multi"); }));
     click(velmora::forms().multi->ok);
     ASSERT_TRUE(processEventsUntil([] { return opened("mulsel"); }));
+    velmora::mulsel& multisets = *velmora::forms().mulsel.get();
+    click(multisets.getm); // "Get": the bank of multisets comes from the synthesizer
+    EXPECT_TRUE(processEventsUntil([] { return velmora::state().MultisetBankData.size() > 0; }));
+    takeReceived();
+    ASSERT_TRUE(testsupport::clickListRow(multisets.mtsl, 1));
+    EXPECT_FALSE(takeReceived().isEmpty());
     closeWindow("mulsel");
     closeWindow("multi");
 
     // ---- Micro tuning, statistics, the organiser, printing, the about window.
     step("Micro tuning, statistics, the organiser, printing, the about");
     ASSERT_TRUE(menu(&main, {"Mode", "Micro Tune Scale"}));
+    watcher.shootWhen("tune", [] { return velmora::forms().tune->msp[0]->text() == "10"; });
     ASSERT_TRUE(processEventsUntil([] { return opened("tune"); }));
+    EXPECT_EQ(velmora::forms().tune->msp[0]->text(), "10");
     closeWindow("tune");
     ASSERT_TRUE(menu(&main, {"Options", "Wavestation Statistics"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("wsstat"); }));
@@ -449,9 +495,13 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     click(velmora::forms().wsstat->SSCommand1);
     EXPECT_TRUE(processEventsUntil(preloadOver, 10000));
     EXPECT_EQ(takeReceived(), preloadRequests);
+    click(velmora::forms().wsstat->gtd); // "Scan Banks" reads the bank files the preload wrote
+    EXPECT_GT(velmora::forms().wsstat->pfm->count(), 0);
     closeWindow("wsstat");
     ASSERT_TRUE(menu(&main, {"Options", "Wavestation Utility"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("util"); }));
+    click(velmora::forms().util->sor[0]); // source bank 1 lists its performances
+    EXPECT_EQ(velmora::forms().util->srs->count(), 50);
     closeWindow("util");
     ASSERT_TRUE(menu(&main, {"File", "Print"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("printers"); }));
@@ -485,8 +535,15 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
         click(first.Image1[panel]);
         EXPECT_TRUE(processEventsUntil([&] { return opened(panels[panel]); })) << panels[panel];
     }
+    takeReceived();
+    click(first.b[0]); // bus A of oscillator 1
+    EXPECT_EQ(first.b[0]->text(), "ON");
+    EXPECT_FALSE(takeReceived().isEmpty());
     click(main.oscillators->osclevel[0]);
     EXPECT_TRUE(processEventsUntil([] { return opened("cxosc"); }));
+    takeReceived();
+    velmora::forms().cxosc->vsa->setValue(50);
+    EXPECT_FALSE(takeReceived().isEmpty());
     ASSERT_TRUE(menu(&main, {"Patches", "Vector Synthesis"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("vec"); }));
     click(velmora::forms().vec->Image1);
@@ -512,9 +569,15 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     click(sequence.ccm);
     EXPECT_TRUE(processEventsUntil([] { return opened("cws"); }));
     closeWindow("cws");
-    watcher.whenShown("printwav", [](QWidget* window) { window->close(); });
+    const QString sequencePdf = recorder.folder() + "/sequence.pdf";
+    watcher.whenShown("printwav", [&](QWidget* window) {
+        printing::installPrinter(printing::pdfPrinter(sequencePdf));
+        click(static_cast<velmora::printwav*>(window)->SSCommand2);
+        window->close();
+    });
     click(sequence.SSCommand1);
     EXPECT_TRUE(watcher.answered("printwav"));
+    EXPECT_TRUE(QFile::exists(sequencePdf));
 
     // ---- The model: the A/D. The choice is kept and the program ends, to be started again.
     ASSERT_TRUE(menu(&main, {"Wavestation", "Wavestation AD"}));
