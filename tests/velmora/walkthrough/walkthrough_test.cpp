@@ -429,9 +429,10 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     ASSERT_TRUE(menu(&library, {"Edit", "Rename"}));
     EXPECT_TRUE(watcher.answered("librnm"));
     EXPECT_EQ(library.lbr->findItems("Walk hall", Qt::MatchStartsWith).size(), 1);
-    // The changed library is kept when the window closes.
-    files.queueChoice(recorder.folder() + "/walk.fx_");
+    // Closing asks whether to keep the changes; the user's yes writes the library it was loaded from.
     closeWindow("libr");
+    EXPECT_TRUE(readHomeFile("default.fx_").contains("Walk hall"));
+    EXPECT_TRUE(files.choices.empty());
     closeWindow("exf1");
 
     // ---- The write dialog; on the SR the hint waits for the synthesizer's answer.
