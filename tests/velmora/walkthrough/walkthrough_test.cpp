@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 #include <functional>
@@ -266,11 +267,39 @@ protected:
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
+    // Presses `key` on `control`; whether that sent anything to the synthesizer.
+    bool keySends(QWidget* control, Qt::Key key) {
+        takeReceived();
+        QTest::keyClick(control, key);
+        return !takeReceived().isEmpty();
+    }
+
     // Closes a window with its close box.
     void closeWindow(const QString& name) {
         testsupport::drainEvents();
         if (QWidget* window = windowOf(name)) window->close();
         testsupport::processPendingEvents();
+    }
+
+    // Starts the program as main() does, up to its controller window: the splash, then its one tick.
+    void startProgram() {
+        velmora::forms().intr->showForm();
+        ASSERT_TRUE(processEventsUntil([] { return opened("intr"); }));
+        velmora::forms().intr->mdnnd_Timer();
+        ASSERT_TRUE(processEventsUntil([] { return opened("joys"); }));
+    }
+
+    // Opens the first sequence of RAM bank 1 (after the ROM waves in the wave list) in the
+    // wave-sequence editor, and waits for its three steps to arrive.
+    velmora::waveseq& openFirstRamSequence(velmora::f1& main) {
+        EXPECT_TRUE(menu(&main, {"Mode", "Edit Wave Sequence"}));
+        EXPECT_TRUE(processEventsUntil([] { return opened("waveselect"); }));
+        velmora::waveselect& waves = *velmora::forms().waveselect.get();
+        EXPECT_TRUE(testsupport::clickListRow(waves.wavenames, velmora::RomWaveCount));
+        click(waves.SSCommand3);
+        velmora::waveseq& sequence = *velmora::forms().waveseq.get();
+        EXPECT_TRUE(processEventsUntil([&] { return opened("waveseq") && sequence.sq->count() == 3; }));
+        return sequence;
     }
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> device;
@@ -307,11 +336,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- Start-up: the splash, its one tick, then the controller window.
     step("Start-up: the splash, its one tick, then the controller wind");
-    velmora::forms().intr->showForm();
-    ASSERT_TRUE(processEventsUntil([] { return opened("intr"); }));
-    testsupport::drainEvents();
-    velmora::forms().intr->mdnnd_Timer();
-    ASSERT_TRUE(processEventsUntil([] { return opened("joys"); }));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     velmora::joys& controller = *velmora::forms().joys.get();
     EXPECT_FALSE(velmora::forms().intr.isLoaded());
     EXPECT_TRUE(velmora::forms().mj.isLoaded()); // the port host stays hidden for the whole run
@@ -324,8 +349,8 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     velmora::md& setup = *velmora::forms().md.get();
     setup.cbo[0]->setCurrentIndex(setup.cbo[0]->findText("Wavestation"));
     setup.cbi[1]->setCurrentIndex(setup.cbi[1]->findText("Wavestation"));
-    setup.chea[0]->setChecked(true);
-    setup.che[1]->setChecked(true);
+    if (!setup.chea[0]->isChecked()) click(setup.chea[0]);
+    if (!setup.che[1]->isChecked()) click(setup.che[1]);
     if (!setup.okwc->isEnabled()) click(setup.cex2);
     click(setup.okwc);
     // The device inquiry of the test goes out and the answer names the link as working.
@@ -348,17 +373,14 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     step("The two pads and the mixer: a move sends its controller.");
     ASSERT_TRUE(menu(&controller, {"Controllers", "Joystick Midi 1"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("jsk"); }));
-    takeReceived();
-    velmora::forms().jsk->vsph->setValue(100);
-    EXPECT_FALSE(takeReceived().isEmpty());
+    EXPECT_TRUE(keySends(velmora::forms().jsk->vsph, Qt::Key_PageUp));
     closeWindow("jsk");
     click(controller.cexb);
     ASSERT_TRUE(processEventsUntil([] { return opened("jsk2"); }));
     closeWindow("jsk2");
     click(controller.mctr);
     ASSERT_TRUE(processEventsUntil([] { return opened("micc"); }));
-    velmora::forms().micc->vs[2]->setValue(10);
-    EXPECT_FALSE(takeReceived().isEmpty());
+    EXPECT_TRUE(keySends(velmora::forms().micc->vs[2], Qt::Key_PageUp));
     closeWindow("micc");
 
     // ---- The main window from the controller window's "Velmora" button.
@@ -395,6 +417,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_TRUE(takeReceived().contains(bytes({0xF0, 0x42, 0x30, 0x28, 0x19, 0x00, 0x00, 0x00, 0xF7})));
 
     // ---- Saving the performance: asked for again, written whole; then loaded back from the file.
+    step("Saving the performance: asked for again, written whole; then");
     const QString performanceFile = recorder.folder() + "/walk.wpr";
     files.queueChoice(performanceFile);
     ASSERT_TRUE(menu(&main, {"File", "Save Performance to HD"}));
@@ -419,24 +442,19 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     const QRect volume = main.combp->visualItemRect(main.combp->item(0, velmora::f1::VolColumn));
     QTest::mouseClick(main.combp->viewport(), Qt::LeftButton, {}, volume.center());
     ASSERT_TRUE(processEventsUntil([] { return opened("pcnt"); }));
-    takeReceived();
-    velmora::forms().pcnt->vsv->setValue(50);
-    EXPECT_FALSE(takeReceived().isEmpty());
+    EXPECT_TRUE(keySends(velmora::forms().pcnt->vsv, Qt::Key_PageUp));
     closeWindow("pcnt");
 
     // ---- Zones.
     step("Zones.");
-    ASSERT_TRUE(menu(&main, {"Performances", "Velocity Zones"}));
+    ASSERT_TRUE(testsupport::activateAndWait(&main));
+    QTest::keyClick(&main, Qt::Key_F7); // "Velocity Zones"'s key
     ASSERT_TRUE(processEventsUntil([] { return opened("v1"); }));
-    takeReceived();
-    velmora::forms().v1->vzl[0]->setValue(100);
-    EXPECT_FALSE(takeReceived().isEmpty());
+    EXPECT_TRUE(keySends(velmora::forms().v1->vzl[0], Qt::Key_PageUp));
     closeWindow("v1");
     ASSERT_TRUE(menu(&main, {"Performances", "Keyboard Zones"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("zon"); }));
-    takeReceived();
-    velmora::forms().zon->vts->setValue(100);
-    EXPECT_FALSE(takeReceived().isEmpty());
+    EXPECT_TRUE(keySends(velmora::forms().zon->vts, Qt::Key_PageDown));
     closeWindow("zon");
 
     // ---- The effects editor, its library and the description dialog.
@@ -485,7 +503,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
         globalSent += takeReceived();
         window->close();
     });
-    ASSERT_TRUE(menu(&main, {"Midi", "Global Setup"}));
+    click(main.Toolbar1->widgetForAction(main.toolButton("global"))); // the tool bar's "global"
     EXPECT_GE(globalSent.size(), 2);
     EXPECT_EQ(globalSent.value(0), bytes({0xF0, 0x42, 0x30, 0x28, 0x0E, 0x00, 0x00, 0xF7}));
     EXPECT_TRUE(watcher.answered("gbx"));
@@ -537,7 +555,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     ASSERT_TRUE(processEventsUntil([] { return opened("printers"); }));
     const QString pdf = recorder.folder() + "/banks.pdf";
     printing::installPrinter(printing::pdfPrinter(pdf));
-    velmora::forms().printers->Check1->setChecked(true);
+    click(velmora::forms().printers->Check1);
     click(velmora::forms().printers->SSCommand1);
     EXPECT_TRUE(QFile::exists(pdf));
     closeWindow("printers");
@@ -571,9 +589,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_FALSE(takeReceived().isEmpty());
     click(main.oscillators->osclevel[0]);
     EXPECT_TRUE(processEventsUntil([] { return opened("cxosc"); }));
-    takeReceived();
-    velmora::forms().cxosc->vsa->setValue(50);
-    EXPECT_FALSE(takeReceived().isEmpty());
+    EXPECT_TRUE(keySends(velmora::forms().cxosc->vsa, Qt::Key_PageUp));
     ASSERT_TRUE(menu(&main, {"Patches", "Vector Synthesis"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("vec"); }));
     click(velmora::forms().vec->Image1);
@@ -583,16 +599,9 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- Wave sequences.
     step("Wave sequences.");
-    ASSERT_TRUE(menu(&main, {"Mode", "Edit Wave Sequence"}));
-    ASSERT_TRUE(processEventsUntil([] { return opened("waveselect"); }));
-    velmora::waveselect& waves = *velmora::forms().waveselect.get();
-    // The first sequence of RAM bank 1 follows the ROM waves.
-    ASSERT_TRUE(testsupport::clickListRow(waves.wavenames, velmora::RomWaveCount));
     watcher.shootWhen("waveseq", [] { return velmora::forms().waveseq->sq->count() == 3; });
-    click(waves.SSCommand3);
-    ASSERT_TRUE(processEventsUntil([] { return opened("waveseq"); }));
-    velmora::waveseq& sequence = *velmora::forms().waveseq.get();
-    EXPECT_TRUE(processEventsUntil([&] { return sequence.sq->count() == 3; }));
+    velmora::waveseq& sequence = openFirstRamSequence(main);
+    ASSERT_EQ(sequence.sq->count(), 3);
     click(sequence.cmdws);
     EXPECT_TRUE(processEventsUntil([] { return opened("wse"); }));
     closeWindow("wse");
@@ -610,16 +619,16 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_TRUE(QFile::exists(sequencePdf));
 
     // ---- The model: the A/D. The choice is kept and the program ends, to be started again.
+    step("The model: the A/D. The choice is kept and the program ends,");
     ASSERT_TRUE(menu(&main, {"Wavestation", "Wavestation AD"}));
     testsupport::processPendingEvents();
     for (const Slot& slot : allSlots())
         EXPECT_FALSE(slot.loaded()) << slot.name;
 
     // ---- The second start, a new run of the program, as the A/D.
+    step("The second start, a new run of the program, as the A/D.");
     velmora::state() = velmora::VelmoraState{};
-    velmora::forms().intr->showForm();
-    velmora::forms().intr->mdnnd_Timer();
-    ASSERT_TRUE(processEventsUntil([] { return shown("joys"); }));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
     EXPECT_EQ(velmora::state().SynthModel, 1);
     click(velmora::forms().joys->Cows);
     ASSERT_TRUE(processEventsUntil([] { return shown("f1"); }));
@@ -627,19 +636,14 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     ASSERT_TRUE(menu(&again, {"Mode", "AD Inputs"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("adfeat"); }));
     closeWindow("adfeat");
-    ASSERT_TRUE(menu(&again, {"Mode", "Edit Wave Sequence"}));
-    ASSERT_TRUE(processEventsUntil([] { return shown("waveselect"); }));
-    velmora::waveselect& adWaves = *velmora::forms().waveselect.get();
-    ASSERT_TRUE(testsupport::clickListRow(adWaves.wavenames, velmora::RomWaveCount));
-    click(adWaves.SSCommand3);
-    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
-    velmora::waveseq& adSequence = *velmora::forms().waveseq.get();
-    ASSERT_TRUE(processEventsUntil([&] { return adSequence.sq->count() == 3; }));
+    velmora::waveseq& adSequence = openFirstRamSequence(again);
+    ASSERT_EQ(adSequence.sq->count(), 3);
     ASSERT_TRUE(testsupport::clickListRow(adSequence.sq, 0));
     click(adSequence.ins);
     EXPECT_TRUE(processEventsUntil([] { return opened("adex"); }));
 
     // ---- Ending the program as a user does, with the effects editor and its library still open.
+    step("Ending the program as a user does, with the effects editor a");
     ASSERT_TRUE(menu(&again, {"Performances", "Performance Effects"}));
     ASSERT_TRUE(processEventsUntil([] { return shown("exf1"); }));
     ASSERT_TRUE(menu(velmora::forms().exf1.get(), {"Effect Library"}));
