@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
@@ -434,7 +435,14 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     step("The last SysEx command sent.");
     ASSERT_TRUE(menu(&main, {"Midi", "Last Sysex Command...."}));
     ASSERT_TRUE(processEventsUntil([] { return opened("LastCom"); }));
-    EXPECT_FALSE(velmora::forms().LastCom->Text1->text().isEmpty());
+    // The last System Exclusive message on the wire, byte by byte in hex without leading zeros; the
+    // reloaded performance went back whole, handed to the output with a 7F after its F7.
+    QString lastSent;
+    for (const QByteArray& message : device->received())
+        if (message.startsWith(char(0xF0))) lastSent = message.toHex(',').toUpper() + ",";
+    lastSent.replace(QRegularExpression("(^|,)0([0-9A-F])"), "\\1\\2");
+    EXPECT_EQ(velmora::forms().LastCom->Text1->text(), lastSent + "7F,");
+    EXPECT_TRUE(lastSent.startsWith("F0,42,30,28,49,")) << qPrintable(lastSent.left(40));
     closeWindow("LastCom");
 
     // ---- Part controls from a value cell of the grid: a slider sends the part's volume.
