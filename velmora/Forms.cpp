@@ -23,7 +23,7 @@ void unloadMainWindowFamily() {
     all.state.unload();
     all.tune.unload();
     all.util.unload();
-    // vec: vector synthesis
+    all.vec.unload();
     all.v1.unload();
     all.wse.unload();
     all.jsk.unload();

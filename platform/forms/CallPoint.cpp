@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <string_view>
 
 namespace forms {
 
@@ -11,6 +12,11 @@ namespace {
 std::vector<const CallPointBase*>& registry() {
     static std::vector<const CallPointBase*> points;
     return points;
+}
+
+std::vector<const char*>& reachedEmptyNames() {
+    static std::vector<const char*> names;
+    return names;
 }
 
 } // namespace
@@ -32,7 +38,19 @@ const std::vector<const CallPointBase*>& CallPointBase::all() {
     return registry();
 }
 
+const std::vector<const char*>& CallPointBase::reachedEmpty() {
+    return reachedEmptyNames();
+}
+
+void CallPointBase::forgetReachedEmpty() {
+    reachedEmptyNames().clear();
+}
+
 void CallPointBase::reportEmpty() const {
+    std::vector<const char*>& names = reachedEmptyNames();
+    const bool known = std::any_of(names.begin(), names.end(),
+                                   [this](const char* name) { return std::string_view(name) == m_name; });
+    if (!known) names.push_back(m_name);
     if (m_reported) return;
     m_reported = true;
     qWarning("Call point %s reached before anything installed it", m_name);

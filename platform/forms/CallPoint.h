@@ -28,6 +28,11 @@ public:
     // Every call point that exists now.
     static const std::vector<const CallPointBase*>& all();
 
+    // The names of the points reached while empty, each once, in the order first reached; a walk
+    // through a program asks this at its end. Forgetting starts a fresh record.
+    static const std::vector<const char*>& reachedEmpty();
+    static void forgetReachedEmpty();
+
 protected:
     // A warning the first time an empty point is reached.
     void reportEmpty() const;

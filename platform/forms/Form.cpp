@@ -143,10 +143,15 @@ bool Form::previewKey(QObject* watched, QEvent* event) {
 
 bool Form::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::WindowActivate:
-        // A report that arrives after the window was hidden again is stale.
-        if (!m_retired && isVisible()) ActivationTracker::instance().windowActivated(this);
+    case QEvent::WindowActivate: {
+        // A report that arrives after the window was hidden again is stale; so is one for a window
+        // that a modal window of the program blocks (the focus handed back by a window that has
+        // just closed, arriving after the next modal window came up).
+        const QWidget* modal = QApplication::activeModalWidget();
+        const bool blocked = modal && modal->window() != this;
+        if (!m_retired && isVisible() && !blocked) ActivationTracker::instance().windowActivated(this);
         break;
+    }
     case QEvent::Hide:
         // Hidden by any means (not minimised by the window system): a modal showing ends.
         if (!event->spontaneous()) endModalLoop();

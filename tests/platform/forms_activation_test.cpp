@@ -128,6 +128,28 @@ TEST_F(FormActivation, AReportForAWindowHiddenMeanwhileIsIgnored) {
     EXPECT_EQ(LoggingForm::log, QStringList{});
 }
 
+// A chain of modal windows (one closes, the next comes up at once) leaves late reports for the
+// window under them: the modal window on top keeps its one activation and is not deactivated.
+TEST_F(FormActivation, AReportForAWindowUnderAModalWindowIsIgnored) {
+    FormA* a = registry->a.get();
+    FormB* b = registry->b.get();
+    a->showForm();
+    startLog();
+
+    runLater([&] {
+        QEvent late(QEvent::WindowActivate);
+        QApplication::sendEvent(a, &late);
+        processPendingEvents();
+        LoggingForm::log.append("report handled");
+        b->hideForm();
+    });
+    b->showModal();
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == a; }));
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log,
+              (QStringList{"A.deactivate", "B.activate", "report handled", "B.deactivate", "A.activate"}));
+}
+
 TEST_F(FormActivation, AnUnloadedWindowIsNotDeactivatedAfterwards) {
     FormA* a = registry->a.get();
     FormB* b = registry->b.get();

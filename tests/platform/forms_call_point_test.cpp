@@ -30,6 +30,30 @@ TEST(CallPoint, AnEmptyPointGivesADefaultAndSaysSoOnce) {
     EXPECT_EQ(warnings, QStringList{"Call point doubled reached before anything installed it"});
 }
 
+// Each name once, even from two points of one name (a set and its copy), in the order reached;
+// installed points leave no trace.
+TEST(CallPoint, ThePointsReachedEmptyAreRecordedUntilForgotten) {
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    forms::CallPointBase::forgetReachedEmpty();
+    forms::CallPoint<void()> later("later");
+    forms::CallPoint<void()> first("first");
+    forms::CallPoint<void()> firstAgain("first");
+    forms::CallPoint<void()> installed("installed");
+    installed = [] {};
+    first();
+    later();
+    firstAgain();
+    first();
+    installed();
+    const std::vector<const char*>& reached = forms::CallPointBase::reachedEmpty();
+    ASSERT_EQ(reached.size(), 2u);
+    EXPECT_STREQ(reached[0], "first");
+    EXPECT_STREQ(reached[1], "later");
+    forms::CallPointBase::forgetReachedEmpty();
+    EXPECT_TRUE(forms::CallPointBase::reachedEmpty().empty());
+    qInstallMessageHandler(previous);
+}
+
 TEST(CallPoint, AnInstalledPointRunsAndCanBeEmptiedAgain) {
     forms::CallPoint<int(int)> doubled("doubled");
     EXPECT_FALSE(doubled);

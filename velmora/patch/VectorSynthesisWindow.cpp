@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +17,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -369,6 +372,21 @@ VectorMixDialog::VectorMixDialog(bool acAxis) : m_ac(acAxis) {
     Label1 = new QLabel("Bgn      Int1      Int2      Sus      Rel", central);
     Label1->setGeometry(twipRect(150, 60, 2600, 225));
     const int sliderX[] = {150, 690, 1230, 1770, 2310};
+    // The heading spells its five captions with blanks between them. Its font is scaled so that the
+    // last caption starts over the last slider, which brings the others over theirs on the way and
+    // keeps the whole heading inside the window.
+    const QString beforeLast = Label1->text().left(Label1->text().lastIndexOf(u' ') + 1);
+    QFont headingFont = Label1->font();
+    // Glyph widths do not scale exactly with the size: a few rounds bring the caption into place.
+    for (int round = 0; round < 4; ++round) {
+        const qreal scale =
+            pixels(sliderX[4] - sliderX[0]) / QFontMetricsF(headingFont).horizontalAdvance(beforeLast);
+        if (headingFont.pointSizeF() > 0)
+            headingFont.setPointSizeF(headingFont.pointSizeF() * scale);
+        else
+            headingFont.setPixelSize(std::max(1, int(headingFont.pixelSize() * scale)));
+    }
+    Label1->setFont(headingFont);
     for (int p = 0; p < 5; ++p) {
         vsa[p] = new QSlider(Qt::Vertical, central);
         vsa[p]->setRange(0, 254);

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QMenu>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -164,17 +166,24 @@ waveseq::waveseq() {
     stq = new QLabel(central);
     stq->setGeometry(330, 8, 200, 18);
     Label1 = new QLabel("Lvl     Dur     Cfd     STn    FTn", central);
-    Label1->setGeometry(244, 30, 300, 16);
+    // The heading's blanks place each caption over its column: in a font whose characters all take an
+    // eighth of the column spacing, every caption starts over its slider.
+    QFont heading = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    heading.setPixelSize(12);
+    heading.setLetterSpacing(QFont::AbsoluteSpacing,
+                             StepColumnSpacing / 8.0 - QFontMetricsF(heading).horizontalAdvance(u' '));
+    Label1->setFont(heading);
+    Label1->setGeometry(StepSliderLeft, 30, 300, 16);
     const std::array<std::pair<int, int>, 5> ranges{{{0, 99}, {0, 500}, {0, 998}, {-24, 24}, {-99, 99}}};
     for (int column = 0; column < 5; ++column) {
         auto* slider = new QSlider(Qt::Vertical, central);
         slider->setRange(ranges[column].first, ranges[column].second);
         slider->setInvertedAppearance(false);
-        slider->setGeometry(250 + 64 * column, 50, 24, 150);
+        slider->setGeometry(StepSliderLeft + StepColumnSpacing * column, 50, 24, 150);
         stepSliders[column] = slider;
         auto* text = new QLineEdit(central);
         text->setMaxLength(StepTextLengths[column]);
-        text->setGeometry(244 + 64 * column, 204, 44, 20);
+        text->setGeometry(StepSliderLeft - 6 + StepColumnSpacing * column, 204, 44, 20);
         stepTexts[column] = text;
         connect(slider, &QSlider::valueChanged, this, [this, column] {
             if (stepSliders[column]->isSliderDown())

@@ -32,6 +32,10 @@ class waveseq : public PlayingForm {
 public:
     waveseq();
 
+    // The five step columns: slider k stands at StepSliderLeft + k * StepColumnSpacing pixels.
+    static constexpr int StepSliderLeft = 250;
+    static constexpr int StepColumnSpacing = 64;
+
     QListWidget* sq = nullptr;  // the steps
     QListWidget* nq = nullptr;  // their numbers "000" ..
     QScrollBar* vsq = nullptr;  // scrolls the step selection

@@ -16,4 +16,13 @@ inline QStringList emptyCallPoints() {
     return empty;
 }
 
+// The names of the call points reached while nothing was installed in them, since the last
+// forms::CallPointBase::forgetReachedEmpty().
+inline QStringList callPointsReachedEmpty() {
+    QStringList reached;
+    for (const char* name : forms::CallPointBase::reachedEmpty())
+        reached.append(QString::fromLatin1(name));
+    return reached;
+}
+
 } // namespace testsupport

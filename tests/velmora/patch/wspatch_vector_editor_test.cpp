@@ -158,6 +158,27 @@ TEST_F(VectorEditorTest, MixDialogsSendThePointThenTheMixAndRestore) {
     EXPECT_FALSE(velmora::forms().cxvbd.isLoaded());
 }
 
+// The one heading line names the five sliders of each mix dialog: it is shown whole, and every
+// caption starts over its own slider.
+TEST_F(VectorEditorTest, MixDialogCaptionsStandOverTheirSliders) {
+    for (VectorMixDialog* dialog : {static_cast<VectorMixDialog*>(velmora::forms().cxvac.get()),
+                                    static_cast<VectorMixDialog*>(velmora::forms().cxvbd.get())}) {
+        const QString heading = dialog->Label1->text();
+        ASSERT_EQ(heading, "Bgn      Int1      Int2      Sus      Rel");
+        const QFontMetrics metrics(dialog->Label1->font());
+        EXPECT_LE(metrics.horizontalAdvance(heading), dialog->Label1->width());
+        const QStringList captions{"Bgn", "Int1", "Int2", "Sus", "Rel"};
+        for (int point = 0; point < 5; ++point) {
+            SCOPED_TRACE(captions[point].toStdString());
+            const int start = dialog->Label1->x() +
+                              metrics.horizontalAdvance(heading.left(heading.indexOf(captions[point])));
+            const QRect slider = dialog->vsa[point]->geometry();
+            EXPECT_GE(start, slider.left() - 3);
+            EXPECT_LE(start, slider.right());
+        }
+    }
+}
+
 TEST_F(VectorEditorTest, HoverTextsInTheStatusBar) {
     vec& w = shown();
     const struct {

@@ -144,6 +144,25 @@ TEST_F(WaveSequenceEditorTest, OpeningSendsTheSelectsAndTheRequestAndTheBankFill
     EXPECT_TRUE(window.grab().save(folder + "/waveseq.png"));
 }
 
+// The one heading line names the five columns: each caption starts over its own slider (the last,
+// one blank shorter, a character before it).
+constexpr int StepCaptionSlack = waveseq::StepColumnSpacing / 8;
+
+TEST_F(WaveSequenceEditorTest, EachColumnCaptionStandsOverItsSlider) {
+    waveseq& editor = *velmora::forms().waveseq.get();
+    const QString heading = editor.Label1->text();
+    ASSERT_EQ(heading, "Lvl     Dur     Cfd     STn    FTn");
+    const QFontMetrics metrics(editor.Label1->font());
+    const QStringList captions{"Lvl", "Dur", "Cfd", "STn", "FTn"};
+    for (int column = 0; column < 5; ++column) {
+        SCOPED_TRACE(captions[column].toStdString());
+        const int start = editor.Label1->x() + metrics.horizontalAdvance(heading.left(heading.indexOf(captions[column])));
+        const QRect slider = editor.stepSliders[column]->geometry();
+        EXPECT_GE(start, slider.left() - StepCaptionSlack);
+        EXPECT_LE(start, slider.right());
+    }
+}
+
 TEST_F(WaveSequenceEditorTest, OnlyTheBankAskedForFillsTheEditorAndOnlyOnce) {
     const struct {
         const char* name;

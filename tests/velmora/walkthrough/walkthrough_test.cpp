@@ -1,0 +1,673 @@
+#include "support/common/CallPointCheck.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/MenuClicks.h"
+#include "support/common/Walkthrough.h"
+#include "support/velmora/MultisetBankBuilder.h"
+#include "support/velmora/SimulatedWavestation.h"
+#include "support/velmora/VelmoraFixture.h"
+#include "support/velmora/WaveSequenceBankBuilder.h"
+#include "support/velmora/WsDumpBuilder.h"
+#include "velmora/CallPoints.h"
+#include "velmora/Forms.h"
+#include "velmora/State.h"
+#include "velmora/data/WaveDirectory.h"
+#include "velmora/librarian/MessageWindow.h"
+#include "velmora/midi/RequestChains.h"
+#include "velmora/patch/OscillatorPanel.h"
+
+#include "platform/print/Printer.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+using testsupport::processEventsUntil;
+using wstest::SimulatedWavestation;
+
+// Every window of the program by its registry slot: whether it is loaded, and the window.
+struct Slot {
+    const char* name;
+    std::function<bool()> loaded;
+    std::function<QWidget*()> window;
+};
+
+#define WALK_SLOT(slot)                                                                                      \
+    Slot {                                                                                                   \
+#slot, [] { return velmora::forms().slot.isLoaded(); }, []() -> QWidget* {                    \
+            return velmora::forms().slot.isLoaded() ? velmora::forms().slot.get() : nullptr;          \
+        }              \
+    }
+
+const std::vector<Slot>& allSlots() {
+    static const std::vector<Slot> table{
+        WALK_SLOT(intr),     WALK_SLOT(f1),         WALK_SLOT(joys),    WALK_SLOT(md),
+        WALK_SLOT(jsk),      WALK_SLOT(jsk2),       WALK_SLOT(micc),    WALK_SLOT(mj),
+        WALK_SLOT(rini),     WALK_SLOT(Mesx),       WALK_SLOT(srmess),  WALK_SLOT(adex),
+        WALK_SLOT(LastCom),  WALK_SLOT(waveselect), WALK_SLOT(state),   WALK_SLOT(gbx),
+        WALK_SLOT(writec),   WALK_SLOT(zon),        WALK_SLOT(v1),      WALK_SLOT(pcnt),
+        WALK_SLOT(multi),    WALK_SLOT(mulsel),     WALK_SLOT(tune),    WALK_SLOT(adfeat),
+        WALK_SLOT(unpk),     WALK_SLOT(util),       WALK_SLOT(wsstat),  WALK_SLOT(printers),
+        WALK_SLOT(about),    WALK_SLOT(exf1),       WALK_SLOT(oscil1),  WALK_SLOT(oscil2),
+        WALK_SLOT(oscil3),   WALK_SLOT(oscil4),     WALK_SLOT(cxosc),   WALK_SLOT(cxfilter),
+        WALK_SLOT(cxampmd),  WALK_SLOT(cxenvm),     WALK_SLOT(cxpitch), WALK_SLOT(cxlfo1),
+        WALK_SLOT(cxlfo2),   WALK_SLOT(cxabpan),    WALK_SLOT(env),     WALK_SLOT(enva),
+        WALK_SLOT(vec),      WALK_SLOT(waveseq),    WALK_SLOT(wse),     WALK_SLOT(cws),
+        WALK_SLOT(printwav), WALK_SLOT(libr),       WALK_SLOT(librnm),  WALK_SLOT(cxvac),
+        WALK_SLOT(cxvbd)};
+    return table;
+}
+
+QString slotOf(const QWidget* window) {
+    for (const Slot& slot : allSlots())
+        if (slot.loaded() && slot.window() == window) return QString::fromLatin1(slot.name);
+    return {};
+}
+
+QWidget* windowOf(const QString& name) {
+    for (const Slot& slot : allSlots())
+        if (name == QLatin1String(slot.name)) return slot.window();
+    return nullptr;
+}
+
+bool shown(const QString& name) {
+    QWidget* window = windowOf(name);
+    return window && window->isVisible();
+}
+
+testsupport::WalkRecorder* walkRecorder = nullptr;
+
+// Shown, and its picture taken.
+bool opened(const QString& name) {
+    return shown(name) && walkRecorder && walkRecorder->shot().contains(name);
+}
+
+// The shown controls of `window` that reach outside it, as "name: geometry": what a user would see
+// cut off. Controls inside a scrolled area are clipped by it on purpose and are not counted.
+QStringList controlsOutside(QWidget* window) {
+    QStringList outside;
+    const QRect inside = window->rect().adjusted(-1, -1, 1, 1);
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window) || control->isWindow()) continue;
+        bool scrolled = false;
+        for (QWidget* up = control->parentWidget(); up && up != window; up = up->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(up)) scrolled = true;
+        if (scrolled) continue;
+        const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!inside.contains(place))
+            outside.append(
+                QStringLiteral("%1 %2 %3,%4 %5x%6")
+                    .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
+                    .arg(place.x())
+                    .arg(place.y())
+                    .arg(place.width())
+                    .arg(place.height()));
+    }
+    return outside;
+}
+
+// Watches every window of the program appear: the first showing of each is photographed once the
+// event loop runs again (inside a modal showing, too), and a step may leave an answer for the next
+// showing of a window (a modal one waits for it).
+class WindowWatcher : public QObject {
+public:
+    explicit WindowWatcher(testsupport::WalkRecorder& recorder) : m_recorder(recorder) {
+        qApp->installEventFilter(this);
+    }
+    ~WindowWatcher() override { qApp->removeEventFilter(this); }
+
+    // The answer to the next showing of `slot`.
+    void whenShown(const QString& slot, std::function<void(QWidget*)> answer) {
+        m_answers[slot] = std::move(answer);
+    }
+    // The picture of `slot` waits until `ready` holds (the data it asked for has arrived).
+    void shootWhen(const QString& slot, std::function<bool()> ready) { m_ready[slot] = std::move(ready); }
+    // The answer to every showing of `slot` that has no answer of its own.
+    void alwaysWhenShown(const QString& slot, std::function<void(QWidget*)> answer) {
+        m_lasting[slot] = std::move(answer);
+    }
+    bool answered(const QString& slot) const { return !m_answers.count(slot); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !widget->isWindow()) return false;
+        const QString slot = slotOf(widget);
+        if (slot.isEmpty()) return false;
+        handleShown(QPointer<QWidget>(widget), slot, 0);
+        return false;
+    }
+
+private:
+    // Once the event loop runs again: the picture, then the answer.
+    void handleShown(QPointer<QWidget> window, const QString& slot, int tries) {
+        QTimer::singleShot(tries == 0 ? 0 : 10, this, [this, window, slot, tries] {
+            if (!window || !window->isVisible()) return;
+            const auto ready = m_ready.find(slot);
+            if (ready != m_ready.end() && !ready->second() && tries < 200) {
+                handleShown(window, slot, tries + 1);
+                return;
+            }
+            if (!m_recorder.shot().contains(slot)) {
+                EXPECT_TRUE(m_recorder.shoot(window, slot)) << qPrintable(slot);
+                // The wave step editor shows two or three of its six graph panels at a time; its layout
+                // bar brings up the others, which wait below the window's bottom edge.
+                if (slot != "wse") EXPECT_EQ(controlsOutside(window), QStringList{}) << qPrintable(slot);
+            }
+            const auto answer = m_answers.find(slot);
+            if (answer == m_answers.end()) {
+                const auto lasting = m_lasting.find(slot);
+                if (lasting != m_lasting.end()) lasting->second(window);
+                return;
+            }
+            const std::function<void(QWidget*)> act = std::move(answer->second);
+            m_answers.erase(answer);
+            act(window);
+        });
+    }
+
+    testsupport::WalkRecorder& m_recorder;
+    std::map<QString, std::function<bool()>> m_ready;
+    std::map<QString, std::function<void(QWidget*)>> m_answers;
+    std::map<QString, std::function<void(QWidget*)>> m_lasting;
+};
+
+// VELMORA_WALK_TRACE=1 names each step as the walk reaches it.
+void step(const char* what) {
+    if (qEnvironmentVariableIsSet("VELMORA_WALK_TRACE")) fprintf(stderr, "walk: %s\n", what);
+}
+
+// The preload chain has asked for its last bank and that bank has arrived.
+bool preloadOver() {
+    return velmora::state().PreloadStep == velmora::PreloadChainOver && !shown("state");
+}
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray result;
+    for (int value : values)
+        result.append(char(value));
+    return result;
+}
+
+// A modal window that nothing answers would stop the walk: after a few seconds it is closed, and
+// the walk fails naming it.
+class ModalGuard : public QObject {
+public:
+    ModalGuard() {
+        m_timer.setInterval(250);
+        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start();
+    }
+
+private:
+    void look() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != m_modal) {
+            m_modal = modal;
+            m_ticks = 0;
+            return;
+        }
+        if (!modal || ++m_ticks < 12) return;
+        ADD_FAILURE() << "nothing answered the modal window " << qPrintable(slotOf(modal)) << " \""
+                      << qPrintable(modal->windowTitle()) << "\"";
+        modal->close();
+        m_ticks = 0;
+    }
+    QTimer m_timer;
+    QPointer<QWidget> m_modal;
+    int m_ticks = 0;
+};
+
+class VelmoraWalkthrough : public testsupport::VelmoraFixture {
+protected:
+    void TearDown() override {
+        walkRecorder = nullptr;
+        forms::setMessagePresenter(m_responder);
+        testsupport::VelmoraFixture::TearDown();
+    }
+
+    // The messages show in the program's own message window, which the walk photographs and
+    // answers with its "OK"; questions go to the scripted user.
+    void showMessagesInTheMessageWindow() {
+        m_responder = forms::setMessagePresenter({});
+        forms::setMessagePresenter(velmora::messageWindowPresenter(m_responder));
+    }
+
+    // What the synthesizer received since the last look, and forget it.
+    QList<QByteArray> takeReceived() {
+        const QList<QByteArray> received = device->received();
+        device->clearReceived();
+        return received;
+    }
+
+    bool menu(QWidget* window, const QStringList& captions) {
+        auto* main = qobject_cast<QMainWindow*>(window);
+        return main && testsupport::chooseMenuPath(main->menuBar(), captions);
+    }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+    // Presses `key` on `control`; whether that sent anything to the synthesizer.
+    bool keySends(QWidget* control, Qt::Key key) {
+        takeReceived();
+        QTest::keyClick(control, key);
+        return !takeReceived().isEmpty();
+    }
+
+    // Closes a window with its close box.
+    void closeWindow(const QString& name) {
+        testsupport::drainEvents();
+        if (QWidget* window = windowOf(name)) window->close();
+        testsupport::processPendingEvents();
+    }
+
+    // Starts the program as main() does, up to its controller window: the splash, then its one tick.
+    void startProgram() {
+        velmora::forms().intr->showForm();
+        ASSERT_TRUE(processEventsUntil([] { return opened("intr"); }));
+        velmora::forms().intr->mdnnd_Timer();
+        ASSERT_TRUE(processEventsUntil([] { return opened("joys"); }));
+    }
+
+    // Opens the first sequence of RAM bank 1 (after the ROM waves in the wave list) in the
+    // wave-sequence editor, and waits for its three steps to arrive.
+    velmora::waveseq& openFirstRamSequence(velmora::f1& main) {
+        EXPECT_TRUE(menu(&main, {"Mode", "Edit Wave Sequence"}));
+        EXPECT_TRUE(processEventsUntil([] { return opened("waveselect"); }));
+        velmora::waveselect& waves = *velmora::forms().waveselect.get();
+        EXPECT_TRUE(testsupport::clickListRow(waves.wavenames, velmora::RomWaveCount));
+        click(waves.SSCommand3);
+        velmora::waveseq& sequence = *velmora::forms().waveseq.get();
+        EXPECT_TRUE(processEventsUntil([&] { return opened("waveseq") && sequence.sq->count() == 3; }));
+        return sequence;
+    }
+
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> device;
+    std::unique_ptr<SimulatedWavestation> synth;
+    forms::MessagePresenter m_responder;
+};
+
+TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
+    testsupport::WalkRecorder recorder("velmora");
+    WindowWatcher watcher(recorder);
+    ModalGuard guard;
+    device = addSynth();
+    synth = std::make_unique<SimulatedWavestation>(device);
+    // The system setup, the micro-tune scales (user scale 1 lifts C by 10 cents) and the multisets.
+    synth->setReply(bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
+    synth->setReply(bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
+    synth->setReply(bytes({0x06}), wstest::MultisetBankBuilder::sr().message());
+    // Sequence 0 of RAM bank 1 has three steps (ROM waves 40, 41, 42), for the wave-sequence editor.
+    synth->setReply(
+        bytes({0x0C, 0x00}),
+        wstest::WaveSequenceBankBuilder(0)
+            .chain(0, 1, {{0, 40, 0, 0, 24, 24, 99}, {0, 41, 0, 0, 24, 24, 99}, {0, 42, 0, 0, 24, 24, 99}})
+            .message());
+    forms::CallPointBase::forgetReachedEmpty();
+    velmora::installMessageWindow();
+    velmora::installCallPoints();
+    showMessagesInTheMessageWindow();
+    walkRecorder = &recorder;
+    // The user reads each message and presses its "OK".
+    watcher.alwaysWhenShown("Mesx", [](QWidget* window) {
+        QPushButton* ok = static_cast<velmora::Mesx*>(window)->cmdOK;
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+
+    // ---- Start-up: the splash, its one tick, then the controller window.
+    step("Start-up: the splash, its one tick, then the controller wind");
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    velmora::joys& controller = *velmora::forms().joys.get();
+    EXPECT_FALSE(velmora::forms().intr.isLoaded());
+    EXPECT_TRUE(velmora::forms().mj.isLoaded()); // the port host stays hidden for the whole run
+    EXPECT_TRUE(QFile::exists(homeFile("wavestat.ini")));
+
+    // ---- MIDI setup from the controller window: the Wavestation as output and input, Start.
+    step("MIDI setup from the controller window: the Wavestation as ou");
+    click(controller.cex0);
+    ASSERT_TRUE(processEventsUntil([] { return opened("md"); }));
+    velmora::md& setup = *velmora::forms().md.get();
+    setup.cbo[0]->setCurrentIndex(setup.cbo[0]->findText("Wavestation"));
+    setup.cbi[1]->setCurrentIndex(setup.cbi[1]->findText("Wavestation"));
+    if (!setup.chea[0]->isChecked()) click(setup.chea[0]);
+    if (!setup.che[1]->isChecked()) click(setup.che[1]);
+    if (!setup.okwc->isEnabled()) click(setup.cex2);
+    click(setup.okwc);
+    // The device inquiry of the test goes out and the answer names the link as working.
+    EXPECT_TRUE(processEventsUntil([&] { return setup.windowTitle() != " NO MIDI COMMUNICATION"; }))
+        << qPrintable(setup.windowTitle());
+    EXPECT_TRUE(takeReceived().contains(bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})));
+    click(setup.welcl);
+    EXPECT_FALSE(setup.isVisible());
+
+    // ---- The settings editor from the controller window's File menu: it lists wavestat.ini.
+    step("The settings editor from the controller window's File menu: ");
+    ASSERT_TRUE(menu(&controller, {"File", "Edit wavestat.ini File"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("rini"); }));
+    files.queueChoice(homeFile("wavestat.ini"));
+    click(velmora::forms().rini->opn);
+    EXPECT_GT(velmora::forms().rini->lj->count(), 10);
+    closeWindow("rini");
+
+    // ---- The two pads and the mixer: a move sends its controller.
+    step("The two pads and the mixer: a move sends its controller.");
+    ASSERT_TRUE(menu(&controller, {"Controllers", "Joystick Midi 1"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("jsk"); }));
+    EXPECT_TRUE(keySends(velmora::forms().jsk->vsph, Qt::Key_PageUp));
+    closeWindow("jsk");
+    click(controller.cexb);
+    ASSERT_TRUE(processEventsUntil([] { return opened("jsk2"); }));
+    closeWindow("jsk2");
+    click(controller.mctr);
+    ASSERT_TRUE(processEventsUntil([] { return opened("micc"); }));
+    EXPECT_TRUE(keySends(velmora::forms().micc->vs[2], Qt::Key_PageUp));
+    closeWindow("micc");
+
+    // ---- The main window from the controller window's "Velmora" button.
+    step("The main window from the controller window's \"Velmora\" but");
+    click(controller.Cows);
+    ASSERT_TRUE(processEventsUntil([] { return opened("f1"); }));
+    velmora::f1& main = *velmora::forms().f1.get();
+
+    // A message: the effects of a performance not chosen yet.
+    ASSERT_TRUE(menu(&main, {"Performances", "Performance Effects"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("exf1"); }));
+    EXPECT_TRUE(recorder.shot().contains("Mesx"));
+    closeWindow("exf1");
+
+    // ---- Preload All Ram: the dump-wait window for each RAM bank, and the lists fill.
+    step("Preload All Ram: the dump-wait window for each RAM bank, and");
+    takeReceived();
+    ASSERT_TRUE(menu(&main, {"Midi", "Preload All Ram"}));
+    EXPECT_TRUE(processEventsUntil(preloadOver, 10000));
+    // Performance, patch and wave-sequence bank of RAM 1, 2 and 3, each asked for once.
+    QList<QByteArray> preloadRequests;
+    for (int bank : {0x00, 0x01, 0x04})
+        for (int request : {0x1D, 0x1C, 0x0C})
+            preloadRequests.append(bytes({0xF0, 0x42, 0x30, 0x28, request, bank, 0x00, 0xF7}));
+    EXPECT_EQ(takeReceived(), preloadRequests);
+    EXPECT_EQ(main.comboperf[1]->count(), 50);
+    EXPECT_EQ(main.combopatch[1]->count(), 35);
+
+    // ---- A performance from the list: its dump is asked for and fills the grid.
+    step("A performance from the list: its dump is asked for and fills");
+    takeReceived();
+    ASSERT_TRUE(testsupport::clickListRow(main.comboperf[1], 0));
+    ASSERT_TRUE(processEventsUntil([&] { return !main.sper->text().isEmpty(); }));
+    EXPECT_TRUE(takeReceived().contains(bytes({0xF0, 0x42, 0x30, 0x28, 0x19, 0x00, 0x00, 0x00, 0xF7})));
+
+    // ---- Saving the performance: asked for again, written whole; then loaded back from the file.
+    step("Saving the performance: asked for again, written whole; then");
+    const QString performanceFile = recorder.folder() + "/walk.wpr";
+    files.queueChoice(performanceFile);
+    ASSERT_TRUE(menu(&main, {"File", "Save Performance to HD"}));
+    ASSERT_TRUE(processEventsUntil([&] { return QFile::exists(performanceFile); }));
+    QFile saved(performanceFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), velmora::state().PerformanceDumpData);
+    EXPECT_EQ(velmora::state().PerformanceDumpData.size(), 371);
+    files.queueChoice(performanceFile);
+    ASSERT_TRUE(menu(&main, {"File", "Load Single Performance"}));
+    EXPECT_TRUE(main.sper->text().startsWith("Perf 0-0")) << qPrintable(main.sper->text());
+
+    // ---- The last SysEx command sent.
+    step("The last SysEx command sent.");
+    ASSERT_TRUE(menu(&main, {"Midi", "Last Sysex Command...."}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("LastCom"); }));
+    // The last System Exclusive message on the wire, byte by byte in hex without leading zeros; the
+    // reloaded performance went back whole, handed to the output with a 7F after its F7.
+    QString lastSent;
+    for (const QByteArray& message : device->received())
+        if (message.startsWith(char(0xF0))) lastSent = message.toHex(',').toUpper() + ",";
+    lastSent.replace(QRegularExpression("(^|,)0([0-9A-F])"), "\\1\\2");
+    EXPECT_EQ(velmora::forms().LastCom->Text1->text(), lastSent + "7F,");
+    EXPECT_TRUE(lastSent.startsWith("F0,42,30,28,49,")) << qPrintable(lastSent.left(40));
+    closeWindow("LastCom");
+
+    // ---- Part controls from a value cell of the grid: a slider sends the part's volume.
+    step("Part controls from a value cell of the grid: a slider sends ");
+    const QRect volume = main.combp->visualItemRect(main.combp->item(0, velmora::f1::VolColumn));
+    QTest::mouseClick(main.combp->viewport(), Qt::LeftButton, {}, volume.center());
+    ASSERT_TRUE(processEventsUntil([] { return opened("pcnt"); }));
+    EXPECT_TRUE(keySends(velmora::forms().pcnt->vsv, Qt::Key_PageUp));
+    closeWindow("pcnt");
+
+    // ---- Zones.
+    step("Zones.");
+    ASSERT_TRUE(testsupport::activateAndWait(&main));
+    QTest::keyClick(&main, Qt::Key_F7); // "Velocity Zones"'s key
+    ASSERT_TRUE(processEventsUntil([] { return opened("v1"); }));
+    EXPECT_TRUE(keySends(velmora::forms().v1->vzl[0], Qt::Key_PageUp));
+    closeWindow("v1");
+    ASSERT_TRUE(menu(&main, {"Performances", "Keyboard Zones"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("zon"); }));
+    EXPECT_TRUE(keySends(velmora::forms().zon->vts, Qt::Key_PageDown));
+    closeWindow("zon");
+
+    // ---- The effects editor, its library and the description dialog.
+    step("The effects editor, its library and the description dialog.");
+    ASSERT_TRUE(menu(&main, {"Performances", "Performance Effects"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("exf1"); }));
+    ASSERT_TRUE(menu(velmora::forms().exf1.get(), {"Effect Library"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("libr"); }));
+    velmora::libr& library = *velmora::forms().libr.get();
+    click(library.Command3D4); // "Add": the performance's effects join the list under its name
+    const QList<QListWidgetItem*> added = library.lbr->findItems(main.sper->text(), Qt::MatchStartsWith);
+    ASSERT_EQ(added.size(), 1);
+    ASSERT_TRUE(testsupport::clickListRow(library.lbr, library.lbr->row(added.first())));
+    watcher.whenShown("librnm", [](QWidget* window) {
+        auto* dialog = static_cast<velmora::librnm*>(window);
+        dialog->Text1->setText("Walk hall");
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    });
+    ASSERT_TRUE(menu(&library, {"Edit", "Rename"}));
+    EXPECT_TRUE(watcher.answered("librnm"));
+    EXPECT_EQ(library.lbr->findItems("Walk hall", Qt::MatchStartsWith).size(), 1);
+    // Closing asks whether to keep the changes; the user's yes writes the library it was loaded from.
+    closeWindow("libr");
+    EXPECT_TRUE(readHomeFile("default.fx_").contains("Walk hall"));
+    EXPECT_TRUE(files.choices.empty());
+    closeWindow("exf1");
+
+    // ---- The write dialog; on the SR the hint waits for the synthesizer's answer.
+    step("The write dialog; on the SR the hint waits for the synthesiz");
+    takeReceived();
+    watcher.whenShown("writec", [](QWidget* window) { static_cast<velmora::writec*>(window)->oksClick(); });
+    ASSERT_TRUE(menu(&main, {"Write", "Write Performance to WS"}));
+    EXPECT_TRUE(processEventsUntil([] { return !shown("writec") && !shown("srmess"); }, 4000));
+    EXPECT_TRUE(recorder.shot().contains("srmess"));
+    EXPECT_TRUE(takeReceived().contains(bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7})));
+
+    // ---- Global settings: asked for, shown modally.
+    step("Global settings: asked for, shown modally.");
+    takeReceived();
+    watcher.shootWhen("gbx", [] { return !velmora::forms().gbx->pmp->text().isEmpty(); });
+    QList<QByteArray> globalSent;
+    watcher.whenShown("gbx", [&](QWidget* window) {
+        auto* global = static_cast<velmora::gbx*>(window);
+        globalSent = takeReceived();
+        click(global->lk); // "Local Kbd" goes to its next value
+        globalSent += takeReceived();
+        window->close();
+    });
+    click(main.Toolbar1->widgetForAction(main.toolButton("global"))); // the tool bar's "global"
+    EXPECT_GE(globalSent.size(), 2);
+    EXPECT_EQ(globalSent.value(0), bytes({0xF0, 0x42, 0x30, 0x28, 0x0E, 0x00, 0x00, 0xF7}));
+    EXPECT_TRUE(watcher.answered("gbx"));
+
+    // ---- The bank SysEx file manager.
+    step("The bank SysEx file manager.");
+    watcher.whenShown("unpk", [](QWidget* window) { window->close(); });
+    ASSERT_TRUE(menu(&main, {"File", "WS Bank Sysex Manager"}));
+    EXPECT_TRUE(watcher.answered("unpk"));
+
+    // ---- Multisets: the editor, then its choice of a multiset.
+    step("Multisets: the editor, then its choice of a multiset.");
+    ASSERT_TRUE(menu(&main, {"Mode", "Edit Multisets"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("multi"); }));
+    click(velmora::forms().multi->ok);
+    ASSERT_TRUE(processEventsUntil([] { return opened("mulsel"); }));
+    velmora::mulsel& multisets = *velmora::forms().mulsel.get();
+    click(multisets.getm); // "Get": the bank of multisets comes from the synthesizer
+    EXPECT_TRUE(processEventsUntil([] { return velmora::state().MultisetBankData.size() > 0; }));
+    takeReceived();
+    ASSERT_TRUE(testsupport::clickListRow(multisets.mtsl, 1));
+    EXPECT_FALSE(takeReceived().isEmpty());
+    closeWindow("mulsel");
+    closeWindow("multi");
+
+    // ---- Micro tuning, statistics, the organiser, printing, the about window.
+    step("Micro tuning, statistics, the organiser, printing, the about");
+    ASSERT_TRUE(menu(&main, {"Mode", "Micro Tune Scale"}));
+    watcher.shootWhen("tune", [] { return velmora::forms().tune->msp[0]->text() == "10"; });
+    ASSERT_TRUE(processEventsUntil([] { return opened("tune"); }));
+    EXPECT_EQ(velmora::forms().tune->msp[0]->text(), "10");
+    closeWindow("tune");
+    ASSERT_TRUE(menu(&main, {"Options", "Wavestation Statistics"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("wsstat"); }));
+    // Its own preload asks for each bank once, as the menu's does.
+    takeReceived();
+    click(velmora::forms().wsstat->SSCommand1);
+    EXPECT_TRUE(processEventsUntil(preloadOver, 10000));
+    EXPECT_EQ(takeReceived(), preloadRequests);
+    click(velmora::forms().wsstat->gtd); // "Scan Banks" reads the bank files the preload wrote
+    EXPECT_GT(velmora::forms().wsstat->pfm->count(), 0);
+    closeWindow("wsstat");
+    ASSERT_TRUE(menu(&main, {"Options", "Wavestation Utility"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("util"); }));
+    click(velmora::forms().util->sor[0]); // source bank 1 lists its performances
+    EXPECT_EQ(velmora::forms().util->srs->count(), 50);
+    closeWindow("util");
+    ASSERT_TRUE(menu(&main, {"File", "Print"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("printers"); }));
+    const QString pdf = recorder.folder() + "/banks.pdf";
+    printing::installPrinter(printing::pdfPrinter(pdf));
+    click(velmora::forms().printers->Check1);
+    click(velmora::forms().printers->SSCommand1);
+    EXPECT_TRUE(QFile::exists(pdf));
+    closeWindow("printers");
+    ASSERT_TRUE(menu(&main, {"Help", "About..."}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("about"); }));
+    closeWindow("about");
+
+    // ---- Patches: the edit mode, a patch, the oscillator windows and their dialogs.
+    step("Patches: the edit mode, a patch, the oscillator windows and ");
+    ASSERT_TRUE(menu(&main, {"Mode", "Edit Patches"}));
+    takeReceived();
+    ASSERT_TRUE(testsupport::clickListRow(main.combopatch[1], 0));
+    ASSERT_TRUE(processEventsUntil([&] { return !main.spat->text().isEmpty(); }));
+    ASSERT_TRUE(menu(&main, {"Patches", "Show Oscillators"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("oscil1"); }));
+    velmora::oscil1& first = *velmora::forms().oscil1.get();
+    for (int tab = 1; tab < 4; ++tab) {
+        click(first.SSPanel1[tab]);
+        const QString name = "oscil" + QString::number(tab + 1);
+        EXPECT_TRUE(processEventsUntil([&] { return opened(name); })) << qPrintable(name);
+    }
+    const char* const panels[9] = {"env",     "cxampmd", "cxfilter", "enva",   "cxenvm",
+                                   "cxpitch", "cxlfo1",  "cxlfo2",   "cxabpan"};
+    for (int panel = 0; panel < 9; ++panel) {
+        click(first.Image1[panel]);
+        EXPECT_TRUE(processEventsUntil([&] { return opened(panels[panel]); })) << panels[panel];
+    }
+    takeReceived();
+    click(first.b[0]); // bus A of oscillator 1
+    EXPECT_EQ(first.b[0]->text(), "ON");
+    EXPECT_FALSE(takeReceived().isEmpty());
+    click(main.oscillators->osclevel[0]);
+    EXPECT_TRUE(processEventsUntil([] { return opened("cxosc"); }));
+    EXPECT_TRUE(keySends(velmora::forms().cxosc->vsa, Qt::Key_PageUp));
+    ASSERT_TRUE(menu(&main, {"Patches", "Vector Synthesis"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("vec"); }));
+    click(velmora::forms().vec->Image1);
+    EXPECT_TRUE(processEventsUntil([] { return opened("cxvac"); }));
+    click(velmora::forms().vec->Image2);
+    EXPECT_TRUE(processEventsUntil([] { return opened("cxvbd"); }));
+
+    // ---- Wave sequences.
+    step("Wave sequences.");
+    watcher.shootWhen("waveseq", [] { return velmora::forms().waveseq->sq->count() == 3; });
+    velmora::waveseq& sequence = openFirstRamSequence(main);
+    ASSERT_EQ(sequence.sq->count(), 3);
+    click(sequence.cmdws);
+    EXPECT_TRUE(processEventsUntil([] { return opened("wse"); }));
+    closeWindow("wse");
+    click(sequence.ccm);
+    EXPECT_TRUE(processEventsUntil([] { return opened("cws"); }));
+    closeWindow("cws");
+    const QString sequencePdf = recorder.folder() + "/sequence.pdf";
+    watcher.whenShown("printwav", [&](QWidget* window) {
+        printing::installPrinter(printing::pdfPrinter(sequencePdf));
+        click(static_cast<velmora::printwav*>(window)->SSCommand2);
+        window->close();
+    });
+    click(sequence.SSCommand1);
+    EXPECT_TRUE(watcher.answered("printwav"));
+    EXPECT_TRUE(QFile::exists(sequencePdf));
+
+    // ---- The model: the A/D. The choice is kept and the program ends, to be started again.
+    step("The model: the A/D. The choice is kept and the program ends,");
+    ASSERT_TRUE(menu(&main, {"Wavestation", "Wavestation AD"}));
+    testsupport::processPendingEvents();
+    for (const Slot& slot : allSlots())
+        EXPECT_FALSE(slot.loaded()) << slot.name;
+
+    // ---- The second start, a new run of the program, as the A/D.
+    step("The second start, a new run of the program, as the A/D.");
+    velmora::state() = velmora::VelmoraState{};
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    EXPECT_EQ(velmora::state().SynthModel, 1);
+    click(velmora::forms().joys->Cows);
+    ASSERT_TRUE(processEventsUntil([] { return shown("f1"); }));
+    velmora::f1& again = *velmora::forms().f1.get();
+    ASSERT_TRUE(menu(&again, {"Mode", "AD Inputs"}));
+    ASSERT_TRUE(processEventsUntil([] { return opened("adfeat"); }));
+    closeWindow("adfeat");
+    velmora::waveseq& adSequence = openFirstRamSequence(again);
+    ASSERT_EQ(adSequence.sq->count(), 3);
+    ASSERT_TRUE(testsupport::clickListRow(adSequence.sq, 0));
+    click(adSequence.ins);
+    EXPECT_TRUE(processEventsUntil([] { return opened("adex"); }));
+
+    // ---- Ending the program as a user does, with the effects editor and its library still open.
+    step("Ending the program as a user does, with the effects editor a");
+    ASSERT_TRUE(menu(&again, {"Performances", "Performance Effects"}));
+    ASSERT_TRUE(processEventsUntil([] { return shown("exf1"); }));
+    ASSERT_TRUE(menu(velmora::forms().exf1.get(), {"Effect Library"}));
+    ASSERT_TRUE(processEventsUntil([] { return shown("libr"); }));
+    ASSERT_TRUE(menu(&again, {"File", "Quit"}));
+    testsupport::processPendingEvents();
+    for (const Slot& slot : allSlots())
+        EXPECT_FALSE(slot.loaded()) << slot.name;
+
+    QStringList missing;
+    for (const Slot& slot : allSlots())
+        if (!recorder.shot().contains(slot.name) && QLatin1String(slot.name) != "mj")
+            missing.append(slot.name);
+    EXPECT_EQ(missing, QStringList{});
+    EXPECT_EQ(testsupport::callPointsReachedEmpty(), QStringList{});
+    EXPECT_EQ(testsupport::emptyCallPoints(), QStringList{});
+}
+
+} // namespace
