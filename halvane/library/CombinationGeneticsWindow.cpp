@@ -8,6 +8,7 @@
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/X3Senders.h"
 
 #include <QAction>
@@ -82,20 +83,6 @@ QList<QByteArray> bankRecords(int bank) {
 int selectedRow(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? list->row(item) : -1;
-}
-
-// The number a control's tag holds, as the old toolkit read it: -1 for none.
-int tagNumber(const QString& tag) {
-    bool ok = false;
-    const int number = tag.trimmed().toInt(&ok);
-    return ok ? number : -1;
-}
-
-QPushButton* makeButton(const QString& caption, const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
 }
 
 // The save dialog with these settings and an empty name; the chosen file gets `bytes`.

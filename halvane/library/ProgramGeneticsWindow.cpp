@@ -9,6 +9,7 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/library/LibraryGrid.h"
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/WaitCursor.h"
@@ -494,9 +495,8 @@ void SndMut::RenameAll(const QString& text) {
 
 void SndMut::TheBest_DragDrop(const QString& text) {
     if (!Kids->currentItem() || text != Kids->currentItem()->text() || !hasSelectedKid()) return;
-    bool ok = false;
-    const int row = KidsTag.toInt(&ok);
-    if (!ok || row < 0 || row >= Mutants.size()) return;
+    const int row = tagNumber(KidsTag);
+    if (row < 0 || row >= Mutants.size()) return;
     QList<QByteArray>& best = state().ProgramTopOffspring;
     best.append(Mutants[row]);
     TheBest->addItem(X3RecordRowText(int(best.size()) - 1, best.last()));
