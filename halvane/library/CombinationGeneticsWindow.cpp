@@ -8,21 +8,16 @@
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
-#include "halvane/midi/X3Senders.h"
+#include "halvane/main/ControlHelpers.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDrag>
-#include <QDropEvent>
-#include <QKeyEvent>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -78,24 +73,11 @@ QList<QByteArray> bankRecords(int bank) {
     return records;
 }
 
-// The row of a list the user chose, or -1.
-int selectedRow(const QListWidget* list) {
-    const QListWidgetItem* item = list->currentItem();
-    return item && item->isSelected() ? list->row(item) : -1;
-}
-
-// The number a control's tag holds, as the old toolkit read it: -1 for none.
-int tagNumber(const QString& tag) {
-    bool ok = false;
-    const int number = tag.trimmed().toInt(&ok);
-    return ok ? number : -1;
-}
-
-QPushButton* makeButton(const QString& caption, const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
+// "Auto Edit": the combination goes into the combination editor.
+void editCombination(const QByteArray& record) {
+    state().X3CurrentCombination = record;
+    ApplyCombinationRecord(record);
+    forms().Combi->Combi_Activate();
 }
 
 // The save dialog with these settings and an empty name; the chosen file gets `bytes`.
@@ -112,43 +94,10 @@ void saveRecords(const QString& extension, const QString& filter, const QString&
 
 } // namespace
 
-X3OffspringList::X3OffspringList(QWidget* parent) : QListWidget(parent) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemClicked, this, [this] {
-        if (onChosen) onChosen();
-    });
-}
-
-void X3OffspringList::mousePressEvent(QMouseEvent* event) {
-    QListWidget::mousePressEvent(event);
-    m_pressedAt = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
-    if (onPressed) onPressed();
-}
-
-void X3OffspringList::mouseMoveEvent(QMouseEvent* event) {
-    // A drag of the list as a whole, not of the items: the drop is decided by the list's text.
-    if (onDragStart && m_pressedAt.x() >= 0 && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
-        m_pressedAt = QPoint(-1, -1);
-        onDragStart();
-        return;
-    }
-    if (onDragStart) return; // the selection does not follow the mouse
-    QListWidget::mouseMoveEvent(event);
-}
-
-void X3OffspringList::mouseReleaseEvent(QMouseEvent* event) {
-    m_pressedAt = QPoint(-1, -1);
-    QListWidget::mouseReleaseEvent(event);
-}
-
-void X3OffspringList::keyPressEvent(QKeyEvent* event) {
-    const int before = currentRow();
-    QListWidget::keyPressEvent(event);
-    if (currentRow() != before && selectedRow(this) >= 0 && onChosen) onChosen();
-}
-
-CmbMut::CmbMut() {
+CmbMut::CmbMut()
+    : X3Offspring({QStringLiteral("Resultant Offspring"), QStringLiteral("Rename Combis"),
+                   X3CombinationRecord::Length, &HalvaneState::CombinationTopOffspring, X3PackCombinationDump,
+                   editCombination}) {
     setWindowTitle(kCaption);
     buildControls();
     buildMenus();
@@ -164,10 +113,8 @@ void CmbMut::buildControls() {
     PrList = new X3OffspringList(central);
     PrList->setToolTip(QStringLiteral("Source 1"));
     PrList->setGeometry(kMargin, kListTop, kListWidth, kParentListHeight);
-    PrList->setContextMenuPolicy(Qt::CustomContextMenu);
-    PrList->onChosen = [this] { audition(PrList, ParentRecords); };
-    connect(PrList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { mnuParent->popup(PrList->viewport()->mapToGlobal(at)); });
+    PrList->onUserSelection = [this] { audition(PrList, ParentRecords); };
+    connect(PrList, &X3OffspringList::menuRequested, this, [this] { mnuParent->popup(QCursor::pos()); });
     const char* bankCaptions[] = {"A", "B"};
     const char* bankTips[] = {"RAM A Bank", "RAM B Bank"};
     for (int bank = 0; bank < 2; ++bank) {
@@ -265,47 +212,22 @@ void CmbMut::buildControls() {
 
     auto* best = new QLabel(QStringLiteral("Top Offspring:"), central);
     best->move(kMargin, kKidsTop - 18);
-    TheBest = new X3OffspringList(central);
-    TheBest->setObjectName(QStringLiteral("TheBest"));
-    TheBest->setToolTip(QStringLiteral("Drag selected Kids here. "));
-    TheBest->setGeometry(kMargin, kKidsTop, kListWidth, 150);
-    TheBest->setContextMenuPolicy(Qt::CustomContextMenu);
-    TheBest->viewport()->setAcceptDrops(true);
-    TheBest->viewport()->installEventFilter(this);
-    TheBest->onChosen = [this] { audition(TheBest, state().CombinationTopOffspring); };
-    connect(TheBest, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (selectedRow(TheBest) >= 0) mnuTop->popup(TheBest->viewport()->mapToGlobal(at));
-    });
-
     auto* kidsLabel = new QLabel(QStringLiteral("The Kids:"), central);
     kidsLabel->move(kButtonsLeft, kKidsTop - 18);
-    Kids = new X3OffspringList(central);
-    Kids->setToolTip(QStringLiteral("Resultant Offspring"));
-    Kids->setGeometry(kButtonsLeft, kKidsTop, 400, 150);
-    Kids->setFlow(QListView::TopToBottom);
-    Kids->setWrapping(true);
-    Kids->setResizeMode(QListView::Adjust);
-    Kids->setUniformItemSizes(true);
-    Kids->setContextMenuPolicy(Qt::CustomContextMenu);
-    Kids->onChosen = [this] { audition(Kids, Mutants); };
-    Kids->onPressed = [this] {
-        if (Kids->currentRow() >= 0) KidsTag = QString::number(Kids->currentRow());
-    };
-    Kids->onDragStart = [this] { startKidsDrag(); };
-    connect(Kids, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (selectedRow(Kids) >= 0) mnuKids->popup(Kids->viewport()->mapToGlobal(at));
+    buildOffspringLists(central);
+    TheBest->setGeometry(kMargin, kKidsTop, kListWidth, 150);
+    TheBest->onUserSelection = [this] { audition(TheBest, state().CombinationTopOffspring); };
+    connect(TheBest, &X3OffspringList::menuRequested, this, [this] {
+        if (selectedRow(TheBest) >= 0) mnuTop->popup(QCursor::pos());
     });
 
-    Text1 = new QLineEdit(central);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(kX3NameLength);
-    Text1->setToolTip(QStringLiteral("Rename Combis"));
+    Kids->setGeometry(kButtonsLeft, kKidsTop, 400, 150);
+    Kids->onUserSelection = [this] { audition(Kids, Mutants); };
+    connect(Kids, &X3OffspringList::menuRequested, this, [this] {
+        if (selectedRow(Kids) >= 0) mnuKids->popup(QCursor::pos());
+    });
+
     Text1->setGeometry(kButtonsLeft + 70, kKidsTop - 21, 110, 20);
-    Text1->hide();
-    Text1->installEventFilter(this);
-    X3MarkTypingBox(Text1);
-    connect(Text1, &QLineEdit::textEdited, this, &CmbMut::renameTextEdited);
-    connect(Text1, &QLineEdit::returnPressed, this, &CmbMut::renameEntered);
 
     PBar = new QProgressBar(central);
     PBar->setRange(0, kCombinationKidCount);
@@ -367,10 +289,7 @@ void CmbMut::buildMenus() {
         if (row >= 0 && row < best.size()) state().CombinationClipboard = best[row];
     });
     mnuTop->addSeparator();
-    mnuClearTop = mnuTop->addAction(QStringLiteral("C&lear Top Offspring"), this, [this] {
-        TheBest->clear();
-        state().CombinationTopOffspring.clear();
-    });
+    mnuClearTop = mnuTop->addAction(QStringLiteral("C&lear Top Offspring"), this, [this] { clearTopOffspring(); });
     mnuTop->addSeparator();
     mnuSaveLibrary = mnuTop->addAction(QStringLiteral("Save As Combi Library File"), this, &CmbMut::saveTopOffspring);
     connect(mnuTop, &QMenu::aboutToShow, this, [this] {
@@ -388,8 +307,7 @@ void CmbMut::onLoad() {
     for (int row = 0; row < kCombinationLimitRows; ++row)
         showLimits(row);
     Combo1->setCurrentIndex(0);
-    if (!s.CombinationTopOffspring.isEmpty())
-        TheBest->addItems(combinationRowTexts(s.CombinationTopOffspring, s.CombinationTopOffspring.size()));
+    listTopOffspring();
 }
 
 void CmbMut::onUnload() {
@@ -475,21 +393,6 @@ void CmbMut::SSCoGK_Click() {
     kidsMade();
 }
 
-void CmbMut::audition(QListWidget* list, const QList<QByteArray>& records) {
-    const int row = selectedRow(list);
-    if (row < 0 || row >= records.size()) return;
-    const QByteArray record = records[row];
-    // Only a whole combination travels to the X3 or into the editor.
-    if (record.size() != X3CombinationRecord::Length) return;
-    HalvaneState& s = state();
-    if (Check1->isChecked()) X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));
-    if (Check2->isChecked()) {
-        s.X3CurrentCombination = record;
-        ApplyCombinationRecord(record);
-        forms().Combi->Combi_Activate();
-    }
-}
-
 void CmbMut::showLimits(int row) {
     const HalvaneState& s = state();
     const auto i = std::size_t(row);
@@ -526,41 +429,9 @@ void CmbMut::limitMoved(int value) {
     showLimits(m_limitRow);
 }
 
-void CmbMut::startRename(Renaming target) {
-    QListWidget* list = target == Renaming::Top ? TheBest : Kids;
-    const int row = selectedRow(list);
-    if (row < 0) return;
-    m_renaming = target;
-    // The name part of the row, without its trailing blanks.
-    QString name = list->item(row)->text().mid(4);
-    while (name.endsWith(QLatin1Char(' ')))
-        name.chop(1);
-    Text1->setText(name);
-    Text1->show();
-    Text1->raise();
-    Text1->setFocus();
-}
-
-void CmbMut::renameTextEdited(const QString& text) {
-    if (m_renaming != Renaming::Kid && m_renaming != Renaming::Top) return;
-    const bool top = m_renaming == Renaming::Top;
-    QListWidget* list = top ? TheBest : Kids;
-    QList<QByteArray>& records = top ? state().CombinationTopOffspring : Mutants;
-    const int row = selectedRow(list);
-    if (row < 0 || row >= records.size()) return;
-    const QByteArray name = combinationNameBytes(text, kX3NameLength);
-    records[row].replace(0, std::min<qsizetype>(kX3NameLength, records[row].size()),
-                         name.left(std::min<qsizetype>(kX3NameLength, records[row].size())));
-    list->item(row)->setText(list->item(row)->text().left(4) + QString::fromLatin1(name));
-}
-
-void CmbMut::renameEntered() {
-    if (m_renaming == Renaming::AllKids) {
-        Mutants = combinationKidsRenamed(Mutants, Text1->text());
-        relistKids();
-    }
-    m_renaming = Renaming::None;
-    Text1->hide();
+void CmbMut::renameAllKids(const QString& text) {
+    Mutants = combinationKidsRenamed(Mutants, text);
+    relistKids();
 }
 
 void CmbMut::saveKidsAsBank() {
@@ -595,57 +466,14 @@ void CmbMut::transferToKids() {
     relistKids();
 }
 
-void CmbMut::startKidsDrag() {
-    const QListWidgetItem* chosen = Kids->currentItem();
-    auto* drag = new QDrag(Kids);
-    auto* data = new QMimeData;
-    data->setText(chosen ? chosen->text() : QString());
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
-}
-
-void CmbMut::TheBest_DragDrop(const QString& sourceText) {
-    const QListWidgetItem* chosen = Kids->currentItem();
-    if (!chosen || sourceText != chosen->text() || selectedRow(Kids) < 0) return;
-    const int number = tagNumber(KidsTag);
-    if (number < 0 || number >= Mutants.size()) return;
-    QList<QByteArray>& best = state().CombinationTopOffspring;
-    best.append(Mutants[number]);
-    TheBest->addItem(combinationRowText(int(best.size() - 1), best.last()));
-}
-
 // Every window's key preview sees the program's events, also while this window builds its
 // controls: the controls are known here by their names, never through members not yet set.
 bool CmbMut::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
-    if (widget && widget->window() == this) {
-        const QString name = widget->objectName();
-        const QObject* owner = widget->parent();
-        if (name == QLatin1String("LimitV") && event->type() == QEvent::FocusOut) {
-            LimitV->hide();
-            m_limitRow = -1;
-        } else if (name == QLatin1String("Text1") && event->type() == QEvent::FocusOut &&
-                   m_renaming != Renaming::AllKids) {
-            m_renaming = Renaming::None;
-            Text1->hide();
-        } else if (owner && owner->objectName() == QLatin1String("TheBest") && widget == TheBest->viewport()) {
-            switch (event->type()) {
-            case QEvent::DragEnter:
-            case QEvent::DragMove: {
-                auto* drag = static_cast<QDropEvent*>(event);
-                if (drag->mimeData()->hasText()) drag->acceptProposedAction();
-                return true;
-            }
-            case QEvent::Drop: {
-                auto* drop = static_cast<QDropEvent*>(event);
-                drop->acceptProposedAction();
-                TheBest_DragDrop(drop->mimeData()->text());
-                return true;
-            }
-            default:
-                break;
-            }
-        }
+    if (widget && widget->window() == this && widget->objectName() == QLatin1String("LimitV") &&
+        event->type() == QEvent::FocusOut) {
+        LimitV->hide();
+        m_limitRow = -1;
     }
     return X3KeyPlayingForm::eventFilter(watched, event);
 }

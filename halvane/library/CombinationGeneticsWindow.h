@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/data/CombinationGenetics.h"
+#include "halvane/library/OffspringLists.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QByteArray>
@@ -22,32 +23,11 @@ class QScrollBar;
 
 namespace halvane {
 
-// A list of records in the genetics window: a press tells which row it landed on, a click on a row
-// auditions it, and moving the mouse with the left button down starts a drag of the list.
-class X3OffspringList : public QListWidget {
-    Q_OBJECT
-public:
-    explicit X3OffspringList(QWidget* parent = nullptr);
-
-    std::function<void()> onPressed;   // after the press changed the selection
-    std::function<void()> onDragStart; // the list is being dragged
-    std::function<void()> onChosen;    // a click or an arrow key chose a row
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QPoint m_pressedAt{-1, -1};
-};
-
 // The combination genetics window "Genetics": 100 kids bred from one parent combination by drawing
 // new values for the ticked fields of the ticked timbres, auditioned on the X3, renamed, kept as
 // top offspring, saved as a single bank or a library file, moved into bank A and dragged into the
 // combination library.
-class CmbMut : public X3KeyPlayingForm {
+class CmbMut : public X3KeyPlayingForm, public X3Offspring {
     Q_OBJECT
 public:
     CmbMut();
@@ -69,15 +49,6 @@ public:
     std::array<X3ClickPanel*, kCombinationLimitRows> LHp; // maximum of each limit row
     QScrollBar* LimitV;
     QComboBox* Combo1;                  // the channel for "Set to Channel"
-    QCheckBox* Check1;                  // "Auto Dump"
-    QCheckBox* Check2;                  // "Auto Edit"
-    // The kids, as the combination library takes a dropped one: the list, the row last pressed in
-    // it ("x" before any), and the records.
-    X3OffspringList* Kids;
-    QString KidsTag = QStringLiteral("x");
-    QList<QByteArray> Mutants;
-    X3OffspringList* TheBest;
-    QLineEdit* Text1; // the rename box
     QProgressBar* PBar;
 
     QMenu* mnuFile;
@@ -109,8 +80,6 @@ public:
     void SSCommand1_Click(int index);
     void SSCoGK_Click();
     void LimitPanel_Click(int row, bool maximum);
-    // A record dropped as text on the top offspring.
-    void TheBest_DragDrop(const QString& sourceText);
 
     // The genes and channel as the check boxes and Combo1 show them.
     CombinationGeneChoice geneChoice() const;
@@ -120,8 +89,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Renaming { None, Kid, AllKids, Top };
-
+    void renameAllKids(const QString& text) override;
     void buildControls();
     void buildMenus();
     // Fills `list` with the first 100 records; an empty list of records changes nothing.
@@ -130,22 +98,16 @@ private:
     void kidsMade();
     const QByteArray* selectedParent() const;
     bool canBreed() const;
-    void audition(QListWidget* list, const QList<QByteArray>& records);
     void showLimits(int row);
     void limitMoved(int value);
-    void startRename(Renaming target);
-    void renameTextEdited(const QString& text);
-    void renameEntered();
     void saveKidsAsBank();
     void saveTopOffspring();
     void makeMommyFromKids();
     void moveKidsToBankA();
     void transferToKids();
-    void startKidsDrag();
 
     int m_limitRow = -1;
     bool m_limitIsMaximum = false;
-    Renaming m_renaming = Renaming::None;
 };
 
 } // namespace halvane

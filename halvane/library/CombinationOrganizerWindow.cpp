@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -92,10 +90,8 @@ AOrg::AOrg() : GridC(nullptr), GridP(nullptr), ReText(nullptr) {
 
     ListP = new QListWidget(central);
     ListP->setToolTip(QStringLiteral("List of combies where program is used"));
-    ReText = new QLineEdit(GridC->viewport());
-    ReText->setMaxLength(kX3NameLength);
-    ReText->hide();
-    X3MarkTypingBox(ReText);
+    ReText = new X3GridRenameBox(GridC);
+    connect(ReText, &X3GridRenameBox::committed, this, &AOrg::renamed);
 
     BnComC = new X3ClickPanel(QStringLiteral("   Combination RAM Banks"), central);
     BnComC->setFrameShape(QFrame::Panel);
@@ -118,7 +114,6 @@ AOrg::AOrg() : GridC(nullptr), GridP(nullptr), ReText(nullptr) {
         grid->installEventFilter(this);
         grid->viewport()->installEventFilter(this);
     }
-    ReText->installEventFilter(this);
 }
 
 void AOrg::Set_BarPb(X3LibraryGrid* grid) {
@@ -196,17 +191,7 @@ void AOrg::ListOrganizerTimbres() {
 }
 
 void AOrg::SwapOrganizerCombinations(int a, int b) {
-    const int last = GridC->lastRow();
-    if (last <= 1 || a <= 0 || b <= 0 || a > last || b > last || a == b || a > OrganizerCombinations.size() ||
-        b > OrganizerCombinations.size())
-        return;
-    for (int column = 1; column < GridC->columnCount(); ++column) {
-        const QString text = GridC->cellText(a, column);
-        GridC->setCellText(a, column, GridC->cellText(b, column));
-        GridC->setCellText(b, column, text);
-    }
-    OrganizerCombinations.swapItemsAt(a - 1, b - 1);
-    CountProgramUsage();
+    if (X3SwapGridRows(*GridC, OrganizerCombinations, a, b)) CountProgramUsage();
 }
 
 void AOrg::GridP_Click(int row) {
@@ -244,27 +229,14 @@ void AOrg::mnuPatchView_Click() {
 }
 
 void AOrg::openRenameBox(X3LibraryGrid* grid, int row) {
-    if (row <= 0 || row > grid->lastRow()) return;
-    m_renameGrid = grid;
-    m_renameRow = row;
-    ActiveGrid = grid == GridC ? 0 : 1;
-    ReText->setParent(grid->viewport());
-    ReText->setGeometry(grid->visualItemRect(grid->item(row, 1)));
-    ReText->setText(grid->cellText(row, 1));
-    ReText->raise();
-    ReText->show();
-    ReText->setFocus();
+    if (ReText->open(grid, row)) ActiveGrid = grid == GridC ? 0 : 1;
 }
 
-void AOrg::commitRename() {
-    if (ReText->isHidden() || !m_renameGrid) return;
-    X3LibraryGrid* grid = std::exchange(m_renameGrid, nullptr);
+void AOrg::renamed(X3LibraryGrid* grid, int row, const QByteArray& name) {
     QList<QByteArray>& copies = grid == GridC ? OrganizerCombinations : OrganizerPrograms;
-    const QByteArray name = ReText->text().toLatin1().left(kX3NameLength).leftJustified(kX3NameLength, ' ');
-    ReText->hide();
-    if (m_renameRow > copies.size()) return;
-    grid->setCellText(m_renameRow, 1, QString::fromLatin1(name));
-    copies[m_renameRow - 1].replace(0, kX3NameLength, name);
+    if (row > copies.size()) return;
+    grid->setCellText(row, 1, QString::fromLatin1(name));
+    copies[row - 1].replace(0, kX3NameLength, name);
 }
 
 void AOrg::gridFocused(X3LibraryGrid* grid) {
@@ -316,12 +288,7 @@ void AOrg::gridMouse(X3LibraryGrid* grid, QMouseEvent* event) {
 
 bool AOrg::eventFilter(QObject* watched, QEvent* event) {
     if (!GridC || !GridP || !ReText) return X3KeyPlayingForm::eventFilter(watched, event);
-    if (watched == ReText) {
-        if (event->type() == QEvent::FocusOut ||
-            (event->type() == QEvent::KeyRelease && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                                                     static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)))
-            commitRename();
-    } else if (event->type() == QEvent::FocusIn && (watched == GridC || watched == GridP)) {
+    if (event->type() == QEvent::FocusIn && (watched == GridC || watched == GridP)) {
         gridFocused(static_cast<X3LibraryGrid*>(watched));
     } else if (watched == GridC->viewport() || watched == GridP->viewport()) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||

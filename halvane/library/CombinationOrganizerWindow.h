@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halvane/data/OrganizerTables.h"
-#include "halvane/library/LibraryGrid.h"
+#include "halvane/library/LibraryEditing.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QByteArray>
@@ -9,7 +9,6 @@
 #include <array>
 
 class QAction;
-class QLineEdit;
 class QListWidget;
 class QMouseEvent;
 
@@ -30,7 +29,7 @@ public:
     X3LibraryGrid* GridC;
     X3LibraryGrid* GridP;
     QListWidget* ListP;
-    QLineEdit* ReText;
+    X3GridRenameBox* ReText;
     X3ClickPanel* BnComC;
     QLabel* BnComP;
     QLabel* Stat; // the status bar's first panel
@@ -57,9 +56,8 @@ public:
     void GridC_Click(int row, int column);
     void BnComC_Click();
     void mnuPatchView_Click();
-    // Opens the rename box over the name cell of `row` of `grid`; commits it.
+    // Opens the rename box over the name cell of `row` of `grid`.
     void openRenameBox(X3LibraryGrid* grid, int row);
-    void commitRename();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,12 +66,11 @@ protected:
 private:
     void listRecords(X3LibraryGrid* grid, QList<QByteArray>& copies, const X3RecordBanks& banks);
     void layOut();
+    void renamed(X3LibraryGrid* grid, int row, const QByteArray& name);
     void gridFocused(X3LibraryGrid* grid);
     bool inNumberColumn(X3LibraryGrid* grid, int x) const;
     void gridMouse(X3LibraryGrid* grid, QMouseEvent* event);
 
-    X3LibraryGrid* m_renameGrid = nullptr;
-    int m_renameRow = 0;
     bool m_layingOut = false;
 };
 

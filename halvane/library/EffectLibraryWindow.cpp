@@ -105,7 +105,6 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
     editing = new X3LibraryEditing(
         GridX, GridY, {&s.X3EffectLibraryContents, &s.X3EffectClipboard, &s.X3EffectMultiClipboard},
         X3SourceBankLink{}, this);
-    X3MarkTypingBox(editing->ReText);
     label = new QLabel(QStringLiteral("Ai2 Effects:"), central);
     X3MakeLabelDraggable(label);
     X3MakeGridEdgeDraggable(GridY, kSourceDragZone);

@@ -2,6 +2,7 @@
 
 #include "halvane/data/CollectionRange.h"
 #include "halvane/data/X3Banks.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -15,13 +16,65 @@ namespace {
 constexpr int kNameCharacters = 10;
 } // namespace
 
+bool X3SwapGridRows(X3LibraryGrid& grid, QList<QByteArray>& records, int p, int q) {
+    const int last = grid.lastRow();
+    if (last <= 1 || p <= 0 || q <= 0 || p > last || q > last || p == q || p > records.size() ||
+        q > records.size())
+        return false;
+    for (int column = 1; column < grid.columnCount(); ++column) {
+        const QString text = grid.cellText(p, column);
+        grid.setCellText(p, column, grid.cellText(q, column));
+        grid.setCellText(q, column, text);
+    }
+    records.swapItemsAt(p - 1, q - 1);
+    return true;
+}
+
+X3GridRenameBox::X3GridRenameBox(X3LibraryGrid* grid) : QLineEdit(grid->viewport()) {
+    setMaxLength(grid->kind().nameLength);
+    hide();
+    X3MarkTypingBox(this);
+}
+
+bool X3GridRenameBox::open(X3LibraryGrid* grid, int row) {
+    if (row <= 0 || row > grid->lastRow()) return false;
+    commit(); // a box still open on another row keeps what was typed there
+    m_grid = grid;
+    m_row = row;
+    setParent(grid->viewport());
+    setGeometry(grid->visualItemRect(grid->item(row, 1)));
+    setText(grid->cellText(row, 1));
+    raise();
+    show();
+    setFocus();
+    return true;
+}
+
+void X3GridRenameBox::commit() {
+    if (isHidden() || !m_grid) return;
+    X3LibraryGrid* grid = std::exchange(m_grid, nullptr);
+    // A name of 10 characters, or the effect library's description of 80.
+    const int length = grid->kind().nameLength;
+    const QByteArray name = text().toLatin1().left(length).leftJustified(length, ' ');
+    hide();
+    emit committed(grid, m_row, name);
+}
+
+void X3GridRenameBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    commit();
+}
+
+void X3GridRenameBox::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) commit();
+}
+
 X3LibraryEditing::X3LibraryEditing(X3LibraryGrid* gridX, X3LibraryGrid* gridY, const X3LibraryLists& lists,
                                    const X3SourceBankLink& bankLink, QWidget* window)
     : QObject(window), GridX(gridX), GridY(gridY), m_lists(lists), m_bankLink(bankLink) {
-    ReText = new QLineEdit(GridX->viewport());
-    ReText->setMaxLength(GridX->kind().nameLength);
-    ReText->hide();
-    ReText->installEventFilter(this);
+    ReText = new X3GridRenameBox(GridX);
+    connect(ReText, &X3GridRenameBox::committed, this, &X3LibraryEditing::renamed);
 
     mnuEd = new QMenu(QStringLiteral("&Edit"), window);
     mnuC = mnuEd->addAction(QStringLiteral("&Copy"), this, &X3LibraryEditing::mnuC_Click);
@@ -161,49 +214,27 @@ void X3LibraryEditing::setEditMenuState() {
 }
 
 void X3LibraryEditing::SwapLibraryRows(int p, int q) {
-    const int last = GridX->lastRow();
-    if (last <= 1 || p <= 0 || q <= 0 || p > last || q > last || p == q || p > contents().size() ||
-        q > contents().size())
-        return;
-    for (int column = 1; column < GridX->columnCount(); ++column) {
-        const QString text = GridX->cellText(p, column);
-        GridX->setCellText(p, column, GridX->cellText(q, column));
-        GridX->setCellText(q, column, text);
-    }
-    contents().swapItemsAt(p - 1, q - 1);
-    LibraryChanged = 1;
+    if (X3SwapGridRows(*GridX, contents(), p, q)) LibraryChanged = 1;
 }
 
 void X3LibraryEditing::openRenameBox(X3LibraryGrid* grid, int row) {
-    if (!Renames || row <= 0 || row > grid->lastRow()) return;
+    if (!Renames) return;
     // Only the library's own records and the RAM banks A and B can be renamed.
     if (grid == GridY && SourceIndex != 0 && SourceIndex != 1) return;
+    if (!ReText->open(grid, row)) return;
     FocusGrid = grid == GridX ? 0 : 1;
-    m_renameGrid = grid;
-    ReText->setParent(grid->viewport());
-    ReText->setGeometry(grid->visualItemRect(grid->item(row, 1)));
-    ReText->setText(grid->cellText(row, 1));
-    ReText->setProperty("tag", row);
-    ReText->raise();
-    ReText->show();
-    ReText->setFocus();
     emit renameBoxOpened();
 }
 
-void X3LibraryEditing::commitRename() {
-    if (!ReText->isVisible() || !m_renameGrid) return;
-    const int row = ReText->property("tag").toInt();
-    // A name of 10 characters, or the effect library's description of 80.
-    const int length = m_renameGrid->kind().nameLength;
-    const QByteArray name = ReText->text().toLatin1().left(length).leftJustified(length, ' ');
+void X3LibraryEditing::renamed(X3LibraryGrid* grid, int row, const QByteArray& name) {
+    const int length = int(name.size());
     const QString shown = QString::fromLatin1(name);
-    ReText->hide();
-    if (m_renameGrid == GridX && row <= contents().size()) {
+    if (grid == GridX && row <= contents().size()) {
         GridX->setCellText(row, 1, shown);
         contents()[row - 1].replace(0, length, name);
         // A renamed library differs from its file, so replacing it asks "Save?" first.
         LibraryChanged = 1;
-    } else if (m_renameGrid == GridY && row <= SourceList.size() && m_bankLink.banks) {
+    } else if (grid == GridY && row <= SourceList.size() && m_bankLink.banks) {
         GridY->setCellText(row, 1, shown);
         QByteArray record = m_bankLink.banks->record(SourceIndex, row - 1);
         record.replace(0, length, name);
@@ -213,7 +244,6 @@ void X3LibraryEditing::commitRename() {
         if (list && m_bankLink.currentBank && *m_bankLink.currentBank == SourceIndex && list->item(row - 1))
             list->item(row - 1)->setText(list->item(row - 1)->text().left(4) + shown);
     }
-    m_renameGrid = nullptr;
     emit renameBoxClosed();
 }
 
@@ -280,15 +310,6 @@ void X3LibraryEditing::libraryMouseRelease(QMouseEvent* event) {
 }
 
 bool X3LibraryEditing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ReText) {
-        if (event->type() == QEvent::FocusOut)
-            commitRename();
-        else if (event->type() == QEvent::KeyRelease &&
-                 (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter))
-            commitRename();
-        return false;
-    }
     if (event->type() == QEvent::FocusIn && (watched == GridX || watched == GridY)) {
         gridFocused(static_cast<X3LibraryGrid*>(watched));
         return false;

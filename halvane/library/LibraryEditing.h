@@ -19,6 +19,38 @@ namespace halvane {
 
 class X3RecordBanks;
 
+// Swaps rows p and q (counted from 1, under the header row) of a grid and of the records it shows:
+// the cells from the name column on and the two records. Rows outside the grid or the records, or
+// one row twice, change nothing. True when the rows were swapped.
+bool X3SwapGridRows(X3LibraryGrid& grid, QList<QByteArray>& records, int p, int q);
+
+// The rename box over the name cell (column 1) of a grid's row, a box whose typed text is its
+// content. Losing the focus, or releasing Return or Enter in it, commits: the box hides and hands
+// over its text cut or padded with blanks to the grid's name length.
+class X3GridRenameBox : public QLineEdit {
+    Q_OBJECT
+public:
+    // Hidden in `grid`, holding at most its name length.
+    explicit X3GridRenameBox(X3LibraryGrid* grid);
+
+    // Opens the box over the name cell of `row` (a row under the header) of `grid`, with the
+    // cell's text, in front and focused. False for a row the grid does not have.
+    bool open(X3LibraryGrid* grid, int row);
+    // Commits an open box.
+    void commit();
+
+signals:
+    void committed(X3LibraryGrid* grid, int row, const QByteArray& name);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    X3LibraryGrid* m_grid = nullptr; // the grid of the open box
+    int m_row = 0;
+};
+
 // Where a renamed source row of a RAM bank also shows: the main window's list of the bank.
 struct X3SourceBankLink {
     X3RecordBanks* banks = nullptr;
@@ -35,7 +67,7 @@ public:
 
     X3LibraryGrid* GridX;
     X3LibraryGrid* GridY;
-    QLineEdit* ReText;
+    X3GridRenameBox* ReText;
 
     // The Edit menu and its commands.
     QMenu* mnuEd;
@@ -62,6 +94,7 @@ public:
 
     void PasteAdd(const QByteArray& record);
     void PasteToLib() { mnuPA_Click(); }
+    // Swaps two library rows (see X3SwapGridRows); a swap changes the library.
     void SwapLibraryRows(int p, int q);
 
     void mnuC_Click();
@@ -75,7 +108,6 @@ public:
     bool renameBoxShown() const { return ReText->isVisible(); }
     // Opens the rename box over the name cell of `row` in `grid`, where renaming is allowed.
     void openRenameBox(X3LibraryGrid* grid, int row);
-    void commitRename();
 
 signals:
     // The rename box took or gave back the focus; the window stops or resumes playing keys.
@@ -93,6 +125,7 @@ private:
     QList<QByteArray>& contents() { return *m_lists.contents; }
     void gridFocused(X3LibraryGrid* grid);
     void cellEntered(X3LibraryGrid* grid, int row, int column, int previousRow, int previousColumn);
+    void renamed(X3LibraryGrid* grid, int row, const QByteArray& name);
     bool inNumberColumn(int x) const;
     void shiftDragRows(int row);
     void libraryMousePress(QMouseEvent* event);
@@ -101,7 +134,6 @@ private:
 
     X3LibraryLists m_lists;
     X3SourceBankLink m_bankLink;
-    X3LibraryGrid* m_renameGrid = nullptr;
     // Kept so events met while the grid is torn down are told apart without asking it.
     QObject* m_viewportX = nullptr;
 };

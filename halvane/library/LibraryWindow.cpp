@@ -100,7 +100,6 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
     GridX->Set_Bar();
     GridY->Set_BarBk();
     editing = new X3LibraryEditing(GridX, GridY, kind.lists, kind.bankLink, this);
-    X3MarkTypingBox(editing->ReText);
 
     BkPanel = new QFrame(central);
     Check4 = new QCheckBox(QStringLiteral("Play Computer Keyboard "), BkPanel);

@@ -10,23 +10,15 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/main/MessageWindow.h"
-#include "halvane/midi/X3Senders.h"
 #include "platform/forms/WaitCursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDrag>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,6 +80,13 @@ QRect twipsRect(int left, int top, int width, int height) {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
 
+// "Auto Edit": the program goes into the program editor.
+void editProgram(const QByteArray& record) {
+    state().X3CurrentProgram = record;
+    ApplyProgramRecord(record);
+    forms().Prg->Prog_Activate();
+}
+
 void fillList(QListWidget* list, const QStringList& rows) {
     list->setUpdatesEnabled(false);
     list->clear();
@@ -97,62 +96,10 @@ void fillList(QListWidget* list, const QStringList& rows) {
 
 } // namespace
 
-X3GeneticsList::X3GeneticsList(QWidget* parent) : X3BankList(parent) {
-    setContextMenuPolicy(Qt::PreventContextMenu);
-}
-
-void X3GeneticsList::mousePressEvent(QMouseEvent* event) {
-    // The right button opens the list's menu and leaves the selection where it is.
-    if (event->button() == Qt::RightButton) {
-        event->accept();
-        emit menuRequested();
-        return;
-    }
-    m_pressAt = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
-    // The press moves the current row before it selects it: the row is auditioned once it is
-    // selected, so what the selection shows is what the handlers read.
-    const int before = currentRow();
-    QListWidget::mousePressEvent(event);
-    if (currentRow() != before && onUserSelection) onUserSelection();
-    emit pressed(currentRow());
-}
-
-void X3GeneticsList::mouseMoveEvent(QMouseEvent* event) {
-    if (dragsItsText && m_pressAt.x() >= 0 && (event->buttons() & Qt::LeftButton)) {
-        if ((event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_pressAt = QPoint(-1, -1);
-        if (!currentItem()) return;
-        auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setText(currentItem()->text());
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
-        return;
-    }
-    X3BankList::mouseMoveEvent(event);
-}
-
-void X3GeneticsList::mouseReleaseEvent(QMouseEvent* event) {
-    m_pressAt = QPoint(-1, -1);
-    X3BankList::mouseReleaseEvent(event);
-}
-
-void X3GeneticsList::dragEnterEvent(QDragEnterEvent* event) {
-    if (takesDrops && event->mimeData()->hasText()) event->acceptProposedAction();
-}
-
-void X3GeneticsList::dragMoveEvent(QDragMoveEvent* event) {
-    if (takesDrops && event->mimeData()->hasText()) event->acceptProposedAction();
-}
-
-void X3GeneticsList::dropEvent(QDropEvent* event) {
-    if (!takesDrops || !event->mimeData()->hasText()) return;
-    event->acceptProposedAction();
-    emit textDropped(event->mimeData()->text());
-}
-
-SndMut::SndMut() {
+SndMut::SndMut()
+    : X3Offspring({QStringLiteral("Resultant Offspring - Use Right mouse button for menu."),
+                   QStringLiteral("Rename Programs"), X3ProgramRecord::Length, &HalvaneState::ProgramTopOffspring,
+                   X3PackProgramDump, editProgram}) {
     setWindowTitle(QStringLiteral("Genetics"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -166,13 +113,13 @@ SndMut::SndMut() {
     const char* const parentTips[2] = {"Source 1", "Source 2"};
     for (int parent = 0; parent < 2; ++parent) {
         label(parent, parentLabels[parent]);
-        X3GeneticsList* list = PrList[std::size_t(parent)] = new X3GeneticsList(central);
+        X3OffspringList* list = PrList[std::size_t(parent)] = new X3OffspringList(central);
         list->setToolTip(QString::fromLatin1(parentTips[parent]));
         list->onUserSelection = [this, parent] {
             Text2->hide();
-            audition(ParentRecords[std::size_t(parent)], PrList[std::size_t(parent)]->currentRow());
+            audition(PrList[std::size_t(parent)], ParentRecords[std::size_t(parent)]);
         };
-        connect(list, &X3GeneticsList::menuRequested, this, [this, parent] { openParentMenu(parent); });
+        connect(list, &X3OffspringList::menuRequested, this, [this, parent] { openParentMenu(parent); });
     }
 
     SSCommand2 = new QPushButton(QStringLiteral(" ====="), central);
@@ -204,40 +151,15 @@ SndMut::SndMut() {
     buildKidsParameterSection(central);
 
     label(4, "The Kids:");
-    Kids = new X3GeneticsList(central);
-    Kids->setToolTip(QStringLiteral("Resultant Offspring - Use Right mouse button for menu."));
-    Kids->dragsItsText = true;
-    Kids->setFlow(QListView::TopToBottom);
-    Kids->setWrapping(true);
-    Kids->setResizeMode(QListView::Adjust);
-    Kids->setUniformItemSizes(true);
+    label(5, "Top Offspring:");
+    buildOffspringLists(central);
     Kids->onUserSelection = [this] {
-        audition(Mutants, Kids->currentRow());
+        audition(Kids, Mutants);
         SelectKidsParameter();
     };
-    connect(Kids, &X3GeneticsList::pressed, this, [this](int row) {
-        if (row >= 0) KidsTag = QString::number(row);
-    });
-    connect(Kids, &X3GeneticsList::menuRequested, this, &SndMut::openKidsMenu);
-
-    label(5, "Top Offspring:");
-    TheBest = new X3GeneticsList(central);
-    TheBest->setToolTip(QStringLiteral("Drag selected Kids here. "));
-    TheBest->takesDrops = true;
-    TheBest->setAcceptDrops(true);
-    TheBest->viewport()->setAcceptDrops(true);
-    TheBest->onUserSelection = [this] { audition(state().ProgramTopOffspring, TheBest->currentRow()); };
-    connect(TheBest, &X3GeneticsList::menuRequested, this, &SndMut::openBestMenu);
-    connect(TheBest, &X3GeneticsList::textDropped, this, &SndMut::TheBest_DragDrop);
-
-    Text1 = new QLineEdit(central);
-    Text1->setMaxLength(kX3NameLength);
-    Text1->setToolTip(QStringLiteral("Rename Programs"));
-    Text1->hide();
-    X3MarkTypingBox(Text1);
-    Text1->installEventFilter(this);
-    connect(Text1, &QLineEdit::textEdited, this, &SndMut::renameBoxChanged);
-    connect(Text1, &QLineEdit::returnPressed, this, &SndMut::renameBoxEntered);
+    connect(Kids, &X3OffspringList::menuRequested, this, &SndMut::openKidsMenu);
+    TheBest->onUserSelection = [this] { audition(TheBest, state().ProgramTopOffspring); };
+    connect(TheBest, &X3OffspringList::menuRequested, this, &SndMut::openBestMenu);
 
     Text2 = new QPlainTextEdit(central);
     Text2->setReadOnly(true);
@@ -309,14 +231,8 @@ void SndMut::buildMenus() {
     connect(mnuKidCopy, &QAction::triggered, this, [this] {
         if (hasSelectedKid()) state().ProgramClipboard = Mutants[Kids->currentRow()];
     });
-    connect(mnuKidRename, &QAction::triggered, this, [this] {
-        if (hasSelectedKid()) showRenameBox(RenameTarget::Kid, Kids->currentItem()->text().mid(4));
-    });
-    connect(mnuRenameAll, &QAction::triggered, this, [this] {
-        if (hasSelectedKid())
-            showRenameBox(RenameTarget::AllKids,
-                          QString::fromLatin1(Mutants[Kids->currentRow()].left(kX3NameLength)));
-    });
+    connect(mnuKidRename, &QAction::triggered, this, [this] { startRename(Renaming::Kid); });
+    connect(mnuRenameAll, &QAction::triggered, this, [this] { startRename(Renaming::AllKids); });
     connect(mnuPasteEffect, &QAction::triggered, this, [this] {
         if (state().X3EffectClipboard.size() < 109) return;
         PasteEffectToProgramKids(Mutants, state().X3EffectClipboard);
@@ -337,19 +253,13 @@ void SndMut::buildMenus() {
     mnuBestClear = mnuBest->addAction(QStringLiteral("C&lear Top Offspring"));
     mnuBest->addSeparator();
     mnuBestSave = mnuBest->addAction(QStringLiteral("Save As Program Library File"));
-    connect(mnuBestRename, &QAction::triggered, this, [this] {
-        if (TheBest->currentItem())
-            showRenameBox(RenameTarget::TopOffspring, TheBest->currentItem()->text().mid(4));
-    });
+    connect(mnuBestRename, &QAction::triggered, this, [this] { startRename(Renaming::Top); });
     connect(mnuBestCopy, &QAction::triggered, this, [this] {
         const int row = TheBest->currentRow();
         if (row >= 0 && row < state().ProgramTopOffspring.size())
             state().ProgramClipboard = state().ProgramTopOffspring[row];
     });
-    connect(mnuBestClear, &QAction::triggered, this, [this] {
-        TheBest->clear();
-        state().ProgramTopOffspring.clear();
-    });
+    connect(mnuBestClear, &QAction::triggered, this, [this] { clearTopOffspring(); });
     connect(mnuBestSave, &QAction::triggered, this, &SndMut::SaveTopOffspring);
 }
 
@@ -397,22 +307,6 @@ void SndMut::listKids() {
     fillList(Kids, X3RecordRowTexts(Mutants));
     PBar->setValue(0);
     Kids->show();
-}
-
-void SndMut::listTopOffspring() {
-    fillList(TheBest, X3RecordRowTexts(state().ProgramTopOffspring));
-}
-
-void SndMut::audition(const QList<QByteArray>& records, int row) {
-    if (row < 0 || row >= records.size()) return;
-    const QByteArray record = records[row];
-    HalvaneState& s = state();
-    if (Check1->isChecked()) X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
-    if (Check2->isChecked()) {
-        s.X3CurrentProgram = record;
-        ApplyProgramRecord(record);
-        forms().Prg->Prog_Activate();
-    }
 }
 
 void SndMut::BreedProgramKids(int mode) {
@@ -487,19 +381,9 @@ void SndMut::MoveKidsToBankA() {
         FillProgramList(X3ProgramBanks::A, *forms().AMAIN->ProgList);
 }
 
-void SndMut::RenameAll(const QString& text) {
+void SndMut::renameAllKids(const QString& text) {
     RenameAllProgramKids(Mutants, text);
     listKids();
-}
-
-void SndMut::TheBest_DragDrop(const QString& text) {
-    if (!Kids->currentItem() || text != Kids->currentItem()->text() || !hasSelectedKid()) return;
-    bool ok = false;
-    const int row = KidsTag.toInt(&ok);
-    if (!ok || row < 0 || row >= Mutants.size()) return;
-    QList<QByteArray>& best = state().ProgramTopOffspring;
-    best.append(Mutants[row]);
-    TheBest->addItem(X3RecordRowText(int(best.size()) - 1, best.last()));
 }
 
 void SndMut::SaveTopOffspring() {
@@ -529,48 +413,6 @@ void SndMut::openBestMenu() {
     if (!TheBest->currentItem() || !TheBest->currentItem()->isSelected()) return;
     mnuBestCopy->setText(QStringLiteral("&Copy ") + TheBest->currentItem()->text());
     mnuBest->popup(QCursor::pos());
-}
-
-void SndMut::showRenameBox(RenameTarget target, const QString& text) {
-    m_renameTarget = target;
-    Text1->setText(text);
-    Text1->show();
-    Text1->raise();
-    Text1->setFocus();
-}
-
-bool SndMut::eventFilter(QObject* watched, QEvent* event) {
-    if (Text1 && watched == Text1) {
-        // On gaining the focus the box drops its trailing blanks.
-        if (event->type() == QEvent::FocusIn) {
-            QString text = Text1->text();
-            while (text.endsWith(QLatin1Char(' ')))
-                text.chop(1);
-            Text1->setText(text);
-        } else if (event->type() == QEvent::KeyPress &&
-                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            Text1->hide();
-            return true;
-        }
-    }
-    return X3KeyPlayingForm::eventFilter(watched, event);
-}
-
-void SndMut::renameBoxChanged(const QString& text) {
-    const QByteArray name = ProgramKidName(text);
-    const auto rename = [&](QListWidget* list, QList<QByteArray>& records) {
-        const int row = list->currentRow();
-        if (row < 0 || row >= records.size() || records[row].size() < kX3NameLength) return;
-        records[row].replace(0, kX3NameLength, name);
-        list->item(row)->setText(list->item(row)->text().left(4) + QString::fromLatin1(name));
-    };
-    if (m_renameTarget == RenameTarget::Kid) rename(Kids, Mutants);
-    if (m_renameTarget == RenameTarget::TopOffspring) rename(TheBest, state().ProgramTopOffspring);
-}
-
-void SndMut::renameBoxEntered() {
-    if (m_renameTarget == RenameTarget::AllKids) RenameAll(Text1->text());
-    Text1->hide();
 }
 
 void SndMut::resizeEvent(QResizeEvent* event) {

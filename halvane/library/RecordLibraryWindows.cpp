@@ -10,6 +10,7 @@
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/ControlDrags.h"
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Senders.h"
@@ -38,13 +39,6 @@ constexpr int kButtonGap = 15;
 constexpr int kFileButtonWidth = 420;
 // A press this near the source grid's left edge drags a source row.
 constexpr int kSourceDragZone = 300;
-
-// The number a control's tag holds, as the old toolkit read it: -1 for none.
-int tagNumber(const QString& tag) {
-    bool ok = false;
-    const int number = tag.trimmed().toInt(&ok);
-    return ok ? number : -1;
-}
 
 QListWidget* mainListIfLoaded(bool programs) {
     if (!forms().AMAIN.isLoaded()) return nullptr;

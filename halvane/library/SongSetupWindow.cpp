@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/SongSetupFile.h"
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/SongSetupMessages.h"
 #include "halvane/midi/X3Senders.h"
 
@@ -56,12 +57,6 @@ X3CommonDialog& songSetupDialog(const QString& title, int flags) {
     dialog.DefaultExt = X3SongSetupFile::Extension;
     dialog.Flags = flags;
     return dialog;
-}
-
-QPushButton* makeButton(const QString& caption, const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setToolTip(tip);
-    return button;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/data/X3Banks.h"
@@ -72,12 +73,6 @@ QLabel* makePanel(const QString& text, QWidget* parent) {
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
     return panel;
-}
-
-QPushButton* makeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    return button;
 }
 
 QComboBox* makeList(const QStringList& items, QWidget* parent) {

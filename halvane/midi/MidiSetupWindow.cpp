@@ -3,6 +3,7 @@
 #include "platform/midi/MidiSystemCheck.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
@@ -70,13 +71,6 @@ QCheckBox* makeCheckBox(const QString& caption, const QString& tip, bool ticked,
     box->setToolTip(tip);
     box->setChecked(ticked);
     return box;
-}
-
-QPushButton* makeButton(const QString& caption, const QString& tip, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace

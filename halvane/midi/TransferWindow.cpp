@@ -1,5 +1,6 @@
 #include "halvane/midi/TransferWindow.h"
 
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Senders.h"
@@ -24,12 +25,6 @@ QLabel* makePanel(const QString& text, QWidget* parent) {
     auto* panel = new QLabel(text, parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return panel;
-}
-
-QPushButton* makeButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace

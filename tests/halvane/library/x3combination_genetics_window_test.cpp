@@ -1,7 +1,7 @@
 #include "halvane/data/GeneticsGenerator.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/library/CombinationGeneticsWindow.h"
-#include "halvane/main/x3edit_fixture.h"
+#include "halvane/library/x3genetics_fixture.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 
@@ -34,7 +34,7 @@ constexpr int timbreByte(int timbre, int field) {
 // The combination genetics window opened from the main window's "&GENETICS" in combination mode,
 // over the simulated X3's banks ("CA 0" .. "CA 99" in bank A). Draws come from the queue while one
 // is set; files go to a temporary folder unless a test keeps them under x3library-output/.
-class X3CombinationGeneticsWindow : public X3EditTest {
+class X3CombinationGeneticsWindow : public x3genetics::X3GeneticsTest {
 protected:
     void TearDown() override {
         halvane::geneticsGenerator().setDrawSource({});
@@ -56,12 +56,6 @@ protected:
     static void drawAlways(float r) {
         halvane::geneticsGenerator().setDrawSource([r] { return r; });
     }
-    static QStringList rows(const QListWidget* list) {
-        QStringList shown;
-        for (int row = 0; row < list->count(); ++row)
-            shown.append(list->item(row)->text());
-        return shown;
-    }
     // Chooses a parent by clicking it with both auditions off, so that nothing is sent.
     static void chooseParent(CmbMut* genetics, int row) {
         const bool dump = genetics->Check1->isChecked(), edit = genetics->Check2->isChecked();
@@ -74,24 +68,9 @@ protected:
     static void clickKid(CmbMut* genetics, int row) {
         ASSERT_TRUE(testsupport::clickListRow(genetics->Kids, row));
     }
-    // A control's text dropped on `target` as another control's drag delivers it.
-    static void dropText(QWidget* target, const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &dropped);
-    }
     static QByteArray readFile(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-    }
-    static QString outputFolder() {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-output");
-        QDir().mkpath(folder);
-        return folder;
     }
     static QStringList limitTexts(const CmbMut* genetics, int row) {
         return {genetics->LLp[std::size_t(row)]->text(), genetics->LHp[std::size_t(row)]->text()};

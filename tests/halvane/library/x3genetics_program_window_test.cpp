@@ -1,6 +1,6 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/library/ProgramGeneticsWindow.h"
-#include "halvane/main/x3edit_fixture.h"
+#include "halvane/library/x3genetics_fixture.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 
@@ -32,7 +32,7 @@ using namespace x3edit;
 
 // The program genetics window opened from "&GENETICS" in program mode, over the simulated X3's
 // banks, with the program's generator back at its start.
-class X3ProgramGeneticsTest : public X3EditTest {
+class X3ProgramGeneticsTest : public x3genetics::X3GeneticsTest {
 protected:
     void SetUp() override {
         X3EditTest::SetUp();
@@ -69,15 +69,6 @@ protected:
         rightClick(genetics->Kids);
         ASSERT_TRUE(testsupport::chooseMenuItem(genetics->mnuKids, item));
     }
-    static void dropText(QWidget* target, const QString& text) {
-        QMimeData data;
-        data.setText(text);
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &dropped);
-    }
     // Drags kid `kid` onto `target`, as a press on the kid and a drop of the list's text.
     void dragKid(int kid, QWidget* target) {
         ASSERT_TRUE(testsupport::clickListRow(genetics->Kids, kid));
@@ -97,17 +88,10 @@ protected:
         const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
     }
-    QStringList rows(const QListWidget* list) const {
-        QStringList texts;
-        for (int row = 0; row < list->count(); ++row)
-            texts.append(list->item(row)->text());
-        return texts;
-    }
     static QString outputPath(const QString& name) {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-output");
-        QDir().mkpath(folder);
-        QFile::remove(folder + QLatin1Char('/') + name);
-        return folder + QLatin1Char('/') + name;
+        const QString path = outputFolder() + QLatin1Char('/') + name;
+        QFile::remove(path);
+        return path;
     }
 
     halvane::SndMut* genetics = nullptr;

@@ -299,6 +299,23 @@ TEST_F(LibraryEditingTest, RenameStoresTheNameBlankFilledToTenCharacters) {
     EXPECT_EQ(contents[2].left(10), QByteArray("ElevenChar"));
 }
 
+// The box loses the focus as its window closes, and that commits the name typed so far; a box opened
+// on another row by the program keeps what was typed on the first.
+TEST_F(LibraryEditingTest, ClosingTheWindowOrOpeningAnotherRowCommitsTheNameTyped) {
+    doubleClick(gridX, 2);
+    editing->ReText->selectAll();
+    QTest::keyClicks(editing->ReText, QStringLiteral("First"));
+    editing->openRenameBox(gridX, 4);
+    EXPECT_EQ(contents[1].left(10), QByteArray("First     "));
+    EXPECT_EQ(editing->ReText->text(), QStringLiteral("N3        "));
+    editing->ReText->selectAll();
+    QTest::keyClicks(editing->ReText, QStringLiteral("Kept"));
+    window->hide();
+    EXPECT_TRUE(testsupport::processEventsUntil([&] { return !editing->ReText->isVisibleTo(gridX); }));
+    EXPECT_EQ(contents[3].left(10), QByteArray("Kept      "));
+    EXPECT_EQ(gridX->cellText(4, 1), QStringLiteral("Kept      "));
+}
+
 TEST_F(LibraryEditingTest, RenameBoxOnlyForTheLibraryAndTheRamBanks) {
     for (int source : {2, 3, 4, 5}) {
         editing->showSource(source, named({"S0", "S1"}));

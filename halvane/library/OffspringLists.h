@@ -1,0 +1,119 @@
+#pragma once
+
+#include "halvane/main/BankListWidget.h"
+
+#include <QByteArray>
+#include <QLineEdit>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+
+namespace halvane {
+
+struct HalvaneState;
+
+// A list of a genetics window (a parent list, the kids, the top offspring): a selection the user
+// makes auditions its record (as the main window's bank list does), the right button asks for the
+// list's menu without moving the selection, a press notes its row, and, where set, the left button
+// held and moved drags the list's text or a dropped text is taken.
+class X3OffspringList : public X3BankList {
+    Q_OBJECT
+public:
+    explicit X3OffspringList(QWidget* parent = nullptr);
+
+    bool dragsItsText = false; // the kids: the left button held and moved starts a drag
+    bool takesDrops = false;   // the top offspring: takes a dropped control's text
+
+signals:
+    void pressed(int row); // any button but the right one, after the selection moved
+    void menuRequested();  // the right button
+    void textDropped(const QString& text);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QPoint m_pressAt{-1, -1};
+};
+
+// The rename box of a genetics window. It drops its trailing blanks as it gets the focus; Escape
+// closes it, and so does the focus leaving it unless it waits for its Enter ("Rename All").
+class X3RenameBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit X3RenameBox(QWidget* parent = nullptr);
+
+    bool waitsForEnter = false;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// What the records of one genetics window are (programs or combinations): the captions that tell
+// them apart, how long a whole one is, the program-wide top offspring they are kept in, and how
+// one is sent ("Auto Dump") and handed to its editor ("Auto Edit").
+struct X3OffspringKind {
+    QString kidsTip;   // the kids list's tooltip
+    QString renameTip; // the rename box's tooltip
+    qsizetype recordLength = 0;
+    QList<QByteArray> HalvaneState::*topOffspring = nullptr;
+    QByteArray (*packDump)(const QByteArray& record, int globalChannel) = nullptr;
+    void (*edit)(const QByteArray& record) = nullptr;
+};
+
+// The kids and the top offspring of a genetics window and what both genetics windows do with them
+// alike: the kids' tag (the row of the kid last pressed), auditioning a chosen record, the rename
+// box over the lists ("&Rename " of a kid, "Rename All", "&Rename" of a top offspring), the drag of
+// a kid and its drop on the top offspring, and listing and clearing the top offspring.
+class X3Offspring {
+public:
+    virtual ~X3Offspring() = default;
+
+    QCheckBox* Check1 = nullptr; // "Auto Dump"
+    QCheckBox* Check2 = nullptr; // "Auto Edit"
+    // The kids, as the library takes a dropped one: the list, the row last pressed in it ("x"
+    // before any), and the records, kid n on row n.
+    X3OffspringList* Kids = nullptr;
+    QString KidsTag = QStringLiteral("x");
+    QList<QByteArray> Mutants;
+    X3OffspringList* TheBest = nullptr; // the top offspring
+    X3RenameBox* Text1 = nullptr;       // the rename box
+
+protected:
+    enum class Renaming { Kid, AllKids, Top };
+
+    explicit X3Offspring(X3OffspringKind kind) : m_kind(std::move(kind)) {}
+
+    // Makes the kids, the top offspring and the rename box in `area`.
+    void buildOffspringLists(QWidget* area);
+    // The row of a list the user chose, or -1.
+    static int selectedRow(const QListWidget* list);
+    // The record on the list's chosen row goes to the X3 and into the editor as the boxes say.
+    void audition(const QListWidget* list, const QList<QByteArray>& records) const;
+    // Opens the rename box on the chosen row of the kids or the top offspring.
+    void startRename(Renaming target);
+    // Enter in the box after "Rename All": the window renames and relists its kids.
+    virtual void renameAllKids(const QString& text) = 0;
+    // A control's text dropped on the top offspring: the kid last pressed, when it is that of the kids.
+    void dropOnTop(const QString& text);
+    void listTopOffspring();
+    void clearTopOffspring();
+
+private:
+    QList<QByteArray>& topOffspring() const;
+    void renameEdited(const QString& text);
+    void renameEntered();
+
+    X3OffspringKind m_kind;
+    Renaming m_renaming = Renaming::Kid;
+};
+
+} // namespace halvane
