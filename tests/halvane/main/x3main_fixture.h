@@ -43,7 +43,9 @@ protected:
         window = halvane::forms().AMAIN.get();
         window->showForm();
         halvane::X3StartUp({});
-        ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }));
+        // The inquiry reply crosses two virtual cables and the event loop; a machine loaded by a
+        // parallel sanitizer run can take seconds for that, so the wait is long and ends when it arrives.
+        ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }, 15000));
         halvane::HalvaneState& s = halvane::state();
         for (int bank = 0; bank < x3test::SimulatedX3::kProgramBanks; ++bank)
             s.programBanks.setBankBytes(bank, x3->programs[std::size_t(bank)].join());
