@@ -11,6 +11,7 @@
 #include "support/halvane/WalkthroughSteps.h"
 
 #include "platform/print/Printer.h"
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
@@ -59,6 +60,18 @@ protected:
     }
 
     static void clickButton(QToolBar* bar, QAction* button) { click(bar->widgetForAction(button)); }
+
+    // Opens the list of `box` with a click and picks its entry `row` with the arrow keys and Enter
+    // (a click into a list that has just opened is taken as the end of the opening click).
+    static void chooseEntry(QComboBox* box, int row) {
+        click(box);
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(testsupport::processEventsUntil([list] { return list->isVisible(); }));
+        for (int at = box->currentIndex(); at != row; at += at < row ? 1 : -1)
+            QTest::keyClick(list, at < row ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(box->currentIndex(), row);
+    }
 
     // A click on the groove of `slider` at the end away from its handle: one page step, as a user
     // moves a value with the mouse (the editors' windows take the arrow keys for playing notes).
@@ -142,8 +155,8 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Midi", "Midi Setup"}));
     halvane::MIDI_IOI* ports = forms().MIDI_IOI.get();
     opened(ports, QStringLiteral("MIDI_IOI"));
-    ports->cbo->setCurrentIndex(1);
-    ports->cbi->setCurrentIndex(0);
+    chooseEntry(ports->cbo, 1);
+    chooseEntry(ports->cbi, 0);
     if (!ports->CheKK->isChecked()) click(ports->CheKK);
     click(ports->Enable_IO);
     heard();
@@ -173,7 +186,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     opened(program, QStringLiteral("Prg"));
     EXPECT_EQ(program->scnam->text().trimmed(), QString::fromLatin1(x3->programs[0][3].left(10)).trimmed());
 
-    // A value of oscillator 1: the slider pop-up, one step up with the arrow key.
+    // A value of oscillator 1 (its first value panel): the slider pop-up, its value cycled.
     int plainValue = -1;
     for (const auto& entry : program->YTY)
         if (plainValue < 0 && entry.first > 1 && entry.first < 57 && entry.second->isVisible())
@@ -241,7 +254,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     clickButton(main->Toolbar1, main->Toolbar1Buttons.at(QStringLiteral("effect")));
     halvane::FX_K* effects = forms().FX_K.get();
     opened(effects, QStringLiteral("FX_K"));
-    effects->fxf1[0]->setCurrentIndex(3);
+    chooseEntry(effects->fxf1[0], 3);
     // The type goes twice, as the X3 needs it.
     const QList<QByteArray> typeSent = heard();
     ASSERT_GE(typeSent.size(), 2);
