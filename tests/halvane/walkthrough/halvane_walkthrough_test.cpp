@@ -465,6 +465,18 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(banksSent[1].left(5), hex("F04230354C")); // the program banks, as the X3 takes them
     EXPECT_EQ(x3->programs[1][99], state().programBanks.record(1, 99));
 
+    // ---- The banks saved as an all-data file from the side tool bar, bank A emptied, the file
+    // loaded again ----
+    const QString allData = homeFile(QStringLiteral("walk._x3"));
+    files.queueChoice(allData);
+    clickButton(main->Toolbar1, main->Toolbar1Buttons.at(QStringLiteral("saveF")));
+    EXPECT_EQ(QFileInfo(allData).size(), 61708);
+    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "&New Bank"}));
+    EXPECT_EQ(state().programBanks.record(0, 99).left(9), "INIT PROG");
+    files.queueChoice(allData);
+    clickButton(main->Toolbar1, main->Toolbar1Buttons.at(QStringLiteral("openF")));
+    EXPECT_EQ(state().programBanks.record(0, 99), x3->programs[0][99]);
+
     onceShown([] { return forms().PullB.isLoaded() ? forms().PullB.get() : nullptr; },
               [this] {
                   halvane::PullB* pull = forms().PullB.get();
