@@ -1,6 +1,7 @@
 #include "halvane/CallPoints.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/library/ConfirmWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/StartUp.h"
 #include "support/common/CallPointCheck.h"
@@ -30,6 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -43,6 +45,7 @@ class HalvaneWalkthrough : public x3test::HalvaneTest {
 protected:
     void TearDown() override {
         printing::installPrinter(nullptr);
+        QDir::setCurrent(startFolder);
         x3test::HalvaneTest::TearDown();
     }
 
@@ -90,15 +93,15 @@ protected:
 
     // Runs `answer` from the event loop once `window()` is up, as a user answers a window that a
     // click brings up modally (the click returns only once the window has closed).
-    static void onceShown(std::function<QWidget*()> window, std::function<void()> answer) {
-        auto* poll = new QTimer(qApp);
-        auto* waited = new int(0);
+    // The polls end with the test, whether or not their window came.
+    void onceShown(std::function<QWidget*()> window, std::function<void()> answer) {
+        auto* poll = new QTimer(&polls);
+        auto waited = std::make_shared<int>(0);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, window, answer] {
             QWidget* shown = window();
             if ((shown && shown->isVisible()) || ++*waited > 1000) {
                 poll->stop();
                 poll->deleteLater();
-                delete waited;
                 if (shown && shown->isVisible()) answer();
             }
         });
@@ -132,17 +135,22 @@ protected:
 
     testsupport::WalkRecorder walk{QStringLiteral("halvane")};
     QTimer messageReader;
+    QObject polls;
+    const QString startFolder = QDir::currentPath();
     QStringList shownMessages;
 };
 
 TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     // ---- The start, as main() makes it, on an empty program folder ----
-    halvane::installMessageWindow();
+    // The message and confirm windows in front of the scripted user, as main() installs them
+    // (installMessageWindow does it once a run, and a test before this one may have used it).
+    const forms::MessagePresenter scripted = forms::setMessagePresenter({});
+    forms::setMessagePresenter(halvane::confirmWindowPresenter(halvane::messageWindowPresenter(scripted)));
     halvane::installCallPoints();
     answerMessages();
     halvane::AMAIN* main = forms().AMAIN.get();
     main->showForm();
-    const QString startFolder = QDir::currentPath();
+    // The program folder is the current folder, where the file search starts.
     QDir::setCurrent(home.path());
     bool started = false;
     QTimer::singleShot(10, [&started] {
@@ -541,7 +549,6 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(QFileInfo(homeFile(QStringLiteral("_x3.dat"))).size(), 61708);
     EXPECT_TRUE(QFileInfo(homeFile(QStringLiteral("Halvane.ini"))).isFile());
     EXPECT_TRUE(readHomeFile(QStringLiteral("DrumKit.ini")).contains("Kick"));
-    QDir::setCurrent(startFolder);
     // The organiser tells what it can do so far; nothing else had to be said.
     EXPECT_EQ(shownMessages.size(), 2);
 }
