@@ -414,8 +414,7 @@ void Lib_FX::BnCom_Click(int bank) {
 
 void Lib_FX::BcCom_Click(int bank) {
     if (bank < 0 || bank >= int(BcCom.size())) return;
-    listBank(state().combinationBanks, X3EffectSourceKind::Combination, bank,
-             BcCom[std::size_t(bank)]->toolTip());
+    listBank(state().combinationBanks, X3EffectSourceKind::Combination, bank, BcCom[std::size_t(bank)]->toolTip());
 }
 
 void Lib_FX::Load_FX_Files(const QString& path) {

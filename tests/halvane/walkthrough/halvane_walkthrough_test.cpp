@@ -150,6 +150,9 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     answerMessages();
     halvane::AMAIN* main = forms().AMAIN.get();
     main->showForm();
+    // A test before this one in the same run may have left a mouse button pressed; the user's
+    // hand starts free.
+    QTest::mouseRelease(main, Qt::RightButton);
     // The program folder is the current folder, where the file search starts.
     QDir::setCurrent(home.path());
     bool started = false;
