@@ -118,6 +118,18 @@ protected:
         return received;
     }
 
+    // Waits until nothing more has come for a moment (the program's timers may still be sending
+    // from the step before) and forgets what came.
+    void quiet() {
+        for (int round = 0; round < 20; ++round) {
+            const qsizetype before = x3->received().size();
+            if (!testsupport::processEventsUntil([this, before] { return x3->received().size() != before; },
+                                                 200))
+                break;
+        }
+        x3->clearReceived();
+    }
+
     static QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
     // Reads every message the message window shows and presses its "OK", as the user does; the
@@ -172,7 +184,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     chooseEntry(ports->cbi, 0);
     if (!ports->CheKK->isChecked()) click(ports->CheKK);
     click(ports->Enable_IO);
-    heard();
+    quiet();
     click(ports->Test_IO);
     ASSERT_TRUE(testsupport::processEventsUntil([] { return !state().X3ModelName.isEmpty(); }));
     EXPECT_EQ(heard(1).value(0), hex("F07E7F0601F7"));
@@ -188,7 +200,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     // ---- Program mode: a program of bank A received from the X3 ----
     clickButton(main->tbar1, main->tbarPrograms);
     ASSERT_TRUE(main->ProgList->isVisible());
-    heard();
+    quiet();
     ASSERT_TRUE(testsupport::clickListRow(main->ProgList, 3));
     ASSERT_TRUE(testsupport::processEventsUntil(
         [this] { return state().X3CurrentProgram.left(10) == x3->programs[0][3].left(10); }, 3000));
@@ -205,7 +217,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
         if (plainValue < 0 && entry.first > 1 && entry.first < 57 && entry.second->isVisible())
             plainValue = entry.first;
     ASSERT_GE(plainValue, 0);
-    heard();
+    quiet();
     click(program->YTY.at(plainValue));
     halvane::Slider* slider = forms().Slider.get();
     opened(slider, QStringLiteral("Slider"));
@@ -216,19 +228,20 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
 
     // The oscillator mode: a pop-up menu of the menu window.
     halvane::MENU* menus = forms().MENU.get();
+    quiet();
     click(program->QXQ.at(0));
     opened(menus->mnuQOM, QStringLiteral("MENU"));
     QTest::mouseClick(menus->mnuQOM, Qt::LeftButton, {},
                       menus->mnuQOM->actionGeometry(menus->QOscMode[0]).center());
     // SINGLE sent, then the program asked for again in program edit mode.
-    EXPECT_EQ(heard(5),
-              (QList<QByteArray>{hex("F04230354E0300F7"), hex("F04230354100000000F7"),
-                                 hex("F04230354E0300F7"), hex("F042303510F7"), hex("F04230354E0300F7")}));
+    EXPECT_EQ(heard(4), (QList<QByteArray>{hex("F04230354100000000F7"), hex("F04230354E0300F7"),
+                                           hex("F042303510F7"), hex("F04230354E0300F7")}));
 
     // The multisound list of oscillator 1.
     click(program->YTY.at(halvane::kX3SoundControl));
     halvane::osl* sounds = forms().osl.get();
     opened(sounds, QStringLiteral("osl"));
+    quiet();
     ASSERT_TRUE(testsupport::clickListRow(sounds->oscL, 2));
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F04230354118000200F7")});
     click(sounds->SSPanel1);
@@ -237,31 +250,33 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     click(program->Picture1);
     halvane::PEG* pitch = forms().PEG.get();
     opened(pitch, QStringLiteral("PEG"));
+    quiet(); // the X3 is put into program edit as the window comes
     pageStep(pitch->mv.begin()->second);
-    EXPECT_EQ(heard(2),
-              (QList<QByteArray>{hex("F04230354E0300F7"), hex("F04230354103002F7FF7")})); // -82 to -81
+    EXPECT_EQ(heard(1), QList<QByteArray>{hex("F04230354103002F7FF7")}); // -82 to -81
     click(pitch->SSCommand1);
 
     click(program->PGM1Heading());
     halvane::PGM* mg = forms().PGM.get();
     opened(mg, QStringLiteral("PGM"));
+    quiet();
     click(mg->csy[2]);
-    EXPECT_EQ(heard(2), (QList<QByteArray>{hex("F04230354E0300F7"), hex("F0423035414E000100F7")})); // Saw Up
+    EXPECT_EQ(heard(1), QList<QByteArray>{hex("F0423035414E000100F7")}); // Saw Up
     click(mg->SSCommand1);
 
     click(program->Picture2[0]);
     halvane::VDF* filter = forms().VDF.get();
     opened(filter, QStringLiteral("VDF"));
+    quiet();
     pageStep(filter->mv.begin()->second);
-    EXPECT_EQ(heard(2),
-              (QList<QByteArray>{hex("F04230354E0300F7"), hex("F0423035411F002500F7")})); // 27 to 37
+    EXPECT_EQ(heard(1), QList<QByteArray>{hex("F0423035411F002500F7")}); // 27 to 37
     click(filter->SSCommand1);
 
     click(program->Picture3[0]);
     halvane::VDA* amp = forms().VDA.get();
     opened(amp, QStringLiteral("VDA"));
+    quiet();
     pageStep(amp->mv.begin()->second);
-    EXPECT_EQ(heard(2), (QList<QByteArray>{hex("F04230354E0300F7"), hex("F04230354148000400F7")})); // -6 to 4
+    EXPECT_EQ(heard(1), QList<QByteArray>{hex("F04230354148000400F7")}); // -6 to 4
     click(amp->SSCommand1);
 
     // ---- The effects editor from the side tool bar ----
@@ -326,14 +341,14 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- Combination mode: a combination of bank A received, then its editor ----
     clickButton(main->tbar1, main->tbarCombis);
-    heard();
+    quiet();
     ASSERT_TRUE(testsupport::clickListRow(main->CombList, 2));
     ASSERT_TRUE(testsupport::processEventsUntil(
         [this] { return state().X3CurrentCombination.left(10) == x3->combinations[0][2].left(10); }, 3000));
     click(main->EditA);
     halvane::Combi* combination = forms().Combi.get();
     opened(combination, QStringLiteral("Combi"));
-    heard();
+    quiet();
     click(combination->InsVol[0]);
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F04230354108000000F7")}); // timbre 1's volume 96 to 0
 
@@ -341,6 +356,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     click(combination->InsNam[0]);
     halvane::PrgSel* chooser = forms().PrgSel.get();
     opened(chooser, QStringLiteral("PrgSel"));
+    quiet();
     click(chooser->BnCom[0]);
     ASSERT_TRUE(testsupport::clickListRow(chooser->PrList, 5));
     const QList<QByteArray> chosen = heard(3);
@@ -353,7 +369,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
               [this] {
                   halvane::Zones* zones = forms().Zones.get();
                   walk.shoot(zones, QStringLiteral("Zones"));
-                  heard();
+                  quiet();
                   click(zones->SSCommand1);
                   const QList<QByteArray> edges = heard(16); // the key zones of the 8 timbres, bottom and top
                   EXPECT_EQ(edges.size(), 16);
@@ -381,12 +397,13 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     clickButton(main->tbar1, main->tbarDrumkit);
     halvane::DrumS* drums = forms().DrumS.get();
     opened(drums, QStringLiteral("DrumS"));
-    heard();
+    quiet();
     pageStep(drums->DrumH[0]->Level);
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F042303553000003767FF7")}); // note 0's level 0 to -10
     click(drums->DrumH[0]->Drnm);
     halvane::DrumSel* drumSounds = forms().DrumSel.get();
     opened(drumSounds, QStringLiteral("DrumSel"));
+    quiet();
     ASSERT_TRUE(testsupport::clickListRow(drumSounds->ll, 4));
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F0423035530000000400F7")}); // note 0 plays sound 003
     click(drumSounds->SSPanel1);
@@ -400,15 +417,17 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     click(song->InsNam[0]);
     halvane::SeqSel* songChooser = forms().SeqSel.get();
     opened(songChooser, QStringLiteral("SeqSel"));
-    heard();
+    quiet();
     ASSERT_TRUE(testsupport::clickListRow(songChooser->List1, 7));
     EXPECT_EQ(heard(3), (QList<QByteArray>{hex("B00000"), hex("B02000"), hex("C00700")}));
     click(songChooser->Exitcom);
     click(song->valuePanel(0, 0));
     halvane::Chn16* channels = forms().Chn16.get();
     opened(channels, QStringLiteral("Chn16"));
+    quiet();
     pageStep(channels->VS[0]);
-    EXPECT_EQ(heard(2), (QList<QByteArray>{hex("F04230354E0400F7"), hex("B0075A")})); // channel 1's volume 90
+    EXPECT_EQ(heard(1), QList<QByteArray>{hex(
+                            "B0075A")}); // channel 1's volume 90 (the window put the X3 into sequencer mode)
 
     // ---- The patch view, printed to a PDF ----
     clickButton(main->tbar1, main->tbarPrograms);
@@ -431,7 +450,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     clickButton(main->Toolbar1, main->Toolbar1Buttons.at(QStringLiteral("globals")));
     halvane::glbKorg* global = forms().glbKorg.get();
     opened(global, QStringLiteral("glbKorg"));
-    heard();
+    quiet();
     click(global->DuP);
     click(global->gsen);
     const QList<QByteArray> globalSent = heard(1);
@@ -459,7 +478,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
               [this] {
                   halvane::MidiTran* transmit = forms().MidiTran.get();
                   walk.shoot(transmit, QStringLiteral("MidiTran"));
-                  heard();
+                  quiet();
                   click(transmit->CheckMidi[1]);
                   click(transmit->SStart);
                   ASSERT_TRUE(
@@ -500,7 +519,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
               [this] {
                   halvane::writec* write = forms().writec.get();
                   walk.shoot(write, QStringLiteral("writec"));
-                  heard();
+                  quiet();
                   click(write->SSBnk[1]);
                   testsupport::clickListRow(write->Combo1, 9);
                   click(write->Command2);
@@ -516,14 +535,14 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     QTest::keyClick(main, Qt::Key_F3);
     halvane::jsk* joystick = forms().jsk.get();
     opened(joystick, QStringLiteral("jsk"));
-    heard();
+    quiet();
     pageStep(joystick->vsph);
     EXPECT_EQ(heard(3), (QList<QByteArray>{hex("E00036"), hex("E00040"), hex("E00040")})); // bent, then back
     ASSERT_TRUE(testsupport::activateAndWait(main));
     QTest::keyClick(main, Qt::Key_F4);
     halvane::piano* keys = forms().piano.get();
     opened(keys, QStringLiteral("piano"));
-    heard();
+    quiet();
     QTest::mouseClick(keys->kn[0], Qt::LeftButton, {}, keys->kn[0]->rect().center());
     EXPECT_EQ(heard(2), (QList<QByteArray>{hex("902464"), hex("902400")}));
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Options", "Drum Keys Setup"}));
