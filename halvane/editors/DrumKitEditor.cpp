@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -72,11 +73,12 @@ QSlider* makeSlider(int lowest, int highest, const QString& tip, QWidget* parent
     return slider;
 }
 
-QLabel* makeValueLabel(QWidget* parent) {
+// A value label just wide enough for the widest value its slider gives, in the strip's font.
+QLabel* makeValueLabel(QWidget* parent, const QString& widest) {
     auto* label = new QLabel(QStringLiteral("0"), parent);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setMinimumWidth(30);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 6);
     return label;
 }
 
@@ -124,11 +126,14 @@ constexpr int kSliderParameters[] = {X3DrumParameter::Level, X3DrumParameter::De
 
 X3DrumStrip::X3DrumStrip(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
+    // A point smaller and closely packed, six strips and the note list fit a usual screen's width.
+    QFont small = font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    setFont(small);
     heading = new QLabel(QStringLiteral("00"), this);
     heading->setAlignment(Qt::AlignCenter);
     Drnm = new X3ClickPanel(QString(), this);
     Drnm->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Drnm->setMinimumWidth(110);
     NoteNo = new QLabel(this);
     NoteNo->setAlignment(Qt::AlignCenter);
     Exc = new X3ClickPanel(X3DrumGroupNames().first(), this);
@@ -144,15 +149,16 @@ X3DrumStrip::X3DrumStrip(QWidget* parent) : QFrame(parent) {
     PanS = makeSlider(0, kX3DrumPanHighest, QStringLiteral("Pan"), this);
     SendC = makeSlider(0, kX3DrumSendHighest, QStringLiteral("Send C"), this);
     SendD = makeSlider(0, kX3DrumSendHighest, QStringLiteral("Send D"), this);
-    LevelP = makeValueLabel(this);
-    DecyP = makeValueLabel(this);
-    TuneP = makeValueLabel(this);
-    PanP = makeValueLabel(this);
-    SendPC = makeValueLabel(this);
-    SendPD = makeValueLabel(this);
+    LevelP = makeValueLabel(this, QStringLiteral("-99"));
+    DecyP = makeValueLabel(this, QStringLiteral("-99"));
+    TuneP = makeValueLabel(this, QStringLiteral("-120"));
+    PanP = makeValueLabel(this, QStringLiteral("CNT"));
+    SendPC = makeValueLabel(this, QStringLiteral("9"));
+    SendPD = makeValueLabel(this, QStringLiteral("9"));
 
     auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setHorizontalSpacing(1);
     layout->addWidget(heading, 0, 0, 1, 6);
     layout->addWidget(Drnm, 1, 0, 1, 6);
     layout->addWidget(NoteNo, 2, 0, 1, 3);

@@ -280,6 +280,9 @@ void Prg::buildLayout() {
         top->addWidget(new QLabel(QString::fromLatin1(caption), central));
         QXQ[index] = valuePanel(central);
         top->addWidget(QXQ[index]);
+        // The oscillator mode and the assign mode are chosen from their pop-up menus.
+        connect(QXQ[index], &X3ClickPanel::clicked, this,
+                [this, index = index] { valueClicked(kCommon, index); });
     }
     top->addWidget(new QLabel(QStringLiteral("Hold"), central));
     QXQX[2] = lampPanel(central);

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -39,7 +40,11 @@ constexpr int kGridLeft = 60;
 constexpr int kGridTop = 360;
 constexpr int kLabelTop = 60;
 constexpr int kPanelWidth = 2660; // the source grid's width
-constexpr int kPanelHeight = 1230;
+// Five rows: the effect labels, the placement with "File" and "Search", the check box across the
+// whole panel (its caption needs it), the program banks, the combination banks with "Exit".
+constexpr int kPanelHeight = 1335;
+constexpr int kPanelRow[5] = {0, 270, 540, 795, 1065};
+constexpr int kRowHeight = 255;
 constexpr int kStartWidth = 8950; // the description column's 4390 twips at load
 constexpr int kStartHeight = 6000;
 // A press this near the source grid's left edge drags a source row.
@@ -110,19 +115,23 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
     X3MakeGridEdgeDraggable(GridY, kSourceDragZone);
 
     Panel = new QFrame(central);
+    // The panel keeps its width; a point smaller, the captions of its narrow controls fit whole.
+    QFont small = Panel->font();
+    small.setPointSizeF(small.pointSizeF() - 1);
+    Panel->setFont(small);
     for (int index = 0; index < 3; ++index) {
         FXLab[std::size_t(index)] = new X3ClickPanel(QString(), Panel);
         FXLab[std::size_t(index)]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         connect(FXLab[std::size_t(index)], &X3ClickPanel::doubleClicked, this,
                 [] { forms().FX_K->showForm(); });
     }
-    FXLab[0]->setGeometry(0, 0, px(1290), px(255));
-    FXLab[1]->setGeometry(px(1335), 0, px(1290), px(255));
-    FXLab[2]->setGeometry(0, px(285), px(1290), px(255));
+    FXLab[0]->setGeometry(0, px(kPanelRow[0]), px(1290), px(kRowHeight));
+    FXLab[1]->setGeometry(px(1335), px(kPanelRow[0]), px(1290), px(kRowHeight));
+    FXLab[2]->setGeometry(0, px(kPanelRow[1]), px(1290), px(kRowHeight));
     FXLab[2]->setText(QStringLiteral("SERIAL"));
     Check4 = new QCheckBox(QStringLiteral("Play Computer Keyboard "), Panel);
     Check4->setChecked(true);
-    Check4->move(px(1335), px(285));
+    Check4->setGeometry(0, px(kPanelRow[2]), px(kPanelWidth), px(kRowHeight));
 
     const QStringList programTips = {QStringLiteral("Prog Bank A"), QStringLiteral("Prog Bank B"),
                                      QStringLiteral("Prog Bank C"), QStringLiteral("Prog Bank D"),
@@ -131,23 +140,24 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
                                          QStringLiteral("D"), QStringLiteral("GM")};
     for (int bank = 0; bank < int(BnCom.size()); ++bank) {
         BnCom[std::size_t(bank)] =
-            makeButton(programCaptions[bank], programTips[bank], Panel, bank * 270, 585, 255, 270);
+            makeButton(programCaptions[bank], programTips[bank], Panel, bank * 270, kPanelRow[3],
+                       programCaptions[bank].size() > 1 ? 450 : 255, kRowHeight); // "GM" whole
         connect(BnCom[std::size_t(bank)], &X3ClickPanel::clicked, this, [this, bank] { BnCom_Click(bank); });
     }
     for (int bank = 0; bank < int(BcCom.size()); ++bank) {
         BcCom[std::size_t(bank)] =
             makeButton(programCaptions[bank], QStringLiteral("Combi Bank ") + programCaptions[bank], Panel,
-                       bank * 270, 900, 255, 270);
+                       bank * 270, kPanelRow[4], 255, kRowHeight);
         connect(BcCom[std::size_t(bank)], &X3ClickPanel::clicked, this, [this, bank] { BcCom_Click(bank); });
     }
-    BfCom =
-        makeButton(QStringLiteral("File"), QStringLiteral("Insert FX from File"), Panel, 1380, 585, 600, 270);
+    BfCom = makeButton(QStringLiteral("File"), QStringLiteral("Insert FX from File"), Panel, 1380,
+                       kPanelRow[1], 600, kRowHeight);
     connect(BfCom, &X3ClickPanel::clicked, this, &Lib_FX::BfCom_Click);
-    SSPanel2 = makeButton(QStringLiteral("Search"), QStringLiteral("Insert FX from File"), Panel, 2010, 585,
-                          600, 270);
+    SSPanel2 = makeButton(QStringLiteral("Search"), QStringLiteral("Insert FX from File"), Panel, 2010,
+                          kPanelRow[1], 600, kRowHeight);
     connect(SSPanel2, &X3ClickPanel::clicked, this, &Lib_FX::SSPanel2_Click);
     SSCommand1 = new QPushButton(QStringLiteral("Exit"), Panel);
-    SSCommand1->setGeometry(px(1380), px(900), px(1230), px(300));
+    SSCommand1->setGeometry(px(1380), px(kPanelRow[4]), px(1230), px(kPanelHeight - kPanelRow[4]));
     connect(SSCommand1, &QPushButton::clicked, this, [this] { hideForm(); });
 
     mnuF = new QMenu(QStringLiteral("&File"), this);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -509,6 +510,21 @@ TEST_F(X3DrumEditorTest, InstrumentLibShowsTheDrumSoundLibrary) {
     EXPECT_TRUE(halvane::forms().DrLib.isLoaded());
     EXPECT_TRUE(halvane::forms().DrLib->isVisible());
     EXPECT_EQ(state().WindowLoadedFlags[19], 1);
+}
+
+// The six strips and the note list fit a screen 1280 pixels wide (they once needed 1544), and
+// each value label still shows the widest value of its slider whole.
+TEST_F(X3DrumEditorTest, TheStripsFitAUsualScreenAndShowTheirWidestValues) {
+    testsupport::processPendingEvents();
+    EXPECT_LE(editor->minimumSizeHint().width(), 1280);
+    const halvane::X3DrumStrip& strip = *editor->DrumH[0];
+    const std::pair<QLabel*, const char*> widest[] = {{strip.LevelP, "-99"}, {strip.DecyP, "-99"},
+                                                      {strip.TuneP, "-120"}, {strip.PanP, "CNT"},
+                                                      {strip.SendPC, "9"},   {strip.SendPD, "9"}};
+    for (const auto& [label, text] : widest)
+        EXPECT_GE(label->contentsRect().width(),
+                  label->fontMetrics().horizontalAdvance(QString::fromLatin1(text)))
+            << text;
 }
 
 // Pictures of the two views and the chooser in x3editors-screenshots/ beside the test program.

@@ -96,6 +96,34 @@ TEST_F(X3ProgramPopupsTest, TheSliderEditsTheClickedValueOnceAStep) {
     EXPECT_FALSE(popup.isVisible());
 }
 
+// The panels "OSC Mode" and "Assign" at the top of the editor pop up their menus on a click, and
+// an item chosen there sends its value.
+TEST_F(X3ProgramPopupsTest, TheTopPanelsPopUpTheOscillatorModeAndAssignMenus) {
+    editor->showForm();
+    x3->silent = true;
+    halvane::MENU& menus = *forms().MENU.get();
+    const struct {
+        int panel;
+        QMenu* menu;
+        int item;
+        QByteArray sent;
+    } cases[] = {{0, menus.mnuQOM, 1, hex("F04230354100000100F7")},  // DOUBLE
+                 {1, menus.mnuASN, 1, hex("F04230354101000100F7")}}; // MONO
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        QMenu* menu = c.menu;
+        x3->clearReceived();
+        QTest::mouseClick(editor->QXQ.at(c.panel), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::processEventsUntil([menu] { return menu->isVisible(); }));
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->actions().at(c.item)).center());
+        testsupport::processPendingEvents();
+        EXPECT_FALSE(menu->isVisible());
+        ASSERT_FALSE(sysexSent().isEmpty());
+        EXPECT_EQ(sysexSent().front(), c.sent);
+    }
+}
+
 TEST_F(X3ProgramPopupsTest, TheMultisoundListChoosesRomAndCardMultisounds) {
     halvane::osl& list = *forms().osl.get();
     list.Tag = 0;

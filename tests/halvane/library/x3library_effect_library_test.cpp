@@ -4,13 +4,16 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/library/EffectLibraryWindow.h"
 #include "halvane/library/x3library_fixture.h"
+#include "halvane/play/ComputerKeyboardForm.h"
 #include "support/common/HeadlessWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -533,6 +536,26 @@ TEST_F(X3EffectLibraryTest, TheDescriptionColumnFollowsTheWindowWidth) {
     lib->resize(12000 / 15, 1500 / 15);
     testsupport::processPendingEvents();
     EXPECT_GE(lib->height() * 15, halvane::kLeastEffectLibraryHeight - 15);
+}
+
+// The right-hand panel shows every control whole: inside the panel, apart from one another, and
+// wide enough for its caption ("Play Computer Keyboard " and "GM" were cut off).
+TEST_F(X3EffectLibraryTest, ThePanelShowsEveryCaptionWhole) {
+    Lib_FX* lib = open();
+    testsupport::processPendingEvents();
+    const QList<QWidget*> controls = lib->Panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(controls.size(), 16);
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        EXPECT_TRUE(lib->Panel->rect().contains(control->geometry())) << control->geometry().x();
+        for (QWidget* other : controls)
+            if (other != control) EXPECT_FALSE(control->geometry().intersects(other->geometry()));
+    }
+    EXPECT_GE(lib->Check4->width(), lib->Check4->sizeHint().width());
+    for (QLabel* button : {static_cast<QLabel*>(lib->BnCom[4]), static_cast<QLabel*>(lib->BfCom),
+                           static_cast<QLabel*>(lib->SSPanel2)})
+        EXPECT_GE(button->contentsRect().width(), button->fontMetrics().horizontalAdvance(button->text()))
+            << button->text().toStdString();
 }
 
 TEST_F(X3EffectLibraryTest, PatchViewListsTheDescriptions) {
