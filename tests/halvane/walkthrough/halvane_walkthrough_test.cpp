@@ -9,7 +9,7 @@
 #include "support/common/MenuClicks.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
-#include "support/halvane/WalkthroughSteps.h"
+#include "support/common/Walkthrough.h"
 
 #include "platform/print/Printer.h"
 #include <QAbstractItemView>
@@ -53,7 +53,8 @@ protected:
     void opened(QWidget* window, const QString& slot) {
         ASSERT_TRUE(testsupport::processEventsUntil([window] { return window->isVisible(); }))
             << slot.toStdString() << " did not open";
-        walk.shoot(window, slot);
+        testsupport::processPendingEvents();
+        EXPECT_TRUE(walk.shoot(window, slot)) << slot.toStdString() << " could not be pictured";
     }
 
     // A left click in the middle of `control`, as the mouse gives it.
@@ -138,7 +139,7 @@ protected:
         QObject::connect(&messageReader, &QTimer::timeout, &messageReader, [this] {
             if (!forms().MeSBOX.isLoaded() || !forms().MeSBOX->isVisible()) return;
             halvane::MeSBOX* box = forms().MeSBOX.get();
-            if (!walk.taken().contains(QStringLiteral("MeSBOX"))) walk.shoot(box, QStringLiteral("MeSBOX"));
+            if (!walk.shot().contains(QStringLiteral("MeSBOX"))) walk.shoot(box, QStringLiteral("MeSBOX"));
             shownMessages.append(box->Label->text());
             click(box->cmdOK);
         });
@@ -331,7 +332,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Options", "&GENETICS"}));
     halvane::SndMut* programGenetics = forms().SndMut.get();
     opened(programGenetics, QStringLiteral("SndMut"));
-    for (halvane::X3GeneticsList* parents : programGenetics->PrList) {
+    for (halvane::X3OffspringList* parents : programGenetics->PrList) {
         QTest::mouseClick(parents->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         ASSERT_TRUE(testsupport::chooseMenuItem(programGenetics->mnuParent, programGenetics->mnuInsert[0]));
         ASSERT_TRUE(testsupport::clickListRow(parents, 1));
@@ -561,7 +562,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
         "Lib_PR",  "Lib_CB",   "Lib_FX", "DrLib",     "SndMut", "CmbMut",  "CombiLoad", "SeQe",
         "Chn16",   "SeqSel",   "AOrg",   "PatchView", "FileL",  "WinSeek", "MsOK",      "writec"};
     for (const QString& slot : everySlot)
-        EXPECT_TRUE(walk.taken().contains(slot)) << slot.toStdString() << " was never opened";
+        EXPECT_TRUE(walk.shot().contains(slot)) << slot.toStdString() << " was never opened";
 
     // ---- The end, from File / Exit: settings, start-up image, every window gone ----
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "&Exit"}));

@@ -17,12 +17,12 @@ namespace testsupport {
 namespace {
 
 QString plainCaption(QString caption) {
-    return caption.remove('&');
+    return caption.remove('&').trimmed();
 }
 
 QAction* actionCaptioned(const QList<QAction*>& actions, const QString& caption) {
     for (QAction* action : actions)
-        if (!action->isSeparator() && plainCaption(action->text()) == caption) return action;
+        if (!action->isSeparator() && plainCaption(action->text()) == plainCaption(caption)) return action;
     return nullptr;
 }
 
@@ -72,6 +72,8 @@ bool chooseMenuPath(QMenuBar* bar, QStringList captions) {
         }
         menu = sub->menu();
     }
+    // Opened once first: a menu may name or enable its items while it opens.
+    openAndCloseMenu(menu);
     QAction* item = actionCaptioned(menu->actions(), captions.first());
     const bool chosen = item && chooseMenuItem(menu, item);
     for (QMenu* shown : opened)

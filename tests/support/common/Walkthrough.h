@@ -31,9 +31,9 @@ private:
 };
 
 // Opens the menu titled captions[0] on `bar` and chooses the item captions.last(), going through
-// the submenus named in between; captions are compared without their "&" marks. False when a
-// caption is missing or the item is disabled once its menu has opened. A single caption clicks a
-// command that sits on the bar itself.
+// the submenus named in between; captions are compared without their "&" marks and outer blanks, as
+// each menu shows them once it has opened. False when a caption is missing or the item is disabled
+// once its menu has opened. A single caption clicks a command that sits on the bar itself.
 bool chooseMenuPath(QMenuBar* bar, QStringList captions);
 
 } // namespace testsupport
