@@ -1,5 +1,7 @@
 #include "velmora/librarian/MicroTuneWindow.h"
 
+#include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/MicroTuneDump.h"
@@ -10,7 +12,6 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "platform/forms/FileDialogSeam.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,7 +101,7 @@ tune::tune() {
 }
 
 void tune::onLoad() {
-    move(420 / 15, 750 / 15);
+    move(forms::twipsToPixels(420), forms::twipsToPixels(750));
     startOverAtUser1();
 }
 

@@ -69,7 +69,7 @@ cws::cws() {
     opy->setGeometry(twipRect(4920, 1020, 1200, 375));
     connect(cpy, &QPushButton::clicked, this, [this] { unloadLater(); });
     connect(opy, &QPushButton::clicked, this, [this] { copy(state().SynthModel); });
-    setFixedSize(pixels(6225), pixels(1515));
+    setFixedSize(twipsToPixels(6225), twipsToPixels(1515));
 }
 
 void cws::onLoad() {
