@@ -460,6 +460,8 @@ void CombiLoad::LoadCombinationWithPrograms() {
 }
 
 bool CombiLoad::eventFilter(QObject* watched, QEvent* event) {
+    // The key preview passes every event of the program through here, from the base window's
+    // constructor on, before Combo1 is made: until then there is nothing of ours to watch.
     if (!Combo1) return X3KeyPlayingForm::eventFilter(watched, event);
     if (watched == Combo1 && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
