@@ -26,8 +26,8 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 ParameterChangeFunction = 0x41;
-constexpr quint8 MicroTuneRequest = 0x08;
+constexpr quint8 ParameterChangeFunction = ParameterChangeMessage::Function;
+constexpr quint8 MicroTuneRequest = DumpRequest::MicroTuneScales;
 constexpr int FirstOffsetParameter = 244;
 constexpr int EditedScaleParameter = 256;
 constexpr int FirstUserScaleValue = 4; // USER 1 is "+4" on the synthesizer
@@ -155,7 +155,7 @@ void tune::smldClick() {
     const auto opened = openThroughDialog({"tsl", "*.tsl", "(*.tsl) Micro Tune Scales |*.tsl|", "Load Micro Tune Scales"});
     if (!opened || !opened->content) return;
     const std::optional<QByteArray>& file = opened->content;
-    const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneLength));
+    const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneDump::Length));
     if (!held) return;
     s.TransferState = tag::Blank;
     SendWholeDump(*held);
