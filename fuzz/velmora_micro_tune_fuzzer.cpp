@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto held = microTuneDumpOfFile(input);
     fuzz::check(held.has_value() == isMicroTuneDump(input), "file refusal");
     if (held) {
-        fuzz::check(held->size() == MicroTuneLength && held->startsWith("wsr") && held->mid(3) == input.mid(3),
+        fuzz::check(held->size() == MicroTuneDump::Length && held->startsWith("wsr") &&
+                        held->mid(3) == input.mid(3),
                     "held dump");
         fuzz::check(microTuneScale(*held, 0).has_value(), "held dump reads");
     }

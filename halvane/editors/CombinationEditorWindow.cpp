@@ -10,6 +10,7 @@
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,7 +36,7 @@ namespace halvane {
 namespace {
 
 constexpr int kMaxTypedName = 16;
-constexpr int kMaxWidthPixels = 8220 / 15, kMaxHeightPixels = 6915 / 15;
+constexpr int kMaxWidthPixels = forms::twipsToPixels(8220), kMaxHeightPixels = forms::twipsToPixels(6915);
 constexpr int kLastChannel = 15;
 constexpr int kPanStart = 15, kPanOffPosition = -1, kPanOffByte = 255;
 constexpr int kLampSize = 12;

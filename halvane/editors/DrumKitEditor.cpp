@@ -1,7 +1,6 @@
 #include "halvane/editors/DrumKitEditor.h"
 
 #include "halvane/Forms.h"
-#include "halvane/midi/ReceivePath.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Dumps.h"
@@ -11,9 +10,11 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/ComputerKeyboard.h"
+#include "platform/forms/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +45,6 @@ namespace {
 
 constexpr int kKitSize = X3DrumEntries::kKitSize;
 constexpr int kPairSize = 2 * kKitSize;
-constexpr int kTwipsPerPixel = 15;
 // The grid's column widths in twips, and what the grid has beyond them.
 constexpr int kColumnTwips[DrumS::kGridColumns] = {270, 2190, 555, 555, 555, 555, 555, 555, 555, 555, 270};
 constexpr int kGridExtraTwips = 360;
@@ -248,10 +248,10 @@ DrumS::DrumS() {
     GridX->setSelectionMode(QAbstractItemView::NoSelection);
     int gridWidth = kGridExtraTwips;
     for (int column = 0; column < kGridColumns; ++column) {
-        GridX->setColumnWidth(column, kColumnTwips[column] / kTwipsPerPixel);
+        GridX->setColumnWidth(column, forms::twipsToPixels(kColumnTwips[column]));
         gridWidth += kColumnTwips[column];
     }
-    GridX->setMinimumWidth(gridWidth / kTwipsPerPixel);
+    GridX->setMinimumWidth(forms::twipsToPixels(gridWidth));
     GridX->viewport()->installEventFilter(this);
     body->addWidget(GridX, 1);
 
@@ -696,7 +696,7 @@ bool DrumS::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
-        if (mouse->button() == Qt::LeftButton && at.x() < kDragEdgeTwips / kTwipsPerPixel && row >= 0) {
+        if (mouse->button() == Qt::LeftButton && at.x() < forms::twipsToPixels(kDragEdgeTwips) && row >= 0) {
             GridX->setCurrentCell(row, GridX->columnAt(at.x()));
             startRowDrag();
             return true;

@@ -4,6 +4,7 @@
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/play/ComputerKeyboard.h"
+#include "platform/forms/Twips.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kLeftMargin = 8;
 constexpr int kListMarginTwips = 120;
-constexpr int kTwipsPerPixel = 15;
 
 } // namespace
 
@@ -132,7 +132,7 @@ void DrumSel::SSND_MouseUp() {
 void DrumSel::resizeEvent(QResizeEvent* event) {
     X3KeyPlayingForm::resizeEvent(event);
     // The list keeps as many columns as audition buttons fit across it.
-    const int listWidth = width() - 2 * kLeftMargin - kListMarginTwips / kTwipsPerPixel;
+    const int listWidth = width() - 2 * kLeftMargin - forms::twipsToPixels(kListMarginTwips);
     const int columns = std::max(1, listWidth / std::max(1, SSND->width()));
     ll->setGridSize(QSize(std::max(1, listWidth / columns), ll->fontMetrics().height() + 4));
 }

@@ -1,5 +1,7 @@
 #include "halvane/editors/EnvelopeGraph.h"
 
+#include "platform/forms/Twips.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtGlobal>
@@ -13,7 +15,8 @@ using Start = X3EnvelopeLineRule::Start;
 using End = X3EnvelopeLineRule::End;
 
 // The handles are squares of 105 x 120 twips.
-constexpr double kHandleWidthPixels = 105.0 / 15, kHandleHeightPixels = 120.0 / 15;
+constexpr double kHandleWidthPixels = forms::twipsToFractionalPixels(105),
+                 kHandleHeightPixels = forms::twipsToFractionalPixels(120);
 // A level l puts its handle's Top at 96 - l; a pointer at y means the level 100 - y.
 constexpr double kDrawnLevelZero = 96, kDraggedLevelZero = 100;
 constexpr int kLongestTime = 99, kHighestLevel = 99;

@@ -6,6 +6,7 @@
 #include "halvane/editors/CombinationEditorWindow.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/midi/X3Messages.h"
+#include "platform/forms/Twips.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,7 +24,7 @@ namespace {
 constexpr int kExternalBank = X3TimbreBank::External;
 constexpr int kProgramChanges = 128;
 constexpr int kSecondBankFrom = 100;
-constexpr int kMinimumWidthPixels = 6000 / 15;
+constexpr int kMinimumWidthPixels = forms::twipsToPixels(6000);
 const QColor kBlue(0, 0, 0xFF), kRed(0xFF, 0, 0), kCyan(0, 255, 255), kGreen(0, 255, 0);
 
 void setTextColour(QWidget* widget, const QColor& colour) {

@@ -12,6 +12,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,7 +45,7 @@ constexpr int kThumbnailWidth = 500, kTallThumbnail = 210, kShortThumbnail = 110
 constexpr int kFirstSwitch = 39, kLastSwitch = 54, kSwitchesPerGroup = 4;
 constexpr int kOscillatorBlockCopyLength = 46; // the block without its pan
 constexpr qsizetype kOscillatorCopyOffset[2] = {40, 87};
-constexpr int kRightMarginPixels = 120 / 15, kBottomMarginPixels = 420 / 15;
+constexpr int kRightMarginPixels = forms::twipsToPixels(120), kBottomMarginPixels = forms::twipsToPixels(420);
 constexpr int kMaxTypedName = 16;
 
 const QColor kLightGrey(224, 224, 224), kGreen(0, 255, 0), kOrange(255, 192, 128), kGrey(128, 128, 128);

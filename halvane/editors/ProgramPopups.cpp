@@ -6,6 +6,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/Twips.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ namespace halvane {
 
 namespace {
 
-constexpr int kPopupGapPixels = 60 / 15;
+constexpr int kPopupGapPixels = forms::twipsToPixels(60);
 constexpr int kNothingSent = 1000;
 constexpr int kCardBank = 16;
 

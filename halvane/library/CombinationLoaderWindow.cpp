@@ -46,10 +46,6 @@ const QString kCombinationEntry = QStringLiteral("9");
 const QString kFilter = QStringLiteral("Combi + Programs  (*.ncp)|*.ncp|");
 const QString kDoneText = QStringLiteral(" Done...");
 
-int px(int twips) {
-    return twipsToPixels(twips);
-}
-
 int byteAt(const QByteArray& bytes, qsizetype offset) {
     return offset < bytes.size() ? quint8(bytes[offset]) : 0;
 }
@@ -140,17 +136,17 @@ CombiLoad::CombiLoad() : Combo1(nullptr) {
     scnam = new QLineEdit(central);
     scnam->setMaxLength(kX3NameLength);
     scnam->setToolTip(QStringLiteral("Combination Name/reneme"));
-    scnam->setGeometry(px(120), px(120), px(1800), px(330));
+    scnam->setGeometry(twipRectRounded(120, 120, 1800, 330));
     X3MarkTypingBox(scnam);
     Combo2 = new QComboBox(central);
     Combo2->setToolTip(QStringLiteral("Destination Location of Combination"));
-    Combo2->setGeometry(px(3000), px(120), px(2700), px(330));
+    Combo2->setGeometry(twipRectRounded(3000, 120, 2700, 330));
 
     const int rowTop = 900, rowHeight = 390, sourceLeft = 120, destLeft = 3000, panelWidth = 2700;
     auto* source = new X3ClickPanel(QStringLiteral("Source"), central);
-    source->setGeometry(px(sourceLeft), px(rowTop - 330), px(panelWidth), px(300));
+    source->setGeometry(twipRectRounded(sourceLeft, rowTop - 330, panelWidth, 300));
     auto* destination = new X3ClickPanel(QStringLiteral("Destination"), central);
-    destination->setGeometry(px(destLeft), px(rowTop - 330), px(panelWidth), px(300));
+    destination->setGeometry(twipRectRounded(destLeft, rowTop - 330, panelWidth, 300));
     for (int t = 0; t < kX3TimbreCount; ++t) {
         const auto i = std::size_t(t);
         const int top = rowTop + rowHeight * t;
@@ -158,14 +154,14 @@ CombiLoad::CombiLoad() : Combo1(nullptr) {
         InsNam[i]->setFrameShape(QFrame::Panel);
         InsNam[i]->setFrameShadow(QFrame::Sunken);
         InsNam[i]->setToolTip(QStringLiteral("Original Program on Chn. %1").arg(t + 1));
-        InsNam[i]->setGeometry(px(sourceLeft), px(top), px(panelWidth), px(330));
+        InsNam[i]->setGeometry(twipRectRounded(sourceLeft, top, panelWidth, 330));
         Dest[i] = new X3ClickPanel(QString(), central);
         Dest[i]->setFrameShape(QFrame::Panel);
         Dest[i]->setFrameShadow(QFrame::Raised);
-        Dest[i]->setIndent(px(330));
-        Dest[i]->setGeometry(px(destLeft), px(top), px(panelWidth), px(330));
+        Dest[i]->setIndent(twipsToPixelsRounded(330));
+        Dest[i]->setGeometry(twipRectRounded(destLeft, top, panelWidth, 330));
         CheckX[i] = new QCheckBox(Dest[i]);
-        CheckX[i]->setGeometry(px(45), px(30), px(270), px(270));
+        CheckX[i]->setGeometry(twipRectRounded(45, 30, 270, 270));
         connect(Dest[i], &X3ClickPanel::clicked, this, [this, t] { Dest_Click(t); });
         connect(InsNam[i], &X3ClickPanel::clicked, this, [this] { Combo1->hide(); });
     }
@@ -179,23 +175,23 @@ CombiLoad::CombiLoad() : Combo1(nullptr) {
 
     VScroll1 = new QScrollBar(Qt::Vertical, central);
     VScroll1->setRange(0, kScrollMaximum);
-    VScroll1->setGeometry(px(destLeft + panelWidth + 60), px(rowTop), px(255), px(rowHeight * 8 - 60));
+    VScroll1->setGeometry(twipRectRounded(destLeft + panelWidth + 60, rowTop, 255, rowHeight * 8 - 60));
     connect(VScroll1, &QScrollBar::valueChanged, this, &CombiLoad::VScroll1_Change);
     SSrestor = new QPushButton(QStringLiteral("Restore"), central);
     SSrestor->setToolTip(QStringLiteral("Restore to Original Destinations"));
-    SSrestor->setGeometry(px(destLeft + panelWidth + 420), px(rowTop), px(1200), px(360));
+    SSrestor->setGeometry(twipRectRounded(destLeft + panelWidth + 420, rowTop, 1200, 360));
     connect(SSrestor, &QPushButton::clicked, this, &CombiLoad::SSrestor_Click);
 
     const int effectTop = rowTop + rowHeight * 8 + 120;
     auto* effect = new X3ClickPanel(QStringLiteral(" Effect"), central);
-    effect->setGeometry(px(sourceLeft), px(effectTop), px(1200), px(300));
+    effect->setGeometry(twipRectRounded(sourceLeft, effectTop, 1200, 300));
     connect(effect, &X3ClickPanel::clicked, this, [this] { Combo1->hide(); });
     const int effectLefts[] = {sourceLeft, sourceLeft + 2400, sourceLeft + 4800};
     for (std::size_t i = 0; i < FXLab.size(); ++i) {
         FXLab[i] = new QLabel(central);
         FXLab[i]->setFrameShape(QFrame::Panel);
         FXLab[i]->setFrameShadow(QFrame::Sunken);
-        FXLab[i]->setGeometry(px(effectLefts[i]), px(effectTop + 330), px(i == 2 ? 1500 : 2300), px(300));
+        FXLab[i]->setGeometry(twipRectRounded(effectLefts[i], effectTop + 330, i == 2 ? 1500 : 2300, 300));
     }
     FXLab[2]->setText(QStringLiteral("SERIAL"));
 
@@ -204,7 +200,8 @@ CombiLoad::CombiLoad() : Combo1(nullptr) {
     TimSyx = new QTimer(this);
     TimSyx->setInterval(kSendInterval);
     connect(TimSyx, &QTimer::timeout, this, &CombiLoad::TimSyx_Timer);
-    resize(px(7800), px(effectTop + 660) + Toolbar1->sizeHint().height() + statusBar()->sizeHint().height());
+    resize(twipsToPixelsRounded(7800), twipsToPixelsRounded(effectTop + 660) + Toolbar1->sizeHint().height() +
+                                           statusBar()->sizeHint().height());
     // Only now that every control exists may their events reach the window's filter.
     central->installEventFilter(this);
     Combo1->installEventFilter(this);
@@ -463,6 +460,8 @@ void CombiLoad::LoadCombinationWithPrograms() {
 }
 
 bool CombiLoad::eventFilter(QObject* watched, QEvent* event) {
+    // The key preview passes every event of the program through here, from the base window's
+    // constructor on, before Combo1 is made: until then there is nothing of ours to watch.
     if (!Combo1) return X3KeyPlayingForm::eventFilter(watched, event);
     if (watched == Combo1 && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)

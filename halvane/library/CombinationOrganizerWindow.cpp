@@ -32,10 +32,6 @@ constexpr int kCombinationColumns = 10;
 const QString kLoadMessage = QStringLiteral(" Organizer is in design stage.\r\n"
                                             "Right now, you can only view program usage in combi bank.");
 
-int px(int twips) {
-    return twipsToPixels(twips);
-}
-
 // Columns, alignment and colours of a grid: `widths` in twips; the name column and, for the
 // combination grid, the timbre columns are left-aligned.
 void layOutGrid(X3LibraryGrid* grid, const QList<int>& widths, const QStringList& headers, int firstLeft,
@@ -43,7 +39,7 @@ void layOutGrid(X3LibraryGrid* grid, const QList<int>& widths, const QStringList
     grid->setColumnCount(int(widths.size()));
     int total = kGridMargin;
     for (int column = 0; column < grid->columnCount(); ++column) {
-        grid->setColumnWidth(column, px(widths[column]));
+        grid->setColumnWidth(column, twipsToPixelsRounded(widths[column]));
         total += widths[column];
         grid->setCellText(0, column, headers.value(column));
         grid->setCellForeground(0, column, X3LibraryColours::number());
@@ -51,7 +47,7 @@ void layOutGrid(X3LibraryGrid* grid, const QList<int>& widths, const QStringList
     }
     grid->setProperty("alignLeftFrom", firstLeft);
     grid->setProperty("alignLeftTo", lastLeft);
-    grid->setFixedWidth(px(total));
+    grid->setFixedWidth(twipsToPixelsRounded(total));
 }
 
 void alignRow(X3LibraryGrid* grid, int row) {
@@ -108,7 +104,7 @@ AOrg::AOrg() : GridC(nullptr), GridP(nullptr), ReText(nullptr) {
 
     Stat = new QLabel;
     statusBar()->addWidget(Stat, 1);
-    resize(px(10000), px(6000));
+    resize(twipsToPixelsRounded(10000), twipsToPixelsRounded(6000));
     // Only now that every control exists may their events reach the window's filter.
     for (X3LibraryGrid* grid : {GridC, GridP}) {
         grid->installEventFilter(this);
@@ -246,7 +242,7 @@ void AOrg::gridFocused(X3LibraryGrid* grid) {
 }
 
 bool AOrg::inNumberColumn(X3LibraryGrid* grid, int x) const {
-    const int width = grid == GridC ? GridC->columnWidth(0) : px(kProgramNumberColumn);
+    const int width = grid == GridC ? GridC->columnWidth(0) : twipsToPixelsRounded(kProgramNumberColumn);
     return x > 0 && x < width;
 }
 
@@ -301,16 +297,20 @@ bool AOrg::eventFilter(QObject* watched, QEvent* event) {
 void AOrg::layOut() {
     if (m_layingOut) return;
     m_layingOut = true;
-    const int panel = px(kPanelHeight);
-    const int height = std::max(px(kMinimumHeight), this->height());
-    const int gridHeight = std::max(0, height - menuBar()->height() - panel - statusBar()->sizeHint().height() -
-                                           px(kGridBottomMargin));
+    const int panel = twipsToPixelsRounded(kPanelHeight);
+    const int height = std::max(twipsToPixelsRounded(kMinimumHeight), this->height());
+    const int gridHeight =
+        std::max(0, height - menuBar()->height() - panel - statusBar()->sizeHint().height() -
+                        twipsToPixelsRounded(kGridBottomMargin));
     BnComC->setGeometry(0, 0, GridC->width(), panel);
     GridC->setGeometry(0, panel, GridC->width(), gridHeight);
-    GridP->setGeometry(GridC->width() + px(kGap), panel, GridP->width(), gridHeight);
-    ListP->setGeometry(GridP->geometry().right() + 1 + px(kGap), panel, px(kListWidth), gridHeight);
-    BnComP->setGeometry(GridP->x(), 0, GridP->width() + px(kGap) + ListP->width() + px(kGap), panel);
-    resize(ListP->geometry().right() + 1 + px(kRightMargin), height);
+    GridP->setGeometry(GridC->width() + twipsToPixelsRounded(kGap), panel, GridP->width(), gridHeight);
+    ListP->setGeometry(GridP->geometry().right() + 1 + twipsToPixelsRounded(kGap), panel,
+                       twipsToPixelsRounded(kListWidth), gridHeight);
+    BnComP->setGeometry(
+        GridP->x(), 0,
+        GridP->width() + twipsToPixelsRounded(kGap) + ListP->width() + twipsToPixelsRounded(kGap), panel);
+    resize(ListP->geometry().right() + 1 + twipsToPixelsRounded(kRightMargin), height);
     m_layingOut = false;
 }
 

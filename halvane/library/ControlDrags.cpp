@@ -50,7 +50,7 @@ protected:
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             const bool inZone =
-                mouse->button() == Qt::LeftButton && mouse->position().x() < twipsToPixels(m_zone);
+                mouse->button() == Qt::LeftButton && mouse->position().x() < twipsToPixelsRounded(m_zone);
             m_pressAt = inZone ? mouse->position().toPoint() : QPoint(-1, -1);
         } else if (event->type() == QEvent::MouseMove && m_pressAt.x() >= 0) {
             auto* mouse = static_cast<QMouseEvent*>(event);

@@ -165,7 +165,8 @@ DrLib::DrLib() {
 
     FileDial.DefaultExt = kX3DrumLibraryExtension;
     FileDial.Filter = kX3DrumLibraryFilter;
-    resize(twipsToPixels(GridX->widthTwips() + kGridMarginTwips), twipsToPixels(kInitialHeightTwips));
+    resize(twipsToPixelsRounded(GridX->widthTwips() + kGridMarginTwips),
+           twipsToPixelsRounded(kInitialHeightTwips));
 }
 
 QList<QByteArray>& DrLib::contents() {
@@ -481,16 +482,18 @@ void DrLib::resizeEvent(QResizeEvent* event) {
 void DrLib::layOut() {
     // Sizes too small for the grid give it none rather than a negative one.
     const int menuHeight = menuBar()->isVisible() ? menuBar()->height() : 0;
-    const int gridWidth = std::max(twipsToPixels(width() * 15 - kGridMarginTwips), 0);
-    const int gridBottom = twipsToPixels(height() * 15 - kGridBottomTwips) - menuHeight;
-    const int gridTop = twipsToPixels(kGridTopTwips);
-    GridX->setGeometry(twipsToPixels(kGridLeftTwips), gridTop, gridWidth, std::max(gridBottom - gridTop, 0));
-    const int controlsTop = std::max(gridBottom, gridTop) + twipsToPixels(kControlGapTwips);
+    const int gridWidth = std::max(twipsToPixelsRounded(forms::pixelsToTwips(width()) - kGridMarginTwips), 0);
+    const int gridBottom =
+        twipsToPixelsRounded(forms::pixelsToTwips(height()) - kGridBottomTwips) - menuHeight;
+    const int gridTop = twipsToPixelsRounded(kGridTopTwips);
+    GridX->setGeometry(twipsToPixelsRounded(kGridLeftTwips), gridTop, gridWidth,
+                       std::max(gridBottom - gridTop, 0));
+    const int controlsTop = std::max(gridBottom, gridTop) + twipsToPixelsRounded(kControlGapTwips);
     const int comboHeight = Combo1->sizeHint().height();
-    Label1->move(twipsToPixels(kGridLeftTwips), controlsTop + (comboHeight - Label1->height()) / 2);
-    Combo1->setGeometry(Label1->x() + Label1->width() + twipsToPixels(kControlGapTwips), controlsTop,
-                        twipsToPixels(kCombo1WidthTwips), comboHeight);
-    Check1->move(Combo1->x() + Combo1->width() + twipsToPixels(2 * kControlGapTwips),
+    Label1->move(twipsToPixelsRounded(kGridLeftTwips), controlsTop + (comboHeight - Label1->height()) / 2);
+    Combo1->setGeometry(Label1->x() + Label1->width() + twipsToPixelsRounded(kControlGapTwips), controlsTop,
+                        twipsToPixelsRounded(kCombo1WidthTwips), comboHeight);
+    Check1->move(Combo1->x() + Combo1->width() + twipsToPixelsRounded(2 * kControlGapTwips),
                  controlsTop + (comboHeight - Check1->height()) / 2);
 }
 

@@ -52,10 +52,6 @@ constexpr int kSourceDragZone = 300;
 // A bank listing shows the number and the name of each record.
 constexpr int kListedCharacters = 19;
 
-int px(int twips) {
-    return twipsToPixels(twips);
-}
-
 X3LibraryGridKind effectGridKind() {
     X3LibraryGridKind kind;
     kind.recordSize = int(kX3EffectLibraryEntryLength);
@@ -72,7 +68,7 @@ X3ClickPanel* makeButton(const QString& text, const QString& tip, QWidget* paren
     button->setToolTip(tip);
     button->setAlignment(Qt::AlignCenter);
     button->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    button->setGeometry(px(left), px(top), px(width), px(height));
+    button->setGeometry(twipRectRounded(left, top, width, height));
     return button;
 }
 
@@ -125,13 +121,13 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
         connect(FXLab[std::size_t(index)], &X3ClickPanel::doubleClicked, this,
                 [] { forms().FX_K->showForm(); });
     }
-    FXLab[0]->setGeometry(0, px(kPanelRow[0]), px(1290), px(kRowHeight));
-    FXLab[1]->setGeometry(px(1335), px(kPanelRow[0]), px(1290), px(kRowHeight));
-    FXLab[2]->setGeometry(0, px(kPanelRow[1]), px(1290), px(kRowHeight));
+    FXLab[0]->setGeometry(0, twipsToPixelsRounded(kPanelRow[0]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kRowHeight));
+    FXLab[1]->setGeometry(twipsToPixelsRounded(1335), twipsToPixelsRounded(kPanelRow[0]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kRowHeight));
+    FXLab[2]->setGeometry(0, twipsToPixelsRounded(kPanelRow[1]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kRowHeight));
     FXLab[2]->setText(QStringLiteral("SERIAL"));
     Check4 = new QCheckBox(QStringLiteral("Play Computer Keyboard "), Panel);
     Check4->setChecked(true);
-    Check4->setGeometry(0, px(kPanelRow[2]), px(kPanelWidth), px(kRowHeight));
+    Check4->setGeometry(0, twipsToPixelsRounded(kPanelRow[2]), twipsToPixelsRounded(kPanelWidth), twipsToPixelsRounded(kRowHeight));
 
     const QStringList programTips = {QStringLiteral("Prog Bank A"), QStringLiteral("Prog Bank B"),
                                      QStringLiteral("Prog Bank C"), QStringLiteral("Prog Bank D"),
@@ -157,7 +153,7 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
                           kPanelRow[1], 600, kRowHeight);
     connect(SSPanel2, &X3ClickPanel::clicked, this, &Lib_FX::SSPanel2_Click);
     SSCommand1 = new QPushButton(QStringLiteral("Exit"), Panel);
-    SSCommand1->setGeometry(px(1380), px(kPanelRow[4]), px(1230), px(kPanelHeight - kPanelRow[4]));
+    SSCommand1->setGeometry(twipsToPixelsRounded(1380), twipsToPixelsRounded(kPanelRow[4]), twipsToPixelsRounded(1230), twipsToPixelsRounded(kPanelHeight - kPanelRow[4]));
     connect(SSCommand1, &QPushButton::clicked, this, [this] { hideForm(); });
 
     mnuF = new QMenu(QStringLiteral("&File"), this);
@@ -202,7 +198,7 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
             [this](const QString& text) { statusBar()->showMessage(text); });
 
     FileDial.DefaultExt = kExtension;
-    resize(px(kStartWidth), px(kStartHeight));
+    resize(twipsToPixelsRounded(kStartWidth), twipsToPixelsRounded(kStartHeight));
     setKeyPreview(true);
 }
 
@@ -241,9 +237,9 @@ void Lib_FX::Set_BarBk(X3LibraryGrid* grid) {
     // The description (number and name) in column 0, "Send" in column 1; no number column.
     grid->clearRecords();
     grid->setColumnCount(2);
-    grid->setColumnWidth(0, px(1790));
-    grid->setColumnWidth(1, px(510));
-    grid->setFixedWidth(px(kPanelWidth));
+    grid->setColumnWidth(0, twipsToPixelsRounded(1790));
+    grid->setColumnWidth(1, twipsToPixelsRounded(510));
+    grid->setFixedWidth(twipsToPixelsRounded(kPanelWidth));
     grid->setCellText(0, 0, effectGridKind().nameHeader);
     grid->setCellText(0, 1, QStringLiteral("Send"));
     for (int column = 0; column < 2; ++column) {
@@ -482,15 +478,16 @@ void Lib_FX::GridY_DragDrop(const QStringList& paths) {
 void Lib_FX::layOut() {
     if (m_layingOut || !Panel) return;
     m_layingOut = true;
-    const X3EffectLibraryLayout layout =
-        layOutEffectLibraryWindow(width() * 15, height() * 15, kPanelWidth, kPanelHeight, kGridTop);
+    const X3EffectLibraryLayout layout = layOutEffectLibraryWindow(
+        forms::pixelsToTwips(width()), forms::pixelsToTwips(height()), kPanelWidth, kPanelHeight, kGridTop);
     GridX->setNameColumnWidth(layout.descriptionWidth);
-    GridX->setGeometry(px(kGridLeft), px(kGridTop), px(GridX->widthTwips()), px(layout.gridHeight));
-    Panel->setGeometry(px(layout.panelLeft), px(layout.panelTop), px(kPanelWidth), px(kPanelHeight));
-    label->move(px(layout.panelLeft), px(kLabelTop));
-    GridY->setGeometry(px(layout.panelLeft), px(kGridTop), px(kPanelWidth), px(layout.sourceGridHeight));
-    if (height() != px(layout.windowHeight) && height() * 15 < kLeastEffectLibraryHeight)
-        resize(width(), px(layout.windowHeight));
+    GridX->setGeometry(twipRectRounded(kGridLeft, kGridTop, GridX->widthTwips(), layout.gridHeight));
+    Panel->setGeometry(twipRectRounded(layout.panelLeft, layout.panelTop, kPanelWidth, kPanelHeight));
+    label->move(twipsToPixelsRounded(layout.panelLeft), twipsToPixelsRounded(kLabelTop));
+    GridY->setGeometry(twipRectRounded(layout.panelLeft, kGridTop, kPanelWidth, layout.sourceGridHeight));
+    if (height() != twipsToPixelsRounded(layout.windowHeight) &&
+        forms::pixelsToTwips(height()) < kLeastEffectLibraryHeight)
+        resize(width(), twipsToPixelsRounded(layout.windowHeight));
     m_layingOut = false;
 }
 

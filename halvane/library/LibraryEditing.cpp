@@ -264,7 +264,7 @@ void X3LibraryEditing::cellEntered(X3LibraryGrid* grid, int row, int column, int
 }
 
 bool X3LibraryEditing::inNumberColumn(int x) const {
-    return x > 0 && x < twipsToPixels(390);
+    return x > 0 && x < twipsToPixelsRounded(390);
 }
 
 void X3LibraryEditing::shiftDragRows(int row) {

@@ -43,7 +43,7 @@ X3LibraryGrid::X3LibraryGrid(const X3LibraryGridKind& kind, QWidget* parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new PictureDelegate(this));
-    verticalHeader()->setDefaultSectionSize(twipsToPixels(240));
+    verticalHeader()->setDefaultSectionSize(twipsToPixelsRounded(240));
     setRowCount(1);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -97,13 +97,13 @@ void X3LibraryGrid::layOutColumns(const QList<int>& widthsTwips, const QStringLi
     m_widthTwips = 360;
     m_nameWidthTwips = widthsTwips.value(1);
     for (int column = 0; column < columnCount(); ++column) {
-        setColumnWidth(column, twipsToPixels(widthsTwips[column]));
+        setColumnWidth(column, twipsToPixelsRounded(widthsTwips[column]));
         m_widthTwips += widthsTwips[column];
         setCellText(0, column, headers.value(column));
         setCellForeground(0, column, X3LibraryColours::number());
         cell(0, column)->setFlags(Qt::ItemIsEnabled);
     }
-    setFixedWidth(twipsToPixels(m_widthTwips));
+    setFixedWidth(twipsToPixelsRounded(m_widthTwips));
     // The number, "Send" and "W" columns are centred, the names left.
     for (int row = 0; row < rowCount(); ++row)
         for (int column = 0; column < columnCount(); ++column)
@@ -131,8 +131,8 @@ void X3LibraryGrid::setNameColumnWidth(int twips) {
     if (columnCount() < 2) return;
     m_widthTwips += twips - m_nameWidthTwips;
     m_nameWidthTwips = twips;
-    setColumnWidth(1, twipsToPixels(twips));
-    setFixedWidth(twipsToPixels(m_widthTwips));
+    setColumnWidth(1, twipsToPixelsRounded(twips));
+    setFixedWidth(twipsToPixelsRounded(m_widthTwips));
 }
 
 QTableWidgetItem* X3LibraryGrid::cell(int row, int column) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/forms/Twips.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -11,10 +13,10 @@
 // r shows record r. Each cell has its own text colour, background and a picture centred in it.
 namespace halvane {
 
-// Geometry is kept in twips, as the windows lay themselves out; 15 twips are one pixel.
-constexpr int twipsToPixels(int twips) {
-    return (twips + 7) / 15;
-}
+// Geometry is kept in twips, as the windows lay themselves out; the library windows place each
+// control at the pixel nearest to its twips.
+using forms::twipRectRounded;
+using forms::twipsToPixelsRounded;
 
 namespace X3LibraryColours {
 inline QColor number() {

@@ -29,13 +29,6 @@ constexpr int kGridTop = 360;
 constexpr int kBankPanelHeight = 600;
 constexpr int kLabelTop = 60;
 
-int px(int twips) {
-    return twipsToPixels(twips);
-}
-int tw(int pixels) {
-    return pixels * 15;
-}
-
 } // namespace
 
 void X3NameList::keyPressEvent(QKeyEvent* event) {
@@ -104,9 +97,9 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
     BkPanel = new QFrame(central);
     Check4 = new QCheckBox(QStringLiteral("Play Computer Keyboard "), BkPanel);
     Check4->setChecked(true);
-    Check4->move(px(60), px(30));
+    Check4->move(twipsToPixelsRounded(60), twipsToPixelsRounded(30));
     SSCommand1 = new QPushButton(QStringLiteral("Exit"), BkPanel);
-    SSCommand1->setGeometry(px(60), px(300), px(900), px(270));
+    SSCommand1->setGeometry(twipRectRounded(60, 300, 900, 270));
 
     menuBar()->addMenu(editing->mnuEd);
     mnuSF = menuBar()->addAction(QStringLiteral("&Show Files"), this, &X3LibraryWindow::mnuSF_Click);
@@ -139,9 +132,10 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
     connect(editing, &X3LibraryEditing::statusText, statusBar(),
             [this](const QString& text) { statusBar()->showMessage(text); });
 
-    Dir1->setGeometry(0, px(kFolderListTop), px(kFilePanelWidth), px(1500));
-    Drive1->setGeometry(0, 0, px(kFilePanelWidth), px(kDriveListHeight));
-    resize(px(9000), px(6000));
+    Dir1->setGeometry(0, twipsToPixelsRounded(kFolderListTop), twipsToPixelsRounded(kFilePanelWidth),
+                      twipsToPixelsRounded(1500));
+    Drive1->setGeometry(0, 0, twipsToPixelsRounded(kFilePanelWidth), twipsToPixelsRounded(kDriveListHeight));
+    resize(twipsToPixelsRounded(9000), twipsToPixelsRounded(6000));
     mnuSF_Click();
     setKeyPreview(true);
 }
@@ -176,7 +170,7 @@ void X3LibraryWindow::FillFileNameList() {
 }
 
 void X3LibraryWindow::placeFilePanel() {
-    FilePanel->move(px(15), 0);
+    FilePanel->move(twipsToPixelsRounded(15), 0);
 }
 
 void X3LibraryWindow::mnuSF_Click() {
@@ -198,23 +192,27 @@ void X3LibraryWindow::layOut() {
     input.sourceGridTop = kGridTop;
     input.sourceGridWidth = GridY->widthTwips();
     input.bankPanelHeight = kBankPanelHeight;
-    input.nameListTop = tw(List1->y());
+    input.nameListTop = forms::pixelsToTwips(List1->y());
     const X3LibraryLayout layout = layOutLibraryWindow(input);
 
-    GridX->setGeometry(px(layout.libraryGridLeft), px(kGridTop), px(GridX->widthTwips()),
-                       px(std::max(layout.libraryGridHeight, 0)));
-    GridY->setGeometry(px(layout.sourceGridLeft), px(kGridTop), px(GridY->widthTwips()),
-                       px(std::max(layout.sourceGridHeight, 0)));
-    BkPanel->setGeometry(px(layout.bankPanelLeft), px(layout.bankPanelTop), px(GridY->widthTwips()),
-                         px(kBankPanelHeight));
-    labelPL->move(px(layout.labelPLLeft), px(kLabelTop));
-    labelBK->move(px(layout.labelBKLeft), px(kLabelTop));
-    FilePanel->resize(px(kFilePanelWidth), px(layout.filePanelHeight));
-    MoveBar->setGeometry(0, Dir1->y() + Dir1->height(), px(kFilePanelWidth), px(kBarHeight));
-    List1->setGeometry(0, MoveBar->y() + MoveBar->height(), px(kFilePanelWidth),
-                       px(std::max(layout.filePanelHeight - tw(MoveBar->y() + MoveBar->height()), 0)));
-    if (width() != px(layout.windowWidth) || height() != px(layout.windowHeight))
-        resize(px(layout.windowWidth), px(layout.windowHeight));
+    GridX->setGeometry(twipRectRounded(layout.libraryGridLeft, kGridTop, GridX->widthTwips(),
+                                       std::max(layout.libraryGridHeight, 0)));
+    GridY->setGeometry(twipRectRounded(layout.sourceGridLeft, kGridTop, GridY->widthTwips(),
+                                       std::max(layout.sourceGridHeight, 0)));
+    BkPanel->setGeometry(
+        twipRectRounded(layout.bankPanelLeft, layout.bankPanelTop, GridY->widthTwips(), kBankPanelHeight));
+    labelPL->move(twipsToPixelsRounded(layout.labelPLLeft), twipsToPixelsRounded(kLabelTop));
+    labelBK->move(twipsToPixelsRounded(layout.labelBKLeft), twipsToPixelsRounded(kLabelTop));
+    FilePanel->resize(twipsToPixelsRounded(kFilePanelWidth), twipsToPixelsRounded(layout.filePanelHeight));
+    MoveBar->setGeometry(0, Dir1->y() + Dir1->height(), twipsToPixelsRounded(kFilePanelWidth),
+                         twipsToPixelsRounded(kBarHeight));
+    List1->setGeometry(
+        0, MoveBar->y() + MoveBar->height(), twipsToPixelsRounded(kFilePanelWidth),
+        twipsToPixelsRounded(
+            std::max(layout.filePanelHeight - forms::pixelsToTwips(MoveBar->y() + MoveBar->height()), 0)));
+    if (width() != twipsToPixelsRounded(layout.windowWidth) ||
+        height() != twipsToPixelsRounded(layout.windowHeight))
+        resize(twipsToPixelsRounded(layout.windowWidth), twipsToPixelsRounded(layout.windowHeight));
     m_layingOut = false;
 }
 
@@ -224,7 +222,7 @@ void X3LibraryWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void X3LibraryWindow::moveSplitterTo(int barTopTwips) {
-    MoveBar->move(0, px(barTopTwips));
+    MoveBar->move(0, twipsToPixelsRounded(barTopTwips));
     Dir1->resize(Dir1->width(), std::max(MoveBar->y() - Dir1->y(), 0));
     Timer1->start();
 }
@@ -232,7 +230,8 @@ void X3LibraryWindow::moveSplitterTo(int barTopTwips) {
 void X3LibraryWindow::Timer1_Timer() {
     Timer1->stop();
     Dir1->resize(Dir1->width(),
-                 px(folderListHeightAfterSplitter(tw(Dir1->y() + Dir1->height()), tw(Dir1->y()))));
+                 twipsToPixelsRounded(folderListHeightAfterSplitter(
+                     forms::pixelsToTwips(Dir1->y() + Dir1->height()), forms::pixelsToTwips(Dir1->y()))));
     MoveBar->move(0, Dir1->y() + Dir1->height());
     List1->move(0, MoveBar->y() + MoveBar->height());
     layOut();
@@ -255,7 +254,7 @@ bool X3LibraryWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease:
             if (m_splitterGrab >= 0 && mouse->button() == Qt::LeftButton) {
                 m_splitterGrab = -1;
-                moveSplitterTo(tw(MoveBar->y()));
+                moveSplitterTo(forms::pixelsToTwips(MoveBar->y()));
             }
             return true;
         default:

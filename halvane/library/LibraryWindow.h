@@ -2,8 +2,9 @@
 
 #include "halvane/library/FolderLists.h"
 #include "halvane/library/LibraryEditing.h"
-#include "halvane/library/LibraryLayout.h"
 #include "halvane/library/LibraryFrame.h"
+#include "halvane/library/LibraryLayout.h"
+#include "platform/forms/Twips.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -90,8 +91,8 @@ public:
     void moveSplitterTo(int barTopTwips);
 
     // Window geometry in twips.
-    int heightTwips() const { return height() * 15; }
-    int widthTwips() const { return width() * 15; }
+    int heightTwips() const { return forms::pixelsToTwips(height()); }
+    int widthTwips() const { return forms::pixelsToTwips(width()); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -66,10 +66,9 @@ void SndMut::buildKidsParameterSection(QWidget* area) {
 
 void SndMut::placeKidsParameterSection() {
     int left = kSectionLeft;
-    m_labels[6]->move(twipsToPixels(kSectionLeft), twipsToPixels(kSectionTop));
+    m_labels[6]->move(twipsToPixelsRounded(kSectionLeft), twipsToPixelsRounded(kSectionTop));
     const auto place = [&](QWidget* control, int width) {
-        control->setGeometry(twipsToPixels(left), twipsToPixels(kRowTop), twipsToPixels(width),
-                             twipsToPixels(kRowHeight));
+        control->setGeometry(twipRectRounded(left, kRowTop, width, kRowHeight));
         left += width + kGap;
     };
     place(compar, kComboWidth);

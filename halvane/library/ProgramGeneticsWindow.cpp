@@ -76,10 +76,6 @@ const char* const kInsertCaptions[5] = {"Insert From Bank A", "Insert From Bank 
 constexpr int kAlwaysExcluded = 11;
 constexpr int kExcludedRole = Qt::UserRole;
 
-QRect twipsRect(int left, int top, int width, int height) {
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
 // "Auto Edit": the program goes into the program editor.
 void editProgram(const QByteArray& record) {
     state().X3CurrentProgram = record;
@@ -174,7 +170,8 @@ SndMut::SndMut()
     PBar->setTextVisible(false);
 
     buildMenus();
-    resize(twipsToPixels(kStartWidth), twipsToPixels(kStartHeight) + menuBar()->sizeHint().height());
+    resize(twipsToPixelsRounded(kStartWidth),
+           twipsToPixelsRounded(kStartHeight) + menuBar()->sizeHint().height());
 }
 
 void SndMut::buildMenus() {
@@ -420,39 +417,44 @@ void SndMut::resizeEvent(QResizeEvent* event) {
     const QWidget* area = centralWidget();
     const int width = area->width();
     const int height = area->height();
-    const int right = width - twipsToPixels(kRightMargin);
+    const int right = width - twipsToPixelsRounded(kRightMargin);
 
-    m_labels[0]->move(twipsToPixels(kMargin), twipsToPixels(kLabelTop));
-    m_labels[1]->move(twipsToPixels(kMargin + kListWidth + kColumnGap), twipsToPixels(kLabelTop));
-    PrList[0]->setGeometry(twipsRect(kMargin, kListTop, kListWidth, kListHeight));
-    PrList[1]->setGeometry(twipsRect(kMargin + kListWidth + kColumnGap, kListTop, kListWidth, kListHeight));
-    SSCommand2->setGeometry(twipsRect(kButtonsLeft, kListTop, kButtonWidth, kButtonHeight));
+    m_labels[0]->move(twipsToPixelsRounded(kMargin), twipsToPixelsRounded(kLabelTop));
+    m_labels[1]->move(twipsToPixelsRounded(kMargin + kListWidth + kColumnGap),
+                      twipsToPixelsRounded(kLabelTop));
+    PrList[0]->setGeometry(twipRectRounded(kMargin, kListTop, kListWidth, kListHeight));
+    PrList[1]->setGeometry(
+        twipRectRounded(kMargin + kListWidth + kColumnGap, kListTop, kListWidth, kListHeight));
+    SSCommand2->setGeometry(twipRectRounded(kButtonsLeft, kListTop, kButtonWidth, kButtonHeight));
     for (int mode = 0; mode < int(SSCommand1.size()); ++mode)
         SSCommand1[std::size_t(mode)]->setGeometry(
-            twipsRect(kButtonsLeft, kListTop + (mode + 1) * kButtonStep, kButtonWidth, kButtonHeight));
-    m_labels[2]->move(twipsToPixels(kGenesLeft), twipsToPixels(kLabelTop));
+            twipRectRounded(kButtonsLeft, kListTop + (mode + 1) * kButtonStep, kButtonWidth, kButtonHeight));
+    m_labels[2]->move(twipsToPixelsRounded(kGenesLeft), twipsToPixelsRounded(kLabelTop));
     for (int gene = 0; gene < kProgramGeneCount; ++gene)
         Gene[std::size_t(gene)]->setGeometry(
-            twipsRect(kGenesLeft, kListTop + gene * kGeneStep, kGeneWidth, kControlHeight));
-    Check1->setGeometry(twipsRect(kGenesLeft, kListTop + 8 * kGeneStep, kGeneWidth, kControlHeight));
-    Check2->setGeometry(twipsRect(kGenesLeft, kListTop + 9 * kGeneStep, kGeneWidth, kControlHeight));
-    m_labels[3]->move(twipsToPixels(kListEnLeft), twipsToPixels(kLabelTop));
-    ListEn->setGeometry(twipsToPixels(kListEnLeft), twipsToPixels(kListTop),
-                        std::max(right - twipsToPixels(kListEnLeft), 1), twipsToPixels(kListHeight));
+            twipRectRounded(kGenesLeft, kListTop + gene * kGeneStep, kGeneWidth, kControlHeight));
+    Check1->setGeometry(twipRectRounded(kGenesLeft, kListTop + 8 * kGeneStep, kGeneWidth, kControlHeight));
+    Check2->setGeometry(twipRectRounded(kGenesLeft, kListTop + 9 * kGeneStep, kGeneWidth, kControlHeight));
+    m_labels[3]->move(twipsToPixelsRounded(kListEnLeft), twipsToPixelsRounded(kLabelTop));
+    ListEn->setGeometry(twipsToPixelsRounded(kListEnLeft), twipsToPixelsRounded(kListTop),
+                        std::max(right - twipsToPixelsRounded(kListEnLeft), 1),
+                        twipsToPixelsRounded(kListHeight));
 
     // Kids reach to the right and bottom margins; the top offspring take their height.
-    const int kidsTop = twipsToPixels(kKidsTop);
-    const int kidsHeight = std::max(height - twipsToPixels(kBottomMargin) - kidsTop, 1);
-    m_labels[4]->move(twipsToPixels(kKidsLeft), twipsToPixels(kKidsLabelTop));
-    m_labels[5]->move(twipsToPixels(kMargin), twipsToPixels(kKidsLabelTop));
-    Kids->setGeometry(twipsToPixels(kKidsLeft), kidsTop, std::max(right - twipsToPixels(kKidsLeft), 1),
-                      kidsHeight);
-    TheBest->setGeometry(twipsToPixels(kMargin), kidsTop, twipsToPixels(kListWidth), kidsHeight);
-    Text1->setGeometry(twipsRect(kRenameLeft, kKidsLabelTop - 60, kRenameWidth, kControlHeight));
+    const int kidsTop = twipsToPixelsRounded(kKidsTop);
+    const int kidsHeight = std::max(height - twipsToPixelsRounded(kBottomMargin) - kidsTop, 1);
+    m_labels[4]->move(twipsToPixelsRounded(kKidsLeft), twipsToPixelsRounded(kKidsLabelTop));
+    m_labels[5]->move(twipsToPixelsRounded(kMargin), twipsToPixelsRounded(kKidsLabelTop));
+    Kids->setGeometry(twipsToPixelsRounded(kKidsLeft), kidsTop,
+                      std::max(right - twipsToPixelsRounded(kKidsLeft), 1), kidsHeight);
+    TheBest->setGeometry(twipsToPixelsRounded(kMargin), kidsTop, twipsToPixelsRounded(kListWidth),
+                         kidsHeight);
+    Text1->setGeometry(twipRectRounded(kRenameLeft, kKidsLabelTop - 60, kRenameWidth, kControlHeight));
     Text2->setGeometry(Kids->geometry());
-    PBar->setGeometry(twipsToPixels(kMargin),
-                      height - twipsToPixels(kBottomMargin) + twipsToPixels(kColumnGap),
-                      std::max(right - twipsToPixels(kMargin), 1), twipsToPixels(kProgressHeight));
+    PBar->setGeometry(twipsToPixelsRounded(kMargin),
+                      height - twipsToPixelsRounded(kBottomMargin) + twipsToPixelsRounded(kColumnGap),
+                      std::max(right - twipsToPixelsRounded(kMargin), 1),
+                      twipsToPixelsRounded(kProgressHeight));
 
     placeKidsParameterSection();
 

@@ -199,8 +199,8 @@ X3RecordLibraryWindow::X3RecordLibraryWindow(const X3RecordLibraryDescription& d
         button->setToolTip(description.bankTips[index]);
         button->setAlignment(Qt::AlignCenter);
         button->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        button->setGeometry(twipsToPixels(kButtonLeft + index * (kButtonWidth + kButtonGap)),
-                            twipsToPixels(kButtonTop), twipsToPixels(kButtonWidth), twipsToPixels(kButtonHeight));
+        button->setGeometry(twipRectRounded(kButtonLeft + index * (kButtonWidth + kButtonGap), kButtonTop,
+                                            kButtonWidth, kButtonHeight));
         connect(button, &X3ClickPanel::clicked, this, [this, index] { BnCom_Click(index); });
         BnCom.push_back(button);
     }
@@ -209,8 +209,8 @@ X3RecordLibraryWindow::X3RecordLibraryWindow(const X3RecordLibraryDescription& d
     BfCom->setAlignment(Qt::AlignCenter);
     BfCom->setFrameStyle(QFrame::Panel | QFrame::Raised);
     BfCom->setGeometry(
-        twipsToPixels(kButtonLeft + int(description.bankTips.size()) * (kButtonWidth + kButtonGap)),
-        twipsToPixels(kButtonTop), twipsToPixels(kFileButtonWidth), twipsToPixels(kButtonHeight));
+        twipRectRounded(kButtonLeft + int(description.bankTips.size()) * (kButtonWidth + kButtonGap),
+                        kButtonTop, kFileButtonWidth, kButtonHeight));
     connect(BfCom, &X3ClickPanel::clicked, this, &X3RecordLibraryWindow::BfCom_Click);
 
     mnuF = new QMenu(QStringLiteral("&File"), this);

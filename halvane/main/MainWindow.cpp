@@ -3,19 +3,20 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
-#include "halvane/midi/BankPull.h"
-#include "halvane/main/Clipboard.h"
-#include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
-#include "halvane/midi/ReceivePath.h"
 #include "halvane/main/BankListWidget.h"
+#include "halvane/main/Clipboard.h"
+#include "halvane/main/Closing.h"
 #include "halvane/main/Selection.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/midi/BankPull.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,12 +55,6 @@
 namespace halvane {
 
 namespace {
-
-// Twips as the window's design gives them; 15 twips are one pixel.
-constexpr int kTwipsPerPixel = 15;
-constexpr int pixels(int twips) {
-    return twips / kTwipsPerPixel;
-}
 
 constexpr int kDesignWidth = 8820;
 constexpr int kDesignHeight = 6600;
@@ -127,7 +122,7 @@ QPixmap lampPicture(const QColor& colour, bool on) {
 }
 
 QPixmap panelTilePicture() {
-    QPixmap picture(pixels(kTileWidth), pixels(kTileHeight));
+    QPixmap picture(forms::twipsToPixels(kTileWidth), forms::twipsToPixels(kTileHeight));
     QPainter painter(&picture);
     QLinearGradient shade(0, 0, 0, picture.height());
     shade.setColorAt(0, QColor(0x2A, 0x3A, 0x4E));
@@ -206,7 +201,7 @@ X3BankList* makeBankList(QWidget* parent) {
 QLabel* makeStatusField(QWidget* parent, int widthTwips) {
     auto* field = new QLabel(parent);
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    field->setFixedWidth(pixels(widthTwips));
+    field->setFixedWidth(forms::twipsToPixels(widthTwips));
     return field;
 }
 
@@ -217,9 +212,11 @@ public:
     SideToolBar(const QString& title, QWidget* parent) : QToolBar(title, parent) {
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     }
-    QSize sizeHint() const override { return {pixels(kSideBarWidth), QToolBar::sizeHint().height()}; }
+    QSize sizeHint() const override {
+        return {forms::twipsToPixels(kSideBarWidth), QToolBar::sizeHint().height()};
+    }
     QSize minimumSizeHint() const override {
-        return {pixels(kSideBarWidth), QToolBar::minimumSizeHint().height()};
+        return {forms::twipsToPixels(kSideBarWidth), QToolBar::minimumSizeHint().height()};
     }
 };
 
@@ -318,8 +315,8 @@ AMAIN::AMAIN() {
     buildStatusBar();
     buildMenus();
 
-    setMaximumWidth(pixels(kMaximumWidth));
-    resize(pixels(kDesignWidth), pixels(kDesignHeight));
+    setMaximumWidth(forms::twipsToPixels(kMaximumWidth));
+    resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
 
     setAcceptDrops(true); // files dropped anywhere else on the window
 }
@@ -327,7 +324,7 @@ AMAIN::AMAIN() {
 void AMAIN::buildToolBars() {
     tbar1 = new QToolBar(QStringLiteral("tbar1"), this);
     tbar1->setMovable(false);
-    tbar1->setFixedHeight(pixels(kModeBarHeight));
+    tbar1->setFixedHeight(forms::twipsToPixels(kModeBarHeight));
     tbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto modeButton = [this](const char* key, const char* text, bool checkable) {
         tbar1->addSeparator();
@@ -431,8 +428,8 @@ void AMAIN::buildMainPanel(QWidget* panel) {
 }
 
 QWidget* AMAIN::buildSummaryArea(QWidget* parent) {
-    const int tileWidth = pixels(kTileWidth);
-    const int tileHeight = pixels(kTileHeight);
+    const int tileWidth = forms::twipsToPixels(kTileWidth);
+    const int tileHeight = forms::twipsToPixels(kTileHeight);
     auto* area = new QWidget(parent);
     area->setFixedSize(2 * tileWidth, tileHeight);
     const QPixmap tile = panelTilePicture();
@@ -526,7 +523,7 @@ void AMAIN::buildCombinationPanel(QWidget* area) {
 void AMAIN::buildStatusBar() {
     status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
-    status->setFixedHeight(pixels(kStatusHeight));
+    status->setFixedHeight(forms::twipsToPixels(kStatusHeight));
     Stat[0] = makeStatusField(status, kStat0Width);
     Progress = new QProgressBar(status);
     Progress->setTextVisible(false);
@@ -818,8 +815,8 @@ void AMAIN::resizeEvent(QResizeEvent* event) {
 }
 
 void AMAIN::Form_Resize() {
-    const int panelLeft = m_panelColumn->mapTo(this, QPoint(0, 0)).x() * kTwipsPerPixel;
-    const int columns = X3BankListColumns(width() * kTwipsPerPixel, panelLeft);
+    const int panelLeft = m_panelColumn->mapTo(this, QPoint(0, 0)).x() * forms::kTwipsPerPixel;
+    const int columns = X3BankListColumns(forms::pixelsToTwips(width()), panelLeft);
     for (QListWidget* list : {ProgList, CombList}) {
         const int rowHeight = QFontMetrics(list->font()).height() + 2;
         const int columnWidth = qMax(1, list->maximumViewportSize().width() / columns);

@@ -5,6 +5,7 @@
 #include "halvane/files/SettingsFile.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ProgramFolder.h"
+#include "platform/forms/Twips.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -32,7 +33,7 @@ constexpr int HighestNote = 127;
 constexpr int HighestChannel = 15;
 constexpr int ComputerKeys = 9;             // keys 1 .. 9 are played by the digit keys
 const QColor ComputerKeyColour(0, 0, 0xC0); // dark blue
-constexpr int ColumnWidth = 540 / 15;       // 540 twips
+constexpr int ColumnWidth = forms::twipsToPixels(540);
 const QString DefaultName = QStringLiteral("Drum");
 
 int roundedWithin(const QString& text, int highest) {

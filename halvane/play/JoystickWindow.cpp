@@ -2,8 +2,9 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/play/ComputerKeyboard.h"
 #include "halvane/files/FileWriter.h"
+#include "halvane/play/ComputerKeyboard.h"
+#include "platform/forms/Twips.h"
 #include "platform/joystick/Joystick.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@ namespace halvane {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int WindowHeightTwips = 2895;
 constexpr int HighestValue = 127;
 constexpr int PitchBendCentre = 64;
@@ -93,7 +93,7 @@ QString& X3JoystickDevicePath() {
 }
 
 X3JoystickPad::X3JoystickPad(jsk* window, QWidget* parent) : QWidget(parent), m_window(window) {
-    setFixedSize(X3PadWidth / TwipsPerPixel, X3PadHeight / TwipsPerPixel);
+    setFixedSize(forms::twipsToPixels(X3PadWidth), forms::twipsToPixels(X3PadHeight));
     setCursor(Qt::CrossCursor);
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -112,13 +112,13 @@ void X3JoystickPad::paintEvent(QPaintEvent* event) {
         painter.setPen(pen);
         painter.drawLine(line.x1, line.y1, line.x2, line.y2);
     };
-    painter.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
+    painter.scale(1.0 / forms::kTwipsPerPixel, 1.0 / forms::kTwipsPerPixel);
     draw(m_window->lh, Qt::red);
     draw(m_window->lv, Qt::blue);
 }
 
 void X3JoystickPad::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint() * TwipsPerPixel;
+    const QPoint at = event->position().toPoint() * forms::kTwipsPerPixel;
     m_window->Picture1_MouseMove(event->buttons(), at.x(), at.y());
 }
 
@@ -215,7 +215,7 @@ void jsk::onLoad() {
     if (s.X3JoystickXController == 0) s.X3JoystickXController = X3JoystickDefaultXController;
     if (s.X3JoystickYController == 0) s.X3JoystickYController = X3JoystickDefaultYController;
     showControllers();
-    resize(width(), WindowHeightTwips / TwipsPerPixel);
+    resize(width(), forms::twipsToPixels(WindowHeightTwips));
     linesToRest();
 }
 

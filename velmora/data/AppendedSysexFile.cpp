@@ -9,25 +9,18 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 SysexStart = 0xF0;
-constexpr quint8 SysexEnd = 0xF7;
-constexpr quint8 KorgId = 0x42;
-constexpr quint8 WavestationModel = 0x28;
 constexpr qsizetype HeaderLength = 6;
-constexpr qsizetype KorgIdOffset = 1;
-constexpr qsizetype ModelOffset = 3;
-constexpr qsizetype FunctionOffset = 4;
 constexpr qsizetype BankByteOffset = 5;
 constexpr qsizetype ShortestSingleBankFile = 10000;
 constexpr qsizetype LongestSingleBankFile = 30000;
 
 constexpr std::array<BankDumpShape, 3> Shapes{{
-    {BankDumpKind::Performance, PerformanceBankDump::Function, PerformanceBankDump::Length, "Performance Bank ",
-     "Performance Bank ", 0x1D, 50, 16, 6, 362},
-    {BankDumpKind::Patch, PatchBankDump::Function, PatchBankDump::Length, "Patch Bank ", "Patch Bank ", 0x1C, 35,
-     16, 6, 852},
-    {BankDumpKind::WaveSequence, WaveSequenceBankDump::Function, WaveSequenceBankDump::Length, "Wave Seq Bank ",
-     "WaveSequence Bank ", 0x0C, 32, 8, 17062, 16},
+    {BankDumpKind::Performance, PerformanceBankDump::Function, PerformanceBankDump::Length,
+     "Performance Bank ", "Performance Bank ", DumpRequest::PerformanceBank, 50, 16, 6, 362},
+    {BankDumpKind::Patch, PatchBankDump::Function, PatchBankDump::Length, "Patch Bank ", "Patch Bank ",
+     DumpRequest::PatchBank, 35, 16, 6, 852},
+    {BankDumpKind::WaveSequence, WaveSequenceBankDump::Function, WaveSequenceBankDump::Length,
+     "Wave Seq Bank ", "WaveSequence Bank ", DumpRequest::WaveSequenceBank, 32, 8, 17062, 16},
 }};
 
 quint8 byteAt(const QByteArray& bytes, qsizetype at) {
@@ -58,9 +51,9 @@ std::optional<BankDumpKind> bankDumpKindOfFunction(quint8 function) {
 std::optional<BankDumpKind> bankDumpKindAt(const QByteArray& bytes, qsizetype at) {
     if (at < 0 || bytes.size() - at < HeaderLength) return std::nullopt;
     if (byteAt(bytes, at) != SysexStart || byteAt(bytes, at + KorgIdOffset) != KorgId ||
-        byteAt(bytes, at + ModelOffset) != WavestationModel)
+        byteAt(bytes, at + ModelByteOffset) != WavestationModel)
         return std::nullopt;
-    return bankDumpKindOfFunction(byteAt(bytes, at + FunctionOffset));
+    return bankDumpKindOfFunction(byteAt(bytes, at + FunctionByteOffset));
 }
 
 QString appendedBankLabel(quint8 bankByte) {
@@ -87,14 +80,14 @@ QList<AppendedRow> scanAppendedFile(const QByteArray& file) {
 }
 
 bool isWholeBankDump(const QByteArray& dump) {
-    if (dump.size() <= FunctionOffset) return false;
-    const auto kind = bankDumpKindOfFunction(byteAt(dump, FunctionOffset));
+    if (dump.size() <= FunctionByteOffset) return false;
+    const auto kind = bankDumpKindOfFunction(byteAt(dump, FunctionByteOffset));
     return kind && dump.size() == bankDumpShape(*kind).size && byteAt(dump, dump.size() - 1) == SysexEnd;
 }
 
 QStringList appendedBankNames(const QByteArray& dump) {
     if (!isWholeBankDump(dump)) return {};
-    const BankDumpShape& shape = bankDumpShape(*bankDumpKindOfFunction(byteAt(dump, FunctionOffset)));
+    const BankDumpShape& shape = bankDumpShape(*bankDumpKindOfFunction(byteAt(dump, FunctionByteOffset)));
     const auto fields = NibbleFields::over(dump, shape.size);
     if (!fields) return {};
     QStringList names;
@@ -164,7 +157,7 @@ QByteArray bankDumpForDestination(const QByteArray& dump, quint8 channelByte, in
     message.append(char(KorgId));
     message.append(char(channelByte));
     message.append(char(WavestationModel));
-    message.append(dump[FunctionOffset]);
+    message.append(dump[FunctionByteOffset]);
     message.append(char(bankCode & 0x7F));
     message.append(dump.mid(HeaderLength));
     return message;

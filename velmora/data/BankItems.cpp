@@ -33,16 +33,16 @@ std::optional<QByteArray> singleFromBank(ItemKind kind, const QByteArray& bank, 
     const QByteArray data = bank.mid(FirstItemOffset + shape.itemLength * item, shape.itemLength);
     QByteArray dump;
     dump.reserve(shape.singleLength);
-    dump.append(char(0xF0));
-    dump.append(char(0x42));
+    dump.append(char(SysexStart));
+    dump.append(char(KorgId));
     dump.append(char(channelByte));
-    dump.append(char(0x28));
+    dump.append(char(WavestationModel));
     dump.append(char(shape.function));
     dump.append(char(0));
     dump.append(char(0));
     dump.append(data);
     dump.append(char(BankItemChecksum(data)));
-    dump.append(char(0xF7));
+    dump.append(char(SysexEnd));
     return dump;
 }
 

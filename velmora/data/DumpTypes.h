@@ -8,6 +8,31 @@
 
 namespace velmora {
 
+// Every message of the synthesizer's own starts F0 42 3n 28, then the function byte, and ends F7.
+inline constexpr quint8 SysexStart = 0xF0;
+inline constexpr quint8 SysexEnd = 0xF7;
+inline constexpr quint8 KorgId = 0x42;
+inline constexpr quint8 WavestationModel = 0x28;
+
+// Offsets in a message (byte 1 is F0).
+inline constexpr int KorgIdOffset = 1;       // byte 2: 42h
+inline constexpr int ChannelByteOffset = 2;  // byte 3: 30h + global channel
+inline constexpr int ModelByteOffset = 3;    // byte 4: 28h
+inline constexpr int FunctionByteOffset = 4; // byte 5
+
+// The requests that ask for a dump: header, request code, bank code and number where the request
+// needs them, 00 F7.
+struct DumpRequest {
+    static constexpr quint8 Multisets = 0x06;
+    static constexpr quint8 MicroTuneScales = 0x08;
+    static constexpr quint8 WaveSequenceBank = 0x0C;
+    static constexpr quint8 SystemSetup = 0x0E;
+    static constexpr quint8 Patch = 0x10;
+    static constexpr quint8 Performance = 0x19;
+    static constexpr quint8 PatchBank = 0x1C;
+    static constexpr quint8 PerformanceBank = 0x1D;
+};
+
 // One patch, nibble packed.
 struct PatchDump {
     static constexpr quint8 Function = 0x40;

@@ -576,15 +576,12 @@ constexpr EffectPanelRow DelayChorusRows[] = {
     {6, 2, 2, " LFO Depth", nullptr, 0, 100, 307, 0},
     {7, 2, 3, " Chorus Feedback", nullptr, -100, 100, 322, 0},
 };
-constexpr EffectPanelRow DelayFlangerRows[] = {
-    DelayHalfRow(1),
-    DelayHalfRow(2),
-    DelayHalfRow(5),
-    {4, 1, 5, " Flange Delay", nullptr, 0, 500, 305, 0},
-    {3, 1, 6, " LFO Rate", nullptr, 1, 100, 282, 0},
-    {6, 2, 2, " LFO Depth", nullptr, 0, 100, 307, 0},
-    {7, 2, 3, " Flange Feedback", nullptr, -100, 100, 322, 0},
-};
+constexpr auto DelayFlangerRows = [] {
+    auto rows = std::to_array(DelayChorusRows);
+    rows[3].caption = " Flange Delay";
+    rows[6].caption = " Flange Feedback";
+    return rows;
+}();
 constexpr EffectPanelRow DelayDistortionRows[] = {
     DelayHalfRow(1),
     DelayHalfRow(2),

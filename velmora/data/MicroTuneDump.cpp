@@ -7,12 +7,13 @@
 namespace velmora {
 
 bool isMicroTuneDump(const QByteArray& dump) {
-    return dump.size() == MicroTuneLength && quint8(dump[MicroTuneFunctionOffset]) == MicroTuneFunction;
+    return dump.size() == MicroTuneDump::Length &&
+           quint8(dump[FunctionByteOffset]) == MicroTuneDump::Function;
 }
 
 std::optional<MicroTuneScale> microTuneScale(const QByteArray& dump, int scale) {
     if (!isMicroTuneDump(dump) || scale < 0 || scale >= MicroTuneScaleCount) return std::nullopt;
-    const auto fields = NibbleFields::over(dump, MicroTuneLength);
+    const auto fields = NibbleFields::over(dump, MicroTuneDump::Length);
     if (!fields) return std::nullopt;
     MicroTuneScale offsets{};
     for (int note = 0; note < MicroTuneNoteCount; ++note) {

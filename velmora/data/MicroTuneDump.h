@@ -4,6 +4,8 @@
 // the same 297 bytes). Each note offset is a nibble pair, low nibble first; a byte of 100 or more
 // stands for byte - 256, so -99 travels as 157.
 
+#include "velmora/data/DumpTypes.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -11,9 +13,6 @@
 
 namespace velmora {
 
-inline constexpr qsizetype MicroTuneLength = 297;
-inline constexpr quint8 MicroTuneFunction = 0x5A;
-inline constexpr qsizetype MicroTuneFunctionOffset = 4;
 inline constexpr qsizetype MicroTuneFirstNibbleOffset = 5;
 inline constexpr int MicroTuneScaleCount = 12;
 inline constexpr int MicroTuneNoteCount = 12;

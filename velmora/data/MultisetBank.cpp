@@ -8,7 +8,6 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 SysexEndByte = 0xF7;
 constexpr int BlankCharacter = 0x20;
 constexpr qsizetype FirstExaminedFileByte = 3; // the model byte; the three before it may be "wsr"
 constexpr int FirstSrRomCodeBeyondBanks = 12;  // SR codes 12 .. 15 sit where ROM banks 4 .. 10 go on
@@ -95,8 +94,8 @@ QString multisetRoutingText(int routing) {
 }
 
 bool isReceivedMultisetBank(const QByteArray& message) {
-    if (message.size() <= MultisetFunctionOffset) return false;
-    switch (byteAt(message, MultisetFunctionOffset)) {
+    if (message.size() <= FunctionByteOffset) return false;
+    switch (byteAt(message, FunctionByteOffset)) {
     case MultisetBankDump::Function:
         return message.size() == MultisetBankLength;
     case MultisetBankDump::FunctionSR:
@@ -110,7 +109,7 @@ std::optional<QByteArray> multisetBankOfFile(const QByteArray& file, WsModel mod
     const qsizetype length = multisetBankLength(model);
     if (file.size() < length) return std::nullopt;
     const QByteArray bank = file.left(length);
-    const quint8 function = byteAt(bank, MultisetFunctionOffset);
+    const quint8 function = byteAt(bank, FunctionByteOffset);
     bool known = false;
     switch (knownModel(model)) {
     case WsModel::SR:
@@ -124,7 +123,7 @@ std::optional<QByteArray> multisetBankOfFile(const QByteArray& file, WsModel mod
         known = function == MultisetBankDump::Function;
         break;
     }
-    if (!known || byteAt(bank, length - 1) != SysexEndByte) return std::nullopt;
+    if (!known || byteAt(bank, length - 1) != SysexEnd) return std::nullopt;
     for (qsizetype i = FirstExaminedFileByte; i < length - 1; ++i)
         if (byteAt(bank, i) >= 0x80) return std::nullopt;
     return bank;

@@ -24,7 +24,6 @@ namespace velmora {
 inline constexpr qsizetype MultisetBankLength = 2761;   // A/D and EX
 inline constexpr qsizetype MultisetBankLengthSR = 7563; // SR
 inline constexpr quint8 MultisetFileFunctionAD = 0x5E;  // what an A/D ".mlt" may carry as its function
-inline constexpr qsizetype MultisetFunctionOffset = 4;
 inline constexpr int MultisetCount = 16;
 inline constexpr int MultisetCountSR = 32;
 inline constexpr int MultisetPartCount = 16;

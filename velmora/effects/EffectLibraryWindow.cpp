@@ -3,6 +3,7 @@
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/forms/MessageSeam.h"
 #include "platform/forms/MessageWindow.h"
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
@@ -29,13 +30,8 @@ namespace velmora {
 
 namespace {
 
-// The window is drawn in twips, 15 to a pixel.
-constexpr int px(int twips) {
-    return twips / 15;
-}
-QRect twipRect(int left, int top, int width, int height) {
-    return {px(left), px(top), px(width), px(height)};
-}
+using forms::twipRect;
+using forms::twipsToPixels;
 
 const QString WindowTitle = QStringLiteral("WAVESTATION EFFECT LIBRARY");
 const QString DefaultLibrary = QStringLiteral("default.fx_");
@@ -157,7 +153,7 @@ libr::libr() {
 }
 
 void libr::onLoad() {
-    setFixedSize(px(6660), px(5730));
+    setFixedSize(twipsToPixels(6660), twipsToPixels(5730));
     forms::centreOnScreen(this);
     fxll->addItems(EffectTypeNames());
     LoadDefaultClick();
@@ -453,7 +449,7 @@ librnm::librnm() {
     Command1 = new QPushButton("OK", central);
     Command1->setGeometry(twipRect(6300, 240, 855, 285));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
-    setFixedSize(px(7335), px(795));
+    setFixedSize(twipsToPixels(7335), twipsToPixels(795));
 }
 
 void librnm::Command1Click() {

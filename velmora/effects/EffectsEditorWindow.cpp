@@ -1,5 +1,6 @@
 #include "velmora/effects/EffectsEditorWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/EffectBlock.h"
@@ -28,13 +29,8 @@ namespace velmora {
 
 namespace {
 
-// The window is drawn in twips, 15 to a pixel.
-constexpr int px(int twips) {
-    return twips / 15;
-}
-QRect twipRect(int left, int top, int width, int height) {
-    return {px(left), px(top), px(width), px(height)};
-}
+using forms::twipRect;
+using forms::twipsToPixels;
 
 constexpr int WindowWidth = 9330;
 constexpr int WindowHeight = 6345;
@@ -193,7 +189,7 @@ CaptionPanel::CaptionPanel(QWidget* parent) : QFrame(parent) {
     grey.setColor(QPalette::WindowText, Qt::black);
     setPalette(grey);
     m_caption = new QLabel(this);
-    m_caption->setGeometry(2, 2, 104, px(ControlHeight));
+    m_caption->setGeometry(2, 2, 104, twipsToPixels(ControlHeight));
 }
 
 void CaptionPanel::setCaption(const QString& caption) {
@@ -365,7 +361,7 @@ void exf1::buildMixControls(QWidget* parent) {
 }
 
 void exf1::onLoad() {
-    setFixedSize(px(WindowWidth), px(WindowHeight));
+    setFixedSize(twipsToPixels(WindowWidth), twipsToPixels(WindowHeight));
     fxx1->setGeometry(twipRect(30, 60, 9135, 2265));
     fxx2->setGeometry(twipRect(30, 2370, 9135, 2265));
     centreOnScreen(this);
@@ -441,7 +437,8 @@ void exf1::LayoutEffectFamily(int effect, const EffectFamily& family) {
     EffectSlotAddresses& addresses = s.EffectAddresses(effect);
     for (const EffectPanelRow& row : family.rows) {
         CaptionPanel* panel = controls.p[row.slot];
-        panel->move(px(EffectPanelLeftTwips[row.column - 1]), px(EffectPanelTopTwips[row.row - 1]));
+        panel->move(twipsToPixels(EffectPanelLeftTwips[row.column - 1]),
+                    twipsToPixels(EffectPanelTopTwips[row.row - 1]));
         panel->setCaption(row.captionFor(effect));
         // Minimum first: a value outside the new range moves to its nearer bound, and its label
         // follows, with sending off.

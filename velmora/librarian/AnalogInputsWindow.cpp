@@ -26,7 +26,7 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 AnalogFunction = 0x42;
+constexpr quint8 AnalogFunction = ParameterChangeMessage::AnalogInputFunction;
 constexpr int VolumeParameter = 385;
 constexpr int ChannelParameter = 387;
 constexpr int BusParameter = 389;

@@ -465,11 +465,12 @@ void unpk::ReceiveEntry(int entry) {
 bool unpk::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         for (int i = 0; i < Rows; ++i)
-            if (perbk[i] && watched == perbk[i]) showStatus(rows[i].tag);
+            if (watched == perbk[i]) showStatus(rows[i].tag);
     }
-    // The window sees the events of the whole program, also while it is being built.
+    // The key preview passes every event of the program through here, also while the window is
+    // still being built: List1 must exist before its viewport is asked for.
     if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseMove) showStatus(ReceiveListHint);
-    if (SSPanel1 && watched == SSPanel1 && event->type() == QEvent::MouseButtonPress) SSPanel1->hide();
+    if (watched == SSPanel1 && event->type() == QEvent::MouseButtonPress) SSPanel1->hide();
     return PlayingForm::eventFilter(watched, event);
 }
 

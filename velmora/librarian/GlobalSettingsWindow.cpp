@@ -24,8 +24,8 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 GlobalFunction = 0x41;
-constexpr quint8 CommandFunction = 0x43;
+constexpr quint8 GlobalFunction = ParameterChangeMessage::Function;
+constexpr quint8 CommandFunction = ParameterChangeMessage::FrontPanelFunction;
 // Card protection has no known parameter number: its button stays disabled rather than send a
 // guessed one that could change another setting.
 constexpr int NoParameter = -1;

@@ -1,5 +1,6 @@
 #include "velmora/librarian/KeyboardZonesWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/PartParameters.h"
@@ -24,7 +25,7 @@ constexpr int PanelX = 8;
 constexpr int PanelWidth = 44;
 constexpr int BarWidth = 50;
 constexpr int StripX = PanelX + PanelWidth + BarWidth + 8;
-constexpr int StripWidth = ZoneKeyStrip::WidthTwips / ZoneKeyStrip::TwipsPerPixel;
+constexpr int StripWidth = forms::twipsToPixels(ZoneKeyStrip::WidthTwips);
 constexpr int StripHeight = 24;
 constexpr int LearnTickMs = 50;
 constexpr int NoNote = 123; // what the learning ignores
@@ -60,7 +61,7 @@ void ZoneKeyStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     for (int key = 0; key < 128; ++key) {
-        const double x = keyTwips(key) / TwipsPerPixel;
+        const double x = forms::twipsToFractionalPixels(keyTwips(key));
         if (isBlackKey(key)) {
             painter.fillRect(QRectF(x - 1, 0, 2.5, height() * 0.55), Qt::black);
         } else if (key % 12 == 0 || key % 12 == 5) {
@@ -70,21 +71,21 @@ void ZoneKeyStrip::paintEvent(QPaintEvent*) {
     }
     painter.setPen(QColor(80, 80, 80));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    const double y = double(LineHeightTwips) / TwipsPerPixel;
-    painter.fillRect(QRectF(x1 / TwipsPerPixel, y - LineWidth / 2.0, std::max(1.0, (x2 - x1) / TwipsPerPixel),
-                            LineWidth),
+    const double y = forms::twipsToFractionalPixels(LineHeightTwips);
+    painter.fillRect(QRectF(forms::twipsToFractionalPixels(x1), y - LineWidth / 2.0,
+                            std::max(1.0, forms::twipsToFractionalPixels(x2 - x1)), LineWidth),
                      Qt::red);
 }
 
 void ZoneKeyStrip::mousePressEvent(QMouseEvent* event) {
     m_button = event->button();
     emit pressed(m_button);
-    emit dragged(m_button, event->position().x() * TwipsPerPixel);
+    emit dragged(m_button, event->position().x() * forms::kTwipsPerPixel);
 }
 
 void ZoneKeyStrip::mouseMoveEvent(QMouseEvent* event) {
     if (m_button == Qt::LeftButton || m_button == Qt::RightButton)
-        emit dragged(m_button, event->position().x() * TwipsPerPixel);
+        emit dragged(m_button, event->position().x() * forms::kTwipsPerPixel);
 }
 
 void ZoneKeyStrip::mouseReleaseEvent(QMouseEvent* event) {

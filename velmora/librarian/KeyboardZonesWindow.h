@@ -20,7 +20,6 @@ public:
     static constexpr int FirstKeyTwips = 60;
     static constexpr int LastEndTwips = 5080; // the top end goes no further right
     static constexpr int TwipsPerKey = 40;
-    static constexpr int TwipsPerPixel = 15;
     static constexpr int LineHeightTwips = 120;
     static constexpr int LineWidth = 5;
 

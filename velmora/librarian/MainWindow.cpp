@@ -1,29 +1,30 @@
 #include "velmora/librarian/MainWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "platform/print/Printer.h"
 #include "velmora/Forms.h"
-#include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/NameLists.h"
 #include "velmora/data/PerformanceGridText.h"
+#include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/ClickablePanel.h"
+#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
-#include "velmora/midi/PartParameters.h"
 #include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/PartParameters.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/SysexSender.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/WaveDirectory.h"
-#include "velmora/patch/WaveSelectWindow.h"
-#include "velmora/midi/SysexSender.h"
 #include "velmora/patch/WaveNameList.h"
+#include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/play/ComputerKeyboard.h"
 #include "velmora/play/PianoKeys.h"
 
@@ -61,16 +62,15 @@ namespace velmora {
 
 namespace {
 
-// Geometry in the old layout's twips: 15 twips are one pixel.
-constexpr int px(int twips) {
-    return twips / 15;
-}
-constexpr int ListColumnX[4] = {px(480), px(2700), px(4920), px(7140)};
-constexpr int ListWidth = px(2100);
+// Geometry in the old layout's twips.
+using forms::twipsToPixels;
+constexpr int ListColumnX[4] = {twipsToPixels(480), twipsToPixels(2700), twipsToPixels(4920),
+                                twipsToPixels(7140)};
+constexpr int ListWidth = twipsToPixels(2100);
 constexpr int ListTop = 18; // below the panel caption
-constexpr int ScrollBarX = px(9360);
-constexpr int WindowWidth = px(10020);
-constexpr int WindowHeight = px(10200);
+constexpr int ScrollBarX = twipsToPixels(9360);
+constexpr int WindowWidth = twipsToPixels(10020);
+constexpr int WindowHeight = twipsToPixels(10200);
 
 constexpr int BankParameter = 0;
 constexpr int NumberParameter = 2;
@@ -369,7 +369,7 @@ void f1::buildStateControls() {
     VScroll2 = new QScrollBar(Qt::Vertical, patchnames);
     for (QFrame* names : {performnames, patchnames}) {
         names->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        names->setMinimumHeight(px(3600));
+        names->setMinimumHeight(twipsToPixels(3600));
         names->installEventFilter(this);
         layout->addWidget(names, 1);
     }

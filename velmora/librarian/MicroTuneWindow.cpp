@@ -1,5 +1,7 @@
 #include "velmora/librarian/MicroTuneWindow.h"
 
+#include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/MicroTuneDump.h"
@@ -10,7 +12,6 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "platform/forms/FileDialogSeam.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,8 +26,8 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 ParameterChangeFunction = 0x41;
-constexpr quint8 MicroTuneRequest = 0x08;
+constexpr quint8 ParameterChangeFunction = ParameterChangeMessage::Function;
+constexpr quint8 MicroTuneRequest = DumpRequest::MicroTuneScales;
 constexpr int FirstOffsetParameter = 244;
 constexpr int EditedScaleParameter = 256;
 constexpr int FirstUserScaleValue = 4; // USER 1 is "+4" on the synthesizer
@@ -100,7 +101,7 @@ tune::tune() {
 }
 
 void tune::onLoad() {
-    move(420 / 15, 750 / 15);
+    move(forms::twipsToPixels(420), forms::twipsToPixels(750));
     startOverAtUser1();
 }
 
@@ -154,7 +155,7 @@ void tune::smldClick() {
     const auto opened = openThroughDialog({"tsl", "*.tsl", "(*.tsl) Micro Tune Scales |*.tsl|", "Load Micro Tune Scales"});
     if (!opened || !opened->content) return;
     const std::optional<QByteArray>& file = opened->content;
-    const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneLength));
+    const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneDump::Length));
     if (!held) return;
     s.TransferState = tag::Blank;
     SendWholeDump(*held);

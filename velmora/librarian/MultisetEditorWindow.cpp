@@ -1,5 +1,6 @@
 #include "velmora/librarian/MultisetEditorWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/MultisetBank.h"
@@ -24,15 +25,14 @@ namespace velmora {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-constexpr int RowPitch = 390 / TwipsPerPixel;
+constexpr int RowPitch = forms::twipsToPixels(390);
 constexpr int RowHeight = RowPitch - 2;
 constexpr int RowWidth = 580;
 constexpr int CaptionMargin = 4;
 
 // Where the row's controls and the column headings of its caption sit.
-constexpr int BankX = 780 / TwipsPerPixel;
-constexpr int PerformanceX = 1650 / TwipsPerPixel;
+constexpr int BankX = forms::twipsToPixels(780);
+constexpr int PerformanceX = forms::twipsToPixels(1650);
 constexpr int PerformanceWidth = 150;
 constexpr int PlayHeadingX = 264;
 constexpr int PlayX = 294;
@@ -42,10 +42,10 @@ constexpr int FxHeadingX = 418;
 constexpr int RoutingX = 440;
 
 // The pop-up editors: left edges, and their tops within a row.
-constexpr int LevelBarX = 5790 / TwipsPerPixel;
-constexpr int RoutingBarX = 6720 / TwipsPerPixel;
-constexpr int ChooserTop = 60 / TwipsPerPixel;
-constexpr int BarTop = 90 / TwipsPerPixel;
+constexpr int LevelBarX = forms::twipsToPixels(5790);
+constexpr int RoutingBarX = forms::twipsToPixels(6720);
+constexpr int ChooserTop = forms::twipsToPixels(60);
+constexpr int BarTop = forms::twipsToPixels(90);
 constexpr int BarWidth = 128;
 
 constexpr quint8 ParameterFunction = ParameterChangeMessage::Function;

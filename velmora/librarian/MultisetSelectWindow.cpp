@@ -1,5 +1,6 @@
 #include "velmora/librarian/MultisetSelectWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/MultisetBank.h"
@@ -23,7 +24,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int PerformanceModeParameter = 4;
 constexpr int MultisetModeValue = 2;
 constexpr int PerformanceModeValue = 1;
@@ -99,7 +99,7 @@ mulsel::mulsel() {
     war->setWordWrap(true);
     war->setFrameStyle(QFrame::Panel | QFrame::Raised);
     war->setAutoFillBackground(true);
-    war->setGeometry(750 / TwipsPerPixel, 450 / TwipsPerPixel, 260, 70);
+    war->setGeometry(forms::twipsToPixels(750), forms::twipsToPixels(450), 260, 70);
     war->hide();
     dumpn = new QFrame(central);
     dumpn->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -112,7 +112,7 @@ mulsel::mulsel() {
     answers->addWidget(smdp);
     answers->addWidget(cmdc);
     question->addLayout(answers);
-    dumpn->setGeometry(690 / TwipsPerPixel, 780 / TwipsPerPixel, 240, 80);
+    dumpn->setGeometry(forms::twipsToPixels(690), forms::twipsToPixels(780), 240, 80);
     dumpn->hide();
     connect(smdp, &QPushButton::clicked, this, [] { SendMultisetBank(); });
     connect(cmdc, &QPushButton::clicked, this, [this] { dumpn->hide(); });
@@ -155,7 +155,7 @@ void mulsel::fillList(const QStringList& entries) {
 }
 
 void mulsel::showDumpQuestion() {
-    dumpn->move(690 / TwipsPerPixel, 780 / TwipsPerPixel);
+    dumpn->move(forms::twipsToPixels(690), forms::twipsToPixels(780));
     dumpn->show();
     dumpn->raise();
 }
@@ -195,7 +195,7 @@ void mulsel::renClick() {
 
 void mulsel::smsClick() {
     war->setText(multisetStoreHint(multisetModel()));
-    war->move(750 / TwipsPerPixel, 450 / TwipsPerPixel);
+    war->move(forms::twipsToPixels(750), forms::twipsToPixels(450));
     war->show();
     war->raise();
 }

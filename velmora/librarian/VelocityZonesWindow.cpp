@@ -1,5 +1,6 @@
 #include "velmora/librarian/VelocityZonesWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/PartParameters.h"
@@ -17,14 +18,13 @@ namespace velmora {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int MaxVelocity = 127;
 
 // The panel that holds one part's zone line, drawn red from y1 to y2 (twips).
 class ZoneLinePanel : public QWidget {
 public:
     ZoneLinePanel(QWidget* parent, const int& y1, const int& y2) : QWidget(parent), m_y1(y1), m_y2(y2) {
-        setFixedSize(16, v1::LineBaseTwips / TwipsPerPixel + 8);
+        setFixedSize(16, forms::twipsToPixels(v1::LineBaseTwips) + 8);
     }
 
 protected:
@@ -33,8 +33,8 @@ protected:
         painter.fillRect(rect(), QColor(230, 230, 230));
         painter.setPen(QColor(120, 120, 120));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        const double top = double(m_y1) / TwipsPerPixel;
-        const double bottom = double(m_y2) / TwipsPerPixel;
+        const double top = forms::twipsToFractionalPixels(m_y1);
+        const double bottom = forms::twipsToFractionalPixels(m_y2);
         painter.fillRect(QRectF(width() / 2.0 - 2, top, 4, std::max(1.0, bottom - top)), Qt::red);
     }
 

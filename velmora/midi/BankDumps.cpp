@@ -93,14 +93,14 @@ void handleBankDump(const BankKind& bank) {
     VelmoraState& s = state();
     if (forms().f1.isLoaded()) forms().f1->Progress->hide();
     if (s.TransferState == tag::Save) {
-        runCallPoint(bank.saveBankFile);
+        bank.saveBankFile();
         forms().state.unload();
         s.TransferState = tag::Idle;
         return;
     }
     if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(bank.receivedText);
     forms().state.unload();
-    if (s.TransferState == tag::Preload) runCallPoint(receiveCallPoints().PreloadNextBank);
+    if (s.TransferState == tag::Preload) receiveCallPoints().PreloadNextBank();
 }
 
 } // namespace

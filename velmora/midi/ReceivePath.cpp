@@ -57,10 +57,6 @@ ReceiveCallPoints& receiveCallPoints() {
     return points;
 }
 
-void runCallPoint(const forms::CallPoint<void()>& point) {
-    point();
-}
-
 void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
     while (input.queuedCount() > 0) {
         const QByteArray message = input.currentSysex();
@@ -138,7 +134,7 @@ void DispatchSysex() {
     case SystemSetupDump::Function:
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
-        runCallPoint(points.DecodeSystemSetupDump);
+        points.DecodeSystemSetupDump();
         break;
     case WaveSequenceBankDump::Function:
         if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length)) break;
@@ -152,18 +148,18 @@ void DispatchSysex() {
         if (model == WsModel::SR) break;
         if (!keep(s.MultisetBankData, message, isReceivedMultisetBank(message))) break;
         s.ReceivedMessage.clear();
-        runCallPoint(model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX);
+        (model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)();
         break;
     case MicroTuneDump::Function:
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
-        if (message.size() == MicroTuneDump::Length) runCallPoint(points.MicroTuneDumpArrived);
+        if (message.size() == MicroTuneDump::Length) points.MicroTuneDumpArrived();
         break;
     case MultisetBankDump::FunctionSR:
         if (!keep(s.MultisetBankData, message, isReceivedMultisetBank(message))) break;
         s.ReceivedMessage.clear();
-        runCallPoint(points.ParseMultisetSR);
-        runCallPoint(points.ListMultisetNamesSR);
+        points.ParseMultisetSR();
+        points.ListMultisetNamesSR();
         break;
     default:
         break;
@@ -184,11 +180,11 @@ void HandleWriteComplete() {
     } else if (current == tag::OrganiserPerformance) {
         s.TransferState = tag::Idle;
         // The organiser puts the written location into the main window's labels, which the rename reads.
-        runCallPoint(points.OrganiserPerformanceWritten);
+        points.OrganiserPerformanceWritten();
         RenamePerformanceEntry();
     } else if (current == tag::OrganiserPatch) {
         s.TransferState = tag::Idle;
-        runCallPoint(points.OrganiserPatchWritten);
+        points.OrganiserPatchWritten();
         RenamePatchEntry();
     } else {
         return;

@@ -95,7 +95,4 @@ struct ReceiveCallPoints {
 };
 ReceiveCallPoints& receiveCallPoints();
 
-// Runs a call point; an empty one is reported once.
-void runCallPoint(const forms::CallPoint<void()>& point);
-
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "velmora/data/DumpTypes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -9,16 +11,7 @@ namespace velmora {
 // The Wavestation's System Exclusive messages as byte strings, without any window or port.
 // Every message of the one sender is: F0 42 3n 28, the function bytes, the data bytes, 00 F7.
 
-constexpr uint8_t SysexStart = 0xF0;
-constexpr uint8_t SysexEnd = 0xF7;
-constexpr uint8_t KorgId = 0x42;
-constexpr uint8_t WavestationModel = 0x28;
 constexpr int HeaderChannelCaptionBase = 48; // f1.glb holds 48 + GlobalChannel
-
-// Offsets in a message (byte 1 is F0).
-constexpr int ChannelByteOffset = 2;  // byte 3: 30h + global channel
-constexpr int ModelByteOffset = 3;    // byte 4: 28h
-constexpr int FunctionByteOffset = 4; // byte 5
 
 // Every edit: header, function, parameter number (low 7 bits, then the high bits), the value as
 // ASCII decimal text, 00 F7.
@@ -26,18 +19,6 @@ struct ParameterChangeMessage {
     static constexpr uint8_t Function = 0x41;
     static constexpr uint8_t AnalogInputFunction = 0x42; // the A/D model's analog inputs
     static constexpr uint8_t FrontPanelFunction = 0x43;  // front-panel commands and a few parameters
-};
-
-// Header, request code, bank code and number where the request needs them, 00 F7.
-struct DumpRequest {
-    static constexpr uint8_t Multisets = 0x06;
-    static constexpr uint8_t MicroTuneScales = 0x08;
-    static constexpr uint8_t WaveSequenceBank = 0x0C;
-    static constexpr uint8_t SystemSetup = 0x0E;
-    static constexpr uint8_t Patch = 0x10;
-    static constexpr uint8_t Performance = 0x19;
-    static constexpr uint8_t PatchBank = 0x1C;
-    static constexpr uint8_t PerformanceBank = 0x1D;
 };
 
 // Header, request code, bank code, number, 00 F7: the synthesizer stores its edit buffer there.

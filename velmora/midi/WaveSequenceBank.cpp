@@ -70,16 +70,16 @@ void HandleWaveSequenceBankDump() {
     listReceivedWaveSequenceBank(dump, bankCode);
     ReceiveCallPoints& points = receiveCallPoints();
     if (s.TransferState == tag::Save) {
-        runCallPoint(points.SaveWaveSequenceBankFile);
+        points.SaveWaveSequenceBankFile();
         forms().state.unload();
         s.TransferState = tag::Idle;
         return;
     }
     forms().state.unload();
     if (s.TransferState == tag::Preload)
-        runCallPoint(points.PreloadNextBank);
+        points.PreloadNextBank();
     else if (s.TransferState == tag::WaveSequenceEdit)
-        runCallPoint(points.DecodeWaveSequence);
+        points.DecodeWaveSequence();
 }
 
 } // namespace velmora

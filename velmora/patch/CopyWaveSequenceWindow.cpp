@@ -6,6 +6,7 @@
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/WindowPlacement.h"
 #include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveDirectory.h"
@@ -69,7 +70,7 @@ cws::cws() {
     opy->setGeometry(twipRect(4920, 1020, 1200, 375));
     connect(cpy, &QPushButton::clicked, this, [this] { unloadLater(); });
     connect(opy, &QPushButton::clicked, this, [this] { copy(state().SynthModel); });
-    setFixedSize(pixels(6225), pixels(1515));
+    setFixedSize(twipsToPixels(6225), twipsToPixels(1515));
 }
 
 void cws::onLoad() {
@@ -125,9 +126,10 @@ void cws::copy(int model) {
     const int position = positions[index];
     const auto changes = copyParameterChanges(cpy1->text(), cpy2->text(), destination);
     if (!changes) return;
-    for (const CopyParameterChange& change : *changes) SendParameterChange(0x41, change.parameter, change.valueText);
+    for (const CopyParameterChange& change : *changes)
+        SendParameterChange(ParameterChangeMessage::Function, change.parameter, change.valueText);
     if (wsModel == WsModel::SR) {
-        SendParameterChange(0x43, CopyCommandParameter, "+1");
+        SendParameterChange(ParameterChangeMessage::FrontPanelFunction, CopyCommandParameter, "+1");
     } else {
         adex& instruction = *forms().adex.get();
         instruction.Padex->setText(wsModel == WsModel::AD ? AdInstruction : ExInstruction);

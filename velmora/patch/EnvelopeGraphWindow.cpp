@@ -49,7 +49,7 @@ void EnvelopeGraphPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     const auto at = [](int x, int y) {
-        return QPointF(x / double(TwipsPerPixel), y / double(TwipsPerPixel));
+        return QPointF(twipsToFractionalPixels(x), twipsToFractionalPixels(y));
     };
     painter.setPen(Qt::white);
     painter.drawText(QRect(4, 2, width() - 8, 16), Qt::AlignLeft | Qt::AlignTop, caption);
@@ -66,7 +66,7 @@ void EnvelopeGraphPanel::paintEvent(QPaintEvent*) {
 }
 
 void EnvelopeGraphPanel::mousePressEvent(QMouseEvent* event) {
-    const int point = handleAt(event->position().toPoint() * TwipsPerPixel);
+    const int point = handleAt(event->position().toPoint() * forms::kTwipsPerPixel);
     if (event->button() == Qt::LeftButton && point) m_window.startDrag(point);
 }
 
@@ -74,10 +74,11 @@ void EnvelopeGraphPanel::mouseMoveEvent(QMouseEvent* event) {
     if (m_window.isDragging()) {
         const QPoint global = event->globalPosition().toPoint();
         const int graph = m_window.graphAt(global);
-        if (graph >= 0) m_window.dragOver(graph, m_window.en1[graph]->mapFromGlobal(global) * TwipsPerPixel);
+        if (graph >= 0)
+            m_window.dragOver(graph, m_window.en1[graph]->mapFromGlobal(global) * forms::kTwipsPerPixel);
         return;
     }
-    const int point = handleAt(event->position().toPoint() * TwipsPerPixel);
+    const int point = handleAt(event->position().toPoint() * forms::kTwipsPerPixel);
     setCursor(point ? Qt::CrossCursor : Qt::ArrowCursor);
     if (point) m_window.hoverHandle(point);
 }
@@ -132,7 +133,7 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setGeometry(panelPlace);
     panel->installEventFilter(this);
-    const int panelWidth = panelPlace.width() * TwipsPerPixel;
+    const int panelWidth = forms::pixelsToTwips(panelPlace.width());
     for (int g = 0; g < 4; ++g) {
         cw[g] = new QPushButton(QString("Wave %1").arg(g + 1), panel);
         cw[g]->setGeometry(
@@ -150,7 +151,7 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
         connect(vt[i], &QScrollBar::valueChanged, this, [this, i] { vtChange(i); });
     }
     const int levelTop = 2100;
-    const int levelHeight = panelPlace.height() * TwipsPerPixel - levelTop - 420;
+    const int levelHeight = forms::pixelsToTwips(panelPlace.height()) - levelTop - 420;
     for (int i = 0; i < levels; ++i) {
         vl[i] = new QScrollBar(Qt::Vertical, panel);
         vl[i]->setRange(0, 99);
@@ -164,11 +165,11 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
         connect(vl[i], &QScrollBar::valueChanged, this, [this, i] { vlChange(i); });
     }
     cex = new QPushButton("Done", central);
-    cex->setGeometry(
-        twipRect(panelPlace.x() * TwipsPerPixel + 300, panelPlace.bottom() * TwipsPerPixel + 300, 1200, 375));
+    cex->setGeometry(twipRect(forms::pixelsToTwips(panelPlace.x()) + 300,
+                              forms::pixelsToTwips(panelPlace.bottom()) + 300, 1200, 375));
     connect(cex, &QPushButton::clicked, this, [this] { cexClick(); });
 
-    resize(pixels(amplitude ? 7650 : 8145), pixels(amplitude ? 6255 : 6270));
+    resize(twipsToPixels(amplitude ? 7650 : 8145), twipsToPixels(amplitude ? 6255 : 6270));
     setKeyPreview(true);
 }
 

@@ -1,5 +1,6 @@
 #include "velmora/patch/ModulationDialog.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/patch/PatchSender.h"
@@ -13,9 +14,8 @@ namespace velmora {
 
 namespace {
 
-constexpr int pixels(int twips) {
-    return twips / 15;
-}
+using forms::twipRect;
+using forms::twipsToPixels;
 
 bool isOscillator(int k) {
     return k >= 0 && k < 4;
@@ -158,7 +158,7 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
     setWindowTitle(layout.caption);
     // No close box: "Done" is the way out.
     setWindowFlags((toolWindow ? Qt::Tool : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(pixels(layout.widthTwips), pixels(layout.heightTwips));
+    setFixedSize(twipsToPixels(layout.widthTwips), twipsToPixels(layout.heightTwips));
     auto* central = new QWidget(this);
     central->setObjectName("background");
     setCentralWidget(central);
@@ -176,7 +176,8 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
     for (const ModulationSlider& slider : layout.sliders)
         headers << slider.header;
     Label1 = new QLabel(headers.join("  "), central);
-    Label1->setGeometry(pixels(Margin), 0, pixels(width - 2 * Margin), pixels(SliderTop));
+    Label1->setGeometry(twipsToPixels(Margin), 0, twipsToPixels(width - 2 * Margin),
+                        twipsToPixels(SliderTop));
     Label1->installEventFilter(this);
 
     for (int i = 0; i < n; ++i) {
@@ -187,14 +188,12 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
         const int x = Margin + column * i + (column - SliderWidth) / 2;
         auto* slider = new QSlider(Qt::Vertical, central);
         slider->setRange(spec.minimum, spec.maximum);
-        slider->setGeometry(pixels(x), pixels(valuesTop - 30 - sliderHeight), pixels(SliderWidth),
-                            pixels(sliderHeight));
+        slider->setGeometry(twipRect(x, valuesTop - 30 - sliderHeight, SliderWidth, sliderHeight));
         slider->installEventFilter(this);
         auto* value = new QLabel("0", central);
         value->setAlignment(Qt::AlignCenter);
         value->setFrameStyle(QFrame::Box | QFrame::Plain);
-        value->setGeometry(pixels(Margin + column * i), pixels(valuesTop), pixels(column - 15),
-                           pixels(RowHeight));
+        value->setGeometry(twipRect(Margin + column * i, valuesTop, column - 15, RowHeight));
         value->setProperty("help", QString(spec.help));
         vs << slider;
         sv << value;
@@ -205,21 +204,19 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
     Label2 = new QLabel(central);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setStyleSheet("color: blue;");
-    Label2->setGeometry(0, pixels(helpTop), pixels(width), pixels(RowHeight));
+    Label2->setGeometry(0, twipsToPixels(helpTop), twipsToPixels(width), twipsToPixels(RowHeight));
     Label2->installEventFilter(this);
 
     SSCommand1 = new QPushButton("Restore", central);
     SSCommand2 = new QPushButton("Done", central);
     if (layout.buttonsStacked) {
-        SSCommand1->setGeometry(pixels(Margin), pixels(buttonsTop), pixels(width - 2 * Margin),
-                                pixels(ButtonHeight));
-        SSCommand2->setGeometry(pixels(Margin), pixels(buttonsTop + ButtonHeight), pixels(width - 2 * Margin),
-                                pixels(ButtonHeight));
+        SSCommand1->setGeometry(twipRect(Margin, buttonsTop, width - 2 * Margin, ButtonHeight));
+        SSCommand2->setGeometry(
+            twipRect(Margin, buttonsTop + ButtonHeight, width - 2 * Margin, ButtonHeight));
     } else {
         const int half = (width - 2 * Margin) / 2;
-        SSCommand1->setGeometry(pixels(Margin), pixels(buttonsTop), pixels(half), pixels(ButtonHeight));
-        SSCommand2->setGeometry(pixels(Margin + half), pixels(buttonsTop), pixels(half),
-                                pixels(ButtonHeight));
+        SSCommand1->setGeometry(twipRect(Margin, buttonsTop, half, ButtonHeight));
+        SSCommand2->setGeometry(twipRect(Margin + half, buttonsTop, half, ButtonHeight));
     }
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1Click(); });
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2Click(); });

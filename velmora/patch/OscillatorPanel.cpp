@@ -1,5 +1,6 @@
 #include "velmora/patch/OscillatorPanel.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/librarian/MessageWindow.h"
@@ -22,15 +23,8 @@ namespace velmora {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-
-constexpr int pixels(int twips) {
-    return twips / TwipsPerPixel;
-}
-
-QRect place(int x, int y, int width, int height) {
-    return QRect(pixels(x), pixels(y), pixels(width), pixels(height));
-}
+using forms::twipRect;
+using forms::twipsToPixels;
 
 constexpr int LevelParameterA = 150; // the level of oscillator k is 150 + 7k
 constexpr int OscillatorCountParameter = 77;
@@ -79,33 +73,33 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& where, bool b
 OscillatorPanel::OscillatorPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("oscillators");
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setFixedSize(pixels(11040), pixels(1680));
+    setFixedSize(twipsToPixels(11040), twipsToPixels(1680));
 
     patchcom = new QPushButton("Edit Patch", this);
-    patchcom->setGeometry(place(240, 870, 1395, 315));
+    patchcom->setGeometry(twipRect(240, 870, 1395, 315));
     connect(patchcom, &QPushButton::clicked, this, [this] { emit editPatchClicked(); });
     lfo1s = new QCheckBox("Hard Sync", this);
-    lfo1s->setGeometry(place(360, 1320, 1305, 195));
+    lfo1s->setGeometry(twipRect(360, 1320, 1305, 195));
     connect(lfo1s, &QCheckBox::clicked, this, [this] { lfo1sClick(); });
 
     const int frameX[4] = {1830, 3660, 5490, 7320};
     for (int k = 0; k < 4; ++k) {
         QFrame* frame = oscpanx[k] = new QFrame(this);
-        frame->setGeometry(place(frameX[k], 90, 1785, 1545));
+        frame->setGeometry(twipRect(frameX[k], 90, 1785, 1545));
         frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
         waveosc[k] = new QLabel(frame);
-        waveosc[k]->setGeometry(place(0, 0, 1785, 315));
+        waveosc[k]->setGeometry(twipRect(0, 0, 1785, 315));
         waveosc[k]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        oscpana[k] = caption(frame, "Level", place(150, 420, 405, 225), false);
-        osclevel[k] = valueCell(frame, place(600, 390, 375, 255));
+        oscpana[k] = caption(frame, "Level", twipRect(150, 420, 405, 225), false);
+        osclevel[k] = valueCell(frame, twipRect(600, 390, 375, 255));
         wmute[k] = new MuteBox("Mute", frame, [this, k] { wmuteMouseDown(k); });
-        wmute[k]->setGeometry(place(1020, 420, 705, 225));
-        oscpanb[k] = caption(frame, " Semi Tune", place(75, 690, 1050, 225), true);
-        oscsemi[k] = valueCell(frame, place(1140, 660, 585, 255));
-        oscpanc[k] = caption(frame, " Fine Tune", place(75, 960, 1050, 225), true);
-        oscfine[k] = valueCell(frame, place(1140, 930, 585, 255));
-        oscpand[k] = caption(frame, " Tune Slope", place(75, 1230, 1050, 225), true);
-        oscslope[k] = valueCell(frame, place(1140, 1200, 585, 255));
+        wmute[k]->setGeometry(twipRect(1020, 420, 705, 225));
+        oscpanb[k] = caption(frame, " Semi Tune", twipRect(75, 690, 1050, 225), true);
+        oscsemi[k] = valueCell(frame, twipRect(1140, 660, 585, 255));
+        oscpanc[k] = caption(frame, " Fine Tune", twipRect(75, 960, 1050, 225), true);
+        oscfine[k] = valueCell(frame, twipRect(1140, 930, 585, 255));
+        oscpand[k] = caption(frame, " Tune Slope", twipRect(75, 1230, 1050, 225), true);
+        oscslope[k] = valueCell(frame, twipRect(1140, 1200, 585, 255));
         for (QWidget* control : {static_cast<QWidget*>(frame), static_cast<QWidget*>(waveosc[k]),
                                  static_cast<QWidget*>(oscpana[k]), static_cast<QWidget*>(osclevel[k]),
                                  static_cast<QWidget*>(wmute[k]), static_cast<QWidget*>(oscpanb[k]),
@@ -213,9 +207,10 @@ void CascadeClick() {
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->geometry().size() : QSize(1024, 768);
-    const auto places = cascadePlaces(size.width() * TwipsPerPixel, size.height() * TwipsPerPixel);
+    const auto places =
+        cascadePlaces(forms::pixelsToTwips(size.width()), forms::pixelsToTwips(size.height()));
     for (int k = 0; k < 4; ++k)
-        windows[k]->move(pixels(places[k].x()), pixels(places[k].y()));
+        windows[k]->move(twipsToPixels(places[k].x()), twipsToPixels(places[k].y()));
     QGuiApplication::restoreOverrideCursor();
 }
 

@@ -1,5 +1,6 @@
 #include "velmora/patch/OscillatorWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/PatchEntryLists.h"
@@ -21,13 +22,9 @@ namespace velmora {
 
 namespace {
 
-constexpr int pixels(int twips) {
-    return twips / 15;
-}
-
-QRect twipRect(int x, int y, int width, int height) {
-    return QRect(pixels(x), pixels(y), pixels(width), pixels(height));
-}
+using forms::twipRect;
+using forms::twipsToFractionalPixels;
+using forms::twipsToPixels;
 
 // The list parameters: the same numbers in all four windows, for the oscillator selected last.
 constexpr int Asrc1Parameter = 119, Asrc2Parameter = 121, Fsrc1Parameter = 96, Fsrc2Parameter = 98;
@@ -103,7 +100,8 @@ void EnvelopeThumbnail::paintEvent(QPaintEvent* event) {
         for (const Line& line : lines) {
             painter.setPen(QPen(colour, 1, line.style));
             const ThumbnailSegment& s = line.segment;
-            painter.drawLine(QLineF(s.x1 / 15.0, s.y1 / 15.0, s.x2 / 15.0, s.y2 / 15.0));
+            painter.drawLine(QLineF(twipsToFractionalPixels(s.x1), twipsToFractionalPixels(s.y1),
+                                    twipsToFractionalPixels(s.x2), twipsToFractionalPixels(s.y2)));
         }
     };
     draw(m_axes, Qt::cyan);
@@ -118,7 +116,7 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
     setWindowTitle(QString("Osc %1").arg(k + 1));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(pixels(WindowWidth), pixels(k == 2 ? TallerWindowHeight : WindowHeight));
+    setFixedSize(twipsToPixels(WindowWidth), twipsToPixels(k == 2 ? TallerWindowHeight : WindowHeight));
     auto* central = new QWidget(this);
     setCentralWidget(central);
     // Nine panels of captions, cells and lists share a window of 577 x 316 pixels: a small font.
@@ -251,7 +249,7 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
     p->setGeometry(twipRect(4395, 3600, 4215, 345));
     p->installEventFilter(this);
     auto* busCaption = new QLabel(" Bus ", p);
-    busCaption->setGeometry(pixels(30), pixels(60), pixels(480), pixels(225));
+    busCaption->setGeometry(twipRect(30, 60, 480, 225));
     const int busX[4] = {540, 1170, 1800, 2430};
     for (int bus = 0; bus < 4; ++bus) {
         b[bus] = new QPushButton("OFF", p);
@@ -326,7 +324,7 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
 
 void OscillatorWindow::onLoad() {
     const QPoint place = DefaultPlaces[k];
-    move(pixels(place.x()), pixels(place.y()));
+    move(twipsToPixels(place.x()), twipsToPixels(place.y()));
 }
 
 void OscillatorWindow::onActivate() {

@@ -2,6 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/data/PatchParameterMap.h"
+#include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
 namespace velmora {
@@ -9,7 +10,7 @@ namespace velmora {
 namespace {
 
 void sendSelect(const QByteArray& valueBytes, int oscillator) {
-    SendParameterChange(0x41, OscillatorSelectParameter, valueBytes);
+    SendParameterChange(ParameterChangeMessage::Function, OscillatorSelectParameter, valueBytes);
     state().LastOscillatorSelect = oscillator;
 }
 

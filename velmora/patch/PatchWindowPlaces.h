@@ -1,22 +1,15 @@
 #pragma once
 
-// Places of the patch editors' controls are given in twips; 15 twips are one pixel.
+// Places of the patch editors' controls are given in twips.
 
 #include "platform/forms/Form.h"
-
-#include <QRect>
+#include "platform/forms/Twips.h"
 
 namespace velmora {
 
-inline constexpr int TwipsPerPixel = 15;
-
-constexpr int pixels(int twips) {
-    return twips / TwipsPerPixel;
-}
-
-inline QRect twipRect(int x, int y, int width, int height) {
-    return QRect(pixels(x), pixels(y), pixels(width), pixels(height));
-}
+using forms::twipRect;
+using forms::twipsToFractionalPixels;
+using forms::twipsToPixels;
 
 // Shows a window as an opener does: in its normal state, neither minimised nor maximised.
 inline void bringUpNormal(forms::Form* window) {

@@ -86,7 +86,7 @@ void VectorMixPanel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::green);
     painter.drawText(QRect(4, 2, width() - 8, 16), Qt::AlignLeft | Qt::AlignTop, " MIX ENVELOPE");
     const auto at = [](int x, int y) {
-        return QPointF(x / double(TwipsPerPixel), y / double(TwipsPerPixel));
+        return QPointF(twipsToFractionalPixels(x), twipsToFractionalPixels(y));
     };
     for (const VectorSegment& segment : drawing.segments()) {
         if (segment.x1 == 0 && segment.y1 == 0 && segment.x2 == 0 && segment.y2 == 0)
@@ -222,7 +222,7 @@ vec::vec() {
 
     StatusBar1 = new QLabel;
     statusBar()->addWidget(StatusBar1, 1);
-    resize(pixels(8910), pixels(4425));
+    resize(twipsToPixels(8910), twipsToPixels(4425));
     setKeyPreview(true);
 }
 
@@ -380,7 +380,7 @@ VectorMixDialog::VectorMixDialog(bool acAxis) : m_ac(acAxis) {
     // Glyph widths do not scale exactly with the size: a few rounds bring the caption into place.
     for (int round = 0; round < 4; ++round) {
         const qreal scale =
-            pixels(sliderX[4] - sliderX[0]) / QFontMetricsF(headingFont).horizontalAdvance(beforeLast);
+            twipsToPixels(sliderX[4] - sliderX[0]) / QFontMetricsF(headingFont).horizontalAdvance(beforeLast);
         if (headingFont.pointSizeF() > 0)
             headingFont.setPointSizeF(headingFont.pointSizeF() * scale);
         else
@@ -408,8 +408,8 @@ VectorMixDialog::VectorMixDialog(bool acAxis) : m_ac(acAxis) {
     SSCommand2 = new QPushButton("Done", central);
     SSCommand2->setGeometry(twipRect(1500, 3120, 1200, 330));
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2Click(); });
-    setFixedSize(pixels(2850), pixels(3525));
-    move(pixels(acAxis ? 3840 : 1710), pixels(acAxis ? 2025 : 1890));
+    setFixedSize(twipsToPixels(2850), twipsToPixels(3525));
+    move(twipsToPixels(acAxis ? 3840 : 1710), twipsToPixels(acAxis ? 2025 : 1890));
     setKeyPreview(true);
 }
 

@@ -1,5 +1,6 @@
 #include "velmora/patch/WaveSelectWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/DumpWaitWindow.h"
@@ -14,10 +15,8 @@ namespace velmora {
 
 namespace {
 
-// Places in twips, as the window was drawn; 15 twips are one pixel.
-constexpr int pixels(int twips) {
-    return twips / 15;
-}
+using forms::twipRect;
+using forms::twipsToPixels;
 
 constexpr int WaveListColumns = 4;
 constexpr int WaveParameterA = 148; // the wave of oscillator k is 148 + 7k, its bank 147 + 7k
@@ -25,7 +24,7 @@ constexpr int WaveParameterStep = 7;
 
 QPushButton* bottomButton(QWidget* parent, const QString& caption, int xTwips, int widthTwips) {
     auto* button = new QPushButton(caption, parent);
-    button->setGeometry(pixels(xTwips), pixels(3960), pixels(widthTwips), pixels(285));
+    button->setGeometry(twipRect(xTwips, 3960, widthTwips, 285));
     return button;
 }
 
@@ -39,13 +38,13 @@ waveselect::waveselect() {
     setWindowTitle("Wave Select");
     // A fixed tool window without control box or maximise button: only "Done" hides it.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setGeometry(pixels(2325), pixels(1440), pixels(6465), pixels(4245));
-    setFixedSize(pixels(6465), pixels(4245));
+    setGeometry(twipRect(2325, 1440, 6465, 4245));
+    setFixedSize(twipsToPixels(6465), twipsToPixels(4245));
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
     wavenames = new QListWidget(central);
-    wavenames->setGeometry(0, 0, pixels(6465), pixels(3960));
+    wavenames->setGeometry(0, 0, twipsToPixels(6465), twipsToPixels(3960));
     // The directory is shown in position order as it is: no sorting of the list's own.
     wavenames->setSortingEnabled(false);
     wavenames->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,7 +56,7 @@ waveselect::waveselect() {
     wavenames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     wavenames->setStyleSheet("QListWidget { color: cyan; background: black; }");
     const int rowHeight = wavenames->fontMetrics().height() + 2;
-    wavenames->setGridSize(QSize((pixels(6465) - 4) / WaveListColumns, rowHeight));
+    wavenames->setGridSize(QSize((twipsToPixels(6465) - 4) / WaveListColumns, rowHeight));
     connect(wavenames, &QListWidget::itemSelectionChanged, this, [this] { wavenamesClick(); });
 
     SSCommand1 = bottomButton(central, "Restore", 0, 1425);

@@ -54,7 +54,7 @@ printwav::printwav() {
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2Click(); });
     connect(SSCommand1, &QPushButton::clicked, this,
             [] { QTimer::singleShot(0, [] { forms().printwav.unload(); }); });
-    setFixedSize(pixels(7665), pixels(4140));
+    setFixedSize(twipsToPixels(7665), twipsToPixels(4140));
 }
 
 void printwav::onLoad() {

@@ -703,14 +703,16 @@ void openWaveSequenceEditor(WsModel model) {
     const auto bank = waveSequenceBankAt(index, model);
     if (!bank) return;
     const int sequence = index - bank->listBase;
-    SendParameterChange(0x41, int(WaveSequenceParameter::Bank), plainValueText(bank->bankCode));
-    SendParameterChange(0x41, int(WaveSequenceParameter::SequenceNumber), plainValueText(sequence));
+    SendParameterChange(ParameterChangeMessage::Function, int(WaveSequenceParameter::Bank),
+                        plainValueText(bank->bankCode));
+    SendParameterChange(ParameterChangeMessage::Function, int(WaveSequenceParameter::SequenceNumber),
+                        plainValueText(sequence));
     const QString waveCaption = forms().f1.isLoaded() ? forms().f1->waveosc[oscillator]->text() : QString();
     window->setWindowTitle(QStringLiteral(" Wave Sequence: ") + waveCaption);
     s.OpenWaveSequenceNumber = sequence;
     s.OpenWaveSequenceBank = bank->bankCode;
     s.TransferState = tag::WaveSequenceEdit;
-    s.SysexFunctionBytes = QByteArray(1, char(0x0C));
+    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank));
     s.SysexDataBytes = QByteArray(1, char(bank->bankCode));
     SendSysexMessage();
 }

@@ -85,7 +85,7 @@ protected:
         if (!onPaint) return;
         QPainter painter(this);
         painter.setClipRect(contentsRect());
-        painter.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
+        painter.scale(1.0 / forms::kTwipsPerPixel, 1.0 / forms::kTwipsPerPixel);
         onPaint(painter);
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -100,8 +100,8 @@ protected:
     }
 
 private:
-    static double twipsX(const QMouseEvent* event) { return event->position().x() * TwipsPerPixel; }
-    static double twipsY(const QMouseEvent* event) { return event->position().y() * TwipsPerPixel; }
+    static double twipsX(const QMouseEvent* event) { return event->position().x() * forms::kTwipsPerPixel; }
+    static double twipsY(const QMouseEvent* event) { return event->position().y() * forms::kTwipsPerPixel; }
 };
 
 QFrame* panelWithCaption(QWidget* parent, const QString& caption, const QRect& place) {
@@ -295,7 +295,7 @@ wse::wse() {
     cmex->setGeometry(twipRect(7980, 4650, 900, 360));
     connect(cmex, &QPushButton::clicked, this, [] { QTimer::singleShot(0, [] { forms().wse.unload(); }); });
 
-    setFixedSize(pixels(WindowWidth), pixels(stepEditorLayout(0).height));
+    setFixedSize(twipsToPixels(WindowWidth), twipsToPixels(stepEditorLayout(0).height));
 }
 
 void wse::onLoad() {
@@ -513,7 +513,7 @@ void wse::chooseFunction(StepGraph graph, int item) {
     const StepFunction function = items[item].function;
     chosenFunction[g] = function;
     const auto placeDo = [&](int x) {
-        doButton->move(pixels(x), doButton->y());
+        doButton->move(twipsToPixels(x), doButton->y());
         doButton->show();
     };
     switch (function) {
@@ -633,8 +633,8 @@ void wse::VSChange() {
     }
     const StepEditorLayout& layout = stepEditorLayout(VS->value());
     for (std::size_t g = 0; g < StepGraphCount; ++g)
-        panels[g]->move(pixels(PanelX), pixels(layout.tops[g]));
-    setFixedSize(pixels(WindowWidth), pixels(layout.height));
+        panels[g]->move(twipsToPixels(PanelX), twipsToPixels(layout.tops[g]));
+    setFixedSize(twipsToPixels(WindowWidth), twipsToPixels(layout.height));
 }
 
 void wse::HS1Change() {
@@ -644,10 +644,10 @@ void wse::HS1Change() {
     const int width = MarkerStripWidth + PanStep * pan;
     for (std::size_t g = 0; g < StepGraphCount; ++g) {
         for (QWidget* widget : {areas[g], strips[g]})
-            widget->setGeometry(pixels(left), widget->y(), pixels(width), widget->height());
+            widget->setGeometry(twipsToPixels(left), widget->y(), twipsToPixels(width), widget->height());
     }
     for (QWidget* strip : {lpp, lppp})
-        strip->setGeometry(pixels(left), strip->y(), pixels(width), strip->height());
+        strip->setGeometry(twipsToPixels(left), strip->y(), twipsToPixels(width), strip->height());
 }
 
 void OpenWaveStepEditor() {

@@ -1,14 +1,15 @@
 #include "velmora/play/ControllerMixerWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/play/ComputerKeyboard.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/ControllerSetFile.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/SettingsFile.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,8 +36,8 @@ constexpr int PanelHeight = 170;
 constexpr int CaptionHeight = 18;
 constexpr int NameTop = PanelTop + PanelHeight + 4;
 constexpr int NameHeight = 18;
-constexpr int NameWidth = 405 / 15;         // 405 twips
-constexpr int NameWidthPressed = 1305 / 15; // wide enough for the whole name
+constexpr int NameWidth = forms::twipsToPixels(405);
+constexpr int NameWidthPressed = forms::twipsToPixels(1305); // wide enough for the whole name
 
 const QString ScrollText = QStringLiteral("Scroll");
 const QString DropText = QStringLiteral("Drop");

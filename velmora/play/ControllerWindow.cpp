@@ -1,15 +1,16 @@
 #include "velmora/play/ControllerWindow.h"
 
 #include "platform/forms/MessageSeam.h"
+#include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/librarian/PointerHints.h"
-#include "velmora/midi/ReceivePath.h"
 #include "velmora/files/SettingsFile.h"
+#include "velmora/librarian/PointerHints.h"
 #include "velmora/librarian/WindowPlacement.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/play/JoystickPadWindow.h"
 
 #include <QAction>
@@ -45,11 +46,10 @@ namespace {
 constexpr int SetCount = 4;
 constexpr int ChannelCount = 16;
 constexpr int ControllerValueMaximum = 127;
-constexpr int TwipsPerPixel = 15;
-constexpr int ChooserWidth = 2295 / TwipsPerPixel;
-constexpr int ChooserNormalHeight = 2385 / TwipsPerPixel;
-constexpr int ChooserRenameHeight = 2715 / TwipsPerPixel;
-constexpr int MeterHeight = 765 / TwipsPerPixel;
+constexpr int ChooserWidth = forms::twipsToPixels(2295);
+constexpr int ChooserNormalHeight = forms::twipsToPixels(2385);
+constexpr int ChooserRenameHeight = forms::twipsToPixels(2715);
+constexpr int MeterHeight = forms::twipsToPixels(765);
 
 const QString AutoResetOnText = QStringLiteral("JS Auto Reset");
 const QString AutoResetOffText = QStringLiteral("JS Auto R Off");

@@ -1,5 +1,6 @@
 #include "velmora/play/JoystickPadWindow.h"
 
+#include "platform/forms/Twips.h"
 #include "platform/joystick/Joystick.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -44,10 +45,6 @@ constexpr int SliderMax = 127;
 constexpr int JoystickFullTravel = 1;
 constexpr int JoystickFineControl = 2;
 
-constexpr int twipsToPixels(double twips) {
-    return static_cast<int>(twips / pad::TwipsPerPixel);
-}
-
 // Bars at rest: the vertical one is a point at the bottom left, the horizontal one at the top left.
 const QLineF VerticalBarRest(0, pad::PadSide, 0, pad::PadSide);
 const QLineF HorizontalBarRest(0, 0, 0, 0);
@@ -82,18 +79,18 @@ void SpringSlider::wheelEvent(QWheelEvent* event) {
 // ---- PadPicture ----
 
 PadPicture::PadPicture(QWidget* parent) : QWidget(parent), lh(VerticalBarRest), lv(HorizontalBarRest) {
-    setFixedSize(twipsToPixels(pad::PictureWidthTwips), twipsToPixels(pad::PictureHeightTwips));
+    setFixedSize(forms::twipsToPixels(pad::PictureWidthTwips), forms::twipsToPixels(pad::PictureHeightTwips));
     setCursor(Qt::CrossCursor);
 }
 
 QPointF PadPicture::unitsOf(const QPointF& pixels) {
-    return {pixels.x() * pad::TwipsPerPixel / pad::UnitTwipsX,
-            pixels.y() * pad::TwipsPerPixel / pad::UnitTwipsY};
+    return {pixels.x() * forms::kTwipsPerPixel / pad::UnitTwipsX,
+            pixels.y() * forms::kTwipsPerPixel / pad::UnitTwipsY};
 }
 
 QPointF PadPicture::pixelsOf(const QPointF& units) {
-    return {units.x() * pad::UnitTwipsX / pad::TwipsPerPixel,
-            units.y() * pad::UnitTwipsY / pad::TwipsPerPixel};
+    return {units.x() * pad::UnitTwipsX / forms::kTwipsPerPixel,
+            units.y() * pad::UnitTwipsY / forms::kTwipsPerPixel};
 }
 
 void PadPicture::setBars(const QLineF& vertical, const QLineF& horizontal) {
@@ -171,8 +168,8 @@ JoystickPadWindow::JoystickPadWindow(int pad, const QString& caption, QPoint des
     Label2->setGeometry(4, 24, 40, 18);
 
     setCentralWidget(central);
-    setFixedSize(twipsToPixels(3600), twipsToPixels(2670));
-    move(twipsToPixels(designPositionTwips.x()), twipsToPixels(designPositionTwips.y()));
+    setFixedSize(forms::twipsToPixels(3600), forms::twipsToPixels(2670));
+    move(forms::twipsToPixels(designPositionTwips.x()), forms::twipsToPixels(designPositionTwips.y()));
 
     connect(Image1, &PadPicture::padMouseMove, this, &JoystickPadWindow::PadMouseMove);
     connect(Image1, &PadPicture::padMouseUp, this, &JoystickPadWindow::PadMouseUp);

@@ -19,9 +19,8 @@ namespace velmora {
 // left, y growing downward. The pad proper is the open square 0 < x, y < PadSide.
 namespace pad {
 constexpr double PadSide = 2565;
-constexpr double PictureWidthTwips = 2565;
-constexpr double PictureHeightTwips = 2265;
-constexpr double TwipsPerPixel = 15;
+constexpr int PictureWidthTwips = 2565;
+constexpr int PictureHeightTwips = 2265;
 constexpr double UnitTwipsX = 1;
 constexpr double UnitTwipsY = 0.8540148;
 constexpr double UnitsPerValue = 20; // pad units per controller step

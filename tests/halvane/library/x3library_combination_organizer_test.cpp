@@ -230,9 +230,10 @@ TEST_F(X3CombinationOrganizerTest, DisplayInPatchViewListsEveryRowAndTheHeightSp
 
     organizer->resize(organizer->width() + 300, 50);
     testsupport::processPendingEvents();
-    EXPECT_EQ(organizer->height(), halvane::twipsToPixels(2610));
-    EXPECT_EQ(organizer->width(), organizer->ListP->geometry().right() + 1 + halvane::twipsToPixels(180));
-    EXPECT_EQ(organizer->GridP->x(), organizer->GridC->width() + halvane::twipsToPixels(30));
+    EXPECT_EQ(organizer->height(), forms::twipsToPixelsRounded(2610));
+    EXPECT_EQ(organizer->width(),
+              organizer->ListP->geometry().right() + 1 + forms::twipsToPixelsRounded(180));
+    EXPECT_EQ(organizer->GridP->x(), organizer->GridC->width() + forms::twipsToPixelsRounded(30));
 }
 
 TEST_F(X3CombinationOrganizerTest, Screenshot) {

@@ -531,7 +531,7 @@ TEST_F(X3EffectLibraryTest, TheDescriptionColumnFollowsTheWindowWidth) {
     Lib_FX* lib = open();
     lib->resize(12000 / 15, 9000 / 15);
     testsupport::processPendingEvents();
-    EXPECT_EQ(lib->GridX->columnWidth(1), halvane::twipsToPixels(7440));
+    EXPECT_EQ(lib->GridX->columnWidth(1), forms::twipsToPixelsRounded(7440));
     EXPECT_EQ(lib->GridY->x(), lib->Panel->x());
     lib->resize(12000 / 15, 1500 / 15);
     testsupport::processPendingEvents();

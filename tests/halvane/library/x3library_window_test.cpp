@@ -12,9 +12,9 @@
 
 namespace {
 
+using forms::twipsToPixelsRounded;
 using halvane::forms;
 using halvane::state;
-using halvane::twipsToPixels;
 using x3play::hexList;
 
 // The program library window, loaded as the main window's menu loads it.
@@ -39,22 +39,23 @@ TEST_F(X3LibraryWindowTest, HiddenFilePanelMovesTheGridsToTheEdge) {
     halvane::Lib_PR* window = show();
     ASSERT_TRUE(window->FilePanelShown) << "the panel starts shown";
     const int shownWidth = window->width();
-    EXPECT_EQ(window->GridX->x(), twipsToPixels(2400 + 220));
+    EXPECT_EQ(window->GridX->x(), twipsToPixelsRounded(2400 + 220));
     window->mnuSF->trigger();
     EXPECT_FALSE(window->FilePanel->isVisible());
-    EXPECT_EQ(window->GridX->x(), twipsToPixels(15));
-    EXPECT_EQ(shownWidth - window->width(), twipsToPixels(2620 + 5790 + 180) - twipsToPixels(15 + 5790 + 180))
+    EXPECT_EQ(window->GridX->x(), twipsToPixelsRounded(15));
+    EXPECT_EQ(shownWidth - window->width(),
+              twipsToPixelsRounded(2620 + 5790 + 180) - twipsToPixelsRounded(15 + 5790 + 180))
         << "narrower by the panel's width + 205 twips";
-    EXPECT_EQ(window->GridY->x(), twipsToPixels(15 + 2910 + 220));
+    EXPECT_EQ(window->GridY->x(), twipsToPixelsRounded(15 + 2910 + 220));
 }
 
 TEST_F(X3LibraryWindowTest, LowWindowSpringsBackAndTheSplitterKeepsTheFolderList) {
     halvane::Lib_PR* window = show();
     window->resize(window->width(), 20);
-    EXPECT_EQ(window->height(), twipsToPixels(2610));
+    EXPECT_EQ(window->height(), twipsToPixelsRounded(2610));
     window->moveSplitterTo(0);
     window->Timer1_Timer();
-    EXPECT_EQ(window->Dir1->height(), twipsToPixels(990)) << "dragged to the very top";
+    EXPECT_EQ(window->Dir1->height(), twipsToPixelsRounded(990)) << "dragged to the very top";
     EXPECT_EQ(window->MoveBar->y(), window->Dir1->y() + window->Dir1->height());
     EXPECT_EQ(window->List1->y(), window->MoveBar->y() + window->MoveBar->height());
     EXPECT_FALSE(window->Timer1->isActive());
