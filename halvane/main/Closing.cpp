@@ -81,6 +81,8 @@ void X3CloseMainWindow() {
     HalvaneState& s = state();
 
     if (all.MIDI_IOI.isLoaded()) all.MIDI_IOI->WriteIni();
+    // The "Save?" questions below run the event loop after the MIDI window has gone.
+    if (all.AMAIN.isLoaded()) all.AMAIN->stopSelectionSequence();
 
     // Notes still sounding from the play windows end while the port is open.
     unloadIfLoaded(all.piano);

@@ -883,6 +883,15 @@ void AMAIN::startSelectionSequence() {
     Timer2->start(kSelectionTickMs);
 }
 
+void AMAIN::stopSelectionSequence() {
+    Timer2->stop();
+    m_selectionStep = kLastSelectionStep;
+}
+
+void AMAIN::onUnload() {
+    stopSelectionSequence();
+}
+
 void AMAIN::ProgList_Click() {
     HalvaneState& s = state();
     const int position = ProgList->currentRow();

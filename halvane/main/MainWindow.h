@@ -165,6 +165,10 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    // A selection sequence still running ends with the window: its next step would send through
+    // the MIDI window and load it again after the program closed it.
+    void onUnload() override;
+    void stopSelectionSequence();
 
     // Switches to edit mode 0 (program), 1 (combination) or 3 (drum kits), or re-sends the mode
     // to the X3 when it is the current one. Sends nothing while X3UpdatingControls is 1.
