@@ -42,6 +42,16 @@ constexpr int TallerWindowHeight = 4755; // oscil3
 // Default places, left and top in twips, per oscillator.
 constexpr QPoint DefaultPlaces[4] = {{45, 540}, {270, 870}, {525, 1185}, {810, 1515}};
 
+// The panels' captions and lists need more room than the design's font gave them on our screens:
+// the window is laid out a third wider than designed, its heights as designed.
+constexpr int widened(int twips) {
+    return twips * 4 / 3;
+}
+
+QRect widenedRect(int x, int y, int width, int height) {
+    return twipRect(widened(x), y, widened(width), height);
+}
+
 const char* const TimeHelp[4] = {"Attack Time", "Decay Time", "Slope  Time", "Release Time"};
 const char* const LevelHelp[5] = {"Initial Level", "Attack Level", "Decay Level", "Sustain Level",
                                   "Release Level"};
@@ -96,6 +106,8 @@ void EnvelopeThumbnail::setSegments(QList<Line> segments) {
 void EnvelopeThumbnail::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
+    // The window lays its panels out wider than designed; the picture widens with them.
+    painter.scale(double(widened(3)) / 3, 1);
     const auto draw = [&](const QList<Line>& lines, const QColor& colour) {
         for (const Line& line : lines) {
             painter.setPen(QPen(colour, 1, line.style));
@@ -116,10 +128,11 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
     setWindowTitle(QString("Osc %1").arg(k + 1));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(WindowWidth), twipsToPixels(k == 2 ? TallerWindowHeight : WindowHeight));
+    setFixedSize(twipsToPixels(widened(WindowWidth)),
+                 twipsToPixels(k == 2 ? TallerWindowHeight : WindowHeight));
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    // Nine panels of captions, cells and lists share a window of 577 x 316 pixels: a small font.
+    // Nine panels of captions, cells and lists share a window of 769 x 316 pixels: a small font.
     QFont small = central->font();
     small.setPointSize(7);
     central->setFont(small);
@@ -129,10 +142,11 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
     QList<QList<Item>> rows[9];
     const char* const captions[9] = {"AMP ENV", "AMP MOD", "FILTER", "ENV 1",   "ENV 1 MOD",
                                      "PITCH",   "LFO 1",   "LFO 2",  " A-B Pan"};
-    const QRect places[9] = {
-        twipRect(15, 15, 2130, 915),    twipRect(15, 960, 2130, 1785),   twipRect(15, 2790, 2130, 1500),
-        twipRect(2175, 15, 2130, 915),  twipRect(2175, 960, 2130, 1170), twipRect(2190, 2160, 2130, 2130),
-        twipRect(4350, 15, 2130, 2730), twipRect(6510, 15, 2130, 2730),  twipRect(4395, 3930, 3210, 360)};
+    const QRect places[9] = {widenedRect(15, 15, 2130, 915),     widenedRect(15, 960, 2130, 1785),
+                             widenedRect(15, 2790, 2130, 1500),  widenedRect(2175, 15, 2130, 915),
+                             widenedRect(2175, 960, 2130, 1170), widenedRect(2190, 2160, 2130, 2130),
+                             widenedRect(4350, 15, 2130, 2730),  widenedRect(6510, 15, 2130, 2730),
+                             widenedRect(4395, 3930, 3210, 360)};
     for (int i = 0; i < 9; ++i) {
         auto* panel = new QFrame(central);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -218,6 +232,9 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
         for (const QList<Item>& items : rows[i]) {
             int column = 0;
             for (const Item& item : items) {
+                // A caption with a single control: the control takes the rest of the row, so the
+                // narrow columns of the other rows leave the caption its whole width.
+                const int span = items.size() == 2 && column == 1 ? 5 : 1;
                 QWidget* widget = nullptr;
                 if (const auto* text = std::get_if<const char*>(&item)) {
                     auto* label = new QLabel(*text, Image1[i]);
@@ -227,7 +244,8 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
                 } else {
                     widget = std::get<QWidget*>(item);
                 }
-                grid->addWidget(widget, row, column++);
+                grid->addWidget(widget, row, column, 1, span);
+                column += span;
             }
             ++row;
         }
@@ -238,22 +256,22 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
     }
 
     Picture2 = new EnvelopeThumbnail(central, {{{30, 720, 6810, 720}}, {{0, 0, 0, 720}}});
-    Picture2->setGeometry(twipRect(4395, 2775, 2085, 825));
+    Picture2->setGeometry(widenedRect(4395, 2775, 2085, 825));
     Picture1 = new EnvelopeThumbnail(central, {{{0, 720, 6810, 720}}, {{0, -600, 0, 720}}});
-    Picture1->setGeometry(twipRect(6525, 2775, 2085, 825));
+    Picture1->setGeometry(widenedRect(6525, 2775, 2085, 825));
     connect(Picture2, &EnvelopeThumbnail::clicked, this, [] { bringUp(forms().env.get()); });
     connect(Picture1, &EnvelopeThumbnail::clicked, this, [] { bringUp(forms().enva.get()); });
 
     p = new QFrame(central);
     p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setGeometry(twipRect(4395, 3600, 4215, 345));
+    p->setGeometry(widenedRect(4395, 3600, 4215, 345));
     p->installEventFilter(this);
     auto* busCaption = new QLabel(" Bus ", p);
-    busCaption->setGeometry(twipRect(30, 60, 480, 225));
+    busCaption->setGeometry(widenedRect(30, 60, 480, 225));
     const int busX[4] = {540, 1170, 1800, 2430};
     for (int bus = 0; bus < 4; ++bus) {
         b[bus] = new QPushButton("OFF", p);
-        b[bus]->setGeometry(twipRect(busX[bus], 60, 555, 225));
+        b[bus]->setGeometry(widenedRect(busX[bus], 60, 555, 225));
         connect(b[bus], &QPushButton::clicked, this, [this, bus] { busClick(bus); });
     }
 
@@ -261,17 +279,17 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
         auto* label = new QLabel(QString("Oscillator %1").arg(tab + 1), central);
         label->setFrameStyle(QFrame::Panel | QFrame::Raised);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(twipRect(4155 + 870 * tab, 4410, 855, 240));
+        label->setGeometry(widenedRect(4155 + 870 * tab, 4410, 855, 240));
         label->installEventFilter(this);
         SSPanel1[tab] = label;
     }
 
     Exxxit = new QPushButton("Exit", central);
-    Exxxit->setGeometry(twipRect(7710, 4155, 870, 345));
+    Exxxit->setGeometry(widenedRect(7710, 4155, 870, 345));
     connect(Exxxit, &QPushButton::clicked, this, [this] { hideForm(); });
 
     Label1 = new QLabel(QString("Oscillator %1").arg(k + 1), central);
-    Label1->setGeometry(twipRect(75, 4425, 3195, 195));
+    Label1->setGeometry(widenedRect(75, 4425, 3195, 195));
 
     for (QComboBox* list :
          {asrc1, asrc2, fsrc1, fsrc2, pbend, psrc1, psrc2, las, ladm, larm, lbs, lbdm, lbrm})
