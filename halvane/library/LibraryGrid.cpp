@@ -1,6 +1,7 @@
 #include "halvane/library/LibraryGrid.h"
 
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPainter>
@@ -92,6 +93,17 @@ void X3LibraryGrid::selectRows(int row, int rowSel) {
     setRangeSelected(QTableWidgetSelectionRange(low, 0, high, columnCount() - 1), true);
 }
 
+void X3LibraryGrid::fitHeaderText(int column) {
+    // The narrow columns keep their widths; a heading that would be cut there is written smaller.
+    QTableWidgetItem* heading = cell(0, column);
+    QFont font = this->font();
+    constexpr int kCellPadding = 8;
+    const int room = columnWidth(column) - kCellPadding;
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(heading->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    heading->setFont(font);
+}
+
 void X3LibraryGrid::layOutColumns(const QList<int>& widthsTwips, const QStringList& headers) {
     setColumnCount(int(widthsTwips.size()));
     m_widthTwips = 360;
@@ -100,6 +112,7 @@ void X3LibraryGrid::layOutColumns(const QList<int>& widthsTwips, const QStringLi
         setColumnWidth(column, twipsToPixelsRounded(widthsTwips[column]));
         m_widthTwips += widthsTwips[column];
         setCellText(0, column, headers.value(column));
+        fitHeaderText(column);
         setCellForeground(0, column, X3LibraryColours::number());
         cell(0, column)->setFlags(Qt::ItemIsEnabled);
     }

@@ -103,6 +103,8 @@ protected:
     virtual void fillRowCells(const QByteArray& record, int r);
 
 private:
+    // Writes the heading of `column` small enough to show whole in the column's width.
+    void fitHeaderText(int column);
     QTableWidgetItem* cell(int row, int column);
 
     X3LibraryGridKind m_kind;

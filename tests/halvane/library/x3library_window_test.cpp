@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,19 @@ protected:
     }
     QTemporaryDir folder;
 };
+
+// The narrow "Send" and "W" columns keep their widths; their headings show whole in them.
+TEST_F(X3LibraryWindowTest, EveryColumnHeadingShowsWhole) {
+    halvane::Lib_PR* window = show();
+    for (halvane::X3LibraryGrid* grid : {window->GridX, window->GridY})
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const QTableWidgetItem* heading = grid->item(0, column);
+            ASSERT_NE(heading, nullptr);
+            EXPECT_LE(QFontMetrics(heading->font()).horizontalAdvance(heading->text()),
+                      grid->columnWidth(column) - 8)
+                << heading->text().toStdString();
+        }
+}
 
 TEST_F(X3LibraryWindowTest, HiddenFilePanelMovesTheGridsToTheEdge) {
     halvane::Lib_PR* window = show();
