@@ -8,6 +8,7 @@
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -109,7 +110,7 @@ QFrame* panelWithCaption(QWidget* parent, const QString& caption, const QRect& p
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setGeometry(place);
     auto* label = new QLabel(caption, panel);
-    label->move(4, 2);
+    label->move(2, 2); // just inside the frame: the panels are narrow
     return panel;
 }
 
@@ -256,6 +257,11 @@ wse::wse() {
     lop = new QFrame(central);
     lop->setFrameStyle(QFrame::Panel | QFrame::Raised);
     lop->setGeometry(twipRect(60, 0, PanelWidth, 750));
+    // The loop bar packs six captioned controls into a strip 16 pixels high: a small font, so that
+    // "Lp Rpt" and "Start:" stand whole before their scroll bars.
+    QFont small = lop->font();
+    small.setPointSize(7);
+    lop->setFont(small);
     const auto markerStrip = [this](int y, int lineY, bool start) {
         auto* strip = new TwipArea(lop);
         strip->setGeometry(twipRect(AreaX, y, MarkerStripWidth, StripHeight));

@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -77,6 +78,23 @@ TEST_F(WaveStepEditorTest, OpeningReadsTheEditorAndSendsStartStepAndRepeat) {
     velmora::forms().wse.unload();
     openSteps(wspatch::threeStepBank({20, 0, 2, 0, 0, 4, -20}));
     EXPECT_TRUE(sent().isEmpty());
+}
+
+// The loop bar's captioned panels ("Start:", "Lp Rpt") show their captions whole before their
+// scroll bars.
+TEST_F(WaveStepEditorTest, TheLoopBarCaptionsStandWholeBeforeTheirScrollBars) {
+    wse& window = openSteps();
+    int panels = 0;
+    for (QFrame* panel : window.lop->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+        const auto bars = panel->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly);
+        const auto captions = panel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        if (bars.isEmpty() || captions.isEmpty() || captions.first()->text().isEmpty()) continue;
+        ++panels;
+        const QLabel* caption = captions.first();
+        const int captionEnd = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        EXPECT_LE(captionEnd, bars.first()->x()) << caption->text().toStdString();
+    }
+    EXPECT_EQ(panels, 2);
 }
 
 TEST_F(WaveStepEditorTest, ADrawingIsSentWrittenAndShownWhenTheButtonIsReleased) {
