@@ -7,6 +7,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "support/velmora/WsDumpBuilder.h"
+#include "velmora/librarian/ClickablePanel.h"
 #include "velmora/CallPoints.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -524,8 +525,10 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- Multisets: the editor, then its choice of a multiset.
     step("Multisets: the editor, then its choice of a multiset.");
+    // Its picture waits for the multiset chosen below, so that it shows one.
+    watcher.shootWhen("multi", [] { return !velmora::forms().multi->bm[0]->text().isEmpty(); });
     ASSERT_TRUE(menu(&main, {"Mode", "Edit Multisets"}));
-    ASSERT_TRUE(processEventsUntil([] { return opened("multi"); }));
+    ASSERT_TRUE(processEventsUntil([] { return shown("multi"); }));
     click(velmora::forms().multi->ok);
     ASSERT_TRUE(processEventsUntil([] { return opened("mulsel"); }));
     velmora::mulsel& multisets = *velmora::forms().mulsel.get();
@@ -534,6 +537,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     takeReceived();
     ASSERT_TRUE(testsupport::clickListRow(multisets.mtsl, 1));
     EXPECT_FALSE(takeReceived().isEmpty());
+    EXPECT_TRUE(processEventsUntil([&] { return recorder.shot().contains("multi"); }));
     closeWindow("mulsel");
     closeWindow("multi");
 
