@@ -331,7 +331,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     // ---- Program genetics ----
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Options", "&GENETICS"}));
     halvane::SndMut* programGenetics = forms().SndMut.get();
-    opened(programGenetics, QStringLiteral("SndMut"));
+    ASSERT_TRUE(testsupport::processEventsUntil([programGenetics] { return programGenetics->isVisible(); }));
     for (halvane::X3OffspringList* parents : programGenetics->PrList) {
         QTest::mouseClick(parents->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         ASSERT_TRUE(testsupport::chooseMenuItem(programGenetics->mnuParent, programGenetics->mnuInsert[0]));
@@ -339,6 +339,8 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     }
     click(programGenetics->SSCommand1[0]); // Mix
     EXPECT_EQ(programGenetics->Kids->count(), 100);
+    // Pictured with its parents and kids.
+    opened(programGenetics, QStringLiteral("SndMut"));
 
     // ---- Combination mode: a combination of bank A received, then its editor ----
     clickButton(main->tbar1, main->tbarCombis);
@@ -384,11 +386,32 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     halvane::Lib_CB* combinations = forms().Lib_CB.get();
     opened(combinations, QStringLiteral("Lib_CB"));
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Options", "&GENETICS"}));
-    opened(forms().CmbMut.get(), QStringLiteral("CmbMut"));
+    halvane::CmbMut* combinationGenetics = forms().CmbMut.get();
+    ASSERT_TRUE(
+        testsupport::processEventsUntil([combinationGenetics] { return combinationGenetics->isVisible(); }));
+    ASSERT_TRUE(testsupport::clickListRow(combinationGenetics->PrList, 1)); // a parent, auditioned
+    click(combinationGenetics->SSCommand3);                                  // Generate
+    EXPECT_EQ(combinationGenetics->Kids->count(), 100);
+    opened(combinationGenetics, QStringLiteral("CmbMut"));
+
+    // The loader takes the current combination with its programs.
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "Combi + Programs Loader"}));
-    opened(forms().CombiLoad.get(), QStringLiteral("CombiLoad"));
+    halvane::CombiLoad* loader = forms().CombiLoad.get();
+    opened(loader, QStringLiteral("CombiLoad"));
+    clickButton(loader->Toolbar1, loader->tbGet);
+    EXPECT_EQ(loader->scnam->text(), state().X3CurrentCombinationName.trimmed());
+
+    // The organiser loads a clicked combination into the editor without sending it.
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "&Combi Organizer"}));
-    opened(forms().AOrg.get(), QStringLiteral("AOrg"));
+    halvane::AOrg* organiser = forms().AOrg.get();
+    opened(organiser, QStringLiteral("AOrg"));
+    quiet();
+    organiser->GridC->scrollToItem(organiser->GridC->item(3, 2));
+    QTest::mouseClick(organiser->GridC->viewport(), Qt::LeftButton, {},
+                      organiser->GridC->visualItemRect(organiser->GridC->item(3, 2)).center());
+    EXPECT_EQ(state().X3CurrentCombination, organiser->OrganizerCombinations[2]);
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(x3->receivedSysex().isEmpty());
 
     // ---- The effect library ----
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "Effect Librarian"}));
