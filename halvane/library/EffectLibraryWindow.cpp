@@ -247,6 +247,7 @@ void Lib_FX::Set_BarBk(X3LibraryGrid* grid) {
         grid->item(0, column)->setFlags(Qt::ItemIsEnabled);
         grid->item(0, column)->setTextAlignment(column == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                                             : Qt::AlignCenter);
+        grid->fitHeaderText(column);
     }
 }
 

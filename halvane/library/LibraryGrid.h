@@ -92,6 +92,8 @@ public:
     // The send and write pictures, drawn once.
     static QPixmap sendPicture();
     static QPixmap writePicture();
+    // Writes the heading of `column` small enough to show whole in the column's width.
+    void fitHeaderText(int column);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -103,8 +105,6 @@ protected:
     virtual void fillRowCells(const QByteArray& record, int r);
 
 private:
-    // Writes the heading of `column` small enough to show whole in the column's width.
-    void fitHeaderText(int column);
     QTableWidgetItem* cell(int row, int column);
 
     X3LibraryGridKind m_kind;

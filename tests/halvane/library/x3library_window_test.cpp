@@ -1,3 +1,4 @@
+#include "halvane/library/EffectLibraryWindow.h"
 #include "halvane/library/LibraryWindow.h"
 #include "halvane/play/x3play_fixture.h"
 
@@ -39,7 +40,9 @@ protected:
 // The narrow "Send" and "W" columns keep their widths; their headings show whole in them.
 TEST_F(X3LibraryWindowTest, EveryColumnHeadingShowsWhole) {
     halvane::Lib_PR* window = show();
-    for (halvane::X3LibraryGrid* grid : {window->GridX, window->GridY})
+    halvane::Lib_FX* effects = forms().Lib_FX.get();
+    effects->showForm();
+    for (halvane::X3LibraryGrid* grid : {window->GridX, window->GridY, effects->GridX, effects->GridY})
         for (int column = 0; column < grid->columnCount(); ++column) {
             const QTableWidgetItem* heading = grid->item(0, column);
             ASSERT_NE(heading, nullptr);

@@ -415,7 +415,11 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- The effect library ----
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "Effect Librarian"}));
-    opened(forms().Lib_FX.get(), QStringLiteral("Lib_FX"));
+    halvane::Lib_FX* effectLibrary = forms().Lib_FX.get();
+    ASSERT_TRUE(testsupport::processEventsUntil([effectLibrary] { return effectLibrary->isVisible(); }));
+    click(effectLibrary->BnCom[0]); // the effects of program bank A as the source list
+    EXPECT_EQ(effectLibrary->GridY->lastRow(), 100);
+    opened(effectLibrary, QStringLiteral("Lib_FX"));
 
     // ---- The drum kits: a level moved, a sound chosen, the drum sound library ----
     clickButton(main->tbar1, main->tbarDrumkit);
