@@ -558,10 +558,13 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     click(velmora::forms().wsstat->gtd); // "Scan Banks" reads the bank files the preload wrote
     EXPECT_GT(velmora::forms().wsstat->pfm->count(), 0);
     closeWindow("wsstat");
+    // Pictured once a source bank is listed.
+    watcher.shootWhen("util", [] { return velmora::forms().util->srs->count() > 0; });
     ASSERT_TRUE(menu(&main, {"Options", "Wavestation Utility"}));
-    ASSERT_TRUE(processEventsUntil([] { return opened("util"); }));
+    ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
     click(velmora::forms().util->sor[0]); // source bank 1 lists its performances
     EXPECT_EQ(velmora::forms().util->srs->count(), 50);
+    EXPECT_TRUE(processEventsUntil([&] { return recorder.shot().contains("util"); }));
     closeWindow("util");
     ASSERT_TRUE(menu(&main, {"File", "Print"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("printers"); }));
