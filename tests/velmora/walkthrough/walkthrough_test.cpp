@@ -7,11 +7,12 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/librarian/ClickablePanel.h"
 #include "velmora/CallPoints.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveDirectory.h"
+#include "velmora/librarian/BankSysexManager.h"
+#include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/patch/OscillatorPanel.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
@@ -143,6 +145,11 @@ public:
     }
     // The picture of `slot` waits until `ready` holds (the data it asked for has arrived).
     void shootWhen(const QString& slot, std::function<bool()> ready) { m_ready[slot] = std::move(ready); }
+    // What the user does in `slot` as soon as it shows, before its picture (a modal window, whose
+    // answer would otherwise come only after the picture).
+    void firstInside(const QString& slot, std::function<void(QWidget*)> action) {
+        m_first[slot] = std::move(action);
+    }
     // The answer to every showing of `slot` that has no answer of its own.
     void alwaysWhenShown(const QString& slot, std::function<void(QWidget*)> answer) {
         m_lasting[slot] = std::move(answer);
@@ -165,6 +172,11 @@ private:
     void handleShown(QPointer<QWidget> window, const QString& slot, int tries) {
         QTimer::singleShot(tries == 0 ? 0 : 10, this, [this, window, slot, tries] {
             if (!window || !window->isVisible()) return;
+            if (const auto first = m_first.find(slot); first != m_first.end()) {
+                const std::function<void(QWidget*)> act = std::move(first->second);
+                m_first.erase(first);
+                act(window);
+            }
             const auto ready = m_ready.find(slot);
             if (ready != m_ready.end() && !ready->second() && tries < 200) {
                 handleShown(window, slot, tries + 1);
@@ -190,6 +202,7 @@ private:
 
     testsupport::WalkRecorder& m_recorder;
     std::map<QString, std::function<bool()>> m_ready;
+    std::map<QString, std::function<void(QWidget*)>> m_first;
     std::map<QString, std::function<void(QWidget*)>> m_answers;
     std::map<QString, std::function<void(QWidget*)>> m_lasting;
 };
@@ -519,9 +532,31 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- The bank SysEx file manager.
     step("The bank SysEx file manager.");
-    watcher.whenShown("unpk", [](QWidget* window) { window->close(); });
+    // It opens a file of two bank dumps, the synthesizer's own two first banks put together, and
+    // lists a row for each.
+    const QString appended = recorder.folder() + "/appended.syx";
+    {
+        QFile performances(homeFile("Performance Bank 1.syx")), patches(homeFile("Patch Bank 1.syx"));
+        ASSERT_TRUE(performances.open(QIODevice::ReadOnly) && patches.open(QIODevice::ReadOnly));
+        QFile joined(appended);
+        ASSERT_TRUE(joined.open(QIODevice::WriteOnly));
+        joined.write(performances.readAll() + patches.readAll());
+    }
+    watcher.firstInside("unpk", [&](QWidget*) {
+        velmora::unpk& manager = *velmora::forms().unpk.get();
+        files.queueChoice(appended);
+        click(manager.Toolbar1->widgetForAction(manager.toolButton("openf")));
+    });
+    watcher.shootWhen("unpk", [] { return !velmora::forms().unpk->perbk[1]->isHidden(); });
+    QStringList managerRows;
+    watcher.whenShown("unpk", [&](QWidget* window) {
+        for (const QPushButton* row : velmora::forms().unpk->perbk)
+            if (!row->isHidden()) managerRows.append(row->text());
+        window->close();
+    });
     ASSERT_TRUE(menu(&main, {"File", "WS Bank Sysex Manager"}));
     EXPECT_TRUE(watcher.answered("unpk"));
+    EXPECT_EQ(managerRows, (QStringList{"Performance Bank 1", "Patch Bank 1"}));
 
     // ---- Multisets: the editor, then its choice of a multiset.
     step("Multisets: the editor, then its choice of a multiset.");
