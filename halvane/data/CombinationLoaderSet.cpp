@@ -1,5 +1,6 @@
 #include "halvane/data/CombinationLoaderSet.h"
 
+#include "halvane/data/BoundedBytes.h"
 #include "halvane/data/DefaultRecords.h"
 
 namespace halvane {
@@ -10,12 +11,8 @@ constexpr int kBankSize = 100;
 constexpr int kRamPrograms = 200;
 constexpr int kRamGroup = 0, kRomGroup = 1, kGmGroup = 2;
 
-int byteAt(const QByteArray& bytes, qsizetype offset) {
-    return offset >= 0 && offset < bytes.size() ? quint8(bytes[offset]) : 0;
-}
-
 int timbreByte(const QByteArray& combination, int timbre, int field) {
-    return byteAt(combination, X3CombinationRecord::timbreOffset(timbre) + field);
+    return X3ByteOrZero(combination, X3CombinationRecord::timbreOffset(timbre) + field);
 }
 
 QByteArray fitted(const QByteArray& bytes, qsizetype length) {

@@ -1,5 +1,6 @@
 #include "halvane/data/EffectLibraryEntries.h"
 
+#include "halvane/data/BoundedBytes.h"
 #include "halvane/data/EffectBlock.h"
 #include "halvane/data/LibraryFiles.h"
 #include "halvane/data/PatchViewText.h"
@@ -11,11 +12,6 @@
 namespace halvane {
 
 namespace {
-
-// The unsigned value of byte `offset` of `bytes`; 0 beyond its end.
-int byteAt(const QByteArray& bytes, qsizetype offset) {
-    return offset >= 0 && offset < bytes.size() ? quint8(bytes[offset]) : 0;
-}
 
 qsizetype effectBlockOffset(X3EffectSourceKind kind) {
     return kind == X3EffectSourceKind::Program ? X3ProgramRecord::EffectBlockOffset
@@ -41,9 +37,9 @@ QString X3EffectPlacementLabel(int flags, const X3NameTables& names) {
 
 X3EffectLabels X3EffectEntryLabels(const QByteArray& entry, const X3NameTables& names) {
     const qsizetype block = kX3EffectEntryBlockOffset;
-    return {X3EffectTypeLabel(byteAt(entry, block + X3EffectBlockOffset::Type), names),
-            X3EffectTypeLabel(byteAt(entry, block + X3EffectBlockOffset::Type + 1), names),
-            X3EffectPlacementLabel(byteAt(entry, block + X3EffectBlockOffset::Flags), names)};
+    return {X3EffectTypeLabel(X3ByteOrZero(entry, block + X3EffectBlockOffset::Type), names),
+            X3EffectTypeLabel(X3ByteOrZero(entry, block + X3EffectBlockOffset::Type + 1), names),
+            X3EffectPlacementLabel(X3ByteOrZero(entry, block + X3EffectBlockOffset::Flags), names)};
 }
 
 QString ComposeEffectDescription(int effect1Type, int effect2Type, int flags, const X3NameTables& names) {
@@ -63,9 +59,9 @@ QByteArray X3EffectSourceEntry(X3EffectSourceKind kind, int number, const QByteA
     const QByteArray name = fitToLength(record.left(kX3NameLength), kX3NameLength);
     const QString prefix =
         kind == X3EffectSourceKind::Program ? QStringLiteral("FXP: ") : QStringLiteral("FXC: ");
-    const QString composed = ComposeEffectDescription(byteAt(block, X3EffectBlockOffset::Type),
-                                                      byteAt(block, X3EffectBlockOffset::Type + 1),
-                                                      byteAt(block, X3EffectBlockOffset::Flags), names);
+    const QString composed = ComposeEffectDescription(X3ByteOrZero(block, X3EffectBlockOffset::Type),
+                                                      X3ByteOrZero(block, X3EffectBlockOffset::Type + 1),
+                                                      X3ByteOrZero(block, X3EffectBlockOffset::Flags), names);
     const QByteArray description =
         (prefix + X3EffectSourceNumber(number)).toLatin1() + name + composed.toLatin1();
     return X3MakeEffectLibraryEntry(description, block);

@@ -1,5 +1,7 @@
 #include "halvane/data/ProgramRecord.h"
 
+#include "halvane/data/BoundedBytes.h"
+
 #include <QtGlobal>
 #include <cstring>
 
@@ -214,10 +216,6 @@ int switchState(int byte, int segment) {
     return 1 + ((byte >> (segment + 4)) & 1);
 }
 
-quint8 byteAt(const QByteArray& bytes, qsizetype offset) {
-    return offset >= 0 && offset < bytes.size() ? quint8(bytes.at(offset)) : 0;
-}
-
 } // namespace
 
 const std::array<X3ProgramByte, kX3ProgramSetterCount>& X3ProgramByteTable() {
@@ -329,7 +327,7 @@ X3ProgramBytes X3ProgramBytesFromRecord(const QByteArray& record, const X3Progra
             quint8& stored = row.oscillator
                                  ? bytes.oscillators[std::size_t(oscillator)][std::size_t(row.slot)]
                                  : bytes.common[std::size_t(row.slot)];
-            stored = byteAt(record, offset);
+            stored = X3ByteOrZero(record, offset);
         }
     }
     return bytes;
@@ -359,11 +357,11 @@ QByteArray X3BuildProgramRecord(const X3ProgramBytes& bytes, const QString& name
 X3EffectSettings X3EffectSettingsFromBlock(const QByteArray& block, const X3EffectSettings& previous) {
     if (block.size() < X3EffectBlock::Length) return previous;
     X3EffectSettings settings = previous;
-    const int flags = byteAt(block, kEffectFlagsOffset);
-    settings.FxType = {byteAt(block, kEffect1TypeOffset), byteAt(block, kEffect2TypeOffset)};
+    const int flags = X3ByteOrZero(block, kEffectFlagsOffset);
+    settings.FxType = {X3ByteOrZero(block, kEffect1TypeOffset), X3ByteOrZero(block, kEffect2TypeOffset)};
     settings.FxOn = {(flags >> kEffect1OnBit) & 1, (flags >> kEffect2OnBit) & 1};
     settings.Placement = flags / 16 % kPlacementCount;
-    settings.MixValues = {byteAt(block, kMixOffsets[0]), byteAt(block, kMixOffsets[1])};
+    settings.MixValues = {X3ByteOrZero(block, kMixOffsets[0]), X3ByteOrZero(block, kMixOffsets[1])};
     return settings;
 }
 

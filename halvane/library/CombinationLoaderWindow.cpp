@@ -1,5 +1,6 @@
 #include "halvane/library/CombinationLoaderWindow.h"
 
+#include "halvane/data/BoundedBytes.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
@@ -45,10 +46,6 @@ constexpr int kPlacementNames = 6;
 const QString kCombinationEntry = QStringLiteral("9");
 const QString kFilter = QStringLiteral("Combi + Programs  (*.ncp)|*.ncp|");
 const QString kDoneText = QStringLiteral(" Done...");
-
-int byteAt(const QByteArray& bytes, qsizetype offset) {
-    return offset < bytes.size() ? quint8(bytes[offset]) : 0;
-}
 
 QString nameOf(const QByteArray& record) {
     return QString::fromLatin1(record.left(kX3NameLength));
@@ -269,9 +266,9 @@ void CombiLoad::ShowLoaderEffectNames() {
     const QByteArray& block = CombiLoaderSet.EffectBlock;
     const X3EffectSummary summary = X3SummarizeEffects(block, state().nameTables);
     // A type byte without a name (damaged data) shows as its number.
-    FXLab[0]->setText(summary.effect1Type.value_or(QString::number(byteAt(block, 0))));
-    FXLab[1]->setText(summary.effect2Type.value_or(QString::number(byteAt(block, 1))));
-    FXLab[2]->setText(summary.placement.value_or(QString::number(byteAt(block, 8) / 16 % kPlacementNames)));
+    FXLab[0]->setText(summary.effect1Type.value_or(QString::number(X3ByteOrZero(block, 0))));
+    FXLab[1]->setText(summary.effect2Type.value_or(QString::number(X3ByteOrZero(block, 1))));
+    FXLab[2]->setText(summary.placement.value_or(QString::number(X3ByteOrZero(block, 8) / 16 % kPlacementNames)));
 }
 
 void CombiLoad::showDestination(int timbre, int position) {
