@@ -225,14 +225,16 @@ int pitchWave(int v) {
     return std::min(v % 8, kWaveCount - 1) + (v / 128) * 128;
 }
 
-// The kid's fields put together again after every byte has been bred.
+// The kid's fields put together again after every byte has been bred. `motherKitKept`: byte 12
+// holds the mother's own drum kit, not a bred multisound number, so it stays the kit it is.
 void fixUpKid(std::array<int, kProgramBredBytes>& kid, const std::array<int, kProgramBredBytes>& motherSide,
-              bool drumToMultisounds) {
+              bool drumToMultisounds, bool motherKitKept) {
     if (kid[kModeByte] > 1) {
         if (drumToMultisounds) {
             kid[kModeByte] = kModeDouble;
         } else {
-            kid[kMultisoundByte[0]] /= kDrumKitDivisor;
+            int& kit = kid[kMultisoundByte[0]];
+            kit = motherKitKept ? kit % kMultisoundBankSize : kit / kDrumKitDivisor;
             kid[kMultisoundByte[0] + 1] = 0;
             kid[kMultisoundByte[1]] = 0;
             kid[kMultisoundByte[1] + 1] = 0;
@@ -322,6 +324,13 @@ QList<QByteArray> BreedProgramKids(const QByteArray& mother, const QByteArray& f
         motherValues[std::size_t(k)] = motherValue(mother, k, options.has(ProgramGene::Dolly));
     }
 
+    // Byte 12 keeps the mother's value when it is excluded, and in FX Wiz unless Chaos replaces it;
+    // a DRUMS mother's value there is her kit, which the kids keep.
+    const bool motherPlaysDrums = ProgramGeneValue(mother, kModeByte) == kModeDrums;
+    const bool multisoundKept =
+        options.excluded[std::size_t(kMultisoundByte[0])] || (mode == ProgramBreedMode::FxWiz && !chaos);
+    const bool motherKitKept = motherPlaysDrums && multisoundKept;
+
     QList<QByteArray> kids;
     kids.reserve(kProgramKidCount);
     for (int j = 0; j < kProgramKidCount; ++j) {
@@ -363,7 +372,7 @@ QList<QByteArray> BreedProgramKids(const QByteArray& mother, const QByteArray& f
             }
             kid[at] = std::min(std::max(kid[at], limit.min), limit.max);
         }
-        fixUpKid(kid, motherSide, options.has(ProgramGene::DrumToMultisounds));
+        fixUpKid(kid, motherSide, options.has(ProgramGene::DrumToMultisounds), motherKitKept);
 
         // Bytes 0..133 as bred; the reserved byte and the effect block are the mother's.
         QByteArray record = mother;
