@@ -33,10 +33,10 @@ void X3OffspringList::mousePressEvent(QMouseEvent* event) {
     }
     m_pressAt = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
     // The press moves the current row before it selects it: the row is auditioned once it is
-    // selected, so what the selection shows is what the handlers read.
-    const int before = currentRow();
+    // selected, so what the selection shows is what the handlers read. Every press on an entry
+    // auditions it, also on the entry already selected: the user plays it again.
     QListWidget::mousePressEvent(event);
-    if (currentRow() != before && onUserSelection) onUserSelection();
+    if (itemAt(event->position().toPoint()) && onUserSelection) onUserSelection();
     emit pressed(currentRow());
 }
 

@@ -274,6 +274,23 @@ TEST_F(X3CombinationGeneticsWindow, AClickedKidIsSentAsOneCombinationDumpAndAppl
     EXPECT_EQ(sysexSent()[0], halvane::X3PackCombinationDump(x3->combinations[0][11], 0));
 }
 
+TEST_F(X3CombinationGeneticsWindow, EveryClickAuditionsAlsoOnTheRecordAlreadySelected) {
+    CmbMut* genetics = open();
+    chooseParent(genetics, 3);
+    genetics->SSCommand2->click();
+    ASSERT_EQ(genetics->Mutants.size(), 100);
+    clickKid(genetics, 6);
+    dropText(genetics->TheBest->viewport(), genetics->Kids->currentItem()->text());
+    ASSERT_EQ(state().CombinationTopOffspring.size(), 1);
+    expectEveryClickAuditions(
+        {
+            {"the parent, already selected", genetics->PrList, 3, x3->combinations[0][3]},
+            {"a kid, already selected", genetics->Kids, 6, genetics->Mutants[6]},
+            {"a top offspring", genetics->TheBest, 0, state().CombinationTopOffspring[0]},
+        },
+        halvane::X3PackCombinationDump, state().X3CurrentCombination);
+}
+
 TEST_F(X3CombinationGeneticsWindow, SaveAsBankWritesTheKidsInOrder) {
     CmbMut* genetics = open();
     const QString empty = QDir(folder.path()).filePath(QStringLiteral("none.1cb"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/main/x3edit_fixture.h"
+#include "support/common/HeadlessWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,12 +9,13 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QStringList>
+#include <vector>
 
 namespace x3genetics {
 
 // The main window over the simulated X3 (see X3EditTest), with what the tests of the two genetics
-// windows do alike: a control's text dropped on a list, the rows a list shows, and the folder the
-// files they keep go to.
+// windows do alike: a control's text dropped on a list, a click that auditions a record, the rows a
+// list shows, and the folder the files they keep go to.
 class X3GeneticsTest : public x3edit::X3EditTest {
 protected:
     // A control's text dropped on `target` as another control's drag delivers it.
@@ -25,6 +27,33 @@ protected:
         QCoreApplication::sendEvent(target, &enter);
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(target, &dropped);
+    }
+    // A record a list shows on a row.
+    struct ListedRecord {
+        const char* name;
+        QListWidget* list;
+        int row;
+        QByteArray record;
+    };
+    // Two clicks on each row: each click sends the record's dump (`pack`, among what else goes out
+    // the messages of its length) and makes `current` (the editor's record) the record.
+    void expectEveryClickAuditions(const std::vector<ListedRecord>& listed,
+                                   QByteArray (*pack)(const QByteArray& record, int globalChannel),
+                                   QByteArray& current) {
+        for (const ListedRecord& c : listed) {
+            SCOPED_TRACE(c.name);
+            const QByteArray dump = pack(c.record, 0);
+            for (int click = 0; click < 2; ++click) {
+                x3->clearReceived();
+                current.clear();
+                ASSERT_TRUE(testsupport::clickListRow(c.list, c.row));
+                QList<QByteArray> dumps;
+                for (const QByteArray& message : sysexSent())
+                    if (message.size() == dump.size()) dumps.append(message);
+                EXPECT_EQ(dumps, QList<QByteArray>{dump}) << "click " << click;
+                EXPECT_EQ(current, c.record) << "click " << click;
+            }
+        }
     }
     static QStringList rows(const QListWidget* list) {
         QStringList shown;

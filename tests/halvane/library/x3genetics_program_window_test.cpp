@@ -184,6 +184,20 @@ TEST_F(X3ProgramGeneticsTest, AClickOnAKidAuditionsItOnTheX3AndInTheEditor) {
     EXPECT_EQ(genetics->KidsTag, QStringLiteral("6"));
 }
 
+TEST_F(X3ProgramGeneticsTest, EveryClickAuditionsAlsoOnTheRecordAlreadySelected) {
+    breed(0);
+    dragKid(2, genetics->TheBest->viewport());
+    ASSERT_EQ(state().ProgramTopOffspring.size(), 1);
+    expectEveryClickAuditions(
+        {
+            {"the mother, already selected", genetics->PrList[0], 3, x3->programs[0][3]},
+            {"the father, already selected", genetics->PrList[1], 5, x3->programs[1][5]},
+            {"a kid", genetics->Kids, 4, genetics->Mutants[4]},
+            {"a top offspring", genetics->TheBest, 0, state().ProgramTopOffspring[0]},
+        },
+        halvane::X3PackProgramDump, state().X3CurrentProgram);
+}
+
 TEST_F(X3ProgramGeneticsTest, RenameOneKidAndRenameAll) {
     breed(1);
     kidsMenu(genetics->mnuKidRename, 2);
