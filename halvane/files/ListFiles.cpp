@@ -27,7 +27,7 @@ QString X3ListFilePath(const QString& fileName) {
 void ReadListFile(const QString& path, QStringList& list) {
     list.clear();
     const std::optional<QByteArray> content = files::readWholeFile(path, kLargestListFile);
-    if (content) list = X3SplitTextLines(*content);
+    if (content) list = X3SplitPathLines(*content);
 }
 
 void ReadNumberListFile(const QString& path, QList<int>& numbers) {
@@ -41,7 +41,7 @@ void ReadNumberListFile(const QString& path, QList<int>& numbers) {
 bool WriteListFile(const QString& path, const QStringList& list) {
     QByteArray content;
     for (const QString& entry : list)
-        content.append(entry.toLatin1()).append("\r\n");
+        content.append(entry.toUtf8()).append("\r\n");
     return files::writeWholeFile(path, content);
 }
 

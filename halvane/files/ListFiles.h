@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // The remembered lists of file paths (the all-data files, the libraries' files) and the song
-// setup's numbers: plain Latin-1 text in the program folder, one entry per line, each line ended
-// by CR LF; no header, nothing else.
+// setup's numbers: plain text in the program folder, one entry per line, each line ended by CR LF;
+// no header, nothing else. Written as UTF-8, so a path keeps every character; a line that is no
+// valid UTF-8 is read as Latin-1, as the files written before held their paths.
 namespace halvane {
 
 // The list of all-data files: `all_lib.ini` in the program folder.

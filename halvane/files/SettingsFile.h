@@ -6,7 +6,8 @@
 #include <optional>
 
 // Halvane's settings file: one value per line, lines counted from 0, each ended by CR LF,
-// Latin-1 text. Line 0 is "[Korg editor]"; lines 1, 2, 17 and 18 are text kept as they were read;
+// UTF-8 text (a line that is no valid UTF-8 is read as Latin-1, as earlier files were written).
+// Line 0 is "[Korg editor]"; lines 1, 2, 17 and 18 are text kept as they were read;
 // lines 3 .. 16 are numbers. Lines after 18 belong to other parts of the program (line 19 is the
 // combination loader's folder) and are written back as they were read.
 namespace halvane {
@@ -102,5 +103,9 @@ std::optional<int> X3LeadingNumber(const QString& line);
 QString X3NumberText(int value);
 // The lines of a Latin-1 text file with CR LF or LF line ends; the last line's end makes no line.
 QStringList X3SplitTextLines(const QByteArray& content);
+// The same for the files that remember paths (the settings, the list files), which are written as
+// UTF-8 so that a path keeps every character: each line is read as UTF-8, or as Latin-1 when it is
+// no valid UTF-8, as the files written before held them.
+QStringList X3SplitPathLines(const QByteArray& content);
 
 } // namespace halvane

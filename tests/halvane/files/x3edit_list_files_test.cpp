@@ -75,7 +75,8 @@ TEST_F(X3ListFileTest, AFileThatCannotBeReadLeavesTheListEmpty) {
 TEST_F(X3ListFileTest, WritingEndsEveryEntryWithCrLfAndAnEmptyListGivesAnEmptyFile) {
     ASSERT_TRUE(WriteListFile(path(QStringLiteral("all_lib.ini")), {QStringLiteral("/data/a._x3"), QString(),
                                                                     QString::fromLatin1("\xE9t\xE9._x3")}));
-    EXPECT_EQ(read(QStringLiteral("all_lib.ini")), QByteArray("/data/a._x3\r\n\r\n\xE9t\xE9._x3\r\n"));
+    EXPECT_EQ(read(QStringLiteral("all_lib.ini")),
+              QByteArray("/data/a._x3\r\n\r\n\xC3\xA9t\xC3\xA9._x3\r\n"));
 
     ASSERT_TRUE(WriteListFile(path(QStringLiteral("all_lib.ini")), {}));
     EXPECT_EQ(read(QStringLiteral("all_lib.ini")), QByteArray());
@@ -86,6 +87,26 @@ TEST_F(X3ListFileTest, WritingEndsEveryEntryWithCrLfAndAnEmptyListGivesAnEmptyFi
     QStringList back;
     ReadListFile(path(QStringLiteral("round.ini")), back);
     EXPECT_EQ(back, paths);
+}
+
+TEST_F(X3ListFileTest, PathsKeepEveryCharacterAndOlderLatin1LinesStillRead) {
+    // Written as UTF-8 and read back whole, whatever the characters.
+    const QString klaenge = QStringLiteral("/home/me/Kl\u00E4nge \u0416\u97F3 \u20AC/pads.kfx");
+    const QString folder = QStringLiteral("C:\\X3\\\u00C9t\u00E9");
+    ASSERT_TRUE(WriteListFile(path(QStringLiteral("fx_lib.ini")), {klaenge, folder}));
+    EXPECT_EQ(read(QStringLiteral("fx_lib.ini")),
+              QByteArray("/home/me/Kl\xC3\xA4nge \xD0\x96\xE9\x9F\xB3 \xE2\x82\xAC/pads.kfx\r\n"
+                         "C:\\X3\\\xC3\x89t\xC3\xA9\r\n"));
+    QStringList back;
+    ReadListFile(path(QStringLiteral("fx_lib.ini")), back);
+    EXPECT_EQ(back, (QStringList{klaenge, folder}));
+
+    // A file of an earlier run holds Latin-1: a line that is no valid UTF-8 is read as Latin-1, line
+    // by line, so a file holding both kinds reads whole.
+    write(QStringLiteral("all_lib.ini"), "/data/Kl\xE4nge._x3\r\n/data/Kl\xC3\xA4nge._x3\r\n\xC9t\xE9\r\n");
+    ReadListFile(path(QStringLiteral("all_lib.ini")), back);
+    EXPECT_EQ(back, (QStringList{QStringLiteral("/data/Kl\u00E4nge._x3"),
+                                 QStringLiteral("/data/Kl\u00E4nge._x3"), QStringLiteral("\u00C9t\u00E9")}));
 }
 
 TEST_F(X3ListFileTest, AWriteThatCannotBeDoneGivesFalseAndLeavesWhatWasThere) {

@@ -233,13 +233,29 @@ TEST(X3SettingsFile, ALineBreakInAStoredPathCannotShiftTheLinesAfterIt) {
     EXPECT_EQ(read.settings.textLine(X3SettingsLine::PatchNameDefinitionPath), "");
 }
 
-TEST(X3SettingsFile, TextIsLatin1) {
+TEST(X3SettingsFile, PathsAreWrittenAsUtf8AndAnOlderLatin1LineStillReads) {
     X3Settings settings;
-    settings.setTextLine(X3SettingsLine::CubaseScriptPath, QString::fromLatin1("/tmp/M\xfcller.scr"));
+    const QString cubase = QStringLiteral("/home/me/Kl\u00E4nge \u0416\u97F3 \u20AC/x3.txt");
+    const QString dop = QStringLiteral("/tmp/M\u00FCller.ini");
+    settings.setTextLine(X3SettingsLine::CubaseScriptPath, cubase);
+    settings.setTextLine(X3SettingsLine::PatchNameDefinitionPath, dop);
     const QByteArray bytes = SerializeX3Settings(settings);
-    EXPECT_TRUE(bytes.contains("/tmp/M\xfcller.scr\r\n"));
-    EXPECT_EQ(ParseX3Settings(bytes).settings.textLine(X3SettingsLine::CubaseScriptPath),
-              QString::fromLatin1("/tmp/M\xfcller.scr"));
+    EXPECT_TRUE(bytes.endsWith(" 0 \r\n/home/me/Kl\xC3\xA4nge \xD0\x96\xE9\x9F\xB3 \xE2\x82\xAC/x3.txt\r\n"
+                               "/tmp/M\xC3\xBCller.ini\r\n"));
+    const X3Settings back = ParseX3Settings(bytes).settings;
+    EXPECT_EQ(back.textLine(X3SettingsLine::CubaseScriptPath), cubase);
+    EXPECT_EQ(back.textLine(X3SettingsLine::PatchNameDefinitionPath), dop);
+
+    // A file written by an earlier run holds its paths in Latin-1.
+    QByteArray older = FirstRunFile;
+    older.chop(4);
+    older += "/tmp/M\xfcller.scr\r\n/tmp/\xC9t\xE9.ini\r\n";
+    const X3SettingsRead read = ParseX3Settings(older);
+    EXPECT_FALSE(read.needsRewrite);
+    EXPECT_EQ(read.settings.textLine(X3SettingsLine::CubaseScriptPath),
+              QStringLiteral("/tmp/M\u00FCller.scr"));
+    EXPECT_EQ(read.settings.textLine(X3SettingsLine::PatchNameDefinitionPath),
+              QStringLiteral("/tmp/\u00C9t\u00E9.ini"));
 }
 
 TEST(X3SettingsFile, AFailedWriteReportsItAndLeavesNoFile) {
