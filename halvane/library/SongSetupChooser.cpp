@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,7 +19,7 @@ namespace halvane {
 namespace {
 
 const QColor kChosenBank(0, 0, 255);
-constexpr int kListWidth = 4 * 120;
+constexpr int kListWidth = 4 * 120; // inside the frame: four whole columns in view
 constexpr int kVisibleRows = 12;
 
 const char* const kBankCaptions[SeqSel::kBanks] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
@@ -58,14 +59,19 @@ SeqSel::SeqSel() {
     outer->addLayout(banks);
     List1 = new QListWidget(central);
     List1->setToolTip(QStringLiteral("Program Bank A"));
-    // Four columns, read row by row; the rows scroll, so any program's row can head the list.
-    List1->setFlow(QListView::LeftToRight);
+    // Read column by column, four columns in view; the columns scroll sideways, so any program's
+    // column can come first.
+    List1->setFlow(QListView::TopToBottom);
     List1->setWrapping(true);
     List1->setUniformItemSizes(true);
-    List1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    List1->setFixedSize(kListWidth, kVisibleRows * rowHeight() + 2 * List1->frameWidth());
+    List1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A column wraps before an entry that would reach the last pixel of the view: one pixel more
+    // than the rows keeps the twelfth in its column.
+    const int frame = 2 * List1->frameWidth();
+    List1->setFixedSize(kListWidth + frame, kVisibleRows * rowHeight() + 1 + frame +
+                                                List1->horizontalScrollBar()->sizeHint().height());
     List1->viewport()->installEventFilter(this);
     outer->addWidget(List1);
     Exitcom = new QPushButton(QStringLiteral("Exit"), central);
@@ -86,10 +92,9 @@ SeqSel::SeqSel() {
 bool SeqSel::eventFilter(QObject* watched, QEvent* event) {
     if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseButtonPress)
         m_rowAtPress = selectedRow();
-    // The four columns share the width the list shows, its scroll bar taken off; a column one pixel
-    // short of a quarter keeps the fourth from wrapping.
+    // The four columns in view share the width the list shows.
     if (List1 && watched == List1->viewport() && event->type() == QEvent::Resize)
-        List1->setGridSize(QSize(List1->viewport()->width() / kColumns - 1, rowHeight()));
+        List1->setGridSize(QSize(List1->viewport()->width() / kColumns, rowHeight()));
     return X3KeyPlayingForm::eventFilter(watched, event);
 }
 
@@ -149,10 +154,12 @@ int SeqSel::rowHeight() const {
     return List1->fontMetrics().height() + 2;
 }
 
-// The item's row becomes the first one shown (as far as the list reaches).
+// The item's column becomes the first one shown (as far as the list reaches), the item in it: a
+// list read column by column starts each view at the head of a column.
 void SeqSel::showFirst(QListWidgetItem* item) {
     List1->doItemsLayout(); // the scroll range follows the new items now, not at the next paint
-    List1->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    QScrollBar* columns = List1->horizontalScrollBar();
+    columns->setValue(columns->value() + List1->visualItemRect(item).left());
 }
 
 int SeqSel::selectedRow() const {

@@ -10,8 +10,9 @@ class QListWidgetItem;
 class QPushButton;
 
 // The song setup's program chooser: a channel list, the five bank panels and the chosen bank's
-// programs in four columns. A click on a program sends it on the current channel through the song
-// setup; choosing a channel or a bank only shows.
+// programs, listed column by column with four columns in view; the channel's program opens in the
+// first column shown. A click on a program sends it on the current channel through the song setup;
+// choosing a channel or a bank only shows.
 namespace halvane {
 
 class SeqSel : public X3KeyPlayingForm {

@@ -299,13 +299,22 @@ TEST_F(X3SongSetupTest, TheChooserOpensOnTheChannelsBankAndProgram) {
     ASSERT_EQ(chooser->List1->count(), 100);
     EXPECT_EQ(chooser->List1->currentRow(), 37);
     EXPECT_EQ(chooser->List1->item(37)->text(), QStringLiteral("37  PC 37     "));
-    // Four columns; position 37's row heads the list.
-    const QRect first = chooser->List1->visualItemRect(chooser->List1->item(37));
-    EXPECT_EQ(first.top(), 0);
-    EXPECT_EQ(chooser->List1->visualItemRect(chooser->List1->item(36)).top(), 0);
+    // Read column by column, 12 programs a column and four columns in view: position 37's column
+    // (36..47) is the first shown, 37 under 36, the next column beside it, 35 scrolled out.
+    const auto at = [chooser](int position) {
+        return chooser->List1->visualItemRect(chooser->List1->item(position));
+    };
     const QSize cell = chooser->List1->gridSize();
-    EXPECT_EQ(chooser->List1->visualItemRect(chooser->List1->item(41)).top(), cell.height());
-    EXPECT_EQ(chooser->List1->visualItemRect(chooser->List1->item(38)).left(), 2 * cell.width());
+    EXPECT_EQ(at(36).topLeft(), QPoint(0, 0));
+    EXPECT_EQ(at(37).topLeft(), QPoint(0, cell.height()));
+    EXPECT_EQ(at(47).topLeft(), QPoint(0, 11 * cell.height()));
+    EXPECT_EQ(at(48).topLeft(), QPoint(cell.width(), 0));
+    EXPECT_EQ(at(83).topLeft(), QPoint(3 * cell.width(), 11 * cell.height()));
+    EXPECT_LT(at(35).right(), 0);
+    const QRect view = chooser->List1->viewport()->rect();
+    EXPECT_TRUE(view.contains(at(37)));
+    EXPECT_TRUE(view.contains(at(83)));
+    EXPECT_FALSE(view.intersects(at(84)));
     EXPECT_TRUE(x3->received().isEmpty());
 
     // A bank panel shows its bank and changes no channel.
@@ -334,6 +343,9 @@ TEST_F(X3SongSetupTest, AnotherChannelChosenInTheChooserShowsItsProgramAndSendsN
     EXPECT_EQ(state().SongSetupCurrentChannel, 9);
     EXPECT_EQ(chooser->ChooserBank, 4);
     EXPECT_EQ(chooser->List1->currentRow(), 128);
+    // Its column lies past the last four, which come into view instead, 128 among them.
+    EXPECT_TRUE(chooser->List1->viewport()->rect().contains(
+        chooser->List1->visualItemRect(chooser->List1->item(128))));
     EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Program Select Chn: 10"));
     EXPECT_TRUE(x3->received().isEmpty());
     // The song setup's highlight stays until a program is sent.
