@@ -37,6 +37,13 @@ protected:
                           Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cellCentre(grid, row, column));
     }
+    static void doubleClickCell(halvane::X3LibraryGrid* grid, int row, int column) {
+        // A double-click is a press, a release and a second press that is a double-click.
+        const QPoint at = cellCentre(grid, row, column);
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
     // A control or files dropped on `target` as the desktop or another control delivers them.
     static void drop(QWidget* target, QMimeData* data) {
         const QPoint at = target->rect().center();
