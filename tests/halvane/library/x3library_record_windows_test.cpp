@@ -495,13 +495,18 @@ TEST_F(X3RecordLibraryTest, AFailedSaveAtTheQuestionStopsEveryReplacingCommand) 
          [](X3RecordLibraryWindow*, bool, const QList<QByteArray>&) {
              return forms().FileL.isLoaded() && forms().FileL->isVisible();
          }},
+        {"the file list's Load", true, false, "",
+         [](X3RecordLibraryWindow* lib, const QString& other) {
+             loadFromFileList(lib->description().fileListTag, *lib->description().remembered, other);
+         },
+         loaded},
         {"a file dropped on the library grid", true, false, "",
-         [this](X3RecordLibraryWindow* lib, const QString& other) {
+         [](X3RecordLibraryWindow* lib, const QString& other) {
              drop(lib->GridX->viewport(), fileData(other));
          },
          loaded},
         {"a file dropped on the window", false, false, "05w",
-         [this](X3RecordLibraryWindow* lib, const QString& other) { drop(lib, fileData(other)); }, loaded},
+         [](X3RecordLibraryWindow* lib, const QString& other) { drop(lib, fileData(other)); }, loaded},
     };
     int made = 0;
     for (bool programs : {true, false}) {
