@@ -1,6 +1,8 @@
+#include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
-#include "halvane/main/WriteDialog.h"
 #include "halvane/library/x3library_fixture.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/main/WriteDialog.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QCoreApplication>
@@ -555,6 +557,35 @@ TEST_F(X3RecordLibraryTest, AFailedSaveAtTheQuestionStopsEveryReplacingCommand) 
             QFile::remove(otherFile);
         }
     }
+}
+
+// The same with the program's own confirm and message windows: OK in the confirm window, the
+// message window tells the write failed, and "&New" leaves the library as it was.
+TEST_F(X3RecordLibraryTest, TheProgramsOwnWindowsTellAFailedSaveAndNewKeepsTheLibrary) {
+    X3RecordLibraryWindow* lib = open(true);
+    const QString gone = changedLibraryWhoseFileIsGone(lib, true, QStringLiteral("gone.npl"));
+    const QList<QByteArray> changed = library(true);
+    const QString title = lib->windowTitle();
+    const forms::MessagePresenter scripted = forms::setMessagePresenter({});
+    forms::setMessagePresenter(halvane::confirmWindowPresenter(halvane::messageWindowPresenter(scripted)));
+    QString asked, told;
+    runLater([&] {
+        halvane::MsOK* confirm = forms().MsOK.get();
+        asked = confirm->label->text();
+        runLater([&] {
+            told = forms().MeSBOX->Label->text();
+            forms().MeSBOX->cmdOK->click();
+        });
+        QTest::mouseClick(confirm->cmdOK[1], Qt::LeftButton);
+    });
+    lib->mnuNew->trigger();
+    forms::setMessagePresenter(scripted);
+    EXPECT_EQ(asked, QStringLiteral("Save? ") + title);
+    EXPECT_EQ(told, notWritten(gone));
+    EXPECT_TRUE(messages.requests.empty()) << "both went to the program's own windows";
+    EXPECT_EQ(library(true), changed);
+    EXPECT_EQ(lib->LibraryChanged(), 1);
+    EXPECT_EQ(lib->windowTitle(), title);
 }
 
 // Program end asks every changed library first; a save that fails there ends nothing: the main
