@@ -182,6 +182,11 @@ struct X3LibraryState {
     QList<QByteArray> ProgramMultiClipboard;
     QList<QByteArray> CombinationMultiClipboard;
     QList<QByteArray> X3EffectMultiClipboard;
+    // The single copy each multi-row copy put into its clipboard, sharing that clipboard's bytes:
+    // a later copy from any window puts other bytes there, and Paste Add takes that copy instead.
+    QByteArray ProgramMultiClipboardCopy;
+    QByteArray CombinationMultiClipboardCopy;
+    QByteArray X3EffectMultiClipboardCopy;
     // The genetics windows' best offspring, which "&Top Off-Spring" adds to the library.
     QList<QByteArray> ProgramTopOffspring;
     QList<QByteArray> CombinationTopOffspring;

@@ -87,11 +87,12 @@ int X3Confirm(const QString& caption, const QString& text) {
     return state().ConfirmDialogResult;
 }
 
-void X3AskToSaveLibrary(const QString& confirmCaption, const QString& windowCaption, bool lineBreak,
-                        const std::function<void()>& save) {
+bool X3AskToSaveLibrary(const QString& confirmCaption, const QString& windowCaption, bool lineBreak,
+                        const std::function<bool()>& save) {
     const QString text =
         QStringLiteral("Save? ") + (lineBreak ? QStringLiteral("\r\n") : QString()) + windowCaption;
-    if (X3Confirm(confirmCaption, text) == kOk && save) save();
+    if (X3Confirm(confirmCaption, text) != kOk) return true;
+    return !save || save();
 }
 
 } // namespace halvane

@@ -43,9 +43,11 @@ forms::MessagePresenter confirmWindowPresenter(forms::MessagePresenter fallback)
 int X3Confirm(const QString& caption, const QString& text);
 
 // The libraries' question before their contents are replaced: "Save? " and the window's caption,
-// with a line break between them when `lineBreak`, under the confirm caption. "OK" runs `save`;
-// the caller's command goes on either way.
-void X3AskToSaveLibrary(const QString& confirmCaption, const QString& windowCaption, bool lineBreak,
-                        const std::function<void()>& save);
+// with a line break between them when `lineBreak`, under the confirm caption. "OK" runs `save`,
+// which tells whether the library was written. True when the caller's command may go on: after
+// "Cancel" (the changes are given up) and after a save that wrote the library. A save that failed
+// or was cancelled stops the command, so the library it would replace is still there.
+bool X3AskToSaveLibrary(const QString& confirmCaption, const QString& windowCaption, bool lineBreak,
+                        const std::function<bool()>& save);
 
 } // namespace halvane

@@ -194,7 +194,12 @@ void DrLib::onUnload() {
 }
 
 void DrLib::closeEvent(QCloseEvent* event) {
-    askToSave(false);
+    // The contents outlive the window, but a changed library is offered for saving before it goes;
+    // a save that fails keeps the window.
+    if (!askToSave(false)) {
+        event->ignore();
+        return;
+    }
     X3KeyPlayingForm::closeEvent(event);
 }
 
@@ -328,9 +333,9 @@ void DrLib::GridX_DragDrop(const QString& droppedText) {
 
 // ---- Files ----
 
-void DrLib::askToSave(bool lineBreak) {
-    if (LibraryChanged() != 1) return;
-    X3AskToSaveLibrary(ConfirmCaption, windowTitle(), lineBreak, [this] { mnuSave_Click(); });
+bool DrLib::askToSave(bool lineBreak) {
+    if (LibraryChanged() != 1) return true;
+    return X3AskToSaveLibrary(ConfirmCaption, windowTitle(), lineBreak, [this] { return saveLibrary(); });
 }
 
 bool DrLib::LoadDrumLibraryFile(const QString& path) {
@@ -345,7 +350,7 @@ bool DrLib::LoadDrumLibraryFile(const QString& path) {
 }
 
 void DrLib::mnuOpen_Click() {
-    askToSave(false);
+    if (!askToSave(false)) return;
     FileDial.InitDir = lastFolder();
     FileDial.DialogTitle = QStringLiteral("Load Drum Instrument Library");
     FileDial.Flags = kX3OpenDialogFlags;
@@ -362,7 +367,7 @@ void DrLib::mnuLoad_Click(int index) {
     const QStringList recent = recentFiles();
     if (index < 0 || index >= recent.size()) return;
     const QString path = recent[index];
-    askToSave(true);
+    if (!askToSave(true)) return;
     if (LoadDrumLibraryFile(path)) {
         LibraryChanged() = 0;
         return;
@@ -404,7 +409,7 @@ bool DrLib::saveLibraryAs() {
 }
 
 void DrLib::mnuNew_Click() {
-    askToSave(false);
+    if (!askToSave(false)) return;
     FileDial.InitDir = lastFolder();
     FileDial.DialogTitle = QStringLiteral("New Drum Instrument Library");
     FileDial.Flags = kX3SaveDialogFlags;

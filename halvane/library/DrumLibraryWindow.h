@@ -74,8 +74,9 @@ public:
     void mnuSaveAs_Click();
     void mnuPatchView_Click();
     void mnuLoad_Click(int index); // recent file `index`, from 0
-    // At program end: "Save?" for a changed library.
-    void askToSaveBeforeEnd() { askToSave(false); }
+    // At program end: "Save?" for a changed library; false when a save failed, which keeps the
+    // program running.
+    bool askToSaveBeforeEnd() { return askToSave(false); }
 
     void ReadDrumRecentFiles();
     void WriteDrumRecentFiles() const;
@@ -111,7 +112,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void askToSave(bool lineBreak);
+    // "Save?" for a changed library; false when the command must stop (the save failed).
+    bool askToSave(bool lineBreak);
     // "Save" and "&Save Library As...": true when the library was written.
     bool saveLibrary();
     bool saveLibraryAs();

@@ -19,6 +19,7 @@
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFont>
 #include <QMenuBar>
@@ -103,9 +104,10 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
     GridY = new X3LibraryGrid(effectGridKind(), central);
     Set_Bar(GridX);
     Set_BarBk(GridY);
-    editing = new X3LibraryEditing(
-        GridX, GridY, {&s.X3EffectLibraryContents, &s.X3EffectClipboard, &s.X3EffectMultiClipboard},
-        X3SourceBankLink{}, this);
+    editing = new X3LibraryEditing(GridX, GridY,
+                                   {&s.X3EffectLibraryContents, &s.X3EffectClipboard,
+                                    &s.X3EffectMultiClipboard, &s.X3EffectMultiClipboardCopy},
+                                   X3SourceBankLink{}, this);
     label = new QLabel(QStringLiteral("Ai2 Effects:"), central);
     X3MakeLabelDraggable(label);
     X3MakeGridEdgeDraggable(GridY, kSourceDragZone);
@@ -172,13 +174,6 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
     menuBar()->addMenu(editing->mnuEd);
     statusBar();
 
-    // A right press in the source grid offers the Edit menu as well (the library grid's own press
-    // handling does it there).
-    GridY->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridY, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        editing->setEditMenuState();
-        editing->mnuEd->popup(GridY->viewport()->mapToGlobal(at));
-    });
     // A click shows the entry's effects; one in the "Send" column also sends it.
     connect(GridX, &QTableWidget::cellClicked, this,
             [this](int row, int column) { entryClicked(contents(), row, column == 2); });
@@ -218,10 +213,14 @@ void Lib_FX::onLoad() {
     layOut();
 }
 
-bool Lib_FX::onQueryUnload() {
-    // The contents outlive the window, but a changed library is offered for saving before it goes.
-    askToSave(false);
-    return true;
+void Lib_FX::closeEvent(QCloseEvent* event) {
+    // The contents outlive the window, but a changed library is offered for saving before it goes;
+    // a save that fails keeps the window. Program end asks before it unloads the window.
+    if (!askToSave(false)) {
+        event->ignore();
+        return;
+    }
+    X3LibraryFrame::closeEvent(event);
 }
 
 void Lib_FX::onUnload() {
@@ -289,9 +288,12 @@ void Lib_FX::entryClicked(const QList<QByteArray>& entries, int row, bool send) 
     if (send) SendEntry(entry);
 }
 
-void Lib_FX::askToSave(bool lineBreak) {
-    if (LibraryChanged() != 1) return;
-    X3AskToSaveLibrary(kCaption, windowTitle(), lineBreak, [this] { mnuSave_Click(); });
+bool Lib_FX::askToSave(bool lineBreak) {
+    if (LibraryChanged() != 1) return true;
+    return X3AskToSaveLibrary(kCaption, windowTitle(), lineBreak, [this] {
+        mnuSave_Click();
+        return LibraryChanged() == 0;
+    });
 }
 
 bool Lib_FX::Load_Lib_Files(const QString& path) {
@@ -305,7 +307,8 @@ bool Lib_FX::loadLibrary(const QString& path, bool asked) {
     if (!entries) return true;
     // The drops and the file list reach here without asking: a changed library is not replaced
     // unasked.
-    if (!asked) askToSave(false);
+    editing->commitRenameBox();
+    if (!asked && !askToSave(false)) return true;
     setWindowTitle(kCaption + QStringLiteral(" - ") + path);
     contents() = *entries;
     editing->refillLibrary();
@@ -315,7 +318,8 @@ bool Lib_FX::loadLibrary(const QString& path, bool asked) {
 }
 
 void Lib_FX::mnuNew_Click() {
-    askToSave(false);
+    editing->commitRenameBox();
+    if (!askToSave(false)) return;
     LibraryFilePath.clear();
     FileDial.FileName.clear();
     LibraryChanged() = 0;
@@ -325,8 +329,7 @@ void Lib_FX::mnuNew_Click() {
 }
 
 void Lib_FX::mnuLoad_Click() {
-    if (editing->renameBoxShown()) return;
-    askToSave(false);
+    if (editing->renameBoxShown() || !askToSave(false)) return;
     FileDial.DialogTitle = QStringLiteral("Load Ai2 Effect Library");
     FileDial.Filter = kFilter;
     FileDial.DefaultExt = kExtension;
@@ -370,7 +373,7 @@ void Lib_FX::mnuSaveAs_Click() {
 }
 
 void Lib_FX::mnuFileList_Click() {
-    askToSave(true);
+    if (!askToSave(true)) return;
     FileL* fileList = forms().FileL.get();
     fileList->Tag = QStringLiteral("FX");
     fileList->showForm();
@@ -480,15 +483,13 @@ void Lib_FX::layOut() {
     if (m_layingOut || !Panel) return;
     m_layingOut = true;
     const X3EffectLibraryLayout layout = layOutEffectLibraryWindow(
-        forms::pixelsToTwips(width()), forms::pixelsToTwips(height()), kPanelWidth, kPanelHeight, kGridTop);
+        forms::pixelsToTwips(width()), outerHeightTwips(), kPanelWidth, kPanelHeight, kGridTop);
     GridX->setNameColumnWidth(layout.descriptionWidth);
     GridX->setGeometry(twipRectRounded(kGridLeft, kGridTop, GridX->widthTwips(), layout.gridHeight));
     Panel->setGeometry(twipRectRounded(layout.panelLeft, layout.panelTop, kPanelWidth, kPanelHeight));
     label->move(twipsToPixelsRounded(layout.panelLeft), twipsToPixelsRounded(kLabelTop));
     GridY->setGeometry(twipRectRounded(layout.panelLeft, kGridTop, kPanelWidth, layout.sourceGridHeight));
-    if (height() != twipsToPixelsRounded(layout.windowHeight) &&
-        forms::pixelsToTwips(height()) < kLeastEffectLibraryHeight)
-        resize(width(), twipsToPixelsRounded(layout.windowHeight));
+    if (outerHeightTwips() < kLeastEffectLibraryHeight) resizeToOuterHeight(width(), layout.windowHeight);
     m_layingOut = false;
 }
 

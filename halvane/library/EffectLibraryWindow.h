@@ -42,7 +42,6 @@ public:
     Lib_FX();
 
     void onLoad() override;
-    bool onQueryUnload() override;
     void onUnload() override;
 
     // The library from an effect library file (a changed library asks "Save?" first). False only
@@ -71,6 +70,9 @@ public:
     void mnuSave_Click();
     void mnuSaveAs_Click();
     void mnuPatchView_Click();
+    // At program end: "Save?" for a changed library; false when a save failed, which keeps the
+    // program running.
+    bool askToSaveBeforeEnd() { return askToSave(false); }
 
     // What a control or files dropped on the grids hand over.
     void GridX_DragDrop(const QString& sourceText, const QStringList& paths);
@@ -105,12 +107,14 @@ public:
     QAction* mnuExit = nullptr;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QList<QByteArray>& contents();
     QString& lastFolder();
-    void askToSave(bool lineBreak);
+    // "Save?" for a changed library; false when the command must stop (the save failed).
+    bool askToSave(bool lineBreak);
     bool loadLibrary(const QString& path, bool asked);
     void showSourceEntries(const QList<QByteArray>& entries, int shownCharacters);
     void listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int bank, const QString& tip);

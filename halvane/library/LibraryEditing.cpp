@@ -101,10 +101,15 @@ X3LibraryEditing::X3LibraryEditing(X3LibraryGrid* gridX, X3LibraryGrid* gridY, c
     }
     m_viewportX = GridX->viewport();
     m_viewportX->installEventFilter(this);
+    if (GridY) {
+        m_viewportY = GridY->viewport();
+        m_viewportY->installEventFilter(this);
+    }
     GridX->viewport()->setMouseTracking(false);
 }
 
 void X3LibraryEditing::showSource(int sourceIndex, const QList<QByteArray>& records) {
+    commitRenameBox();
     SourceIndex = sourceIndex;
     SourceList = records;
     GridY->clearRecords();
@@ -114,6 +119,7 @@ void X3LibraryEditing::showSource(int sourceIndex, const QList<QByteArray>& reco
 }
 
 void X3LibraryEditing::refillLibrary() {
+    commitRenameBox();
     GridX->setUpdatesEnabled(false);
     GridX->clearRecords();
     GridX->setRowCount(int(contents().size()) + 1);
@@ -123,6 +129,7 @@ void X3LibraryEditing::refillLibrary() {
 }
 
 void X3LibraryEditing::PasteAdd(const QByteArray& record) {
+    commitRenameBox();
     LibraryChanged = 1;
     if (PasteAppends) {
         contents().append(record);
@@ -153,13 +160,28 @@ void X3LibraryEditing::mnuC_Click() {
     if (!m_lists.multiClipboard) return;
     m_lists.multiClipboard->clear();
     const int selectionRow = grid->RowSel() == 0 ? 1 : grid->RowSel();
-    if (row != selectionRow) CopyCollectionRange(row, selectionRow, list, *m_lists.multiClipboard);
+    if (row == selectionRow) return;
+    CopyCollectionRange(row, selectionRow, list, *m_lists.multiClipboard);
+    // The clipboard gets bytes of its own, shared only with the remembered copy: whatever a later
+    // copy in any window puts there, even the same record, is other bytes.
+    if (!m_lists.multiClipboardCopy) return;
+    const QByteArray single = *m_lists.clipboard;
+    *m_lists.clipboard = QByteArray(single.constData(), single.size());
+    *m_lists.multiClipboardCopy = *m_lists.clipboard;
+}
+
+bool X3LibraryEditing::multiRowCopyIsLatest() const {
+    const QList<QByteArray>* rows = m_lists.multiClipboard;
+    if (!rows || rows->size() < 2) return false;
+    const QByteArray* copy = m_lists.multiClipboardCopy;
+    return !copy ||
+           (copy->constData() == m_lists.clipboard->constData() && copy->size() == m_lists.clipboard->size());
 }
 
 void X3LibraryEditing::mnuPA_Click() {
     if (renameBoxShown() || m_lists.clipboard->size() < GridX->kind().recordSize || FocusGrid == 1) return;
     LibraryChanged = 1;
-    if (!m_lists.multiClipboard || m_lists.multiClipboard->size() < 2) {
+    if (!multiRowCopyIsLatest()) {
         PasteAdd(*m_lists.clipboard);
         return;
     }
@@ -182,6 +204,7 @@ void X3LibraryEditing::mnuDel_Click() {
 }
 
 void X3LibraryEditing::mnuSort_Click() {
+    commitRenameBox();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<QString> names;
     for (const QByteArray& record : contents())
@@ -214,6 +237,7 @@ void X3LibraryEditing::setEditMenuState() {
 }
 
 void X3LibraryEditing::SwapLibraryRows(int p, int q) {
+    commitRenameBox();
     if (X3SwapGridRows(*GridX, contents(), p, q)) LibraryChanged = 1;
 }
 
@@ -222,6 +246,8 @@ void X3LibraryEditing::openRenameBox(X3LibraryGrid* grid, int row) {
     // Only the library's own records and the RAM banks A and B can be renamed.
     if (grid == GridY && SourceIndex != 0 && SourceIndex != 1) return;
     if (!ReText->open(grid, row)) return;
+    // The bank the row belongs to: the name goes there even when the grid has moved on since.
+    m_renameSource = SourceIndex;
     FocusGrid = grid == GridX ? 0 : 1;
     emit renameBoxOpened();
 }
@@ -234,14 +260,16 @@ void X3LibraryEditing::renamed(X3LibraryGrid* grid, int row, const QByteArray& n
         contents()[row - 1].replace(0, length, name);
         // A renamed library differs from its file, so replacing it asks "Save?" first.
         LibraryChanged = 1;
-    } else if (grid == GridY && row <= SourceList.size() && m_bankLink.banks) {
+    } else if (grid == GridY && row <= SourceList.size() && m_bankLink.banks &&
+               (m_renameSource == 0 || m_renameSource == 1)) {
+        const int bank = m_renameSource;
         GridY->setCellText(row, 1, shown);
-        QByteArray record = m_bankLink.banks->record(SourceIndex, row - 1);
+        QByteArray record = m_bankLink.banks->record(bank, row - 1);
         record.replace(0, length, name);
-        m_bankLink.banks->setRecord(SourceIndex, row - 1, record);
-        SourceList[row - 1] = m_bankLink.banks->record(SourceIndex, row - 1);
+        m_bankLink.banks->setRecord(bank, row - 1, record);
+        SourceList[row - 1] = m_bankLink.banks->record(bank, row - 1);
         QListWidget* list = m_bankLink.mainList ? m_bankLink.mainList() : nullptr;
-        if (list && m_bankLink.currentBank && *m_bankLink.currentBank == SourceIndex && list->item(row - 1))
+        if (list && m_bankLink.currentBank && *m_bankLink.currentBank == bank && list->item(row - 1))
             list->item(row - 1)->setText(list->item(row - 1)->text().left(4) + shown);
     }
     emit renameBoxClosed();
@@ -285,6 +313,20 @@ void X3LibraryEditing::libraryMousePress(QMouseEvent* event) {
     }
 }
 
+void X3LibraryEditing::sourceRightPress(QMouseEvent* event) {
+    // The press makes the source grid the focused one and the pressed cell its current one, whose
+    // commands the menu then offers.
+    GridY->setFocus(Qt::MouseFocusReason);
+    gridFocused(GridY);
+    const QPoint at = event->position().toPoint();
+    const int row = GridY->rowAt(at.y());
+    const int column = GridY->columnAt(at.x());
+    if (row > 0 && column >= 0) GridY->setCurrentCell(row, column);
+    setEditMenuState();
+    mnuEd->popup(event->globalPosition().toPoint());
+    emit popUpMenu(event->globalPosition().toPoint());
+}
+
 void X3LibraryEditing::libraryMouseMove(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton) || GridX->currentColumn() != 0) return;
     const int x = int(event->position().x());
@@ -312,6 +354,11 @@ void X3LibraryEditing::libraryMouseRelease(QMouseEvent* event) {
 bool X3LibraryEditing::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == GridX || watched == GridY)) {
         gridFocused(static_cast<X3LibraryGrid*>(watched));
+        return false;
+    }
+    if (watched == m_viewportY && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        sourceRightPress(static_cast<QMouseEvent*>(event));
         return false;
     }
     if (watched == m_viewportX) {

@@ -106,6 +106,9 @@ public:
     void setEditMenuState();
 
     bool renameBoxShown() const { return ReText->isVisible(); }
+    // Commits an open rename box into the record it was opened on. Everything that changes what
+    // a grid shows does this first, so a name never lands on another record.
+    void commitRenameBox() { ReText->commit(); }
     // Opens the rename box over the name cell of `row` in `grid`, where renaming is allowed.
     void openRenameBox(X3LibraryGrid* grid, int row);
 
@@ -123,6 +126,8 @@ protected:
 
 private:
     QList<QByteArray>& contents() { return *m_lists.contents; }
+    // Whether the last multi-row copy is still the latest copy of the clipboard's kind.
+    bool multiRowCopyIsLatest() const;
     void gridFocused(X3LibraryGrid* grid);
     void cellEntered(X3LibraryGrid* grid, int row, int column, int previousRow, int previousColumn);
     void renamed(X3LibraryGrid* grid, int row, const QByteArray& name);
@@ -130,12 +135,16 @@ private:
     void shiftDragRows(int row);
     void libraryMousePress(QMouseEvent* event);
     void libraryMouseMove(QMouseEvent* event);
+    // A right press in the source grid opens the Edit menu, as one in the library grid does.
+    void sourceRightPress(QMouseEvent* event);
     void libraryMouseRelease(QMouseEvent* event);
 
     X3LibraryLists m_lists;
+    int m_renameSource = -1; // SourceIndex when the rename box was opened
     X3SourceBankLink m_bankLink;
     // Kept so events met while the grid is torn down are told apart without asking it.
     QObject* m_viewportX = nullptr;
+    QObject* m_viewportY = nullptr;
 };
 
 } // namespace halvane

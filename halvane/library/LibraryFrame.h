@@ -20,6 +20,13 @@ public:
 
     int loadedEntry() const { return m_loadedEntry; }
 
+    // The library windows lay themselves out by rules that measure the window from its outer
+    // edges (title, menu bar, status bar and border included). Here the grids sit in the area
+    // between the menu bar and the status bar; these give that area's height as the rules'
+    // outer height, and size the window for an outer height, in twips.
+    int outerHeightTwips() const;
+    void resizeToOuterHeight(int widthPixels, int outerTwips);
+
     QString LibraryFilePath; // the file "Save" writes to
 
 private:

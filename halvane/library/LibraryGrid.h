@@ -118,6 +118,7 @@ struct X3LibraryLists {
     QList<QByteArray>* contents = nullptr;       // C
     QByteArray* clipboard = nullptr;             // K
     QList<QByteArray>* multiClipboard = nullptr; // M
+    QByteArray* multiClipboardCopy = nullptr;    // K as the copy that filled M left it
 };
 
 // Removes the rows `first`..`last` (either order) from a library grid and the same entries from

@@ -5,6 +5,7 @@
 #include "halvane/files/ListFiles.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/VirtualKeys.h"
 
 #include <QApplication>
@@ -31,13 +32,26 @@ constexpr int kLabelTop = 60;
 
 } // namespace
 
+namespace {
+
+// Whether the window the name list is in passes its keys to the player already.
+bool windowPlaysKeys(const QWidget* list) {
+    const auto* window = qobject_cast<const forms::Form*>(list->window());
+    return window && window->keyPreview();
+}
+
+} // namespace
+
 void X3NameList::keyPressEvent(QKeyEvent* event) {
-    // The keys play the X3 whether the window's keys do or not; typed letters are not searched.
-    X3PreviewKeyDown(forms::virtualKeyOf(*event));
+    // The keys play the X3 whether the window's keys do or not (but only once); a key that played
+    // nothing and types no character moves in the list, while typed letters are not searched.
+    if (!windowPlaysKeys(this) && X3PreviewKeyDown(forms::virtualKeyOf(*event))) return;
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) return;
+    QListWidget::keyPressEvent(event);
 }
 
 void X3NameList::keyReleaseEvent(QKeyEvent* event) {
-    X3PreviewKeyUp(forms::virtualKeyOf(*event));
+    if (!windowPlaysKeys(this)) X3PreviewKeyUp(forms::virtualKeyOf(*event));
 }
 
 void X3NameList::mousePressEvent(QMouseEvent* event) {
@@ -184,7 +198,7 @@ void X3LibraryWindow::layOut() {
     if (m_layingOut) return;
     m_layingOut = true;
     X3LibraryLayoutInput input;
-    input.windowHeight = heightTwips();
+    input.windowHeight = outerHeightTwips();
     input.filePanelShown = FilePanelShown;
     input.filePanelWidth = kFilePanelWidth;
     input.libraryGridTop = kGridTop;
@@ -210,9 +224,7 @@ void X3LibraryWindow::layOut() {
         0, MoveBar->y() + MoveBar->height(), twipsToPixelsRounded(kFilePanelWidth),
         twipsToPixelsRounded(
             std::max(layout.filePanelHeight - forms::pixelsToTwips(MoveBar->y() + MoveBar->height()), 0)));
-    if (width() != twipsToPixelsRounded(layout.windowWidth) ||
-        height() != twipsToPixelsRounded(layout.windowHeight))
-        resize(twipsToPixelsRounded(layout.windowWidth), twipsToPixelsRounded(layout.windowHeight));
+    resizeToOuterHeight(twipsToPixelsRounded(layout.windowWidth), layout.windowHeight);
     m_layingOut = false;
 }
 

@@ -90,10 +90,6 @@ public:
     // Moves the splitter bar to `barTop` (twips within the file panel), as a drag does.
     void moveSplitterTo(int barTopTwips);
 
-    // Window geometry in twips.
-    int heightTwips() const { return forms::pixelsToTwips(height()); }
-    int widthTwips() const { return forms::pixelsToTwips(width()); }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

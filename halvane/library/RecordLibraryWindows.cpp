@@ -52,7 +52,8 @@ X3LibraryWindowKind programKind() {
     kind.filePattern = QStringLiteral("*.npl");
     kind.listFileName = QStringLiteral("pr_lib.ini");
     kind.remembered = &s.ProgramLibraryFileList;
-    kind.lists = {&s.ProgramLibraryContents, &s.ProgramClipboard, &s.ProgramMultiClipboard};
+    kind.lists = {&s.ProgramLibraryContents, &s.ProgramClipboard, &s.ProgramMultiClipboard,
+                  &s.ProgramMultiClipboardCopy};
     kind.bankLink = {&s.programBanks, &s.CurrentProgramBank, [] { return mainListIfLoaded(true); }};
     return kind;
 }
@@ -64,7 +65,8 @@ X3LibraryWindowKind combinationKind() {
     kind.filePattern = QStringLiteral("*.ncl");
     kind.listFileName = QStringLiteral("cb_lib.ini");
     kind.remembered = &s.CombinationLibraryFileList;
-    kind.lists = {&s.CombinationLibraryContents, &s.CombinationClipboard, &s.CombinationMultiClipboard};
+    kind.lists = {&s.CombinationLibraryContents, &s.CombinationClipboard, &s.CombinationMultiClipboard,
+                  &s.CombinationMultiClipboardCopy};
     kind.bankLink = {&s.combinationBanks, &s.CurrentCombinationBank, [] { return mainListIfLoaded(false); }};
     return kind;
 }
@@ -266,7 +268,9 @@ void X3RecordLibraryWindow::onDeactivate() {
     WindowActive = 0;
 }
 
-// The close box only hides the window while it is active; the library lives on either way.
+// The close box only hides the window while it is active; the library lives on either way. Closed
+// while not active the window goes, so a changed library is offered for saving first, and a save
+// that fails keeps the window.
 void X3RecordLibraryWindow::closeEvent(QCloseEvent* event) {
     if (WindowActive == 1) {
         event->ignore();
@@ -274,16 +278,23 @@ void X3RecordLibraryWindow::closeEvent(QCloseEvent* event) {
         WindowActive = 0;
         return;
     }
+    if (!askToSave(false)) {
+        event->ignore();
+        return;
+    }
     X3LibraryWindow::closeEvent(event);
 }
 
-void X3RecordLibraryWindow::askToSave(bool lineBreak) {
-    if (LibraryChanged() != 1) return;
-    X3AskToSaveLibrary(m_description.caption, windowTitle(), lineBreak, [this] { mnuSave_Click(); });
+bool X3RecordLibraryWindow::askToSave(bool lineBreak) {
+    if (LibraryChanged() != 1) return true;
+    return X3AskToSaveLibrary(m_description.caption, windowTitle(), lineBreak, [this] {
+        mnuSave_Click();
+        return LibraryChanged() == 0;
+    });
 }
 
-void X3RecordLibraryWindow::askToSaveBeforeEnd() {
-    askToSave(false);
+bool X3RecordLibraryWindow::askToSaveBeforeEnd() {
+    return askToSave(false);
 }
 
 bool X3RecordLibraryWindow::Load_Lib_Files(const QString& path) {
@@ -299,7 +310,8 @@ bool X3RecordLibraryWindow::loadLibraryFile(const QString& path, bool asked) {
     }
     // The drops and the file list reach here without asking: a changed library is not replaced
     // unasked.
-    if (!asked) askToSave(false);
+    editing->commitRenameBox();
+    if (!asked && !askToSave(false)) return true;
     LibraryFilePath = path;
     setWindowTitle(m_description.caption + QStringLiteral(" - ") + path);
     replaceLibrary(*records);
@@ -309,6 +321,7 @@ bool X3RecordLibraryWindow::loadLibraryFile(const QString& path, bool asked) {
 }
 
 void X3RecordLibraryWindow::replaceLibrary(const QList<QByteArray>& records) {
+    editing->commitRenameBox();
     contents() = records;
     editing->refillLibrary();
 }
@@ -319,7 +332,8 @@ void X3RecordLibraryWindow::refreshFilePanel() {
 }
 
 void X3RecordLibraryWindow::mnuNew_Click() {
-    askToSave(false);
+    editing->commitRenameBox();
+    if (!askToSave(false)) return;
     LibraryFilePath.clear();
     LibraryChanged() = 0;
     setWindowTitle(m_description.caption);
@@ -327,8 +341,7 @@ void X3RecordLibraryWindow::mnuNew_Click() {
 }
 
 void X3RecordLibraryWindow::mnuLoad_Click() {
-    if (editing->renameBoxShown()) return;
-    askToSave(false);
+    if (editing->renameBoxShown() || !askToSave(false)) return;
     X3CommonDialog& dialog = FileX().FileDial;
     dialog.InitDir = lastFolder();
     dialog.DefaultExt = m_description.extension;
@@ -344,8 +357,7 @@ void X3RecordLibraryWindow::mnuLoad_Click() {
 }
 
 void X3RecordLibraryWindow::fileChosen(const QString& path) {
-    if (editing->renameBoxShown()) return;
-    askToSave(false);
+    if (editing->renameBoxShown() || !askToSave(false)) return;
     const QFileInfo file(path);
     statusBar()->showMessage(QStringLiteral(" ") + QLocale::system().toString(file.lastModified(), QLocale::ShortFormat) +
                              QStringLiteral("  Size: ") + QString::number(file.size()) + QStringLiteral(" bytes"));
@@ -388,7 +400,7 @@ void X3RecordLibraryWindow::mnuSaveAs_Click() {
 }
 
 void X3RecordLibraryWindow::mnuFileList_Click() {
-    askToSave(true);
+    if (!askToSave(true)) return;
     FileL* fileList = forms().FileL.get();
     fileList->Tag = m_description.fileListTag;
     fileList->showForm();
@@ -396,8 +408,7 @@ void X3RecordLibraryWindow::mnuFileList_Click() {
 
 void X3RecordLibraryWindow::mnuBank_Click(int bank) {
     X3RecordBanks& banks = *m_description.banks;
-    if (editing->renameBoxShown() || banks.bankSize(bank) == 0) return;
-    askToSave(false);
+    if (editing->renameBoxShown() || banks.bankSize(bank) == 0 || !askToSave(false)) return;
     QList<QByteArray> records;
     for (int position = 0; position < banks.bankSize(bank); ++position)
         records.append(banks.record(bank, position));

@@ -87,8 +87,9 @@ public:
     void mnuPatchView_Click();
     // A file chosen in the file panel's name list.
     void fileChosen(const QString& path);
-    // At program end: "Save?" for a changed library.
-    void askToSaveBeforeEnd();
+    // At program end: "Save?" for a changed library; false when a save failed, which keeps the
+    // program running.
+    bool askToSaveBeforeEnd();
 
     int& LibraryChanged() { return editing->LibraryChanged; }
     int& SourceIndex() { return editing->SourceIndex; }
@@ -120,7 +121,8 @@ protected:
 
 private:
     QList<QByteArray>& contents() { return *m_description.contents; }
-    void askToSave(bool lineBreak);
+    // "Save?" for a changed library; false when the command must stop (the save failed).
+    bool askToSave(bool lineBreak);
     bool loadLibraryFile(const QString& path, bool asked);
     void replaceLibrary(const QList<QByteArray>& records);
     void showSourceRecords(int sourceIndex, const QList<QByteArray>& records);

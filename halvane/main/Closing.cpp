@@ -42,6 +42,10 @@ template <class Slot> void unloadIfLoaded(Slot& slot) {
     if (slot.isLoaded()) slot.unload();
 }
 
+template <class Slot> bool askBeforeEnd(Slot& slot) {
+    return !slot.isLoaded() || slot->askToSaveBeforeEnd();
+}
+
 } // namespace
 
 QString X3StartupImagePath() {
@@ -73,15 +77,22 @@ void X3RememberStartupBanks() {
     startupBanks() = currentBanksAAndB(state());
 }
 
-void X3CloseMainWindow() {
+bool X3CloseMainWindow() {
     static bool closing = false;
-    if (closing) return;
+    if (closing) return false;
     closing = true;
     HalvaneForms& all = forms();
     HalvaneState& s = state();
 
+    // Every changed library is offered for saving while everything still runs; a save that fails
+    // ends nothing, so the library is still there to be saved elsewhere.
+    if (!askBeforeEnd(all.Lib_FX) || !askBeforeEnd(all.Lib_PR) || !askBeforeEnd(all.Lib_CB) ||
+        !askBeforeEnd(all.DrLib)) {
+        closing = false;
+        return false;
+    }
+
     if (all.MIDI_IOI.isLoaded()) all.MIDI_IOI->WriteIni();
-    // The "Save?" questions below run the event loop after the MIDI window has gone.
     if (all.AMAIN.isLoaded()) all.AMAIN->stopSelectionSequence();
 
     // Notes still sounding from the play windows end while the port is open.
@@ -90,10 +101,6 @@ void X3CloseMainWindow() {
     unloadIfLoaded(all.DrmCal);
     unloadIfLoaded(all.MIDI_IOI);
     unloadIfLoaded(all.Lib_FX);
-    // A changed library is offered for saving before it goes.
-    if (all.Lib_PR.isLoaded()) all.Lib_PR->askToSaveBeforeEnd();
-    if (all.Lib_CB.isLoaded()) all.Lib_CB->askToSaveBeforeEnd();
-    if (all.DrLib.isLoaded()) all.DrLib->askToSaveBeforeEnd();
     unloadIfLoaded(all.Lib_PR);
     unloadIfLoaded(all.Lib_CB);
     unloadIfLoaded(all.DrLib);
@@ -109,6 +116,7 @@ void X3CloseMainWindow() {
 
     EndProgram();
     closing = false;
+    return true;
 }
 
 } // namespace halvane

@@ -32,6 +32,8 @@ void X3RememberStartupBanks();
 X3StartupImageFacts X3CurrentStartupImageFacts();
 
 // Closing the main window ("&Exit" or its close box), in this order:
+// 0. every loaded library holding changes asks "Save?"; when a save fails (or its save dialog is
+//    cancelled) nothing more happens and false is given back: the program runs on;
 // 1. the settings file (only when the MIDI window read it in this run: a settings file is never
 //    rewritten from defaults);
 // 2. the play windows are unloaded (their sounding notes end while the port is still open), then
@@ -42,7 +44,8 @@ X3StartupImageFacts X3CurrentStartupImageFacts();
 //    X3ShouldWriteStartupImage); the new file replaces the old only once written whole;
 // 5. `all_lib.ini` gets the list of all-data files when the list was read in this run;
 // 6. the program ends.
-// Failures from step 3 on are skipped without a word. Reached again while it runs, it does nothing.
-void X3CloseMainWindow();
+// Failures from step 3 on are skipped without a word. Reached again while it runs, it does nothing
+// and gives false. True when the program ends.
+bool X3CloseMainWindow();
 
 } // namespace halvane

@@ -1004,8 +1004,11 @@ void AMAIN::mnuSysexCommands_Click() {
 // ---- Closing ----
 
 void AMAIN::closeEvent(QCloseEvent* event) {
-    X3CloseMainWindow();
-    event->accept();
+    // A library whose save failed keeps the program, and this window, running.
+    if (X3CloseMainWindow())
+        event->accept();
+    else
+        event->ignore();
 }
 
 // ---- Drag and drop ----

@@ -77,14 +77,15 @@ void LoadStartupData(const QStringList& arguments) {
 
     const X3StartupFile file = X3StartupFilePath(arguments, forms::programFolder(kHomeVariable));
     s.StartupDataFilePath = file.path;
-    if (file.fromCommandLine) {
-        FileX().FileDialAll.FileName = file.path;
-        forms().AMAIN->setWindowTitle(file.path);
-    }
 
     // Decided by this load, not by whatever the image held before.
     s.StartupDataFileLoaded = LoadStartupAllData(file.path);
     if (s.StartupDataFileLoaded) {
+        // Only a file that loaded names the window and is offered when the data is saved.
+        if (file.fromCommandLine) {
+            FileX().FileDialAll.FileName = file.path;
+            forms().AMAIN->setWindowTitle(file.path);
+        }
         forms().AMAIN->tbarPrograms->setChecked(false);
     } else {
         s.X3AllDataImage.clear();

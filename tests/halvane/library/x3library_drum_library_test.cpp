@@ -430,6 +430,82 @@ TEST_F(X3DrumLibraryTest, ShortOrMissingFilesAreRefusedAndATagIsNeverLookedAt) {
     EXPECT_EQ(lib->recentFiles(), QStringList{other});
 }
 
+// "Save?" before every command that replaces a changed library, at the close box and at program
+// end. With the library's file become a folder (a removed stick), OK tells that the write failed
+// and stops the command: the library stays, still changed, no dialog opens and no window goes.
+// Cancel gives the changes up and the command goes on.
+TEST_F(X3DrumLibraryTest, AFailedSaveAtTheQuestionStopsTheCommand) {
+    const QList<QByteArray> other = {hex("01020304050607"), hex("11121314151617")};
+    const QString otherFile = writeFile(QStringLiteral("other.drl"), "KorgX3" + other.join());
+    const struct {
+        const char* what;
+        bool lineBreak;
+        std::function<void()> run;
+        std::function<bool()> wentOn;
+    } commands[] = {
+        {"New", false,
+         [&] {
+             files.queueChoice(QDir(folder.path()).filePath(QStringLiteral("new.drl")));
+             lib->mnuNew->trigger();
+         },
+         [] { return state().DrumLibraryContents.isEmpty(); }},
+        {"Load Library", false,
+         [&] {
+             files.queueChoice(otherFile);
+             lib->mnuOpen->trigger();
+         },
+         [&] { return state().DrumLibraryContents == other; }},
+        {"a recent file", true,
+         [&] { lib->mnuLoad[std::size_t(lib->recentFiles().indexOf(otherFile))]->trigger(); },
+         [&] { return state().DrumLibraryContents == other; }},
+        {"the close box", false, [&] { lib->close(); }, [] { return !forms().DrLib.isLoaded(); }},
+        {"program end", false, [this] { window->close(); }, [] { return !forms().DrLib.isLoaded(); }},
+    };
+    int made = 0;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        if (!forms().DrLib.isLoaded()) editor->mnuInst->trigger();
+        lib = forms().DrLib.get();
+        const QString gone =
+            writeFile(QStringLiteral("gone%1.drl").arg(++made), "KorgX3" + hex("01000000000000"));
+        files.queueChoice(otherFile);
+        lib->mnuOpen->trigger();
+        files.queueChoice(gone);
+        lib->mnuOpen->trigger();
+        ASSERT_GE(lib->recentFiles().indexOf(otherFile), 1);
+        paste(hex("02000000000000"));
+        ASSERT_EQ(lib->LibraryChanged(), 1);
+        ASSERT_TRUE(QFile::remove(gone));
+        ASSERT_TRUE(QDir().mkdir(gone));
+        const QList<QByteArray> changed = state().DrumLibraryContents;
+        const QString title = lib->windowTitle();
+        const QString question = QStringLiteral("Save? ") + (command.lineBreak ? "\r\n" : "") + title;
+
+        messages.requests.clear();
+        files.requests.clear();
+        messages.queueAnswer(forms::Answer::Ok);
+        command.run();
+        files.choices.clear();
+        EXPECT_EQ(messages.texts(),
+                  (QStringList{question, gone + QStringLiteral("\r\nFile could not be written!")}));
+        EXPECT_TRUE(files.requests.empty());
+        EXPECT_FALSE(command.wentOn());
+        ASSERT_TRUE(forms().DrLib.isLoaded());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(state().DrumLibraryContents, changed);
+        EXPECT_EQ(lib->LibraryChanged(), 1);
+        EXPECT_EQ(lib->windowTitle(), title);
+
+        messages.requests.clear();
+        messages.queueAnswer(forms::Answer::Cancel);
+        command.run();
+        files.choices.clear();
+        ASSERT_FALSE(messages.requests.empty());
+        EXPECT_EQ(messages.requests[0].text, question);
+        EXPECT_TRUE(command.wentOn());
+    }
+}
+
 TEST_F(X3DrumLibraryTest, TheRecentListKeepsNinePathsAndIsWrittenAtEveryUnload) {
     QByteArray lines;
     for (int n = 1; n <= 12; ++n)

@@ -1,6 +1,7 @@
 #include "halvane/data/EffectLibraryEntries.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/library/EffectLibraryWindow.h"
 #include "halvane/library/x3library_fixture.h"
@@ -481,6 +482,104 @@ TEST_F(X3EffectLibraryTest, AChangedLibraryAsksBeforeItIsReplaced) {
     EXPECT_EQ(library().size(), 3) << "the library outlives its window";
 }
 
+// "Save?" before every command that replaces a changed library, at the close box and at program
+// end. With the library's file become a folder (a removed stick), OK tells that the write failed
+// and stops the command: the library stays, still changed, no dialog opens and no window goes.
+// Cancel gives the changes up and the command goes on.
+TEST_F(X3EffectLibraryTest, AFailedSaveAtTheQuestionStopsTheCommand) {
+    const QList<QByteArray> other = effectEntries("Other", 3);
+    const QString otherFile = writeFile(QStringLiteral("other.kfx"), other.join());
+    const struct {
+        const char* what;
+        bool lineBreak;
+        std::function<void(Lib_FX*)> run;
+        std::function<bool()> wentOn;
+    } commands[] = {
+        {"New", false, [](Lib_FX* lib) { lib->mnuNew->trigger(); }, [] { return library().isEmpty(); }},
+        {"Load Library", false,
+         [&](Lib_FX* lib) {
+             files.queueChoice(otherFile);
+             lib->mnuLoad->trigger();
+         },
+         [&] { return library() == other; }},
+        {"X3 File List", true, [](Lib_FX* lib) { lib->mnuFileList->trigger(); },
+         [] { return forms().FileL.isLoaded() && forms().FileL->isVisible(); }},
+        {"the file list's Load", false,
+         [&](Lib_FX*) { loadFromFileList(QStringLiteral("FX"), state().X3EffectLibraryFileList, otherFile); },
+         [&] { return library() == other; }},
+        {"a file dropped on the library grid", false,
+         [&](Lib_FX* lib) { drop(lib->GridX->viewport(), fileData(otherFile)); },
+         [&] { return library() == other; }},
+        {"the close box", false, [](Lib_FX* lib) { lib->close(); },
+         [] { return !forms().Lib_FX.isLoaded(); }},
+        {"program end", false, [this](Lib_FX*) { window->close(); },
+         [] { return !forms().Lib_FX.isLoaded(); }},
+    };
+    int made = 0;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.what);
+        Lib_FX* lib = open();
+        const QString gone =
+            writeFile(QStringLiteral("gone%1.kfx").arg(++made), effectEntries("Kept", 2).join());
+        files.queueChoice(gone);
+        lib->mnuLoad->trigger();
+        lib->editing->mnuSort->trigger();
+        ASSERT_EQ(lib->LibraryChanged(), 1);
+        ASSERT_TRUE(QFile::remove(gone));
+        ASSERT_TRUE(QDir().mkdir(gone));
+        const QList<QByteArray> changed = library();
+        const QString title = lib->windowTitle();
+        const QString question = QStringLiteral("Save? ") + (command.lineBreak ? "\r\n" : "") + title;
+
+        messages.requests.clear();
+        files.requests.clear();
+        messages.queueAnswer(forms::Answer::Ok);
+        command.run(lib);
+        files.choices.clear();
+        EXPECT_EQ(messages.texts(),
+                  (QStringList{question, gone + QStringLiteral("\r\nFile could not be written!")}));
+        EXPECT_TRUE(files.requests.empty());
+        EXPECT_FALSE(command.wentOn());
+        ASSERT_TRUE(forms().Lib_FX.isLoaded());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(library(), changed);
+        EXPECT_EQ(lib->LibraryChanged(), 1);
+        EXPECT_EQ(lib->windowTitle(), title);
+
+        messages.requests.clear();
+        messages.queueAnswer(forms::Answer::Cancel);
+        command.run(lib);
+        files.choices.clear();
+        ASSERT_FALSE(messages.requests.empty());
+        EXPECT_EQ(messages.requests[0].text, question);
+        EXPECT_TRUE(command.wentOn());
+        if (forms().FileL.isLoaded()) forms().FileL->hideForm();
+        if (forms().Lib_FX.isLoaded() && lib->LibraryChanged() == 1) {
+            messages.queueAnswer(forms::Answer::Cancel);
+            lib->mnuNew->trigger();
+        }
+    }
+}
+
+// After a multi-row copy in the library, the effects editor's "&Copy FX 1 and 2" is the latest
+// copy, and Paste Add inserts that one entry.
+TEST_F(X3EffectLibraryTest, PasteAddTakesTheEffectsEditorsLatestCopy) {
+    Lib_FX* lib = open();
+    setLibrary(lib, effectEntries("E", 4));
+    clickCell(lib->GridX, 3, 1);
+    clickCell(lib->GridX, 1, 1, Qt::ShiftModifier);
+    lib->editing->mnuC->trigger();
+    ASSERT_EQ(state().X3EffectMultiClipboard.size(), 3);
+    forms().FX_K->mnuCopy->trigger();
+    const QByteArray copied = state().X3EffectClipboard;
+    ASSERT_EQ(copied.size(), 109);
+    clickCell(lib->GridX, 1, 1);
+    lib->editing->mnuPA->trigger();
+    QList<QByteArray> expected{copied};
+    expected += effectEntries("E", 4);
+    EXPECT_EQ(library(), expected);
+}
+
 TEST_F(X3EffectLibraryTest, ProgramEndAsksForAChangedLibrary) {
     Lib_FX* lib = open();
     setLibrary(lib, effectEntries("Unsaved", 1));
@@ -535,7 +634,7 @@ TEST_F(X3EffectLibraryTest, TheDescriptionColumnFollowsTheWindowWidth) {
     EXPECT_EQ(lib->GridY->x(), lib->Panel->x());
     lib->resize(12000 / 15, 1500 / 15);
     testsupport::processPendingEvents();
-    EXPECT_GE(lib->height() * 15, halvane::kLeastEffectLibraryHeight - 15);
+    EXPECT_EQ(lib->outerHeightTwips(), halvane::kLeastEffectLibraryHeight) << "measured from the outer edges";
 }
 
 // The right-hand panel shows every control whole: inside the panel, apart from one another, and

@@ -467,25 +467,33 @@ TEST_F(X3ConfirmTest, CancelGivesZeroOkAndEnterGiveOne) {
     EXPECT_EQ(messages.texts(), QStringList{"plain"});
 }
 
+// The command goes on after Cancel and after a save that wrote the library, not after a failed one.
 TEST_F(X3FileListTest, TheSaveQuestionSavesOnlyOnOk) {
     const struct {
         bool lineBreak;
         forms::Answer answer;
+        bool written;
         QString text;
         int saves;
+        bool goesOn;
     } cases[] = {
-        {false, forms::Answer::Ok, QStringLiteral("Save? Program Library - /x.npl"), 1},
-        {true, forms::Answer::Ok, QStringLiteral("Save? \r\nProgram Library - /x.npl"), 1},
-        {false, forms::Answer::Cancel, QStringLiteral("Save? Program Library - /x.npl"), 0},
+        {false, forms::Answer::Ok, true, QStringLiteral("Save? Program Library - /x.npl"), 1, true},
+        {true, forms::Answer::Ok, true, QStringLiteral("Save? \r\nProgram Library - /x.npl"), 1, true},
+        {false, forms::Answer::Ok, false, QStringLiteral("Save? Program Library - /x.npl"), 1, false},
+        {false, forms::Answer::Cancel, false, QStringLiteral("Save? Program Library - /x.npl"), 0, true},
     };
     for (const auto& c : cases) {
         messages.requests.clear();
         messages.queueAnswer(c.answer);
         int saves = 0;
-        halvane::X3AskToSaveLibrary(QStringLiteral("Program Library"),
-                                    QStringLiteral("Program Library - /x.npl"), c.lineBreak,
-                                    [&saves] { ++saves; });
+        const bool goesOn = halvane::X3AskToSaveLibrary(QStringLiteral("Program Library"),
+                                                        QStringLiteral("Program Library - /x.npl"),
+                                                        c.lineBreak, [&saves, &c] {
+                                                            ++saves;
+                                                            return c.written;
+                                                        });
         EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(goesOn, c.goesOn);
         ASSERT_EQ(messages.requests.size(), 1u);
         EXPECT_EQ(messages.requests[0].text, c.text);
         EXPECT_EQ(messages.requests[0].title, QStringLiteral("Program Library"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "halvane/Forms.h"
+#include "halvane/files/ListFiles.h"
+#include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/main/x3edit_fixture.h"
 
@@ -7,7 +10,9 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -36,6 +41,27 @@ protected:
     static void clickCell(halvane::X3LibraryGrid* grid, int row, int column,
                           Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cellCentre(grid, row, column));
+    }
+    static void doubleClickCell(halvane::X3LibraryGrid* grid, int row, int column) {
+        // A double-click is a press, a release and a second press that is a double-click.
+        const QPoint at = cellCentre(grid, row, column);
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+    // `file`, remembered in `remembered`, loaded with the "Load" button of the file list window of
+    // kind `tag`.
+    static void loadFromFileList(const QString& tag, QStringList& remembered, const QString& file) {
+        halvane::AddRecentPath(file, remembered);
+        halvane::FileL* list = halvane::forms().FileL.get();
+        list->hideForm();
+        list->Tag = tag;
+        list->showForm();
+        const QList<QListWidgetItem*> found = list->List1->findItems(file, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->List1->viewport(), Qt::LeftButton, {},
+                          list->List1->visualItemRect(found.first()).center());
+        QTest::mouseClick(list->cmdLoad, Qt::LeftButton);
     }
     // A control or files dropped on `target` as the desktop or another control delivers them.
     static void drop(QWidget* target, QMimeData* data) {

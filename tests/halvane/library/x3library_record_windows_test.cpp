@@ -1,6 +1,8 @@
+#include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
-#include "halvane/main/WriteDialog.h"
 #include "halvane/library/x3library_fixture.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/main/WriteDialog.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QCoreApplication>
@@ -62,6 +64,22 @@ protected:
     }
     QList<QByteArray>& library(bool programs) {
         return programs ? state().ProgramLibraryContents : state().CombinationLibraryContents;
+    }
+    // A library loaded from `name`, changed (bank A dragged in), whose file has then become a folder
+    // as a removed stick leaves it: "Save" cannot write there. Gives the file's path.
+    QString changedLibraryWhoseFileIsGone(X3RecordLibraryWindow* lib, bool programs, const QString& name) {
+        const QString gone = writeFile(name, records(programs, 2, "Kept").join());
+        files.queueChoice(gone);
+        lib->mnuLoad->trigger();
+        EXPECT_EQ(lib->LibraryFilePath, gone);
+        drop(lib->GridX->viewport(), textData(lib->labelBK->text()));
+        EXPECT_EQ(lib->LibraryChanged(), 1);
+        EXPECT_TRUE(QFile::remove(gone));
+        EXPECT_TRUE(QDir().mkdir(gone));
+        return gone;
+    }
+    static QString notWritten(const QString& path) {
+        return path + QStringLiteral("\r\nFile could not be written!");
     }
 };
 
@@ -426,6 +444,312 @@ TEST_F(X3RecordLibraryTest, TopOffspringIsOfferedOnlyWhenThereIsSome) {
     lib->mnuTop->trigger();
     EXPECT_EQ(names(lib->GridX), (QStringList{"Top 0", "Top 1"}));
     EXPECT_EQ(lib->LibraryChanged(), 1);
+}
+
+// "Save?" comes before every command that replaces a changed library. With the library's file
+// become a folder, OK tells that the write failed and stops the command: the library stays as it
+// was, still changed, and no dialog or window opens. Cancel gives the changes up and the command
+// goes on.
+TEST_F(X3RecordLibraryTest, AFailedSaveAtTheQuestionStopsEveryReplacingCommand) {
+    writeHomeFile(QStringLiteral("pr_lib.ini"), folder.path().toLatin1() + "\r\n");
+    writeHomeFile(QStringLiteral("cb_lib.ini"), folder.path().toLatin1() + "\r\n");
+    struct Command {
+        const char* what;
+        bool programsToo;
+        bool lineBreak;
+        const char* otherEnding; // the file the command loads; empty: the library's own ending
+        std::function<void(X3RecordLibraryWindow*, const QString& other)> run;
+        std::function<bool(X3RecordLibraryWindow*, bool programs, const QList<QByteArray>& other)> wentOn;
+    };
+    auto loaded = [this](X3RecordLibraryWindow*, bool programs, const QList<QByteArray>& other) {
+        return library(programs) == other;
+    };
+    const Command commands[] = {
+        {"New", true, false, "", [](X3RecordLibraryWindow* lib, const QString&) { lib->mnuNew->trigger(); },
+         [this](X3RecordLibraryWindow*, bool programs, const QList<QByteArray>&) {
+             return library(programs).isEmpty();
+         }},
+        {"Load Library", true, false, "",
+         [this](X3RecordLibraryWindow* lib, const QString& other) {
+             files.queueChoice(other);
+             lib->mnuLoad->trigger();
+         },
+         loaded},
+        {"Load From Bank B", true, false, "",
+         [](X3RecordLibraryWindow* lib, const QString&) { lib->mnuBank[1]->trigger(); },
+         [this](X3RecordLibraryWindow*, bool programs, const QList<QByteArray>&) {
+             const halvane::X3RecordBanks& banks =
+                 programs ? static_cast<halvane::X3RecordBanks&>(state().programBanks)
+                          : state().combinationBanks;
+             return library(programs).join() == banks.bankBytes(1);
+         }},
+        {"a name chosen in the file panel", true, false, "",
+         [](X3RecordLibraryWindow* lib, const QString&) {
+             const QList<QListWidgetItem*> found =
+                 lib->List1->findItems(QStringLiteral("other"), Qt::MatchExactly);
+             ASSERT_EQ(found.size(), 1);
+             QTest::mouseClick(lib->List1->viewport(), Qt::LeftButton, {},
+                               lib->List1->visualItemRect(found.first()).center());
+         },
+         loaded},
+        {"X3 File List", true, true, "",
+         [](X3RecordLibraryWindow* lib, const QString&) { lib->mnuFileList->trigger(); },
+         [](X3RecordLibraryWindow*, bool, const QList<QByteArray>&) {
+             return forms().FileL.isLoaded() && forms().FileL->isVisible();
+         }},
+        {"the file list's Load", true, false, "",
+         [](X3RecordLibraryWindow* lib, const QString& other) {
+             loadFromFileList(lib->description().fileListTag, *lib->description().remembered, other);
+         },
+         loaded},
+        {"a file dropped on the library grid", true, false, "",
+         [](X3RecordLibraryWindow* lib, const QString& other) {
+             drop(lib->GridX->viewport(), fileData(other));
+         },
+         loaded},
+        {"a file dropped on the window", false, false, "05w",
+         [](X3RecordLibraryWindow* lib, const QString& other) { drop(lib, fileData(other)); }, loaded},
+    };
+    int made = 0;
+    for (bool programs : {true, false}) {
+        const QString ending = programs ? QStringLiteral("npl") : QStringLiteral("ncl");
+        const QList<QByteArray> other = records(programs, 3, "Other");
+        for (const Command& command : commands) {
+            if (programs && !command.programsToo) continue;
+            SCOPED_TRACE(std::string(programs ? "programs, " : "combinations, ") + command.what);
+            const QString otherFile =
+                writeFile(QStringLiteral("other.") +
+                              (*command.otherEnding ? QString::fromLatin1(command.otherEnding) : ending),
+                          other.join());
+            X3RecordLibraryWindow* lib = open(programs);
+            const QString gone =
+                changedLibraryWhoseFileIsGone(lib, programs, QStringLiteral("gone%1.").arg(++made) + ending);
+            const QList<QByteArray> changed = library(programs);
+            const QString title = lib->windowTitle();
+            const QString question =
+                QStringLiteral("Save? ") + (command.lineBreak ? QStringLiteral("\r\n") : QString()) + title;
+
+            messages.requests.clear();
+            files.requests.clear();
+            messages.queueAnswer(forms::Answer::Ok);
+            command.run(lib, otherFile);
+            files.choices.clear();
+            EXPECT_EQ(messages.texts(), (QStringList{question, notWritten(gone)}));
+            EXPECT_TRUE(files.requests.empty()) << "no dialog opens";
+            EXPECT_FALSE(command.wentOn(lib, programs, other));
+            EXPECT_EQ(library(programs), changed);
+            EXPECT_EQ(names(lib->GridX), namesOf(changed));
+            EXPECT_EQ(lib->LibraryChanged(), 1);
+            EXPECT_EQ(lib->windowTitle(), title);
+            EXPECT_EQ(lib->LibraryFilePath, gone);
+
+            messages.requests.clear();
+            messages.queueAnswer(forms::Answer::Cancel);
+            command.run(lib, otherFile);
+            files.choices.clear();
+            ASSERT_FALSE(messages.requests.empty());
+            EXPECT_EQ(messages.requests[0].text, question);
+            EXPECT_TRUE(command.wentOn(lib, programs, other));
+
+            if (forms().FileL.isLoaded()) forms().FileL->hideForm();
+            if (lib->LibraryChanged() == 1) messages.queueAnswer(forms::Answer::Cancel);
+            lib->mnuNew->trigger();
+            QFile::remove(otherFile);
+        }
+    }
+}
+
+// The same with the program's own confirm and message windows: OK in the confirm window, the
+// message window tells the write failed, and "&New" leaves the library as it was.
+TEST_F(X3RecordLibraryTest, TheProgramsOwnWindowsTellAFailedSaveAndNewKeepsTheLibrary) {
+    X3RecordLibraryWindow* lib = open(true);
+    const QString gone = changedLibraryWhoseFileIsGone(lib, true, QStringLiteral("gone.npl"));
+    const QList<QByteArray> changed = library(true);
+    const QString title = lib->windowTitle();
+    const forms::MessagePresenter scripted = forms::setMessagePresenter({});
+    forms::setMessagePresenter(halvane::confirmWindowPresenter(halvane::messageWindowPresenter(scripted)));
+    QString asked, told;
+    runLater([&] {
+        halvane::MsOK* confirm = forms().MsOK.get();
+        asked = confirm->label->text();
+        runLater([&] {
+            told = forms().MeSBOX->Label->text();
+            forms().MeSBOX->cmdOK->click();
+        });
+        QTest::mouseClick(confirm->cmdOK[1], Qt::LeftButton);
+    });
+    lib->mnuNew->trigger();
+    forms::setMessagePresenter(scripted);
+    EXPECT_EQ(asked, QStringLiteral("Save? ") + title);
+    EXPECT_EQ(told, notWritten(gone));
+    EXPECT_TRUE(messages.requests.empty()) << "both went to the program's own windows";
+    EXPECT_EQ(library(true), changed);
+    EXPECT_EQ(lib->LibraryChanged(), 1);
+    EXPECT_EQ(lib->windowTitle(), title);
+}
+
+// Program end asks every changed library first; a save that fails there ends nothing: the main
+// window, the ports and the library stay, and the library is still changed.
+TEST_F(X3RecordLibraryTest, AFailedSaveAtProgramEndKeepsTheProgramRunning) {
+    for (bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        X3RecordLibraryWindow* lib = open(programs);
+        const QString gone = changedLibraryWhoseFileIsGone(lib, programs, programs ? "gone.npl" : "gone.ncl");
+        const QList<QByteArray> changed = library(programs);
+        const QString title = lib->windowTitle();
+        messages.requests.clear();
+        messages.queueAnswer(forms::Answer::Ok);
+        window->close();
+        EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Save? ") + title, notWritten(gone)}));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(forms().MIDI_IOI.isLoaded());
+        EXPECT_TRUE(programs ? forms().Lib_PR.isLoaded() : forms().Lib_CB.isLoaded());
+        EXPECT_EQ(lib->LibraryChanged(), 1);
+        EXPECT_EQ(library(programs), changed);
+        messages.queueAnswer(forms::Answer::Cancel);
+        lib->mnuNew->trigger();
+    }
+    // With nothing left to save the program ends.
+    messages.requests.clear();
+    window->close();
+    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_FALSE(forms().Lib_PR.isLoaded());
+    EXPECT_FALSE(forms().Lib_CB.isLoaded());
+}
+
+// Closed while another window is active, the library window goes, so a changed library asks first;
+// a failed save keeps the window and its library.
+TEST_F(X3RecordLibraryTest, ClosedWhileNotActiveAChangedLibraryAsksFirst) {
+    for (bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        X3RecordLibraryWindow* lib = open(programs);
+        const QString gone = changedLibraryWhoseFileIsGone(lib, programs, programs ? "gone.npl" : "gone.ncl");
+        const QString title = lib->windowTitle();
+        window->showForm();
+        testsupport::activateAndWait(window);
+        ASSERT_EQ(lib->WindowActive, 0);
+
+        messages.requests.clear();
+        messages.queueAnswer(forms::Answer::Ok);
+        lib->close();
+        EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Save? ") + title, notWritten(gone)}));
+        ASSERT_TRUE(programs ? forms().Lib_PR.isLoaded() : forms().Lib_CB.isLoaded());
+        EXPECT_EQ(lib->LibraryChanged(), 1);
+
+        messages.requests.clear();
+        messages.queueAnswer(forms::Answer::Cancel);
+        const QList<QByteArray> changed = library(programs);
+        lib->close();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Save? ") + title});
+        EXPECT_FALSE(programs ? forms().Lib_PR.isLoaded() : forms().Lib_CB.isLoaded());
+        EXPECT_EQ(library(programs), changed) << "the library lives on for the next showing";
+    }
+}
+
+// A rename box left open while the source grid shows something else commits into the bank record
+// it was opened on; one left open in the library grid while records are dragged in commits into
+// its own record.
+TEST_F(X3RecordLibraryTest, AnOpenRenameBoxCommitsIntoTheRecordItWasOpenedOn) {
+    for (bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        halvane::X3RecordBanks& banks =
+            programs ? static_cast<halvane::X3RecordBanks&>(state().programBanks) : state().combinationBanks;
+        const QString file =
+            writeFile(programs ? "three.npl" : "three.ncl", records(programs, 3, "File").join());
+        X3RecordLibraryWindow* lib = open(programs);
+        const struct {
+            const char* what;
+            std::function<void()> change;
+        } changes[] = {
+            {"bank C pressed", [&] { QTest::mouseClick(lib->BnCom[2], Qt::LeftButton); }},
+            {"a file dropped on the source grid", [&] { drop(lib->GridY->viewport(), fileData(file)); }},
+        };
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.what);
+            QTest::mouseClick(lib->BnCom[0], Qt::LeftButton);
+            const QByteArray recordA = banks.record(0, 1);
+            const QByteArray bankC = banks.bankBytes(2);
+            doubleClickCell(lib->GridY, 2, 1);
+            ASSERT_TRUE(lib->editing->renameBoxShown());
+            lib->editing->ReText->selectAll();
+            QTest::keyClicks(lib->editing->ReText, QStringLiteral("Renamed"));
+            change.change();
+            QTest::keyClick(lib->editing->ReText, Qt::Key_Return);
+            EXPECT_FALSE(lib->editing->renameBoxShown());
+            EXPECT_EQ(banks.record(0, 1), renamed(recordA, "Renamed"));
+            EXPECT_EQ(banks.bankBytes(2), bankC);
+        }
+
+        QTest::mouseClick(lib->BnCom[0], Qt::LeftButton);
+        const QList<QByteArray> kept = records(programs, 3, "Kept");
+        lib->Load_Lib_Files(writeFile(programs ? "kept.npl" : "kept.ncl", kept.join()));
+        doubleClickCell(lib->GridX, 2, 1);
+        ASSERT_TRUE(lib->editing->renameBoxShown());
+        lib->editing->ReText->selectAll();
+        QTest::keyClicks(lib->editing->ReText, QStringLiteral("Renamed"));
+        drop(lib->GridX->viewport(), textData(lib->labelBK->text()));
+        QTest::keyClick(lib->editing->ReText, Qt::Key_Return);
+        const QList<QByteArray> bankA = lib->editing->SourceList;
+        QList<QByteArray> expected{kept[0]};
+        expected += bankA;
+        expected += {renamed(kept[1], "Renamed"), kept[2]};
+        EXPECT_EQ(library(programs), expected) << "the bank's records keep their names";
+        EXPECT_EQ(names(lib->GridX), namesOf(expected));
+    }
+}
+
+// After a multi-row copy in the library, a copy made in the main window is the latest: Paste Add
+// inserts that one record. A multi-row copy pasted at once still inserts its rows.
+TEST_F(X3RecordLibraryTest, PasteAddTakesTheLatestCopyFromAnyWindow) {
+    for (bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        X3RecordLibraryWindow* lib = open(programs);
+        const QList<QByteArray> four = records(programs, 4, "Lib");
+        lib->Load_Lib_Files(writeFile(programs ? "four.npl" : "four.ncl", four.join()));
+        auto copyRowsOneToThree = [&] {
+            clickCell(lib->GridX, 1, 1);
+            clickCell(lib->GridX, 3, 1, Qt::ShiftModifier);
+            lib->editing->mnuC->trigger();
+        };
+        copyRowsOneToThree();
+        ASSERT_EQ((programs ? state().ProgramMultiClipboard : state().CombinationMultiClipboard).size(), 3);
+
+        emit window->mnuEdit->aboutToShow();
+        ASSERT_TRUE(window->mnuCopy->isEnabled());
+        window->mnuCopy->trigger();
+        const QByteArray copied = programs ? state().ProgramClipboard : state().CombinationClipboard;
+        clickCell(lib->GridX, 1, 1);
+        lib->editing->mnuPA->trigger();
+        QList<QByteArray> expected{copied};
+        expected += four;
+        EXPECT_EQ(library(programs), expected);
+
+        copyRowsOneToThree();
+        clickCell(lib->GridX, 1, 1);
+        lib->editing->mnuPA->trigger();
+        EXPECT_EQ(library(programs).size(), 8);
+        EXPECT_EQ(library(programs).mid(0, 3), expected.mid(0, 3));
+    }
+}
+
+// A right press in the source grid opens the Edit menu for the source grid, as one in the library
+// grid does for the library.
+TEST_F(X3RecordLibraryTest, ARightPressInTheSourceGridOpensTheEditMenu) {
+    for (bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        X3RecordLibraryWindow* lib = open(programs);
+        const QPoint at = cellCentre(lib->GridY, 3, 1);
+        QTest::mousePress(lib->GridY->viewport(), Qt::RightButton, {}, at);
+        EXPECT_TRUE(lib->editing->mnuEd->isVisible());
+        EXPECT_EQ(lib->editing->FocusGrid, 1);
+        EXPECT_EQ(lib->GridY->currentRow(), 3);
+        EXPECT_TRUE(lib->editing->mnuC->isEnabled());
+        EXPECT_FALSE(lib->editing->mnuPA->isEnabled());
+        EXPECT_FALSE(lib->editing->mnuDel->isEnabled());
+        EXPECT_FALSE(lib->editing->mnuSort->isEnabled());
+        lib->editing->mnuEd->hide();
+        QTest::mouseRelease(lib->GridY->viewport(), Qt::RightButton, {}, at);
+    }
 }
 
 TEST_F(X3RecordLibraryTest, Screenshots) {

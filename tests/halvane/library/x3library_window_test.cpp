@@ -1,5 +1,6 @@
 #include "halvane/library/EffectLibraryWindow.h"
 #include "halvane/library/LibraryWindow.h"
+#include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/play/x3play_fixture.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -69,13 +71,77 @@ TEST_F(X3LibraryWindowTest, HiddenFilePanelMovesTheGridsToTheEdge) {
 TEST_F(X3LibraryWindowTest, LowWindowSpringsBackAndTheSplitterKeepsTheFolderList) {
     halvane::Lib_PR* window = show();
     window->resize(window->width(), 20);
-    EXPECT_EQ(window->height(), twipsToPixelsRounded(2610));
+    EXPECT_EQ(window->outerHeightTwips(), 2610) << "measured from the outer edges";
     window->moveSplitterTo(0);
     window->Timer1_Timer();
     EXPECT_EQ(window->Dir1->height(), twipsToPixelsRounded(990)) << "dragged to the very top";
     EXPECT_EQ(window->MoveBar->y(), window->Dir1->y() + window->Dir1->height());
     EXPECT_EQ(window->List1->y(), window->MoveBar->y() + window->MoveBar->height());
     EXPECT_FALSE(window->Timer1->isActive());
+}
+
+// The rules measure the window from its outer edges: the library grid ends just above the status
+// bar, the bank panel over it, and the source grid above the panel, in every library window.
+TEST_F(X3LibraryWindowTest, TheGridsReachDownToTheStatusBar) {
+    show();
+    struct Parts {
+        halvane::X3LibraryFrame* window;
+        QWidget* library;
+        QWidget* source;
+        QWidget* panel;
+    };
+    halvane::Lib_PR* programs = forms().Lib_PR.get();
+    halvane::Lib_CB* combinations = forms().Lib_CB.get();
+    halvane::Lib_FX* effects = forms().Lib_FX.get();
+    const Parts windows[] = {
+        {programs, programs->GridX, programs->GridY, programs->BkPanel},
+        {combinations, combinations->GridX, combinations->GridY, combinations->BkPanel},
+        {effects, effects->GridX, effects->GridY, effects->Panel},
+    };
+    for (const Parts& parts : windows) {
+        SCOPED_TRACE(parts.window->windowTitle().toStdString());
+        parts.window->showForm();
+        for (int height : {520, 700}) {
+            parts.window->resize(parts.window->width(), height);
+            testsupport::processPendingEvents();
+            auto top = [&](QWidget* part) { return part->mapTo(parts.window, QPoint(0, 0)).y(); };
+            auto bottom = [&](QWidget* part) { return top(part) + part->height(); };
+            const int statusTop = parts.window->statusBar()->y();
+            EXPECT_EQ(statusTop - bottom(parts.library), 1) << height;
+            EXPECT_GE(statusTop - bottom(parts.panel), 0) << height;
+            EXPECT_LE(statusTop - bottom(parts.panel), 4) << height;
+            EXPECT_EQ(top(parts.panel) - bottom(parts.source), 2) << height;
+        }
+    }
+}
+
+// Arrow, Home, End and Page keys move in the name list, with the window's keys playing or not;
+// moving chooses no file.
+TEST_F(X3LibraryWindowTest, NavigationKeysMoveInTheNameList) {
+    for (const char* name : {"a.npl", "b.npl", "c.npl", "d.npl", "e.npl"})
+        makeFile(QString::fromLatin1(name));
+    writeHomeFile(QStringLiteral("pr_lib.ini"), folder.path().toLatin1() + "\r\n");
+    halvane::Lib_PR* window = show();
+    ASSERT_EQ(window->List1->count(), 5);
+    for (bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "keys play" : "keys do not play");
+        if (!ticked)
+            QTest::mouseClick(window->Check4, Qt::LeftButton, {}, QPoint(8, window->Check4->height() / 2));
+        ASSERT_EQ(window->Check4->isChecked(), ticked);
+        window->List1->setFocus();
+        const struct {
+            Qt::Key key;
+            int row;
+        } steps[] = {{Qt::Key_Home, 0}, {Qt::Key_Down, 1},   {Qt::Key_End, 4},
+                     {Qt::Key_Up, 3},   {Qt::Key_PageUp, 0}, {Qt::Key_PageDown, 4}};
+        for (const auto& step : steps) {
+            QTest::keyClick(window->List1, step.key);
+            EXPECT_EQ(window->List1->currentRow(), step.row) << step.key;
+        }
+        EXPECT_EQ(sent(), QList<QByteArray>{});
+        EXPECT_TRUE(window->LibraryFilePath.isEmpty());
+        EXPECT_TRUE(state().ProgramLibraryContents.isEmpty());
+    }
 }
 
 TEST_F(X3LibraryWindowTest, NameListShowsTheStartFolderFilesWithoutExtension) {

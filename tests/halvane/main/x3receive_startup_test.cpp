@@ -139,22 +139,27 @@ TEST_F(X3StartUp, AMissingOrWrongLengthFileGivesDefaultsAndIsLeftAsItWas) {
     }
 }
 
-TEST_F(X3StartUp, TheCommandLineFileIsLoadedAndNamedInTheCaptionEvenWhenItFails) {
+// A command-line file that cannot be loaded is refused without a word, and neither names the
+// window nor is offered when the data is saved; one that loads does both.
+TEST_F(X3StartUp, TheCommandLineFileIsNamedInTheCaptionOnlyWhenItLoads) {
     const QByteArray image = allDataImage();
     writeHomeFile("_x3.dat", x3test::patternBytes(kAllDataLength, 7));
     writeHomeFile("my set._x3", image);
     writeHomeFile("broken._x3", image.left(kAllDataLength - 1));
+    const QString before = caption();
+    const QString offeredBefore = halvane::FileX().FileDialAll.FileName;
+
+    halvane::X3StartUp({homeFile("broken._x3")});
+    expectDefaultBanksAAndB();
+    EXPECT_EQ(caption(), before);
+    EXPECT_EQ(halvane::FileX().FileDialAll.FileName, offeredBefore);
+    EXPECT_EQ(state().StartupDataFilePath, homeFile("broken._x3"));
 
     halvane::X3StartUp({"\"" + homeFile("my set._x3") + "\""});
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::A), image.left(16400));
     EXPECT_TRUE(state().StartupDataFileLoaded);
     EXPECT_EQ(caption(), homeFile("my set._x3"));
     EXPECT_EQ(halvane::FileX().FileDialAll.FileName, homeFile("my set._x3"));
-
-    halvane::X3StartUp({homeFile("broken._x3")});
-    expectDefaultBanksAAndB();
-    EXPECT_EQ(caption(), homeFile("broken._x3"));
-    EXPECT_EQ(state().StartupDataFilePath, homeFile("broken._x3"));
 }
 
 TEST_F(X3StartUp, TheCardCachesFillTheCardBanks) {
