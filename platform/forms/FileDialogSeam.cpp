@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace forms {
 
 namespace {
+
+// A description's own closing "(*.wpr)" or "(*.npl;*._x3)": a parenthesised group that holds a wildcard.
+const QRegularExpression WrittenPatterns(QStringLiteral("^(.*)\\([^()]*[*?][^()]*\\)$"));
 
 // The old dialogs' patterns are separated by ';' and "*.*" meant every file; the toolkit's
 // are separated by blanks and "*.*" would leave out names without a dot.
@@ -70,8 +74,15 @@ QString toolkitFilter(const QString& filter) {
         const QString patterns = i + 1 < parts.size() ? parts[i + 1] : QString();
         if (description.isEmpty() && patterns.trimmed().isEmpty()) continue;
         const QString shownPatterns = toolkitPatterns(patterns);
-        entries << (description.isEmpty() ? shownPatterns : description) + QStringLiteral(" (") +
-                       shownPatterns + QLatin1Char(')');
+        if (description.isEmpty()) {
+            entries << shownPatterns + QStringLiteral(" (") + shownPatterns + QLatin1Char(')');
+            continue;
+        }
+        // Most descriptions already end with their patterns ("Performance (*.wpr)"): the toolkit's
+        // patterns take that place, so the filter shows its patterns once.
+        const QRegularExpressionMatch written = WrittenPatterns.match(description);
+        const QString stem = written.hasMatch() ? written.captured(1) : description + QLatin1Char(' ');
+        entries << stem + QLatin1Char('(') + shownPatterns + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
 }

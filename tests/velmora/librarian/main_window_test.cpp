@@ -4,6 +4,8 @@
 
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/MenuClicks.h"
+
 #include "platform/forms/FormSlot.h"
 #include "platform/print/Printer.h"
 #include "velmora/files/SettingsCodec.h"
@@ -20,9 +22,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -520,6 +524,37 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowScreenshot, testing::Values(WsModel::
 } // namespace
 
 namespace {
+
+TEST_F(MainWindowTest, EveryModeFitsA1280By1024ScreenAndPerformancesComeBackToTheirSize) {
+    f1& main = open(WsModel::SR);
+    const QSize performances = main.size();
+    // Room for a window frame and its title bar around the window.
+    const QSize screen(1280 - 16, 1024 - 48);
+    const auto fits = [&](const char* mode) {
+        testsupport::processPendingEvents();
+        EXPECT_LE(main.width(), screen.width()) << mode;
+        EXPECT_LE(main.height(), screen.height()) << mode;
+        // Everything down to the keyboard and the status bar inside the window.
+        EXPECT_LE(main.VPiano->mapTo(&main, QPoint(0, main.VPiano->height())).y(), main.statusBar()->y()) << mode;
+        EXPECT_LE(main.statusBar()->geometry().bottom(), main.height()) << mode;
+    };
+    fits("performances");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(testsupport::chooseMenuItem(main.mnuMode, main.mnuxpat));
+        fits("patches");
+        ASSERT_TRUE(testsupport::chooseMenuItem(main.mnuMode, main.mnuxper));
+        fits("performances again");
+        EXPECT_EQ(main.size(), performances) << round;
+    }
+    // The tool bar's "exit" toggles the same way.
+    QWidget* exit = main.Toolbar1->widgetForAction(main.toolButton("exit"));
+    QTest::mouseClick(exit, Qt::LeftButton);
+    fits("patches by the tool bar");
+    EXPECT_TRUE(main.patchEditMode());
+    QTest::mouseClick(exit, Qt::LeftButton);
+    fits("performances by the tool bar");
+    EXPECT_EQ(main.size(), performances);
+}
 
 TEST_F(MainWindowTest, HintsFollowThePointer) {
     f1& main = open(WsModel::SR);

@@ -156,6 +156,38 @@ TEST_F(BankManager, ARowDumpedToTheCardGoesOutWithTheCardsByteAndIsTakenInAsTheC
     });
 }
 
+TEST_F(BankManager, WithNoOutputOpenADumpSaysNothingWasSentAndNoListTakesTheBank) {
+    const QString path = writeFile("banks.syx", wstest::performanceBankDump(0, {"Never Sent"}) +
+                                                    wstest::patchBankDump(1, {"Nor This"}));
+    // As on a machine without MIDI devices: the output is not open.
+    velmora::forms().mj->moutc.close();
+    const QString notSent = "WS Velmora - Velmora|Midi OUT - WS Sysex\nis not open - nothing was sent!";
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+        click(window, "transmit");
+        QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+        EXPECT_EQ(shown(), QStringList{notSent});
+        EXPECT_TRUE(window.dupa->isHidden());
+
+        // "Dump All..." says it once and tries no further row.
+        messages.requests.clear();
+        window.mnuDumpAll->trigger();
+        EXPECT_EQ(shown(), QStringList{notSent});
+
+        const f1& main = *velmora::forms().f1.get();
+        for (int list = 1; list <= f1::BankListCount; ++list) {
+            EXPECT_EQ(main.comboperf[list]->count(), 0) << list;
+            EXPECT_EQ(main.combopatch[list]->count(), 0) << list;
+        }
+        EXPECT_TRUE(velmora::state().ReceivedMessage.isEmpty());
+    });
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_FALSE(QFile::exists(homeFile("Performance Bank 1.syx")));
+    EXPECT_FALSE(QFile::exists(homeFile("Patch Bank 2.syx")));
+    EXPECT_FALSE(QFile::exists(homeFile("wsperf.dtn")));
+}
+
 TEST_F(BankManager, TheDestinationBarStepsThroughTheModelsBanks) {
     const QString path = writeFile("ex.syx", wstest::patchBankDump(0));
     withManager(
