@@ -677,6 +677,15 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     testsupport::processPendingEvents();
     EXPECT_EQ(main.size(), performanceSize);
     EXPECT_TRUE(recorder.shoot(&main, "f1-after-the-modes"));
+    // The wave directory at RAM bank 1: the names padded with 00 read "Partial", "Whisper".
+    ASSERT_TRUE(menu(&main, {"Mode", "Edit Wave Sequence"}));
+    velmora::waveselect& directory = *velmora::forms().waveselect.get();
+    ASSERT_TRUE(processEventsUntil([&] { return directory.isVisible(); }));
+    directory.wavenames->scrollToItem(directory.wavenames->item(velmora::RomWaveCount),
+                                      QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(directory.wavenames->item(velmora::RomWaveCount + 1)->text(), "S:01:01 Whisper ");
+    EXPECT_TRUE(recorder.shoot(&directory, "waveselect-padded-names"));
+    closeWindow("waveselect");
 
     // ---- The model: the A/D. The choice is kept and the program ends, to be started again.
     step("The model: the A/D. The choice is kept and the program ends,");
