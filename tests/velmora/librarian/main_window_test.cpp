@@ -12,9 +12,11 @@
 #include "velmora/play/PianoKeys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -554,6 +556,28 @@ TEST_F(MainWindowTest, EveryModeFitsA1280By1024ScreenAndPerformancesComeBackToTh
     QTest::mouseClick(exit, Qt::LeftButton);
     fits("performances by the tool bar");
     EXPECT_EQ(main.size(), performances);
+}
+
+TEST_F(MainWindowTest, TheToolkitsFileDialogShowsEachFiltersPatternsOnce) {
+    f1& main = open(WsModel::SR);
+    const forms::FileDialogPresenter scripted = forms::setFileDialogPresenter({});
+    QStringList filters;
+    int looks = 0;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++looks < 500) return;
+        look.stop();
+        if (!dialog) return;
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    look.start();
+    ASSERT_TRUE(testsupport::chooseMenuItem(main.mnuFile, item(main.mnuFile, "Load Single Performance")));
+    testsupport::processPendingEvents();
+    forms::setFileDialogPresenter(scripted);
+    EXPECT_EQ(filters, (QStringList{"Performance (*.wpr)", "Sysex (*.syx)", "All files (*)"}));
 }
 
 TEST_F(MainWindowTest, HintsFollowThePointer) {
