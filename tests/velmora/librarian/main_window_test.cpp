@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolBar>
 
 namespace {
@@ -578,6 +579,26 @@ TEST_F(MainWindowTest, TheToolkitsFileDialogShowsEachFiltersPatternsOnce) {
     testsupport::processPendingEvents();
     forms::setFileDialogPresenter(scripted);
     EXPECT_EQ(filters, (QStringList{"Performance (*.wpr)", "Sysex (*.syx)", "All files (*)"}));
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsShowAPictureAndTheirTipNeverTheirKey) {
+    f1& main = open(WsModel::SR);
+    QStringList keys;
+    for (QAction* action : main.Toolbar1->actions()) {
+        if (action->isSeparator()) continue;
+        const QString key = action->objectName();
+        keys.append(key);
+        const auto* button = qobject_cast<const QToolButton*>(main.Toolbar1->widgetForAction(action));
+        ASSERT_TRUE(button) << qPrintable(key);
+        EXPECT_FALSE(button->icon().isNull()) << qPrintable(key);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << qPrintable(key);
+        EXPECT_NE(button->text(), key);
+        EXPECT_NE(action->toolTip(), key);
+    }
+    EXPECT_EQ(keys, (QStringList{"exit", "bankfile", "load", "save", "write", "writepat", "effects", "global",
+                                 "midi", "joystick", "piano"}));
+    EXPECT_EQ(main.toolButton("bankfile")->toolTip(), "WS Bank and Appended Sysex Manager");
+    EXPECT_EQ(main.toolButton("writepat")->toolTip(), "Write Current Patch to WS");
 }
 
 TEST_F(MainWindowTest, HintsFollowThePointer) {

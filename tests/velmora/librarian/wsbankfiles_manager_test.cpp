@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace velmora;
 using wschains::hexBytes;
@@ -186,6 +188,24 @@ TEST_F(BankManager, WithNoOutputOpenADumpSaysNothingWasSentAndNoListTakesTheBank
     EXPECT_FALSE(QFile::exists(homeFile("Performance Bank 1.syx")));
     EXPECT_FALSE(QFile::exists(homeFile("Patch Bank 2.syx")));
     EXPECT_FALSE(QFile::exists(homeFile("wsperf.dtn")));
+}
+
+TEST_F(BankManager, ToolBarButtonsShowAPictureNeverTheirKey) {
+    withManager([&](unpk& window) {
+        for (const char* key : {"newf", "bm", "openf", "savef", "addf", "mnm", "transmit", "receive"}) {
+            QAction* action = window.toolButton(key);
+            ASSERT_TRUE(action) << key;
+            const auto* button = qobject_cast<const QToolButton*>(window.Toolbar1->widgetForAction(action));
+            ASSERT_TRUE(button) << key;
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << key;
+            EXPECT_NE(button->text(), QString(key));
+            // "bm" and "mnm" do nothing: no picture, and no click to give.
+            const bool idle = QLatin1String(key) == "bm" || QLatin1String(key) == "mnm";
+            EXPECT_EQ(button->icon().isNull(), idle) << key;
+            if (idle) EXPECT_FALSE(action->isEnabled()) << key;
+        }
+        EXPECT_EQ(window.toolButton("addf")->toolTip(), "Add /Append Another Bank file");
+    });
 }
 
 TEST_F(BankManager, TheDestinationBarStepsThroughTheModelsBanks) {
