@@ -161,6 +161,7 @@ TEST(FileDialogSeam, FiltersBecomeTheToolkitsFilters) {
         {"Sysex Patch Bank(*.syx)|*.syx|", "Sysex Patch Bank(*.syx)"},
         {"All Supported Files (*.npl;*._x3)|*.npl;*._x3|", "All Supported Files (*.npl *._x3)"},
         {"X3 All Data File  (*._x3)|*._x3|", "X3 All Data File  (*._x3)"},
+        {"(*.wss) WaveSequence |*.wss|", "WaveSequence (*.wss)"},
         // A bracket without a wildcard is part of the description.
         {"Bank (RAM 1)|*.syx|", "Bank (RAM 1) (*.syx)"},
         {"Wavestation Banks|*.syx;*.ws", "Wavestation Banks (*.syx *.ws)"},
