@@ -3,11 +3,17 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace forms {
 
 namespace {
+
+// A description's own patterns, "(*.wpr)" or "(*.npl;*._x3)": a parenthesised group that holds a
+// wildcard, at its end or elsewhere ("(*.wss) WaveSequence").
+const QRegularExpression WrittenPatterns(QStringLiteral("^(.*)\\([^()]*[*?][^()]*\\)$"));
+const QRegularExpression PatternsInside(QStringLiteral("\\([^()]*[*?][^()]*\\)"));
 
 // The old dialogs' patterns are separated by ';' and "*.*" meant every file; the toolkit's
 // are separated by blanks and "*.*" would leave out names without a dot.
@@ -70,8 +76,18 @@ QString toolkitFilter(const QString& filter) {
         const QString patterns = i + 1 < parts.size() ? parts[i + 1] : QString();
         if (description.isEmpty() && patterns.trimmed().isEmpty()) continue;
         const QString shownPatterns = toolkitPatterns(patterns);
-        entries << (description.isEmpty() ? shownPatterns : description) + QStringLiteral(" (") +
-                       shownPatterns + QLatin1Char(')');
+        if (description.isEmpty()) {
+            entries << shownPatterns + QStringLiteral(" (") + shownPatterns + QLatin1Char(')');
+            continue;
+        }
+        // Most descriptions already end with their patterns ("Performance (*.wpr)"): the toolkit's
+        // patterns take that place, so the filter shows its patterns once. The toolkit reads them
+        // only at the end: patterns written elsewhere in a description move there.
+        const QRegularExpressionMatch written = WrittenPatterns.match(description);
+        const QString stem = written.hasMatch()
+                                 ? written.captured(1)
+                                 : QString(description).remove(PatternsInside).simplified() + QLatin1Char(' ');
+        entries << stem + QLatin1Char('(') + shownPatterns + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
 }

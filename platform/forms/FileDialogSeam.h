@@ -31,8 +31,9 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request);
 // Tests install a responder; an empty presenter restores the toolkit's file dialog.
 FileDialogPresenter setFileDialogPresenter(FileDialogPresenter presenter);
 
-// "ini (*.ini)|*.ini|All files (*.*)|*.*|" -> "ini (*.ini) (*.ini);;All files (*.*) (*)" as the
-// toolkit's dialog wants it: patterns separated by blanks, and "*.*" (every file) as "*".
+// "ini (*.ini)|*.ini|All files (*.*)|*.*|" -> "ini (*.ini);;All files (*)" as the toolkit's dialog
+// wants it: patterns separated by blanks, "*.*" (every file) as "*", each filter's patterns shown
+// once (in place of those its description ends with, or after a description without them).
 QString toolkitFilter(const QString& filter);
 // Adds `defaultExt` to `path` when its file name has no extension.
 QString withDefaultExtension(const QString& path, const QString& defaultExt);

@@ -1,6 +1,7 @@
 #include "platform/forms/ProgramEnd.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 namespace forms {
 
@@ -10,7 +11,12 @@ void endProgram(const std::function<void()>& unloadAll) {
     ending = true;
     unloadAll();
     ending = false;
-    QCoreApplication::quit();
+    // The window whose closing ends the program may be on its way out still (its own query got
+    // here, and it hides once that returns). The toolkit refuses to quit while a window is up, and
+    // the program would then run on with no window at all: the quit waits until that close is
+    // through.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
 }
 
 } // namespace forms

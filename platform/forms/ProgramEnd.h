@@ -4,8 +4,9 @@
 
 namespace forms {
 
-// Ends the program: every window unloaded through `unloadAll`, then the event loop left. Safe to
-// reach again from the unload code of the windows it unloads (the inner call does nothing).
+// Ends the program: every window unloaded through `unloadAll`, then the event loop left once the
+// close that asked for the end is through. Safe to reach again from the unload code of the windows
+// it unloads (the inner call does nothing).
 void endProgram(const std::function<void()>& unloadAll);
 
 } // namespace forms

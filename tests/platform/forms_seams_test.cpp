@@ -155,7 +155,15 @@ TEST(FileDialogSeam, FiltersBecomeTheToolkitsFilters) {
         const char* given;
         const char* expected;
     } cases[] = {
-        {"ini (*.ini)|*.ini|All files (*.*)|*.*|", "ini (*.ini) (*.ini);;All files (*.*) (*)"},
+        // A description that ends with its patterns shows them once, in the toolkit's writing.
+        {"ini (*.ini)|*.ini|All files (*.*)|*.*|", "ini (*.ini);;All files (*)"},
+        {"Performance (*.wpr)|*.wpr|Sysex (*.syx)|*.syx|", "Performance (*.wpr);;Sysex (*.syx)"},
+        {"Sysex Patch Bank(*.syx)|*.syx|", "Sysex Patch Bank(*.syx)"},
+        {"All Supported Files (*.npl;*._x3)|*.npl;*._x3|", "All Supported Files (*.npl *._x3)"},
+        {"X3 All Data File  (*._x3)|*._x3|", "X3 All Data File  (*._x3)"},
+        {"(*.wss) WaveSequence |*.wss|", "WaveSequence (*.wss)"},
+        // A bracket without a wildcard is part of the description.
+        {"Bank (RAM 1)|*.syx|", "Bank (RAM 1) (*.syx)"},
         {"Wavestation Banks|*.syx;*.ws", "Wavestation Banks (*.syx *.ws)"},
         {"Patches|*.pat; *.PAT|", "Patches (*.pat *.PAT)"},
         {"Text|", "Text (*)"},

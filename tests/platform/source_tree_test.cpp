@@ -41,4 +41,21 @@ TEST(SourceTree, NoWindowHookOrFileStandsInForAnUnbuiltOne) {
     EXPECT_EQ(placesNamingAPlaceholder(), QStringList{});
 }
 
+// A class named again inside itself (the class, "::", the class again, "::", a member) compiles,
+// but reads as a slip.
+TEST(SourceTree, NoNameIsQualifiedByItselfAgain) {
+    const QRegularExpression twice(QStringLiteral("\\b(\\w+)::\\1::"));
+    QStringList found;
+    const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
+    for (const char* room : {"platform", "velmora", "halvane", "fuzz", "bench", "tests"}) {
+        QDirIterator files(root + '/' + room, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && twice.match(QString::fromUtf8(file.readAll())).hasMatch())
+                found.append(file.fileName().mid(root.size() + 1));
+        }
+    }
+    EXPECT_EQ(found, QStringList{});
+}
+
 } // namespace

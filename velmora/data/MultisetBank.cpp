@@ -3,6 +3,7 @@
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/NibblePacking.h"
 #include "velmora/data/PerformanceGridText.h"
+#include "velmora/data/ShownName.h"
 
 namespace velmora {
 
@@ -24,7 +25,7 @@ quint8 byteAt(const QByteArray& bytes, qsizetype offset) {
 
 QChar nameCharacter(int code, bool keepAsIs) {
     if (!keepAsIs && (code == 0x7F || code == 0xFF)) return QChar(BlankCharacter);
-    return QChar::fromLatin1(char(code));
+    return shownNameCharacter(quint8(code));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "velmora/data/NameLists.h"
 
+#include "velmora/data/ShownName.h"
+
 namespace velmora {
 
 namespace {
@@ -7,10 +9,9 @@ namespace {
 constexpr qsizetype NumberLength = 3; // "07 "
 
 QString readableText(const QByteArray& bytes) {
-    QByteArray text = bytes;
-    for (char& c : text)
-        if (quint8(c) < 0x20 || quint8(c) == 0x7F) c = ' ';
-    return QString::fromLatin1(text);
+    QString text = shownName(bytes);
+    text.replace(QChar(0x7F), u' ');
+    return text;
 }
 
 } // namespace

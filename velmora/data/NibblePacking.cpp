@@ -1,5 +1,7 @@
 #include "velmora/data/NibblePacking.h"
 
+#include "velmora/data/ShownName.h"
+
 #include <algorithm>
 
 namespace velmora {
@@ -48,7 +50,7 @@ QString NibbleFields::name(qsizetype offset, int count) const {
     text.reserve(count);
     for (int c = 0; c < count; ++c) {
         const int code = byteField(offset + 2 * c);
-        text += (code == 0x7F || code == 0xFF) ? QChar(u' ') : QChar(char16_t(code));
+        text += (code == 0x7F || code == 0xFF) ? QChar(u' ') : shownNameCharacter(quint8(code));
     }
     return text;
 }

@@ -36,7 +36,8 @@ public:
     int word(qsizetype at) const;            // four bytes, high byte first, as a signed 16-bit number
     int rawByte(qsizetype at) const;         // the message byte itself, 0 .. 255
 
-    // `count` byte fields from `at` on, each a character code; 7F and FF read as blanks.
+    // `count` byte fields from `at` on, each a character code; 7F, FF and the control characters
+    // (00..1F) read as blanks.
     QString name(qsizetype at, int count) const;
 
 private:

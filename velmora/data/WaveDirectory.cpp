@@ -1,5 +1,7 @@
 #include "velmora/data/WaveDirectory.h"
 
+#include "velmora/data/ShownName.h"
+
 namespace velmora {
 
 namespace {
@@ -138,7 +140,7 @@ void WaveDirectory::load(const QByteArray& fileBytes, WsModel model) {
         QByteArray record = fileBytes.mid(at, WaveNameRecordLength);
         if (record.size() != WaveNameRecordLength || !fitsWaveSlot(record, position, model))
             record = waveSlotPlaceholder(position, model);
-        m_entries.append(QString::fromLatin1(record));
+        m_entries.append(shownName(record));
     }
 }
 

@@ -99,15 +99,16 @@ std::optional<int> countWaveSequenceSteps(const QByteArray& dump) {
 }
 
 FreeWaveSteps freeWaveSteps(const QByteArray& held, int freeStepBase, int stepsInEditor) {
+    const auto steps = countWaveSequenceSteps(held);
+    const int left = steps ? WaveSequenceStepSlots - *steps : freeStepBase - stepsInEditor;
     FreeWaveSteps result;
-    if (const auto steps = countWaveSequenceSteps(held)) {
-        result.count = WaveSequenceStepSlots - *steps;
-        result.text = QStringLiteral("Free wave steps left in the Bank:   ") + QString::number(result.count);
-    } else {
-        result.count = freeStepBase - stepsInEditor;
-        result.text = QStringLiteral("Free wave steps left in this bank:   ") + QString::number(result.count);
-    }
-    result.base = result.count + stepsInEditor;
+    // Without a bank the base knows nothing of the synthesizer: a sequence loaded from a file takes
+    // it below 0, and no bank has fewer than no free steps. The base keeps the unfloored sum.
+    result.count = std::max(0, left);
+    result.text = (steps ? QStringLiteral("Free wave steps left in the Bank:   ")
+                         : QStringLiteral("Free wave steps left in this bank:   ")) +
+                  QString::number(result.count);
+    result.base = left + stepsInEditor;
     return result;
 }
 

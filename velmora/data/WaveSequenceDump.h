@@ -57,7 +57,8 @@ std::optional<int> countWaveSequenceSteps(const QByteArray& dump);
 // The free-step count of the status bar. With a whole bank held: 500 less the bank's steps, "Free
 // wave steps left in the Bank:   " n. Without one (nothing held, or a message that is not a whole
 // bank): the last count's base less the steps now in the editor, "Free wave steps left in this
-// bank:   " n. The new base is n + the steps now in the editor.
+// bank:   " n. A count below 0 shows as 0; the new base is the unfloored n + the steps now in the
+// editor.
 struct FreeWaveSteps {
     int count = 0;
     QString text;

@@ -6,6 +6,7 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/ToolButtons.h"
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/RequestChains.h"
@@ -102,24 +103,16 @@ unpk::unpk() {
 
     Toolbar1 = addToolBar("Tools");
     Toolbar1->setMovable(false);
-    const struct {
-        const char* key;
-        const char* tip;
-    } buttons[] = {{"newf", "Create New Appended Sysex File"},
-                   {"bm", ""},
-                   {"openf", "Open Sysex File"},
-                   {"savef", "Save as Single Bank File "},
-                   {"addf", "Add /Append Another Bank file"},
-                   {"mnm", ""},
-                   {"transmit", "Dump Selected Bank to Wavestation"},
-                   {"receive", "Receive Wavestation Banks"}};
-    for (const auto& button : buttons) {
-        const QString key = QString::fromLatin1(button.key);
-        QAction* action = Toolbar1->addAction(key);
-        action->setObjectName(key);
-        action->setToolTip(QString::fromLatin1(button.tip));
-        connect(action, &QAction::triggered, this, [this, key] { toolButtonClick(key); });
-    }
+    addToolButtons(Toolbar1,
+                   {{"newf", "Create New Appended Sysex File"},
+                    {"bm", ""},
+                    {"openf", "Open Sysex File"},
+                    {"savef", "Save as Single Bank File "},
+                    {"addf", "Add /Append Another Bank file"},
+                    {"mnm", ""},
+                    {"transmit", "Dump Selected Bank to Wavestation"},
+                    {"receive", "Receive Wavestation Banks"}},
+                   [this](const QString& key) { toolButtonClick(key); });
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -207,9 +200,7 @@ void unpk::onUnload() {
 }
 
 QAction* unpk::toolButton(const QString& key) const {
-    for (QAction* action : Toolbar1->actions())
-        if (action->objectName() == key) return action;
-    return nullptr;
+    return toolButtonOf(Toolbar1, key);
 }
 
 void unpk::toolButtonClick(const QString& key) {
@@ -408,26 +399,28 @@ void unpk::duvChange(int value) {
     if (step.barBackToZero) duv->setValue(0);
 }
 
-void unpk::DumpBankToSynth() {
+bool unpk::DumpBankToSynth() {
     const QByteArray& dump = rows[currentRow].dump;
     const auto bankCode = destinationBankCode(dup->text());
-    if (!isWholeBankDump(dump) || !bankCode) return;
+    if (!isWholeBankDump(dump) || !bankCode) return true;
     showWaitPointer();
     const QByteArray message = bankDumpForDestination(dump, currentHeaderChannelByte(), *bankCode);
     const bool patch = bankDumpKindOfFunction(quint8(dump[4])) == BankDumpKind::Patch;
-    SendBankAndTakeIn(message, patch ? PatchBankFirstPiece : 0);
+    const bool sent = SendBankAndTakeIn(message, patch ? PatchBankFirstPiece : 0);
     showDefaultPointer();
     dupa->hide();
+    return sent;
 }
 
 void unpk::DumpAll() {
-    // Every shown row, in order; the output keeps them in order on the wire.
+    // Every shown row, in order; the output keeps them in order on the wire. With no output the
+    // first row says so and the rest are not tried.
     for (int row = 0; row < Rows && !perbk[row]->isHidden(); ++row) {
         currentRow = row;
         ViewContentsOfBank();
         highlightRow(row);
         dup->setText(captionBankLabel(perbk[row]->text()));
-        DumpBankToSynth();
+        if (!DumpBankToSynth()) break;
     }
     state().WsUpdatingControls = 0;
 }

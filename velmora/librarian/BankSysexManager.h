@@ -91,7 +91,7 @@ public:
     void AddSingleBankFile();
     void SaveBankToDisk();
     void OpenDestinationPanel();
-    void DumpBankToSynth();
+    bool DumpBankToSynth(); // false when the output is not open: nothing went out
     void DumpAll();
     void ViewContentsOfBank();
     void ChooseRow(int row);

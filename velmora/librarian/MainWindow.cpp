@@ -16,6 +16,7 @@
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
+#include "velmora/librarian/ToolButtons.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/RequestChains.h"
@@ -85,7 +86,7 @@ const QString PerformanceListHint = QStringLiteral("Click to get dump and displa
 const QString PatchListHint = QStringLiteral("Click to change Patch in Part - Dbl Click to Change Mode");
 
 void sendFrontPanel(int command, int value) {
-    SendParameterChange(ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::ParameterChangeMessage::FrontPanelFunction, command, signedValueText(value));
+    SendParameterChange(ParameterChangeMessage::FrontPanelFunction, command, signedValueText(value));
 }
 
 void openWindow(forms::Form& window) {
@@ -513,6 +514,7 @@ bool f1::patchEditMode() const {
 }
 
 void f1::setEditMode(bool patches) {
+    if (!patchEditMode() && isVisible()) m_performanceSize = size();
     toolButton("load")->setToolTip(patches ? "Load Single Patch from Disk" : "Load Single Performance");
     toolButton("save")->setToolTip(patches ? "Save Single Patch to Disk" : "Save Single Performance to Disk");
     mnuPerformances->menuAction()->setVisible(!patches);
@@ -526,14 +528,41 @@ void f1::setEditMode(bool patches) {
     (patches ? mnuxpat : mnuxper)->setChecked(true);
 }
 
+// The patch edit mode needs the room of the oscillator panel; the performance mode gets its own size
+// back. Either way the window stays whole on its screen, down to the keyboard and the status bar.
+void f1::sizeForMode(bool patches) {
+    if (!isVisible()) return;
+    centralWidget()->layout()->activate();
+    layout()->activate();
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    if (!patches && m_performanceSize.isValid())
+        resize(m_performanceSize.expandedTo(least));
+    else
+        resize(size().expandedTo(least));
+    keepOnScreen();
+}
+
+void f1::keepOnScreen() {
+    const QScreen* shownOn = screen();
+    if (!shownOn) return;
+    const QRect room = shownOn->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint corner = frame.topLeft();
+    if (frame.bottom() > room.bottom()) corner.setY(std::max(room.top(), room.bottom() - frame.height() + 1));
+    if (frame.right() > room.right()) corner.setX(std::max(room.left(), room.right() - frame.width() + 1));
+    if (corner != frame.topLeft()) move(corner);
+}
+
 void f1::EditPerformancesClick() {
     setEditMode(false);
+    sizeForMode(false);
 }
 
 void f1::EditPatchesClick() {
     setEditMode(true);
     layOutLists();
     enterPatchEditMode();
+    sizeForMode(true);
 }
 
 // What both ways into the patch edit mode do after the panels changed: mark the current part,
@@ -555,6 +584,7 @@ PartPatch f1::enterPatchEditMode() {
 void f1::SSCommand3Click() {
     setEditMode(true);
     const PartPatch patch = enterPatchEditMode();
+    sizeForMode(true);
     // The button also selects the part's patch again, so the list's click requests and assigns it.
     const int shown = shownPatchList(patch.bankList, model());
     if (shown < 1 || shown > BankListCount) return;
@@ -972,43 +1002,29 @@ void f1::showWriteDialog(bool patch) {
 void f1::buildToolBar() {
     Toolbar1 = addToolBar("Tools");
     Toolbar1->setMovable(false);
-    const struct {
-        const char* key;
-        const char* tip;
-    } buttons[] = {{"exit", "Exit/Change Current Mode"},
-                   {nullptr, nullptr},
-                   {"bankfile", "WS Bank and Appended Sysex Manager"},
-                   {"load", "Load Single Performance"},
-                   {"save", "Save Single Performance to Disk"},
-                   {nullptr, nullptr},
-                   {"write", "Write Current Performance to WS"},
-                   {"writepat", "Write Current Patch to WS"},
-                   {nullptr, nullptr},
-                   {"effects", "Edit Effects"},
-                   {nullptr, nullptr},
-                   {"global", "WaveStation Global Settings"},
-                   {"midi", "Midi Interface Test and Setup"},
-                   {nullptr, nullptr},
-                   {"joystick", "Continuous Controller Tools"},
-                   {nullptr, nullptr},
-                   {"piano", nullptr}};
-    for (const auto& button : buttons) {
-        if (!button.key) {
-            Toolbar1->addSeparator();
-            continue;
-        }
-        QAction* action = Toolbar1->addAction(QString::fromLatin1(button.key));
-        action->setObjectName(QString::fromLatin1(button.key));
-        if (button.tip) action->setToolTip(QString::fromLatin1(button.tip));
-        const QString key = QString::fromLatin1(button.key);
-        connect(action, &QAction::triggered, this, [this, key] { toolButtonClick(key); });
-    }
+    addToolButtons(Toolbar1,
+                   {{"exit", "Exit/Change Current Mode"},
+                    {nullptr, nullptr},
+                    {"bankfile", "WS Bank and Appended Sysex Manager"},
+                    {"load", "Load Single Performance"},
+                    {"save", "Save Single Performance to Disk"},
+                    {nullptr, nullptr},
+                    {"write", "Write Current Performance to WS"},
+                    {"writepat", "Write Current Patch to WS"},
+                    {nullptr, nullptr},
+                    {"effects", "Edit Effects"},
+                    {nullptr, nullptr},
+                    {"global", "WaveStation Global Settings"},
+                    {"midi", "Midi Interface Test and Setup"},
+                    {nullptr, nullptr},
+                    {"joystick", "Continuous Controller Tools"},
+                    {nullptr, nullptr},
+                    {"piano", nullptr}},
+                   [this](const QString& key) { toolButtonClick(key); });
 }
 
 QAction* f1::toolButton(const QString& key) const {
-    for (QAction* action : Toolbar1->actions())
-        if (action->objectName() == key) return action;
-    return nullptr;
+    return toolButtonOf(Toolbar1, key);
 }
 
 void f1::toolButtonClick(const QString& key) {

@@ -245,6 +245,8 @@ private:
     void showPage(ListKind kind, int page);
     void choosePatch(int bankList, bool showLabels);
     void setEditMode(bool patches);
+    void sizeForMode(bool patches);
+    void keepOnScreen();
     void showEffectsEditor();
     void showWriteDialog(bool patch);
     void toolButtonClick(const QString& key);
@@ -252,6 +254,10 @@ private:
     void showLayoutOfModel();
     void clearOtherSelections(QListWidget* const* lists, int keep);
     WsModel model() const;
+
+    // The window's size in the performance edit mode, given back when the patch edit mode (which
+    // needs more room) is left.
+    QSize m_performanceSize;
 };
 
 } // namespace velmora

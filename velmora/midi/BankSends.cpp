@@ -2,12 +2,17 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/ReceivePath.h"
 
 namespace velmora {
 
-void SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
+bool SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
     MidiioLib::MIDIOutput& output = forms().mj->moutc;
+    if (output.state() < 1) {
+        ShowMessage(output.Tag + "\n" + NothingSentText, QStringLiteral("Velmora"));
+        return false;
+    }
     if (firstPiece > 0 && firstPiece < message.size()) {
         output.sendSysex(message.left(firstPiece));
         output.sendSysex(message.mid(firstPiece));
@@ -16,6 +21,7 @@ void SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
     }
     state().ReceivedMessage = message;
     DispatchSysex();
+    return true;
 }
 
 } // namespace velmora

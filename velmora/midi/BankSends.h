@@ -5,11 +5,17 @@
 // main window's lists, the name caches and the automatic bank files follow.
 
 #include <QByteArray>
+#include <QString>
 
 namespace velmora {
 
+// What the user reads when a bank could not leave: the output's tag comes first.
+inline const QString NothingSentText = QStringLiteral("is not open - nothing was sent!");
+
 // Hands `message` to mj.moutc (in two pieces, the first `firstPiece` bytes long, when that is between
 // 0 and the message's size; otherwise whole), then puts it into ReceivedMessage and dispatches it.
-void SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece = 0);
+// With the output not open nothing is sent and nothing taken in: the synthesizer does not hold the
+// bank, so no list may say it does. The user is told, and the result is false.
+bool SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece = 0);
 
 } // namespace velmora

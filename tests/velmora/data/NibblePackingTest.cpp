@@ -74,10 +74,11 @@ TEST(NibblePacking, NeverReadsPastTheCheckedLength) {
     EXPECT_EQ(f->rawByte(2), 3);
 }
 
-TEST(NibblePacking, NamesTurn7FAndFFIntoBlanks) {
-    // "A", 7F, FF, e-acute, 00: one byte field per character.
-    const QByteArray m = bytes({0x01, 0x04, 0x0F, 0x07, 0x0F, 0x0F, 0x09, 0x0E, 0x00, 0x00});
+TEST(NibblePacking, NamesTurn7FFFAndControlCharactersIntoBlanks) {
+    // "A", 7F, FF, e-acute, 00, 1F, 20: one byte field per character.
+    const QByteArray m =
+        bytes({0x01, 0x04, 0x0F, 0x07, 0x0F, 0x0F, 0x09, 0x0E, 0x00, 0x00, 0x0F, 0x01, 0x00, 0x02});
     const auto f = NibbleFields::over(m, m.size());
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->name(0, 5), QStringLiteral(u"A  \u00e9") + QChar(0));
+    EXPECT_EQ(f->name(0, 7), QStringLiteral(u"A  \u00e9   "));
 }

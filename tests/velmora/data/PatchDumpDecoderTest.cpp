@@ -286,7 +286,8 @@ TEST(PatchDumpDecoder, NameBlanks7FAndFF) {
                                       "B\xff"
                                       "C")
                                 .message();
-    EXPECT_EQ(decodePatchName(dump), QString("A B C") + QString(10, QChar(0)));
+    // The builder pads the name with 00, as the synthesizer does: blanks too.
+    EXPECT_EQ(decodePatchName(dump), QString("A B C") + QString(10, u' '));
 }
 
 TEST(PatchDumpDecoder, OneByteShortIsRefused) {

@@ -132,6 +132,7 @@ TEST(WaveSequenceDump, FreeStepsOfTheHeldBankOrOfTheLastCount) {
         {"no bank: the base less the steps shown", QByteArray(), 499, 4, {495, "Free wave steps left in this bank:   495", 499}},
         {"at start", QByteArray(), 0, 0, {0, "Free wave steps left in this bank:   0", 0}},
         {"a part of a bank counts as none", bank.left(101), 480, 2, {478, "Free wave steps left in this bank:   478", 480}},
+        {"a file's sequence with no bank: never below 0", QByteArray(), 0, 3, {0, "Free wave steps left in this bank:   0", 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(freeWaveSteps(c.held, c.base, c.shown), c.expected) << c.what;

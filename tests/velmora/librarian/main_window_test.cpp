@@ -4,15 +4,19 @@
 
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/MenuClicks.h"
+
 #include "platform/forms/FormSlot.h"
 #include "platform/print/Printer.h"
 #include "velmora/files/SettingsCodec.h"
 #include "velmora/play/PianoKeys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,9 +24,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QToolBar>
 
 namespace {
 
@@ -520,6 +527,79 @@ INSTANTIATE_TEST_SUITE_P(Models, MainWindowScreenshot, testing::Values(WsModel::
 } // namespace
 
 namespace {
+
+TEST_F(MainWindowTest, EveryModeFitsA1280By1024ScreenAndPerformancesComeBackToTheirSize) {
+    f1& main = open(WsModel::SR);
+    const QSize performances = main.size();
+    // Room for a window frame and its title bar around the window.
+    const QSize screen(1280 - 16, 1024 - 48);
+    const auto fits = [&](const char* mode) {
+        testsupport::processPendingEvents();
+        EXPECT_LE(main.width(), screen.width()) << mode;
+        EXPECT_LE(main.height(), screen.height()) << mode;
+        // Everything down to the keyboard and the status bar inside the window.
+        EXPECT_LE(main.VPiano->mapTo(&main, QPoint(0, main.VPiano->height())).y(), main.statusBar()->y()) << mode;
+        EXPECT_LE(main.statusBar()->geometry().bottom(), main.height()) << mode;
+    };
+    fits("performances");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(testsupport::chooseMenuItem(main.mnuMode, main.mnuxpat));
+        fits("patches");
+        ASSERT_TRUE(testsupport::chooseMenuItem(main.mnuMode, main.mnuxper));
+        fits("performances again");
+        EXPECT_EQ(main.size(), performances) << round;
+    }
+    // The tool bar's "exit" toggles the same way.
+    QWidget* exit = main.Toolbar1->widgetForAction(main.toolButton("exit"));
+    QTest::mouseClick(exit, Qt::LeftButton);
+    fits("patches by the tool bar");
+    EXPECT_TRUE(main.patchEditMode());
+    QTest::mouseClick(exit, Qt::LeftButton);
+    fits("performances by the tool bar");
+    EXPECT_EQ(main.size(), performances);
+}
+
+TEST_F(MainWindowTest, TheToolkitsFileDialogShowsEachFiltersPatternsOnce) {
+    f1& main = open(WsModel::SR);
+    const forms::FileDialogPresenter scripted = forms::setFileDialogPresenter({});
+    QStringList filters;
+    int looks = 0;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++looks < 500) return;
+        look.stop();
+        if (!dialog) return;
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    look.start();
+    ASSERT_TRUE(testsupport::chooseMenuItem(main.mnuFile, item(main.mnuFile, "Load Single Performance")));
+    testsupport::processPendingEvents();
+    forms::setFileDialogPresenter(scripted);
+    EXPECT_EQ(filters, (QStringList{"Performance (*.wpr)", "Sysex (*.syx)", "All files (*)"}));
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsShowAPictureAndTheirTipNeverTheirKey) {
+    f1& main = open(WsModel::SR);
+    QStringList keys;
+    for (QAction* action : main.Toolbar1->actions()) {
+        if (action->isSeparator()) continue;
+        const QString key = action->objectName();
+        keys.append(key);
+        const auto* button = qobject_cast<const QToolButton*>(main.Toolbar1->widgetForAction(action));
+        ASSERT_TRUE(button) << qPrintable(key);
+        EXPECT_FALSE(button->icon().isNull()) << qPrintable(key);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << qPrintable(key);
+        EXPECT_NE(button->text(), key);
+        EXPECT_NE(action->toolTip(), key);
+    }
+    EXPECT_EQ(keys, (QStringList{"exit", "bankfile", "load", "save", "write", "writepat", "effects", "global",
+                                 "midi", "joystick", "piano"}));
+    EXPECT_EQ(main.toolButton("bankfile")->toolTip(), "WS Bank and Appended Sysex Manager");
+    EXPECT_EQ(main.toolButton("writepat")->toolTip(), "Write Current Patch to WS");
+}
 
 TEST_F(MainWindowTest, HintsFollowThePointer) {
     f1& main = open(WsModel::SR);

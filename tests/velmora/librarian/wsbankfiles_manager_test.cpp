@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 using namespace velmora;
 using wschains::hexBytes;
@@ -153,6 +155,56 @@ TEST_F(BankManager, ARowDumpedToTheCardGoesOutWithTheCardsByteAndIsTakenInAsTheC
         EXPECT_EQ(velmora::forms().mj->moutc.lastSysex().size(), 14828);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{patchSent});
         EXPECT_EQ(readHomeFile("Patch Bank 3.syx"), patchSent);
+    });
+}
+
+TEST_F(BankManager, WithNoOutputOpenADumpSaysNothingWasSentAndNoListTakesTheBank) {
+    const QString path = writeFile("banks.syx", wstest::performanceBankDump(0, {"Never Sent"}) +
+                                                    wstest::patchBankDump(1, {"Nor This"}));
+    // As on a machine without MIDI devices: the output is not open.
+    velmora::forms().mj->moutc.close();
+    const QString notSent = "WS Velmora - Velmora|Midi OUT - WS Sysex\nis not open - nothing was sent!";
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+        click(window, "transmit");
+        QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+        EXPECT_EQ(shown(), QStringList{notSent});
+        EXPECT_TRUE(window.dupa->isHidden());
+
+        // "Dump All..." says it once and tries no further row.
+        messages.requests.clear();
+        window.mnuDumpAll->trigger();
+        EXPECT_EQ(shown(), QStringList{notSent});
+
+        const f1& main = *velmora::forms().f1.get();
+        for (int list = 1; list <= f1::BankListCount; ++list) {
+            EXPECT_EQ(main.comboperf[list]->count(), 0) << list;
+            EXPECT_EQ(main.combopatch[list]->count(), 0) << list;
+        }
+        EXPECT_TRUE(velmora::state().ReceivedMessage.isEmpty());
+    });
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_FALSE(QFile::exists(homeFile("Performance Bank 1.syx")));
+    EXPECT_FALSE(QFile::exists(homeFile("Patch Bank 2.syx")));
+    EXPECT_FALSE(QFile::exists(homeFile("wsperf.dtn")));
+}
+
+TEST_F(BankManager, ToolBarButtonsShowAPictureNeverTheirKey) {
+    withManager([&](unpk& window) {
+        for (const char* key : {"newf", "bm", "openf", "savef", "addf", "mnm", "transmit", "receive"}) {
+            QAction* action = window.toolButton(key);
+            ASSERT_TRUE(action) << key;
+            const auto* button = qobject_cast<const QToolButton*>(window.Toolbar1->widgetForAction(action));
+            ASSERT_TRUE(button) << key;
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << key;
+            EXPECT_NE(button->text(), QString(key));
+            // "bm" and "mnm" do nothing: no picture, and no click to give.
+            const bool idle = QLatin1String(key) == "bm" || QLatin1String(key) == "mnm";
+            EXPECT_EQ(button->icon().isNull(), idle) << key;
+            if (idle) EXPECT_FALSE(action->isEnabled()) << key;
+        }
+        EXPECT_EQ(window.toolButton("addf")->toolTip(), "Add /Append Another Bank file");
     });
 }
 

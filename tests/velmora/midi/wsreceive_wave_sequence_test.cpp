@@ -84,6 +84,40 @@ TEST_F(WaveSequenceBankTest, ABankOfRam1IsListedCachedAndKept) {
     EXPECT_TRUE(state().ReceivedMessage.isEmpty());
 }
 
+TEST_F(WaveSequenceBankTest, NamesPaddedWith00ShowBlanksWhileTheBanksKeepTheirBytes) {
+    // The synthesizer's own names end in 00 bytes; a file from elsewhere may hold any control byte.
+    f1& main = openEditor();
+    velmora::forms().waveselect.get();
+    const QList<QByteArray> names{QByteArray("Partial\0", 8), QByteArray("Whi\x01sper\0", 8),
+                                  QByteArray("\x1F", 1)};
+    const QByteArray sequences = wstest::waveSequenceBankDump(0, names);
+    const QByteArray patches = wstest::patchBankDump(1, {QByteArray("Pad\0\0\0\0\0\0\0\0\0\0\0\0\0", 16)});
+    dispatch(sequences);
+    dispatch(patches);
+
+    QListWidget* directory = velmora::forms().waveselect->wavenames;
+    EXPECT_EQ(directory->item(484)->text(), "S:01:00 Partial ");
+    EXPECT_EQ(directory->item(485)->text(), "S:01:01 Whi sper");
+    EXPECT_EQ(directory->item(486)->text(), "S:01:02         ");
+    EXPECT_EQ(main.combopatch[2]->item(0)->text(), "00 Pad             ");
+    for (const QString& shown : {directory->item(484)->text(), directory->item(485)->text(),
+                                 directory->item(486)->text(), main.combopatch[2]->item(0)->text()})
+        for (const QChar c : shown)
+            EXPECT_GE(c.unicode(), 0x20) << qPrintable(shown);
+    // The cache reads back as shown; the dumps and their automatic files keep every byte.
+    EXPECT_EQ(waveRecords().value(484), "S:01:00 Partial   ");
+    EXPECT_EQ(readHomeFile("WaveSequence Bank 1.syx"), sequences);
+    EXPECT_EQ(readHomeFile("Patch Bank 2.syx"), patches);
+    EXPECT_EQ(state().WaveSequenceBankData, sequences);
+
+    // A wave directory cached with 00 bytes (by an earlier run) reads the same.
+    QByteArray cached = readHomeFile("wswaves.dtn");
+    cached.replace(484 * 18 + 15, 3, QByteArray(3, '\0'));
+    writeHomeFile("wswaves.dtn", cached);
+    LoadWaveNameList();
+    EXPECT_EQ(directory->item(484)->text(), "S:01:00 Partial   ");
+}
+
 TEST_F(WaveSequenceBankTest, TheBanksEntriesOfTheWaveDirectoryGiveWayToTheNewOnes) {
     QByteArray file;
     for (int wave = 32; wave < 516; ++wave)

@@ -333,9 +333,10 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     synth->setReply(bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
     synth->setReply(bytes({0x06}), wstest::MultisetBankBuilder::sr().message());
     // Sequence 0 of RAM bank 1 has three steps (ROM waves 40, 41, 42), for the wave-sequence editor.
+    // The first names end in 00 bytes, as the factory's do; they show with blanks.
     synth->setReply(
         bytes({0x0C, 0x00}),
-        wstest::WaveSequenceBankBuilder(0)
+        wstest::WaveSequenceBankBuilder(0, {QByteArray("Partial\0", 8), QByteArray("Whisper\0", 8)})
             .chain(0, 1, {{0, 40, 0, 0, 24, 24, 99}, {0, 41, 0, 0, 24, 24, 99}, {0, 42, 0, 0, 24, 24, 99}})
             .message());
     forms::CallPointBase::forgetReachedEmpty();
@@ -403,6 +404,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     click(controller.Cows);
     ASSERT_TRUE(processEventsUntil([] { return opened("f1"); }));
     velmora::f1& main = *velmora::forms().f1.get();
+    const QSize performanceSize = main.size();
 
     // A message: the effects of a performance not chosen yet.
     ASSERT_TRUE(menu(&main, {"Performances", "Performance Effects"}));
@@ -423,6 +425,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(takeReceived(), preloadRequests);
     EXPECT_EQ(main.comboperf[1]->count(), 50);
     EXPECT_EQ(main.combopatch[1]->count(), 35);
+    EXPECT_EQ(velmora::state().WaveNames.entry(velmora::RomWaveCount), "S:01:00 Partial ");
 
     // ---- A performance from the list: its dump is asked for and fills the grid.
     step("A performance from the list: its dump is asked for and fills");
@@ -667,6 +670,22 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     click(sequence.SSCommand1);
     EXPECT_TRUE(watcher.answered("printwav"));
     EXPECT_TRUE(QFile::exists(sequencePdf));
+
+    // ---- Back to the performances: the main window has its performance size again.
+    step("Back to the performances: the main window has its performance size again.");
+    ASSERT_TRUE(menu(&main, {"Mode", "Edit Performances"}));
+    testsupport::processPendingEvents();
+    EXPECT_EQ(main.size(), performanceSize);
+    EXPECT_TRUE(recorder.shoot(&main, "f1-after-the-modes"));
+    // The wave directory at RAM bank 1: the names padded with 00 read "Partial", "Whisper".
+    ASSERT_TRUE(menu(&main, {"Mode", "Edit Wave Sequence"}));
+    velmora::waveselect& directory = *velmora::forms().waveselect.get();
+    ASSERT_TRUE(processEventsUntil([&] { return directory.isVisible(); }));
+    directory.wavenames->scrollToItem(directory.wavenames->item(velmora::RomWaveCount),
+                                      QAbstractItemView::PositionAtTop);
+    EXPECT_EQ(directory.wavenames->item(velmora::RomWaveCount + 1)->text(), "S:01:01 Whisper ");
+    EXPECT_TRUE(recorder.shoot(&directory, "waveselect-padded-names"));
+    closeWindow("waveselect");
 
     // ---- The model: the A/D. The choice is kept and the program ends, to be started again.
     step("The model: the A/D. The choice is kept and the program ends,");

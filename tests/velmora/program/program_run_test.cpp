@@ -1,0 +1,212 @@
+// The velmora program itself, started as a user starts it on a desktop of 1280 x 1024 (a virtual X
+// display) and driven with real key presses and mouse clicks from outside; no test code runs inside
+// it. Its program folder is a fresh one, and the machine has no MIDI devices.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int ScreenWidth = 1280;
+constexpr int ScreenHeight = 1024;
+constexpr int WaitMilliseconds = 20000; // the sanitized program starts slowly
+
+// A running velmora on its own virtual display, and the user's hands on it (xdotool).
+class RunningProgram {
+public:
+    RunningProgram() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VELMORA_HOME", m_home.path());
+        environment.insert("QT_QPA_PLATFORM", "xcb"); // the tests' own headless platform is not inherited
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        // The display and its key, once the server is up, then the program in the shell's place.
+        m_process.start("xvfb-run", {"-a", "-s", QStringLiteral("-screen 0 %1x%2x24").arg(ScreenWidth).arg(ScreenHeight),
+                                     "sh", "-c", "echo \"$DISPLAY $XAUTHORITY\"; exec \"$0\"", programPath()});
+        if (!m_process.waitForStarted(WaitMilliseconds)) return;
+        QDeadlineTimer deadline(WaitMilliseconds);
+        while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() == QProcess::Running)
+            m_process.waitForReadyRead(int(deadline.remainingTime()));
+        const QStringList display = QString::fromLocal8Bit(m_process.readLine()).trimmed().split(' ');
+        if (display.size() == 2) {
+            m_display = display[0];
+            m_authority = display[1];
+        }
+    }
+    ~RunningProgram() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.kill();
+        m_process.waitForFinished(WaitMilliseconds);
+    }
+
+    static QString programPath() { return QCoreApplication::applicationDirPath() + "/velmora"; }
+
+    bool started() const { return !m_display.isEmpty(); }
+    QProcess& process() { return m_process; }
+
+    // xdotool with `arguments` on the program's display; its output, or nothing when it failed or
+    // found nothing before `milliseconds`.
+    std::optional<QString> xdo(const QStringList& arguments, int milliseconds = WaitMilliseconds) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        environment.insert("XAUTHORITY", m_authority);
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", arguments);
+        if (!tool.waitForFinished(milliseconds)) {
+            tool.kill();
+            tool.waitForFinished();
+            return std::nullopt;
+        }
+        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return std::nullopt;
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The visible windows whose title matches `pattern` (a regular expression), waiting until there
+    // is one.
+    QStringList windowsNamed(const QString& pattern, int milliseconds = WaitMilliseconds) {
+        const auto found = xdo({"search", "--sync", "--onlyvisible", "--name", pattern}, milliseconds);
+        return found ? found->split('\n', Qt::SkipEmptyParts) : QStringList{};
+    }
+    QString title(const QString& window) { return xdo({"getwindowname", window}).value_or(QString()); }
+    bool visible(const QString& window) {
+        const auto shown = xdo({"search", "--onlyvisible", "--name", "."}, WaitMilliseconds);
+        return shown && shown->split('\n').contains(window);
+    }
+    // Waits, with a bound, until `window` is gone from the screen.
+    bool waitGone(const QString& window) {
+        QDeadlineTimer deadline(WaitMilliseconds);
+        while (visible(window))
+            if (deadline.hasExpired()) return false;
+        return true;
+    }
+    QRect geometry(const QString& window) {
+        const QString shell = xdo({"getwindowgeometry", "--shell", window}).value_or(QString());
+        const auto value = [&](const char* name) {
+            return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(name)).match(shell).captured(1).toInt();
+        };
+        return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+    }
+    // Keys pressed with `window` focused, as the user types them.
+    bool keys(const QString& window, const QStringList& keys) {
+        return xdo({"windowfocus", "--sync", window}) && xdo(QStringList{"key", "--delay", "80"} + keys);
+    }
+
+    // What a user does before the controller window is theirs on a machine without MIDI: reads
+    // each message about the missing MIDI system and presses Enter, then leaves the MIDI setup
+    // window that comes up by itself with its "Exit". The controller window, or nothing.
+    QString reachControllerWindow() {
+        QDeadlineTimer deadline(3 * WaitMilliseconds);
+        while (!deadline.hasExpired()) {
+            const QStringList windows = windowsNamed("^(WS Velmora - .*| NO MIDI COMMUNICATION)$");
+            if (windows.isEmpty()) return {};
+            const QString window = windows.first();
+            if (title(window).startsWith("WS Velmora - ")) {
+                if (keys(window, {"Return"})) waitGone(window);
+                continue; // and look again: a window may have come up meanwhile
+            }
+            // The setup window's buttons sit in its bottom row, "Exit" on the right: clicking up
+            // from its bottom edge meets it before any other control.
+            const QRect place = geometry(window);
+            for (int y = place.height() - 4; y > place.height() / 2 && visible(window); y -= 6)
+                xdo({"mousemove", "--window", window, QString::number(place.width() - 30), QString::number(y),
+                     "click", "1"});
+            if (visible(window)) continue; // it was still being laid out: measure it again
+            const QStringList controller = windowsNamed("^Velmora  $");
+            return controller.isEmpty() ? QString() : controller.first();
+        }
+        return {};
+    }
+
+    // Waits, with a bound, for the program to end; its exit code, or nothing while it runs on.
+    std::optional<int> ended() {
+        if (!m_process.waitForFinished(WaitMilliseconds)) return std::nullopt;
+        if (m_process.exitStatus() != QProcess::NormalExit) return std::nullopt;
+        return m_process.exitCode();
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QString m_display;
+    QString m_authority;
+};
+
+class ProgramRun : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"xvfb-run", "xdotool"})
+            if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+        ASSERT_TRUE(QFileInfo(RunningProgram::programPath()).isExecutable()) << "velmora is not built";
+        program = std::make_unique<RunningProgram>();
+        ASSERT_TRUE(program->started()) << "no virtual display came up";
+    }
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST_F(ProgramRun, FileExitNoEndsTheProgramWithThePadsAndTheMixerOpen) {
+    const QString controller = program->reachControllerWindow();
+    ASSERT_FALSE(controller.isEmpty()) << "the controller window did not come up";
+    // Both pads and the mixer, by their keys.
+    ASSERT_TRUE(program->keys(controller, {"F3"}));
+    EXPECT_FALSE(program->windowsNamed("^Joystick 1").isEmpty());
+    ASSERT_TRUE(program->keys(controller, {"F4"}));
+    EXPECT_FALSE(program->windowsNamed("^Joystick 2").isEmpty());
+    ASSERT_TRUE(program->keys(controller, {"F5"}));
+    EXPECT_FALSE(program->windowsNamed("^Mixer-Controllers 1$").isEmpty());
+
+    // File > Exit asks whether to switch to the editor; No.
+    ASSERT_TRUE(program->keys(controller, {"alt+f", "e"}));
+    const QStringList question = program->windowsNamed("^Velmora$");
+    ASSERT_EQ(question.size(), 1);
+    ASSERT_TRUE(program->keys(question.first(), {"alt+n"}));
+
+    const std::optional<int> status = program->ended();
+    ASSERT_TRUE(status.has_value()) << "the program runs on";
+    EXPECT_EQ(*status, 0);
+}
+
+TEST_F(ProgramRun, TheMainWindowStaysOnTheScreenInBothModes) {
+    const QString controller = program->reachControllerWindow();
+    ASSERT_FALSE(controller.isEmpty()) << "the controller window did not come up";
+    ASSERT_TRUE(program->keys(controller, {"ctrl+w"})); // "Open Velmora"
+    const QStringList found = program->windowsNamed("^WAVESTATION Velmora$");
+    ASSERT_EQ(found.size(), 1);
+    const QString main = found.first();
+    const QRect screen(0, 0, ScreenWidth, ScreenHeight);
+    const QRect performances = program->geometry(main);
+    EXPECT_TRUE(screen.contains(performances)) << performances.x() << "," << performances.y() << " "
+                                                << performances.width() << "x" << performances.height();
+    // The patch edit mode and back, by the mode key (F5, "Exit").
+    const auto choose = [&](const QStringList& keys) {
+        ASSERT_TRUE(program->keys(main, keys));
+        // The window takes its new size once the change has been laid out.
+        QDeadlineTimer deadline(WaitMilliseconds);
+        const QRect before = program->geometry(main);
+        while (program->geometry(main) == before && !deadline.hasExpired()) {
+        }
+    };
+    choose({"F5"});
+    const QRect patches = program->geometry(main);
+    EXPECT_TRUE(screen.contains(patches)) << patches.x() << "," << patches.y() << " " << patches.width() << "x"
+                                          << patches.height();
+    choose({"F5"});
+    const QRect back = program->geometry(main);
+    EXPECT_TRUE(screen.contains(back)) << back.x() << "," << back.y() << " " << back.width() << "x" << back.height();
+    EXPECT_EQ(back.size(), performances.size());
+}
+
+} // namespace
