@@ -398,7 +398,7 @@ void unpk::ChooseRow(int row) {
 }
 
 void unpk::OpenDestinationPanel() {
-    dup->setText(captionBankLabel(perbk[currentRow]->text()));
+    dup->setText(startingDestination(captionBankLabel(perbk[currentRow]->text()), modelOfSetting(state().SynthModel)));
     dupa->show();
 }
 
@@ -410,7 +410,8 @@ void unpk::duvChange(int value) {
 
 void unpk::DumpBankToSynth() {
     const QByteArray& dump = rows[currentRow].dump;
-    const auto bankCode = destinationBankCode(dup->text());
+    // Only to a bank the model has: bank 3's code would reach an EX as a bank it lacks.
+    const auto bankCode = destinationBankCode(dup->text(), modelOfSetting(state().SynthModel));
     if (!isWholeBankDump(dump) || !bankCode) return;
     showWaitPointer();
     const QByteArray message = bankDumpForDestination(dump, currentHeaderChannelByte(), *bankCode);
@@ -421,15 +422,26 @@ void unpk::DumpBankToSynth() {
 }
 
 void unpk::DumpAll() {
-    // Every shown row, in order; the output keeps them in order on the wire.
+    // Every shown row, in order; the output keeps them in order on the wire. A row whose bank the
+    // model lacks is not placed elsewhere without asking: it is skipped, and named afterwards.
+    const WsModel model = modelOfSetting(state().SynthModel);
+    QStringList skipped;
     for (int row = 0; row < Rows && !perbk[row]->isHidden(); ++row) {
+        const QString bank = captionBankLabel(perbk[row]->text());
+        if (!destinationBankCode(bank, model)) {
+            skipped.append(perbk[row]->text());
+            continue;
+        }
         currentRow = row;
         ViewContentsOfBank();
         highlightRow(row);
-        dup->setText(captionBankLabel(perbk[row]->text()));
+        dup->setText(bank);
         DumpBankToSynth();
     }
     state().WsUpdatingControls = 0;
+    if (!skipped.isEmpty())
+        ShowMessage(QStringLiteral("Not sent, this Wavestation has no such bank:\r\n") + skipped.join(QStringLiteral("\r\n")),
+                    QStringLiteral("Dump All"));
 }
 
 void unpk::SaveBankToDisk() {
