@@ -1,8 +1,12 @@
 #include "platform/forms/FileDialogSeam.h"
 
+#include "platform/forms/ActivationTracker.h"
+#include "platform/forms/Form.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -28,23 +32,27 @@ QString toolkitPatterns(const QString& patterns) {
 }
 
 std::optional<QString> toolkitFileDialog(const FileDialogRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir,
-                       toolkitFilter(request.filter));
+    // Owned by a window that may be unloaded while the dialog is up (MIDI input keeps arriving):
+    // it goes with that window, and its answer is then Cancel.
+    QPointer<QFileDialog> dialog =
+        new QFileDialog(dialogOwner(), request.title, request.initialDir, toolkitFilter(request.filter));
     if (request.kind == FileDialogRequest::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
         // A save names a new file as often as an old one.
-        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog->setFileMode(QFileDialog::AnyFile);
     } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.flags & FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(request.flags & FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     }
     // Replacing a file loses what it held: a save always asks first, with or without the flag.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, request.kind != FileDialogRequest::Save);
-    if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
-    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, request.kind != FileDialogRequest::Save);
+    if (!request.defaultExt.isEmpty()) dialog->setDefaultSuffix(request.defaultExt);
+    if (!request.fileName.isEmpty()) dialog->selectFile(request.fileName);
+    const int result = dialog->exec();
+    if (!dialog) return std::nullopt;
+    const QStringList chosen = dialog->selectedFiles();
+    delete dialog.data();
+    if (result != QDialog::Accepted || chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
     return chosen.first();
 }
 

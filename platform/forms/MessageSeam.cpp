@@ -1,7 +1,11 @@
 #include "platform/forms/MessageSeam.h"
 
+#include "platform/forms/ActivationTracker.h"
+#include "platform/forms/Form.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace forms {
@@ -52,24 +56,29 @@ Answer escapeAnswer(Buttons buttons) {
 }
 
 Answer toolkitMessageBox(const MessageRequest& request) {
-    QMessageBox box(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    // Owned by a window that may be unloaded while the box is up: it goes with that window, and
+    // the answer is then the one a box closed without a button gives.
+    QPointer<QMessageBox> box =
+        new QMessageBox(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, dialogOwner());
     switch (request.buttons) {
     case Buttons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
         break;
     case Buttons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     case Buttons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     }
-    if (QAbstractButton* preferred = box.button(buttonOf(request.defaultAnswer)))
-        box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
-    box.setEscapeButton(box.button(buttonOf(escapeAnswer(request.buttons))));
-    box.exec();
-    switch (box.standardButton(box.clickedButton())) {
+    if (QAbstractButton* preferred = box->button(buttonOf(request.defaultAnswer)))
+        box->setDefaultButton(qobject_cast<QPushButton*>(preferred));
+    box->setEscapeButton(box->button(buttonOf(escapeAnswer(request.buttons))));
+    box->exec();
+    if (!box) return escapeAnswer(request.buttons);
+    const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
+    delete box.data();
+    switch (pressed) {
     case QMessageBox::Ok:
         return Answer::Ok;
     case QMessageBox::Cancel:

@@ -1,5 +1,7 @@
 #include "platform/forms/MessageWindow.h"
 
+#include "platform/forms/ActivationTracker.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +21,7 @@ void centreOnScreen(QWidget* window) {
 }
 
 MessageWindowForm::MessageWindowForm() {
+    ActivationTracker::markAsMessageWindow(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -1,10 +1,16 @@
 #include "forms_test_windows.h"
+#include "platform/forms/ActivationTracker.h"
+#include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/MessageWindow.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/QtGtestPrinters.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -161,6 +167,55 @@ TEST_F(FormActivation, AnUnloadedWindowIsNotDeactivatedAfterwards) {
     ASSERT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == a; }));
     processPendingEvents();
     EXPECT_EQ(LoggingForm::log, (QStringList{"B.query", "B.unload", "A.activate"}));
+}
+
+// A window that unloads itself when the user leaves it must survive the messages and file dialogs
+// it shows: the program's own message window and the toolkit's file dialog, as a user answers them.
+TEST_F(FormActivation, AMessageWindowOrFileDialogShownByAWindowIsNotLeavingIt) {
+    forms::FormSlot<forms::MessageWindowForm> messageWindow;
+    const forms::MessagePresenter previous =
+        forms::setMessagePresenter(forms::messageWindowPresenter(messageWindow, {}));
+    const forms::FileDialogPresenter previousFiles = forms::setFileDialogPresenter({});
+    FormA* a = registry->a.get();
+    FormB* b = registry->b.get();
+    a->showForm();
+    ASSERT_TRUE(activateAndWait(a));
+    startLog();
+
+    bool messageWasUp = false;
+    runLater([&] {
+        messageWasUp = processEventsUntil([&] { return messageWindow.isLoaded() && messageWindow->isVisible(); });
+        if (messageWasUp) QTest::mouseClick(messageWindow->cmdOK, Qt::LeftButton);
+    });
+    forms::MessageRequest request;
+    request.text = "File could not be written!";
+    forms::showMessageBox(request);
+    EXPECT_TRUE(messageWasUp);
+    EXPECT_FALSE(messageWindow.isLoaded());
+
+    bool dialogWasUp = false;
+    runLater([&] {
+        dialogWasUp = processEventsUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); });
+        if (dialogWasUp) qobject_cast<QFileDialog*>(QApplication::activeModalWidget())->reject();
+    });
+    forms::FileDialogRequest open;
+    open.title = "Open";
+    EXPECT_EQ(forms::runFileDialog(open), std::nullopt);
+    EXPECT_TRUE(dialogWasUp);
+
+    // The focus back on the window: it never left it.
+    ASSERT_TRUE(activateAndWait(a));
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, QStringList{});
+    EXPECT_EQ(forms::ActivationTracker::instance().lastActive(), a);
+
+    // Leaving it for another window afterwards still deactivates it, once.
+    b->showForm();
+    processPendingEvents();
+    EXPECT_EQ(LoggingForm::log, (QStringList{"A.deactivate", "B.activate"}));
+
+    forms::setFileDialogPresenter(previousFiles);
+    forms::setMessagePresenter(previous);
 }
 
 } // namespace

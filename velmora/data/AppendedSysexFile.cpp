@@ -143,6 +143,17 @@ std::optional<int> destinationBankCode(const QString& destination) {
     return std::nullopt;
 }
 
+std::optional<int> destinationBankCode(const QString& destination, WsModel model) {
+    for (const WsBank& bank : writableBanks(model))
+        if (destination == QLatin1String(bank.fileLabel)) return bank.bankCode;
+    return std::nullopt;
+}
+
+QString startingDestination(const QString& captionBank, WsModel model) {
+    const QStringList destinations = bankDestinations(model);
+    return destinations.contains(captionBank) || destinations.isEmpty() ? captionBank : destinations.first();
+}
+
 DestinationStep destinationOfBar(int value, WsModel model) {
     const QStringList destinations = bankDestinations(model);
     if (value < 1 || value > destinations.size()) return {};

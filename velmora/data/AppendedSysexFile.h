@@ -96,6 +96,11 @@ SingleBankCheck checkSingleBankFile(const QByteArray& file);
 QStringList bankDestinations(WsModel model);
 // The BankCode of a destination ("1" 00, "2" 01, "3" 04, "RC" 03); none for any other text.
 std::optional<int> destinationBankCode(const QString& destination);
+// The same on `model`: none for a bank the model lacks (bank 3 on the EX).
+std::optional<int> destinationBankCode(const QString& destination, WsModel model);
+// Where a row whose caption names bank `captionBank` starts on `model`: that bank, or the model's first
+// bank when the model lacks it.
+QString startingDestination(const QString& captionBank, WsModel model);
 // The destination bar at `value`: 1 .. the model's destinations choose one (the last puts the bar back
 // to 0); 0 and the values past them change nothing.
 struct DestinationStep {

@@ -6,6 +6,7 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/DumpHandlers.h"
+#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -26,10 +27,8 @@ namespace {
 constexpr int SaveDialogFlags = 4098;
 constexpr quint8 FirstStatusByte = 0x80;
 
-void armItemSaveRequest() {
-    state().ItemSaveRequestPending = true;
-    itemSaveRequestTimer().start();
-}
+// Ticks since the last System Exclusive byte while a save request waits.
+int silentTicks = 0;
 
 void itemSaveRequestAnswered() {
     state().ItemSaveRequestPending = false;
@@ -46,7 +45,7 @@ void requestItemForSave(quint8 request, const QLabel* bankLabel, const QLabel* n
     s.SysexDataBytes = QByteArray(1, char(number));
     s.SysexFunctionBytes = QByteArray(1, char(request)) + char(*bankCode);
     SendSysexMessage();
-    armItemSaveRequest();
+    AwaitDumpForSave();
 }
 
 struct ItemFileKind {
@@ -120,9 +119,8 @@ QTimer& itemSaveRequestTimer() {
     static QPointer<QTimer> timer;
     if (!timer) {
         timer = new QTimer(QCoreApplication::instance());
-        timer->setSingleShot(true);
-        timer->setInterval(ItemSaveRequestMilliseconds);
-        QObject::connect(timer, &QTimer::timeout, [] { ItemSaveRequestRunsOut(); });
+        timer->setInterval(SaveRequestTickMilliseconds);
+        QObject::connect(timer, &QTimer::timeout, [] { SaveRequestTick(); });
     }
     return *timer;
 }
@@ -156,10 +154,33 @@ void RequestPerformanceForSave() {
     requestItemForSave(DumpRequest::Performance, main.bnk1, main.pnk1, ItemKind::Performance);
 }
 
+void AwaitDumpForSave() {
+    state().ItemSaveRequestPending = true;
+    silentTicks = 0;
+    itemSaveRequestTimer().start();
+}
+
+void SaveRequestTick() {
+    if (!state().ItemSaveRequestPending) {
+        itemSaveRequestTimer().stop();
+        return;
+    }
+    if (++silentTicks >= SaveRequestSilentTicks) ItemSaveRequestRunsOut();
+}
+
+void SaveRequestHeard() {
+    silentTicks = 0;
+}
+
 void ItemSaveRequestRunsOut() {
     VelmoraState& s = state();
-    if (s.ItemSaveRequestPending && s.TransferState == tag::Save) s.TransferState = tag::Idle;
+    itemSaveRequestTimer().stop();
+    if (!s.ItemSaveRequestPending) return;
     s.ItemSaveRequestPending = false;
+    if (s.TransferState != tag::Save) return; // answered otherwise meanwhile
+    s.TransferState = tag::Idle;
+    showDefaultPointer();
+    if (forms().f1.isLoaded()) forms().f1->stat[0]->setText("Dump not received");
 }
 
 void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data) {
@@ -186,14 +207,20 @@ std::optional<OpenedFile> openThroughDialog(const SaveDialogSetup& setup, qint64
 }
 
 void SavePatchFile() {
-    saveThroughDialog({"wph", "*.wph", PatchFile::Filter, "Save Single Patch - " + forms().f1->spat->text()},
-                      state().PatchDumpData);
+    SavePatchFileOf(state().PatchDumpData);
+}
+
+void SavePatchFileOf(const QByteArray& dump) {
+    saveThroughDialog({"wph", "*.wph", PatchFile::Filter, "Save Single Patch - " + forms().f1->spat->text()}, dump);
 }
 
 void SavePerformanceFile() {
-    saveThroughDialog(
-        {"wpr", "*.wpr", PerformanceFile::Filter, "Save Performance - " + forms().f1->sper->text()},
-        state().PerformanceDumpData);
+    SavePerformanceFileOf(state().PerformanceDumpData);
+}
+
+void SavePerformanceFileOf(const QByteArray& dump) {
+    saveThroughDialog({"wpr", "*.wpr", PerformanceFile::Filter, "Save Performance - " + forms().f1->sper->text()},
+                      dump);
 }
 
 void LoadPatchFile() {

@@ -34,9 +34,12 @@ struct PerformanceFile {
         QStringLiteral("Performance (*.wpr)|*.wpr|Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
 };
 
-// How long an item asked for to be saved is awaited: as long as the dump-wait window waits for a
-// bank. After that the next item that arrives is shown, not saved.
-inline constexpr int ItemSaveRequestMilliseconds = 12000;
+// A dump asked for to be saved is awaited as long as its bytes keep coming: the request lapses once
+// no byte of System Exclusive has arrived for SaveRequestSilentTicks ticks of the request's timer
+// (a bank takes 9.5 s on a full-speed wire, longer on a slow interface). After that the next item
+// that arrives is shown, not saved.
+inline constexpr int SaveRequestTickMilliseconds = 1000;
+inline constexpr int SaveRequestSilentTicks = 8;
 
 inline const QString FileNotWrittenText = QStringLiteral("File could not be written!");
 inline const QString FileNotReadText = QStringLiteral("File could not be read!");
@@ -56,14 +59,24 @@ bool isLoadableDump(const QByteArray& file, quint8 function);
 void RequestPatchForSave();
 void RequestPerformanceForSave();
 
-// The item asked for to be saved has not come in time: the request lapses. Run by the timer the
-// request starts (single shot, ItemSaveRequestMilliseconds), which an answer stops.
+// Starts awaiting a dump asked for with TransferState "save" (an item, or a bank from the organiser).
+void AwaitDumpForSave();
+// One tick of the request's timer (SaveRequestTickMilliseconds, running while a request waits): after
+// SaveRequestSilentTicks ticks without a byte the request lapses.
+void SaveRequestTick();
+// Bytes of System Exclusive arrived from the synthesizer: the silence starts again.
+void SaveRequestHeard();
+// The dump asked for to be saved has not come: the request lapses and the status bar says "Dump not
+// received", as the other requests do.
 void ItemSaveRequestRunsOut();
 QTimer& itemSaveRequestTimer();
 
 // Run by the dump handlers on "save": the save dialog for PatchDumpData / PerformanceDumpData.
 void SavePatchFile();
 void SavePerformanceFile();
+// The same save dialogs for a single dump other than the one last sent or received (an item of a bank file).
+void SavePatchFileOf(const QByteArray& dump);
+void SavePerformanceFileOf(const QByteArray& dump);
 
 // "Load Single Patch", "Load Single Performance".
 void LoadPatchFile();

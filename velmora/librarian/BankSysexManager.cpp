@@ -389,7 +389,7 @@ void unpk::ChooseRow(int row) {
 }
 
 void unpk::OpenDestinationPanel() {
-    dup->setText(captionBankLabel(perbk[currentRow]->text()));
+    dup->setText(startingDestination(captionBankLabel(perbk[currentRow]->text()), modelOfSetting(state().SynthModel)));
     dupa->show();
 }
 
@@ -401,7 +401,8 @@ void unpk::duvChange(int value) {
 
 bool unpk::DumpBankToSynth() {
     const QByteArray& dump = rows[currentRow].dump;
-    const auto bankCode = destinationBankCode(dup->text());
+    // Only to a bank the model has: bank 3's code would reach an EX as a bank it lacks.
+    const auto bankCode = destinationBankCode(dup->text(), modelOfSetting(state().SynthModel));
     if (!isWholeBankDump(dump) || !bankCode) return true;
     showWaitPointer();
     const QByteArray message = bankDumpForDestination(dump, currentHeaderChannelByte(), *bankCode);
@@ -414,15 +415,26 @@ bool unpk::DumpBankToSynth() {
 
 void unpk::DumpAll() {
     // Every shown row, in order; the output keeps them in order on the wire. With no output the
-    // first row says so and the rest are not tried.
+    // first row says so and the rest are not tried. A row whose bank the model lacks is not placed
+    // elsewhere without asking: it is skipped, and named afterwards.
+    const WsModel model = modelOfSetting(state().SynthModel);
+    QStringList skipped;
     for (int row = 0; row < Rows && !perbk[row]->isHidden(); ++row) {
+        const QString bank = captionBankLabel(perbk[row]->text());
+        if (!destinationBankCode(bank, model)) {
+            skipped.append(perbk[row]->text());
+            continue;
+        }
         currentRow = row;
         ViewContentsOfBank();
         highlightRow(row);
-        dup->setText(captionBankLabel(perbk[row]->text()));
+        dup->setText(bank);
         if (!DumpBankToSynth()) break;
     }
     state().WsUpdatingControls = 0;
+    if (!skipped.isEmpty())
+        ShowMessage(QStringLiteral("Not sent, this Wavestation has no such bank:\r\n") + skipped.join(QStringLiteral("\r\n")),
+                    QStringLiteral("Dump All"));
 }
 
 void unpk::SaveBankToDisk() {

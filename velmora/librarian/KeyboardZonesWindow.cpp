@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -159,6 +160,17 @@ void zon::placeBars(int part) {
     const int y = TopMargin + part * RowHeight + 4;
     vbs->setGeometry(PanelX + PanelWidth + 4, y, BarWidth - 4, StripHeight - 8);
     vts->setGeometry(StripX + StripWidth + 4, y, BarWidth - 4, StripHeight - 8);
+    showKeysOnBars(part);
+}
+
+void zon::showKeysOnBars(int part) {
+    // The bars stand on the row's own keys, so that any step, drag or learned key that differs
+    // from what the row shows is a change and is sent. Moving them sends nothing.
+    const VelmoraState& s = state();
+    const QSignalBlocker quietBottom(vbs);
+    const QSignalBlocker quietTop(vts);
+    vbs->setValue(nearestKey(s.PartKeyLow[part]));
+    vts->setValue(nearestKey(s.PartKeyHigh[part]));
 }
 
 QString zon::keyName(double key) const {
@@ -195,6 +207,8 @@ void zon::onActivate() {
         showBottom(part);
         showTop(part);
     }
+    // The tables may have changed meanwhile (another performance).
+    showKeysOnBars(std::clamp(ZoneSelectedPart, 0, 7));
 }
 
 void zon::onDeactivate() {
@@ -233,11 +247,19 @@ void zon::pictureDrag(int part, Qt::MouseButton button, double xTwips) {
 }
 
 void zon::pictureUp(int part, Qt::MouseButton button) {
-    const VelmoraState& s = state();
-    if (button == Qt::LeftButton)
-        vbs->setValue(nearestKey(s.PartKeyLow[part]));
-    else if (button == Qt::RightButton)
-        vts->setValue(nearestKey(s.PartKeyHigh[part]));
+    VelmoraState& s = state();
+    QScrollBar* bar = button == Qt::LeftButton ? vbs : button == Qt::RightButton ? vts : nullptr;
+    if (!bar) return;
+    float& key = button == Qt::LeftButton ? s.PartKeyLow[part] : s.PartKeyHigh[part];
+    const int whole = nearestKey(key);
+    if (bar->value() != whole) {
+        bar->setValue(whole); // its change sends
+        return;
+    }
+    // Released on the key the synthesizer already has: nothing to send, but the zone stays on
+    // that whole key rather than on the fraction the drag left.
+    key = float(whole);
+    imk[part]->setLine(keyTwips(s.PartKeyLow[part]), keyTwips(s.PartKeyHigh[part]));
 }
 
 void zon::vbsChange() {
@@ -249,6 +271,8 @@ void zon::vbsChange() {
         s.PartKeyHigh[part] = float(v);
         imk[part]->setLine(keyTwips(v), keyTwips(v));
         showTop(part);
+        const QSignalBlocker quiet(vts);
+        vts->setValue(v);
     } else {
         imk[part]->setLine(keyTwips(v), imk[part]->x2);
     }
@@ -265,6 +289,8 @@ void zon::vtsChange() {
         s.PartKeyLow[part] = float(v);
         imk[part]->setLine(keyTwips(v), keyTwips(v));
         showBottom(part);
+        const QSignalBlocker quiet(vbs);
+        vbs->setValue(v);
     } else {
         imk[part]->setLine(imk[part]->x1, keyTwips(v));
     }
@@ -277,13 +303,10 @@ void zon::Timer1Timer() {
     const int note = state().LastKeyboardNoteOn;
     if (note == NoNote || note == ZoneLastNote) return;
     ZoneLastNote = note;
-    if (ZoneLearnTarget >= 8) {
-        ZoneSelectedPart = std::clamp(ZoneLearnTarget - 8, 0, 7);
-        vts->setValue(note);
-    } else {
-        ZoneSelectedPart = std::clamp(ZoneLearnTarget, 0, 7);
-        vbs->setValue(note);
-    }
+    const bool top = ZoneLearnTarget >= 8;
+    ZoneSelectedPart = std::clamp(top ? ZoneLearnTarget - 8 : ZoneLearnTarget, 0, 7);
+    placeBars(ZoneSelectedPart);
+    (top ? vts : vbs)->setValue(note);
 }
 
 void zon::cexClick() {

@@ -84,6 +84,7 @@ public:
 
 private:
     void placeBars(int part);
+    void showKeysOnBars(int part);
     QString keyName(double key) const;
     void showBottom(int part);
     void showTop(int part);

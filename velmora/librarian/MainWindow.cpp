@@ -1,5 +1,6 @@
 #include "velmora/librarian/MainWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "platform/print/Printer.h"
 #include "velmora/Forms.h"
@@ -377,10 +378,10 @@ void f1::buildStateControls() {
     for (int list = 1; list <= BankListCount; ++list) {
         comboperf[list] = nameList(performnames);
         combopatch[list] = nameList(patchnames);
-        connect(comboperf[list], &QListWidget::itemSelectionChanged, this,
-                [this, list] { comboperfClick(list); });
-        connect(combopatch[list], &QListWidget::itemSelectionChanged, this,
-                [this, list] { combopatchClick(list); });
+        // A click acts also on the entry already selected: the same patch for a second part, a
+        // performance fetched again.
+        forms::onEntryChosen(comboperf[list], [this, list](int) { comboperfClick(list); });
+        forms::onEntryChosen(combopatch[list], [this, list](int) { combopatchClick(list); });
         connect(combopatch[list], &QListWidget::itemDoubleClicked, this,
                 [this, list] { combopatchDblClick(list); });
         for (QListWidget* names : {comboperf[list], combopatch[list]}) {

@@ -66,6 +66,8 @@ void ParseMultiset(WsModel model) {
     editor.setWindowTitle(QStringLiteral("Multiset Editor - Set no. ") + QString::number(s.CurrentMultisetNumber) +
                           QString::fromLatin1(textsOf(model).captionSuffix));
     editor.flipRedisplay();
+    // A bank fetched with "Get" opens at set 0: the list marks the set shown, not the one clicked before.
+    if (forms().mulsel.isLoaded()) forms().mulsel->markSet(s.CurrentMultisetNumber);
 }
 
 void ParseMultisetEX() {
@@ -92,6 +94,7 @@ void ListMultisetNamesSR() {
     const auto entries = multisetNameEntries(state().MultisetBankData);
     if (!entries) return;
     forms().mulsel->fillList(*entries);
+    forms().mulsel->markSet(state().CurrentMultisetNumber);
 }
 
 void RequestMultisetBank() {

@@ -1,5 +1,6 @@
 #include "velmora/librarian/MultisetSelectWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -56,12 +57,8 @@ mulsel::mulsel() {
     mtsl = new QListWidget(central);
     mtsl->setSortingEnabled(true);
     mtsl->setMinimumWidth(220);
-    // A click is a change of the selected entry: the focus alone makes an entry current without
-    // selecting it, and that is no click.
-    connect(mtsl, &QListWidget::itemSelectionChanged, this, [this] {
-        const QList<QListWidgetItem*> selected = mtsl->selectedItems();
-        if (!selected.isEmpty()) mtslClick(mtsl->row(selected.first()));
-    });
+    // Every click chooses, also on the set already selected; the focus alone chooses nothing.
+    forms::onEntryChosen(mtsl, [this](int row) { mtslClick(row); });
     layout->addWidget(mtsl);
 
     auto* commands = new QVBoxLayout;
@@ -152,6 +149,11 @@ void mulsel::fillList(const QStringList& entries) {
     const QSignalBlocker quiet(mtsl);
     mtsl->clear();
     mtsl->addItems(entries);
+}
+
+void mulsel::markSet(int set) {
+    const QSignalBlocker quiet(mtsl);
+    if (set >= 0 && set < mtsl->count()) mtsl->setCurrentRow(set);
 }
 
 void mulsel::showDumpQuestion() {

@@ -43,6 +43,8 @@ public:
 
     // The list anew, as ListMultisetNamesSR fills it; list clicks do not run meanwhile.
     void fillList(const QStringList& entries);
+    // Marks the set the editor shows, without choosing it again.
+    void markSet(int set);
     // A loaded bank: the question whether to send it to the synthesizer.
     void showDumpQuestion();
 

@@ -1,5 +1,6 @@
 #include "velmora/librarian/OrganiserWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/AppendedSysexFile.h"
@@ -142,7 +143,8 @@ util::util() {
 
     connect(Prpc, &QPushButton::clicked, this, [this] { PrpcClick(); });
     connect(savb, &QPushButton::clicked, this, [this] { LoadSourceBankFile(); });
-    connect(srs, &QListWidget::currentRowChanged, this, [this](int row) { srsClick(row); });
+    // Every click chooses, also on the entry already selected; the focus alone chooses nothing.
+    forms::onEntryChosen(srs, [this](int row) { srsClick(row); });
     connect(Re, &QPushButton::clicked, this, [this] { ReClick(); });
     connect(utld, &QPushButton::clicked, this, [this] { CopyItemFileToSlot(); });
     connect(sav, &QPushButton::clicked, this, [this] { savClick(); });
@@ -299,9 +301,7 @@ void util::srsClick(int row) {
         }
         return;
     }
-    const quint8 channel = currentHeaderChannelByte();
-    const auto single = patchMode() ? SinglePatchFromBank(m_bank, row, channel)
-                                    : SinglePerformanceFromBank(m_bank, row, channel);
+    const auto single = singleFromSourceFile(row);
     if (!single) return;
     MidiioLib::MIDIOutput& output = forms().mj->moutc;
     output.sendSysex(*single);
@@ -309,6 +309,11 @@ void util::srsClick(int row) {
     srs->setEnabled(false);
     showWaitPointer();
     Timer2->start();
+}
+
+std::optional<QByteArray> util::singleFromSourceFile(int row) const {
+    const quint8 channel = currentHeaderChannelByte();
+    return patchMode() ? SinglePatchFromBank(m_bank, row, channel) : SinglePerformanceFromBank(m_bank, row, channel);
 }
 
 void util::prepareWrite(const QString& name, int interval) {
@@ -457,10 +462,8 @@ void util::duodClick() {
         QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank));
     s.SysexDataBytes = QByteArray(1, char(m_sourceBank));
     SendSysexMessage();
-    // "save" lapses as an item's does; the pointer comes back then at the latest.
-    s.ItemSaveRequestPending = true;
-    itemSaveRequestTimer().start();
-    QTimer::singleShot(ItemSaveRequestMilliseconds, qApp, [] { showDefaultPointer(); });
+    // "save" lapses as an item's does, after a silence; the pointer comes back then at the latest.
+    AwaitDumpForSave();
 }
 
 void util::CopyItemFileToSlot() {
@@ -501,10 +504,12 @@ void util::savClick() {
     const QString kept = box->text();
     const int source = selectedRow(srs);
     if (source >= 0) box->setText(srs->item(source)->text());
+    // The entry chosen in a bank file is saved from the bank this window holds, whatever arrived since.
+    const auto chosen = source >= 0 && m_sourceIsFile ? singleFromSourceFile(source) : std::nullopt;
     if (patchMode())
-        SavePatchFile();
+        chosen ? SavePatchFileOf(*chosen) : SavePatchFile();
     else
-        SavePerformanceFile();
+        chosen ? SavePerformanceFileOf(*chosen) : SavePerformanceFile();
     box->setText(kept);
 }
 
@@ -523,14 +528,18 @@ void util::edpClick() {
             s.SysexDataBytes = QByteArray(1, char(source));
             SendSysexMessage();
         }
-    } else if (patchMode()) {
-        // The patch last sent from the file, shown in the main window; nothing is sent again.
-        DecodePatchName();
-        DecodePatchDump();
     } else {
-        DecodePerformanceName();
-        DecodePerformanceDump();
-        if (s.PerformanceDumpData.size() == PerformanceDump::Length) forms().f1->ShowPerformanceParts();
+        // The entry chosen in the file goes to the synthesizer again and is shown in the main
+        // window, so both hold it whatever arrived since it was clicked.
+        srsClick(source);
+        if (patchMode()) {
+            DecodePatchName();
+            DecodePatchDump();
+        } else {
+            DecodePerformanceName();
+            DecodePerformanceDump();
+            if (s.PerformanceDumpData.size() == PerformanceDump::Length) forms().f1->ShowPerformanceParts();
+        }
     }
     setWindowState(windowState() | Qt::WindowMinimized);
     f1& main = *forms().f1.get();

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -98,6 +99,8 @@ private:
         int destinationBank = -1;
     };
     void prepareWrite(const QString& name, int interval);
+    // The single dump of entry `row` of the bank file held as the source.
+    std::optional<QByteArray> singleFromSourceFile(int row) const;
     void fillFromMainWindow(QListWidget* list, int bankCode);
     void fillList(QListWidget* list, const QStringList& entries);
     void colourButtons(const std::array<QPushButton*, BankButtons>& buttons, int chosen);

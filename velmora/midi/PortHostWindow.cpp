@@ -3,6 +3,7 @@
 #include "platform/midi/MidiSystemCheck.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/ReceivePath.h"
@@ -36,6 +37,8 @@ mj::mj() {
     miin[0].Tag = "Midi In External Keyboard";
 
     connect(&miins, &MidiioLib::MIDIInput::messagesArrived, this, &mj::ReceiveSysexMessages);
+    // A dump awaited for saving is still coming while its bytes arrive.
+    connect(&miins, &MidiioLib::MIDIInput::sysexBytesArrived, this, [] { SaveRequestHeard(); });
     connect(&miin[0], &MidiioLib::MIDIInput::messagesArrived, this, &mj::PassKeyboardThru);
     // A port's error event is shown with the port's Tag as the title.
     connect(&moutc, &MidiioLib::MIDIOutput::error, this,

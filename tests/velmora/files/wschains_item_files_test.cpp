@@ -93,8 +93,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     item.requestForSave();
     EXPECT_EQ(state().TransferState, "save");
     EXPECT_TRUE(itemSaveTimerRunning());
-    EXPECT_EQ(itemSaveRequestTimer().interval(), 12000);
-    EXPECT_TRUE(itemSaveRequestTimer().isSingleShot());
+    EXPECT_EQ(itemSaveRequestTimer().interval(), 1000); // it ticks until a silence lets it lapse
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
 
     EXPECT_EQ(takeReceived(), QList<QByteArray>{item.request});

@@ -189,6 +189,18 @@ TEST_F(MainWindowTest, SelectingAPerformanceSendsItsBankNumberAndRequest) {
     }
 }
 
+TEST_F(MainWindowTest, APerformanceClickedAgainIsFetchedAgain) {
+    f1& main = open(WsModel::SR);
+    synth->answering = false;
+    const QList<QByteArray> fetch{hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7"),
+                                  hexBytes("F0 42 30 28 41 02 00 2B 35 00 F7"),
+                                  hexBytes("F0 42 30 28 19 00 05 00 F7")};
+    clickEntry(main.comboperf[1], 5);
+    EXPECT_EQ(takeReceived(), fetch);
+    clickEntry(main.comboperf[1], 5);
+    EXPECT_EQ(takeReceived(), fetch);
+}
+
 TEST_F(MainWindowTest, GlobalChannelSixteen) {
     f1& main = open(WsModel::SR);
     main.GlobalChannelItems[15]->trigger();

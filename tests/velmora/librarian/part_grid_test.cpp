@@ -202,6 +202,24 @@ TEST_F(PartGridTest, PatchCellShowsThePartsPatchInThePatchLists) {
     EXPECT_TRUE(main.partCellMarked(5));
 }
 
+// The patch already selected in its list, given to a second part: the click acts again.
+TEST_F(PartGridTest, TheSamePatchGoesToASecondPartWithAClickOnItsSelectedEntry) {
+    f1& main = open();
+    QTest::mouseClick(main.partpatch[1], Qt::LeftButton);
+    ASSERT_TRUE(testsupport::clickListRow(main.combopatch[1], 6));
+    EXPECT_EQ(main.partpatch[1]->text().left(5), "01:06");
+    clickCell(main, 4, f1::ModeColumn); // part 5 becomes the current part
+    main.comd->hide();
+    takeReceived();
+    ASSERT_TRUE(main.patchnames->isVisible());
+
+    ASSERT_TRUE(testsupport::clickListRow(main.combopatch[1], 6));
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 39 00 30 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3A 00 36 00 F7")}));
+    EXPECT_EQ(main.partpatch[4]->text(), main.partpatch[1]->text());
+    EXPECT_EQ(state().PartPatchIndex[4], 6);
+}
+
 TEST_F(PartGridTest, FillingTheGridShowsSignedValuesAndFxTexts) {
     f1& main = open();
     velmora::VelmoraState& s = state();

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -164,6 +166,21 @@ protected:
     }
     // Pixel x on a key strip whose twips give `key`: (x * 15 + 60 - 60) / 40.
     static QPoint stripPoint(int x) { return QPoint(x, 8); }
+    // A click on a bar's arrow that steps it up by one.
+    static void clickArrowUp(QScrollBar* bar) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
+    }
 };
 
 TEST_F(KeyboardZonesTest, DraggedEndsStayInOrderAndTheReleaseSendsTheNearestKey) {
@@ -179,19 +196,25 @@ TEST_F(KeyboardZonesTest, DraggedEndsStayInOrderAndTheReleaseSendsTheNearestKey)
     QTest::mouseMove(strip, stripPoint(200));
     EXPECT_EQ(state().PartKeyLow[2], 40.0f);
     EXPECT_TRUE(takeReceived().isEmpty()) << "nothing is sent while dragging";
-    // Key 10.5 at x = 28 rounds half to even, to 10.
+    // Key 10.5 at x = 28 rounds half to even, to 10: the key the part has, so nothing is sent and
+    // the zone goes back to the whole key.
     QTest::mouseMove(strip, stripPoint(28));
     EXPECT_EQ(state().PartKeyLow[2], 10.5f);
     QTest::mouseRelease(strip, Qt::LeftButton, {}, stripPoint(28));
     EXPECT_EQ(zones.ZoneSelectedPart, 2);
-    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 33 00 F7"),
-                                                 hexBytes("F0 42 30 28 41 3F 00 31 30 00 F7")}));
+    EXPECT_TRUE(takeReceived().isEmpty());
     EXPECT_EQ(state().PartKeyLow[2], 10.0f);
+    // Key 12.375 at x = 33 rounds to 12, which is sent.
+    QTest::mousePress(strip, Qt::LeftButton, {}, stripPoint(33));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, stripPoint(33));
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 33 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3F 00 31 32 00 F7")}));
+    EXPECT_EQ(state().PartKeyLow[2], 12.0f);
 
     // The right end is not dragged below the left one, nor beyond x 5080 twips (key 125.5, which
     // rounds to the even 126).
     QTest::mousePress(strip, Qt::RightButton, {}, stripPoint(1));
-    EXPECT_EQ(state().PartKeyHigh[2], 10.0f);
+    EXPECT_EQ(state().PartKeyHigh[2], 12.0f);
     QTest::mouseMove(strip, stripPoint(346));
     EXPECT_EQ(state().PartKeyHigh[2], 125.5f);
     QTest::mouseRelease(strip, Qt::RightButton, {}, stripPoint(346));
@@ -249,6 +272,53 @@ TEST_F(KeyboardZonesTest, AClickedPanelLearnsTheNextNoteOnOnly) {
     QTest::mouseClick(zones.cex, Qt::LeftButton);
     EXPECT_TRUE(zones.isHidden());
     EXPECT_TRUE(velmora::forms().zon.isLoaded()) << "Exit hides the window";
+}
+
+// The two bars serve every row: moved to a row they stand on its keys, so an arrow step, a drag
+// or a learned key that differs from what that row shows reaches the synthesizer.
+TEST_F(KeyboardZonesTest, TheBarsTakeTheKeysOfTheRowTheyMoveTo) {
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> keyboard;
+    f1& main = open(&keyboard);
+    state().PartKeyLow[4] = 40;
+    state().PartKeyHigh[4] = 60;
+    state().PartKeyHigh[5] = 60;
+    velmora::zon& zones = openZones(main);
+    zones.Timer1Timer();
+    takeReceived();
+
+    // Part 5 chosen, one arrow step up from its bottom key 40.
+    QTest::mouseClick(zones.bp[4], Qt::LeftButton);
+    clickArrowUp(zones.vbs);
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 35 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3F 00 34 31 00 F7")}));
+    clickArrowUp(zones.vbs);
+    takeReceived();
+    EXPECT_EQ(zones.vbs->value(), 42);
+
+    // Part 6's bottom key dragged from 10 to 42, the value the bar had on part 5's row.
+    QTest::mousePress(zones.imk[5], Qt::LeftButton, {}, stripPoint(20));
+    QTest::mouseMove(zones.imk[5], stripPoint(112));
+    QTest::mouseRelease(zones.imk[5], Qt::LeftButton, {}, stripPoint(112));
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 36 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3F 00 34 32 00 F7")}));
+    EXPECT_EQ(zones.bp[5]->text(), zones.bp[4]->text());
+
+    // Part 7's bottom key (10) learned as 42 from the external keyboard.
+    QTest::mouseClick(zones.bp[6], Qt::LeftButton);
+    keyboard->sendToProgram(QByteArray::fromHex("902a70"));
+    testsupport::drainEvents();
+    zones.Timer1Timer();
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 37 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3F 00 34 32 00 F7")}));
+    EXPECT_EQ(state().PartKeyLow[6], 42.0f);
+
+    // A drag released on the key the row already has sends nothing and leaves no fraction.
+    // (The top key followed the bottom one up to 42.)
+    QTest::mousePress(zones.imk[6], Qt::RightButton, {}, stripPoint(113)); // key 42.375
+    EXPECT_EQ(state().PartKeyHigh[6], 42.375f);
+    QTest::mouseRelease(zones.imk[6], Qt::RightButton, {}, stripPoint(113));
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(state().PartKeyHigh[6], 42.0f);
 }
 
 TEST_F(PartWindowsTest, VelocityZonesKeepTheBottomBelowTheTopAndSendOneString) {

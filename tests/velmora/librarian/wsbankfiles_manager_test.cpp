@@ -390,6 +390,38 @@ TEST_F(BankManager, DumpAllSendsEveryShownRowInOrder) {
     });
 }
 
+// The EX has no bank 3: a row captioned with it starts at the EX's first bank, and "Dump All..."
+// skips it and says which rows it left out.
+TEST_F(BankManager, OnTheExARowOfBank3IsNeverSentWithBank3sCode) {
+    const QByteArray third = wstest::performanceBankDump(4, {"Third"});
+    const QByteArray first = wstest::patchBankDump(0, {"First"});
+    const QString path = writeFile("with3.syx", third + first);
+    withManager(
+        [&](unpk& window) {
+            openFile(window, files, path);
+            const QStringList rows = captions(window);
+            ASSERT_EQ(rows.size(), 2);
+            ASSERT_TRUE(rows[0].endsWith("3"));
+            QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+            click(window, "transmit");
+            EXPECT_EQ(window.dup->text(), "1");
+            QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+            QByteArray toBank1 = third;
+            toBank1[2] = 0x32;
+            toBank1[5] = 0x00;
+            EXPECT_EQ(takeReceived(), QList<QByteArray>{toBank1});
+
+            messages.requests.clear();
+            window.mnuDumpAll->trigger();
+            QByteArray firstSent = first;
+            firstSent[2] = 0x32;
+            EXPECT_EQ(takeReceived(), QList<QByteArray>{firstSent});
+            EXPECT_EQ(shown(), QStringList{"WS Velmora - Dump All|Not sent, this Wavestation has no such bank:\r\n" +
+                                           rows[0]});
+        },
+        WsModel::EX);
+}
+
 TEST_F(BankManager, PreloadAllRamStartsTheChainAndRowsShowTheirFileUnderThePointer) {
     synth->answering = false;
     const QString path = writeFile("one.syx", wstest::waveSequenceBankDump(1));

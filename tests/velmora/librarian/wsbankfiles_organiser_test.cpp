@@ -4,6 +4,7 @@
 #include "velmora/librarian/OrganiserWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -248,13 +249,16 @@ TEST_F(Organiser, ABankFileOfTheWrongKindIsRefused) {
     EXPECT_TRUE(window.sav->isHidden());
 }
 
-TEST_F(Organiser, APerformanceTakenFromABankFileIsSavedAsTheSingleDumpLastSent) {
+TEST_F(Organiser, APerformanceTakenFromABankFileIsSavedAsTheChosenEntry) {
     util& window = open();
     const QByteArray bank = wstest::performanceBankDump(1, {}, 3);
     files.queueChoice(writeFile("perfs.syx", bank));
     click(window.savb);
     EXPECT_FALSE(window.sav->isHidden());
     clickEntry(window.srs, 12);
+    window.Timer2Tick();
+    // Another performance arrives meanwhile (chosen in the main window): the chosen entry is saved.
+    arrive(wstest::WsDumpBuilder::performance(0, 3, 0).name("Somebody Else   ").message());
     main->sper->setText("Kept Name");
     files.requests.clear();
     files.queueChoice(homeFile("twelve.wpr"));
@@ -322,14 +326,125 @@ TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward
     EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
 
-    // With a bank file as the source the item last sent is shown; nothing goes out again.
-    files.queueChoice(writeFile("perfs.syx", wstest::performanceBankDump(0, {"A", "B", "Shown Here"})));
+    // With a bank file as the source the chosen entry is shown and goes to the synthesizer again,
+    // whatever arrived since it was clicked.
+    const QByteArray bank = wstest::performanceBankDump(0, {"A", "B", "Shown Here"});
+    files.queueChoice(writeFile("perfs.syx", bank));
     click(window.savb);
     clickEntry(window.srs, 2);
+    window.Timer2Tick();
+    arrive(wstest::WsDumpBuilder::performance(0, 3, 0).name("Somebody Else   ").message());
     takeReceived();
     click(window.edp);
-    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{*SinglePerformanceFromBank(bank, 2, 0x30)});
     EXPECT_EQ(main->sper->text(), "Shown Here     ");
+}
+
+// Source 05 copied once, another performance chosen in the main window, source 05 clicked again
+// and copied to slot 08: the click chooses 05 again, so the synthesizer stores what the lists name.
+TEST_F(Organiser, ASourceClickedAgainIsChosenAgainAndStoredUnderItsName) {
+    const QByteArray bank = wstest::performanceBankDump(0, {"", "", "", "", "", "From File Five"});
+    const struct {
+        const char* what;
+        bool file;
+    } cases[] = {{"bank", false}, {"bank file", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        util& window = open();
+        if (c.file) {
+            files.queueChoice(writeFile("perfs.syx", bank));
+            click(window.savb);
+        } else {
+            click(window.sor[0]);
+        }
+        click(window.des[1]);
+        const QList<QByteArray> choose05 =
+            c.file ? QList<QByteArray>{*SinglePerformanceFromBank(bank, 5, 0x30)}
+                   : QList<QByteArray>{hexBytes("F0 42 30 28 41 02 00 2B 35 00 F7"),
+                                       hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7")};
+        const QString name = c.file ? "From File Five" : "Perf 05";
+        for (int slot : {3, 8}) {
+            clickEntry(window.srs, 5);
+            window.Timer2Tick();
+            EXPECT_EQ(takeReceived(), choose05) << slot;
+            clickEntry(window.dst, slot);
+            click(window.Re);
+            sendWriteAndWaitForTheAnswer(window);
+            const QList<QByteArray> written = takeReceived();
+            ASSERT_FALSE(written.isEmpty());
+            EXPECT_EQ(written.first(), hexBytes("F0 42 30 28 1A 01 00 F7").insert(6, char(slot)));
+            const QString named = QStringLiteral("%1 ").arg(slot, 2, 10, QChar('0')) + name.trimmed();
+            EXPECT_TRUE(window.dst->item(slot)->text().startsWith(named)) << window.dst->item(slot)->text().toStdString();
+            EXPECT_TRUE(main->comboperf[2]->item(slot)->text().startsWith(named));
+            window.Timer1Tick();
+            // Another performance in the main window.
+            synth->answering = false;
+            clickEntry(main->comboperf[1], 9);
+            arrive(wstest::WsDumpBuilder::performance(0, 9, 0).name("Somebody Else   ").message());
+            synth->answering = true;
+            takeReceived();
+        }
+        // The entry already selected, clicked again: chosen again.
+        clickEntry(window.srs, 5);
+        window.Timer2Tick();
+        clickEntry(window.srs, 5);
+        window.Timer2Tick();
+        EXPECT_EQ(takeReceived(), choose05 + choose05);
+        velmora::forms().util.unload();
+        velmora::forms().srmess.unload();
+        testsupport::processPendingEvents();
+    }
+}
+
+// Taking the keyboard focus chooses no source entry; only a click or a key on an entry does.
+TEST_F(Organiser, TheFocusAloneChoosesNoSource) {
+    util& window = open();
+    window.showForm();
+    testsupport::activateAndWait(&window);
+    click(window.sor[0]);
+    takeReceived();
+    window.sor[0]->setFocus();
+    for (int step = 0; step < 40 && !window.srs->hasFocus(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(window.srs->hasFocus());
+    EXPECT_TRUE(takeReceived().isEmpty());
+    QTest::keyClick(window.srs, Qt::Key_Down);
+    EXPECT_EQ(takeReceived().size(), 2);
+}
+
+// A bank that takes longer than the old fixed wait keeps the request alive while its bytes come;
+// a silence lets it lapse with "Dump not received".
+TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNot) {
+    util& window = open();
+    synth->answering = false;
+    click(window.sor[1]);
+    const QByteArray bank = wstest::performanceBankDump(1);
+    files.queueChoice(homeFile("slow.syx"));
+    click(window.duod);
+    // 20 pieces, one a second: 20 s, far more than the silence that ends the request.
+    const qsizetype piece = bank.size() / 20 + 1;
+    for (qsizetype at = 0; at < bank.size(); at += piece) {
+        for (int tick = 0; tick < SaveRequestSilentTicks - 1; ++tick)
+            SaveRequestTick();
+        synth->device().sendSysexPieceToProgram(bank.mid(at, piece));
+        testsupport::processPendingEvents();
+    }
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
+    EXPECT_EQ(readHomeFile("slow.syx"), bank);
+    EXPECT_EQ(state().TransferState, "xxxx");
+
+    // Nothing comes: the request lapses after the silence, and says so.
+    files.requests.clear();
+    click(window.duod);
+    for (int tick = 0; tick < SaveRequestSilentTicks - 1; ++tick)
+        SaveRequestTick();
+    EXPECT_EQ(state().TransferState, "save");
+    SaveRequestTick();
+    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(main->stat[0]->text(), "Dump not received");
+    EXPECT_FALSE(itemSaveRequestTimer().isActive());
+    arrive(bank);
+    EXPECT_TRUE(files.requests.empty()) << "a bank arriving late is not saved";
 }
 
 TEST_F(Organiser, HintsFollowThePointer) {

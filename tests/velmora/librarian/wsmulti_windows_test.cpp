@@ -283,6 +283,36 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
     EXPECT_TRUE(chooser.grab().save(folderBeside("wsmulti-screenshots") + "/mulsel-sr.png"));
 }
 
+// A click on the set already selected chooses it again; after "Get" the list marks set 0, the set the
+// editor then shows.
+TEST_F(MultisetWindows, TheSameSetChosenAgainIsSentAgainAndGetMarksSetZero) {
+    for (const WsModel model : {WsModel::AD, WsModel::EX}) {
+        SCOPED_TRACE(int(model));
+        multi& editor = openMulti(model);
+        mulsel& chooser = openMulsel(editor);
+        synth->setReply(QByteArray(1, char(0x06)), MultisetBankBuilder::adOrEx().message());
+        click(chooser.getm);
+        ASSERT_TRUE(testsupport::processEventsUntil([] { return !state().MultisetBankData.isEmpty(); }));
+        takeReceived();
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_TRUE(testsupport::clickListRow(chooser.mtsl, 5));
+            EXPECT_EQ(takeReceived(), QList<QByteArray>{plus(0x41, 28, 5)}) << time;
+        }
+        state().MultisetBankData.clear();
+        click(chooser.getm);
+        ASSERT_TRUE(testsupport::processEventsUntil([] { return !state().MultisetBankData.isEmpty(); }));
+        EXPECT_EQ(editor.windowTitle().left(27), "Multiset Editor - Set no. 0");
+        ASSERT_EQ(chooser.mtsl->selectedItems().size(), 1);
+        EXPECT_EQ(chooser.mtsl->row(chooser.mtsl->selectedItems().first()), 0);
+        takeReceived();
+        ASSERT_TRUE(testsupport::clickListRow(chooser.mtsl, 5));
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{plus(0x41, 28, 5)});
+        velmora::forms().mulsel.unload();
+        velmora::forms().multi.unload();
+        testsupport::processPendingEvents();
+    }
+}
+
 TEST_F(MultisetWindows, ATypedRenameGoesToTheSynthesizerAndKeepsTheEntryAtItsNumber) {
     multi& editor = openMulti(WsModel::SR);
     mulsel& chooser = openMulsel(editor);

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -575,6 +576,8 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     takeReceived();
     ASSERT_TRUE(testsupport::clickListRow(multisets.mtsl, 1));
     EXPECT_FALSE(takeReceived().isEmpty());
+    ASSERT_TRUE(testsupport::clickListRow(multisets.mtsl, 1)); // the set already selected: chosen again
+    EXPECT_FALSE(takeReceived().isEmpty());
     EXPECT_TRUE(processEventsUntil([&] { return recorder.shot().contains("multi"); }));
     closeWindow("mulsel");
     closeWindow("multi");
@@ -585,6 +588,10 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     watcher.shootWhen("tune", [] { return velmora::forms().tune->msp[0]->text() == "10"; });
     ASSERT_TRUE(processEventsUntil([] { return opened("tune"); }));
     EXPECT_EQ(velmora::forms().tune->msp[0]->text(), "10");
+    // A USER button shows its reminder in the message window; the window stays under it.
+    click(velmora::forms().tune->us[1]);
+    EXPECT_TRUE(velmora::forms().tune.isLoaded());
+    EXPECT_EQ(velmora::forms().tune->pmtd->title(), "Scale: USER 2");
     closeWindow("tune");
     ASSERT_TRUE(menu(&main, {"Options", "Wavestation Statistics"}));
     ASSERT_TRUE(processEventsUntil([] { return opened("wsstat"); }));
