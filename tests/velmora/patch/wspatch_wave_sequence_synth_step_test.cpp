@@ -331,6 +331,7 @@ TEST_F(SynthStepFileTest, AnUploadPutsEveryColumnAndLoopValueInItsPlaceOnTheSynt
 
 TEST_F(SynthStepTest, TheReportWindowShowsWholeLines) {
     waveseq& editor = open(distinctBank());
+    bool scrollBarShown = true;
     int overflow = -1;
     qreal widest = 0;
     int room = 0;
@@ -339,14 +340,18 @@ TEST_F(SynthStepTest, TheReportWindowShowsWholeLines) {
         QPlainTextEdit* box = report.Text1;
         ASSERT_TRUE(testsupport::processEventsUntil(
             [&] { return box->document()->documentLayout()->documentSize().width() > 0; }));
+        // The scroll bar goes once the box has laid out its lines.
+        testsupport::processEventsUntil([&] { return !box->horizontalScrollBar()->isVisible(); });
+        scrollBarShown = box->horizontalScrollBar()->isVisible();
+        overflow = box->horizontalScrollBar()->maximum();
         widest = box->document()->documentLayout()->documentSize().width();
         room = box->viewport()->width();
-        overflow = box->horizontalScrollBar()->maximum();
         EXPECT_TRUE(report.grab().save(wspatch::screenshotFolder() + "/printwav-whole-lines.png"));
         QTest::mouseClick(report.SSCommand1, Qt::LeftButton);
     });
     QTest::mouseClick(editor.SSCommand1, Qt::LeftButton);
     EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().printwav.isLoaded(); }));
+    EXPECT_FALSE(scrollBarShown);
     EXPECT_EQ(overflow, 0);
     EXPECT_LE(widest, room);
 }
