@@ -198,6 +198,11 @@ struct WaveSequenceState {
     int OpenWaveSequenceBank = -1;  // the BankCode asked for; only that bank is decoded
     StepFieldColumns WaveSequenceSteps;
     int FreeStepBase = 0;
+    // The step the synthesizer edits, as the last step select (178) named it, counted from 1; 0 when
+    // not known: before the first select, and after a command or sequence select that may move it.
+    // Step values and step commands go to this step, so the editor selects its own first when the
+    // two differ.
+    int SynthWaveStep = 0;
 };
 
 struct VelmoraState : SynthesizerState,

@@ -26,4 +26,7 @@ struct WaveSequenceReportSource {
 
 QString waveSequenceReportText(const WaveSequenceReportSource& source);
 
+// The characters of a step line and of the column header, the report's longest lines.
+inline constexpr int WaveSequenceReportLineLength = 58;
+
 } // namespace velmora

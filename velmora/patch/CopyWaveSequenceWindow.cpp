@@ -128,6 +128,9 @@ void cws::copy(int model) {
     if (!changes) return;
     for (const CopyParameterChange& change : *changes)
         SendParameterChange(ParameterChangeMessage::Function, change.parameter, change.valueText);
+    // The copy names the open sequence anew (176, 175): which step the synthesizer edits afterwards
+    // is not known, so the editor's next step value selects its own step first.
+    s.SynthWaveStep = 0;
     if (wsModel == WsModel::SR) {
         SendParameterChange(ParameterChangeMessage::FrontPanelFunction, CopyCommandParameter, "+1");
     } else {

@@ -9,11 +9,17 @@
 #include "velmora/patch/WaveSequenceWindow.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -35,6 +41,17 @@ QStringList listTexts(const QListWidget* list) {
     return texts;
 }
 
+// How much wider than it is `box` must be to show a whole report line in its font beside its
+// vertical scroll bar: the columns are the report's point, so none may hide behind a horizontal one.
+int missingLineWidth(QPlainTextEdit* box) {
+    box->ensurePolished();
+    const qreal line = QFontMetricsF(box->font()).horizontalAdvance(QString(WaveSequenceReportLineLength, u'0'));
+    constexpr int CursorWidth = 1;
+    const qreal needed = line + 2 * box->document()->documentMargin() + CursorWidth + 2 * box->frameWidth() +
+                         box->verticalScrollBar()->sizeHint().width();
+    return std::max(0, int(std::ceil(needed)) - box->width());
+}
+
 } // namespace
 
 printwav::printwav() {
@@ -54,7 +71,10 @@ printwav::printwav() {
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2Click(); });
     connect(SSCommand1, &QPushButton::clicked, this,
             [] { QTimer::singleShot(0, [] { forms().printwav.unload(); }); });
-    setFixedSize(twipsToPixels(7665), twipsToPixels(4140));
+    const int widen = missingLineWidth(Text1);
+    Text1->resize(Text1->width() + widen, Text1->height());
+    for (QPushButton* button : {SSCommand2, SSCommand1}) button->move(button->x() + widen, button->y());
+    setFixedSize(twipsToPixels(7665) + widen, twipsToPixels(4140));
 }
 
 void printwav::onLoad() {

@@ -300,6 +300,11 @@ waveseq::waveseq() {
     for (QObject* control : hints.keys()) control->installEventFilter(this);
 
     connect(sq, &QListWidget::currentRowChanged, this, [this] { sqClick(); });
+    // A press on the highlighted step changes no row; its click selects that step again all the same.
+    sq->viewport()->installEventFilter(this);
+    connect(sq, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (sq->row(item) == m_rowBeforePress) sqClick();
+    });
     connect(wvs, &QListWidget::itemClicked, this, [this] { wvsClick(); });
     connect(vsq, &QScrollBar::valueChanged, this, [this] { vsqChange(); });
     connect(refresh, &QAction::triggered, this, [] { forms().waveselect->RefreshWaveSequence(); });
@@ -350,8 +355,7 @@ void waveseq::selectStep(int position) {
     }
 }
 
-void waveseq::showStepLabels() {
-    const int position = selectedStep();
+void waveseq::showStepLabels(int position) {
     const int steps = std::max(1, int(sq->count()));
     {
         // A value cut down to the new maximum is only shown; the synthesizer keeps its own in range.
@@ -370,9 +374,10 @@ void waveseq::showStepLabels() {
 }
 
 void waveseq::sqClick() {
-    const int position = selectedStep();
+    // The row the user pressed on is current before the list moves its highlight there.
+    const int position = sq->currentRow();
     if (position < 0) return;
-    showStepLabels();
+    showStepLabels(position);
     if (state().WsUpdatingControls == 1) return;
     SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
     const UpdatingControlsScope loading;
@@ -397,6 +402,8 @@ void waveseq::setStepText(int column, int value) {
 void waveseq::sendStepValue(int column) {
     if (state().WsUpdatingControls == 1) return;
     const int value = stepSliders[column]->value();
+    // The value belongs to the step the sliders write, whatever the synthesizer selected last.
+    SelectSynthWaveStep(EditStepIndex);
     SendWaveSequenceParameter(StepParameters[column], plainValueText(value));
 }
 
@@ -539,6 +546,9 @@ void waveseq::dsClick() {
     {
         const UpdatingControlsScope deleting;
         EditStepIndex = at;
+        // The synthesizer deletes its own step: the one highlighted here, also after a scroll or an
+        // insert moved the highlight away from it.
+        SelectSynthWaveStep(at);
         SendWaveSequenceParameter(WaveSequenceParameter::DeleteStep, signedValueText(1));
         showPanelInstruction(QStringLiteral("Delete Step"));
         delete sq->takeItem(at);
@@ -667,6 +677,7 @@ void waveseq::StatusBarClick() {
 bool waveseq::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter && hints.contains(watched)) StatusPanels[1]->setText(hints.value(watched));
     if (watched == StatusBar && event->type() == QEvent::MouseButtonPress) StatusBarClick();
+    if (sq && watched == sq->viewport() && event->type() == QEvent::MouseButtonPress) m_rowBeforePress = sq->currentRow();
     return PlayingForm::eventFilter(watched, event);
 }
 
@@ -689,6 +700,31 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
     const auto function = waveSequenceParameterFunction(int(parameter));
     if (!function) return;
     SendParameterChange(*function, int(parameter), valueText);
+    int& synthStep = state().SynthWaveStep;
+    switch (parameter) {
+    case WaveSequenceParameter::SelectStep: {
+        // "+3" and "3" name the same step.
+        bool number = false;
+        const int step = (valueText.startsWith('+') ? valueText.mid(1) : valueText).toInt(&number);
+        synthStep = number ? step : 0;
+        break;
+    }
+    // An inserted step takes the selected step's place, and the synthesizer edits it there: the
+    // number stays. After the others the synthesizer's step is not known.
+    case WaveSequenceParameter::SequenceNumber:
+    case WaveSequenceParameter::Bank:
+    case WaveSequenceParameter::DeleteStep:
+    case WaveSequenceParameter::ResetWaveSequence:
+        synthStep = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void SelectSynthWaveStep(int position) {
+    if (position < 0 || state().SynthWaveStep == position + 1) return;
+    SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
 }
 
 namespace {
@@ -703,10 +739,8 @@ void openWaveSequenceEditor(WsModel model) {
     const auto bank = waveSequenceBankAt(index, model);
     if (!bank) return;
     const int sequence = index - bank->listBase;
-    SendParameterChange(ParameterChangeMessage::Function, int(WaveSequenceParameter::Bank),
-                        plainValueText(bank->bankCode));
-    SendParameterChange(ParameterChangeMessage::Function, int(WaveSequenceParameter::SequenceNumber),
-                        plainValueText(sequence));
+    SendWaveSequenceParameter(WaveSequenceParameter::Bank, plainValueText(bank->bankCode));
+    SendWaveSequenceParameter(WaveSequenceParameter::SequenceNumber, plainValueText(sequence));
     const QString waveCaption = forms().f1.isLoaded() ? forms().f1->waveosc[oscillator]->text() : QString();
     window->setWindowTitle(QStringLiteral(" Wave Sequence: ") + waveCaption);
     s.OpenWaveSequenceNumber = sequence;

@@ -142,7 +142,7 @@ public:
     void showSteps(const QList<int>& waveRows);
 
 private:
-    void showStepLabels();
+    void showStepLabels(int position);
     void loadStepSliders();
     void setStepText(int column, int value);
     void sendStepValue(int column);
@@ -153,11 +153,15 @@ private:
     WaveSequenceFileContent m_upload;
     QString waveEntry(int row) const;
     bool m_settingText = false;
+    int m_rowBeforePress = -1; // sq's current row when the mouse button went down on it
 };
 
 // Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
 // for a user's action test WsUpdatingControls themselves: the step commands send while it is set.
+// The step select (178) keeps state().SynthWaveStep.
 void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText);
+// Sends the step select for `position` (counted from 0) only when the synthesizer's step is another.
+void SelectSynthWaveStep(int position);
 
 // The openers: show the editor, select oscillator A's sequence form, name the bank and the sequence
 // of SelectedOscillator's wave and ask for the bank with TransferState "wdat".

@@ -85,7 +85,8 @@ QByteArray statusReply(int function, int channel) {
 }
 
 SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMidiDevice> device, int channel)
-    : globalChannel(channel), m_device(std::move(device)) {
+    : globalChannel(channel), m_device(std::move(device)),
+      m_waveSequences([this](int bankCode) { return replyTo(QByteArray(1, char(0x0C)) + char(bankCode)); }) {
     m_device->setOnReceive([this](const QByteArray& message) { onReceive(message); });
 }
 
@@ -105,9 +106,9 @@ QList<QByteArray> SimulatedWavestation::received() const {
 }
 
 void SimulatedWavestation::onReceive(const QByteArray& message) {
-    if (!answering || message.size() < 6 || quint8(message[0]) != 0xF0) return;
+    if (message.size() < 6 || quint8(message[0]) != 0xF0) return;
     if (message == bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})) {
-        m_device->sendToProgram(deviceInquiryReply(globalChannel));
+        if (answering) m_device->sendToProgram(deviceInquiryReply(globalChannel));
         return;
     }
     if (quint8(message[1]) != 0x42 || quint8(message[2]) != 0x30 + globalChannel || message[3] != 0x28)
@@ -115,6 +116,8 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
     // The operands end with the sender's 00 F7.
     if (!message.endsWith(bytes({0x00, 0xF7}))) return;
     const QByteArray operands = message.mid(4, message.size() - 6);
+    m_waveSequences.receive(operands);
+    if (!answering) return;
     const QByteArray reply = replyTo(operands);
     if (!reply.isEmpty()) m_device->sendToProgram(reply);
 }

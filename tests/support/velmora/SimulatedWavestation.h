@@ -5,6 +5,7 @@
 // receives (the device's received()). Replies go to the program through the event loop.
 
 #include "platform/midi/VirtualMidi.h"
+#include "support/velmora/SimulatedWaveSequences.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,6 +47,8 @@ public:
     // The System Exclusive messages received, in order.
     QList<QByteArray> received() const;
     MidiioLib::VirtualMidiDevice& device() { return *m_device; }
+    // The wave sequences as the messages received have edited them.
+    const SimulatedWaveSequences& waveSequences() const { return m_waveSequences; }
 
 private:
     void onReceive(const QByteArray& message);
@@ -53,6 +56,7 @@ private:
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     QMap<QByteArray, QByteArray> m_replies;
+    SimulatedWaveSequences m_waveSequences;
 };
 
 } // namespace wstest

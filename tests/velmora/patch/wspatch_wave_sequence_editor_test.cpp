@@ -339,6 +339,7 @@ TEST_F(WaveSequenceEditorTest, InsertAndDeleteKeepTheListTheColumnsAndTheSynthes
 TEST_F(WaveSequenceEditorTest, TheLastStepIsNeverDeletedAndResetLeavesOneNewStep) {
     waveseq& window = opened();
     clickRow(window.sq, 0);
+    EXPECT_EQ(sent(), QList<QByteArray>{change("413201", "+1")}); // the selected step, selected again
     QTest::mouseClick(window.rcom, Qt::LeftButton);
     EXPECT_EQ(sent(), QList<QByteArray>{change("435B03", "+1")});
     EXPECT_EQ(stepTexts(window), QStringList{romWave(32)});

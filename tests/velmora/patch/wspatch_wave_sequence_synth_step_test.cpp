@@ -1,0 +1,359 @@
+// The wave-sequence editor and the synthesizer edit the same step: the simulated Wavestation keeps
+// its own sequence and selected step from the messages it receives, and after each user action its
+// steps are what the editor shows.
+
+#include "velmora/patch/wspatch_sequence_tools_fixture.h"
+
+#include "platform/forms/FileDialogSeam.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/velmora/SimulatedWavestation.h"
+#include "velmora/patch/WaveSequenceReportWindow.h"
+#include "velmora/patch/WaveStepEditorWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTextDocument>
+
+#include <functional>
+#include <memory>
+
+using namespace velmora;
+using wspatch::change;
+using wstest::SimulatedSequence;
+using wstest::SimulatedStep;
+
+namespace {
+
+constexpr std::size_t LevelGraph = std::size_t(StepGraph::Level);
+constexpr std::size_t WavesGraph = std::size_t(StepGraph::Waves);
+
+QString describe(const SimulatedStep& step) {
+    return QStringLiteral("wave %1 level %2 duration %3 crossfade %4 semitone %5 fine %6")
+        .arg(step.wave ? QString::number(step.wave) : QStringLiteral("?"))
+        .arg(step.level)
+        .arg(step.duration)
+        .arg(step.crossfade)
+        .arg(step.semitone)
+        .arg(step.fine);
+}
+
+QStringList describe(const QList<SimulatedStep>& steps) {
+    QStringList lines;
+    for (const SimulatedStep& step : steps) lines << describe(step);
+    return lines;
+}
+
+QString describeLoop(const SimulatedSequence& sequence) {
+    return QStringLiteral("loop %1 .. %2 start %3 repeat %4 %5")
+        .arg(sequence.loopStart)
+        .arg(sequence.loopEnd)
+        .arg(sequence.startStep)
+        .arg(sequence.repeat)
+        .arg(sequence.backForward ? "back and forth" : "forward");
+}
+
+// Sequence 9 of RAM 2 with no two values alike across the columns and the loop: waves 100, 200,
+// 300; levels 11 .. 13; durations 21 .. 23; cross fades 31 .. 33; semitones 3, -7, 5; fines -4, 8,
+// -9; loop 2 .. 3 back and forth seven times, start step 1.
+wstest::WaveSequenceBankBuilder distinctBank() {
+    wstest::WaveSequenceBankBuilder bank(1);
+    bank.header(9, {20, 1, 2, 0x80 | 7, 0, 0, 0});
+    bank.step(20, {21, 100, 3, -4, 31, 21, 11});
+    bank.step(21, {22, 200, 0xF9, 8, 32, 22, 12});
+    bank.step(22, {0, 300, 5, -9, 33, 23, 13});
+    return bank;
+}
+
+class SynthStepTest : public wspatch::SequenceToolsFixture {
+protected:
+    void TearDown() override {
+        wavestation.reset();
+        SequenceToolsFixture::TearDown();
+    }
+
+    // The editor open on sequence 9 of RAM 2, which a synthesizer fresh from its last edits holds
+    // as `bank`.
+    waveseq& open(const wstest::WaveSequenceBankBuilder& bank) {
+        wavestation.reset(); // before the next one takes the device over
+        wavestation = std::make_unique<wstest::SimulatedWavestation>(synth);
+        // The tests hand the bank to the editor themselves; the synthesizer only keeps it.
+        wavestation->answering = false;
+        wavestation->setReply(QByteArray::fromHex("0C01"), bank.message());
+        return openEditor(bank.message());
+    }
+
+    void clickStep(int row) { ASSERT_TRUE(testsupport::clickListRow(velmora::forms().waveseq->sq, row)); }
+
+    // The open sequence as the editor shows it: the waves of its list, its five columns, its loop.
+    SimulatedSequence shown() const {
+        const waveseq& editor = *velmora::forms().waveseq.get();
+        const StepFieldColumns& columns = state().WaveSequenceSteps;
+        SimulatedSequence sequence;
+        for (int row = 0; row < editor.sq->count(); ++row) {
+            const StepValues values = columns.step(row);
+            sequence.steps.append({editor.sq->item(row)->text().mid(2, 3).toInt(), values[StepColumn::Level],
+                                   values[StepColumn::Duration], values[StepColumn::Crossfade],
+                                   values[StepColumn::Semitone], values[StepColumn::Fine]});
+        }
+        sequence.loopStart = editor.loopstart->value();
+        sequence.loopEnd = editor.loopend->value();
+        sequence.startStep = editor.startstep->value();
+        sequence.repeat = editor.looprpt->value();
+        sequence.backForward = editor.drc->text() == u"Back/Frwd";
+        return sequence;
+    }
+
+    const SimulatedSequence& held() {
+        testsupport::drainEvents();
+        const SimulatedSequence* sequence = wavestation->waveSequences().edited();
+        EXPECT_NE(sequence, nullptr);
+        static const SimulatedSequence none;
+        return sequence ? *sequence : none;
+    }
+
+    // The synthesizer's steps are the editor's, and no value or command of the editor's reached it
+    // without a step selected. An inserted step's wave is the editor's guess, which no message names.
+    void expectSynthHoldsWhatTheEditorShows() {
+        const SimulatedSequence& synthSequence = held();
+        QList<SimulatedStep> editorSteps = shown().steps;
+        for (qsizetype k = 0; k < editorSteps.size() && k < synthSequence.steps.size(); ++k)
+            if (synthSequence.steps[k].wave == 0) editorSteps[k].wave = 0;
+        EXPECT_EQ(describe(synthSequence.steps), describe(editorSteps));
+        EXPECT_EQ(wavestation->waveSequences().faults(), QStringList{});
+    }
+
+    std::unique_ptr<wstest::SimulatedWavestation> wavestation;
+};
+
+TEST_F(SynthStepTest, AClickSelectsTheClickedStepEveryTimeAndTheSlidersEditIt) {
+    waveseq& editor = open(wspatch::threeStepBank());
+    const struct {
+        int row;
+        const char* select;
+        const char* number;
+        int level; // shown by the level slider, then sent one up
+    } clicks[] = {{2, "+3", "Step:002", 50}, {2, "+3", "Step:002", 51}, {1, "+2", "Step:001", 0},
+                  {0, "+1", "Step:000", 95}, {0, "+1", "Step:000", 96}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.row);
+        clickStep(c.row);
+        EXPECT_EQ(sent(), QList<QByteArray>{change("413201", c.select)});
+        EXPECT_EQ(editor.stp->text(), c.number);
+        EXPECT_EQ(editor.stq->text(), stepEntries()[c.row]);
+        EXPECT_EQ(editor.EditStepIndex, c.row);
+        EXPECT_EQ(editor.stepSliders[0]->value(), c.level);
+        EXPECT_EQ(wavestation->waveSequences().currentStep(), c.row + 1);
+        editor.stepSliders[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(sent(), QList<QByteArray>{change("413801", QByteArray::number(c.level + 1).constData())});
+        expectSynthHoldsWhatTheEditorShows();
+    }
+}
+
+TEST_F(SynthStepTest, DeleteRemovesTheHighlightedStepOnBothSides) {
+    const struct {
+        const char* name;
+        std::function<void(waveseq&)> before;
+        QList<QByteArray> deleting;
+        QStringList waves; // of the list afterwards
+    } cases[] = {
+        {"after a click",
+         [this](waveseq&) { clickStep(1); },
+         {change("434C03", "+1"), change("413201", "+1")},
+         {"100", "200"}},
+        {"after scrolling two steps down",
+         [](waveseq& editor) {
+             editor.vsq->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+             editor.vsq->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         },
+         {change("413201", "+3"), change("434C03", "+1"), change("413201", "+2")},
+         {"100", "032"}},
+        {"right after an insert",
+         [this](waveseq& editor) {
+             clickStep(1);
+             QTest::mouseClick(editor.ins, Qt::LeftButton);
+         },
+         {change("413201", "+3"), change("434C03", "+1"), change("413201", "+2")},
+         {"100", "101", "200"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& editor = open(wspatch::threeStepBank());
+        c.before(editor);
+        sent();
+        QTest::mouseClick(editor.ds, Qt::LeftButton);
+        EXPECT_EQ(sent(), c.deleting);
+        QStringList waves;
+        for (const QString& entry : stepEntries()) waves << entry.mid(2, 3);
+        EXPECT_EQ(waves, c.waves);
+        expectSynthHoldsWhatTheEditorShows();
+        velmora::forms().waveseq.unload();
+    }
+}
+
+// "Wave Step Edit", a click at `twips` of a graph, "Exit".
+void drawInWaveStepEdit(waveseq& editor, std::size_t graph, QPointF twips) {
+    QTest::mouseClick(editor.cmdws, Qt::LeftButton);
+    wse& steps = *velmora::forms().wse.get();
+    wspatch::drag(steps.areas[graph], {twips});
+    QTest::mouseClick(steps.cmex, Qt::LeftButton);
+}
+
+TEST_F(SynthStepTest, AfterSoloAndAfterWaveStepEditTheSlidersSelectTheirStepFirst) {
+    const struct {
+        const char* name;
+        std::function<void(waveseq&)> act; // leaves the synthesizer on step 3
+    } cases[] = {
+        {"Solo held and let go",
+         [](waveseq& editor) {
+             QTest::mousePress(editor.coms, Qt::LeftButton);
+             QTest::mouseRelease(editor.coms, Qt::LeftButton);
+         }},
+        {"a level drawn on step 3 in Wave Step Edit",
+         [](waveseq& editor) { drawInWaveStepEdit(editor, LevelGraph, {360, 600}); }},
+        {"the waves resent by Wave Step Edit", [](waveseq& editor) { drawInWaveStepEdit(editor, WavesGraph, {0, 0}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& editor = open(wspatch::threeStepBank());
+        clickStep(1);
+        c.act(editor);
+        sent();
+        EXPECT_EQ(wavestation->waveSequences().currentStep(), 3);
+        EXPECT_EQ(editor.EditStepIndex, 1);
+        QSlider* fine = editor.stepSliders[4];
+        fine->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(sent(), (QList<QByteArray>{change("413201", "+2"), change("413701", "11")}));
+        // The synthesizer is on the step now: the next value goes alone.
+        fine->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(sent(), QList<QByteArray>{change("413701", "12")});
+        expectSynthHoldsWhatTheEditorShows();
+        velmora::forms().wse.unload();
+        velmora::forms().waveseq.unload();
+    }
+}
+
+// The program's own file dialog, answered by choosing `path` in it.
+void chooseInTheFileDialog(const QString& path) {
+    testsupport::runLater([path] {
+        ASSERT_TRUE(testsupport::processEventsUntil(
+            [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+class SynthStepFileTest : public SynthStepTest {
+protected:
+    void SetUp() override {
+        SynthStepTest::SetUp();
+        m_responder = forms::setFileDialogPresenter({});
+    }
+    void TearDown() override {
+        forms::setFileDialogPresenter(m_responder);
+        SynthStepTest::TearDown();
+    }
+
+    // A folder of this test's own under the output folder, empty.
+    QString ownFolder() {
+        const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir folder(wspatch::outputFolder() + "/" + name);
+        EXPECT_TRUE(folder.removeRecursively());
+        EXPECT_TRUE(QDir().mkpath(folder.path()));
+        return folder.path();
+    }
+
+    // Loads `path` through the File menu and the file dialog and runs the upload's ticks.
+    void upload(waveseq& editor, const QString& path) {
+        chooseInTheFileDialog(path);
+        editor.mnuLoad->trigger();
+        ASSERT_TRUE(editor.uploading());
+        editor.Timer2->stop(); // the ticks are run here, one by one
+        for (int tick = 0; editor.uploading() && tick < 500; ++tick) editor.Timer2Tick();
+        EXPECT_FALSE(editor.uploading());
+    }
+
+private:
+    forms::FileDialogPresenter m_responder;
+};
+
+TEST_F(SynthStepFileTest, SavingPutsEveryColumnAndLoopValueInItsPlace) {
+    waveseq& editor = open(distinctBank());
+    const QString path = ownFolder() + "/distinct.wss";
+    chooseInTheFileDialog(path);
+    editor.mnuSave->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("3    Back/2    3    1    7    "
+                                         "100  200  300  "
+                                         "11   12   13   "
+                                         "21   22   23   "
+                                         "31   32   33   "
+                                         "3    -7   5    "
+                                         "-4   8    -9   "));
+}
+
+TEST_F(SynthStepFileTest, AnUploadPutsEveryColumnAndLoopValueInItsPlaceOnTheSynthesizer) {
+    // Four steps, forward, loop 3 .. 4, start step 2, nine repeats: every value other than those of
+    // the sequence the synthesizer holds, and no two alike across the columns and the loop.
+    const QString path = ownFolder() + "/four.wss";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("4    Forwa3    4    2    9    "
+               "040  041  042  043  "
+               "51   52   53   54   "
+               "61   62   63   64   "
+               "71   72   73   74   "
+               "-1   -2   -3   -6   "
+               "15   16   17   18   ");
+    file.close();
+    waveseq& editor = open(distinctBank());
+    upload(editor, path);
+    SimulatedSequence expected;
+    expected.steps = {{40, 51, 61, 71, -1, 15}, {41, 52, 62, 72, -2, 16}, {42, 53, 63, 73, -3, 17},
+                      {43, 54, 64, 74, -6, 18}};
+    expected.loopStart = 3;
+    expected.loopEnd = 4;
+    expected.startStep = 2;
+    expected.repeat = 9;
+    expected.backForward = false;
+    EXPECT_EQ(describe(held().steps), describe(expected.steps));
+    EXPECT_EQ(describeLoop(held()), describeLoop(expected));
+    EXPECT_EQ(describe(shown().steps), describe(expected.steps));
+    EXPECT_EQ(describeLoop(shown()), describeLoop(expected));
+    EXPECT_EQ(wavestation->waveSequences().faults(), QStringList{});
+}
+
+TEST_F(SynthStepTest, TheReportWindowShowsWholeLines) {
+    waveseq& editor = open(distinctBank());
+    bool scrollBarShown = true;
+    int overflow = -1;
+    qreal widest = 0;
+    int room = 0;
+    testsupport::runLater([&] {
+        printwav& report = *velmora::forms().printwav.get();
+        QPlainTextEdit* box = report.Text1;
+        ASSERT_TRUE(testsupport::processEventsUntil(
+            [&] { return box->document()->documentLayout()->documentSize().width() > 0; }));
+        // The scroll bar goes once the box has laid out its lines.
+        testsupport::processEventsUntil([&] { return !box->horizontalScrollBar()->isVisible(); });
+        scrollBarShown = box->horizontalScrollBar()->isVisible();
+        overflow = box->horizontalScrollBar()->maximum();
+        widest = box->document()->documentLayout()->documentSize().width();
+        room = box->viewport()->width();
+        EXPECT_TRUE(report.grab().save(wspatch::screenshotFolder() + "/printwav-whole-lines.png"));
+        QTest::mouseClick(report.SSCommand1, Qt::LeftButton);
+    });
+    QTest::mouseClick(editor.SSCommand1, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().printwav.isLoaded(); }));
+    EXPECT_FALSE(scrollBarShown);
+    EXPECT_EQ(overflow, 0);
+    EXPECT_LE(widest, room);
+}
+
+} // namespace
