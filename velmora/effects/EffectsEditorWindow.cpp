@@ -68,8 +68,11 @@ constexpr int PanelHeight = 315;
 constexpr int ControlHeight = 255;
 constexpr int ControlTop = 30;
 constexpr int ListWidth = 1245;
+constexpr int CaptionGap = 2; // pixels between a panel's caption and its first control
 
-constexpr SlotPlan ParameterSlot{WidePanel, SlotList::None,  0,    1620, 765, 2400, 1995,
+// The value label and the bar stand right of the longest caption (" Control Sensitivity") and the
+// label holds the widest value ("10.0 kHz") at our fonts.
+constexpr SlotPlan ParameterSlot{WidePanel, SlotList::None,  0,    1800, 870, 2700, 1695,
                                  0,         UnrangedMaximum, false};
 constexpr SlotPlan ModulationSlot{WidePanel, SlotList::Sources, 1170,        2430, 435, 2880,
                                   1545,      -AmountLimit,      AmountLimit, false};
@@ -91,7 +94,7 @@ constexpr std::array<SlotPlan, EffectSlotCount> SlotPlans{
     ModulationSlot,
     SlotPlan{NarrowPanel, SlotList::None, 0, 0, 0, 0, 0, 0, 0, true},        // 12: the footswitch
     SlotPlan{NarrowPanel, SlotList::Sources, 1440, 0, 0, 0, 0, 0, 0, false}, // 13: a source alone
-    SlotPlan{NarrowPanel, SlotList::Buses, 1380, 0, 0, 0, 0, 0, 0, false},   // 14: the bus choice
+    SlotPlan{NarrowPanel, SlotList::Buses, 1440, 0, 0, 0, 0, 0, 0, false},   // 14: the bus choice
     BusSlot,
     BusSlot};
 constexpr int FootswitchLeft = 1740;
@@ -192,6 +195,10 @@ CaptionPanel::CaptionPanel(QWidget* parent) : QFrame(parent) {
     m_caption->setGeometry(2, 2, 104, twipsToPixels(ControlHeight));
 }
 
+void CaptionPanel::setCaptionWidth(int pixels) {
+    m_caption->resize(pixels, m_caption->height());
+}
+
 void CaptionPanel::setCaption(const QString& caption) {
     m_caption->setText(caption);
 }
@@ -242,6 +249,12 @@ exf1::exf1() {
 
 QGroupBox* exf1::buildEffectFrame(QWidget* parent, int effect) {
     auto* frame = new QGroupBox(QString(29, ' ') + QString("EFFECT %1").arg(effect), parent);
+    // The blanks were to put the caption right of the type list; at our fonts they fall short, so the
+    // caption moves on until its letters stand just right of the list.
+    const int listRight = twipsToPixels((effect == 1 ? 120 : 150) + 2355);
+    const int blanks = frame->fontMetrics().horizontalAdvance(QString(29, ' '));
+    frame->setStyleSheet(QStringLiteral("QGroupBox::title { subcontrol-origin: margin; left: %1px; }")
+                             .arg(std::max(listRight + 6 - blanks, 0)));
     auto* type = dropDownList(frame);
     QPalette palette = type->palette();
     palette.setColor(QPalette::Base, Qt::black);
@@ -277,6 +290,11 @@ void exf1::buildSlotPanels(QWidget* frame, int effect) {
         bars[slot] = nullptr;
         labels[slot] = nullptr;
         lists[slot] = nullptr;
+        // The caption has the room up to the panel's first control.
+        const int firstControl = plan.list != SlotList::None ? plan.listLeft
+                                 : plan.button               ? FootswitchLeft
+                                                             : plan.labelLeft;
+        panel->setCaptionWidth(twipsToPixels(firstControl) - CaptionGap);
         if (plan.list != SlotList::None) {
             lists[slot] = dropDownList(panel);
             lists[slot]->setGeometry(twipRect(plan.listLeft, 0, ListWidth, PanelHeight));
@@ -339,6 +357,7 @@ void exf1::buildMixControls(QWidget* parent) {
         auto* frame = new CaptionPanel(parent);
         frame->setCaption(QString(" Mix Mode %1").arg(mix - 2));
         frame->setGeometry(twipRect(4710, top, 4305, 315));
+        frame->setCaptionWidth(twipsToPixels(1110) - CaptionGap);
         auto* source = dropDownList(frame);
         source->setGeometry(twipRect(1110, 0, 1245, 315));
         auto* text = valueLabel(frame, "0");
@@ -403,8 +422,8 @@ void exf1::onActivate() {
     // A dump is decoded once, at the first activation after it arrived.
     s.UnpackedEffects.EffectBlockLoaded = 0;
     const EffectSettings& e = s.Effects;
-    mxp4->setText(QString::number(e.Mix4ModAmount));
-    mxp3->setText(QString::number(e.Mix3ModAmount));
+    showMixAmount(4, e.Mix4ModAmount);
+    showMixAmount(3, e.Mix3ModAmount);
     showRouting(e.EffectRoutingParallel != 0);
     // Through 0, so that the level labels are rewritten whenever either step changes the value. A
     // dump's level above 11 shows as 11; Mix3Level and Mix4Level keep what the dump said.
@@ -577,10 +596,19 @@ void exf1::Command3D2Click() {
     mix4a->setValue(MixLevelMaximum);
     mod3->setCurrentIndex(0);
     mod4->setCurrentIndex(0);
-    // The amounts themselves stay as they were.
-    mxp3->setText("0");
-    mxp4->setText("0");
+    // The amounts themselves stay as they were; the window shows 0.
+    showMixAmount(3, 0);
+    showMixAmount(4, 0);
     SendParameterChange(ParameterChangeMessage::Function, EffectParameter::Routing, toParallel ? "+0" : "+1");
+}
+
+// The amount's label and its bar show `value` together, without sending: a bar's change always
+// sends, and a library capture reads the bar, so it stores what the window shows.
+void exf1::showMixAmount(int mix, int value) {
+    QScrollBar* bar = mix == 3 ? mx3 : mx4;
+    (mix == 3 ? mxp3 : mxp4)->setText(QString::number(value));
+    const QSignalBlocker quiet(bar);
+    bar->setValue(value);
 }
 
 void exf1::mixLevelChange(int mix) {

@@ -27,6 +27,8 @@ class CaptionPanel : public QFrame {
 public:
     explicit CaptionPanel(QWidget* parent);
     void setCaption(const QString& caption);
+    // The caption's room, from the panel's left edge.
+    void setCaptionWidth(int pixels);
     QString caption() const;
 
 private:
@@ -156,6 +158,7 @@ private:
     bool sending() const;
     void setSwitch(const char* caption);
     void showRouting(bool parallel);
+    void showMixAmount(int mix, int value);
     void showTypeDefaults(int effect);
     void setTrigger(int effect, const QString& caption);
     // Whether the slot's panel is laid out for the effect's type (shown, or shown once the window is).

@@ -7,6 +7,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/x3editors_fixture.h"
 #include "halvane/main/x3main_fixture.h"
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QAbstractItemView>
@@ -448,6 +449,52 @@ TEST_F(X3EffectsEditorTest, Screenshots) {
         EXPECT_FALSE(picture.isNull());
         EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QString::fromLatin1(c.file)));
     }
+}
+
+// Every type on both processors, in program, combination and multi mode and in each placement the
+// list offers: each caption, heading and value text stands whole, the slot values also at both ends
+// of their sliders.
+TEST_F(X3EffectsEditorTest, EveryTypesPanelsShowTheirWholeTexts) {
+    QStringList findings;
+    const auto note = [&](const QString& when) {
+        for (const QString& finding : testsupport::cutOrCoveredTexts(fx)) {
+            const QString line = when + QStringLiteral(": ") + finding;
+            if (!findings.contains(line)) findings.append(line);
+        }
+    };
+    const std::vector<std::pair<QAction*, QString>> modes = {
+        {window->tbarPrograms, QStringLiteral("program")},
+        {window->tbarCombis, QStringLiteral("combination")},
+        {window->tbarMulti, QStringLiteral("multi")}};
+    for (const auto& [mode, modeName] : modes) {
+        mode->trigger();
+        open(halvane::X3MakeDefaultEffectBlock());
+        for (int placement = 0; placement < halvane::kX3RoutedPlacements; ++placement) {
+            choose(fx->Route, placement);
+            note(QStringLiteral("%1, placement %2").arg(modeName).arg(placement));
+        }
+        for (int type = 0; type < halvane::kX3EffectTypeCount; ++type) {
+            for (int processor = 0; processor < 2; ++processor) {
+                choose(fx->fxf1[std::size_t(processor)], type);
+                const QString when = QStringLiteral("%1, FX%2 type %3").arg(modeName).arg(processor + 1).arg(type);
+                note(when);
+                if (mode != window->tbarPrograms) continue;
+                for (int slot = 0; slot <= 9; ++slot) {
+                    QSlider* slider = fx->slotSlider(processor, slot);
+                    if (!slider || !slider->isVisible()) continue;
+                    slider->setSliderDown(true);
+                    slider->setSliderPosition(slider->minimum());
+                    slider->setSliderDown(false);
+                    note(when + QStringLiteral(" at its least"));
+                    slider->setSliderDown(true);
+                    slider->setSliderPosition(slider->maximum());
+                    slider->setSliderDown(false);
+                    note(when + QStringLiteral(" at its most"));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(findings, QStringList{});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/common/Walkthrough.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/MenuClicks.h"
 
 #include <QAbstractItemView>
@@ -42,6 +43,8 @@ bool WalkRecorder::shoot(QWidget* window, QString slot) {
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
         view->doItemsLayout();
     m_shot.append(slot);
+    for (const QString& finding : cutOrCoveredTexts(window))
+        m_cutTexts.append(slot + QStringLiteral(": ") + finding);
     const QString name = QStringLiteral("%1-%2.png").arg(m_shot.size(), 2, 10, QChar('0')).arg(slot);
     return window->grab().save(QDir(m_folder).filePath(name));
 }

@@ -17,17 +17,20 @@ class WalkRecorder {
 public:
     explicit WalkRecorder(QString program);
 
-    // Lays the window out and saves its picture; false when the window is not shown or the
+    // Lays the window out, saves its picture and notes the texts it cuts; false when the window is not shown or the
     // picture could not be written.
     bool shoot(QWidget* window, QString slot);
 
     QString folder() const { return m_folder; }
     // The slots shot so far, in order.
     QStringList shot() const { return m_shot; }
+    // The texts of the windows shot so far that do not stand whole, each after its window's slot.
+    QStringList cutTexts() const { return m_cutTexts; }
 
 private:
     QString m_folder;
     QStringList m_shot;
+    QStringList m_cutTexts;
 };
 
 // Opens the menu titled captions[0] on `bar` and chooses the item captions.last(), going through

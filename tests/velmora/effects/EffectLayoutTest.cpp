@@ -147,6 +147,24 @@ TEST_F(EffectLayout, TypePickRangesAndShowsTheTypeDefaultsWithoutSending) {
     EXPECT_EQ(window->iv[6]->maximum(), 12);
 }
 
+// A value that neither the stored values nor the new type's default move leaves its bar where it
+// was, so only the rewrite after the choice gives its label the new type's unit.
+TEST_F(EffectLayout, TypeChoiceRewritesLabelsWhoseValueStays) {
+    open();
+    for (QComboBox* list : {window->fx1, window->fx2}) {
+        const int effect = list == window->fx1 ? 1 : 2;
+        QLabel* const* labels = effect == 1 ? window->id : window->jd;
+        QScrollBar* const* bars = effect == 1 ? window->iv : window->jv;
+        pick(list, 1); // Small Hall: slot 4 a plain number, 5 by default
+        drag(bars[4], 6);
+        drag(bars[4], 5); // stored: the layout of the next type puts 5 back
+        EXPECT_EQ(labels[4]->text(), "5") << effect;
+        pick(list, 12); // Early Reflect 3: slot 4 in db, 5 by default
+        EXPECT_EQ(labels[4]->text(), "5 db") << effect;
+    }
+    wire();
+}
+
 TEST_F(EffectLayout, ScreenshotWithReverbsOnBothEffects) {
     receivePerformance(SmallHall, {0x12, 0x05, 40, 140, 50, 0x06, 0x2E, 0x13}, WetPlate,
                        {0x34, 0x02, 80, 30, 20, 0x03, 0x75, 0x22});

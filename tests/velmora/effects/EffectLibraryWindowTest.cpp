@@ -444,6 +444,72 @@ TEST_F(EffectLibrary, AddAfterACaptureWritesTheNameAndThreeCharactersAValue) {
     EXPECT_EQ(expected.mid(80 + 3 * 26, 3), "999");
 }
 
+// After a performance arrives the mix amounts are shown, not sent; a capture stores them all the
+// same, and Apply gives them back to the synthesizer.
+TEST_F(EffectLibrary, CaptureAfterAPerformanceStoresTheShownMixAmountsAndApplySendsThem) {
+    // Effect 1's type byte 67 (type 1, parallel) makes the mix 3 nibble 12 read -4; mix 4 reads 3.
+    wstest::WsDumpBuilder dump = wstest::WsDumpBuilder::performance();
+    dump.byte(wstest::WsDumpBuilder::effectByte(0), 67)
+        .byte(wstest::WsDumpBuilder::effectByte(1), 3)
+        .byte(wstest::WsDumpBuilder::effectByte(4), 0x3C);
+    velmora::state().PerformanceDumpData = dump.message();
+    velmora::DecodePerformanceDump();
+    main->sper->setText("Amounts");
+    openLibrary();
+    EXPECT_EQ(window->mxp3->text(), "-4");
+    EXPECT_EQ(window->mxp4->text(), "3");
+    EXPECT_EQ(wire(), QList<QByteArray>{});
+    EXPECT_EQ(velmora::state().EffectEntryValues.mix[velmora::EffectEntryMix::Mix3Amount], -4);
+    EXPECT_EQ(velmora::state().EffectEntryValues.mix[velmora::EffectEntryMix::Mix4Amount], 3);
+
+    click(library->Command3D4);
+    library->mnuSaveDefault->trigger();
+    const QByteArray stored = readHomeFile("default.fx_");
+    ASSERT_EQ(stored.size(), EffectLibraryEntry::Length);
+    EXPECT_EQ(stored.mid(80 + 3 * 45, 6), "-4 3  ");
+
+    clickEntry(0);
+    click(library->Command3D3);
+    window->Timer1->stop();
+    for (int step = 1; step <= 44; ++step)
+        window->EffectReplay();
+    wire();
+    window->EffectReplay();
+    EXPECT_EQ(wire(), QList<QByteArray>{change("410802", "-4")});
+    window->EffectReplay();
+    EXPECT_EQ(wire(), QList<QByteArray>{change("410902", "3")});
+}
+
+// The addresses a type gave its slots stay when another type hides them; a replay of an entry whose
+// types hide those slots sends nothing for them, whatever values the entry holds there.
+TEST_F(EffectLibrary, ReplaySendsNothingForSlotsTheEntrysTypesHide) {
+    open();
+    pick(window->fx1, 21); // a chorus: LFO Depth 310 in slot 4, the footswitch 268
+    pick(window->fx2, 33); // the rotary speaker: the footswitch 268, Speed Mod 275 in slot 13
+    // Both types "0 No Effect", every slot field a value its last control would take.
+    std::vector<int> fields(49, 1);
+    fields[20] = 0;
+    fields[41] = 0;
+    fields[42] = 0;
+    writeHomeFile("default.fx_", QByteArray(80, 'h') + dataOf(fields));
+    window->mnuel->trigger();
+    library = velmora::forms().libr.get();
+    testsupport::processPendingEvents();
+    wire();
+
+    clickEntry(0);
+    click(library->Command3D3);
+    window->Timer1->stop();
+    EXPECT_EQ(wire(), (QList<QByteArray>{change("410a02", "+1"), change("410202", "+0")}));
+    QList<QByteArray> sent;
+    for (int step = 1; step <= 41; ++step) {
+        window->EffectReplay();
+        for (const QByteArray& message : wire())
+            sent.append(QByteArray::number(step) + ":" + message);
+    }
+    EXPECT_EQ(sent, (QList<QByteArray>{"21:" + change("410a02", "+2"), "21:" + change("410302", "+0")}));
+}
+
 // One entry applied and replayed tick by tick: every message, in order.
 TEST_F(EffectLibrary, ReplaySendsEveryShownControlThroughItsOwnHandler) {
     std::vector<int> fields(49, 999);

@@ -76,12 +76,13 @@ TEST_F(EffectsEditor, RoutingToggleSendsLevelsSourcesAndThenTheRouting) {
     EXPECT_EQ(e.EffectRoutingParallel, 1);
     EXPECT_EQ(window->mix3d->text(), "LEFT");
     EXPECT_EQ(window->mix4d->text(), "RIGHT");
-    // The amount labels read 0; the amounts and their bars keep their values.
+    // The amount labels and their bars read 0, moved without sending; the amounts keep their values.
     EXPECT_EQ(window->mxp3->text(), "0");
     EXPECT_EQ(window->mxp4->text(), "0");
     EXPECT_EQ(e.Mix3ModAmount, -5);
     EXPECT_EQ(e.Mix4ModAmount, 9);
     EXPECT_EQ(window->mx3->value(), 0);
+    EXPECT_EQ(window->mx4->value(), 0);
 
     QTest::mouseClick(window->Command3D2, Qt::LeftButton);
     EXPECT_EQ(wire(), messages({"4104022b30", "4105022b30", "4104022b3131", "4105022b3131", "4101022b31"}));
@@ -395,7 +396,9 @@ TEST_F(EffectsEditor, ActivationShowsTheSettingsClearsTheDumpFlagAndSendsNothing
     EXPECT_EQ(window->mod4->currentIndex(), 14);
     EXPECT_EQ(window->mxp3->text(), "-16");
     EXPECT_EQ(window->mxp4->text(), "15");
-    EXPECT_EQ(window->mx3->value(), 0);
+    // The bars stand where the labels say, moved without sending.
+    EXPECT_EQ(window->mx3->value(), -16);
+    EXPECT_EQ(window->mx4->value(), 15);
     // No panel for the unknown type; the rotary speaker's seven on effect 2.
     const std::set<int> rotarySlots{1, 2, 3, 4, 5, 12, 13};
     for (int slot = 0; slot < velmora::EffectSlotCount; ++slot) {
