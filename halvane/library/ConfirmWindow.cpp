@@ -2,6 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "platform/forms/ActivationTracker.h"
 #include "platform/forms/MessageWindow.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ constexpr int kOk = 1;
 } // namespace
 
 MsOK::MsOK() {
+    forms::ActivationTracker::markAsMessageWindow(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint);
     auto* central = new QWidget(this);

@@ -3,7 +3,12 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/editors/x3editors_fixture.h"
+#include "halvane/library/ConfirmWindow.h"
+#include "halvane/main/MessageWindow.h"
+#include "platform/forms/ActivationTracker.h"
+#include "platform/forms/FileDialogSeam.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/ModalAnswerer.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -94,6 +99,42 @@ TEST_F(X3ProgramPopupsTest, TheSliderEditsTheClickedValueOnceAStep) {
     popup.hideForm();
     QTest::mouseClick(editor->QXQ.at(8), Qt::LeftButton);
     EXPECT_FALSE(popup.isVisible());
+}
+
+// The pop-up slider goes away when the user leaves it, but not under a message, a question or a
+// file dialog shown over it: the program's real message and confirm windows, the toolkit's dialog.
+TEST_F(X3ProgramPopupsTest, TheSliderStaysUnderTheProgramsOwnMessagesAndDialogs) {
+    const forms::MessagePresenter scripted =
+        forms::setMessagePresenter(halvane::confirmWindowPresenter(halvane::messageWindowPresenter({})));
+    const forms::FileDialogPresenter scriptedFiles = forms::setFileDialogPresenter({});
+    editor->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(editor));
+    testsupport::processPendingEvents();
+    QTest::mouseClick(editor->YTY.at(26), Qt::LeftButton);
+    halvane::Slider& popup = *forms().Slider.get();
+    ASSERT_TRUE(testsupport::activateAndWait(&popup));
+    testsupport::processPendingEvents();
+    {
+        testsupport::ModalAnswerer user;
+        ASSERT_EQ(forms::ActivationTracker::instance().lastActive(), &popup);
+        halvane::X3ShowMessage("File could not be written!");
+        EXPECT_TRUE(popup.isVisible()) << "after the message";
+        EXPECT_EQ(halvane::X3Confirm("Confirm", "Save?"), 1);
+        EXPECT_TRUE(popup.isVisible()) << "after the question";
+        forms::FileDialogRequest open;
+        open.title = "Open";
+        EXPECT_EQ(forms::runFileDialog(open), std::nullopt);
+        testsupport::processPendingEvents();
+        EXPECT_EQ(user.answered.size(), 3);
+    }
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(forms::ActivationTracker::instance().lastActive(), &popup);
+    // Leaving it for the editor hides it.
+    ASSERT_TRUE(testsupport::activateAndWait(editor));
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(popup.isVisible());
+    forms::setFileDialogPresenter(scriptedFiles);
+    forms::setMessagePresenter(scripted);
 }
 
 // The panels "OSC Mode" and "Assign" at the top of the editor pop up their menus on a click, and

@@ -1,5 +1,6 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/ScrollBarClicks.h"
 #include "support/common/SeamResponders.h"
 #include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/midi/SystemSetupDump.h"
@@ -12,7 +13,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <optional>
@@ -25,21 +25,7 @@ namespace {
 
 using Nibbles = QList<std::pair<int, int>>;
 
-// Presses one of a bar's arrow buttons, as the user clicks it.
-void clickArrow(QScrollBar* bar, QStyle::SubControl arrow) {
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    if (bar->orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, rect.center());
-}
+using testsupport::clickArrow;
 
 // Drags a bar's thumb to `value` and lets it go.
 void drag(QScrollBar* bar, int value) {

@@ -3,6 +3,7 @@
 
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/ScrollBarClicks.h"
 #include "velmora/data/NoteNames.h"
 #include "velmora/librarian/KeyboardZonesWindow.h"
 #include "velmora/librarian/PartControlsWindow.h"
@@ -16,8 +17,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -166,21 +165,6 @@ protected:
     }
     // Pixel x on a key strip whose twips give `key`: (x * 15 + 60 - 60) / 40.
     static QPoint stripPoint(int x) { return QPoint(x, 8); }
-    // A click on a bar's arrow that steps it up by one.
-    static void clickArrowUp(QScrollBar* bar) {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = bar->orientation();
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        option.subControls = QStyle::SC_All;
-        const QRect arrow = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, arrow.center());
-    }
 };
 
 TEST_F(KeyboardZonesTest, DraggedEndsStayInOrderAndTheReleaseSendsTheNearestKey) {
@@ -288,10 +272,10 @@ TEST_F(KeyboardZonesTest, TheBarsTakeTheKeysOfTheRowTheyMoveTo) {
 
     // Part 5 chosen, one arrow step up from its bottom key 40.
     QTest::mouseClick(zones.bp[4], Qt::LeftButton);
-    clickArrowUp(zones.vbs);
+    testsupport::clickArrow(zones.vbs, QStyle::SC_ScrollBarAddLine);
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 35 00 F7"),
                                                  hexBytes("F0 42 30 28 41 3F 00 34 31 00 F7")}));
-    clickArrowUp(zones.vbs);
+    testsupport::clickArrow(zones.vbs, QStyle::SC_ScrollBarAddLine);
     takeReceived();
     EXPECT_EQ(zones.vbs->value(), 42);
 
