@@ -45,7 +45,8 @@ QStringList listTexts(const QListWidget* list) {
 // vertical scroll bar: the columns are the report's point, so none may hide behind a horizontal one.
 int missingLineWidth(QPlainTextEdit* box) {
     box->ensurePolished();
-    const qreal line = QFontMetricsF(box->font()).horizontalAdvance(QString(WaveSequenceReportLineLength, u'0'));
+    const qreal line =
+        QFontMetricsF(box->font()).horizontalAdvance(QString(WaveSequenceReportLineLength, u'0'));
     constexpr int CursorWidth = 1;
     const qreal needed = line + 2 * box->document()->documentMargin() + CursorWidth + 2 * box->frameWidth() +
                          box->verticalScrollBar()->sizeHint().width();
@@ -73,7 +74,8 @@ printwav::printwav() {
             [] { QTimer::singleShot(0, [] { forms().printwav.unload(); }); });
     const int widen = missingLineWidth(Text1);
     Text1->resize(Text1->width() + widen, Text1->height());
-    for (QPushButton* button : {SSCommand2, SSCommand1}) button->move(button->x() + widen, button->y());
+    for (QPushButton* button : {SSCommand2, SSCommand1})
+        button->move(button->x() + widen, button->y());
     setFixedSize(twipsToPixels(7665) + widen, twipsToPixels(4140));
 }
 

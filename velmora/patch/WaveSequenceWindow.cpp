@@ -677,7 +677,8 @@ void waveseq::StatusBarClick() {
 bool waveseq::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter && hints.contains(watched)) StatusPanels[1]->setText(hints.value(watched));
     if (watched == StatusBar && event->type() == QEvent::MouseButtonPress) StatusBarClick();
-    if (sq && watched == sq->viewport() && event->type() == QEvent::MouseButtonPress) m_rowBeforePress = sq->currentRow();
+    if (sq && watched == sq->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowBeforePress = sq->currentRow();
     return PlayingForm::eventFilter(watched, event);
 }
 

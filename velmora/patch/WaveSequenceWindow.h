@@ -158,7 +158,8 @@ private:
 
 // Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
 // for a user's action test WsUpdatingControls themselves: the step commands send while it is set.
-// The step select (178) keeps state().SynthWaveStep.
+// It keeps state().SynthWaveStep: the step a select (178) names, unknown after a sequence select,
+// a delete or a reset.
 void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText);
 // Sends the step select for `position` (counted from 0) only when the synthesizer's step is another.
 void SelectSynthWaveStep(int position);

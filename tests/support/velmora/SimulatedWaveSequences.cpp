@@ -5,7 +5,7 @@ namespace wstest {
 namespace {
 
 constexpr int DumpLength = 17576;
-constexpr int DataStart = 6;         // data byte d: low nibble at 6 + 2d, high nibble at 7 + 2d
+constexpr int DataStart = 6; // data byte d: low nibble at 6 + 2d, high nibble at 7 + 2d
 constexpr int HeaderLength = 16;
 constexpr int StepSlotsStart = 512;
 constexpr int StepSlotLength = 16;
@@ -136,7 +136,8 @@ int SimulatedSequence::*sequenceField(int parameter) {
 std::optional<QList<SimulatedSequence>> sequencesOfBankDump(const QByteArray& dump) {
     if (dump.size() != DumpLength || quint8(dump[4]) != 0x54) return std::nullopt;
     QList<SimulatedSequence> sequences;
-    for (int number = 0; number < SequencesPerBank; ++number) sequences.append(sequenceOfHeader(dump, number));
+    for (int number = 0; number < SequencesPerBank; ++number)
+        sequences.append(sequenceOfHeader(dump, number));
     return sequences;
 }
 
@@ -170,7 +171,8 @@ void SimulatedWaveSequences::receive(const QByteArray& operands) {
     }
     if (parameter == SequenceNumber) {
         if (!m_memory.contains(m_bank))
-            m_memory.insert(m_bank, sequencesOfBankDump(m_banks(m_bank)).value_or(QList<SimulatedSequence>{}));
+            m_memory.insert(m_bank,
+                            sequencesOfBankDump(m_banks(m_bank)).value_or(QList<SimulatedSequence>{}));
         m_number = *value;
         m_currentStep = 0;
         return;
@@ -180,7 +182,8 @@ void SimulatedWaveSequences::receive(const QByteArray& operands) {
     if (parameter == SelectStep) {
         m_currentStep = *value;
         if (m_currentStep < 1 || m_currentStep > sequence.steps.size())
-            m_faults << QStringLiteral("step %1 selected of %2").arg(m_currentStep).arg(sequence.steps.size());
+            m_faults
+                << QStringLiteral("step %1 selected of %2").arg(m_currentStep).arg(sequence.steps.size());
     } else if (const auto sequenceValue = sequenceField(parameter)) {
         sequence.*sequenceValue = *value;
     } else if (parameter == LoopDirection) {

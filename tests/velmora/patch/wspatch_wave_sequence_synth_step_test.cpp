@@ -10,10 +10,10 @@
 #include "velmora/patch/WaveSequenceReportWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -44,7 +44,8 @@ QString describe(const SimulatedStep& step) {
 
 QStringList describe(const QList<SimulatedStep>& steps) {
     QStringList lines;
-    for (const SimulatedStep& step : steps) lines << describe(step);
+    for (const SimulatedStep& step : steps)
+        lines << describe(step);
     return lines;
 }
 
@@ -137,8 +138,11 @@ TEST_F(SynthStepTest, AClickSelectsTheClickedStepEveryTimeAndTheSlidersEditIt) {
         const char* select;
         const char* number;
         int level; // shown by the level slider, then sent one up
-    } clicks[] = {{2, "+3", "Step:002", 50}, {2, "+3", "Step:002", 51}, {1, "+2", "Step:001", 0},
-                  {0, "+1", "Step:000", 95}, {0, "+1", "Step:000", 96}};
+    } clicks[] = {{2, "+3", "Step:002", 50},
+                  {2, "+3", "Step:002", 51},
+                  {1, "+2", "Step:001", 0},
+                  {0, "+1", "Step:000", 95},
+                  {0, "+1", "Step:000", 96}};
     for (const auto& c : clicks) {
         SCOPED_TRACE(c.row);
         clickStep(c.row);
@@ -188,7 +192,8 @@ TEST_F(SynthStepTest, DeleteRemovesTheHighlightedStepOnBothSides) {
         QTest::mouseClick(editor.ds, Qt::LeftButton);
         EXPECT_EQ(sent(), c.deleting);
         QStringList waves;
-        for (const QString& entry : stepEntries()) waves << entry.mid(2, 3);
+        for (const QString& entry : stepEntries())
+            waves << entry.mid(2, 3);
         EXPECT_EQ(waves, c.waves);
         expectSynthHoldsWhatTheEditorShows();
         velmora::forms().waveseq.unload();
@@ -214,8 +219,13 @@ TEST_F(SynthStepTest, AfterSoloAndAfterWaveStepEditTheSlidersSelectTheirStepFirs
              QTest::mouseRelease(editor.coms, Qt::LeftButton);
          }},
         {"a level drawn on step 3 in Wave Step Edit",
-         [](waveseq& editor) { drawInWaveStepEdit(editor, LevelGraph, {360, 600}); }},
-        {"the waves resent by Wave Step Edit", [](waveseq& editor) { drawInWaveStepEdit(editor, WavesGraph, {0, 0}); }},
+         [](waveseq& editor) {
+             drawInWaveStepEdit(editor, LevelGraph, {360, 600});
+         }},
+        {"the waves resent by Wave Step Edit",
+         [](waveseq& editor) {
+             drawInWaveStepEdit(editor, WavesGraph, {0, 0});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,7 +271,8 @@ protected:
 
     // A folder of this test's own under the output folder, empty.
     QString ownFolder() {
-        const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const QString name =
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
         QDir folder(wspatch::outputFolder() + "/" + name);
         EXPECT_TRUE(folder.removeRecursively());
         EXPECT_TRUE(QDir().mkpath(folder.path()));
@@ -274,7 +285,8 @@ protected:
         editor.mnuLoad->trigger();
         ASSERT_TRUE(editor.uploading());
         editor.Timer2->stop(); // the ticks are run here, one by one
-        for (int tick = 0; editor.uploading() && tick < 500; ++tick) editor.Timer2Tick();
+        for (int tick = 0; editor.uploading() && tick < 500; ++tick)
+            editor.Timer2Tick();
         EXPECT_FALSE(editor.uploading());
     }
 
@@ -315,7 +327,9 @@ TEST_F(SynthStepFileTest, AnUploadPutsEveryColumnAndLoopValueInItsPlaceOnTheSynt
     waveseq& editor = open(distinctBank());
     upload(editor, path);
     SimulatedSequence expected;
-    expected.steps = {{40, 51, 61, 71, -1, 15}, {41, 52, 62, 72, -2, 16}, {42, 53, 63, 73, -3, 17},
+    expected.steps = {{40, 51, 61, 71, -1, 15},
+                      {41, 52, 62, 72, -2, 16},
+                      {42, 53, 63, 73, -3, 17},
                       {43, 54, 64, 74, -6, 18}};
     expected.loopStart = 3;
     expected.loopEnd = 4;
