@@ -300,8 +300,10 @@ void f1::buildStateControls() {
     combp->horizontalHeader()->setMinimumSectionSize(20);
     combp->setColumnWidth(PartColumn, 150);
     for (int column = VolColumn; column < PartGridColumnCount; ++column)
-        combp->setColumnWidth(
-            column, column == ModeColumn || column == PlayColumn || column == ScaleColumn ? 52 : 40);
+        combp->setColumnWidth(column, column == ModeColumn || column == PlayColumn || column == ScaleColumn ||
+                                              column == FxMixColumn
+                                          ? 52
+                                          : 40);
     combp->verticalHeader()->setDefaultSectionSize(20);
     combp->setFixedHeight(20 * 8 + combp->horizontalHeader()->sizeHint().height() + 4);
     for (int part = 0; part < 8; ++part) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -41,9 +42,11 @@ int textWidth(const QFont& font, const QString& text) {
     return widest;
 }
 
-// The part of `room` (in the control's coordinates) that the letters of a text take, leading
-// blanks left out: what a control stacked above must leave free.
-QRect letterRect(const QFont& font, const QString& text, const QRect& room, Qt::Alignment alignment) {
+// The parts of `room` (in the control's coordinates) that the words of a text's first line take:
+// what a control stacked above must leave free. Runs of blanks are gaps the caption keeps on
+// purpose (a heading spaced out over the columns below it), so words apart by two blanks or more
+// are parts of their own.
+QList<QRect> letterRects(const QFont& font, const QString& text, const QRect& room, Qt::Alignment alignment) {
     const QFontMetrics metrics(font);
     const QString line = text.split('\n').first();
     const int width = textWidth(font, line);
@@ -52,30 +55,21 @@ QRect letterRect(const QFont& font, const QString& text, const QRect& room, Qt::
         left = room.left() + (room.width() - width) / 2;
     else if (alignment & Qt::AlignRight)
         left = room.right() + 1 - width;
-    QString leading;
-    for (QChar c : line) {
-        if (!c.isSpace()) break;
-        leading += c;
+    QList<QRect> parts;
+    static const QRegularExpression words(QStringLiteral("\\S+(?: \\S+)*"));
+    for (auto match = words.globalMatch(line); match.hasNext();) {
+        const QRegularExpressionMatch word = match.next();
+        const int start = metrics.horizontalAdvance(line.left(word.capturedStart()));
+        parts.append(QRect(left + start, room.top(), metrics.horizontalAdvance(word.captured()), room.height()));
     }
-    const int blanks = metrics.horizontalAdvance(leading);
-    return QRect(left + blanks, room.top(), std::max(width - blanks, 0), room.height());
+    return parts;
 }
 
-QString nameOf(const QWidget* control) {
-    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
-                                           : control->objectName();
-}
-
-QString describe(const QWidget* control, const QString& text) {
-    return QStringLiteral("%1 \"%2\"").arg(nameOf(control), text);
-}
-
-// The first control stacked above `control` among its siblings whose place takes part of `letters`
-// (in the control's coordinates), or null.
-const QWidget* coveringSibling(const QWidget* control, const QRect& letters) {
+// The first control stacked above `control` among its siblings whose place takes part of one of
+// `parts` (in the control's coordinates), or null.
+const QWidget* coveringSibling(const QWidget* control, const QList<QRect>& parts) {
     const QWidget* parent = control->parentWidget();
-    if (!parent || control->isWindow() || letters.isEmpty()) return nullptr;
-    const QRect inParent = letters.translated(control->pos());
+    if (!parent || control->isWindow()) return nullptr;
     bool above = false;
     for (const QObject* child : parent->children()) {
         if (child == control) {
@@ -84,19 +78,35 @@ const QWidget* coveringSibling(const QWidget* control, const QRect& letters) {
         }
         const auto* sibling = qobject_cast<const QWidget*>(child);
         if (!above || !sibling || sibling->isWindow() || !sibling->isVisible()) continue;
-        if (sibling->geometry().intersects(inParent)) return sibling;
+        for (const QRect& part : parts)
+            if (sibling->geometry().intersects(part.translated(control->pos()))) return sibling;
     }
     return nullptr;
 }
 
-// The controls inside a frame that stand on its heading's letters.
-const QWidget* coveringChild(const QWidget* frame, const QRect& letters) {
+// The controls inside a frame that stand on its heading's words.
+const QWidget* coveringChild(const QWidget* frame, const QList<QRect>& parts) {
     for (const QObject* child : frame->children()) {
         const auto* inner = qobject_cast<const QWidget*>(child);
-        if (inner && !inner->isWindow() && inner->isVisible() && inner->geometry().intersects(letters))
-            return inner;
+        if (!inner || inner->isWindow() || !inner->isVisible()) continue;
+        for (const QRect& part : parts)
+            if (inner->geometry().intersects(part)) return inner;
     }
     return nullptr;
+}
+
+QString nameOf(const QWidget* control) {
+    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                           : control->objectName();
+}
+
+QString placeOf(const QWidget* control) {
+    const QRect r = control->geometry();
+    return QStringLiteral("%1 at %2,%3 %4x%5").arg(nameOf(control)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString describe(const QWidget* control, const QString& text) {
+    return QStringLiteral("%1 \"%2\"").arg(placeOf(control), text);
 }
 
 struct Finder {
@@ -113,8 +123,8 @@ struct Finder {
                                 .arg(describe(control, shown))
                                 .arg(needed)
                                 .arg(room.width()));
-        else if (const QWidget* over = coveringSibling(control, letterRect(font, shown, room, alignment)))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(control, shown), nameOf(over)));
+        else if (const QWidget* over = coveringSibling(control, letterRects(font, shown, room, alignment)))
+            findings.append(QStringLiteral("%1: covered by %2").arg(describe(control, shown), placeOf(over)));
     }
 
     void label(const QLabel* label) {
@@ -186,13 +196,13 @@ struct Finder {
         const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                          QStyle::SC_GroupBoxLabel, box);
         const QString shown = shownText(box->title());
-        const QRect letters = letterRect(box->font(), shown, label, Qt::AlignLeft);
-        if (!box->rect().contains(letters))
+        const QList<QRect> letters = letterRects(box->font(), shown, label, Qt::AlignLeft);
+        if (!letters.isEmpty() && !box->rect().contains(letters.first().united(letters.last())))
             findings.append(QStringLiteral("%1: stands past its frame").arg(describe(box, shown)));
         else if (const QWidget* over = coveringChild(box, letters))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), nameOf(over)));
+            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), placeOf(over)));
         else if (const QWidget* above = coveringSibling(box, letters))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), nameOf(above)));
+            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), placeOf(above)));
     }
 
     // The cells and headings a grid shows in its viewport.
