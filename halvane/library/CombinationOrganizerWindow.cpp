@@ -114,11 +114,11 @@ AOrg::AOrg() : GridC(nullptr), GridP(nullptr), ReText(nullptr) {
 
 // Twips; wide enough for "A:08" and "  Combination" at our fonts, as the usage column is for its
 // heading "Used in COMBI".
-constexpr int NumberColumnWidth = 510;
+constexpr int NumberColumnWidth = 570;
 constexpr int NameColumnWidth = 1400;
 
 void AOrg::Set_BarPb(X3LibraryGrid* grid) {
-    layOutGrid(grid, {NumberColumnWidth, NameColumnWidth, 1440},
+    layOutGrid(grid, {NumberColumnWidth, NameColumnWidth, 1500},
                {QString(), QStringLiteral("  Program"), QStringLiteral("Used in COMBI")}, 1, 1);
 }
 

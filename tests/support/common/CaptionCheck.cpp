@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QWidget>
+
+#include <cmath>
 
 namespace testsupport {
 
@@ -31,13 +34,14 @@ QString shownText(const QString& text) {
 
 // How wide the text's widest line is in `font`; blanks after the last letter take no room.
 int textWidth(const QFont& font, const QString& text) {
-    const QFontMetrics metrics(font);
+    // The advance to the next whole pixel: a control elides or clips a text that needs part of one.
+    const QFontMetricsF metrics(font);
     int widest = 0;
     for (const QString& line : text.split('\n')) {
         QString trimmed = line;
         while (!trimmed.isEmpty() && trimmed.back().isSpace())
             trimmed.chop(1);
-        widest = std::max(widest, metrics.horizontalAdvance(trimmed));
+        widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(trimmed))));
     }
     return widest;
 }
@@ -218,7 +222,8 @@ struct Finder {
                 if (!viewport.contains(cell)) continue;
                 const QString text = item->text();
                 if (text.trimmed().isEmpty()) continue;
-                const int room = cell.width() - 2 * margin;
+                // The grid line takes the cell's last pixel.
+                const int room = cell.width() - (grid->showGrid() ? 1 : 0) - 2 * margin;
                 const int needed = textWidth(item->font(), text);
                 if (needed > room)
                     findings.append(QStringLiteral("%1 cell %2,%3 \"%4\": %5 pixels wide in a room of %6")
