@@ -81,7 +81,7 @@ const QWidget* coveringSibling(const QWidget* control, const QList<QRect>& parts
             continue;
         }
         const auto* sibling = qobject_cast<const QWidget*>(child);
-        if (!above || !sibling || sibling->isWindow() || !sibling->isVisible()) continue;
+        if (!above || !sibling || sibling->isWindow() || !sibling->isVisibleTo(parent)) continue;
         for (const QRect& part : parts)
             if (sibling->geometry().intersects(part.translated(control->pos()))) return sibling;
     }
@@ -92,7 +92,7 @@ const QWidget* coveringSibling(const QWidget* control, const QList<QRect>& parts
 const QWidget* coveringChild(const QWidget* frame, const QList<QRect>& parts) {
     for (const QObject* child : frame->children()) {
         const auto* inner = qobject_cast<const QWidget*>(child);
-        if (!inner || inner->isWindow() || !inner->isVisible()) continue;
+        if (!inner || inner->isWindow() || !inner->isVisibleTo(frame)) continue;
         for (const QRect& part : parts)
             if (inner->geometry().intersects(part)) return inner;
     }
@@ -257,7 +257,7 @@ struct Finder {
         for (const QObject* child : widget->children()) {
             const auto* control = qobject_cast<const QWidget*>(child);
             // Windows of their own (menus, pop-ups) are checked when they are shown as windows.
-            if (!control || control->isWindow() || !control->isVisible()) continue;
+            if (!control || control->isWindow() || !control->isVisibleTo(widget)) continue;
             // A tool bar's buttons show pictures; their texts are hints.
             if (qobject_cast<const QToolBar*>(control)) continue;
             if (const auto* l = qobject_cast<const QLabel*>(control))
@@ -277,7 +277,7 @@ struct Finder {
 
 QStringList cutOrCoveredTexts(QWidget* window) {
     Finder finder;
-    if (window && window->isVisible()) finder.walk(window);
+    if (window) finder.walk(window);
     return finder.findings;
 }
 
