@@ -64,7 +64,8 @@ QList<QRect> letterRects(const QFont& font, const QString& text, const QRect& ro
     for (auto match = words.globalMatch(line); match.hasNext();) {
         const QRegularExpressionMatch word = match.next();
         const int start = metrics.horizontalAdvance(line.left(word.capturedStart()));
-        parts.append(QRect(left + start, room.top(), metrics.horizontalAdvance(word.captured()), room.height()));
+        parts.append(
+            QRect(left + start, room.top(), metrics.horizontalAdvance(word.captured()), room.height()));
     }
     return parts;
 }
@@ -106,7 +107,12 @@ QString nameOf(const QWidget* control) {
 
 QString placeOf(const QWidget* control) {
     const QRect r = control->geometry();
-    return QStringLiteral("%1 at %2,%3 %4x%5").arg(nameOf(control)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return QStringLiteral("%1 at %2,%3 %4x%5")
+        .arg(nameOf(control))
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
 }
 
 QString describe(const QWidget* control, const QString& text) {
@@ -178,8 +184,7 @@ struct Finder {
             room = style->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
         } else if (qobject_cast<const QPushButton*>(button)) {
             room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            if (!button->icon().isNull())
-                room.setWidth(room.width() - button->iconSize().width() - 4);
+            if (!button->icon().isNull()) room.setWidth(room.width() - button->iconSize().width() - 4);
             alignment = Qt::AlignHCenter;
         } else {
             return;
@@ -197,8 +202,8 @@ struct Finder {
         option.textAlignment = box->alignment();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         if (box->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
-        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxLabel, box);
+        const QRect label =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         const QString shown = shownText(box->title());
         const QList<QRect> letters = letterRects(box->font(), shown, label, Qt::AlignLeft);
         if (!letters.isEmpty() && !box->rect().contains(letters.first().united(letters.last())))
@@ -240,8 +245,8 @@ struct Finder {
         for (int column = 0; column < grid->columnCount(); ++column) {
             const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
             if (!item || header->isSectionHidden(column) || item->text().trimmed().isEmpty()) continue;
-            const int room =
-                header->sectionSize(column) - 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            const int room = header->sectionSize(column) -
+                             2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             const int needed = textWidth(header->font(), item->text());
             if (needed > room)
                 findings.append(QStringLiteral("%1 heading %2 \"%3\": %4 pixels wide in a room of %5")
