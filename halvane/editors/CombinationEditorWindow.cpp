@@ -171,7 +171,7 @@ void Combi::buildLayout() {
     for (int i = 0; i < 3; ++i) {
         FXHeading[std::size_t(i)] = heading(top.frame, fxCaptions[i]);
         FXHeading[std::size_t(i)]->installEventFilter(this);
-        FXLab[std::size_t(i)] = panel(top.frame, 90);
+        FXLab[std::size_t(i)] = panel(top.frame, 94); // " 41  Delay/Room" whole
         setTextColour(FXLab[std::size_t(i)], kPanelText);
         connect(FXLab[std::size_t(i)], &X3ClickPanel::clicked, this, [] { forms().FX_K->showForm(); });
         const int row = i % 2, column = 3 + i / 2 * 3;
@@ -251,10 +251,11 @@ void Combi::buildLayout() {
                                                                  PanV[i], InsPan[i]})
             upper.grid->addWidget(control, row, column++);
 
-        TrnV[i] = scrollBar(lower.frame, -24, 24, 40);
-        InsTrn[i] = panel(lower.frame, 26);
-        DetV[i] = scrollBar(lower.frame, -50, 50, 40);
-        InsDet[i] = panel(lower.frame, 26);
+        // The value panels hold "-204" whole; their bars give up the room.
+        TrnV[i] = scrollBar(lower.frame, -24, 24, 38);
+        InsTrn[i] = panel(lower.frame, 28);
+        DetV[i] = scrollBar(lower.frame, -50, 50, 38);
+        InsDet[i] = panel(lower.frame, 28);
         SendC[i] = scrollBar(lower.frame, 0, 10, 32);
         InsSendC[i] = panel(lower.frame, 26);
         SendD[i] = scrollBar(lower.frame, 0, 10, 32);

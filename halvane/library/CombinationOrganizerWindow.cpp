@@ -112,14 +112,19 @@ AOrg::AOrg() : GridC(nullptr), GridP(nullptr), ReText(nullptr) {
     }
 }
 
+// Twips; wide enough for "A:08" and "  Combination" at our fonts, as the usage column is for its
+// heading "Used in COMBI".
+constexpr int NumberColumnWidth = 570;
+constexpr int NameColumnWidth = 1400;
+
 void AOrg::Set_BarPb(X3LibraryGrid* grid) {
-    layOutGrid(grid, {420, 1250, 420},
+    layOutGrid(grid, {NumberColumnWidth, NameColumnWidth, 1500},
                {QString(), QStringLiteral("  Program"), QStringLiteral("Used in COMBI")}, 1, 1);
 }
 
 void AOrg::Set_BarCb(X3LibraryGrid* grid) {
     QStringList headers = {QString(), QStringLiteral("  Combination")};
-    QList<int> widths = {420, 1250};
+    QList<int> widths = {NumberColumnWidth, NameColumnWidth};
     for (int t = 1; t <= kX3TimbreCount; ++t) {
         headers.append(QStringLiteral("Ch%1").arg(t));
         widths.append(480);

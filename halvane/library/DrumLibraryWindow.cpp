@@ -36,8 +36,9 @@ const QString Caption = QStringLiteral("Drum Sound Library");
 const QString ConfirmCaption = QStringLiteral("Drum Library");
 const QString RecentFileList = QStringLiteral("drlib.ini");
 
-// Column widths in twips: the number, the sound, eight values, "Dump" and "A".
-const QList<int> ColumnTwips = {555, 2190, 555, 555, 555, 555, 555, 555, 555, 555, 555, 280};
+// Column widths in twips: the number, the sound, eight values, "Dump" and "A". "Level" needs a
+// little more than the others at our fonts.
+const QList<int> ColumnTwips = {555, 2190, 555, 555, 570, 555, 555, 555, 555, 555, 555, 280};
 // The grid is this much narrower than the window and ends this far above its bottom edge; the
 // "Current Sound:" list and "Auto Dump" sit in the strip under it.
 constexpr int kGridMarginTwips = 180;

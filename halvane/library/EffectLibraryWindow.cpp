@@ -236,7 +236,8 @@ void Lib_FX::Set_BarBk(X3LibraryGrid* grid) {
     // The description (number and name) in column 0, "Send" in column 1; no number column.
     grid->clearRecords();
     grid->setColumnCount(2);
-    grid->setColumnWidth(0, twipsToPixelsRounded(1790));
+    // Wide enough for "FXP: 00  INIT PROG " at our fonts; the grid's scroll bar keeps its room.
+    grid->setColumnWidth(0, twipsToPixelsRounded(1850));
     grid->setColumnWidth(1, twipsToPixelsRounded(510));
     grid->setFixedWidth(twipsToPixelsRounded(kPanelWidth));
     grid->setCellText(0, 0, effectGridKind().nameHeader);

@@ -111,7 +111,9 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
     BkPanel = new QFrame(central);
     Check4 = new QCheckBox(QStringLiteral("Play Computer Keyboard "), BkPanel);
     Check4->setChecked(true);
-    Check4->move(twipsToPixelsRounded(60), twipsToPixelsRounded(30));
+    // As high as the row above the Exit button, so that the button does not stand on its text.
+    Check4->setGeometry(twipsToPixelsRounded(60), twipsToPixelsRounded(30), Check4->sizeHint().width(),
+                        twipsToPixelsRounded(270));
     SSCommand1 = new QPushButton(QStringLiteral("Exit"), BkPanel);
     SSCommand1->setGeometry(twipRectRounded(60, 300, 900, 270));
 

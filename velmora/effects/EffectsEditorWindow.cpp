@@ -357,13 +357,14 @@ void exf1::buildMixControls(QWidget* parent) {
         auto* frame = new CaptionPanel(parent);
         frame->setCaption(QString(" Mix Mode %1").arg(mix - 2));
         frame->setGeometry(twipRect(4710, top, 4305, 315));
-        frame->setCaptionWidth(twipsToPixels(1110) - CaptionGap);
+        // The controls stand 60 twips further right than designed, clear of the caption.
+        frame->setCaptionWidth(twipsToPixels(1170) - CaptionGap);
         auto* source = dropDownList(frame);
-        source->setGeometry(twipRect(1110, 0, 1245, 315));
+        source->setGeometry(twipRect(1170, 0, 1245, 315));
         auto* text = valueLabel(frame, "0");
-        text->setGeometry(twipRect(2370, 30, 555, 255));
+        text->setGeometry(twipRect(2430, 30, 555, 255));
         auto* amount = scrollBar(frame, -MixAmountLimit, MixAmountLimit);
-        amount->setGeometry(twipRect(2940, 30, 1305, 255));
+        amount->setGeometry(twipRect(3000, 30, 1245, 255));
         connect(source, &QComboBox::currentIndexChanged, this, [this, mix] { modClick(mix); });
         connect(amount, &QScrollBar::valueChanged, this, [this, mix] { mxChange(mix); });
         (mix == 3 ? mixmmod1 : mixmmod2) = frame;

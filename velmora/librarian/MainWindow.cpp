@@ -211,6 +211,21 @@ namespace {
 const QStringList PartGridColumnTitles{"Part", "Vol",  "FX Mix", "Trns", "Dtn",  "Delay",
                                        "Sus",  "Mode", "Scale",  "Key",  "Play", "Mute"};
 
+// Each column as wide as the longest text it can show at our fonts ("MIDI (off)", "EqTmp1", "BUS-A").
+int PartGridColumnWidth(int column) {
+    switch (column) {
+    case f1::PlayColumn:
+        return 64;
+    case f1::ScaleColumn:
+        return 58;
+    case f1::ModeColumn:
+    case f1::FxMixColumn:
+        return 52;
+    default:
+        return 40;
+    }
+}
+
 QLabel* panel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -302,8 +317,7 @@ void f1::buildStateControls() {
     combp->horizontalHeader()->setMinimumSectionSize(20);
     combp->setColumnWidth(PartColumn, 150);
     for (int column = VolColumn; column < PartGridColumnCount; ++column)
-        combp->setColumnWidth(
-            column, column == ModeColumn || column == PlayColumn || column == ScaleColumn ? 52 : 40);
+        combp->setColumnWidth(column, PartGridColumnWidth(column));
     combp->verticalHeader()->setDefaultSectionSize(20);
     combp->setFixedHeight(20 * 8 + combp->horizontalHeader()->sizeHint().height() + 4);
     for (int part = 0; part < 8; ++part) {

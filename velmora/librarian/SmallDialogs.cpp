@@ -73,6 +73,8 @@ adex::adex() {
     Padex->setWordWrap(true);
     Padex->setFrameShape(QFrame::Panel);
     Padex->setMinimumWidth(320);
+    // The window takes no height from the wrapped text: room for the instruction's lines.
+    Padex->setMinimumHeight(3 * Padex->fontMetrics().lineSpacing() + 2 * Padex->frameWidth());
     layout->addWidget(Padex);
     layout->addWidget(keyPicture(pex, "EX"), 0, Qt::AlignHCenter);
     setCentralWidget(pex);

@@ -90,16 +90,17 @@ OscillatorPanel::OscillatorPanel(QWidget* parent) : QFrame(parent) {
         waveosc[k] = new QLabel(frame);
         waveosc[k]->setGeometry(twipRect(0, 0, 1785, 315));
         waveosc[k]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        oscpana[k] = caption(frame, "Level", twipRect(150, 420, 405, 225), false);
+        // The captions have room for their whole texts at our fonts; the value cells give it up.
+        oscpana[k] = caption(frame, "Level", twipRect(90, 420, 495, 225), false);
         osclevel[k] = valueCell(frame, twipRect(600, 390, 375, 255));
         wmute[k] = new MuteBox("Mute", frame, [this, k] { wmuteMouseDown(k); });
-        wmute[k]->setGeometry(twipRect(1020, 420, 705, 225));
-        oscpanb[k] = caption(frame, " Semi Tune", twipRect(75, 690, 1050, 225), true);
-        oscsemi[k] = valueCell(frame, twipRect(1140, 660, 585, 255));
-        oscpanc[k] = caption(frame, " Fine Tune", twipRect(75, 960, 1050, 225), true);
-        oscfine[k] = valueCell(frame, twipRect(1140, 930, 585, 255));
-        oscpand[k] = caption(frame, " Tune Slope", twipRect(75, 1230, 1050, 225), true);
-        oscslope[k] = valueCell(frame, twipRect(1140, 1200, 585, 255));
+        wmute[k]->setGeometry(twipRect(990, 420, 765, 225));
+        oscpanb[k] = caption(frame, " Semi Tune", twipRect(75, 690, 1125, 225), true);
+        oscsemi[k] = valueCell(frame, twipRect(1215, 660, 510, 255));
+        oscpanc[k] = caption(frame, " Fine Tune", twipRect(75, 960, 1125, 225), true);
+        oscfine[k] = valueCell(frame, twipRect(1215, 930, 510, 255));
+        oscpand[k] = caption(frame, " Tune Slope", twipRect(75, 1230, 1125, 225), true);
+        oscslope[k] = valueCell(frame, twipRect(1215, 1200, 510, 255));
         for (QWidget* control : {static_cast<QWidget*>(frame), static_cast<QWidget*>(waveosc[k]),
                                  static_cast<QWidget*>(oscpana[k]), static_cast<QWidget*>(osclevel[k]),
                                  static_cast<QWidget*>(wmute[k]), static_cast<QWidget*>(oscpanb[k]),

@@ -37,6 +37,8 @@ constexpr int CaptionHeight = 18;
 constexpr int NameTop = PanelTop + PanelHeight + 4;
 constexpr int NameHeight = 18;
 constexpr int NameWidth = forms::twipsToPixels(405);
+// Small enough that the caption "None" stands whole in the narrow box.
+constexpr int NamePixelSize = 9;
 constexpr int NameWidthPressed = forms::twipsToPixels(1305); // wide enough for the whole name
 
 const QString ScrollText = QStringLiteral("Scroll");
@@ -143,6 +145,9 @@ micc::micc() {
         pdm[i] = new MixerPanel(central);
         pdm[i]->setGeometry(columnLeft(i), NameTop, NameWidth, NameHeight);
         pdm[i]->setAutoFillBackground(true);
+        QFont nameFont = pdm[i]->font();
+        nameFont.setPixelSize(NamePixelSize);
+        pdm[i]->setFont(nameFont);
         QPalette dark = pdm[i]->palette();
         dark.setColor(QPalette::Window, QColor(32, 32, 32));
         pdm[i]->setPalette(dark);

@@ -590,6 +590,8 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
         "Chn16",   "SeqSel",   "AOrg",   "PatchView", "FileL",  "WinSeek", "MsOK",      "writec"};
     for (const QString& slot : everySlot)
         EXPECT_TRUE(walk.shot().contains(slot)) << slot.toStdString() << " was never opened";
+    // Every caption, heading and value text of every window stood whole when it was pictured.
+    EXPECT_EQ(walk.cutTexts(), QStringList{});
 
     // ---- The end, from File / Exit: settings, start-up image, every window gone ----
     ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "&Exit"}));

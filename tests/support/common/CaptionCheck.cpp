@@ -3,17 +3,21 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QWidget>
+
+#include <cmath>
 
 namespace testsupport {
 
@@ -30,20 +34,23 @@ QString shownText(const QString& text) {
 
 // How wide the text's widest line is in `font`; blanks after the last letter take no room.
 int textWidth(const QFont& font, const QString& text) {
-    const QFontMetrics metrics(font);
+    // The advance to the next whole pixel: a control elides or clips a text that needs part of one.
+    const QFontMetricsF metrics(font);
     int widest = 0;
     for (const QString& line : text.split('\n')) {
         QString trimmed = line;
         while (!trimmed.isEmpty() && trimmed.back().isSpace())
             trimmed.chop(1);
-        widest = std::max(widest, metrics.horizontalAdvance(trimmed));
+        widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(trimmed))));
     }
     return widest;
 }
 
-// The part of `room` (in the control's coordinates) that the letters of a text take, leading
-// blanks left out: what a control stacked above must leave free.
-QRect letterRect(const QFont& font, const QString& text, const QRect& room, Qt::Alignment alignment) {
+// The parts of `room` (in the control's coordinates) that the words of a text's first line take:
+// what a control stacked above must leave free. Runs of blanks are gaps the caption keeps on
+// purpose (a heading spaced out over the columns below it), so words apart by two blanks or more
+// are parts of their own.
+QList<QRect> letterRects(const QFont& font, const QString& text, const QRect& room, Qt::Alignment alignment) {
     const QFontMetrics metrics(font);
     const QString line = text.split('\n').first();
     const int width = textWidth(font, line);
@@ -52,30 +59,22 @@ QRect letterRect(const QFont& font, const QString& text, const QRect& room, Qt::
         left = room.left() + (room.width() - width) / 2;
     else if (alignment & Qt::AlignRight)
         left = room.right() + 1 - width;
-    QString leading;
-    for (QChar c : line) {
-        if (!c.isSpace()) break;
-        leading += c;
+    QList<QRect> parts;
+    static const QRegularExpression words(QStringLiteral("\\S+(?: \\S+)*"));
+    for (auto match = words.globalMatch(line); match.hasNext();) {
+        const QRegularExpressionMatch word = match.next();
+        const int start = metrics.horizontalAdvance(line.left(word.capturedStart()));
+        parts.append(
+            QRect(left + start, room.top(), metrics.horizontalAdvance(word.captured()), room.height()));
     }
-    const int blanks = metrics.horizontalAdvance(leading);
-    return QRect(left + blanks, room.top(), std::max(width - blanks, 0), room.height());
+    return parts;
 }
 
-QString nameOf(const QWidget* control) {
-    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
-                                           : control->objectName();
-}
-
-QString describe(const QWidget* control, const QString& text) {
-    return QStringLiteral("%1 \"%2\"").arg(nameOf(control), text);
-}
-
-// The first control stacked above `control` among its siblings whose place takes part of `letters`
-// (in the control's coordinates), or null.
-const QWidget* coveringSibling(const QWidget* control, const QRect& letters) {
+// The first control stacked above `control` among its siblings whose place takes part of one of
+// `parts` (in the control's coordinates), or null.
+const QWidget* coveringSibling(const QWidget* control, const QList<QRect>& parts) {
     const QWidget* parent = control->parentWidget();
-    if (!parent || control->isWindow() || letters.isEmpty()) return nullptr;
-    const QRect inParent = letters.translated(control->pos());
+    if (!parent || control->isWindow()) return nullptr;
     bool above = false;
     for (const QObject* child : parent->children()) {
         if (child == control) {
@@ -83,20 +82,41 @@ const QWidget* coveringSibling(const QWidget* control, const QRect& letters) {
             continue;
         }
         const auto* sibling = qobject_cast<const QWidget*>(child);
-        if (!above || !sibling || sibling->isWindow() || !sibling->isVisible()) continue;
-        if (sibling->geometry().intersects(inParent)) return sibling;
+        if (!above || !sibling || sibling->isWindow() || !sibling->isVisibleTo(parent)) continue;
+        for (const QRect& part : parts)
+            if (sibling->geometry().intersects(part.translated(control->pos()))) return sibling;
     }
     return nullptr;
 }
 
-// The controls inside a frame that stand on its heading's letters.
-const QWidget* coveringChild(const QWidget* frame, const QRect& letters) {
+// The controls inside a frame that stand on its heading's words.
+const QWidget* coveringChild(const QWidget* frame, const QList<QRect>& parts) {
     for (const QObject* child : frame->children()) {
         const auto* inner = qobject_cast<const QWidget*>(child);
-        if (inner && !inner->isWindow() && inner->isVisible() && inner->geometry().intersects(letters))
-            return inner;
+        if (!inner || inner->isWindow() || !inner->isVisibleTo(frame)) continue;
+        for (const QRect& part : parts)
+            if (inner->geometry().intersects(part)) return inner;
     }
     return nullptr;
+}
+
+QString nameOf(const QWidget* control) {
+    return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                           : control->objectName();
+}
+
+QString placeOf(const QWidget* control) {
+    const QRect r = control->geometry();
+    return QStringLiteral("%1 at %2,%3 %4x%5")
+        .arg(nameOf(control))
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+QString describe(const QWidget* control, const QString& text) {
+    return QStringLiteral("%1 \"%2\"").arg(placeOf(control), text);
 }
 
 struct Finder {
@@ -113,8 +133,8 @@ struct Finder {
                                 .arg(describe(control, shown))
                                 .arg(needed)
                                 .arg(room.width()));
-        else if (const QWidget* over = coveringSibling(control, letterRect(font, shown, room, alignment)))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(control, shown), nameOf(over)));
+        else if (const QWidget* over = coveringSibling(control, letterRects(font, shown, room, alignment)))
+            findings.append(QStringLiteral("%1: covered by %2").arg(describe(control, shown), placeOf(over)));
     }
 
     void label(const QLabel* label) {
@@ -164,8 +184,7 @@ struct Finder {
             room = style->subElementRect(QStyle::SE_RadioButtonContents, &option, button);
         } else if (qobject_cast<const QPushButton*>(button)) {
             room = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            if (!button->icon().isNull())
-                room.setWidth(room.width() - button->iconSize().width() - 4);
+            if (!button->icon().isNull()) room.setWidth(room.width() - button->iconSize().width() - 4);
             alignment = Qt::AlignHCenter;
         } else {
             return;
@@ -183,16 +202,16 @@ struct Finder {
         option.textAlignment = box->alignment();
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         if (box->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
-        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxLabel, box);
+        const QRect label =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         const QString shown = shownText(box->title());
-        const QRect letters = letterRect(box->font(), shown, label, Qt::AlignLeft);
-        if (!box->rect().contains(letters))
+        const QList<QRect> letters = letterRects(box->font(), shown, label, Qt::AlignLeft);
+        if (!letters.isEmpty() && !box->rect().contains(letters.first().united(letters.last())))
             findings.append(QStringLiteral("%1: stands past its frame").arg(describe(box, shown)));
         else if (const QWidget* over = coveringChild(box, letters))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), nameOf(over)));
+            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), placeOf(over)));
         else if (const QWidget* above = coveringSibling(box, letters))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), nameOf(above)));
+            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), placeOf(above)));
     }
 
     // The cells and headings a grid shows in its viewport.
@@ -208,7 +227,8 @@ struct Finder {
                 if (!viewport.contains(cell)) continue;
                 const QString text = item->text();
                 if (text.trimmed().isEmpty()) continue;
-                const int room = cell.width() - 2 * margin;
+                // The grid line takes the cell's last pixel.
+                const int room = cell.width() - (grid->showGrid() ? 1 : 0) - 2 * margin;
                 const int needed = textWidth(item->font(), text);
                 if (needed > room)
                     findings.append(QStringLiteral("%1 cell %2,%3 \"%4\": %5 pixels wide in a room of %6")
@@ -225,8 +245,8 @@ struct Finder {
         for (int column = 0; column < grid->columnCount(); ++column) {
             const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
             if (!item || header->isSectionHidden(column) || item->text().trimmed().isEmpty()) continue;
-            const int room =
-                header->sectionSize(column) - 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            const int room = header->sectionSize(column) -
+                             2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
             const int needed = textWidth(header->font(), item->text());
             if (needed > room)
                 findings.append(QStringLiteral("%1 heading %2 \"%3\": %4 pixels wide in a room of %5")
@@ -242,7 +262,7 @@ struct Finder {
         for (const QObject* child : widget->children()) {
             const auto* control = qobject_cast<const QWidget*>(child);
             // Windows of their own (menus, pop-ups) are checked when they are shown as windows.
-            if (!control || control->isWindow() || !control->isVisible()) continue;
+            if (!control || control->isWindow() || !control->isVisibleTo(widget)) continue;
             // A tool bar's buttons show pictures; their texts are hints.
             if (qobject_cast<const QToolBar*>(control)) continue;
             if (const auto* l = qobject_cast<const QLabel*>(control))
@@ -262,7 +282,7 @@ struct Finder {
 
 QStringList cutOrCoveredTexts(QWidget* window) {
     Finder finder;
-    if (window && window->isVisible()) finder.walk(window);
+    if (window) finder.walk(window);
     return finder.findings;
 }
 

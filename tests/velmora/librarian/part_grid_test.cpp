@@ -4,6 +4,7 @@
 
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "velmora/data/NoteNames.h"
 #include "velmora/librarian/PartGrid.h"
 
@@ -240,6 +241,33 @@ TEST_F(PartGridTest, FillingTheGridShowsSignedValuesAndFxTexts) {
     EXPECT_EQ(cellText(main, 1, f1::KeyColumn), "");
     EXPECT_EQ(cellText(main, 0, f1::KeyColumn), "D");
     EXPECT_EQ(main.partpatch[2]->text(), "");
+}
+
+// Every text a column can show stands whole in it: each entry of the mode, play, scale and key
+// lists, each effect mix text and the transpose and detune ends.
+TEST_F(PartGridTest, EveryTextAColumnCanShowStandsWhole) {
+    f1& main = open();
+    velmora::VelmoraState& s = state();
+    const int fxMixes[] = {0, 1, 50, 99, 100, 101, 102, 103, 104, 105};
+    QStringList findings;
+    for (int round = 0; round < 16; ++round) {
+        for (int k = 0; k < 8; ++k) {
+            const int n = round * 8 + k;
+            s.PartVoiceMode[k] = n % std::max(main.comd->count(), 1);
+            s.PartPlayMode[k] = n % std::max(main.copl->count(), 1);
+            s.PartScale[k] = n % std::max(main.cosc->count(), 1);
+            s.PartScaleKey[k] = n % std::max(main.coscn->count(), 1);
+            s.PartFxMix[k] = fxMixes[n % std::size(fxMixes)];
+            s.PartTranspose[k] = n % 2 ? 24 : 256 - 24;
+            s.PartDetune[k] = n % 2 ? 49 : 256 - 49;
+            s.PartDelay[k] = 999;
+            s.PartVolume[k] = 99;
+        }
+        main.ShowPerformanceParts();
+        for (const QString& finding : testsupport::cutOrCoveredTexts(&main))
+            if (!findings.contains(finding)) findings.append(finding);
+    }
+    EXPECT_EQ(findings, QStringList{});
 }
 
 TEST_F(PartGridTest, HoverTextsNameThePartAndTheColumn) {

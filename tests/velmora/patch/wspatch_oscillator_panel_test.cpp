@@ -1,5 +1,6 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "velmora/patch/OscillatorPanel.h"
 
@@ -178,7 +179,7 @@ TEST_F(OscillatorPanelTest, CellsButtonsAndItemsOpenTheirWindows) {
 TEST_F(OscillatorPanelTest, ThePanelAsDrawn) {
     EXPECT_EQ(panel->size(), QSize(736, 112));
     EXPECT_EQ(panel->oscpanx[2]->geometry(), QRect(366, 6, 119, 103));
-    EXPECT_EQ(panel->oscslope[3]->geometry(), QRect(76, 80, 39, 17));
+    EXPECT_EQ(panel->oscslope[3]->geometry(), QRect(81, 80, 34, 17));
     EXPECT_EQ(panel->osclevel[0]->text(), "0");
     EXPECT_EQ(panel->oscpanb[0]->text(), " Semi Tune");
     for (int k = 0; k < 4; ++k) {
@@ -190,6 +191,7 @@ TEST_F(OscillatorPanelTest, ThePanelAsDrawn) {
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(panel->grab().save(folder + "/oscillators.png"));
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(panel), QStringList{});
 }
 
 } // namespace

@@ -734,6 +734,8 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
         if (!recorder.shot().contains(slot.name) && QLatin1String(slot.name) != "mj")
             missing.append(slot.name);
     EXPECT_EQ(missing, QStringList{});
+    // Every caption, heading and value text of every window stood whole when it was pictured.
+    EXPECT_EQ(recorder.cutTexts(), QStringList{});
     EXPECT_EQ(testsupport::callPointsReachedEmpty(), QStringList{});
     EXPECT_EQ(testsupport::emptyCallPoints(), QStringList{});
 }
