@@ -251,7 +251,8 @@ void FX_K::closeEvent(QCloseEvent* event) {
 }
 
 void FX_K::hideEvent(QHideEvent* event) {
-    if (m_active) deactivate();
+    // Minimising (a hide of the window system's) leaves the window active, as the old toolkit did.
+    if (m_active && !event->spontaneous()) deactivate();
     X3KeyPlayingForm::hideEvent(event);
 }
 
