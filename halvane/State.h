@@ -159,6 +159,9 @@ struct X3ProgramModelState {
     X3CommonLimits ProgramCommonLimits{};
     X3OscillatorLimits OscillatorLimits{};
     X3EffectSettings X3EffectEditState = X3EffectSettingsFromBlock(X3MakeDefaultEffectBlock());
+    // The current program's own effect block: its record is assembled with it, and its summaries
+    // show it, whatever other item last passed a block through X3CurrentEffectBlock.
+    QByteArray X3ProgramEffectBlock = X3MakeDefaultEffectBlock();
 };
 
 // The libraries' remembered files and folders, and the confirm window's answer.

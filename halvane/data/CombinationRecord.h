@@ -63,6 +63,8 @@ struct X3CombinationModelState {
     std::array<int, kX3TimbreCount> TimbreOffFlags{};
     std::array<int, kX3TimbreCount> TimbreExternalFlags{};
     int CurrentTimbre = 0;
+    // The current combination's own effect block, as the program keeps its own (ProgramModel).
+    QByteArray X3CombinationEffectBlock;
 };
 
 // Parameter numbers of combination edit for timbre t.

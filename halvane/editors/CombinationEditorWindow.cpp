@@ -290,7 +290,10 @@ void Combi::buildLayout() {
             [this](Qt::MouseButtons buttons, QPointF units) { pictureMoved(VelPic, buttons, units); });
     connect(scnam, &QLineEdit::textChanged, this, [this] {
         state().X3CurrentCombinationName = scnam->text();
-        if (forms().AMAIN.isLoaded()) forms().AMAIN->scnam->setText(scnam->text());
+        // Outside combination mode the main window's name box names the program: a combination
+        // shown meanwhile (the organiser's, a library's) never renames it.
+        if (forms().AMAIN.isLoaded() && state().X3EditMode == X3EditModes::Combination)
+            forms().AMAIN->scnam->setText(scnam->text());
     });
     connect(WriComC, &QToolButton::clicked, this, [] { X3ShowWriteDialog(); });
     scnam->installEventFilter(this);

@@ -36,6 +36,21 @@ void sendField(X3TimbreField field, int timbre) {
     send(X3TimbreParameter(field, timbre), X3TimbreSentValue(field, stored(field, timbre)));
 }
 
+// A setter's byte is the user's edit unless controls are being filled: the current combination
+// record takes it, so whoever takes that record next (the editor's activation, a write, a copy)
+// has the edit. False while filling.
+bool keptAsEdit(int timbre) {
+    if (updating()) return false;
+    X3KeepTimbreInCurrentCombination(timbre);
+    return true;
+}
+
+// The combination's own effects, as its summaries show them.
+X3EffectSettings combinationEffects() {
+    const HalvaneState& s = state();
+    return X3EffectSettingsFromBlock(s.X3CombinationEffectBlock, s.X3EffectEditState);
+}
+
 void showText(int timbre, X3TimbreText control, const QString& text) {
     const X3CombinationDisplay& shown = x3CombinationDisplay();
     if (shown.text) shown.text(timbre, control, text);
@@ -72,14 +87,16 @@ void setZone(X3TimbreField field, int timbre, int byte, X3TimbreText label, X3Ti
     else if (byte >= 0 && byte < notes.size())
         showText(timbre, label, notes.at(byte));
     showPosition(timbre, end, byte);
-    if (!updating()) sendField(field, timbre);
+    if (!keptAsEdit(timbre)) return;
+    sendField(field, timbre);
 }
 
 void setSigned(X3TimbreField field, int timbre, int byte, X3TimbreText label) {
     if (!validTimbre(timbre)) return;
     stored(field, timbre) = byte;
     showText(timbre, label, QString::number(X3SignedTimbreByte(byte)));
-    if (!updating()) sendField(field, timbre);
+    if (!keptAsEdit(timbre)) return;
+    sendField(field, timbre);
 }
 
 // The filter lamps of a byte: the control change lamp for 8 and more of (byte mod 32), then after
@@ -158,7 +175,10 @@ bool applyTimbres(const QByteArray& record) {
         if (!applyFirstFields(record, timbre)) return false;
     const QByteArray block = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
     s.X3EffectEditState = X3EffectSettingsFromBlock(block, s.X3EffectEditState);
-    if (AMAIN* window = loadedMainWindow()) ShowCombinationEffectSummary(X3MainWindowEffectDisplay(*window));
+    // In program mode the main window's effect labels show the program's effects.
+    AMAIN* window = loadedMainWindow();
+    if (window && s.X3EditMode != X3EditModes::Program)
+        ShowCombinationEffectSummary(X3MainWindowEffectDisplay(*window));
     if (!applyRemainingFields(record)) return false;
     ShowCombinationEffectSummary(x3CombinationDisplay().effects);
     return true;
@@ -184,15 +204,17 @@ void SetTimbreProgram(int timbre, int byte) {
     if (choice.kind) s.TimbreBankKinds[std::size_t(timbre)] = *choice.kind;
     if (const std::optional<QString> caption = X3TimbreProgramCaption(byte, group, off, external, s.programBanks))
         showOnPanel(&AMAIN::InsNam, timbre, X3TimbreText::InsNam, *caption);
+    if (!keptAsEdit(timbre)) return;
     // A bank group the X3 does not have sends nothing: any value would choose some other program.
-    if (!updating() && choice.sent) send(X3TimbreParameter(TimbreProgram, timbre), *choice.sent);
+    if (choice.sent) send(X3TimbreParameter(TimbreProgram, timbre), *choice.sent);
 }
 
 void SetTimbreVolume(int timbre, int byte) {
     if (!validTimbre(timbre)) return;
     stored(TimbreVolume, timbre) = byte;
     showOnPanel(&AMAIN::InsVol, timbre, X3TimbreText::InsVol, QString::number(byte));
-    if (!updating()) sendField(TimbreVolume, timbre);
+    if (!keptAsEdit(timbre)) return;
+    sendField(TimbreVolume, timbre);
 }
 
 void SetTimbreTranspose(int timbre, int byte) {
@@ -209,7 +231,8 @@ void SetTimbrePan(int timbre, int byte) {
     stored(TimbrePan, timbre) = pan;
     if (const std::optional<QString> name = X3TimbrePanName(pan, state().nameTables.PanNames))
         showOnPanel(&AMAIN::InsPan, timbre, X3TimbreText::InsPan, *name);
-    if (!updating()) sendField(TimbrePan, timbre);
+    if (!keptAsEdit(timbre)) return;
+    sendField(TimbrePan, timbre);
 }
 
 void SetTimbreSends(int timbre, int byte) {
@@ -224,7 +247,7 @@ void SetTimbreSends(int timbre, int byte) {
     showText(timbre, X3TimbreText::InsSendD, X3TimbreSendText(sendD));
     showPosition(timbre, X3TimbrePosition::SendC, sendC);
     showPosition(timbre, X3TimbrePosition::SendD, sendD);
-    if (updating()) return;
+    if (!keptAsEdit(timbre)) return;
     if (changedC) send(X3TimbreParameter(TimbreSends, timbre), X3TimbreSentValue(TimbreSends, sendC));
     if (changedD) send(kX3SendDParameterBase + timbre, X3TimbreSentValue(TimbreSends, sendD));
 }
@@ -255,7 +278,7 @@ void SetTimbreFilters(int timbre, int byte) {
         for (const int bit : {X3TimbreBits::ProgramChange, X3TimbreBits::Damper, X3TimbreBits::AfterTouch,
                               X3TimbreBits::ControlChange})
             shown.lamp(timbre, bit, now[std::size_t(lampIndex(bit))]);
-    if (updating()) return;
+    if (!keptAsEdit(timbre)) return;
     for (const X3FilterLamp& lamp : kX3FilterLampsInSendOrder) {
         const std::size_t index = std::size_t(lampIndex(lamp.bit));
         if (before[index] != now[index]) send(lamp.parameterBase + timbre, now[index] ? 1 : 0);
@@ -274,7 +297,8 @@ void SetTimbreChannelMode(int timbre, int byte) {
     s.TimbreOffFlags[std::size_t(timbre)] = off;
     showText(timbre, X3TimbreText::mods,
              external ? QStringLiteral("EXT") : (off ? QStringLiteral("OFF") : QStringLiteral("ON")));
-    if (!updating()) send(kX3TimbreModeParameterBase + timbre, X3TimbreMode(off, external));
+    if (!keptAsEdit(timbre)) return;
+    send(kX3TimbreModeParameterBase + timbre, X3TimbreMode(off, external));
 }
 
 X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field) {
@@ -290,6 +314,15 @@ QString X3TimbreProgramCaptionShown(int timbre) {
     AMAIN* window = loadedMainWindow();
     if (!window || !validTimbre(timbre)) return QString();
     return window->InsNam[std::size_t(timbre)]->text();
+}
+
+void X3KeepTimbreInCurrentCombination(int timbre) {
+    if (!validTimbre(timbre)) return;
+    QByteArray& record = state().X3CurrentCombination;
+    const qsizetype offset = X3CombinationRecord::timbreOffset(timbre);
+    if (offset + X3TimbreBlock::Length > record.size()) return;
+    for (int field = 0; field < kX3TimbreFieldCount; ++field)
+        record[offset + field] = char(qBound(0, stored(X3TimbreField(field), timbre), 255));
 }
 
 int X3TimbreChannelModeByte(int timbre, int channel) {
@@ -308,7 +341,9 @@ void ApplyCombinationRecord(const QByteArray& record) {
     if (window && s.X3EditMode == X3EditModes::Combination) window->scnam->setText(s.X3CurrentCombinationName);
     s.X3UpdatingControls = 1;
     if (record.size() >= X3CombinationRecord::TimbreOffset) {
-        s.X3CurrentEffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
+        s.X3CombinationEffectBlock =
+            record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
+        s.X3CurrentEffectBlock = s.X3CombinationEffectBlock;
         applyTimbres(record);
     }
     s.X3UpdatingControls = 0;
@@ -330,7 +365,7 @@ QByteArray X3AssembleCombinationRecord(const QString& name) {
     QByteArray record = name.toLatin1().left(kX3NameLength);
     record.append(QByteArray(kX3NameLength - record.size(), ' '));
     record.append(kAssembledByte11);
-    record.append(fitToLength(s.X3CurrentEffectBlock, X3EffectBlock::Length));
+    record.append(fitToLength(s.X3CombinationEffectBlock, X3EffectBlock::Length));
     for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
         QByteArray block;
         for (int field = 0; field < kX3TimbreFieldCount; ++field)
@@ -343,7 +378,7 @@ QByteArray X3AssembleCombinationRecord(const QString& name) {
 
 void ShowCombinationEffectSummary(const X3EffectDisplay& display) {
     const HalvaneState& s = state();
-    WriteEffectSummary(X3SummarizeEffects(s.X3EffectEditState, s.nameTables), display);
+    WriteEffectSummary(X3SummarizeEffects(combinationEffects(), s.nameTables), display);
 }
 
 } // namespace halvane

@@ -54,6 +54,10 @@ X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field);
 
 // The program caption last shown for a timbre (what AMAIN.InsNam shows).
 QString X3TimbreProgramCaptionShown(int timbre);
+// The current combination record (X3CurrentCombination) takes the stored bytes of a timbre, so it
+// follows every edit: the setters do this for each edit they send, the zone window for the zones it
+// learns. A record too short for the timbre is left alone.
+void X3KeepTimbreInCurrentCombination(int timbre);
 // The channel and mode byte of a timbre with `channel` and the timbre's own off and external flags.
 int X3TimbreChannelModeByte(int timbre, int channel);
 
@@ -65,7 +69,8 @@ int X3TimbreChannelModeByte(int timbre, int channel);
 void ApplyCombinationRecord(const QByteArray& record);
 
 // The 136-byte record of the model under `name` (cut or padded with blanks to 10 characters),
-// byte 04, X3CurrentEffectBlock, and the eight timbres' stored bytes (also kept in X3TimbreBlocks).
+// byte 04, the combination's own effect block, and the eight timbres' stored bytes (also kept in
+// X3TimbreBlocks).
 QByteArray X3AssembleCombinationRecord(const QString& name);
 
 // Shows the stored timbres again on the main window's panel and the bound combination window
@@ -73,7 +78,8 @@ QByteArray X3AssembleCombinationRecord(const QString& name);
 // belong to the program being edited. Nothing before a record was first applied.
 void X3ShowCombinationModel();
 
-// The effect summary (X3EffectEditState) on the main window's or the combination window's controls.
+// The effect summary of the combination's own effect block on the main window's or the combination
+// window's controls.
 void ShowCombinationEffectSummary(const X3EffectDisplay& display);
 
 } // namespace halvane

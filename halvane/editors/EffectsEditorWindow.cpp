@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -249,9 +250,16 @@ void FX_K::closeEvent(QCloseEvent* event) {
     X3KeyPlayingForm::closeEvent(event);
 }
 
+void FX_K::hideEvent(QHideEvent* event) {
+    // Minimising (a hide of the window system's) leaves the window active, as the old toolkit did.
+    if (m_active && !event->spontaneous()) deactivate();
+    X3KeyPlayingForm::hideEvent(event);
+}
+
 void FX_K::Activate_Form() {
     HalvaneState& s = state();
     m_active = true;
+    m_itemMode = s.X3EditMode;
     if (s.X3EditMode == X3EditModes::Program) X3SendModeChange(X3ModeByte::ProgramEdit);
     if (s.X3EditMode == X3EditModes::Combination) X3SendModeChange(X3ModeByte::CombinationEdit);
     if (isMinimized()) showNormal();
@@ -274,16 +282,16 @@ void FX_K::deactivate() {
     writeBack(s.X3CurrentEffectBlock);
 }
 
-QByteArray FX_K::storeBlockInCurrentItem(const QByteArray& block) {
+QByteArray FX_K::storeBlockInItem(int editMode, const QByteArray& block) {
     HalvaneState& s = state();
     // The records are assembled from the editors' models, so edits made there since the item was
     // last loaded are kept.
-    if (s.X3EditMode == X3EditModes::Program) {
+    if (editMode == X3EditModes::Program) {
         QByteArray record = X3AssembleProgramRecord(s.X3CurrentProgramName);
         record.replace(X3ProgramRecord::EffectBlockOffset, kFullBlockLength, block);
         return s.X3CurrentProgram = record;
     }
-    if (s.X3EditMode == X3EditModes::Combination) {
+    if (editMode == X3EditModes::Combination) {
         QByteArray record = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
         record.replace(X3CombinationRecord::EffectBlockOffset, kFullBlockLength, block);
         return s.X3CurrentCombination = record;
@@ -293,10 +301,10 @@ QByteArray FX_K::storeBlockInCurrentItem(const QByteArray& block) {
 
 void FX_K::writeBack(const QByteArray& block) {
     HalvaneState& s = state();
-    const QByteArray record = storeBlockInCurrentItem(block);
-    if (s.X3EditMode == X3EditModes::Program) ApplyProgramRecord(record);
-    if (s.X3EditMode == X3EditModes::Combination) ApplyCombinationRecord(record);
-    if (s.X3EditMode == X3EditModes::Multi) s.X3MultiEffectBlock = block;
+    const QByteArray record = storeBlockInItem(m_itemMode, block);
+    if (m_itemMode == X3EditModes::Program) ApplyProgramRecord(record);
+    if (m_itemMode == X3EditModes::Combination) ApplyCombinationRecord(record);
+    if (m_itemMode == X3EditModes::Multi) s.X3MultiEffectBlock = block;
 }
 
 void FX_K::showBlock() {
@@ -493,7 +501,7 @@ void FX_K::mnuPaste_Click() {
     const QByteArray block = s.X3EffectClipboard.mid(kX3EffectEntryBlockOffset, kFullBlockLength);
     s.X3CurrentEffectBlock = block;
     Activate_Form();
-    const QByteArray record = storeBlockInCurrentItem(block);
+    const QByteArray record = storeBlockInItem(s.X3EditMode, block);
     if (s.X3EditMode == X3EditModes::Program) X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
     if (s.X3EditMode == X3EditModes::Combination)
         X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));

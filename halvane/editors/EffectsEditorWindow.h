@@ -71,6 +71,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Hidden while active (the main window hides it on a mode change): the edit goes back first.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildWindow();
@@ -83,7 +85,9 @@ private:
     void deactivate();
     // The current program or combination with `block` in it, stored as the current record; empty in
     // the other modes.
-    QByteArray storeBlockInCurrentItem(const QByteArray& block);
+    // The block into the record of the item of `editMode` (program or combination), which is given
+    // back; none for the other modes.
+    QByteArray storeBlockInItem(int editMode, const QByteArray& block);
     void writeBack(const QByteArray& block);
     void showBlock();
     void showProcessor(int fx);
@@ -102,6 +106,9 @@ private:
 
     X3EffectSlots m_model;
     bool m_active = false;
+    // The edit mode of the item the window was activated for: its edits go back into that item
+    // also when the mode has changed before the window is left (the X3 reporting a new mode).
+    int m_itemMode = -1;
     bool m_suppressSliders = false; // the type handling resets the sliders
     bool m_reverting = false;       // a type list is being set back to its previous type
     int m_lastEditedProcessor = 0;

@@ -49,6 +49,7 @@ constexpr int kRightMarginPixels = forms::twipsToPixels(120), kBottomMarginPixel
 constexpr int kMaxTypedName = 16;
 
 const QColor kLightGrey(224, 224, 224), kGreen(0, 255, 0), kOrange(255, 192, 128), kGrey(128, 128, 128);
+const QColor kTileGround(56, 60, 72); // the tiles' darker end
 
 // One value label of the window: the oscillator it belongs to (-1 common), its control index and
 // the caption beside it.
@@ -291,20 +292,35 @@ void Prg::buildLayout() {
     top->addStretch();
     outer->addLayout(top);
 
-    auto* columns = new QHBoxLayout;
-    outer->addLayout(columns);
-    int tile = 0;
+    // The window's background: nine dark tiles, three columns of three, under all the groups, so
+    // every heading and caption is drawn light on dark (the oscillator 2 headings in light grey
+    // too). Without "3D Graphics" the tiles stay empty and the plain dark ground shows.
+    auto* backdrop = new QWidget(central);
+    backdrop->setAutoFillBackground(true);
+    QPalette ground = backdrop->palette();
+    ground.setColor(QPalette::Window, kTileGround);
+    ground.setColor(QPalette::WindowText, kLightGrey);
+    backdrop->setPalette(ground);
+    auto* tiles = new QGridLayout(backdrop);
+    tiles->setContentsMargins(0, 0, 0, 0);
+    tiles->setSpacing(0);
+    for (std::size_t tile = 0; tile < TileX.size(); ++tile) {
+        TileX[tile] = new QLabel(backdrop);
+        TileX[tile]->setScaledContents(true);
+        TileX[tile]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        tiles->addWidget(TileX[tile], int(tile % 3), int(tile / 3));
+    }
+    auto* content = new QWidget(backdrop);
+    tiles->addWidget(content, 0, 0, 3, 3);
+    content->raise();
+    outer->addWidget(backdrop, 1);
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(4, 4, 4, 4);
     const auto groupBox = [&](const QString& title, QWidget* parent, QLabel** heading) {
         auto* box = new QGroupBox(parent);
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(4, 4, 4, 4);
         grid->setSpacing(2);
-        if (tile < int(TileX.size())) {
-            TileX[std::size_t(tile)] = new QLabel(box);
-            TileX[std::size_t(tile)]->setScaledContents(true);
-            grid->addWidget(TileX[std::size_t(tile)], 0, 0, 20, 4);
-            ++tile;
-        }
         auto* label = new X3ClickPanel(title, box);
         grid->addWidget(label, 0, 0, 1, 4);
         if (heading) *heading = label;
@@ -333,7 +349,7 @@ void Prg::buildLayout() {
     columns->addLayout(left);
     for (const Group& group : commonGroups()) {
         QLabel* heading = nullptr;
-        const auto [commonBox, commonGrid] = groupBox(QString::fromLatin1(group.title[0]), central, &heading);
+        const auto [commonBox, commonGrid] = groupBox(QString::fromLatin1(group.title[0]), content, &heading);
         QGroupBox* box = commonBox;
         QGridLayout* grid = commonGrid;
         if (QString::fromLatin1(group.title[0]) == QStringLiteral("OSC 1 >> OCS 2")) VLab[10] = heading;
@@ -355,7 +371,11 @@ void Prg::buildLayout() {
         }
         left->addWidget(box);
     }
-    auto [effectBox, effectGrid] = groupBox(QStringLiteral("EFFECT"), central, nullptr);
+    QLabel* effectHeading = nullptr;
+    auto [effectBox, effectGrid] = groupBox(QStringLiteral("EFFECT"), content, &effectHeading);
+    // The effect panel opens the effects editor as its labels do.
+    Panel[6] = static_cast<X3ClickPanel*>(effectHeading);
+    connect(Panel[6], &X3ClickPanel::clicked, this, [] { forms().FX_K->showForm(); });
     const char* effectCaptions[] = {"FX 1", "FX 2", "Routing"};
     for (int i = 0; i < 3; ++i) {
         effectGrid->addWidget(new QLabel(QString::fromLatin1(effectCaptions[i]), effectBox), 1 + i, 0);
@@ -379,7 +399,7 @@ void Prg::buildLayout() {
         for (const Group& group : oscillatorGroups()) {
             const QString title = QString::fromLatin1(group.title[oscillator]);
             QLabel* heading = nullptr;
-            const auto [oscillatorBox, oscillatorGrid] = groupBox(title, central, &heading);
+            const auto [oscillatorBox, oscillatorGrid] = groupBox(title, content, &heading);
             QGroupBox* box = oscillatorBox; // named, so the lambdas below can take them
             QGridLayout* grid = oscillatorGrid;
             int slot = 0;

@@ -87,6 +87,7 @@ public:
     std::map<int, X3ClickPanel*> YTVI;
     std::map<int, QPushButton*> YTYC; // 39..54 envelope time switches
     std::map<int, QPushButton*> YTVC;
+    std::map<int, X3ClickPanel*> Panel; // 6: the "EFFECT" panel, which opens the effects editor
     std::array<X3ClickPanel*, 3> FXLab{};
     std::array<QLabel*, 2> FXLabI{};
     std::map<int, QLabel*> VLab; // headings: 0 "   OSC 2", 10 "OSC 1 >> OCS 2"

@@ -115,6 +115,12 @@ void redrawThumbnails(int oscillator, int control) {
     }
 }
 
+// The program's own effects, as its summaries show them.
+X3EffectSettings programEffects() {
+    const HalvaneState& s = state();
+    return X3EffectSettingsFromBlock(s.X3ProgramEffectBlock, s.X3EffectEditState);
+}
+
 } // namespace
 
 X3ProgramLabels& x3ProgramLabels() {
@@ -233,7 +239,8 @@ void ApplyProgramRecord(const QByteArray& record) {
     }
     // A record cut short loads the bytes it holds; the effect block only when it is all there.
     if (record.size() >= X3ProgramRecord::Length) {
-        s.X3CurrentEffectBlock = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
+        s.X3ProgramEffectBlock = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
+        s.X3CurrentEffectBlock = s.X3ProgramEffectBlock;
         s.X3EffectEditState = X3EffectSettingsFromBlock(s.X3CurrentEffectBlock, s.X3EffectEditState);
     }
     for (const X3ProgramByte& row : X3ProgramByteTable())
@@ -241,7 +248,10 @@ void ApplyProgramRecord(const QByteArray& record) {
             const qsizetype offset = x3RecordOffset(row, oscillator);
             if (offset < record.size()) SetProgramByte(row, oscillator, quint8(record.at(offset)));
         }
-    if (forms().AMAIN.isLoaded()) RefreshProgramSummary(*forms().AMAIN.get());
+    // In combination mode the main window's name box and effect labels show the combination: a
+    // program taken meanwhile (the effects editor's write-back) must not rename or restyle it.
+    if (forms().AMAIN.isLoaded() && s.X3EditMode != X3EditModes::Combination)
+        RefreshProgramSummary(*forms().AMAIN.get());
     RefreshProgramEditor();
     if (forms().Prg.isLoaded()) {
         s.EditorRefreshPending = 1;
@@ -254,7 +264,7 @@ QByteArray X3AssembleProgramRecord(const QString& name) {
     HalvaneState& s = state();
     quint8& firstKit = s.X3OscillatorBytes[0][kX3SoundLowSlot];
     if (oscillatorMode() == kX3OscillatorModeDrums && firstKit > kX3LastDrumKit) firstKit = kX3LastDrumKit;
-    return X3BuildProgramRecord({s.X3ProgramCommonBytes, s.X3OscillatorBytes}, name, s.X3CurrentEffectBlock);
+    return X3BuildProgramRecord({s.X3ProgramCommonBytes, s.X3OscillatorBytes}, name, s.X3ProgramEffectBlock);
 }
 
 void SetProgramParameter(int oscillator, int control, int value) {
@@ -294,13 +304,13 @@ void RefreshProgramEditor() {
             for (int f = 0; f < row.fieldCount; ++f)
                 showField(row, oscillator, row.fields[std::size_t(f)], storedByte(row, oscillator));
         }
-    WriteEffectSummary(X3SummarizeEffects(s.X3EffectEditState, s.nameTables), labels.EffectLabels);
+    WriteEffectSummary(X3SummarizeEffects(programEffects(), s.nameTables), labels.EffectLabels);
 }
 
 void RefreshProgramSummary(AMAIN& window) {
     const HalvaneState& s = state();
     window.showProgramSummary(X3SummarizeProgram({s.X3ProgramCommonBytes, s.X3OscillatorBytes},
-                                                 s.X3CurrentProgramName, s.X3EffectEditState, s.nameTables));
+                                                 s.X3CurrentProgramName, programEffects(), s.nameTables));
 }
 
 } // namespace halvane

@@ -62,7 +62,8 @@ void SetEgTimeSwitch(int oscillator, int index, int newState);
 void ApplyProgramRecord(const QByteArray& record);
 
 // The 164-byte record of the model under `name` (cut or padded with blanks to 10 characters), with
-// X3CurrentEffectBlock. A DRUMS program's first kit index is first limited to 15.
+// the program's own effect block (X3ProgramEffectBlock, taken by the last ApplyProgramRecord). A DRUMS
+// program's first kit index is first limited to 15.
 QByteArray X3AssembleProgramRecord(const QString& name);
 
 // The shown value `value` of control `control` of the common part (oscillator -1) or of oscillator

@@ -124,6 +124,7 @@ void Zones::Set_Kval(int note, int velocity) {
         SetTimbreKeyBottom(m_row, lower);
         SetTimbreKeyTop(m_row, upper);
         s.X3UpdatingControls = 0;
+        X3KeepTimbreInCurrentCombination(m_row);
         const Combi& combi = *forms().Combi.get();
         InsLK[std::size_t(m_row)]->setText(combi.InsLK[std::size_t(m_row)]->text());
         InsHK[std::size_t(m_row)]->setText(combi.InsHK[std::size_t(m_row)]->text());
@@ -139,6 +140,7 @@ void Zones::Set_Kval(int note, int velocity) {
         SetTimbreVelocityBottom(m_row, first);
         SetTimbreVelocityTop(m_row, second);
         s.X3UpdatingControls = 0;
+        X3KeepTimbreInCurrentCombination(m_row);
     }
 }
 

@@ -638,7 +638,6 @@ void AMAIN::hideWindowsForMode(int mode) {
     const bool toProgram = mode == X3EditModes::Program;
     const bool toCombination = mode == X3EditModes::Combination;
     const bool toDrums = mode == X3EditModes::DrumKit;
-    if (toDrums) unloadIfLoaded(all.FX_K);
     if (!toProgram) {
         hideIfLoaded(all.Prg);
         hideIfLoaded(all.VDF);
@@ -654,6 +653,10 @@ void AMAIN::hideWindowsForMode(int mode) {
         hideIfLoaded(all.Lib_CB);
         hideIfLoaded(all.CmbMut);
     }
+    // The effects editor goes after the item editors: leaving it gives its edit back to the item it
+    // showed, and that item's editor, already hidden, must not put the X3 back into its mode.
+    hideIfLoaded(all.FX_K);
+    if (toDrums) unloadIfLoaded(all.FX_K);
     unloadIfLoaded(all.PrgSel);
     if (!toDrums) {
         hideIfLoaded(all.DrumS);
@@ -689,8 +692,10 @@ void AMAIN::Change_K_Mode(int mode) {
     s.X3EditMode = mode;
     enableMidiItems();
     BnkLab->clear();
-    hideIfLoaded(forms().FX_K);
     hideWindowsForMode(mode);
+    // The effects editor shows next the effects of the item this mode edits.
+    if (mode == X3EditModes::Program) s.X3CurrentEffectBlock = s.X3ProgramEffectBlock;
+    if (mode == X3EditModes::Combination) s.X3CurrentEffectBlock = s.X3CombinationEffectBlock;
 
     if (mode == X3EditModes::Program || mode == X3EditModes::Combination) {
         const bool program = mode == X3EditModes::Program;

@@ -4,8 +4,29 @@
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/x3main_fixture.h"
+#include "support/common/HeadlessWindow.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
 
 namespace x3editors {
+
+// Opens a list's drop-down and clicks entry `index`, as a user picks it.
+inline void choose(QComboBox* list, int index) {
+    QAbstractItemView* view = list->view();
+    list->showPopup();
+    ASSERT_TRUE(testsupport::processEventsUntil([view] { return view->isVisible(); }));
+    const QModelIndex item = view->model()->index(index, 0);
+    view->scrollTo(item);
+    testsupport::processPendingEvents();
+    // The drop-down may show the entry only in part at the screen's edge.
+    const QRect shown = view->visualRect(item).intersected(view->viewport()->rect());
+    ASSERT_FALSE(shown.isEmpty());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
+    ASSERT_TRUE(testsupport::processEventsUntil([list] { return !list->view()->isVisible(); }));
+}
 
 // INIT PROG with oscillator mode `mode` (0 SINGLE, 1 DOUBLE, 2 DRUMS).
 inline QByteArray programInMode(int mode) {

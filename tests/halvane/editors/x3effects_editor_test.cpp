@@ -29,6 +29,7 @@ namespace {
 
 using halvane::forms;
 using halvane::state;
+using x3editors::choose;
 using x3main::hex;
 using x3main::modeChange;
 
@@ -58,21 +59,6 @@ QByteArray blockOf(int type1, int type2, int flags = 0) {
         block[19 + i] = char(halvane::X3EffectTypeCatalogue(type2).defaults[std::size_t(i)]);
     }
     return block;
-}
-
-// Opens a list's drop-down and clicks entry `index`, as a user picks it.
-void choose(QComboBox* list, int index) {
-    QAbstractItemView* view = list->view();
-    list->showPopup();
-    ASSERT_TRUE(testsupport::processEventsUntil([view] { return view->isVisible(); }));
-    const QModelIndex item = view->model()->index(index, 0);
-    view->scrollTo(item);
-    testsupport::processPendingEvents();
-    // The drop-down may show the entry only in part at the screen's edge.
-    const QRect shown = view->visualRect(item).intersected(view->viewport()->rect());
-    ASSERT_FALSE(shown.isEmpty());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
-    ASSERT_TRUE(testsupport::processEventsUntil([list] { return !list->view()->isVisible(); }));
 }
 
 class X3EffectsEditorTest : public x3main::X3MainTest {

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -158,6 +160,29 @@ TEST_F(X3ProgramEditorTest, NewSendsTheInitProgramAndShowsIt) {
     EXPECT_EQ(sent[1], modeChange(3));
     EXPECT_EQ(editor->scnam->text(), "INIT PROG ");
     EXPECT_EQ(editor->QXQ.at(0)->text(), "SINGLE");
+}
+
+// In DOUBLE mode the oscillator 2 headings are drawn light grey: on the window's dark tiles, like
+// every other heading, so they can be read. The picture stays in x3editors-screenshots/.
+TEST_F(X3ProgramEditorTest, InDoubleModeEveryHeadingStandsLightOnTheDarkTiles) {
+    load(x3editors::programInMode(1));
+    editor->showForm();
+    testsupport::processPendingEvents();
+    const QImage picture = editor->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/prg-double-headings.png")));
+    QList<QLabel*> headings{editor->VLab.at(0), editor->VLab.at(10),   editor->VDF2[0],    editor->VDA2[0],
+                            editor->PGM2[0],    editor->PGM1Heading(), editor->Panel.at(6)};
+    for (QLabel* heading : headings) {
+        SCOPED_TRACE(heading->text().toStdString());
+        const QColor text = heading->palette().color(QPalette::WindowText);
+        EXPECT_GE(text.lightness(), 200);
+        // The heading spans its group: its right end holds no text, only what stands behind it.
+        const QPoint behind = heading->mapTo(editor, QPoint(heading->width() - 3, heading->height() / 2));
+        const QColor ground = picture.pixelColor(behind * picture.devicePixelRatio());
+        EXPECT_GE(text.lightness() - ground.lightness(), 100) << ground.name().toStdString();
+    }
 }
 
 TEST_F(X3ProgramEditorTest, Screenshots) {

@@ -402,7 +402,7 @@ TEST_F(X3ProgramModelTest, DrivingEverySetterWithAnotherRecordsBytesAssemblesTha
             for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator)
                 halvane::SetProgramByte(row, oscillator,
                                         quint8(b.at(halvane::x3RecordOffset(row, oscillator))));
-        state().X3CurrentEffectBlock = b.mid(kEffects);
+        state().X3ProgramEffectBlock = b.mid(kEffects); // as the effects editor's write-back leaves it
         EXPECT_EQ(halvane::X3AssembleProgramRecord("B " + QString::number(seed)), x3test::asEdited(b));
         for (const QByteArray& message : sent())
             for (qsizetype i = 1; i + 1 < message.size(); ++i)

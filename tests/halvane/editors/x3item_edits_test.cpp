@@ -1,0 +1,187 @@
+#include "halvane/data/X3Dumps.h"
+#include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/editors/EffectsEditorWindow.h"
+#include "halvane/editors/ProgramEditorWindow.h"
+#include "halvane/editors/x3editors_fixture.h"
+#include "halvane/library/CombinationOrganizerWindow.h"
+#include "halvane/main/x3edit_fixture.h"
+#include "support/common/HeadlessWindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+// An edit lands in the item the user edited and stays there: the combination record follows the
+// timbre edits, each item keeps its own effect block, the effects editor gives its edit back to the
+// item it showed, and showing a combination never touches the program.
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using namespace x3edit;
+
+constexpr int kProgramFx1Type = 135;    // record offset of the program's FX1 type
+constexpr int kCombinationFx1Type = 11; // the combination's
+constexpr int kTimbre1Volume = 40 + 1;  // the first timbre's volume in a combination record
+
+QString typeName(int type) {
+    return state().nameTables.X3EffectTypeNames.at(type);
+}
+
+class X3ItemEditsTest : public X3EditTest {
+protected:
+    // The X3's program A 03 has FX1 "13 Stereo Delay", its combination A 04 FX1 "30 Distortion".
+    void SetUp() override {
+        X3EditTest::SetUp();
+        x3->programs[0][3][kProgramFx1Type] = char(13);
+        x3->combinations[0][4][kCombinationFx1Type] = char(30);
+        x3->combinations[0][4][kTimbre1Volume] = char(100);
+    }
+
+    // The program dump the X3 received last, unpacked.
+    QByteArray programSent() const {
+        for (qsizetype i = x3->receivedSysex().size() - 1; i >= 0; --i)
+            if (const auto record = halvane::X3UnpackProgramDump(x3->receivedSysex().at(i)); record.ok())
+                return *record;
+        return {};
+    }
+    QByteArray combinationSent() const {
+        for (qsizetype i = x3->receivedSysex().size() - 1; i >= 0; --i)
+            if (const auto record = halvane::X3UnpackCombinationDump(x3->receivedSysex().at(i)); record.ok())
+                return *record;
+        return {};
+    }
+    halvane::FX_K* openEffectsFromProgramEditor() {
+        window->EditA->click();
+        halvane::Prg* editor = forms().Prg.get();
+        EXPECT_TRUE(editor->isVisible());
+        QTest::mouseClick(editor->FXLab[0], Qt::LeftButton);
+        halvane::FX_K* fx = forms().FX_K.get();
+        EXPECT_TRUE(fx->isActiveEditor());
+        return fx;
+    }
+};
+
+TEST_F(X3ItemEditsTest, ATimbreEditSurvivesOpeningTheCombinationEditorAgainFromTheMainWindow) {
+    selectCombination(0, 4);
+    QTest::mouseClick(window->InsNam[0], Qt::LeftButton);
+    halvane::Combi* editor = forms().Combi.get();
+    ASSERT_TRUE(editor->isVisible());
+    x3->clearReceived();
+    QTest::mouseClick(editor->InsVol[0], Qt::LeftButton); // 100 steps to the minimum
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{hex("F04230354108000000F7")});
+    EXPECT_EQ(quint8(state().X3CurrentCombination[kTimbre1Volume]), 0);
+
+    // Closed and opened again from the panel, and by the edit button: the edit is still there.
+    for (QWidget* opener : {static_cast<QWidget*>(window->InsNam[0]), static_cast<QWidget*>(window->EditA)}) {
+        editor->close();
+        QTest::mouseClick(opener, Qt::LeftButton);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->volp[0]->value(), 0);
+        EXPECT_EQ(editor->InsVol[0]->text(), "0");
+        EXPECT_EQ(window->InsVol[0]->text(), "0");
+    }
+    x3->clearReceived();
+    editor->mnuTrn->trigger();
+    EXPECT_EQ(quint8(combinationSent().at(kTimbre1Volume)), 0);
+}
+
+TEST_F(X3ItemEditsTest, TheProgramKeepsItsEffectsWhileACombinationIsShown) {
+    selectProgram(0, 3);
+    selectCombination(0, 4);
+    ASSERT_EQ(window->FXLab[0]->text(), typeName(30));
+    window->tbarPrograms->trigger();
+    EXPECT_EQ(quint8(state().X3CurrentProgram[kProgramFx1Type]), 13);
+    EXPECT_EQ(window->FXLab[0]->text(), typeName(13));
+    window->EditA->click();
+    EXPECT_EQ(forms().Prg->FXLab[0]->text(), typeName(13));
+    forms().Prg->mnuTrn->trigger();
+    EXPECT_EQ(quint8(programSent().at(kProgramFx1Type)), 13);
+    forms().Prg->mnuCopy->trigger();
+    EXPECT_EQ(quint8(state().ProgramClipboard.at(kProgramFx1Type)), 13);
+
+    // The effects editor opened now shows the program's effects, and leaves them in the program.
+    halvane::FX_K* fx = openEffectsFromProgramEditor();
+    EXPECT_EQ(fx->fxf1[0]->currentIndex(), 13);
+    forms().Prg->showForm();
+    EXPECT_EQ(quint8(state().X3CurrentProgram[kProgramFx1Type]), 13);
+
+    // Nor does leaving the effects editor in multi mode give the multi block to the program.
+    state().X3EditMode = halvane::X3EditModes::Multi;
+    fx->showForm();
+    x3editors::choose(fx->fxf1[0], 2);
+    window->showForm();
+    ASSERT_EQ(quint8(state().X3MultiEffectBlock.at(0)), 2);
+    window->tbarPrograms->trigger();
+    x3->clearReceived();
+    forms().Prg->mnuTrn->trigger();
+    EXPECT_EQ(quint8(programSent().at(kProgramFx1Type)), 13);
+}
+
+TEST_F(X3ItemEditsTest, AnEffectsEditGoesToTheProgramWhenTheX3ReportsAnotherMode) {
+    selectCombination(0, 4);
+    const QByteArray combination = state().X3CurrentCombination;
+    selectProgram(0, 3);
+    halvane::FX_K* fx = openEffectsFromProgramEditor();
+    x3editors::choose(fx->fxf1[0], 31);
+    x3->clearReceived();
+    x3->send(modeChange(1)); // the user turned the X3 to combination edit
+    ASSERT_TRUE(
+        testsupport::waitUntil([] { return state().X3EditMode == halvane::X3EditModes::Combination; }));
+    EXPECT_FALSE(fx->isActiveEditor());
+    EXPECT_EQ(quint8(state().X3CurrentProgram[kProgramFx1Type]), 31);
+    EXPECT_EQ(state().X3CurrentCombination, combination);
+    // Nothing takes the X3 out of the mode it reported.
+    EXPECT_FALSE(x3->receivedSysex().contains(modeChange(3)));
+    EXPECT_FALSE(x3->receivedSysex().contains(modeChange(2)));
+
+    window->tbarPrograms->trigger();
+    x3->clearReceived();
+    forms().Prg->mnuTrn->trigger();
+    EXPECT_EQ(quint8(programSent().at(kProgramFx1Type)), 31);
+}
+
+TEST_F(X3ItemEditsTest, ACombinationShownFromTheOrganizerLeavesTheProgramAlone) {
+    selectProgram(0, 3);
+    const QByteArray program = state().X3CurrentProgram;
+    const QString name = window->scnam->text();
+    QByteArray shown = state().combinationBanks.record(0, 2);
+    shown.replace(0, 10, "Organized ");
+    shown[kCombinationFx1Type] = char(30);
+    state().combinationBanks.setRecord(0, 2, shown);
+    window->mnuOrganizer->trigger();
+    halvane::AOrg* organizer = forms().AOrg.get();
+    ASSERT_TRUE(organizer->isVisible());
+    testsupport::processPendingEvents();
+    halvane::X3LibraryGrid* grid = organizer->GridC;
+    grid->scrollToItem(grid->item(3, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(3, 2)).center());
+    ASSERT_EQ(state().X3CurrentCombinationName, "Organized ");
+    EXPECT_EQ(window->scnam->text(), name);
+    EXPECT_EQ(state().X3CurrentProgramName, QString::fromLatin1(program.left(10)));
+    EXPECT_EQ(window->FXLab[0]->text(), typeName(13));
+    x3->clearReceived();
+    window->EditA->click();
+    forms().Prg->mnuTrn->trigger();
+    const QByteArray sent = programSent();
+    EXPECT_EQ(sent.left(10), program.left(10));
+    EXPECT_EQ(sent.mid(135), program.mid(135));
+}
+
+TEST_F(X3ItemEditsTest, TheEffectPanelOfTheProgramEditorOpensTheEffectsEditor) {
+    selectProgram(0, 3);
+    window->EditA->click();
+    halvane::Prg* editor = forms().Prg.get();
+    ASSERT_TRUE(editor->isVisible());
+    x3->clearReceived();
+    QTest::mouseClick(editor->Panel.at(6), Qt::LeftButton);
+    halvane::FX_K* fx = forms().FX_K.get();
+    ASSERT_TRUE(fx->isVisible());
+    EXPECT_TRUE(fx->isActiveEditor());
+    EXPECT_EQ(fx->fxf1[0]->currentIndex(), 13);
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{modeChange(3)});
+}
+
+} // namespace
