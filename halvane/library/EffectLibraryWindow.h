@@ -44,8 +44,9 @@ public:
     void onLoad() override;
     void onUnload() override;
 
-    // The library from an effect library file (a changed library asks "Save?" first). False only
-    // when the file could not be read; a file of another length changes nothing and says nothing.
+    // The library from an effect library file (a changed library asks "Save?" first, and a save
+    // that fails there keeps the library). False only when the file could not be read; a file of
+    // another length changes nothing and says nothing.
     bool Load_Lib_Files(const QString& path);
     // The source list from an all-data file or an effect library file.
     void Load_FX_Files(const QString& path);

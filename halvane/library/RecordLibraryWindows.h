@@ -63,8 +63,9 @@ public:
     void onActivate() override;
     void onDeactivate() override;
 
-    // Loads a library file; a changed library asks "Save?" first. False only when the file could
-    // not be read; a file of the wrong length is refused with its message and gives true.
+    // Loads a library file; a changed library asks "Save?" first, and a save that fails there
+    // keeps the library. False only when the file could not be read; a file of the wrong length
+    // is refused with its message and gives true.
     bool Load_Lib_Files(const QString& path);
     void PasteAdd(const QByteArray& record) { editing->PasteAdd(record); }
     void PasteToLib() { editing->PasteToLib(); }
