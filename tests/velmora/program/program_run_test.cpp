@@ -31,6 +31,10 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VELMORA_HOME", m_home.path());
         environment.insert("QT_QPA_PLATFORM", "xcb"); // the tests' own headless platform is not inherited
+        // The X keyboard library copies a name that has no terminating 0 with strndup, within its
+        // bounds; strict string checking of a sanitized build counts that as an overflow.
+        if (environment.contains("ASAN_OPTIONS"))
+            environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         // The display and its key, once the server is up, then the program in the shell's place.
