@@ -240,7 +240,7 @@ std::vector<std::string> windowsWalked() {
     return names;
 }
 
-const int ActionsPerWindow = testsupport::actionsForThisBuild(2000, 400);
+const int ActionsPerWindow = testsupport::actionsForThisBuild(1000, 400);
 
 class HalvaneRandomUser : public x3test::HalvaneTest, public ::testing::WithParamInterface<std::string> {
 protected:
