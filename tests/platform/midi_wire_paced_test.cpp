@@ -16,8 +16,26 @@ QByteArray hex(const char* text) {
     return QByteArray::fromHex(text);
 }
 
-// The machine may be busy: arriving late is allowed, by this much; arriving early never is.
-constexpr qint64 kLateMs = 400;
+// How long a test waits for a message before it gives up: far beyond any schedule here, as a
+// busy machine may run the event loop late. Timing is checked against the schedule, not this.
+constexpr int kGiveUpMs = 10000;
+
+// When the last byte of `message` is across the wire by the paced schedule, in microseconds after
+// its first byte started: the pacer's bookings on a clock that wakes exactly when each piece is due.
+// The clock of a busy machine only ever adds to it, so the schedule is the upper bound a test can
+// hold the sender to, and the clock gives the lower one.
+int64_t scheduledMicros(const QByteArray& message) {
+    WirePacer pacer;
+    pacer.pushSysex(message);
+    int64_t now = 0;
+    int pieces = 0;
+    while (!pacer.idle()) {
+        pieces += int(pacer.takeDue(now).size());
+        now = pacer.nextDueMicros();
+    }
+    EXPECT_EQ(pieces, sysexChunks(message).size());
+    return now;
+}
 
 class MidiWirePaced : public ::testing::Test {
 protected:
@@ -47,26 +65,34 @@ TEST_F(MidiWirePaced, A3125ByteSysexFromTheProgramTakesOneSecondToArrive) {
     clock.start();
     output.sendSysex(dump);
     EXPECT_TRUE(synth->received().isEmpty()); // nothing crosses a cable at once
-    ASSERT_TRUE(waitUntil([&] { return !synth->received().isEmpty(); }, 1000 + 2 * kLateMs));
+    ASSERT_TRUE(waitUntil([&] { return !synth->received().isEmpty(); }, kGiveUpMs));
+    // The schedule takes exactly its bytes' time on the wire, and the message never beats it.
+    EXPECT_EQ(scheduledMicros(dump), 3125 * kWireMicrosPerByte);
     EXPECT_GE(arrivedAfterMs, 1000);
-    EXPECT_LT(arrivedAfterMs, 1000 + kLateMs);
     EXPECT_EQ(synth->received(), QList<QByteArray>{dump});
 }
 
 TEST_F(MidiWirePaced, A3125ByteSysexToTheProgramTakesOneSecondAndComesInPieces) {
     const QByteArray dump = sysexOfLength(3125);
     QList<qsizetype> pieces;
-    QObject::connect(&input, &MIDIInput::sysexBytesArrived, [&](qsizetype bytes) { pieces.append(bytes); });
+    QList<qint64> piecesAtMs;
     QElapsedTimer clock;
+    QObject::connect(&input, &MIDIInput::sysexBytesArrived, [&](qsizetype bytes) {
+        pieces.append(bytes);
+        piecesAtMs.append(clock.elapsed());
+    });
     clock.start();
     synth->sendToProgram(dump);
-    ASSERT_TRUE(waitUntil([&] { return input.queuedCount() > 0; }, 1000 + 2 * kLateMs));
+    ASSERT_TRUE(waitUntil([&] { return input.queuedCount() > 0; }, kGiveUpMs));
     const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(scheduledMicros(dump), 3125 * kWireMicrosPerByte);
     EXPECT_GE(elapsed, 1000);
-    EXPECT_LT(elapsed, 1000 + kLateMs);
     EXPECT_EQ(input.currentSysex(), dump);
     // Twelve pieces of 256 bytes were reported while the message was arriving; the 13th ended it.
     EXPECT_EQ(pieces, QList<qsizetype>(12, 256));
+    // The first piece came once its own bytes had crossed, not at once.
+    ASSERT_FALSE(piecesAtMs.isEmpty());
+    EXPECT_GE(piecesAtMs[0], 256 * kWireMicrosPerByte / 1000);
 }
 
 // Each direction is a cable of its own, and each keeps the order: a note sent behind a dump

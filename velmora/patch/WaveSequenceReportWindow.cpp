@@ -1,6 +1,7 @@
 #include "velmora/patch/WaveSequenceReportWindow.h"
 
 #include "platform/forms/WaitCursor.h"
+#include "platform/print/FixedPitchFont.h"
 #include "platform/print/Printer.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -8,7 +9,6 @@
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
@@ -26,9 +26,7 @@ namespace velmora {
 namespace {
 
 QFont reportFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
+    QFont font = printing::fixedPitchFont();
     font.setBold(false);
     font.setPointSizeF(ReportPointSize);
     return font;

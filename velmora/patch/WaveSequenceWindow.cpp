@@ -14,10 +14,11 @@
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
+#include "platform/print/FixedPitchFont.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QMenu>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
@@ -168,7 +169,7 @@ waveseq::waveseq() {
     Label1 = new QLabel("Lvl     Dur     Cfd     STn    FTn", central);
     // The heading's blanks place each caption over its column: in a font whose characters all take an
     // eighth of the column spacing, every caption starts over its slider.
-    QFont heading = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont heading = printing::fixedPitchFont();
     heading.setPixelSize(12);
     heading.setLetterSpacing(QFont::AbsoluteSpacing,
                              StepColumnSpacing / 8.0 - QFontMetricsF(heading).horizontalAdvance(u' '));

@@ -5,6 +5,7 @@
 #include "halvane/editors/x3combination_fixture.h"
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "support/common/QtGtestPrinters.h"
 #include "support/halvane/X3DumpBuilder.h"
 
@@ -294,11 +295,9 @@ TEST_F(X3CombinationEditor, Screenshot) {
     show(record);
     editor->SelectTimbre(2);
     testsupport::processPendingEvents();
-    const QPixmap picture = editor->grab();
-    EXPECT_FALSE(picture.isNull());
     EXPECT_LE(editor->width(), 548);
     EXPECT_LE(editor->height(), 461);
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/combi.png")));
+    testsupport::expectPicture(editor, folder + QStringLiteral("/combi.png"), {});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QCoreApplication>
@@ -533,9 +534,7 @@ TEST_F(X3DrumEditorTest, Screenshots) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const auto shoot = [&](QWidget* shown, const char* name) {
         testsupport::processPendingEvents();
-        const QPixmap picture = shown->grab();
-        EXPECT_EQ(picture.size(), shown->size());
-        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QLatin1String(name)));
+        testsupport::expectPicture(shown, folder + QLatin1Char('/') + QLatin1String(name), {});
     };
     editor->HS->setValue(10);
     shoot(editor, "drums-controls.png");

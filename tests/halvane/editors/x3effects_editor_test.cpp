@@ -9,6 +9,7 @@
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -431,9 +432,7 @@ TEST_F(X3EffectsEditorTest, Screenshots) {
     for (const auto& c : cases) {
         open(c.block);
         testsupport::processPendingEvents();
-        const QPixmap picture = fx->grab();
-        EXPECT_FALSE(picture.isNull());
-        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QString::fromLatin1(c.file)));
+        testsupport::expectPicture(fx, folder + QLatin1Char('/') + QString::fromLatin1(c.file), {});
     }
 }
 

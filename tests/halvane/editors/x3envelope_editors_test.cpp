@@ -3,6 +3,7 @@
 #include "halvane/editors/x3editors_fixture.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -464,7 +465,7 @@ TEST_F(X3EnvelopeEditorsTest, Screenshots) {
         {&openVdf(0), "vdf.png"}, {&openVda(0), "vda.png"}, {&openPeg(), "peg.png"}};
     for (const auto& [window, file] : shots) {
         testsupport::processPendingEvents();
-        EXPECT_TRUE(window->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(file)));
+        testsupport::expectPicture(window, folder + QLatin1Char('/') + QString::fromLatin1(file), {});
     }
 }
 

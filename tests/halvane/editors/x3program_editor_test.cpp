@@ -3,6 +3,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/x3editors_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QAction>
@@ -198,9 +199,7 @@ TEST_F(X3ProgramEditorTest, Screenshots) {
         record[kMode] = char(c.mode);
         load(record);
         testsupport::processPendingEvents();
-        const QPixmap picture = editor->grab();
-        EXPECT_FALSE(picture.isNull());
-        EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + QString::fromLatin1(c.file)));
+        testsupport::expectPicture(editor, folder + QLatin1Char('/') + QString::fromLatin1(c.file), {});
     }
 }
 

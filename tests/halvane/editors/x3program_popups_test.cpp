@@ -9,6 +9,7 @@
 #include "platform/forms/FileDialogSeam.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/ModalAnswerer.h"
+#include "support/common/PictureChecks.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -270,15 +271,15 @@ TEST_F(X3ProgramPopupsTest, Screenshots) {
     QTest::mouseClick(editor->YTY.at(26), Qt::LeftButton);
     halvane::Slider& popup = *forms().Slider.get();
     testsupport::processPendingEvents();
-    EXPECT_TRUE(popup.grab().save(folder + QStringLiteral("/slider.png")));
+    testsupport::expectPicture(&popup, folder + QStringLiteral("/slider.png"), {});
     halvane::osl& list = *forms().osl.get();
     list.showForm();
     testsupport::processPendingEvents();
-    EXPECT_TRUE(list.grab().save(folder + QStringLiteral("/osl.png")));
+    testsupport::expectPicture(&list, folder + QStringLiteral("/osl.png"), {});
     halvane::PGM& pitchMg = *forms().PGM.get();
     pitchMg.showForm();
     testsupport::processPendingEvents();
-    EXPECT_TRUE(pitchMg.grab().save(folder + QStringLiteral("/pgm.png")));
+    testsupport::expectPicture(&pitchMg, folder + QStringLiteral("/pgm.png"), {});
 }
 
 } // namespace

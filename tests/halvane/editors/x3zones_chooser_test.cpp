@@ -6,6 +6,7 @@
 #include "halvane/editors/x3combination_fixture.h"
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "support/common/QtGtestPrinters.h"
 
 #include <QComboBox>
@@ -259,12 +260,12 @@ TEST_F(X3ZonesAndChooser, Screenshots) {
                                        std::pair{editor->SSCommand1, "zones-vel.png"}})
         withZones(button, [&, file = file](halvane::Zones& zones) {
             testsupport::processPendingEvents();
-            EXPECT_TRUE(zones.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(file)));
+            testsupport::expectPicture(&zones, folder + QLatin1Char('/') + QString::fromLatin1(file), {});
         });
     halvane::PrgSel& chooser = openChooser(1);
     QTest::mouseClick(chooser.BnCom[2], Qt::LeftButton);
     testsupport::processPendingEvents();
-    EXPECT_TRUE(chooser.grab().save(folder + QStringLiteral("/prgsel.png")));
+    testsupport::expectPicture(&chooser, folder + QStringLiteral("/prgsel.png"), {});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "halvane/library/x3genetics_fixture.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
+#include "support/common/PictureChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,6 +231,21 @@ TEST_F(X3CombinationGeneticsWindow, LimitPanelsOpenTheScrollBarAndDragTheOtherEn
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return genetics->LimitV->hasFocus(); }));
     genetics->Kids->setFocus();
     EXPECT_TRUE(testsupport::processEventsUntil([&] { return !genetics->LimitV->isVisible(); }));
+}
+
+TEST_F(X3CombinationGeneticsWindow, OnGlobalChannel6AClickedKidIsSentOnThatChannel) {
+    ASSERT_NO_FATAL_FAILURE(moveX3ToGlobalChannel(5));
+    CmbMut* genetics = open();
+    chooseParent(genetics, 3);
+    genetics->Gene[0]->click();
+    genetics->SSCommand3->click();
+    ASSERT_EQ(genetics->Mutants.size(), 100);
+    x3->clearReceived();
+    genetics->Check1->setChecked(true);
+    clickKid(genetics, 7);
+    ASSERT_EQ(sysexSent().size(), 1);
+    EXPECT_EQ(sysexSent()[0], halvane::X3PackCombinationDump(genetics->Mutants[7], 5));
+    EXPECT_EQ(x3->editCombination, genetics->Mutants[7]); // the X3 took it
 }
 
 TEST_F(X3CombinationGeneticsWindow, AClickedKidIsSentAsOneCombinationDumpAndApplied) {
@@ -464,9 +480,7 @@ TEST_F(X3CombinationGeneticsWindow, Screenshot) {
     testsupport::processPendingEvents();
     const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-screenshots");
     ASSERT_TRUE(QDir().mkpath(shots));
-    const QPixmap picture = genetics->grab();
-    EXPECT_FALSE(picture.isNull());
-    EXPECT_TRUE(picture.save(shots + QStringLiteral("/cmbmut.png")));
+    testsupport::expectPicture(genetics, shots + QStringLiteral("/cmbmut.png"), {});
 }
 
 } // namespace

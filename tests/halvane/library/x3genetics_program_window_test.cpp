@@ -198,6 +198,19 @@ TEST_F(X3ProgramGeneticsTest, EveryClickAuditionsAlsoOnTheRecordAlreadySelected)
         halvane::X3PackProgramDump, state().X3CurrentProgram);
 }
 
+TEST_F(X3ProgramGeneticsTest, OnGlobalChannel6AKidIsAuditionedOnThatChannel) {
+    ASSERT_NO_FATAL_FAILURE(moveX3ToGlobalChannel(5));
+    breed(0);
+    x3->clearReceived();
+    ASSERT_TRUE(testsupport::clickListRow(genetics->Kids, 4));
+    QList<QByteArray> dumps;
+    for (const QByteArray& message : sysexSent())
+        if (message.size() == 194) dumps.append(message);
+    ASSERT_EQ(dumps.size(), 1);
+    EXPECT_EQ(dumps.first(), halvane::X3PackProgramDump(genetics->Mutants[4], 5));
+    EXPECT_EQ(x3->editProgram, genetics->Mutants[4]); // the X3 took it
+}
+
 TEST_F(X3ProgramGeneticsTest, RenameOneKidAndRenameAll) {
     breed(1);
     kidsMenu(genetics->mnuKidRename, 2);

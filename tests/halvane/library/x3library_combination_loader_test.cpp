@@ -3,6 +3,7 @@
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -354,7 +355,7 @@ TEST_F(X3CombinationLoaderTest, Screenshot) {
     const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-screenshots");
     QDir().mkpath(shots);
     testsupport::processPendingEvents();
-    EXPECT_TRUE(loader->grab().save(shots + QStringLiteral("/combiload.png")));
+    testsupport::expectPicture(loader, shots + QStringLiteral("/combiload.png"), {});
 }
 
 } // namespace

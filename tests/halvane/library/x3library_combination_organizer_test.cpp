@@ -2,6 +2,7 @@
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -243,7 +244,7 @@ TEST_F(X3CombinationOrganizerTest, Screenshot) {
     const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-screenshots");
     QDir().mkpath(shots);
     testsupport::processPendingEvents();
-    EXPECT_TRUE(organizer->grab().save(shots + QStringLiteral("/aorg.png")));
+    testsupport::expectPicture(organizer, shots + QStringLiteral("/aorg.png"), {});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "halvane/library/DrumLibraryWindow.h"
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -572,7 +573,7 @@ TEST_F(X3DrumLibraryTest, Screenshot) {
     testsupport::processPendingEvents();
     const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-screenshots");
     ASSERT_TRUE(QDir().mkpath(shots));
-    EXPECT_TRUE(lib->grab().save(shots + QStringLiteral("/drlib.png")));
+    testsupport::expectPicture(lib, shots + QStringLiteral("/drlib.png"), {});
 }
 
 } // namespace

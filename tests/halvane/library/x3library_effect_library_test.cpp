@@ -7,6 +7,7 @@
 #include "halvane/library/x3library_fixture.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -678,7 +679,7 @@ TEST_F(X3EffectLibraryTest, Screenshot) {
     QTest::mouseClick(lib->BnCom[0], Qt::LeftButton);
     clickCell(lib->GridX, 2, 1);
     testsupport::processPendingEvents();
-    EXPECT_TRUE(lib->grab().save(shots + QStringLiteral("/lib_fx.png")));
+    testsupport::expectPicture(lib, shots + QStringLiteral("/lib_fx.png"), {"My effect"});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/WriteDialog.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -202,6 +203,25 @@ TEST_F(X3RecordLibraryTest, SavingWritesTheRecordsAsHeld) {
     EXPECT_EQ(messages.texts(), QStringList{longName + QStringLiteral("\r\nFile could not be written!")});
     EXPECT_EQ(lib->windowTitle(), QStringLiteral("Program Library - ") + kept);
     EXPECT_EQ(lib->LibraryChanged(), 1);
+}
+
+TEST_F(X3RecordLibraryTest, OnGlobalChannel6SendGoesOutOnThatChannel) {
+    ASSERT_NO_FATAL_FAILURE(moveX3ToGlobalChannel(5));
+    const QByteArray program = records(true, 1, "Sent").first();
+    const QByteArray combination = records(false, 1, "Sent").first();
+    state().ProgramLibraryContents = {program};
+    state().CombinationLibraryContents = {combination};
+
+    clickCell(open(true)->GridX, 1, 2);
+    testsupport::drainEvents();
+    EXPECT_EQ(sysexSent(), (QList<QByteArray>{x3test::buildDump(0x40, false, program, 5), hex("F04235354E0300F7")}));
+    EXPECT_EQ(x3->editProgram, program);
+
+    x3->clearReceived();
+    clickCell(open(false)->GridX, 1, 2);
+    testsupport::drainEvents();
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{x3test::buildDump(0x49, false, combination, 5)});
+    EXPECT_EQ(x3->editCombination, combination);
 }
 
 TEST_F(X3RecordLibraryTest, SendPutsTheRecordInTheEditBufferWithTheEditorHidden) {
@@ -761,7 +781,8 @@ TEST_F(X3RecordLibraryTest, Screenshots) {
         X3RecordLibraryWindow* lib = open(programs);
         lib->editing->refillLibrary();
         testsupport::processPendingEvents();
-        EXPECT_TRUE(lib->grab().save(shots + (programs ? "/lib_pr.png" : "/lib_cb.png")));
+        testsupport::expectPicture(lib, shots + (programs ? "/lib_pr.png" : "/lib_cb.png"),
+                                   {programs ? "Program" : "Combi"});
     }
 }
 

@@ -3,6 +3,7 @@
 #include "halvane/library/SongSetupWindow.h"
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -463,11 +464,11 @@ TEST_F(X3SongSetupTest, Screenshots) {
     setup->SeqInsNam(9, 528);
     halvane::Chn16* sliders = openSliders(setup->InsPan[2]);
     testsupport::processPendingEvents();
-    EXPECT_TRUE(setup->grab().save(folder + QStringLiteral("/seqe.png")));
-    EXPECT_TRUE(sliders->grab().save(folder + QStringLiteral("/chn16.png")));
+    testsupport::expectPicture(setup, folder + QStringLiteral("/seqe.png"), {});
+    testsupport::expectPicture(sliders, folder + QStringLiteral("/chn16.png"), {});
     halvane::SeqSel* chooser = openChooser(2);
     testsupport::processPendingEvents();
-    EXPECT_TRUE(chooser->grab().save(folder + QStringLiteral("/seqsel.png")));
+    testsupport::expectPicture(chooser, folder + QStringLiteral("/seqsel.png"), {});
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "halvane/library/EffectLibraryWindow.h"
+
+#include "support/common/PictureChecks.h"
 #include "halvane/library/LibraryWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/play/x3play_fixture.h"
@@ -211,7 +213,7 @@ TEST_F(X3LibraryWindowTest, ScreenshotWithProgramsInBothGrids) {
     testsupport::processPendingEvents();
     const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/x3library-screenshots");
     QDir().mkpath(shots);
-    EXPECT_TRUE(window->grab().save(shots + QStringLiteral("/frame.png")));
+    testsupport::expectPicture(window, shots + QStringLiteral("/frame.png"), {"Piano 1", "Synth Pad", "Bank A 0"});
 }
 
 TEST_F(X3LibraryWindowTest, DropsHandTheTextOrThePathsToTheWindow) {

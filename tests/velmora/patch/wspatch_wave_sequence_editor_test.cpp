@@ -1,6 +1,7 @@
 #include "velmora/patch/wspatch_fixture.h"
 
 #include "support/common/HeadlessWindow.h"
+#include "support/common/OutputFolders.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -472,11 +473,8 @@ struct Upload {
 
 class WaveSequenceFileTest : public WaveSequenceEditorTest {
 protected:
-    QString outputFile(const QString& name) {
-        const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-output";
-        EXPECT_TRUE(QDir().mkpath(folder));
-        return folder + "/" + name;
-    }
+    // In the test's own folder: each test loads the file it wrote itself.
+    QString outputFile(const QString& name) { return testsupport::ownFolderIn("wspatch-output") + "/" + name; }
 
     Upload load(waveseq& window, const QByteArray& content) {
         const QString path = outputFile("loaded.wss");

@@ -5,7 +5,7 @@
 #include "velmora/patch/WaveSequenceReportWindow.h"
 
 #include <QFile>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTextCursor>
 
 #include <QPlainTextEdit>
@@ -14,6 +14,18 @@
 using namespace velmora;
 
 namespace {
+
+// The characters of `lines` that advance differently from a blank in `font`, each once: none when
+// the text's columns line up, whatever family the machine supplied.
+QString unevenCharacters(const QFont& font, const QStringList& lines) {
+    const QFontMetricsF metrics(font);
+    const qreal blank = metrics.horizontalAdvance(QChar(u' '));
+    QString uneven;
+    for (const QString& line : lines)
+        for (const QChar character : line)
+            if (metrics.horizontalAdvance(character) != blank && !uneven.contains(character)) uneven += character;
+    return uneven;
+}
 
 class WaveSequenceReportTest : public wspatch::SequenceToolsFixture {
 protected:
@@ -99,6 +111,7 @@ TEST_F(WaveSequenceReportTest, PrintingPrintsTheEditedTextAt975Points) {
         QTest::keyClicks(window.Text1, "My ");
         printer.acceptBegin = true;
         QTest::mouseClick(window.SSCommand2, Qt::LeftButton);
+        EXPECT_EQ(unevenCharacters(window.Text1->font(), window.Text1->toPlainText().split(u'\n')), "");
         EXPECT_TRUE(
             window.Text1->toPlainText().startsWith("My " + QString(7, QChar(u' ')) + " Wave Sequence: "));
         QTest::mouseClick(window.SSCommand1, Qt::LeftButton);
@@ -110,9 +123,10 @@ TEST_F(WaveSequenceReportTest, PrintingPrintsTheEditedTextAt975Points) {
     ASSERT_EQ(printer.fonts.size(), 1u);
     EXPECT_EQ(printer.fonts[0].pointSizeF(), 9.75);
     EXPECT_FALSE(printer.fonts[0].bold());
-    EXPECT_TRUE(QFontInfo(printer.fonts[0]).fixedPitch());
     ASSERT_EQ(printer.pages.size(), 1u);
     const QStringList lines = printer.pages[0].lines;
+    // The printed columns line up: every character, wave names included, advances as a blank does.
+    EXPECT_EQ(unevenCharacters(printer.fonts[0], lines), "");
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], "My " + QString(7, QChar(u' ')) + editor.windowTitle());
     EXPECT_EQ(lines[1], "");

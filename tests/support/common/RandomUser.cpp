@@ -1,0 +1,501 @@
+#include "support/common/RandomUser.h"
+
+#include "platform/forms/MessageWindow.h"
+#include "support/common/HeadlessWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+
+// How many of the last actions a failing run shows.
+constexpr int TrailLength = 40;
+// How long a window may take to show after the action that opens it.
+constexpr qint64 OpeningMilliseconds = 3000;
+// A window shown modally that is not the one under test is closed after this many actions in it.
+constexpr int ActionsBeforeLeavingAModalWindow = 60;
+
+const Qt::Key Keys[] = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,     Qt::Key_PageUp,
+                        Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,   Qt::Key_Return,    Qt::Key_Escape,
+                        Qt::Key_Space,  Qt::Key_Tab,    Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_A,
+                        Qt::Key_C,      Qt::Key_Q,      Qt::Key_X,     Qt::Key_Z,         Qt::Key_1,
+                        Qt::Key_5,      Qt::Key_9,      Qt::Key_0,     Qt::Key_Minus,     Qt::Key_F1,
+                        Qt::Key_F2,     Qt::Key_F3,     Qt::Key_F4,    Qt::Key_F5,        Qt::Key_F6,
+                        Qt::Key_F7,     Qt::Key_F8,     Qt::Key_F9,    Qt::Key_F10,       Qt::Key_F12};
+const Qt::Key StepKeys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+                            Qt::Key_PageUp,   Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+const char TypedCharacters[] = "0123456789-+ .abcXYZ";
+
+uint64_t environmentNumber(const char* name, uint64_t fallback) {
+    bool ok = false;
+    const qulonglong value = qEnvironmentVariable(name).toULongLong(&ok);
+    return ok ? value : fallback;
+}
+
+QString describe(const QWidget* widget) {
+    if (!widget) return QStringLiteral("(gone)");
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty()) text += QLatin1Char(' ') + widget->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text += QStringLiteral(" \"%1\"").arg(button->text());
+    return text;
+}
+
+// The patterns of a toolkit name filter, "Text (*.txt) (*.txt)" -> {"*.txt"}.
+QStringList patternsOf(const QString& nameFilter) {
+    static const QRegularExpression lastParentheses(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+    const QRegularExpressionMatch match = lastParentheses.match(nameFilter);
+    const QString patterns = match.hasMatch() ? match.captured(1) : nameFilter;
+    return patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool isOwnWidget(const QWidget* widget) {
+    return !QByteArray(widget->metaObject()->className()).startsWith('Q');
+}
+
+} // namespace
+
+uint64_t randomUserSeed(uint64_t fallback) {
+    return environmentNumber("RANDOM_USER_SEED", fallback);
+}
+
+int randomUserActions(int fallback) {
+    return int(environmentNumber("RANDOM_USER_ACTIONS", uint64_t(fallback)));
+}
+
+int actionsForThisBuild(int sanitized, int plain) {
+    bool addressSanitizer = false;
+#if defined(__SANITIZE_ADDRESS__)
+    addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    addressSanitizer = true;
+#endif
+#endif
+    return addressSanitizer ? sanitized : plain;
+}
+
+uint64_t seedForWindow(const QString& window) {
+    uint64_t hash = 14695981039346656037ull; // FNV-1a: the same seed on every machine
+    for (const char byte : window.toLatin1()) {
+        hash ^= uint8_t(byte);
+        hash *= 1099511628211ull;
+    }
+    return hash % 1000000007ull;
+}
+
+RandomUser::RandomUser(uint64_t seed, QString files) : m_random(seed), m_files(std::move(files)) {}
+
+int RandomUser::below(int bound) {
+    return bound <= 1 ? 0 : int(m_random() % uint64_t(bound));
+}
+
+QPoint RandomUser::anywhereIn(const QWidget* control) {
+    return QPoint(below(control->width()), below(control->height()));
+}
+
+void RandomUser::note(const QString& action) {
+    if (qEnvironmentVariableIsSet("RANDOM_USER_TRACE")) fprintf(stderr, "random user %d: %s\n", m_done, qPrintable(action));
+    m_trail.append(action);
+    if (m_trail.size() > TrailLength) m_trail.removeFirst();
+}
+
+int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> window, int count) {
+    m_open = std::move(open);
+    m_target = std::move(window);
+    m_wanted = count;
+    m_done = 0;
+    m_finished = false;
+    m_opening = true;
+    QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, [this] { tick(); });
+        note(QStringLiteral("open the window"));
+        m_open(); // returns only once a window opened modally has closed again
+        m_opening = false;
+        m_sinceOpened.start();
+    });
+    while (!m_finished)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return m_done;
+}
+
+void RandomUser::tick() {
+    if (m_finished) return;
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* window = m_target();
+    const bool windowShown = window && window->isVisible();
+    if (!popup && !modal && (m_done >= m_wanted || !windowShown)) {
+        // The window may still wait for its data, or for the event loop, before it shows.
+        if (m_opening || (m_done == 0 && m_sinceOpened.elapsed() < OpeningMilliseconds)) {
+            QTimer::singleShot(5, this, [this] { tick(); });
+            return;
+        }
+        if (m_depth > 0) {
+            // An action still waits in a loop of its own (a window it showed, or its data): the
+            // user answers whatever window is up instead of leaving.
+            QTimer::singleShot(5, this, [this] { tick(); });
+            if (QWidget* other = otherShownWindow(window)) answerModal(other);
+            return;
+        }
+        m_finished = true;
+        return;
+    }
+    // The next action is due from the event loop even while this one waits in a modal window's.
+    QTimer::singleShot(0, this, [this] { tick(); });
+    ++m_depth;
+    if (popup) {
+        actOnPopup(popup);
+    } else if (modal && modal != window) {
+        answerModal(modal);
+    } else {
+        ++m_done;
+        if (modal && m_done >= m_wanted) {
+            note(QStringLiteral("close the window under test, shown modally"));
+            modal->close();
+        } else {
+            actInWindow(window);
+        }
+    }
+    --m_depth;
+}
+
+QWidget* RandomUser::otherShownWindow(QWidget* window) {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != window && active->isVisible()) return active;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (shown != window && shown->isVisible() && !qobject_cast<QMenu*>(shown)) return shown;
+    return nullptr;
+}
+
+void RandomUser::actOnPopup(QWidget* popup) {
+    if (popup != m_popup) {
+        m_popup = popup;
+        m_actionsInPopup = 0;
+    }
+    if (++m_actionsInPopup > 20) {
+        note(QStringLiteral("close the pop-up %1").arg(describe(popup)));
+        popup->close();
+        return;
+    }
+    auto* menu = qobject_cast<QMenu*>(popup);
+    if (!menu) { // the list of a combo box, dropped down
+        const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return, Qt::Key_Escape};
+        const Qt::Key pressed = m_done >= m_wanted ? Qt::Key_Escape : keys[below(4)];
+        note(QStringLiteral("key %1 in the pop-up %2").arg(int(pressed), 0, 16).arg(describe(popup)));
+        QTest::keyClick(popup, pressed);
+        return;
+    }
+    QList<QAction*> usable;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isEnabled() && action->isVisible() &&
+            !menu->actionGeometry(action).isEmpty())
+            usable.append(action);
+    if (usable.isEmpty() || m_done >= m_wanted || chance(15)) {
+        note(QStringLiteral("escape from the menu \"%1\"").arg(menu->title()));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        return;
+    }
+    QAction* chosen = usable[below(int(usable.size()))];
+    note(QStringLiteral("menu item \"%1\"").arg(chosen->text()));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+}
+
+void RandomUser::answerModal(QWidget* modal) {
+    if (modal != m_modal) {
+        m_modal = modal;
+        m_actionsInModal = 0;
+    }
+    const bool leaving = m_done >= m_wanted || ++m_actionsInModal > ActionsBeforeLeavingAModalWindow;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        const QList<QAbstractButton*> buttons = box->buttons();
+        if (buttons.isEmpty() || leaving) {
+            note(QStringLiteral("escape from the question \"%1\"").arg(box->text().left(60)));
+            box->reject();
+            return;
+        }
+        QAbstractButton* button = buttons[below(int(buttons.size()))];
+        note(QStringLiteral("answer \"%1\" to \"%2\"").arg(button->text(), box->text().left(60)));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    } else if (qobject_cast<QFileDialog*>(modal)) {
+        answerFileDialog(modal);
+    } else if (auto* message = qobject_cast<forms::MessageWindowForm*>(modal)) {
+        const int way = leaving ? 0 : below(10);
+        note(QStringLiteral("read \"%1\" and %2")
+                 .arg(message->Label->text().left(60),
+                      way < 7 ? QStringLiteral("press OK") : way < 9 ? QStringLiteral("press Enter")
+                                                                    : QStringLiteral("close it")));
+        if (way < 7)
+            QTest::mouseClick(message->cmdOK, Qt::LeftButton, {}, message->cmdOK->rect().center());
+        else if (way < 9)
+            QTest::keyClick(message->cmdOK, Qt::Key_Return);
+        else
+            message->close();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        const bool accept = !leaving && chance(50);
+        note(QStringLiteral("%1 the dialog \"%2\"").arg(accept ? "accept" : "cancel", dialog->windowTitle()));
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    } else if (leaving || chance(3)) {
+        // A window of the program shown modally: the user works in it a while, then closes it.
+        note(QStringLiteral("close the modal window \"%1\"").arg(modal->windowTitle()));
+        modal->close();
+    } else {
+        actInWindow(modal);
+    }
+}
+
+void RandomUser::answerFileDialog(QWidget* widget) {
+    auto* dialog = static_cast<QFileDialog*>(widget);
+    if (m_done >= m_wanted || chance(35)) {
+        note(QStringLiteral("cancel the file dialog \"%1\"").arg(dialog->windowTitle()));
+        dialog->reject();
+        return;
+    }
+    QStringList patterns = patternsOf(dialog->selectedNameFilter());
+    for (const QString& filter : dialog->nameFilters())
+        if (patterns.isEmpty()) patterns = patternsOf(filter);
+    const QDir folder(m_files);
+    const QStringList existing = folder.entryList(patterns, QDir::Files, QDir::Name);
+    QString chosen;
+    if (dialog->acceptMode() == QFileDialog::AcceptSave && (existing.isEmpty() || chance(60))) {
+        QString extension;
+        for (const QString& pattern : patterns)
+            if (extension.isEmpty() && pattern.startsWith(QStringLiteral("*.")) && pattern.count(QLatin1Char('*')) == 1)
+                extension = pattern.mid(1);
+        chosen = folder.filePath(QStringLiteral("saved-%1%2").arg(++m_saved).arg(extension));
+    } else if (!existing.isEmpty()) {
+        chosen = folder.filePath(existing[below(int(existing.size()))]);
+    } else {
+        note(QStringLiteral("cancel the file dialog \"%1\": no file of its kind").arg(dialog->windowTitle()));
+        dialog->reject();
+        return;
+    }
+    note(QStringLiteral("choose %1 in the file dialog \"%2\"").arg(QDir(m_files).relativeFilePath(chosen),
+                                                                   dialog->windowTitle()));
+    dialog->selectFile(chosen);
+    static_cast<QDialog*>(dialog)->accept(); // as its Open or Save button does
+}
+
+void RandomUser::actInWindow(QWidget* window) {
+    const int way = below(100);
+    if (way < 8 && chooseFromMenuBar(window)) return;
+    if (way < 12) {
+        key(window->focusWidget() ? window->focusWidget() : window);
+        return;
+    }
+    if (way < 13) {
+        note(QStringLiteral("close \"%1\" with its close box").arg(window->windowTitle()));
+        window->close();
+        return;
+    }
+    QList<QWidget*> controls;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->window() != window || !control->isVisible() || !control->isEnabled() || control->width() < 1 ||
+            control->height() < 1 || qobject_cast<QMenuBar*>(control) || qobject_cast<QMenu*>(control))
+            continue;
+        controls.append(control);
+    }
+    if (controls.isEmpty()) {
+        key(window);
+        return;
+    }
+    actOn(controls[below(int(controls.size()))]);
+}
+
+bool RandomUser::chooseFromMenuBar(QWidget* window) {
+    auto* main = qobject_cast<QMainWindow*>(window);
+    QMenuBar* bar = main ? main->menuBar() : nullptr;
+    if (!bar || !bar->isVisible()) return false;
+    QList<QAction*> tops;
+    for (QAction* action : bar->actions())
+        if (action->isVisible() && action->isEnabled() && !bar->actionGeometry(action).isEmpty()) tops.append(action);
+    if (tops.isEmpty()) return false;
+    QAction* top = tops[below(int(tops.size()))];
+    note(QStringLiteral("open the menu \"%1\"").arg(top->text()));
+    // A click on its title opens the menu (the next actions choose in it); a command on the bar runs.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    return true;
+}
+
+void RandomUser::actOn(QWidget* control) {
+    QPointer<QWidget> alive(control);
+    if (auto* view = qobject_cast<QAbstractItemView*>(control->parentWidget());
+        view && view->viewport() == control && view->model()) {
+        QAbstractItemModel* model = view->model();
+        if (model->rowCount(view->rootIndex()) > 0 && model->columnCount(view->rootIndex()) > 0 && !chance(25)) {
+            const QModelIndex index = model->index(below(model->rowCount(view->rootIndex())),
+                                                   below(model->columnCount(view->rootIndex())), view->rootIndex());
+            view->scrollTo(index);
+            const QRect place = view->visualRect(index).intersected(control->rect());
+            if (!place.isEmpty()) {
+                const bool twice = chance(20);
+                note(QStringLiteral("%1 row %2 column %3 of %4")
+                         .arg(twice ? "double-click" : "click")
+                         .arg(index.row())
+                         .arg(index.column())
+                         .arg(describe(view)));
+                press(control, place.center(), chance(8) ? Qt::RightButton : Qt::LeftButton, twice);
+                return;
+            }
+        }
+        if (chance(50)) {
+            drag(control);
+        } else {
+            key(view);
+        }
+        return;
+    }
+    if (qobject_cast<QAbstractButton*>(control)) {
+        press(control, control->rect().center(), chance(5) ? Qt::RightButton : Qt::LeftButton, false);
+    } else if (qobject_cast<QComboBox*>(control)) {
+        const int way = below(10);
+        if (way < 5)
+            key(control);
+        else if (way < 8)
+            press(control, control->rect().center(), Qt::LeftButton, false); // its list drops down
+        else
+            type(control);
+    } else if (qobject_cast<QAbstractSlider*>(control)) {
+        const int way = below(10);
+        if (way < 5) {
+            const Qt::Key step = StepKeys[below(int(std::size(StepKeys)))];
+            note(QStringLiteral("key %1 on %2").arg(int(step), 0, 16).arg(describe(control)));
+            QTest::keyPress(control, step);
+            if (alive) QTest::keyRelease(control, step);
+        } else if (way < 8) {
+            press(control, anywhereIn(control), Qt::LeftButton, false);
+        } else {
+            drag(control);
+        }
+    } else if (qobject_cast<QLineEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control) ||
+               qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QTextEdit*>(control)) {
+        type(control);
+    } else {
+        // A graph, a grid, a panel or a picture of the program's own, or a plain label.
+        const int way = below(10);
+        if (way < 5)
+            press(control, anywhereIn(control), chance(10) ? Qt::RightButton : Qt::LeftButton, chance(10));
+        else if (way < 9 || isOwnWidget(control))
+            drag(control);
+        else
+            key(control);
+    }
+}
+
+void RandomUser::press(QWidget* control, QPoint at, Qt::MouseButton button, bool twice) {
+    note(QStringLiteral("%1%2 %3 at %4,%5")
+             .arg(button == Qt::RightButton ? "right-" : "", twice ? "double-click" : "click", describe(control))
+             .arg(at.x())
+             .arg(at.y()));
+    // Press and release apart: a window the press closes is not touched by the release.
+    QPointer<QWidget> alive(control);
+    QTest::mousePress(control, button, {}, at);
+    if (alive) QTest::mouseRelease(control, button, {}, at);
+    if (twice && alive) QTest::mouseDClick(control, button, {}, at);
+}
+
+void RandomUser::drag(QWidget* control) {
+    QPointer<QWidget> alive(control);
+    const QPoint from = anywhereIn(control);
+    const QPoint to = anywhereIn(control);
+    note(QStringLiteral("drag on %1 from %2,%3 to %4,%5").arg(describe(control)).arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y()));
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    const int steps = 1 + below(4);
+    for (int step = 1; step <= steps && alive; ++step)
+        QTest::mouseMove(control, from + (to - from) * step / steps);
+    if (alive) QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+}
+
+void RandomUser::key(QWidget* control) {
+    QPointer<QWidget> alive(control);
+    const Qt::Key pressed = Keys[below(int(std::size(Keys)))];
+    const Qt::KeyboardModifiers modifiers = chance(10) ? Qt::ShiftModifier : chance(5) ? Qt::ControlModifier
+                                                                                       : Qt::NoModifier;
+    note(QStringLiteral("key %1 (modifiers %2) on %3").arg(int(pressed), 0, 16).arg(int(modifiers), 0, 16).arg(describe(control)));
+    QTest::keyPress(control, pressed, modifiers);
+    if (alive) QTest::keyRelease(control, pressed, modifiers);
+}
+
+void RandomUser::type(QWidget* control) {
+    QPointer<QWidget> alive(control);
+    press(control, control->rect().center(), Qt::LeftButton, false);
+    QString text;
+    for (int length = 1 + below(6); length > 0; --length)
+        text += QLatin1Char(TypedCharacters[below(int(sizeof TypedCharacters) - 1)]);
+    note(QStringLiteral("type \"%1\" into %2").arg(text, describe(control)));
+    for (const QChar character : text) {
+        if (!alive) return;
+        QTest::keyPress(control, character.toLatin1());
+        if (alive) QTest::keyRelease(control, character.toLatin1());
+    }
+    if (alive && chance(40)) {
+        QTest::keyPress(control, Qt::Key_Return);
+        if (alive) QTest::keyRelease(control, Qt::Key_Return);
+    }
+}
+
+QStringList ghostWindows(const std::vector<RegisteredWindow>& registry) {
+    QStringList ghosts;
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (!shown->isVisible() || !qobject_cast<forms::Form*>(shown)) continue;
+        bool held = false;
+        for (const RegisteredWindow& window : registry)
+            if (window.window() == shown) held = true;
+        if (!held) ghosts.append(QString::fromLatin1(shown->metaObject()->className()));
+    }
+    return ghosts;
+}
+
+void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
+                   const std::function<void()>& open, uint64_t seed, int actions, const QString& files) {
+    fprintf(stderr, "random user in %s: seed %llu, %d actions (replay: RANDOM_USER_SEED=%llu --gtest_filter='*/%s')\n",
+            window.name, static_cast<unsigned long long>(seed), actions, static_cast<unsigned long long>(seed),
+            window.name);
+    RandomUser user(seed, files);
+    int done = 0;
+    for (int openings = 1; done < actions; ++openings) {
+        const int taken = user.actIn(open, window.window, actions - done);
+        if (taken == 0) {
+            ADD_FAILURE() << window.name << " did not open (opening " << openings << ", seed " << seed
+                          << ") after:\n"
+                          << qPrintable(user.lastActions().join('\n'));
+            return;
+        }
+        done += taken;
+        processPendingEvents();
+        EXPECT_EQ(ghostWindows(registry), QStringList{})
+            << "seed " << seed << ", after:\n" << qPrintable(user.lastActions().join('\n'));
+    }
+    EXPECT_EQ(user.actIn(open, window.window, 1), 1)
+        << window.name << " no longer opens (seed " << seed << ") after:\n"
+        << qPrintable(user.lastActions().join('\n'));
+}
+
+} // namespace testsupport
