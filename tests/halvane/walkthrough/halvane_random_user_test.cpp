@@ -240,7 +240,7 @@ std::vector<std::string> windowsWalked() {
     return names;
 }
 
-const int ActionsPerWindow = testsupport::actionsForThisBuild(1000, 400);
+const int ActionsPerWindow = testsupport::actionsForThisBuild(250, 100);
 
 class HalvaneRandomUser : public x3test::HalvaneTest, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -308,7 +308,7 @@ protected:
     const QString startFolder = QDir::currentPath();
 };
 
-TEST_P(HalvaneRandomUser, ThousandsOfActionsLeaveTheProgramWhole) {
+TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     const std::string name = GetParam();
     runIn(name, testsupport::randomUserSeed(testsupport::seedForWindow(QString::fromStdString(name))),
           testsupport::randomUserActions(ActionsPerWindow));

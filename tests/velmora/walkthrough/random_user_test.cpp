@@ -335,12 +335,13 @@ protected:
     std::unique_ptr<wstest::SimulatedWavestation> synth;
 };
 
-// Thousands of actions under the sanitizers; each window takes a few seconds.
-const int ActionsPerWindow = testsupport::actionsForThisBuild(1000, 400);
+// A few hundred actions a window under the sanitizers keep CI to a few seconds a window; the long
+// runs of scripts/random-user give each window thousands.
+const int ActionsPerWindow = testsupport::actionsForThisBuild(250, 100);
 
 class VelmoraRandomUser : public RandomUserTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(VelmoraRandomUser, ThousandsOfActionsLeaveTheProgramWhole) {
+TEST_P(VelmoraRandomUser, RandomActionsLeaveTheProgramWhole) {
     const std::string name = GetParam();
     // Faults the random user found under the sanitizers, left to the windows' own mends; their fixed
     // seeds run again with RANDOM_USER_KNOWN_FAULTS=1.
