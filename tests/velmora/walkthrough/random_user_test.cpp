@@ -343,15 +343,6 @@ class VelmoraRandomUser : public RandomUserTest, public ::testing::WithParamInte
 
 TEST_P(VelmoraRandomUser, RandomActionsLeaveTheProgramWhole) {
     const std::string name = GetParam();
-    // Faults the random user found under the sanitizers, left to the windows' own mends; their fixed
-    // seeds run again with RANDOM_USER_KNOWN_FAULTS=1.
-    static const std::map<std::string, const char*> knownFaults{
-        {"f1", "the write dialog is destroyed while a dialog it parents is up (a free of a dialog on the stack)"},
-        {"unpk", "the dump-wait window is destroyed while a dialog it parents is up (a free of a dialog on the stack)"},
-        {"printers", "the print window's run outlasts the test's time limit"}};
-    if (const auto fault = knownFaults.find(name);
-        fault != knownFaults.end() && !qEnvironmentVariableIsSet("RANDOM_USER_KNOWN_FAULTS"))
-        GTEST_SKIP() << fault->second;
     runIn(name, testsupport::randomUserSeed(testsupport::seedForWindow(QString::fromStdString(name))),
           testsupport::randomUserActions(ActionsPerWindow));
 }
