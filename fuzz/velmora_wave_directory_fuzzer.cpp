@@ -1,8 +1,10 @@
 // Any bytes as wswaves.dtn, for every model: the directory always holds the model's exact count of
-// entries, each fitting its own slot, and a record taken from the file only where it is whole and its
-// slot's own. A bank received into it and a record written back keep every other entry in place.
+// entries, each fitting its own slot, and a record taken from the file (as shown) only where it is
+// whole and its slot's own. A bank received into it and a record written back keep every other entry
+// in place.
 
 #include "FuzzSupport.h"
+#include "velmora/data/ShownName.h"
 #include "velmora/data/WaveDirectory.h"
 
 using namespace velmora;
@@ -33,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int position = 0; position < directory.count(); ++position) {
         const QByteArray record = file.mid(qsizetype(*waveRecordOfPosition(position, model) - 1) * 18, 18);
         const bool own = record.size() == 18 && fitsWaveSlot(record, position, model);
-        const QByteArray entry = directory.entry(position).toLatin1();
-        fuzz::check(entry == (own ? record : waveSlotPlaceholder(position, model)), "entry not from its record");
+        // The entry is the record as shown: a control byte reads as a blank.
+        fuzz::check(directory.entry(position) == shownName(own ? record : waveSlotPlaceholder(position, model)),
+                    "entry not from its record");
     }
 
     const QStringList before = directory.entries();
