@@ -1,6 +1,7 @@
 #include "velmora/effects/EffectLibraryWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/MessageSeam.h"
 #include "platform/forms/MessageWindow.h"
 #include "platform/forms/Twips.h"
@@ -8,6 +9,7 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/data/EffectSlots.h"
+#include "velmora/data/ShownName.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
@@ -42,6 +44,8 @@ const QString SaveChangesQuestion = QStringLiteral("Save changes to the effect l
 const char* const SwitchOff = "n";
 const char* const SwitchOn = "x";
 constexpr int ReplayTickMilliseconds = 30;
+// The description's bytes as the file holds them, kept with the entry the list shows.
+constexpr int DescriptionBytesRole = Qt::UserRole;
 
 const QColor WindowBackground(64, 64, 64); // dark grey
 const QColor ListBackground(192, 192, 192);
@@ -111,8 +115,8 @@ libr::libr() {
     listColours.setColor(QPalette::Base, ListBackground);
     listColours.setColor(QPalette::Text, Qt::blue);
     lbr->setPalette(listColours);
-    connect(lbr, &QListWidget::currentRowChanged, this, [this] { lbrClick(); });
-    connect(lbr, &QListWidget::itemClicked, this, [this] { lbrClick(); });
+    // Every click chooses, also on the entry already selected.
+    forms::onEntryChosen(lbr, [this](int) { lbrClick(); });
     lrl = new QListWidget(central);
     lrl->hide();
     fxll = new QListWidget(central);
@@ -213,8 +217,15 @@ void libr::select(int entry) {
 
 void libr::insertEntry(int at, const QByteArray& description, const QByteArray& data) {
     const int row = at < 0 ? lbr->count() : at;
-    lbr->insertItem(row, latin1(description));
+    // The list shows control bytes as blanks; the file and the clipboard get the bytes as they were.
+    auto* item = new QListWidgetItem(shownName(description));
+    item->setData(DescriptionBytesRole, description);
+    lbr->insertItem(row, item);
     lrl->insertItem(row, latin1(data));
+}
+
+QByteArray libr::descriptionOf(int entry) const {
+    return lbr->item(entry)->data(DescriptionBytesRole).toByteArray();
 }
 
 void libr::clearLists() {
@@ -249,7 +260,7 @@ bool libr::SaveEffectLibrary(const QString& fileName) {
     QList<EffectLibraryEntry> entries;
     for (int entry = 0; entry < lbr->count(); ++entry) {
         select(entry);
-        entries.append({lbr->item(entry)->text().toLatin1(), lrl->item(entry)->text().toLatin1()});
+        entries.append({descriptionOf(entry), lrl->item(entry)->text().toLatin1()});
     }
     setSwitch(SwitchOn);
     const QString path = pathOf(fileName);
@@ -385,9 +396,15 @@ void libr::RenameClick() {
 void libr::renameSelected(const QString& text) {
     const int entry = selectedEntry();
     if (entry < 0) return;
+    // Left as shown, the description keeps its bytes; an edited one is the text typed.
+    const QByteArray kept = descriptionOf(entry);
+    const QByteArray description =
+        text == lbr->item(entry)->text() ? kept : text.left(EffectLibraryEntry::DescriptionLength).toLatin1();
+    const QByteArray data = lrl->item(entry)->text().toLatin1();
     setSwitch(SwitchOff);
     delete lbr->takeItem(entry);
-    lbr->insertItem(entry, text.left(EffectLibraryEntry::DescriptionLength));
+    delete lrl->takeItem(entry);
+    insertEntry(entry, description, data);
     select(entry);
     setSwitch(SwitchOn);
     m_changed = true;
@@ -396,7 +413,7 @@ void libr::renameSelected(const QString& text) {
 void libr::CopyClick() {
     const int entry = selectedEntry();
     if (entry < 0) return;
-    EffectLibraryClipboard = {lbr->item(entry)->text().toLatin1(), lrl->item(entry)->text().toLatin1()};
+    EffectLibraryClipboard = {descriptionOf(entry), lrl->item(entry)->text().toLatin1()};
 }
 
 void libr::PasteClick() {

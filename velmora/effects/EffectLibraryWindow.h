@@ -99,6 +99,8 @@ private:
     void setSwitch(const char* caption);
     void select(int entry);
     void insertEntry(int at, const QByteArray& description, const QByteArray& data);
+    // The bytes of entry `entry`'s description, as read, typed or copied.
+    QByteArray descriptionOf(int entry) const;
     void clearLists();
     // Asks whether to save a changed list; false when the command must stop.
     bool settleChanges();

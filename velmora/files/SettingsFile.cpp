@@ -4,7 +4,9 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
+#include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsCodec.h"
+#include "velmora/librarian/MessageWindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -30,15 +32,18 @@ void LoadSettingsFile() {
     s.SettingsLoading = 0;
 }
 
-void SaveSettingsFile() {
+bool SaveSettingsFile() {
     VelmoraState& s = state();
     QDir::setCurrent(programFolder());
     s.SettingsLoading = 1;
     md& setup = *forms().md.get();
     const PortEnables enables{setup.chea[0]->isChecked(), setup.che[0]->isChecked(),
                               setup.che[1]->isChecked()};
-    writeWholeFile(programFile(SettingsFileName), settingsFileText(s, enables, programFolder()));
+    const QString path = programFile(SettingsFileName);
+    const bool written = writeWholeFile(path, settingsFileText(s, enables, programFolder()));
     s.SettingsLoading = 0;
+    if (!written) ShowMessage(path + "\n" + FileNotWrittenText, "Velmora");
+    return written;
 }
 
 } // namespace velmora

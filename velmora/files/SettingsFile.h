@@ -11,7 +11,7 @@ inline const QString SettingsFileName = QStringLiteral("wavestat.ini");
 void LoadSettingsFile();
 
 // Writes the settings, with the MIDI setup window's enable boxes, to wavestat.ini. A failed write
-// leaves the previous file as it was.
-void SaveSettingsFile();
+// leaves the previous file as it was, tells the user and gives false.
+bool SaveSettingsFile();
 
 } // namespace velmora

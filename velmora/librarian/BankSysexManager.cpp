@@ -414,12 +414,13 @@ bool unpk::DumpBankToSynth() {
 }
 
 void unpk::DumpAll() {
-    // Every shown row, in order; the output keeps them in order on the wire. With no output the
-    // first row says so and the rest are not tried. A row whose bank the model lacks is not placed
-    // elsewhere without asking: it is skipped, and named afterwards.
+    // Every shown row of the first eleven, in order (the twelfth goes only by its own "Dump Bank To
+    // WS"); the output keeps them in order on the wire. With no output the first row says so and the
+    // rest are not tried. A row whose bank the model lacks is not placed elsewhere without asking: it
+    // is skipped, and named afterwards.
     const WsModel model = modelOfSetting(state().SynthModel);
     QStringList skipped;
-    for (int row = 0; row < Rows && !perbk[row]->isHidden(); ++row) {
+    for (int row = 0; row < DumpAllRows && !perbk[row]->isHidden(); ++row) {
         const QString bank = captionBankLabel(perbk[row]->text());
         if (!destinationBankCode(bank, model)) {
             skipped.append(perbk[row]->text());

@@ -40,6 +40,7 @@ public:
     unpk();
 
     static constexpr int Rows = AppendedFileRows;
+    static constexpr int DumpAllRows = Rows - 1; // "Dump All..." sends rows 0 .. 10
 
     // The rows: caption panel (its tool tip and Tag the file the bank was read from), names list,
     // dump and start in the open file.

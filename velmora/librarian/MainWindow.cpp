@@ -1097,8 +1097,15 @@ void f1::ColorsClick() {
 
 void f1::ModelClick(int chosen) {
     VelmoraState& s = state();
+    const int previous = s.SynthModel;
     s.SynthModel = chosen;
-    SaveSettingsFile();
+    // Unsaved, the choice would be lost with the restart it asks for: the program goes on as it was.
+    if (!SaveSettingsFile()) {
+        s.SynthModel = previous;
+        for (int i = 0; i < 3; ++i)
+            mnuws[i]->setChecked(i == previous);
+        return;
+    }
     md& setup = *forms().md.get();
     if (setup.cbi[0]->count() == 0) return;
     setup.cbi[0]->setCurrentIndex(s.MidiInSelection[0]);

@@ -122,8 +122,10 @@ multi::multi() {
     pq->resize(PerformanceWidth + 40, RowHeight - 2);
     lpv->resize(BarWidth, RowHeight - 8);
     fqv->resize(BarWidth, RowHeight - 8);
-    connect(pq, &QComboBox::currentIndexChanged, this, [this](int index) { pqClick(index); });
-    connect(bnc, &QComboBox::currentIndexChanged, this, [this](int index) { bncClick(index); });
+    // Every choice acts, also of the entry already shown (the part's own bank or performance): the
+    // chooser closes and the synthesizer gets the choice. The program's own selections choose nothing.
+    connect(pq, &QComboBox::activated, this, [this](int index) { pqClick(index); });
+    connect(bnc, &QComboBox::activated, this, [this](int index) { bncClick(index); });
     connect(lpv, &QScrollBar::valueChanged, this, [this](int value) { lpvChange(value); });
     connect(fqv, &QScrollBar::valueChanged, this, [this](int value) { fqvChange(value); });
     layout->addWidget(m_rows);

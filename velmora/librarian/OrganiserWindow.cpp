@@ -440,13 +440,16 @@ void util::SendBankFileToSynth() {
         ShowMessage("No Destination Bank Selected!", Title);
         return;
     }
-    fillList(dst, {});
-    m_listedDestinationBank = -1;
     const quint8 function = patchMode() ? PatchBankDump::Function : PerformanceBankDump::Function;
     if (m_bank.size() <= FunctionByteOffset || quint8(m_bank[FunctionByteOffset]) != function) return;
     showWaitPointer();
-    SendBankAndTakeIn(bankDumpForDestination(m_bank, currentHeaderChannelByte(), m_destinationBank));
+    const bool sent = SendBankAndTakeIn(bankDumpForDestination(m_bank, currentHeaderChannelByte(), m_destinationBank));
     showDefaultPointer();
+    // A refused send changes nothing here: the destination still holds what its list shows, and the
+    // bank can go again once the output is open.
+    if (!sent) return;
+    fillList(dst, {});
+    m_listedDestinationBank = -1;
     duo->setEnabled(false);
 }
 

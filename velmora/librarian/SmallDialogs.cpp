@@ -1,5 +1,6 @@
 #include "velmora/librarian/SmallDialogs.h"
 
+#include "platform/forms/ActivationTracker.h"
 #include "velmora/Forms.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/librarian/WindowPlacement.h"
@@ -53,6 +54,9 @@ srmess::srmess() {
     setCentralWidget(central);
     central->installEventFilter(this);
     savp->installEventFilter(this);
+    // A hint over the window that wrote, like a message: closing it hands the focus back without
+    // running that window's activation again (the organiser's would send its parameter once more).
+    forms::ActivationTracker::markAsMessageWindow(this);
 }
 
 bool srmess::eventFilter(QObject* watched, QEvent* event) {

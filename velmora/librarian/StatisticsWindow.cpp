@@ -1,5 +1,6 @@
 #include "velmora/librarian/StatisticsWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
@@ -91,7 +92,8 @@ wsstat::wsstat() {
     left->addLayout(modes);
     layout->addLayout(left);
     // A choice, not the focus: the list's current row also moves when it merely takes the focus.
-    connect(pfm, &QListWidget::itemSelectionChanged, this, [this] { pfmClick(); });
+    // Every click shows the entry's references, also on the entry already selected (after a scan).
+    forms::onEntryChosen(pfm, [this](int) { pfmClick(); });
 
     auto* right = new QVBoxLayout;
     performanceView = new QWidget(central);

@@ -5,6 +5,7 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
+#include "velmora/data/ShownName.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/SettingsFile.h"
@@ -324,7 +325,8 @@ void joys::onLoad() {
         const QSignalBlocker quiet(snh[pad]);
         snh[pad]->clear();
         for (int set = 0; set < SetCount; ++set)
-            snh[pad]->addItem(s.ControllerSetNames[pad][set]);
+            // Shown by the one rule for names; the settings file keeps the name's bytes.
+            snh[pad]->addItem(shownName(s.ControllerSetNames[pad][set].toLatin1()));
         snh[pad]->setCurrentIndex(-1);
     }
     s.SettingsLoading = 0;

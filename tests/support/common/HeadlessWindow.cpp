@@ -1,6 +1,8 @@
 #include "support/common/HeadlessWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QListWidget>
@@ -45,6 +47,17 @@ bool clickListRow(QListWidget* list, int row) {
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
     return true;
+}
+
+void chooseComboRow(QComboBox* box, int row) {
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    const QModelIndex entry = view->model()->index(row, 0);
+    view->scrollTo(entry);
+    // The visible part of the entry: a tall list may show the last entry cut off.
+    const QRect shown = view->visualRect(entry) & view->viewport()->rect();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
+    processPendingEvents();
 }
 
 } // namespace testsupport

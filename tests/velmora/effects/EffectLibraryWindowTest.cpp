@@ -332,6 +332,28 @@ TEST_F(EffectLibrary, CopyPasteAndTheMenusRules) {
     EXPECT_EQ(descriptions(), QStringList{"Entry 2"});
 }
 
+// A description read from a file with control bytes: the list shows blanks; Copy, Paste, a Rename
+// left as it was and Save keep the bytes.
+TEST_F(EffectLibrary, ControlBytesOfADescriptionShowAsBlanksAndAreSavedAsRead) {
+    const QByteArray description = (QByteArray("Tab\t") + char(0) + "Nul\x1f" + "End").leftJustified(80, ' ');
+    const QByteArray entry = description + dataOf(std::vector<int>(49, 1));
+    writeHomeFile("default.fx_", entry + entryBytes(2));
+    openLibrary();
+    EXPECT_EQ(library->lbr->item(0)->text(), QString("Tab  Nul End").leftJustified(80, ' '));
+    clickEntry(0);
+    library->mnuCopy->trigger();
+    clickEntry(1);
+    library->mnuPaste->trigger();
+    EXPECT_EQ(library->lbr->item(1)->text(), QString("Tab  Nul End").leftJustified(80, ' '));
+    clickEntry(0);
+    testsupport::runLater([] {
+        QTest::mouseClick(velmora::forms().librnm->Command1, Qt::LeftButton);
+    });
+    click(library->Command3D6);
+    library->mnuSave->trigger();
+    EXPECT_EQ(readHomeFile("default.fx_"), entry + entry + entryBytes(2));
+}
+
 TEST_F(EffectLibrary, AClickShowsTheEntrysTypesAndRouting) {
     std::vector<int> fields(49, 0);
     fields[20] = 24;
@@ -350,6 +372,10 @@ TEST_F(EffectLibrary, AClickShowsTheEntrysTypesAndRouting) {
     clickEntry(1);
     EXPECT_EQ(library->Label1->text(), " <*> ");
     EXPECT_EQ(library->Label2->text(), "Serial Routing");
+    // The entry already selected, clicked again, shows its types again.
+    library->Label1->clear();
+    clickEntry(1);
+    EXPECT_EQ(library->Label1->text(), " <*> ");
     // Such an entry starts no replay.
     click(library->Command3D3);
     EXPECT_FALSE(window->Timer1->isActive());

@@ -78,16 +78,7 @@ protected:
     }
 
     // The user opens a list and clicks its entry `row`.
-    static void pick(QComboBox* list, int row) {
-        list->showPopup();
-        QAbstractItemView* view = list->view();
-        const QModelIndex entry = view->model()->index(row, 0);
-        view->scrollTo(entry);
-        // The visible part of the entry: a tall list may show the last entry cut off.
-        const QRect shown = view->visualRect(entry) & view->viewport()->rect();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
-        testsupport::processPendingEvents();
-    }
+    static void pick(QComboBox* list, int row) { testsupport::chooseComboRow(list, row); }
 
     static QString screenshotFolder() {
         const QString folder =

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -455,6 +456,23 @@ TEST_F(MainWindowTest, ChoosingAModelSavesItAndEndsTheProgram) {
     EXPECT_EQ(lines[velmora::SettingsLine::SynthModel].trimmed(), "2");
     EXPECT_FALSE(velmora::forms().f1.isLoaded());
     EXPECT_FALSE(velmora::forms().md.isLoaded());
+}
+
+// A folder stands where the settings file goes: the model is not saved, so the program says so
+// instead of "Done...", keeps its model and goes on.
+TEST_F(MainWindowTest, AModelThatCannotBeSavedIsNotTakenAndTheProgramGoesOn) {
+    f1& main = open(WsModel::SR);
+    ASSERT_GT(velmora::forms().md->cbi[0]->count(), 0);
+    QFile::remove(homeFile("wavestat.ini"));
+    ASSERT_TRUE(QDir(home.path()).mkdir("wavestat.ini"));
+    main.mnuws[2]->trigger();
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - Velmora|" + homeFile("wavestat.ini") + "\nFile could not be written!"});
+    EXPECT_EQ(state().SynthModel, 0);
+    EXPECT_TRUE(main.mnuws[0]->isChecked());
+    EXPECT_FALSE(main.mnuws[2]->isChecked());
+    EXPECT_TRUE(velmora::forms().f1.isLoaded());
+    EXPECT_TRUE(QFileInfo(homeFile("wavestat.ini")).isDir());
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowClosesEveryWindowItOpened) {

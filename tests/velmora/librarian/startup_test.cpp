@@ -6,8 +6,10 @@
 #include "velmora/State.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/files/SettingsFile.h"
+#include "velmora/play/ControllerWindow.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -140,6 +142,7 @@ TEST_F(StartUpTest, ASecondRunReadsTheSettingsBackAndASaveWritesThemUnchanged) {
     lines[5] = "12\r";   // global channel
     lines[9] = "True\r"; // keyboard input on
     lines[49] = "Filter sweep\r";
+    lines[50] = QByteArray("Soft") + char(0x01) + "pad" + char(0x00) + "x\r"; // control bytes
     const QByteArray edited = lines.join('\n');
     writeHomeFile("wavestat.ini", edited);
 
@@ -147,6 +150,8 @@ TEST_F(StartUpTest, ASecondRunReadsTheSettingsBackAndASaveWritesThemUnchanged) {
     ASSERT_TRUE(processEventsUntil(controllerWindowUp));
     EXPECT_EQ(velmora::state().GlobalChannel, 12);
     EXPECT_EQ(velmora::state().ControllerSetNames[0][0], "Filter sweep");
+    // Shown by the one rule for names, kept as read.
+    EXPECT_EQ(velmora::forms().joys->snh[0]->itemText(1), "Soft pad x");
     EXPECT_TRUE(velmora::forms().md->che[0]->isChecked());
     EXPECT_EQ(velmora::forms().mj->miin[0].state(), 2);
     velmora::SaveSettingsFile();

@@ -2,6 +2,7 @@
 
 #include "velmora/data/BankItems.h"
 #include "velmora/librarian/OrganiserWindow.h"
+#include "velmora/librarian/SmallDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,6 +148,39 @@ TEST_F(Organiser, AWriteErrorChangesNothing) {
     EXPECT_EQ(window.dst->item(9)->text(), "09 Perf 09");
 }
 
+// The write hint closes, by the user's click or by the synthesizer's "write completed", and the
+// focus goes back to the organiser: the synthesizer gets the write request and nothing more.
+TEST_F(Organiser, ClosingTheWriteHintSendsNothingMore) {
+    const struct {
+        const char* what;
+        bool userClosesIt;
+    } cases[] = {{"the user's click", true}, {"write completed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        util& window = open();
+        ASSERT_TRUE(testsupport::activateAndWait(&window));
+        click(window.sor[0]);
+        click(window.des[1]);
+        clickEntry(window.srs, 5);
+        clickEntry(window.dst, 3);
+        synth->answering = !c.userClosesIt;
+        click(window.Re);
+        ASSERT_TRUE(velmora::forms().srmess.isLoaded());
+        srmess& hint = *velmora::forms().srmess.get();
+        ASSERT_TRUE(testsupport::activateAndWait(&hint));
+        takeReceived();
+        sendWriteAndWaitForTheAnswer(window);
+        if (c.userClosesIt) QTest::mouseClick(hint.savp, Qt::LeftButton);
+        ASSERT_TRUE(testsupport::processEventsUntil(
+            [&] { return !velmora::forms().srmess.isLoaded() && QApplication::activeWindow() == &window; }));
+        testsupport::processPendingEvents();
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 1A 01 03 00 F7")});
+        synth->answering = true;
+        velmora::forms().util.unload();
+        testsupport::processPendingEvents();
+    }
+}
+
 TEST_F(Organiser, CommandsWithoutTheirChoiceSayWhatIsMissing) {
     util& window = open();
     const QString title = "WS Velmora - RU Zidevivod|";
@@ -231,6 +265,40 @@ TEST_F(Organiser, APatchBankFileIsTheSourceOfItsItemsAndGoesOutWholeToTheDestina
     EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), expected);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{expected});
     EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 " + QString("Fifth Pad").leftJustified(16));
+    EXPECT_EQ(window.dst->count(), 0);
+    EXPECT_FALSE(window.duo->isEnabled());
+}
+
+// With the output closed "Dump Bank to WS" is refused and the window stays as it was: the
+// destination list, its selection and the button; once the output is open the same click sends.
+TEST_F(Organiser, ABankSendRefusedForWantOfAnOutputChangesNothingShown) {
+    util& window = open();
+    const QByteArray bank = wstest::performanceBankDump(0, {"Kept Away"});
+    files.queueChoice(writeFile("perfs.syx", bank));
+    click(window.savb);
+    click(window.des[1]);
+    clickEntry(window.dst, 3);
+    takeReceived();
+    MidiioLib::MIDIOutput& output = velmora::forms().mj->moutc;
+    output.close();
+    messages.requests.clear();
+    click(window.duo);
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - Velmora|Midi OUT - WS Sysex\nis not open - nothing was sent!"});
+    ASSERT_EQ(window.dst->count(), 50);
+    EXPECT_EQ(window.dst->item(3)->text(), "03 Perf 03");
+    EXPECT_TRUE(window.dst->item(3)->isSelected());
+    EXPECT_TRUE(window.duo->isEnabled());
+    EXPECT_EQ(main->comboperf[2]->item(0)->text(), "00 Perf 00");
+    EXPECT_TRUE(takeReceived().isEmpty());
+
+    ASSERT_TRUE(output.open(0));
+    click(window.duo);
+    QByteArray expected = bank;
+    expected[2] = 0x30;
+    expected[5] = 0x01;
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{expected});
+    EXPECT_EQ(main->comboperf[2]->item(0)->text().left(12), "00 Kept Away");
     EXPECT_EQ(window.dst->count(), 0);
     EXPECT_FALSE(window.duo->isEnabled());
 }

@@ -179,6 +179,30 @@ TEST_F(MultisetWindows, ChoosingABankSendsTheModelsCodeAfterThePartAndOffersItsP
     }
 }
 
+// A chooser opens on the part's own performance or bank: choosing that entry closes it and sends
+// the choice, as any other entry does.
+TEST_F(MultisetWindows, ChoosingTheEntryAlreadyShownClosesTheChooserAndSendsIt) {
+    multi& editor = openMulti(WsModel::SR);
+    arrive(srBank());
+    takeReceived();
+    click(editor.mj[2]);
+    ASSERT_EQ(editor.pq->currentIndex(), 12);
+    takeReceived();
+    testsupport::chooseComboRow(editor.pq, 12);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{plus(0x41, 34, 12)});
+    EXPECT_FALSE(editor.pq->isVisible());
+    EXPECT_EQ(editor.mj[2]->text(), "12 L08 Perf 12");
+
+    click(editor.bm[2]);
+    const int bank = editor.bnc->currentIndex();
+    ASSERT_GE(bank, 0);
+    takeReceived();
+    testsupport::chooseComboRow(editor.bnc, bank);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{plus(0x41, 33, editor.mch->text().toInt())});
+    EXPECT_TRUE(editor.pq->isVisible());
+    EXPECT_EQ(editor.pq->currentIndex(), 12);
+}
+
 TEST_F(MultisetWindows, EachRowEditSendsThePartFirstAndThenItsValue) {
     multi& editor = openMulti(WsModel::SR);
     arrive(srBank());

@@ -205,6 +205,20 @@ TEST_F(Statistics, NothingChosenOrScannedSaysSo) {
     EXPECT_EQ(window.rec->text(), "WS Stat found 128 unused wave sequences");
 }
 
+// "No data!" for the entry clicked, then Scan Banks: the same entry, still selected, clicked again
+// shows its references.
+TEST_F(Statistics, AnEntryClickedAgainAfterTheScanShowsItsReferences) {
+    f1& main = openMain(WsModel::SR);
+    writeHomeFile("Performance Bank 1.syx", performanceBank(0, {{2, 0, 6, 2, 5}, {2, 1, 1, 3, 12}}));
+    wsstat& window = openStatistics(main);
+    choose(window.pfm, 2);
+    EXPECT_EQ(testsupport::shownMessages(messages), QStringList{NoData});
+    click(window.gtd);
+    choose(window.pfm, 2);
+    EXPECT_EQ(captions(window.ptc), (QStringList{"3 :5 ", "C :12", "1 :0 ", "1 :0 ", "1 :0 ", "1 :0 ", "1 :0 ", "1 :0 "}));
+    EXPECT_EQ(testsupport::shownMessages(messages).size(), 1);
+}
+
 TEST_F(Statistics, OnTheExTheFindsCoverBanks1And2AndTheCard) {
     f1& main = openMain(WsModel::EX);
     writeHomeFile("Performance Bank 1.syx", performanceBank(0, {{0, 0, 2, 3, 4}}));
