@@ -44,15 +44,6 @@ protected:
         halvane::x3BankPullHooks() = halvane::X3BankPullHooks{};
     }
 
-    // The X3 set to global channel `channel` (0 .. 15) answers the device inquiry again, so the
-    // program talks to it on that channel from now on (the X3 ignores SysEx on any other).
-    void moveX3ToGlobalChannel(int channel) {
-        x3->globalChannel = channel;
-        x3->send(x3->identityReply());
-        ASSERT_TRUE(testsupport::waitUntil([channel] { return halvane::state().X3GlobalChannel == channel; }));
-        x3->clearReceived();
-    }
-
     // Only the SysEx messages the X3 received, in order.
     QList<QByteArray> sysexSent() const {
         QList<QByteArray> messages;
