@@ -75,17 +75,17 @@ bool X3WriteCombinationCardCache(const QString& path, const X3CombinationBanks& 
     return writeCache(path, banks, kCombinationCardBanks);
 }
 
-void LoadProgramCardCache() {
+void LoadProgramCardCache(const QByteArray& effectBlock) {
     HalvaneState& s = state();
-    const QByteArray init = MakeInitProgram(s.X3CurrentEffectBlock);
+    const QByteArray init = MakeInitProgram(effectBlock);
     if (X3ReadProgramCardCache(cacheFile(kX3ProgramCardCacheFile), s.programBanks, init) ==
         X3CardCacheRead::Missing)
         s.X3CurrentProgram = init;
 }
 
-void LoadCombinationCardCache() {
+void LoadCombinationCardCache(const QByteArray& effectBlock) {
     HalvaneState& s = state();
-    const QByteArray init = MakeInitCombination(s.X3CurrentEffectBlock);
+    const QByteArray init = MakeInitCombination(effectBlock);
     if (X3ReadCombinationCardCache(cacheFile(kX3CombinationCardCacheFile), s.combinationBanks, init) ==
         X3CardCacheRead::Missing)
         s.X3CurrentCombination = init;

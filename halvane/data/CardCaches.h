@@ -35,10 +35,10 @@ bool X3WriteProgramCardCache(const QString& path, const X3ProgramBanks& banks);
 bool X3WriteCombinationCardCache(const QString& path, const X3CombinationBanks& banks);
 
 // The program's caches in its folder, on the program's banks. Without a usable cache the current
-// program (combination) becomes INIT PROG (INIT COMBI) with the current effect block, and so do the
-// card banks.
-void LoadProgramCardCache();
-void LoadCombinationCardCache();
+// program (combination) becomes INIT PROG (INIT COMBI) with `effectBlock` (the current item's), and
+// so do the card banks.
+void LoadProgramCardCache(const QByteArray& effectBlock);
+void LoadCombinationCardCache(const QByteArray& effectBlock);
 // Called by the bank pull when a bank is complete; nothing is reported when a write fails.
 bool WriteProgramCardCache();
 bool WriteCombinationCardCache();

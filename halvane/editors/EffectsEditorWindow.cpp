@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace halvane {
 
@@ -265,14 +266,31 @@ void FX_K::Activate_Form() {
     if (isMinimized()) showNormal();
     s.X3UpdatingControls = 1;
     if (s.X3CurrentEffectBlock.size() == kFullBlockLength) {
-        X3DecodeEffectBlock(s.X3CurrentEffectBlock, m_model, s.X3EffectEditState);
-        showBlock();
+        decodeAndShow(s.X3CurrentEffectBlock);
         setWindowTitle(QStringLiteral("Effects Editor [") + forms().AMAIN->scnam->text() +
                        QStringLiteral("]"));
     }
     RouteMix(s.X3EffectEditState.Placement);
     s.X3UpdatingControls = 0;
     s.X3CurrentEffectBlock.clear();
+}
+
+void FX_K::showItemBlock(const QByteArray& block) {
+    if (block.size() != kFullBlockLength) return;
+    HalvaneState& s = state();
+    const int updating = std::exchange(s.X3UpdatingControls, 1);
+    decodeAndShow(block);
+    RouteMix(s.X3EffectEditState.Placement);
+    s.X3UpdatingControls = updating;
+}
+
+QByteArray FX_K::shownBlock() const {
+    return X3EncodeEffectBlock(m_model, state().X3EffectEditState);
+}
+
+void FX_K::decodeAndShow(const QByteArray& block) {
+    X3DecodeEffectBlock(block, m_model, state().X3EffectEditState);
+    showBlock();
 }
 
 void FX_K::deactivate() {

@@ -36,7 +36,15 @@ public:
     // Shows the mix controls of `placement` from MixValues.
     void RouteMix(int placement);
 
+    // Shows `block` as the effects of the item the window edits, sending nothing: an item whose
+    // block was replaced while the window is open keeps the new block when the window is left.
+    void showItemBlock(const QByteArray& block);
+
     bool isActiveEditor() const { return m_active; }
+    // The edit mode of the item the window was last activated for.
+    int itemMode() const { return m_itemMode; }
+    // The block as the controls show it now.
+    QByteArray shownBlock() const;
     int LastEditedProcessor() const { return m_lastEditedProcessor; }
     const X3EffectSlots& model() const { return m_model; }
 
@@ -83,12 +91,11 @@ private:
     QWidget* buildRouting();
 
     void deactivate();
-    // The current program or combination with `block` in it, stored as the current record; empty in
-    // the other modes.
     // The block into the record of the item of `editMode` (program or combination), which is given
     // back; none for the other modes.
     QByteArray storeBlockInItem(int editMode, const QByteArray& block);
     void writeBack(const QByteArray& block);
+    void decodeAndShow(const QByteArray& block);
     void showBlock();
     void showProcessor(int fx);
     void showSlot(int fx, int slot);

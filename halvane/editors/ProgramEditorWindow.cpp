@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/files/FileLoading.h"
@@ -760,8 +761,9 @@ void Prg::popUpMenu(const QPoint& where) {
 
 void Prg::mnuNew_Click() {
     HalvaneState& s = state();
-    s.X3CurrentEffectBlock = X3MakeDefaultEffectBlock();
-    s.X3CurrentProgram = MakeInitProgram(s.X3CurrentEffectBlock);
+    const QByteArray block = X3MakeDefaultEffectBlock();
+    X3TakeItemEffectBlock(X3EditModes::Program, block);
+    s.X3CurrentProgram = MakeInitProgram(block);
     X3SendCurrentDump(X3PackProgramDump(s.X3CurrentProgram, s.X3GlobalChannel));
     ApplyProgramRecord(s.X3CurrentProgram);
     Prog_Activate();

@@ -6,6 +6,7 @@
 #include "halvane/data/LibraryFiles.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
@@ -261,23 +262,18 @@ void Lib_FX::ShowEffectLabels(const QByteArray& entry) {
 void Lib_FX::SendEntry(const QByteArray& entry) {
     HalvaneState& s = state();
     const QByteArray block = fitToLength(entry.mid(kX3EffectEntryBlockOffset), X3EffectBlock::Length);
-    s.X3CurrentEffectBlock = block;
-    // The item is assembled from the editor's model first, so edits made since it was taken are
-    // not sent back to the X3 undone.
+    // The item takes the block at once (and an open effects editor shows it), so whatever sends or
+    // saves the item next carries it.
+    X3TakeItemEffectBlock(s.X3EditMode, block);
+    // The item is assembled from the editor's model, so edits made since it was taken are not sent
+    // back to the X3 undone.
     if (s.X3EditMode == X3EditModes::Program) {
-        QByteArray record =
-            fitToLength(X3AssembleProgramRecord(s.X3CurrentProgramName), X3ProgramRecord::Length);
-        record.replace(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length, block);
-        s.X3CurrentProgram = record;
-        X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
+        s.X3CurrentProgram = X3AssembleProgramRecord(s.X3CurrentProgramName);
+        X3SendCurrentDump(X3PackProgramDump(s.X3CurrentProgram, s.X3GlobalChannel));
     } else if (s.X3EditMode == X3EditModes::Combination) {
-        QByteArray record =
-            fitToLength(X3AssembleCombinationRecord(s.X3CurrentCombinationName), X3CombinationRecord::Length);
-        record.replace(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length, block);
-        s.X3CurrentCombination = record;
-        X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));
+        s.X3CurrentCombination = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
+        X3SendCurrentDump(X3PackCombinationDump(s.X3CurrentCombination, s.X3GlobalChannel));
     } else if (s.X3EditMode == X3EditModes::Multi) {
-        s.X3MultiEffectBlock = block;
         X3SendCurrentDump(X3PackMultiDump(block, s.X3GlobalChannel));
     }
 }

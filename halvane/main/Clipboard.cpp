@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
@@ -131,10 +132,10 @@ void X3NewItem() {
     HalvaneState& s = state();
     const ItemKind* kind = kindOfMode();
     if (!kind) return;
-    s.X3CurrentEffectBlock = X3MakeDefaultEffectBlock();
+    const QByteArray block = X3MakeDefaultEffectBlock();
+    X3TakeItemEffectBlock(s.X3EditMode, block);
     s.EditorRefreshPending = 1;
-    takeItem(*kind, isProgramMode() ? MakeInitProgram(s.X3CurrentEffectBlock)
-                                    : MakeInitCombination(s.X3CurrentEffectBlock));
+    takeItem(*kind, isProgramMode() ? MakeInitProgram(block) : MakeInitCombination(block));
     activateEditorAndSend();
 }
 
@@ -152,8 +153,7 @@ void X3EditBankEntry() {
 }
 
 void X3CopyEffect(const QByteArray& description) {
-    HalvaneState& s = state();
-    s.X3EffectClipboard = X3MakeEffectLibraryEntry(description, s.X3CurrentEffectBlock);
+    state().X3EffectClipboard = X3MakeEffectLibraryEntry(description, X3CurrentItemEffectBlock());
 }
 
 bool X3PasteEffect() {
@@ -167,7 +167,7 @@ bool X3PasteEffect() {
     // kept by taking it again before the block goes in.
     if (isCombinationMode()) s.X3CurrentCombination = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
     const QByteArray block = s.X3EffectClipboard.mid(kX3EffectEntryBlockOffset, X3EffectBlock::Length);
-    s.X3CurrentEffectBlock = block;
+    X3TakeItemEffectBlock(s.X3EditMode, block);
     s.EditorRefreshPending = 1;
     QByteArray record = fitToLength(s.*kind->current, kind->length);
     record.replace(kind->effectBlockOffset, X3EffectBlock::Length, block);

@@ -9,6 +9,7 @@
 #include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/play/DrumKeyCalibration.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/files/FileWriter.h"
@@ -82,10 +83,11 @@ void X3NewBank() {
     AMAIN* window = forms().AMAIN.get();
     // Every place of the bank is replaced, so the GM bank keeps its 136 entries.
     if (isProgramMode()) {
-        s.programBanks.fillBank(s.CurrentProgramBank, MakeInitProgram(s.X3CurrentEffectBlock));
+        s.programBanks.fillBank(s.CurrentProgramBank, MakeInitProgram(X3CurrentItemEffectBlock()));
         FillProgramList(s.CurrentProgramBank, *window->ProgList);
     } else if (isCombinationMode()) {
-        s.combinationBanks.fillBank(s.CurrentCombinationBank, MakeInitCombination(s.X3CurrentEffectBlock));
+        s.combinationBanks.fillBank(s.CurrentCombinationBank,
+                                    MakeInitCombination(X3CurrentItemEffectBlock()));
         FillCombinationList(s.CurrentCombinationBank, *window->CombList);
     }
 }

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Closing.h"
@@ -39,8 +40,9 @@ QString withoutEnclosingQuotes(QString text) {
 void installDefaultData() {
     HalvaneState& s = state();
     s.X3CurrentGlobal = X3GlobalRecord(MakeDefaultGlobal());
-    const QByteArray initProgram = MakeInitProgram(s.X3CurrentEffectBlock);
-    const QByteArray initCombination = MakeInitCombination(s.X3CurrentEffectBlock);
+    const QByteArray effectBlock = X3CurrentItemEffectBlock();
+    const QByteArray initProgram = MakeInitProgram(effectBlock);
+    const QByteArray initCombination = MakeInitCombination(effectBlock);
     for (const int bank : {X3ProgramBanks::A, X3ProgramBanks::B})
         s.programBanks.fillBank(bank, initProgram);
     for (const int bank : {X3CombinationBanks::A, X3CombinationBanks::B})
@@ -72,8 +74,8 @@ bool LoadStartupAllData(const QString& path) {
 
 void LoadStartupData(const QStringList& arguments) {
     HalvaneState& s = state();
-    LoadProgramCardCache();
-    LoadCombinationCardCache();
+    LoadProgramCardCache(X3CurrentItemEffectBlock());
+    LoadCombinationCardCache(X3CurrentItemEffectBlock());
 
     const X3StartupFile file = X3StartupFilePath(arguments, forms::programFolder(kHomeVariable));
     s.StartupDataFilePath = file.path;
@@ -100,9 +102,9 @@ void X3StartUp(const QStringList& arguments) {
     s.X3EditMode = X3EditModes::Program;
 
     // The effect block first: INIT PROG and INIT COMBI take theirs from it.
-    s.X3CurrentEffectBlock = X3MakeDefaultEffectBlock();
-    s.X3CurrentProgram = MakeInitProgram(s.X3CurrentEffectBlock);
-    s.X3CurrentCombination = MakeInitCombination(s.X3CurrentEffectBlock);
+    X3TakeItemEffectBlock(s.X3EditMode, X3MakeDefaultEffectBlock());
+    s.X3CurrentProgram = MakeInitProgram(X3CurrentItemEffectBlock());
+    s.X3CurrentCombination = MakeInitCombination(X3CurrentItemEffectBlock());
     s.X3CurrentGlobal = X3GlobalRecord(MakeDefaultGlobal());
     // Every bank starts as INIT records, which also stand in for any record that arrives short.
     s.programBanks = X3ProgramBanks(s.X3CurrentProgram);

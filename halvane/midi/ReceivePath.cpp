@@ -482,18 +482,25 @@ void X3DispatchSysex() {
     s.X3UpdatingControls = 0;
 }
 
+// The item's own effect block takes the record's, and so does the hand-over buffer: a record sent
+// or saved next carries the block that arrived.
 void X3TakeProgramRecord(const QByteArray& record) {
-    X3DataState& data = state();
-    data.X3CurrentProgramName = recordName(record);
-    if (record.size() >= X3ProgramRecord::Length)
-        data.X3CurrentEffectBlock = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
+    HalvaneState& s = state();
+    s.X3CurrentProgramName = recordName(record);
+    if (record.size() >= X3ProgramRecord::Length) {
+        s.X3ProgramEffectBlock = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
+        s.X3CurrentEffectBlock = s.X3ProgramEffectBlock;
+    }
 }
 
 void X3TakeCombinationRecord(const QByteArray& record) {
-    X3DataState& data = state();
-    data.X3CurrentCombinationName = recordName(record);
-    if (record.size() >= X3CombinationRecord::Length)
-        data.X3CurrentEffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
+    HalvaneState& s = state();
+    s.X3CurrentCombinationName = recordName(record);
+    if (record.size() >= X3CombinationRecord::Length) {
+        s.X3CombinationEffectBlock =
+            record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
+        s.X3CurrentEffectBlock = s.X3CombinationEffectBlock;
+    }
 }
 
 void X3ApplyProgramRecord(const QByteArray& record) {

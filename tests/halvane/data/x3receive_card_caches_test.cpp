@@ -47,7 +47,7 @@ TEST_F(X3CardCaches, AWholeProgramCacheFillsBanksCDAndGmRecordForRecord) {
     write("prgcard.dat", cache);
     const QByteArray bankA = state().programBanks.bankBytes(X3ProgramBanks::A);
 
-    LoadProgramCardCache();
+    LoadProgramCardCache(X3MakeDefaultEffectBlock());
 
     const X3ProgramBanks& banks = state().programBanks;
     EXPECT_EQ(banks.bankBytes(X3ProgramBanks::C), cache.left(16400));
@@ -63,7 +63,7 @@ TEST_F(X3CardCaches, AWholeCombinationCacheFillsBanksCAndD) {
     const QByteArray cache = x3test::patternBytes(27200, 2);
     write("cmbcard.dat", cache);
 
-    LoadCombinationCardCache();
+    LoadCombinationCardCache(X3MakeDefaultEffectBlock());
 
     EXPECT_EQ(state().combinationBanks.bankBytes(X3CombinationBanks::C), cache.left(13600));
     EXPECT_EQ(state().combinationBanks.bankBytes(X3CombinationBanks::D), cache.mid(13600));
@@ -77,8 +77,8 @@ TEST_F(X3CardCaches, ATruncatedCacheFillsTheRecordsItLacksWithInitRecords) {
     const QByteArray combinations = x3test::patternBytes(136 * 30 + 10, 4);
     write("cmbcard.dat", combinations);
 
-    LoadProgramCardCache();
-    LoadCombinationCardCache();
+    LoadProgramCardCache(X3MakeDefaultEffectBlock());
+    LoadCombinationCardCache(X3MakeDefaultEffectBlock());
 
     const X3ProgramBanks& programs = state().programBanks;
     EXPECT_EQ(programs.bankBytes(X3ProgramBanks::C), cache.left(16400));
@@ -103,8 +103,8 @@ TEST_F(X3CardCaches, WithoutCachesTheCardBanksAndCurrentItemsAreInitRecords) {
             write("cmbcard.dat", {});
         }
 
-        LoadProgramCardCache();
-        LoadCombinationCardCache();
+        LoadProgramCardCache(X3MakeDefaultEffectBlock());
+        LoadCombinationCardCache(X3MakeDefaultEffectBlock());
 
         EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), initProgram.repeated(100));
         EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::D), initProgram.repeated(100));
@@ -119,7 +119,7 @@ TEST_F(X3CardCaches, WithoutCachesTheCardBanksAndCurrentItemsAreInitRecords) {
 TEST_F(X3CardCaches, BytesPastTheFullLengthAreNotTaken) {
     const QByteArray cache = x3test::patternBytes(55104, 7);
     write("prgcard.dat", cache + x3test::patternBytes(5000, 8));
-    LoadProgramCardCache();
+    LoadProgramCardCache(X3MakeDefaultEffectBlock());
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::GM), cache.mid(32800));
 }
 

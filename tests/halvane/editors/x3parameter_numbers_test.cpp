@@ -37,11 +37,13 @@ QList<int> numbersSent(const QList<QByteArray>& messages) {
 
 // A row of the X3's program parameter table: the record byte (counted from 1) of oscillator 1 and
 // of oscillator 2 (0 for a common byte), the bit of the field in it, and the numbers of the two
-// oscillators.
+// oscillators. A byte of two fields, one a nibble, also names the low nibble's numbers: its
+// change goes out as the high nibble's field, then the low nibble's.
 struct ProgramRow {
     int byte1, byte2;
     int bit;
     int number1, number2;
+    int lowNumber1 = -1, lowNumber2 = -1;
 };
 
 const ProgramRow kProgramRows[] = {
@@ -131,6 +133,8 @@ const ProgramRow kProgramRows[] = {
     {82, 129, 1, 67, 134},
     {82, 129, 2, 68, 135},
     {82, 129, 3, 69, 136},
+    // send C (high nibble), then send D (low nibble)
+    {83, 130, 0, 29, 96, 30, 97},
     {84, 131, 0, 33, 100}, // emphasis intensity
     {85, 132, 0, 34, 101}, // emphasis velocity sense
     {86, 133, 0, 50, 117}, // VDF keyboard track mode
@@ -158,23 +162,21 @@ TEST_F(X3ProgramEditorTest, EveryProgramFieldGoesOutWithItsOwnNumber) {
             load(init);
             const halvane::X3ProgramByte* row = rowAt(byte - 1, oscillator);
             ASSERT_NE(row, nullptr);
-            halvane::SetProgramByte(*row, oscillator, quint8(init[byte - 1]) ^ (1 << r.bit));
-            EXPECT_EQ(numbersSent(sysexSent()), QList<int>{oscillator == 0 ? r.number1 : r.number2});
+            const int number = oscillator == 0 ? r.number1 : r.number2;
+            const int lowNumber = oscillator == 0 ? r.lowNumber1 : r.lowNumber2;
+            // Two nibbles of different values tell which field went out with which number.
+            const quint8 value = lowNumber < 0 ? quint8(init[byte - 1]) ^ (1 << r.bit) : 0x31;
+            halvane::SetProgramByte(*row, oscillator, value);
+            const QList<QByteArray> sent = sysexSent();
+            if (lowNumber < 0) {
+                EXPECT_EQ(numbersSent(sent), QList<int>{number});
+                continue;
+            }
+            EXPECT_EQ(numbersSent(sent), (QList<int>{number, lowNumber}));
+            ASSERT_EQ(sent.size(), 2);
+            EXPECT_EQ(quint8(sent[0][7]), 3);
+            EXPECT_EQ(quint8(sent[1][7]), 1);
         }
-}
-
-TEST_F(X3ProgramEditorTest, TheSendsGoOutAsSendCThenSendD) {
-    const QByteArray init = x3editors::programInMode(1);
-    for (const auto& [byte, numbers] :
-         {std::pair{83, QList<int>{29, 30}}, std::pair{130, QList<int>{96, 97}}}) {
-        load(init);
-        halvane::SetSendLevels(byte == 83 ? 0 : 1, 0x31);
-        const QList<QByteArray> sent = sysexSent();
-        EXPECT_EQ(numbersSent(sent), numbers);
-        ASSERT_EQ(sent.size(), 2);
-        EXPECT_EQ(quint8(sent[0][7]), 3); // send C
-        EXPECT_EQ(quint8(sent[1][7]), 1); // send D
-    }
 }
 
 // The pitch MG window's rows as the X3 numbers them for oscillator 1 (oscillator 2: plus 67).

@@ -176,31 +176,44 @@ TEST_F(X3CombinationLoaderTest, SendMovesTwoProgramsAndTheCombinationThenHandsTh
 }
 
 TEST_F(X3CombinationLoaderTest, WithoutRamTimbresOnlyTheCombinationTravelsInSixEntriesAndSevenTicks) {
-    CombiLoad* loader = open({{{5, 0x40, 0x00}, {105, 0x40, 0x01}, {7, 0x80, 0x02}, {120, 0x80, 0x03},
-                               {5, 0x00, 0x24}, {99, 0x00, 0x35}, {5, 0xC0, 0x06}, {200, 0x00, 0x07}}});
-    const char* texts[] = {" ROM C", " ROM D", " ROM G", " ROM G", " EXT", " OFF", "", ""};
-    for (int t = 0; t < 8; ++t) {
-        SCOPED_TRACE(t);
-        EXPECT_EQ(loader->Dest[std::size_t(t)]->text(), texts[t]);
-        EXPECT_EQ(loader->InsNam[std::size_t(t)]->text(), texts[t]);
-        EXPECT_FALSE(loader->Dest[std::size_t(t)]->isEnabled());
-        EXPECT_FALSE(loader->CheckX[std::size_t(t)]->isChecked());
+    // On the X3's global channel, whichever it is.
+    for (const int channel : {0, 5}) {
+        SCOPED_TRACE("global channel " + std::to_string(channel + 1));
+        ASSERT_NO_FATAL_FAILURE(moveX3ToGlobalChannel(channel));
+        CombiLoad* loader = open({{{5, 0x40, 0x00}, {105, 0x40, 0x01}, {7, 0x80, 0x02}, {120, 0x80, 0x03},
+                                   {5, 0x00, 0x24}, {99, 0x00, 0x35}, {5, 0xC0, 0x06}, {200, 0x00, 0x07}}});
+        const char* texts[] = {" ROM C", " ROM D", " ROM G", " ROM G", " EXT", " OFF", "", ""};
+        for (int t = 0; t < 8; ++t) {
+            SCOPED_TRACE(t);
+            EXPECT_EQ(loader->Dest[std::size_t(t)]->text(), texts[t]);
+            EXPECT_EQ(loader->InsNam[std::size_t(t)]->text(), texts[t]);
+            EXPECT_FALSE(loader->Dest[std::size_t(t)]->isEnabled());
+            EXPECT_FALSE(loader->CheckX[std::size_t(t)]->isChecked());
+        }
+        click(loader->Dest[0]); // a disabled panel offers no list
+        EXPECT_FALSE(loader->Combo1->isVisible());
+        const QByteArray shown = loader->CombiLoaderSet.ShownCombination;
+        const QByteArray programsBefore =
+            state().programBanks.bankBytes(0) + state().programBanks.bankBytes(1);
+        loader->tbSend->trigger();
+        EXPECT_EQ(loader->LoaderSendQueue.size(), 6);
+        EXPECT_EQ(state().programBanks.bankBytes(0) + state().programBanks.bankBytes(1), programsBefore);
+        EXPECT_EQ(state().combinationBanks.record(0, 0), shown); // Combo2 stayed on A:00
+        QList<QByteArray> arrived;
+        for (int i = 0; i < 7; ++i)
+            arrived += tick(loader);
+        const auto onChannel = [channel](QByteArray message) {
+            message[2] = char(0x30 + channel);
+            return message;
+        };
+        EXPECT_EQ(arrived,
+                  (QList<QByteArray>{onChannel(hex("F04230354E0200F7")), onChannel(hex("F04230354E0000F7")),
+                                     x3test::buildDump(0x49, false, shown, channel),
+                                     onChannel(hex("F04230351A0000F7"))}));
+        EXPECT_TRUE(loader->isEnabled());
+        EXPECT_TRUE(tick(loader).isEmpty());
+        loader->hideForm();
     }
-    click(loader->Dest[0]); // a disabled panel offers no list
-    EXPECT_FALSE(loader->Combo1->isVisible());
-    const QByteArray shown = loader->CombiLoaderSet.ShownCombination;
-    const QByteArray programsBefore = state().programBanks.bankBytes(0) + state().programBanks.bankBytes(1);
-    loader->tbSend->trigger();
-    EXPECT_EQ(loader->LoaderSendQueue.size(), 6);
-    EXPECT_EQ(state().programBanks.bankBytes(0) + state().programBanks.bankBytes(1), programsBefore);
-    EXPECT_EQ(state().combinationBanks.record(0, 0), shown); // Combo2 stayed on A:00
-    QList<QByteArray> arrived;
-    for (int i = 0; i < 7; ++i)
-        arrived += tick(loader);
-    EXPECT_EQ(arrived, (QList<QByteArray>{hex("F04230354E0200F7"), hex("F04230354E0000F7"),
-                                          combinationDump(shown), hex("F0423035" "1A0000F7")}));
-    EXPECT_TRUE(loader->isEnabled());
-    EXPECT_TRUE(tick(loader).isEmpty());
 }
 
 TEST_F(X3CombinationLoaderTest, TheScrollBarPlacesTheRamTimbresOnConsecutivePlaces) {

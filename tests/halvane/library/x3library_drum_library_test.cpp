@@ -91,8 +91,11 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
 
-    static QByteArray drumChange(int note, int parameter, const char* value) {
-        return hex("F042303553")
+    // A drum parameter change as it reaches the X3 on global channel `channel` (0 .. 15).
+    static QByteArray drumChange(int channel, int note, int parameter, const char* value) {
+        return hex("F042")
+            .append(char(0x30 + channel))
+            .append(hex("3553"))
             .append('\0')
             .append(char(note))
             .append(char(parameter))
@@ -123,30 +126,35 @@ TEST_F(X3DrumLibraryTest, AutoDumpSendsEightParameterChangesThenPlaysTheNote) {
     QTest::mouseClick(lib->Check1, Qt::LeftButton);
     ASSERT_TRUE(lib->Check1->isChecked());
     ASSERT_EQ(lib->Combo1->currentIndex(), 0);
-    clickCell(1, kAuditionColumn);
-    ASSERT_TRUE(lib->Timer1->isActive());
-    EXPECT_EQ(lib->Timer1->interval(), 50);
-    EXPECT_TRUE(sentNow().isEmpty()) << "the first step comes with the first tick";
+    // The changes go out on the X3's global channel, whichever it is; the note on the play channel.
+    for (const int g : {0, 5}) {
+        SCOPED_TRACE("global channel " + std::to_string(g + 1));
+        ASSERT_NO_FATAL_FAILURE(moveX3ToGlobalChannel(g));
+        clickCell(1, kAuditionColumn);
+        ASSERT_TRUE(lib->Timer1->isActive());
+        EXPECT_EQ(lib->Timer1->interval(), 50);
+        EXPECT_TRUE(sentNow().isEmpty()) << "the first step comes with the first tick";
 
-    QList<QByteArray> sent;
-    for (int step = 0; step < 8; ++step) {
-        EXPECT_EQ(lib->Timer1->interval(), 50) << step;
+        QList<QByteArray> sent;
+        for (int step = 0; step < 8; ++step) {
+            EXPECT_EQ(lib->Timer1->interval(), 50) << step;
+            runDumpTicks(1);
+            sent += sentNow();
+        }
+        EXPECT_EQ(sent, (QList<QByteArray>{drumChange(g, 0, 0, "2301"), drumChange(g, 0, 3, "007F"),
+                                           drumChange(g, 0, 2, "767F"), drumChange(g, 0, 4, "0500"),
+                                           drumChange(g, 0, 6, "0B00"), drumChange(g, 0, 5, "0200"),
+                                           drumChange(g, 0, 7, "0500"), drumChange(g, 0, 8, "0900")}));
+        EXPECT_EQ(lib->Timer1->interval(), 200);
+        EXPECT_EQ(state().drumEntries.entry(0), withKey(entry, key)) << "the note keeps its key";
+        EXPECT_EQ(state().drumEntries.bytes().mid(7), kitBefore.mid(7)) << "no other note changes";
+
         runDumpTicks(1);
-        sent += sentNow();
+        EXPECT_EQ(sentNow(), (QList<QByteArray>{shortMessage(0x90, key, 100), shortMessage(0x80, key, 0)}));
+        EXPECT_EQ(lib->DumpStep, 0);
+        EXPECT_EQ(lib->Timer1->interval(), 50);
+        EXPECT_FALSE(lib->Timer1->isActive());
     }
-    EXPECT_EQ(sent,
-              (QList<QByteArray>{drumChange(0, 0, "2301"), drumChange(0, 3, "007F"), drumChange(0, 2, "767F"),
-                                 drumChange(0, 4, "0500"), drumChange(0, 6, "0B00"), drumChange(0, 5, "0200"),
-                                 drumChange(0, 7, "0500"), drumChange(0, 8, "0900")}));
-    EXPECT_EQ(lib->Timer1->interval(), 200);
-    EXPECT_EQ(state().drumEntries.entry(0), withKey(entry, key)) << "the note keeps its key";
-    EXPECT_EQ(state().drumEntries.bytes().mid(7), kitBefore.mid(7)) << "no other note changes";
-
-    runDumpTicks(1);
-    EXPECT_EQ(sentNow(), (QList<QByteArray>{shortMessage(0x90, key, 100), shortMessage(0x80, key, 0)}));
-    EXPECT_EQ(lib->DumpStep, 0);
-    EXPECT_EQ(lib->Timer1->interval(), 50);
-    EXPECT_FALSE(lib->Timer1->isActive());
 
     // With "Edit OFF-LINE" ticked a dump into note 3 only changes the kit.
     window->mnuOL->trigger();

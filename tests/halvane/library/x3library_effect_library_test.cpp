@@ -164,6 +164,67 @@ TEST_F(X3EffectLibraryTest, ProgramSendCarriesEditsMadeSinceTheProgramWasTaken) 
     EXPECT_EQ(sysexSent(), QList<QByteArray>{halvane::X3PackProgramDump(state().X3CurrentProgram, 0)});
 }
 
+TEST_F(X3EffectLibraryTest, ASentEntryIsTheItemsEffectAtOnceOnTheGlobalChannel) {
+    const struct {
+        bool program;
+        int channel;            // the X3's global channel, 0 .. 15
+        bool fromEffectsEditor; // the library opened from the effects editor, which stays open
+    } cases[] = {{true, 0, false}, {false, 5, true}, {true, 5, true}, {false, 0, false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program ? "program" : "combination") + " on channel " +
+                     std::to_string(c.channel + 1) + (c.fromEffectsEditor ? " from the effects editor" : ""));
+        moveX3ToGlobalChannel(c.channel);
+        if (c.program)
+            selectProgram(2, 40 + n);
+        else
+            selectCombination(3, 40 + n);
+        const QByteArray entry = effectEntry("Sent " + QByteArray::number(n), 10 + n, 20 + n, 0x10);
+        const QByteArray block = entry.mid(80);
+        const qsizetype offset = c.program ? 135 : 11;
+        QByteArray expected =
+            x3test::asEdited(c.program ? x3->programs[2][40 + n] : x3->combinations[3][40 + n]);
+        expected.replace(offset, 29, block);
+        const QByteArray dump = x3test::buildDump(c.program ? 0x40 : 0x49, false, expected, c.channel);
+        Lib_FX* lib = nullptr;
+        halvane::FX_K* fx = forms().FX_K.get();
+        if (c.fromEffectsEditor) {
+            QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
+            ASSERT_TRUE(fx->isActiveEditor());
+            fx->mnuLibrary->trigger();
+            lib = forms().Lib_FX.get();
+            ASSERT_TRUE(testsupport::activateAndWait(lib));
+            testsupport::processPendingEvents();
+            ASSERT_FALSE(fx->isActiveEditor());
+            ASSERT_TRUE(fx->isVisible());
+            x3->clearReceived();
+        } else {
+            lib = open();
+        }
+        setLibrary(lib, {entry});
+
+        clickCell(lib->GridX, 1, 2);
+        testsupport::drainEvents();
+
+        EXPECT_EQ(sysexSent(), QList<QByteArray>{dump});
+        EXPECT_EQ(c.program ? x3->editProgram : x3->editCombination, expected);
+        // The open effects editor shows the entry at once.
+        if (c.fromEffectsEditor) {
+            EXPECT_EQ(fx->fxf1[0]->currentIndex(), 10 + n);
+            EXPECT_EQ(fx->fxf1[1]->currentIndex(), 20 + n);
+        }
+        // The item saved next carries the entry's block.
+        const QString file = QStringLiteral("sent%1.%2").arg(n).arg(c.program ? "x_p" : "x_c");
+        files.queueChoice(homeFile(file));
+        window->mnuss->trigger();
+        EXPECT_EQ(readHomeFile(file), dump);
+
+        lib->hideForm();
+        fx->hideForm();
+        ++n;
+    }
+}
+
 TEST_F(X3EffectLibraryTest, LabelsShowTheClickedEntryAndOpenTheEffectsEditor) {
     Lib_FX* lib = open();
     EXPECT_EQ(lib->FXLab[2]->text(), "SERIAL") << "until an entry is clicked";

@@ -108,22 +108,33 @@ TEST_F(X3EditTest, TheEditMenuFollowsTheModeAndTheClipboards) {
 }
 
 TEST_F(X3EditTest, NewMakesTheInitItemWithTheDefaultEffectCurrentAndSendsIt) {
-    selectProgram(0, 0);
-    state().X3CurrentEffectBlock = x3test::patternBytes(29, 5);
-    emit window->mnuEdit->aboutToShow();
-    window->mnuNew->trigger();
-
     const QByteArray init = halvane::MakeInitProgram(halvane::X3MakeDefaultEffectBlock());
-    EXPECT_EQ(sysexSent(), (QList<QByteArray>{modeChange(3), programDump(init)}));
-    EXPECT_EQ(state().X3CurrentProgram, init);
-    EXPECT_EQ(state().X3CurrentEffectBlock, halvane::X3MakeDefaultEffectBlock());
+    for (const bool effectsEditorOpen : {false, true}) {
+        SCOPED_TRACE(effectsEditorOpen ? "effects editor open" : "effects editor closed");
+        selectProgram(0, 0);
+        // An effect still being edited in the open editor is no longer the item's once New made
+        // the item INIT PROG: leaving the editor keeps the default block.
+        if (effectsEditorOpen) openEffectsEditorWithFx1Type(6);
+        emit window->mnuEdit->aboutToShow();
+        window->mnuNew->trigger();
+
+        EXPECT_EQ(sysexSent(), (QList<QByteArray>{modeChange(3), programDump(init)}));
+        EXPECT_EQ(state().X3CurrentProgram, init);
+        if (effectsEditorOpen) {
+            EXPECT_EQ(forms().FX_K->fxf1[0]->currentIndex(), 1);
+            leaveEffectsEditor();
+            forms().FX_K->hideForm();
+        }
+        EXPECT_EQ(state().X3CurrentProgram, init);
+        EXPECT_EQ(state().X3CurrentEffectBlock, halvane::X3MakeDefaultEffectBlock());
+        EXPECT_EQ(x3->editProgram, init);
+    }
 }
 
 // ---- Effects ----
 
 TEST_F(X3EditTest, CopyEffectDescribesTheEffectLabelsInEightyCharactersBeforeTheBlock) {
     selectProgram(0, 0);
-    state().X3CurrentEffectBlock = halvane::X3MakeDefaultEffectBlock();
     window->FXLab[0]->setText(QStringLiteral("Hall"));
     window->FXLab[1]->setText(QStringLiteral("Chorus 1"));
     window->FXLab[2]->setText(QStringLiteral("SERIAL"));
@@ -135,7 +146,7 @@ TEST_F(X3EditTest, CopyEffectDescribesTheEffectLabelsInEightyCharactersBeforeThe
     const QByteArray entry = state().X3EffectClipboard;
     ASSERT_EQ(entry.size(), 109);
     EXPECT_EQ(entry.left(80), QByteArray("SERIAL   FX1:Hall  -  FX2:Chorus 1").leftJustified(80, ' '));
-    EXPECT_EQ(entry.mid(80), halvane::X3MakeDefaultEffectBlock());
+    EXPECT_EQ(entry.mid(80), x3->programs[0][0].mid(135)); // the program's own effect block
     EXPECT_TRUE(window->mnuPasteEffect->isEnabled());
     EXPECT_TRUE(x3->received().isEmpty());
 
@@ -156,19 +167,32 @@ TEST_F(X3EditTest, PasteEffectStaysDisabledAfterStartUntilCopyEffectWasUsed) {
     EXPECT_FALSE(window->mnuPasteEffect->isEnabled());
 }
 
-TEST_F(X3EditTest, PasteEffectPutsTheBlockIntoTheCurrentItemAndSendsItsDump) {
-    const QByteArray block = x3test::patternBytes(29, 11);
-    const struct {
-        bool program;
-        qsizetype offset;        // of the effect block in the record
-        QList<QByteArray> extra; // after the dump: the program editor's activation
-    } cases[] = {{true, 135, {modeChange(3)}}, {false, 11, {}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program ? "program" : "combination");
+// What the effect commands do with an item of either kind.
+struct EffectItemCase {
+    bool program;
+    qsizetype offset;        // of the effect block in the record
+    QList<QByteArray> extra; // after the item's dump: the program editor's activation
+};
+QList<EffectItemCase> effectItemCases() {
+    return {{true, 135, {modeChange(3)}}, {false, 11, {}}};
+}
+
+class X3EffectCommandsTest : public X3EditTest {
+protected:
+    // Entry `number` of bank 1 of the kind of `c` becomes the current item.
+    void selectItem(const EffectItemCase& c, int number) {
         if (c.program)
-            selectProgram(1, 20);
+            selectProgram(1, number);
         else
-            selectCombination(1, 20);
+            selectCombination(1, number);
+    }
+};
+
+TEST_F(X3EffectCommandsTest, PasteEffectPutsTheBlockIntoTheCurrentItemAndSendsItsDump) {
+    const QByteArray block = x3test::patternBytes(29, 11);
+    for (const EffectItemCase& c : effectItemCases()) {
+        SCOPED_TRACE(c.program ? "program" : "combination");
+        selectItem(c, 20);
         // The combination is taken from the editor's model, as the editor gives it back.
         QByteArray expected = c.program ? x3->programs[1][20] : x3test::asEdited(x3->combinations[1][20]);
         expected.replace(c.offset, 29, block);
@@ -181,6 +205,38 @@ TEST_F(X3EditTest, PasteEffectPutsTheBlockIntoTheCurrentItemAndSendsItsDump) {
         EXPECT_EQ(sysexSent(), QList<QByteArray>{dump} + c.extra);
         EXPECT_EQ(c.program ? state().X3CurrentProgram : state().X3CurrentCombination, expected);
         EXPECT_EQ(state().X3CurrentEffectBlock, block);
+    }
+}
+
+TEST_F(X3EffectCommandsTest, CopyAndPasteEffectReachTheEffectsEditorWhileItIsOpen) {
+    for (const EffectItemCase& c : effectItemCases()) {
+        SCOPED_TRACE(c.program ? "program" : "combination");
+        selectItem(c, 30);
+        halvane::FX_K* fx = openEffectsEditorWithFx1Type(12);
+
+        // Copy takes the effect as the open editor shows it.
+        emit window->mnuEdit->aboutToShow();
+        window->mnuCopyEffect->trigger();
+        const QByteArray copied = state().X3EffectClipboard.mid(80);
+        ASSERT_EQ(state().X3EffectClipboard.size(), 109);
+        EXPECT_EQ(quint8(copied[0]), 12);
+
+        // Another type, then Paste: the item and the editor hold the copied block again.
+        x3editors::choose(fx->fxf1[0], 3);
+        x3->clearReceived();
+        emit window->mnuEdit->aboutToShow();
+        window->mnuPasteEffect->trigger();
+        const QByteArray& current = c.program ? state().X3CurrentProgram : state().X3CurrentCombination;
+        EXPECT_EQ(current.mid(c.offset, 29), copied);
+        EXPECT_EQ(sysexSent(),
+                  QList<QByteArray>{c.program ? programDump(current) : combinationDump(current)} + c.extra);
+        EXPECT_EQ(fx->fxf1[0]->currentIndex(), 12);
+
+        // Leaving the editor writes back what it shows: the pasted block, as the X3 has it.
+        leaveEffectsEditor();
+        EXPECT_EQ(current.mid(c.offset, 29), copied);
+        EXPECT_EQ((c.program ? x3->editProgram : x3->editCombination).mid(c.offset, 29), copied);
+        fx->hideForm();
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "halvane/Forms.h"
+#include "halvane/editors/EffectsEditorWindow.h"
+#include "halvane/editors/x3editors_fixture.h"
 #include "halvane/midi/BankPull.h"
 #include "support/halvane/X3DumpBuilder.h"
 #include "halvane/main/x3main_fixture.h"
@@ -41,15 +44,6 @@ protected:
         halvane::x3BankPullHooks() = halvane::X3BankPullHooks{};
     }
 
-    // The X3 set to global channel `channel` (0 .. 15) answers the device inquiry again, so the
-    // program talks to it on that channel from now on (the X3 ignores SysEx on any other).
-    void moveX3ToGlobalChannel(int channel) {
-        x3->globalChannel = channel;
-        x3->send(x3->identityReply());
-        ASSERT_TRUE(testsupport::waitUntil([channel] { return halvane::state().X3GlobalChannel == channel; }));
-        x3->clearReceived();
-    }
-
     // Only the SysEx messages the X3 received, in order.
     QList<QByteArray> sysexSent() const {
         QList<QByteArray> messages;
@@ -78,6 +72,23 @@ protected:
         ASSERT_TRUE(
             testsupport::waitUntil([&] { return halvane::state().X3CurrentCombination == expected; }));
         x3->clearReceived();
+    }
+
+    // The effects editor opened from the main window's effect label, as the user opens it, with
+    // FX1 switched to `type`: an edit that lives only in the editor's controls while it is open.
+    halvane::FX_K* openEffectsEditorWithFx1Type(int type) {
+        QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
+        halvane::FX_K* fx = halvane::forms().FX_K.get();
+        EXPECT_TRUE(fx->isVisible());
+        EXPECT_TRUE(fx->isActiveEditor());
+        x3editors::choose(fx->fxf1[0], type);
+        x3->clearReceived();
+        return fx;
+    }
+    // The user goes back to the main window: the effects editor writes its block into the item.
+    void leaveEffectsEditor() {
+        window->showForm();
+        EXPECT_FALSE(halvane::forms().FX_K->isActiveEditor());
     }
 
     QString writeHomeBytes(const QString& name, const QByteArray& content) const {

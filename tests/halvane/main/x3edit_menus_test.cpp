@@ -75,26 +75,41 @@ TEST_F(X3EditTest, NewBankFillsEveryPlaceOfTheShownBankWithInitRecordsAndSendsNo
         int bank;
         int places;
         QString lastLine;
+        int fx1Type; // chosen in the open effects editor; -1: the editor is not open
     } cases[] = {
-        {true, 1, 100, QStringLiteral("99  INIT PROG ")},
-        {true, 4, 136, QStringLiteral("136 INIT PROG ")}, // the GM bank keeps all its places
-        {false, 3, 100, QStringLiteral("99  INIT COMBI")},
+        {true, 1, 100, QStringLiteral("99  INIT PROG "), -1},
+        {true, 4, 136, QStringLiteral("136 INIT PROG "), -1}, // the GM bank keeps all its places
+        {false, 3, 100, QStringLiteral("99  INIT COMBI"), -1},
+        {true, 2, 100, QStringLiteral("99  INIT PROG "), 5},
+        {false, 1, 100, QStringLiteral("99  INIT COMBI"), 9},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.lastLine.toStdString() + " of bank " + std::to_string(c.bank));
-        (c.program ? window->tbarPrograms : window->tbarCombis)->trigger();
+        SCOPED_TRACE(c.lastLine.toStdString() + " of bank " + std::to_string(c.bank) + ", FX1 type " +
+                     std::to_string(c.fx1Type));
+        // INIT records take the effect block of the item being edited at the moment.
+        if (c.program)
+            selectProgram(0, 7);
+        else
+            selectCombination(0, 7);
         window->BankCom[std::size_t(c.bank)]->click();
         window->Timer2->stop();
         x3->clearReceived();
-        // INIT records take the effect block current at the moment.
-        state().X3CurrentEffectBlock = x3test::patternBytes(29, c.bank);
-        const QByteArray effect = state().X3CurrentEffectBlock;
+        QByteArray effect = c.program ? x3->programs[0][7].mid(135) : x3->combinations[0][7].mid(11, 29);
+        if (c.fx1Type >= 0) openEffectsEditorWithFx1Type(c.fx1Type);
         const QByteArray bankA =
             c.program ? state().programBanks.bankBytes(0) : state().combinationBanks.bankBytes(0);
-        const QByteArray init =
-            c.program ? halvane::MakeInitProgram(effect) : halvane::MakeInitCombination(effect);
 
         window->mnuNewBank->trigger();
+
+        if (c.fx1Type >= 0) {
+            // The block the effects editor shows, as it writes it back into the item when left.
+            leaveEffectsEditor();
+            effect = c.program ? state().X3CurrentProgram.mid(135) : state().X3CurrentCombination.mid(11, 29);
+            EXPECT_EQ(quint8(effect[0]), c.fx1Type);
+            forms().FX_K->hideForm();
+        }
+        const QByteArray init =
+            c.program ? halvane::MakeInitProgram(effect) : halvane::MakeInitCombination(effect);
 
         const halvane::X3RecordBanks& banks =
             c.program ? static_cast<const halvane::X3RecordBanks&>(state().programBanks)

@@ -63,6 +63,16 @@ protected:
     QList<QByteArray> sent() const { return x3->received(); }
     QString stat0() const { return window->Stat[0]->text(); }
 
+    // The X3 set to global channel `channel` (0 .. 15) answers the device inquiry again, so the
+    // program talks to it on that channel from now on (the X3 ignores SysEx on any other).
+    void moveX3ToGlobalChannel(int channel) {
+        x3->globalChannel = channel;
+        x3->send(x3->identityReply());
+        ASSERT_TRUE(
+            testsupport::waitUntil([channel] { return halvane::state().X3GlobalChannel == channel; }));
+        x3->clearReceived();
+    }
+
     // Runs the selection sequence's four ticks as its timer would.
     void runSelectionSequence() {
         for (int tick = 0; tick < 4; ++tick)

@@ -101,6 +101,32 @@ TEST_F(X3ReceivePath, AProgramDumpOfTheWrongLengthChangesNothing) {
     EXPECT_EQ(stat(0), "before");
 }
 
+TEST_F(X3ReceivePath, WithoutTheEditorsAReceivedItemsEffectIsTheOneSentNext) {
+    const struct {
+        int mode;
+        qsizetype offset; // of the effect block in the record
+    } cases[] = {{halvane::X3EditModes::Program, 135}, {halvane::X3EditModes::Combination, 11}};
+    for (const auto& c : cases) {
+        const bool program = c.mode == halvane::X3EditModes::Program;
+        SCOPED_TRACE(program ? "program" : "combination");
+        halvane::x3ReceiveHooks().applyProgramRecord = nullptr;
+        halvane::x3ReceiveHooks().applyCombinationRecord = nullptr;
+        state().X3EditMode = c.mode;
+        const QByteArray record = program ? x3->programs[3][61] : x3->combinations[2][61];
+        x3->send(program ? x3->programDump(record) : x3->combinationDump(record));
+        const QByteArray& current = program ? state().X3CurrentProgram : state().X3CurrentCombination;
+        ASSERT_TRUE(waitUntil([&] { return current == record; }));
+        x3->clearReceived();
+
+        halvane::X3SendEditedCurrent();
+        settle();
+
+        const QByteArray block = record.mid(c.offset, 29);
+        EXPECT_EQ((program ? x3->editProgram : x3->editCombination).mid(c.offset, 29), block);
+        EXPECT_EQ(state().X3CurrentEffectBlock, block);
+    }
+}
+
 TEST_F(X3ReceivePath, AProgramBankInSeveralChunksIsHandledOnce) {
     int refreshes = 0;
     halvane::x3ReceiveHooks().refreshProgramList = [&] { ++refreshes; };
