@@ -312,6 +312,9 @@ bool Lib_FX::loadLibrary(const QString& path, bool asked) {
     editing->refillLibrary();
     LibraryFilePath = path;
     FileDial.FileName = path;
+    // "&Load Library" asked first and the file replaced the library; a refused file changes
+    // nothing, not even the changed mark, so the library is still offered for saving.
+    if (asked) LibraryChanged() = 0;
     return true;
 }
 
@@ -336,7 +339,6 @@ void Lib_FX::mnuLoad_Click() {
     FileDial.FileName = LibraryFilePath;
     if (!FileDial.ShowOpen()) return;
     const QString path = FileDial.FileName;
-    LibraryChanged() = 0;
     loadLibrary(path, true);
     AddRecentPath(path, state().X3EffectLibraryFileList);
     lastFolder() = path;

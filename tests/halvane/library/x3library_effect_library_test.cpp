@@ -417,6 +417,31 @@ TEST_F(X3EffectLibraryTest, ASaveAsThatWritesNothingKeepsTheLibrarysFile) {
     }
 }
 
+// A file "&Load Library" refuses changes nothing: a changed library stays marked changed, so the
+// next command that replaces it still asks "Save?".
+TEST_F(X3EffectLibraryTest, ARefusedLoadKeepsTheChangedMark) {
+    Lib_FX* lib = open();
+    setLibrary(lib, effectEntries("Kept", 2));
+    state().X3EffectClipboard = effectEntry("Added");
+    emit lib->editing->mnuEd->aboutToShow();
+    lib->editing->mnuPA->trigger();
+    ASSERT_EQ(lib->LibraryChanged(), 1);
+    const QList<QByteArray> changed = library();
+
+    messages.queueAnswer(forms::Answer::Cancel);
+    files.queueChoice(writeFile(QStringLiteral("odd.kfx"), QByteArray(110, 'x')));
+    lib->mnuLoad->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Save? Ai2 Effect Library Library"});
+    EXPECT_EQ(library(), changed);
+    EXPECT_EQ(lib->LibraryChanged(), 1);
+
+    messages.requests.clear();
+    messages.queueAnswer(forms::Answer::Cancel);
+    lib->mnuNew->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Save? Ai2 Effect Library Library"});
+    EXPECT_TRUE(library().isEmpty());
+}
+
 TEST_F(X3EffectLibraryTest, PasteAddInsertsCopiedRowsBeforeTheCurrentRowInOrder) {
     Lib_FX* lib = open();
     setLibrary(lib, effectEntries("E", 4));
