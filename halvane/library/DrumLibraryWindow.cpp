@@ -191,7 +191,9 @@ void DrLib::onLoad() {
 void DrLib::onUnload() {
     endDump();
     state().WindowLoadedFlags[X3WindowEntry::DrLib] = 0;
-    WriteDrumRecentFiles();
+    // Only the user closing the window writes the recent files; program end leaves drlib.ini as
+    // it is.
+    if (m_closedByUser) WriteDrumRecentFiles();
 }
 
 void DrLib::closeEvent(QCloseEvent* event) {
@@ -201,7 +203,9 @@ void DrLib::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    m_closedByUser = true;
     X3KeyPlayingForm::closeEvent(event);
+    if (!event->isAccepted()) m_closedByUser = false;
 }
 
 void DrLib::fillCombo1() {

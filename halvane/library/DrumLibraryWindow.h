@@ -132,6 +132,8 @@ private:
     QByteArray m_dumpEntry;
     int m_dumpTarget = -1;
     bool m_waitCursor = false;
+    // Set while the close box unloads the window, the one unload that writes drlib.ini.
+    bool m_closedByUser = false;
 };
 
 } // namespace halvane

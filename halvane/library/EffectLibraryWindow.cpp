@@ -287,10 +287,7 @@ void Lib_FX::entryClicked(const QList<QByteArray>& entries, int row, bool send) 
 
 bool Lib_FX::askToSave(bool lineBreak) {
     if (LibraryChanged() != 1) return true;
-    return X3AskToSaveLibrary(kCaption, windowTitle(), lineBreak, [this] {
-        mnuSave_Click();
-        return LibraryChanged() == 0;
-    });
+    return X3AskToSaveLibrary(kCaption, windowTitle(), lineBreak, [this] { return save(); });
 }
 
 bool Lib_FX::Load_Lib_Files(const QString& path) {
@@ -311,6 +308,9 @@ bool Lib_FX::loadLibrary(const QString& path, bool asked) {
     editing->refillLibrary();
     LibraryFilePath = path;
     FileDial.FileName = path;
+    // "&Load Library" asked first and the file replaced the library; a refused file changes
+    // nothing, not even the changed mark, so the library is still offered for saving.
+    if (asked) LibraryChanged() = 0;
     return true;
 }
 
@@ -335,26 +335,31 @@ void Lib_FX::mnuLoad_Click() {
     FileDial.FileName = LibraryFilePath;
     if (!FileDial.ShowOpen()) return;
     const QString path = FileDial.FileName;
-    LibraryChanged() = 0;
     loadLibrary(path, true);
     AddRecentPath(path, state().X3EffectLibraryFileList);
     lastFolder() = path;
 }
 
 void Lib_FX::mnuSave_Click() {
-    const QString path = LibraryFilePath;
-    if (path.size() < 5 || !path.endsWith(kExtension, Qt::CaseInsensitive)) {
-        mnuSaveAs_Click();
-        return;
-    }
-    lastFolder() = path;
-    if (!WriteStringToFile(path, X3JoinLibraryRecords(contents()))) return;
-    setWindowTitle(kCaption + QStringLiteral(" - ") + path);
-    AddRecentPath(path, state().X3EffectLibraryFileList);
-    LibraryChanged() = 0;
+    save();
 }
 
 void Lib_FX::mnuSaveAs_Click() {
+    saveAs();
+}
+
+bool Lib_FX::save() {
+    const QString path = LibraryFilePath;
+    if (path.size() < 5 || !path.endsWith(kExtension, Qt::CaseInsensitive)) return saveAs();
+    lastFolder() = path;
+    if (!WriteStringToFile(path, X3JoinLibraryRecords(contents()))) return false;
+    setWindowTitle(kCaption + QStringLiteral(" - ") + path);
+    AddRecentPath(path, state().X3EffectLibraryFileList);
+    LibraryChanged() = 0;
+    return true;
+}
+
+bool Lib_FX::saveAs() {
     FileDial.DialogTitle = QStringLiteral("Save Ai2 Effect Library");
     FileDial.Filter = kFilter;
     FileDial.DefaultExt = kExtension;
@@ -363,10 +368,16 @@ void Lib_FX::mnuSaveAs_Click() {
     FileDial.FileName.clear();
     if (!FileDial.ShowSave()) {
         FileDial.FileName = LibraryFilePath;
-        return;
+        return false;
     }
+    // The library takes the chosen name only once its file is written there: a write that fails
+    // (or a name of another kind whose second dialog is cancelled) leaves it with the file it had.
+    const QString previous = LibraryFilePath;
     LibraryFilePath = FileDial.FileName;
-    mnuSave_Click();
+    if (save()) return true;
+    LibraryFilePath = previous;
+    FileDial.FileName = previous;
+    return false;
 }
 
 void Lib_FX::mnuFileList_Click() {

@@ -116,6 +116,9 @@ private:
     QString& lastFolder();
     // "Save?" for a changed library; false when the command must stop (the save failed).
     bool askToSave(bool lineBreak);
+    // "Save" and "&Save Library As..."; true only when the library's file was written.
+    bool save();
+    bool saveAs();
     bool loadLibrary(const QString& path, bool asked);
     void showSourceEntries(const QList<QByteArray>& entries, int shownCharacters);
     void listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int bank, const QString& tip);

@@ -287,10 +287,7 @@ void X3RecordLibraryWindow::closeEvent(QCloseEvent* event) {
 
 bool X3RecordLibraryWindow::askToSave(bool lineBreak) {
     if (LibraryChanged() != 1) return true;
-    return X3AskToSaveLibrary(m_description.caption, windowTitle(), lineBreak, [this] {
-        mnuSave_Click();
-        return LibraryChanged() == 0;
-    });
+    return X3AskToSaveLibrary(m_description.caption, windowTitle(), lineBreak, [this] { return save(); });
 }
 
 bool X3RecordLibraryWindow::askToSaveBeforeEnd() {
@@ -367,21 +364,27 @@ void X3RecordLibraryWindow::fileChosen(const QString& path) {
 }
 
 void X3RecordLibraryWindow::mnuSave_Click() {
+    save();
+}
+
+void X3RecordLibraryWindow::mnuSaveAs_Click() {
+    saveAs();
+}
+
+bool X3RecordLibraryWindow::save() {
     const QString& path = LibraryFilePath;
-    if (path.size() < 5 || path.right(3).toLower() != m_description.extension) {
-        mnuSaveAs_Click();
-        return;
-    }
+    if (path.size() < 5 || path.right(3).toLower() != m_description.extension) return saveAs();
     const QString target = path;
     lastFolder() = target;
-    if (!WriteStringToFile(target, X3JoinLibraryRecords(contents()))) return;
+    if (!WriteStringToFile(target, X3JoinLibraryRecords(contents()))) return false;
     statusBar()->showMessage(QStringLiteral(" Saved: ") + target);
     setWindowTitle(m_description.caption + QStringLiteral(" - ") + target);
     AddRecentPath(target, *m_description.remembered);
     LibraryChanged() = 0;
+    return true;
 }
 
-void X3RecordLibraryWindow::mnuSaveAs_Click() {
+bool X3RecordLibraryWindow::saveAs() {
     X3CommonDialog& dialog = FileX().FileDial;
     const QString remembered = dialog.FileName;
     dialog.InitDir = lastFolder();
@@ -392,11 +395,19 @@ void X3RecordLibraryWindow::mnuSaveAs_Click() {
     dialog.Flags = kX3SaveDialogFlags;
     if (!dialog.ShowSave()) {
         dialog.FileName = remembered;
-        return;
+        return false;
     }
+    // The library takes the chosen name only once its file is written there: a write that fails
+    // (or a name of another kind whose second dialog is cancelled) leaves it with the file it had.
+    const QString previous = LibraryFilePath;
     LibraryFilePath = dialog.FileName;
-    mnuSave_Click();
+    const bool saved = save();
+    if (!saved) {
+        LibraryFilePath = previous;
+        dialog.FileName = remembered;
+    }
     refreshFilePanel();
+    return saved;
 }
 
 void X3RecordLibraryWindow::mnuFileList_Click() {

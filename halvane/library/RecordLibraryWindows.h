@@ -124,6 +124,9 @@ private:
     QList<QByteArray>& contents() { return *m_description.contents; }
     // "Save?" for a changed library; false when the command must stop (the save failed).
     bool askToSave(bool lineBreak);
+    // "Save" and "&Save Library As..."; true only when the library's file was written.
+    bool save();
+    bool saveAs();
     bool loadLibraryFile(const QString& path, bool asked);
     void replaceLibrary(const QList<QByteArray>& records);
     void showSourceRecords(int sourceIndex, const QList<QByteArray>& records);

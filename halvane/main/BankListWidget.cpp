@@ -1,5 +1,7 @@
 #include "halvane/main/BankListWidget.h"
 
+#include <QMouseEvent>
+
 namespace halvane {
 
 X3BankList::X3BankList(QWidget* parent) : QListWidget(parent) {
@@ -18,7 +20,13 @@ void X3BankList::currentRowChangedBy() {
 }
 
 void X3BankList::mousePressEvent(QMouseEvent* event) {
+    const QListWidgetItem* pressed = itemAt(event->position().toPoint());
+    const bool onSelected = event->button() == Qt::LeftButton && pressed && pressed->isSelected() &&
+                            pressed == currentItem();
     asUserInput([&] { QListWidget::mousePressEvent(event); });
+    // A click on the entry already selected moves no row, but the user chose it all the same: the
+    // X3 is told again (it may play another one since).
+    if (onSelected && pressed == currentItem() && onUserSelection) onUserSelection();
 }
 
 void X3BankList::mouseMoveEvent(QMouseEvent* event) {

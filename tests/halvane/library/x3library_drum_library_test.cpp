@@ -515,25 +515,29 @@ TEST_F(X3DrumLibraryTest, AFailedSaveAtTheQuestionStopsTheCommand) {
     }
 }
 
-TEST_F(X3DrumLibraryTest, TheRecentListKeepsNinePathsAndIsWrittenAtEveryUnload) {
+// The close box writes the recent files, nine at the most; program end unloads the window without
+// writing drlib.ini, which the user did not ask for.
+TEST_F(X3DrumLibraryTest, TheRecentListKeepsNinePathsAndOnlyTheCloseBoxWritesIt) {
     QByteArray lines;
     for (int n = 1; n <= 12; ++n)
         lines += "C:\\drums\\kit" + QByteArray::number(n) + ".drl\r\n";
-    lib->unloadForm();
+    lib->close();
+    EXPECT_FALSE(forms().DrLib.isLoaded());
     EXPECT_EQ(state().WindowLoadedFlags[19], 0);
     EXPECT_EQ(readHomeFile(QStringLiteral("drlib.ini")), QByteArray()) << "no recent files yet";
     writeHomeFile(QStringLiteral("drlib.ini"), lines);
+    editor->mnuInst->trigger();
     lib = forms().DrLib.get();
     EXPECT_EQ(lib->mnuLoad.size(), 12u);
-    lib->unloadForm();
+    lib->close();
     QByteArray nine;
     for (int n = 1; n <= 9; ++n)
         nine += "C:\\drums\\kit" + QByteArray::number(n) + ".drl\r\n";
     EXPECT_EQ(readHomeFile(QStringLiteral("drlib.ini")), nine);
 
-    // The program end asks for a changed library and writes the list as well.
+    // Program end asks for a changed library and leaves the file as it finds it.
+    editor->mnuInst->trigger();
     lib = forms().DrLib.get();
-    lib->showForm();
     paste(hex("01000000000000"));
     writeHomeFile(QStringLiteral("drlib.ini"), "C:\\one.drl\r\n");
     messages.requests.clear();
@@ -543,7 +547,7 @@ TEST_F(X3DrumLibraryTest, TheRecentListKeepsNinePathsAndIsWrittenAtEveryUnload) 
     EXPECT_EQ(messages.requests[0].text, "Save? Drum Sound Library");
     EXPECT_EQ(messages.requests[0].title, "Drum Library");
     EXPECT_FALSE(forms().DrLib.isLoaded());
-    EXPECT_EQ(readHomeFile(QStringLiteral("drlib.ini")), nine);
+    EXPECT_EQ(readHomeFile(QStringLiteral("drlib.ini")), "C:\\one.drl\r\n");
 }
 
 TEST_F(X3DrumLibraryTest, ResizingKeepsTheGridInsideTheWindowAndExitHides) {

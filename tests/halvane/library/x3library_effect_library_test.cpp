@@ -434,6 +434,75 @@ TEST_F(X3EffectLibraryTest, SaveWritesOnlyToAnEffectLibraryFileName) {
     EXPECT_EQ(lib->LibraryChanged(), 1);
 }
 
+// "&Save Library As..." that writes nothing leaves the library with the file it had: "Save" then
+// writes the old file, without a dialog.
+TEST_F(X3EffectLibraryTest, ASaveAsThatWritesNothingKeepsTheLibrarysFile) {
+    for (bool failedWrite : {true, false}) {
+        SCOPED_TRACE(failedWrite ? "failed write" : "a name of another kind, then Cancel");
+        Lib_FX* lib = open();
+        const QString old = writeFile(QStringLiteral("old%1.kfx").arg(failedWrite), effectEntries("Old", 2).join());
+        files.queueChoice(old);
+        lib->mnuLoad->trigger();
+        state().X3EffectClipboard = effectEntry("Added");
+        emit lib->editing->mnuEd->aboutToShow();
+        lib->editing->mnuPA->trigger();
+        ASSERT_EQ(lib->LibraryChanged(), 1);
+        const QList<QByteArray> changed = library();
+        ASSERT_EQ(changed.size(), 3);
+        const QString title = lib->windowTitle();
+        const QStringList remembered = state().X3EffectLibraryFileList;
+
+        const QString chosen = path(QStringLiteral("folder.kfx"));
+        ASSERT_TRUE(QDir().mkpath(chosen));
+        messages.requests.clear();
+        if (failedWrite) {
+            files.queueChoice(chosen);
+        } else {
+            files.queueChoice(path(QStringLiteral("other.txt")));
+            files.queueCancel();
+        }
+        lib->mnuSaveAs->trigger();
+        files.choices.clear();
+        EXPECT_EQ(messages.texts(), failedWrite ? QStringList{chosen + QStringLiteral("\r\nFile could not be written!")}
+                                                : QStringList{});
+        EXPECT_EQ(lib->LibraryFilePath, old);
+        EXPECT_EQ(lib->windowTitle(), title);
+        EXPECT_EQ(lib->LibraryChanged(), 1);
+        EXPECT_EQ(state().X3EffectLibraryFileList, remembered);
+
+        const size_t dialogs = files.requests.size();
+        lib->mnuSave->trigger();
+        EXPECT_EQ(files.requests.size(), dialogs) << "Save writes to the file the library has";
+        EXPECT_EQ(readFile(old), changed.join());
+        EXPECT_EQ(lib->LibraryChanged(), 0);
+    }
+}
+
+// A file "&Load Library" refuses changes nothing: a changed library stays marked changed, so the
+// next command that replaces it still asks "Save?".
+TEST_F(X3EffectLibraryTest, ARefusedLoadKeepsTheChangedMark) {
+    Lib_FX* lib = open();
+    setLibrary(lib, effectEntries("Kept", 2));
+    state().X3EffectClipboard = effectEntry("Added");
+    emit lib->editing->mnuEd->aboutToShow();
+    lib->editing->mnuPA->trigger();
+    ASSERT_EQ(lib->LibraryChanged(), 1);
+    const QList<QByteArray> changed = library();
+
+    messages.queueAnswer(forms::Answer::Cancel);
+    files.queueChoice(writeFile(QStringLiteral("odd.kfx"), QByteArray(110, 'x')));
+    lib->mnuLoad->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Save? Ai2 Effect Library Library"});
+    EXPECT_EQ(library(), changed);
+    EXPECT_EQ(lib->LibraryChanged(), 1);
+
+    messages.requests.clear();
+    messages.queueAnswer(forms::Answer::Cancel);
+    lib->mnuNew->trigger();
+    EXPECT_EQ(messages.texts(), QStringList{"Save? Ai2 Effect Library Library"});
+    EXPECT_TRUE(library().isEmpty());
+}
+
 TEST_F(X3EffectLibraryTest, PasteAddInsertsCopiedRowsBeforeTheCurrentRowInOrder) {
     Lib_FX* lib = open();
     setLibrary(lib, effectEntries("E", 4));

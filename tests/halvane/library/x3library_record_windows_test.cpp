@@ -205,6 +205,70 @@ TEST_F(X3RecordLibraryTest, SavingWritesTheRecordsAsHeld) {
     EXPECT_EQ(lib->LibraryChanged(), 1);
 }
 
+// "&Save Library As..." that writes nothing leaves the library with the file it had: the caption,
+// the path "Save" writes to and the changed mark stay, and "Save" then writes the old file. A failed
+// write is told in the program's own message window (programs) or the scripted one.
+TEST_F(X3RecordLibraryTest, ASaveAsThatWritesNothingKeepsTheLibrarysFile) {
+    const struct {
+        bool programs;
+        bool failedWrite; // else a name of another kind, its second dialog cancelled
+        bool ownWindow;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.programs ? "programs" : "combinations")
+                                        << (c.failedWrite ? ", failed write" : ", other kind"));
+        X3RecordLibraryWindow* lib = open(c.programs);
+        const QString extension = c.programs ? QStringLiteral(".npl") : QStringLiteral(".ncl");
+        const QString old = writeFile(QStringLiteral("old%1%2").arg(c.failedWrite).arg(extension),
+                                      records(c.programs, 2, "Old").join());
+        files.queueChoice(old);
+        lib->mnuLoad->trigger();
+        drop(lib->GridX->viewport(), textData(lib->labelBK->text()));
+        ASSERT_EQ(lib->LibraryChanged(), 1);
+        const QList<QByteArray> changed = library(c.programs);
+        const QString title = lib->windowTitle();
+        ASSERT_EQ(title, (c.programs ? "Program Library - " : "Combination Library - ") + old);
+
+        const QString chosen = path(QStringLiteral("folder%1").arg(extension));
+        ASSERT_TRUE(QDir().mkpath(chosen));
+        messages.requests.clear();
+        QString told;
+        const forms::MessagePresenter scripted = forms::setMessagePresenter({});
+        forms::setMessagePresenter(c.ownWindow ? halvane::messageWindowPresenter(scripted) : scripted);
+        if (c.ownWindow)
+            runLater([&] {
+                told = forms().MeSBOX->Label->text();
+                forms().MeSBOX->cmdOK->click();
+            });
+        if (c.failedWrite) {
+            files.queueChoice(chosen);
+        } else {
+            files.queueChoice(path(QStringLiteral("other.txt")));
+            files.queueCancel();
+        }
+        lib->mnuSaveAs->trigger();
+        forms::setMessagePresenter(scripted);
+        files.choices.clear();
+
+        if (!c.failedWrite)
+            EXPECT_TRUE(messages.requests.empty());
+        else if (c.ownWindow)
+            EXPECT_EQ(told, notWritten(chosen));
+        else
+            EXPECT_EQ(messages.texts(), QStringList{notWritten(chosen)});
+        EXPECT_EQ(lib->LibraryFilePath, old);
+        EXPECT_EQ(lib->windowTitle(), title);
+        EXPECT_EQ(lib->LibraryChanged(), 1);
+        EXPECT_EQ(library(c.programs), changed);
+
+        const size_t dialogs = files.requests.size();
+        lib->mnuSave->trigger();
+        EXPECT_EQ(files.requests.size(), dialogs) << "Save writes to the file the library has";
+        EXPECT_EQ(readFile(old), changed.join());
+        EXPECT_EQ(lib->LibraryChanged(), 0);
+    }
+}
+
 TEST_F(X3RecordLibraryTest, OnGlobalChannel6SendGoesOutOnThatChannel) {
     ASSERT_NO_FATAL_FAILURE(moveX3ToGlobalChannel(5));
     const QByteArray program = records(true, 1, "Sent").first();

@@ -293,6 +293,36 @@ TEST_F(X3MainTest, ACombinationClickAsksTheEditorToRedisplayAndKeepsTheNameBox) 
     EXPECT_EQ(window->scnam->text(), "CC 17     ");
 }
 
+// A click on the entry already selected selects it on the X3 again (it may play another one since).
+TEST_F(X3MainTest, AClickOnTheSelectedEntrySelectsItAgain) {
+    const struct {
+        bool programs;
+        int bank;
+        int row;
+        QList<QByteArray> selection;
+    } cases[] = {
+        {true, 1, 7, {modeChange(2), shortMessage(0xB0, 0, 0), shortMessage(0xB0, 32, 1), shortMessage(0xC0, 7)}},
+        {false, 2, 17, {modeChange(0), shortMessage(0xB0, 0, 0), shortMessage(0xB0, 32, 2), shortMessage(0xC0, 17)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programs ? "programs" : "combinations");
+        (c.programs ? window->tbarPrograms : window->tbarCombis)->trigger();
+        window->BankCom[std::size_t(c.bank)]->click();
+        QListWidget* list = c.programs ? window->ProgList : window->CombList;
+        ASSERT_TRUE(testsupport::clickListRow(list, c.row));
+        runSelectionSequence();
+        testsupport::drainEvents();
+        x3->clearReceived();
+
+        ASSERT_TRUE(testsupport::clickListRow(list, c.row));
+        EXPECT_EQ(list->currentRow(), c.row);
+        EXPECT_EQ(sent(), c.selection);
+        EXPECT_EQ(window->Timer2Tag(), 0);
+        EXPECT_TRUE(window->Timer2->isActive());
+        runSelectionSequence();
+    }
+}
+
 TEST_F(X3MainTest, ASelectionMadeWhileControlsAreFilledSendsNothing) {
     window->tbarPrograms->trigger();
     x3->clearReceived();
