@@ -199,9 +199,9 @@ TEST_F(VectorEditorTest, HoverTextsInTheStatusBar) {
     }
 }
 
-// The picture shows the patch's values and the mix drawing they give: each bar sampled (one no
-// other bar or dotted diagonal stands above in its pixel column) has its top, the highest white in its
-// column, where its oscillator's share of the mix puts it, 635 -/+ 5 x mix above its lane's base.
+// The picture shows the patch's values and the mix drawing they give: each bar sampled (one with
+// no other bar or dotted diagonal above it in its pixel column) has its top, the highest white in
+// its column, where its oscillator's share of the mix puts it, 635 -/+ 5 x mix above its base.
 TEST_F(VectorEditorTest, ScreenshotShowsTheBarsWhereTheMixPutsThem) {
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
