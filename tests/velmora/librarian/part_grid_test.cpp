@@ -287,7 +287,7 @@ TEST_F(PartGridTest, Screenshot) {
     testsupport::processPendingEvents();
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/wsparts-screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
-    // Part 1's and part 8's rows, and the list the click on part 2's mode opened.
+    // The first and the last row of the grid, and the list that the click on a mode cell opened.
     testsupport::expectPicture(main.combp, folder + "/grid.png",
                                {"01:00", "01:07", "80", "73", "EqTmp2", "POLYPHONIC"});
 }
