@@ -121,7 +121,8 @@ libr::libr() {
     lrl->hide();
     fxll = new QListWidget(central);
     fxll->hide();
-    Label1 = hintLabel(central, twipRect(240, 4470, 4755, 255));
+    // As high as the gap to Label2 below it: a taller label reaches under Label2 and loses its foot.
+    Label1 = hintLabel(central, twipRect(240, 4470, 4755, 240));
     Label2 = hintLabel(central, twipRect(210, 4710, 4755, 255));
     Command1 = new QPushButton("Exit", central);
     Command1->setGeometry(twipRect(5190, 4590, 1245, 345));

@@ -169,6 +169,9 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
                               forms::pixelsToTwips(panelPlace.bottom()) + 300, 1200, 375));
     connect(cex, &QPushButton::clicked, this, [this] { cexClick(); });
 
+    // The four graphs fill the area below the menu bar: the window grows by the bar where it shows,
+    // so that the last graph keeps its time axis.
+    central->setMinimumHeight(p[3]->geometry().bottom() + 1);
     resize(twipsToPixels(amplitude ? 7650 : 8145), twipsToPixels(amplitude ? 6255 : 6270));
     setKeyPreview(true);
 }

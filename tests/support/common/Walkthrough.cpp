@@ -2,6 +2,7 @@
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/MenuClicks.h"
+#include "support/common/PictureChecks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -37,16 +38,13 @@ WalkRecorder::WalkRecorder(QString program)
 
 bool WalkRecorder::shoot(QWidget* window, QString slot) {
     if (!window || !window->isVisible()) return false;
-    // Only the pending layouts: handling every event could let a reply close a modal window first.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    // Lists and grids place their items later, from a timer: now, so that the picture shows them.
-    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
-        view->doItemsLayout();
     m_shot.append(slot);
+    const QString name = QStringLiteral("%1-%2.png").arg(m_shot.size(), 2, 10, QChar('0')).arg(slot);
+    bool saved = false;
+    savePicture(window, QDir(m_folder).filePath(name), saved);
     for (const QString& finding : cutOrCoveredTexts(window))
         m_cutTexts.append(slot + QStringLiteral(": ") + finding);
-    const QString name = QStringLiteral("%1-%2.png").arg(m_shot.size(), 2, 10, QChar('0')).arg(slot);
-    return window->grab().save(QDir(m_folder).filePath(name));
+    return saved;
 }
 
 bool chooseMenuPath(QMenuBar* bar, QStringList captions) {

@@ -370,7 +370,9 @@ TEST_F(EffectFamilyLayout, ScreenshotWithChorusAndRotarySpeaker) {
     receivePerformance(TypeByte(21), {0x12, 0x05, 40, 0x23, 50, 0x06, 0x9E, 0x13}, TypeByte(33),
                        {0, 0, 30, 40, 0x52, 0x40, 0x15, 0});
     open();
-    window->grab().save(screenshotFolder() + "/exf1-chorus-rotary.png");
+    expectShows("exf1-chorus-rotary.png",
+                {"21 Stereo Chorus", " Delay Time Left", "18 ms", "1.59Hz", "SIN-4", "-2 db",
+                 "33 Rotary Speakers", " Depth of Vibrato", "Rotor Fast Speed", "0.97hz", "AFTH"});
     EXPECT_TRUE(window->ip[12]->isVisible());
     EXPECT_TRUE(window->jp[13]->isVisible());
 }
@@ -380,14 +382,16 @@ TEST_F(EffectFamilyLayout, ScreenshotsWithTenPanelsAndWithBusBars) {
     s.Effects.Effect1Type = 37;
     s.Effects.Effect2Type = 38;
     open();
-    window->grab().save(screenshotFolder() + "/exf1-type37.png");
+    expectShows("exf1-type37.png",
+                {"37 Chorus>Delay", " Chorus Delay", " Ftsw Sample", "38 Flanger>Delay", " Flange Feedback"});
     EXPECT_TRUE(window->ip[0]->isVisible());
     s.Effects.Effect1Type = 54;
     s.Effects.Effect2Type = 55;
     s.Effect1Values.Slot15 = 2;
     window->hideForm();
     open();
-    window->grab().save(screenshotFolder() + "/exf1-type54.png");
+    expectShows("exf1-type54.png",
+                {"54 Stereo Vocoder 1", " Modulation Bus", "Bus - C", " Carrier Bus", "55 Stereo Vocoder 2"});
     EXPECT_EQ(window->id[15]->text(), "Bus - C");
 }
 

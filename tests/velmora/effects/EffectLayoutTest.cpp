@@ -171,8 +171,8 @@ TEST_F(EffectLayout, ScreenshotWithReverbsOnBothEffects) {
     open();
     EXPECT_TRUE(window->ip[1]->isVisible());
     EXPECT_TRUE(window->jp[7]->isVisible());
-    const QPixmap picture = window->grab();
-    EXPECT_TRUE(picture.save(screenshotFolder() + "/exf1-reverb.png"));
+    expectShows("exf1-reverb.png",
+                {"1 Small Hall", "82/18", "40 ms", "WHEEL", "7 Wet Plate", "48/52", "336 ms", "-11 db"});
     EXPECT_EQ(wire(), QList<QByteArray>{});
 }
 

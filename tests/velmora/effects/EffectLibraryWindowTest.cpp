@@ -1,5 +1,7 @@
 #include "velmora/effects/EffectsEditorFixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "support/common/SeamResponders.h"
 #include "velmora/data/EffectLibraryFile.h"
 #include "velmora/effects/EffectLibraryWindow.h"
@@ -686,7 +688,8 @@ TEST_F(EffectLibrary, ScreenshotWithEntries) {
     openLibrary();
     clickEntry(4);
     moveMouse(library->Command3D3, QPoint(10, 5));
-    EXPECT_TRUE(library->grab().save(screenshotFolder() + "/libr.png"));
+    testsupport::expectPicture(library, screenshotFolder() + "/libr.png", {"Warm chorus and hall"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(library), QStringList{});
 }
 
 } // namespace

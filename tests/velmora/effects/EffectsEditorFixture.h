@@ -1,7 +1,9 @@
 #pragma once
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/common/PictureChecks.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -85,6 +87,14 @@ protected:
             QCoreApplication::applicationDirPath() + QStringLiteral("/effects-screenshots");
         QDir().mkpath(folder);
         return folder;
+    }
+
+    // The editor's picture, saved as `file` in the screenshot folder, shows the whole window with
+    // every caption whole, and each of `texts`. Returns the picture.
+    QImage expectShows(const QString& file, const QStringList& texts) {
+        const QImage picture = testsupport::expectPicture(window, screenshotFolder() + "/" + file, texts);
+        EXPECT_EQ(testsupport::cutOrCoveredTexts(window), QStringList{}) << qPrintable(file);
+        return picture;
     }
 
     velmora::exf1* window = nullptr;

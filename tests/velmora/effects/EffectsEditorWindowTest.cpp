@@ -465,8 +465,14 @@ TEST_F(EffectsEditor, MenusShowThePadWindows) {
 }
 
 TEST_F(EffectsEditor, ScreenshotsOfBothRoutings) {
-    for (const auto& [parallel, file] :
-         {std::pair{0, "exf1-serial.png"}, std::pair{1, "exf1-parallel.png"}}) {
+    // Mix 4 at its most reads "WET" after the two effects in a row, "RIGHT" beside them.
+    const struct {
+        int parallel;
+        const char* file;
+        const char* mix4;
+    } routings[] = {{0, "exf1-serial.png", "WET"}, {1, "exf1-parallel.png", "RIGHT"}};
+    QList<QImage> buttons;
+    for (const auto& [parallel, file, mix4] : routings) {
         velmora::state().Effects.EffectRoutingParallel = parallel;
         velmora::state().Effects.Mix3Level = 6;
         velmora::state().Effects.Mix4Level = 11;
@@ -474,13 +480,15 @@ TEST_F(EffectsEditor, ScreenshotsOfBothRoutings) {
         velmora::state().Effects.Effect2Type = 1;
         open();
         EXPECT_EQ(window->routingShowsParallel(), parallel == 1);
-        const QPixmap picture = window->grab();
-        EXPECT_EQ(picture.size(), window->size());
-        EXPECT_TRUE(picture.save(screenshotFolder() + "/" + file)) << file;
+        const QImage picture = expectShows(file, {"21 Stereo Chorus", "1 Small Hall", "5/5", mix4});
+        const QPoint button = window->Command3D2->mapTo(window, QPoint(0, 0));
+        buttons.append(picture.copy(QRect(button, window->Command3D2->size())));
         window->hideForm();
     }
-    // The two pictures differ where the routing button is.
+    // The routing button's picture, and the two pictures where the button is, differ.
     EXPECT_NE(window->serx.toImage(), window->parx.toImage());
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_NE(buttons[0], buttons[1]);
     EXPECT_EQ(window->serx.size(), QSize(96, 51));
     EXPECT_EQ(wire(), QList<QByteArray>{});
 }

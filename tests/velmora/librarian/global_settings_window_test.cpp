@@ -1,5 +1,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "support/common/ScrollBarClicks.h"
 #include "support/common/SeamResponders.h"
 #include "velmora/librarian/GlobalSettingsWindow.h"
@@ -350,7 +352,8 @@ TEST_F(GlobalSettings, TheBarsFollowTheDumpSilentlyAndStepFromIt) {
 
         const QString folder = QCoreApplication::applicationDirPath() + "/wsglobal-screenshots";
         QDir().mkpath(folder);
-        window.grab().save(folder + "/gbx.png");
+        testsupport::expectPicture(&window, folder + "/gbx.png", {"OMNI", "DISABLE", "-98", "12"});
+        EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
         velmora::forms().gbx.unload();
     });
     closeModalsLater();

@@ -8,6 +8,8 @@
 
 #include "platform/forms/FormSlot.h"
 #include "platform/print/Printer.h"
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/files/SettingsCodec.h"
 #include "velmora/play/PianoKeys.h"
 
@@ -543,7 +545,11 @@ TEST_P(MainWindowScreenshot, EachModeFitsTheScreenWithEveryListTitled) {
             EXPECT_TRUE(caption->text().contains(page.titles[column])) << page.titles[column];
         }
         EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
-        EXPECT_TRUE(main.grab().save(folder + "/" + name + (patches ? "-patches.png" : "-performances.png")));
+        testsupport::expectPicture(&main,
+                                   folder + "/" + name + (patches ? "-patches.png" : "-performances.png"),
+                                   patches ? QStringList{"00 Patch 0", "00 Brass 0"}
+                                           : QStringList{"00 Performance 0", "00 Strings 0"});
+        EXPECT_EQ(testsupport::cutOrCoveredTexts(&main), QStringList{});
     }
 }
 

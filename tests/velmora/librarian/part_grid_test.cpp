@@ -5,6 +5,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/data/NoteNames.h"
 #include "velmora/librarian/PartGrid.h"
 
@@ -286,7 +287,9 @@ TEST_F(PartGridTest, Screenshot) {
     testsupport::processPendingEvents();
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/wsparts-screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(main.combp->grab().save(folder + "/grid.png"));
+    // The first and the last row of the grid, and the list that the click on a mode cell opened.
+    testsupport::expectPicture(main.combp, folder + "/grid.png",
+                               {"01:00", "01:07", "80", "73", "EqTmp2", "POLYPHONIC"});
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "support/common/ScrollBarClicks.h"
 #include "velmora/data/NoteNames.h"
 #include "velmora/librarian/KeyboardZonesWindow.h"
@@ -152,7 +154,9 @@ TEST_F(PartWindowsTest, RestoreSendsOnlyTheSlidersThatChanged) {
 TEST_F(PartWindowsTest, PartControlsScreenshot) {
     f1& main = open();
     velmora::pcnt& controls = openControls(main, 0);
-    EXPECT_TRUE(controls.grab().save(screenshotPath("pcnt.png")));
+    testsupport::expectPicture(&controls, screenshotPath("pcnt.png"),
+                               {" Volume", "FX Mix", "90", "50/50", "-3", "100"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&controls), QStringList{});
 }
 
 class KeyboardZonesTest : public PartWindowsTest {
@@ -252,7 +256,8 @@ TEST_F(KeyboardZonesTest, AClickedPanelLearnsTheNextNoteOnOnly) {
     EXPECT_EQ(zones.tp[0]->text(), "C5");
     EXPECT_TRUE(zones.Timer1->isActive());
 
-    EXPECT_TRUE(zones.grab().save(screenshotPath("zon.png")));
+    testsupport::expectPicture(&zones, screenshotPath("zon.png"), {"C5", "E2", "C3", "A#-1"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&zones), QStringList{});
     QTest::mouseClick(zones.cex, Qt::LeftButton);
     EXPECT_TRUE(zones.isHidden());
     EXPECT_TRUE(velmora::forms().zon.isLoaded()) << "Exit hides the window";
@@ -332,7 +337,8 @@ TEST_F(PartWindowsTest, VelocityZonesKeepTheBottomBelowTheTopAndSendOneString) {
                                                  hexBytes("F0 42 30 28 41 41 00 32 31 00 F7")}));
     EXPECT_EQ(zones.lineBottom(7), 2640 - 21 * 20);
 
-    EXPECT_TRUE(zones.grab().save(screenshotPath("v1.png")));
+    testsupport::expectPicture(&zones, screenshotPath("v1.png"), {"20", "21", "100"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&zones), QStringList{});
     QTest::mouseClick(zones.cex, Qt::LeftButton);
     EXPECT_FALSE(velmora::forms().v1.isLoaded());
 }

@@ -1,5 +1,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/librarian/BankSysexManager.h"
 
@@ -110,7 +112,8 @@ TEST_F(BankManager, OpeningAFileShowsARowPerBankAndItsNamesOnChoosing) {
 
         const QString folder = QCoreApplication::applicationDirPath() + "/wsbankfiles-screenshots";
         ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(window.grab().save(folder + "/unpk.png"));
+        testsupport::expectPicture(&window, folder + "/unpk.png", {"Performance Bank 2"});
+        EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
     });
 }
 

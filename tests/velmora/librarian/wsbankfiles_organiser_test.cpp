@@ -1,5 +1,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/data/BankItems.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
@@ -338,7 +340,8 @@ TEST_F(Organiser, APerformanceTakenFromABankFileIsSavedAsTheChosenEntry) {
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wsbankfiles-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(window.grab().save(folder + "/util.png"));
+    testsupport::expectPicture(&window, folder + "/util.png", {"perfs.syx", "00 Perf 00", "13 Perf 13"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
 TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsCompleted) {

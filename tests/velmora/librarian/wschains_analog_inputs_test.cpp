@@ -1,5 +1,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/librarian/AnalogInputsWindow.h"
 
 #include <QComboBox>
@@ -60,7 +62,8 @@ TEST_F(AnalogInputs, OpensOnTheInitialSettingsSendingNothing) {
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wsglobal-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(window.grab().save(folder + "/adfeat.png"));
+    testsupport::expectPicture(&window, folder + "/adfeat.png", {"Inputs: Enabled", "Inputs: Unlocked"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
 TEST_F(AnalogInputs, LockedInput1DrivesBothAndInput2FollowsOnRelease) {

@@ -1,5 +1,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/librarian/MicroTuneWindow.h"
 
 #include <QAction>
@@ -73,7 +75,8 @@ TEST_F(MicroTune, OpeningEditsUser1AsksForTheDumpAndShowsItWhenItArrives) {
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wsglobal-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(window.grab().save(folder + "/tune.png"));
+    testsupport::expectPicture(&window, folder + "/tune.png", {"-99", "12"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
 TEST_F(MicroTune, ChoosingAScaleWarnsSwitchesTheEditedScaleAndSendsOnlyTheChangedOffsets) {

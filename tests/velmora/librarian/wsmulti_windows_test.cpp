@@ -1,5 +1,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "support/velmora/MultisetBankBuilder.h"
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
@@ -131,7 +133,9 @@ TEST_F(MultisetWindows, AnSrBankShowsSetZeroWithItsRoutingAndNamesAndSendsNothin
     EXPECT_EQ(chooser.mtsl->item(0)->text(), "00    First Set      ");
     EXPECT_EQ(chooser.mtsl->item(5)->text(), "05    Layered Pads  ");
 
-    EXPECT_TRUE(editor.grab().save(folderBeside("wsmulti-screenshots") + "/multi-sr.png"));
+    testsupport::expectPicture(&editor, folderBeside("wsmulti-screenshots") + "/multi-sr.png",
+                               {"Ch.1", "Ch 10", "07 L11 Perf 07", "BUS-A"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&editor), QStringList{});
     arrive(srBank());
     EXPECT_EQ(editor.drb->text(), "b");
     EXPECT_TRUE(takeReceived().isEmpty());
@@ -304,7 +308,9 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 04 00 2B 31 00 F7")});
     EXPECT_EQ(state().WsUpdatingControls, 1); // the editor is active now
 
-    EXPECT_TRUE(chooser.grab().save(folderBeside("wsmulti-screenshots") + "/mulsel-sr.png"));
+    testsupport::expectPicture(&chooser, folderBeside("wsmulti-screenshots") + "/mulsel-sr.png",
+                               {"Layered Pads"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&chooser), QStringList{});
 }
 
 // A click on the set already selected chooses it again; after "Get" the list marks set 0, the set the

@@ -1,6 +1,8 @@
 #include "velmora/librarian/wsstat_fixture.h"
 
 #include "platform/print/Printer.h"
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/librarian/PrintBanksWindow.h"
 
 #include <QAction>
@@ -71,7 +73,9 @@ TEST_F(PrintBanks, APerformancePageIsTheTitleAnEmptyLineAnd50EntriesInArialBold)
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wsstat-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(window.grab().save(folder + "/printers.png"));
+    testsupport::expectPicture(&window, folder + "/printers.png",
+                               {"Performance Banks", "Patch Banks", "WaveSeqence Banks"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
 TEST_F(PrintBanks, TheAdCardsWaveSequencePageListsEntries612To643) {

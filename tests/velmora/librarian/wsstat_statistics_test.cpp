@@ -1,5 +1,7 @@
 #include "velmora/librarian/wsstat_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/librarian/StatisticsWindow.h"
 #include "velmora/play/ControllerMixerWindow.h"
 
@@ -254,7 +256,8 @@ TEST_F(Statistics, OnTheExTheFindsCoverBanks1And2AndTheCard) {
     const QString folder = QCoreApplication::applicationDirPath() + "/wsstat-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
     choose(window.pfm, 35);
-    EXPECT_TRUE(window.grab().save(folder + "/wsstat.png"));
+    testsupport::expectPicture(&window, folder + "/wsstat.png", {"WS Stat found 94 unused wave sequences"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
 TEST_F(Statistics, PreloadAsksForTheRamBanksAndTheScanReadsWhatArrived) {

@@ -1,6 +1,8 @@
 #include "velmora/patch/wspatch_sequence_tools_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/patch/CopyWaveSequenceWindow.h"
@@ -60,7 +62,9 @@ TEST_F(CopyWaveSequenceTest, BankOneNumberFiveToS0207OnTheSrSendsTheFiveMessages
     EXPECT_EQ(window.cxv->item(0)->text(), state().WaveNames.entry(484));
     EXPECT_EQ(window.cxv->item(96)->text(), state().WaveNames.entry(836));
     EXPECT_EQ(window.cox->text(), window.cxv->item(0)->text());
-    EXPECT_TRUE(window.grab().save(wspatch::screenshotFolder() + "/cws.png"));
+    testsupport::expectPicture(&window, wspatch::screenshotFolder() + "/cws.png",
+                               {"Copy Sequence from", "S:01:00 Seq 00"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 
     QTest::mouseClick(window.cox, Qt::LeftButton);
     ASSERT_TRUE(testsupport::clickListRow(window.cxv, 32 + 7));

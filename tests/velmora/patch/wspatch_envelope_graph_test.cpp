@@ -1,6 +1,8 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/ModulationDialog.h"
 
@@ -176,11 +178,50 @@ TEST_F(EnvelopeGraphTest, TheAmplitudeWindowsOptionsMenuNeedsWindowsMode) {
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(EnvelopeGraphTest, Screenshots) {
+// The pictures show the values of the graph being edited and, in graph 1, the green line where
+// the values put it: in each pixel column sampled the line crosses at the height the values give
+// (within its width and slope) and nowhere else, so a line drawn flat, or from other values, fails.
+TEST_F(EnvelopeGraphTest, ScreenshotsShowTheLinesWhereTheValuesPutThem) {
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(shown(velmora::forms().env).grab().save(folder + "/env.png"));
-    EXPECT_TRUE(shown(velmora::forms().enva).grab().save(folder + "/enva.png"));
+    struct Sample {
+        int x; // twips in the graph's panel
+        int y;
+    };
+    const struct {
+        EnvelopeGraph* window;
+        const char* file;
+        QStringList values;
+        std::vector<Sample> line;
+    } cases[] = {
+        // Times 10 20 30 40, levels 49 60 30 20: the points (100, 810) (200, 700) (400, 1000)
+        // (700, 1100), the sustain to 1700, the end on the axis at 2100.
+        {&shown(velmora::forms().env),
+         "env.png",
+         {"Wave 1", "Wave 4", "10", "40", "49", "60"},
+         {{150, 755}, {350, 925}, {600, 1067}, {1200, 1100}, {1900, 1200}}},
+        // Times 5 15 25 35, levels 10 80 40 60 30: the points (100, 1200) (150, 500) (300, 900)
+        // (550, 700), the sustain to 1550, the end at (1900, 1000).
+        {&shown(velmora::forms().enva),
+         "enva.png",
+         {"Wave 1", "Wave 4", "5", "35", "80", "60"},
+         {{250, 767}, {450, 780}, {1000, 700}, {1750, 871}}},
+    };
+    for (const auto& c : cases) {
+        const QImage picture = testsupport::expectPicture(c.window, folder + "/" + c.file, c.values);
+        EXPECT_EQ(testsupport::cutOrCoveredTexts(c.window), QStringList{}) << c.file;
+        QWidget* graph = c.window->en1[0];
+        const QPoint origin = graph->mapTo(c.window, QPoint(0, 0));
+        for (const Sample& sample : c.line) {
+            const int column = origin.x() + qRound(sample.x / 15.0);
+            const double height = origin.y() + sample.y / 15.0;
+            const QList<int> rows = testsupport::rowsOfColour(picture, column, origin.y(),
+                                                              origin.y() + graph->height() - 1, Qt::green);
+            ASSERT_FALSE(rows.isEmpty()) << c.file << " no line at x " << sample.x;
+            EXPECT_GE(rows.first(), height - 4) << c.file << " at x " << sample.x;
+            EXPECT_LE(rows.last(), height + 4) << c.file << " at x " << sample.x;
+        }
+    }
 }
 
 } // namespace

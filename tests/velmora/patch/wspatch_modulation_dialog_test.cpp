@@ -1,6 +1,8 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/OscillatorWindow.h"
@@ -349,11 +351,13 @@ TEST_F(ModulationDialogTest, TheDialogsAsDrawn) {
     ASSERT_TRUE(QDir().mkpath(folder));
     cxfilter& filter = shown(velmora::forms().cxfilter);
     hover(filter.vs[2]);
-    EXPECT_TRUE(filter.grab().save(folder + "/cxfilter.png"));
+    testsupport::expectPicture(&filter, folder + "/cxfilter.png", {"-60", "-127", "Keyboard Tracking"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&filter), QStringList{});
     QTest::mouseClick(main->oscillators->osclevel[0], Qt::LeftButton);
     cxosc& osc = *velmora::forms().cxosc.get();
     testsupport::processPendingEvents();
-    EXPECT_TRUE(osc.grab().save(folder + "/cxosc.png"));
+    testsupport::expectPicture(&osc, folder + "/cxosc.png", {"80", "0.5"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&osc), QStringList{});
 }
 
 } // namespace

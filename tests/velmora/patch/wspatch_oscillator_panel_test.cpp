@@ -2,6 +2,7 @@
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/patch/OscillatorPanel.h"
 
 #include <QAction>
@@ -190,7 +191,7 @@ TEST_F(OscillatorPanelTest, ThePanelAsDrawn) {
     testsupport::processPendingEvents();
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(panel->grab().save(folder + "/oscillators.png"));
+    testsupport::expectPicture(panel, folder + "/oscillators.png", {"R 40 Wave", "R 43 Wave", "99", "96"});
     EXPECT_EQ(testsupport::cutOrCoveredTexts(panel), QStringList{});
 }
 

@@ -1,6 +1,8 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/OscillatorWindow.h"
@@ -302,7 +304,9 @@ TEST_F(OscillatorWindowTest, TheWindowAsDrawn) {
     OscillatorWindow& w = shown(0);
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(w.grab().save(folder + "/oscil1.png"));
+    testsupport::expectPicture(&w, folder + "/oscil1.png",
+                               {"AMP ENV", "99", "12", "-40", "-20", "SAWTOOTH", "KBD"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&w), QStringList{});
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/patch/VectorSynthesisWindow.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,8 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace velmora;
 using wspatch::hex;
@@ -195,10 +199,47 @@ TEST_F(VectorEditorTest, HoverTextsInTheStatusBar) {
     }
 }
 
-TEST_F(VectorEditorTest, Screenshot) {
+// The picture shows the patch's values and the mix drawing they give: each bar sampled (one with
+// no other bar or dotted diagonal above it in its pixel column) has its top, the highest white in
+// its column, where its oscillator's share of the mix puts it, 635 -/+ 5 x mix above its base.
+TEST_F(VectorEditorTest, ScreenshotShowsTheBarsWhereTheMixPutsThem) {
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(shown().grab().save(folder + "/vec.png"));
+    vec& w = shown();
+    const QImage picture =
+        testsupport::expectPicture(&w, folder + "/vec.png", {"-127", "-40", "OFF", "CTRKB", "EXVEL", "127"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&w), QStringList{});
+    // Columns at 0, 100, 300, 600, 1100 (the sustain repeated), 1500; lane k 300 k to the right,
+    // its base at 2600 - 300 k.
+    const struct {
+        const char* bar;
+        int x; // twips in the drawing
+        int top;
+    } bars[] = {
+        {"A at Begin (A-C -127)", 100, 2600 - 1270},
+        {"A at point 1 (A-C 10)", 200, 2600 - 585},
+        {"D at point 1 (B-D -10)", 1100, 1700 - 685},
+        {"B at point 1 (B-D -10)", 500, 2300 - 585},
+        {"C at point 1 (A-C 10)", 800, 2000 - 685},
+        {"D at the repeated sustain (B-D -30)", 2100, 1700 - 785},
+    };
+    QWidget* drawing = w.my;
+    const QPoint origin = drawing->mapTo(&w, QPoint(0, 0));
+    for (const auto& bar : bars) {
+        // The highest white within a pixel either side of the bar's column.
+        int highest = picture.height();
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QList<int> rows =
+                testsupport::rowsOfColour(picture, origin.x() + qRound(bar.x / 15.0) + dx, origin.y(),
+                                          origin.y() + drawing->height() - 1, Qt::white);
+            if (!rows.isEmpty()) highest = std::min(highest, rows.first());
+        }
+        // The coloured lines that meet at a bar's top are drawn after it and may cover its last
+        // pixels: its highest white stands at the top or up to three pixels below.
+        const double top = origin.y() + bar.top / 15.0;
+        EXPECT_GE(highest, top - 1) << bar.bar;
+        EXPECT_LE(highest, top + 3) << bar.bar;
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
-#include "support/velmora/VelmoraFixture.h"
+#include "support/common/PictureChecks.h"
 #include "support/velmora/SimulatedWavestation.h"
+#include "support/velmora/VelmoraFixture.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -341,7 +343,9 @@ TEST_F(WaveSelectTest, TheWindowAsDrawn) {
     EXPECT_EQ(window.SSCommand3->geometry(), QRect(96, 264, 167, 19));
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(window.grab().save(folder + "/waveselect.png"));
+    testsupport::expectPicture(&window, folder + "/waveselect.png",
+                               {"Restore", "Edit Wave Sequence", "Done"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
 } // namespace

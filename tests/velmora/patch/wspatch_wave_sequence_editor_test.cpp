@@ -1,7 +1,9 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/OutputFolders.h"
+#include "support/common/PictureChecks.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -142,7 +144,10 @@ TEST_F(WaveSequenceEditorTest, OpeningSendsTheSelectsAndTheRequestAndTheBankFill
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(window.grab().save(folder + "/waveseq.png"));
+    testsupport::expectPicture(
+        &window, folder + "/waveseq.png",
+        {"Back/Frwd", "LFO 1", "-20", "Free wave steps left in the Bank:   497", "R 405"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
 // The one heading line names the five columns: each caption starts over its own slider (the last,

@@ -1,7 +1,9 @@
 #include "velmora/patch/wspatch_sequence_tools_fixture.h"
 
 #include "platform/print/Printer.h"
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/patch/WaveSequenceReportWindow.h"
 
 #include <QFile>
@@ -62,7 +64,10 @@ TEST_F(WaveSequenceReportTest, TheReportOfATwoStepSequenceByteForByte) {
         report = window.ReportText;
         EXPECT_TRUE(window.isShownModally());
         EXPECT_EQ(window.windowTitle(), "Print Wave Sequence Settings");
-        EXPECT_TRUE(window.grab().save(wspatch::screenshotFolder() + "/printwav.png"));
+        testsupport::expectPicture(
+            &window, wspatch::screenshotFolder() + "/printwav.png",
+            {"Wave Sequence: S:02:09", "000-R 100                95     500    998    -24    -99"});
+        EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
         QTest::mouseClick(window.SSCommand1, Qt::LeftButton);
     });
     QTest::mouseClick(editor.SSCommand1, Qt::LeftButton);

@@ -5,7 +5,9 @@
 #include "velmora/patch/wspatch_sequence_tools_fixture.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "velmora/patch/WaveSequenceReportWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
@@ -360,7 +362,10 @@ TEST_F(SynthStepTest, TheReportWindowShowsWholeLines) {
         overflow = box->horizontalScrollBar()->maximum();
         widest = box->document()->documentLayout()->documentSize().width();
         room = box->viewport()->width();
-        EXPECT_TRUE(report.grab().save(wspatch::screenshotFolder() + "/printwav-whole-lines.png"));
+        testsupport::expectPicture(
+            &report, wspatch::screenshotFolder() + "/printwav-whole-lines.png",
+            {"Direction: Back/Frwd", "002-R 300                13     23     33     5      -9"});
+        EXPECT_EQ(testsupport::cutOrCoveredTexts(&report), QStringList{});
         QTest::mouseClick(report.SSCommand1, Qt::LeftButton);
     });
     QTest::mouseClick(editor.SSCommand1, Qt::LeftButton);

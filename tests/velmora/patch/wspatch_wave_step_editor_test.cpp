@@ -1,6 +1,8 @@
 #include "velmora/patch/wspatch_sequence_tools_fixture.h"
 
+#include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
 
 #include <QFrame>
@@ -72,7 +74,10 @@ TEST_F(WaveStepEditorTest, OpeningReadsTheEditorAndSendsStartStepAndRepeat) {
     EXPECT_EQ(window.avs1->maximum(), 3);
     EXPECT_EQ(window.TouchedStep, 0);
     EXPECT_EQ(window.y(), QGuiApplication::primaryScreen()->availableGeometry().top());
-    EXPECT_TRUE(window.grab().save(wspatch::screenshotFolder() + "/wse.png"));
+    // Two or three of its six graph panels show at a time; the others wait below its bottom edge.
+    testsupport::expectPicture(&window, wspatch::screenshotFolder() + "/wse.png", {"Loop: 1 - 3", "B/F"},
+                               testsupport::PictureRoom::BelowTheEdge);
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 
     // Start step 1 and no repeat send nothing.
     velmora::forms().wse.unload();

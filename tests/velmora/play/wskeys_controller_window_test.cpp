@@ -1,5 +1,7 @@
 #include "velmora/play/wskeys_fixture.h"
 
+#include "support/common/CaptionCheck.h"
+#include "support/common/PictureChecks.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/midi/MidiPortProcedures.h"
 
@@ -554,11 +556,14 @@ TEST_F(ControllerSets, AHeadlessScreenshotShowsTheWholeWindow) {
     EXPECT_FALSE(window.csav->isVisible());
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/wskeys-screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QPixmap picture = window.grab();
-    EXPECT_EQ(picture.size(), window.size());
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/joys.png")));
+    testsupport::expectPicture(
+        &window, folder + QStringLiteral("/joys.png"),
+        {" LM: 74:Brightness", " RM: 71:HarmonicCo", " LM: 2:BreathCnt", " RM: 1:Modulation", "64", "Chn.3"});
+    EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
+    // The controller chooser opens over the pad's captions, as a list that drops down does.
     click(window.conv[1]);
-    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/joys-chooser.png")));
+    testsupport::expectPicture(&window, folder + QStringLiteral("/joys-chooser.png"),
+                               {" None", "1:Modulation", "8:Balance", "Done"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/common/CallPointCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
+#include "support/common/PictureChecks.h"
 #include "support/common/Walkthrough.h"
 #include "support/velmora/MultisetBankBuilder.h"
 #include "support/velmora/SimulatedWavestation.h"
@@ -106,30 +107,6 @@ bool opened(const QString& name) {
     return shown(name) && walkRecorder && walkRecorder->shot().contains(name);
 }
 
-// The shown controls of `window` that reach outside it, as "name: geometry": what a user would see
-// cut off. Controls inside a scrolled area are clipped by it on purpose and are not counted.
-QStringList controlsOutside(QWidget* window) {
-    QStringList outside;
-    const QRect inside = window->rect().adjusted(-1, -1, 1, 1);
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(window) || control->isWindow()) continue;
-        bool scrolled = false;
-        for (QWidget* up = control->parentWidget(); up && up != window; up = up->parentWidget())
-            if (qobject_cast<QAbstractScrollArea*>(up)) scrolled = true;
-        if (scrolled) continue;
-        const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
-        if (!inside.contains(place))
-            outside.append(
-                QStringLiteral("%1 %2 %3,%4 %5x%6")
-                    .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
-                    .arg(place.x())
-                    .arg(place.y())
-                    .arg(place.width())
-                    .arg(place.height()));
-    }
-    return outside;
-}
-
 // Watches every window of the program appear: the first showing of each is photographed once the
 // event loop runs again (inside a modal showing, too), and a step may leave an answer for the next
 // showing of a window (a modal one waits for it).
@@ -187,7 +164,10 @@ private:
                 EXPECT_TRUE(m_recorder.shoot(window, slot)) << qPrintable(slot);
                 // The wave step editor shows two or three of its six graph panels at a time; its layout
                 // bar brings up the others, which wait below the window's bottom edge.
-                if (slot != "wse") EXPECT_EQ(controlsOutside(window), QStringList{}) << qPrintable(slot);
+                EXPECT_EQ(slot == "wse" ? testsupport::controlsCutOffAtTheSides(window)
+                                        : testsupport::controlsCutOff(window),
+                          QStringList{})
+                    << qPrintable(slot);
             }
             const auto answer = m_answers.find(slot);
             if (answer == m_answers.end()) {
