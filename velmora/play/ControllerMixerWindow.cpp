@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
@@ -78,10 +79,15 @@ void MixerPanel::mousePressEvent(QMouseEvent* event) {
 }
 
 void MixerPanel::mouseReleaseEvent(QMouseEvent* event) {
+    // A handler may unload the window and so destroy this panel (a message it shows runs the
+    // window's deletion in its own loop): nothing of the panel is touched after that.
+    const QPointer<MixerPanel> alive(this);
     emit released();
-    if (m_clickPending && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (!alive) return;
+    const bool click =
+        m_clickPending && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_clickPending = false;
+    if (click) emit clicked();
 }
 
 void MixerPanel::mouseDoubleClickEvent(QMouseEvent* event) {

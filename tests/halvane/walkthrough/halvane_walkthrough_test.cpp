@@ -8,6 +8,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/halvane/HalvaneWindows.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/common/Walkthrough.h"
 
@@ -37,6 +38,7 @@ namespace {
 
 using halvane::forms;
 using halvane::state;
+using halvanetest::openWindow;
 
 // The whole program walked as a musician walks it: started on an empty program folder with an X3
 // on the MIDI ports, every window opened from its menu item, tool bar button, button or key, one
@@ -178,7 +180,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     QMenuBar* bar = main->menuBar();
 
     // ---- The MIDI set-up: the X3's ports chosen, started, and asked who it is ----
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Midi", "Midi Setup"}));
+    openWindow("MIDI_IOI");
     halvane::MIDI_IOI* ports = forms().MIDI_IOI.get();
     opened(ports, QStringLiteral("MIDI_IOI"));
     chooseEntry(ports->cbo, 1);
@@ -213,13 +215,8 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(program->scnam->text().trimmed(), QString::fromLatin1(x3->programs[0][3].left(10)).trimmed());
 
     // A value of oscillator 1 (its first value panel): the slider pop-up, its value cycled.
-    int plainValue = -1;
-    for (const auto& entry : program->YTY)
-        if (plainValue < 0 && entry.first > 1 && entry.first < 57 && entry.second->isVisible())
-            plainValue = entry.first;
-    ASSERT_GE(plainValue, 0);
     quiet();
-    click(program->YTY.at(plainValue));
+    openWindow("Slider");
     halvane::Slider* slider = forms().Slider.get();
     opened(slider, QStringLiteral("Slider"));
     click(slider->laB); // from its maximum to its minimum
@@ -239,7 +236,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                                            hex("F042303510F7"), hex("F04230354E0300F7")}));
 
     // The multisound list of oscillator 1.
-    click(program->YTY.at(halvane::kX3SoundControl));
+    openWindow("osl");
     halvane::osl* sounds = forms().osl.get();
     opened(sounds, QStringLiteral("osl"));
     quiet();
@@ -248,7 +245,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     click(sounds->SSPanel1);
 
     // The pitch envelope, the pitch MG, the filter and amplifier envelopes of oscillator 1.
-    click(program->Picture1);
+    openWindow("PEG");
     halvane::PEG* pitch = forms().PEG.get();
     opened(pitch, QStringLiteral("PEG"));
     quiet(); // the X3 is put into program edit as the window comes
@@ -256,7 +253,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F04230354103002F7FF7")}); // -82 to -81
     click(pitch->SSCommand1);
 
-    click(program->PGM1Heading());
+    openWindow("PGM");
     halvane::PGM* mg = forms().PGM.get();
     opened(mg, QStringLiteral("PGM"));
     quiet();
@@ -264,7 +261,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F0423035414E000100F7")}); // Saw Up
     click(mg->SSCommand1);
 
-    click(program->Picture2[0]);
+    openWindow("VDF");
     halvane::VDF* filter = forms().VDF.get();
     opened(filter, QStringLiteral("VDF"));
     quiet();
@@ -272,7 +269,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F0423035411F002500F7")}); // 27 to 37
     click(filter->SSCommand1);
 
-    click(program->Picture3[0]);
+    openWindow("VDA");
     halvane::VDA* amp = forms().VDA.get();
     opened(amp, QStringLiteral("VDA"));
     quiet();
@@ -281,7 +278,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     click(amp->SSCommand1);
 
     // ---- The effects editor from the side tool bar ----
-    clickButton(main->Toolbar1, main->Toolbar1Buttons.at(QStringLiteral("effect")));
+    openWindow("FX_K");
     halvane::FX_K* effects = forms().FX_K.get();
     opened(effects, QStringLiteral("FX_K"));
     chooseEntry(effects->fxf1[0], 3);
@@ -292,7 +289,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     click(effects->SSCommand1);
 
     // ---- The program library: bank A taken in, saved as a file ----
-    click(main->SSCommand1[0]);
+    openWindow("Lib_PR");
     halvane::Lib_PR* programs = forms().Lib_PR.get();
     opened(programs, QStringLiteral("Lib_PR"));
     ASSERT_TRUE(testsupport::chooseMenuPath(
@@ -312,8 +309,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                   EXPECT_EQ(confirm->label->text(), "Save? \r\nProgram Library");
                   click(confirm->cmdOK[1]);
               });
-    ASSERT_TRUE(testsupport::chooseMenuPath(programs->menuBar(),
-                                            {programs->mnuF->title(), programs->mnuFileList->text()}));
+    openWindow("FileL");
     EXPECT_EQ(QFileInfo(programLibrary).size(), 99 * 164); // bank A less the deleted program
     halvane::FileL* fileList = forms().FileL.get();
     opened(fileList, QStringLiteral("FileL"));
@@ -325,11 +321,11 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                   EXPECT_EQ(search->SSPan->text(), " 1 Files Found.");
                   click(search->cmdExit);
               });
-    click(fileList->cmdSearch);
+    openWindow("WinSeek");
     click(fileList->cmdExit);
 
     // ---- Program genetics ----
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Options", "&GENETICS"}));
+    openWindow("SndMut");
     halvane::SndMut* programGenetics = forms().SndMut.get();
     ASSERT_TRUE(testsupport::processEventsUntil([programGenetics] { return programGenetics->isVisible(); }));
     for (halvane::X3OffspringList* parents : programGenetics->PrList) {
@@ -356,7 +352,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F04230354108000000F7")}); // timbre 1's volume 96 to 0
 
     // The program chooser of timbre 1.
-    click(combination->InsNam[0]);
+    openWindow("PrgSel");
     halvane::PrgSel* chooser = forms().PrgSel.get();
     opened(chooser, QStringLiteral("PrgSel"));
     quiet();
@@ -379,13 +375,13 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                   EXPECT_EQ(edges.value(0), hex("F04230354120007F00F7"));
                   zones->close();
               });
-    click(combination->SSCommand2);
+    openWindow("Zones");
 
     // The combination library, combination genetics, the loader and the organiser.
-    click(main->SSCommand1[0]);
+    openWindow("Lib_CB");
     halvane::Lib_CB* combinations = forms().Lib_CB.get();
     opened(combinations, QStringLiteral("Lib_CB"));
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Options", "&GENETICS"}));
+    openWindow("CmbMut");
     halvane::CmbMut* combinationGenetics = forms().CmbMut.get();
     ASSERT_TRUE(
         testsupport::processEventsUntil([combinationGenetics] { return combinationGenetics->isVisible(); }));
@@ -395,14 +391,14 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     opened(combinationGenetics, QStringLiteral("CmbMut"));
 
     // The loader takes the current combination with its programs.
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "Combi + Programs Loader"}));
+    openWindow("CombiLoad");
     halvane::CombiLoad* loader = forms().CombiLoad.get();
     opened(loader, QStringLiteral("CombiLoad"));
     clickButton(loader->Toolbar1, loader->tbGet);
     EXPECT_EQ(loader->scnam->text(), state().X3CurrentCombinationName.trimmed());
 
     // The organiser loads a clicked combination into the editor without sending it.
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "&Combi Organizer"}));
+    openWindow("AOrg");
     halvane::AOrg* organiser = forms().AOrg.get();
     opened(organiser, QStringLiteral("AOrg"));
     quiet();
@@ -414,7 +410,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_TRUE(x3->receivedSysex().isEmpty());
 
     // ---- The effect library ----
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "Effect Librarian"}));
+    openWindow("Lib_FX");
     halvane::Lib_FX* effectLibrary = forms().Lib_FX.get();
     ASSERT_TRUE(testsupport::processEventsUntil([effectLibrary] { return effectLibrary->isVisible(); }));
     click(effectLibrary->BnCom[0]); // the effects of program bank A as the source list
@@ -422,34 +418,34 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     opened(effectLibrary, QStringLiteral("Lib_FX"));
 
     // ---- The drum kits: a level moved, a sound chosen, the drum sound library ----
-    clickButton(main->tbar1, main->tbarDrumkit);
+    openWindow("DrumS");
     halvane::DrumS* drums = forms().DrumS.get();
     opened(drums, QStringLiteral("DrumS"));
     quiet();
     pageStep(drums->DrumH[0]->Level);
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F042303553000003767FF7")}); // note 0's level 0 to -10
-    click(drums->DrumH[0]->Drnm);
+    openWindow("DrumSel");
     halvane::DrumSel* drumSounds = forms().DrumSel.get();
     opened(drumSounds, QStringLiteral("DrumSel"));
     quiet();
     ASSERT_TRUE(testsupport::clickListRow(drumSounds->ll, 4));
     EXPECT_EQ(heard(1), QList<QByteArray>{hex("F0423035530000000400F7")}); // note 0 plays sound 003
     click(drumSounds->SSPanel1);
-    ASSERT_TRUE(testsupport::chooseMenuPath(drums->menuBar(), {"&Instrument Lib"}));
+    openWindow("DrLib");
     opened(forms().DrLib.get(), QStringLiteral("DrLib"));
 
     // ---- The song setup: a channel's program chosen, a channel's slider moved ----
-    clickButton(main->tbar1, main->tbarMulti);
+    openWindow("SeQe");
     halvane::SeQe* song = forms().SeQe.get();
     opened(song, QStringLiteral("SeQe"));
-    click(song->InsNam[0]);
+    openWindow("SeqSel");
     halvane::SeqSel* songChooser = forms().SeqSel.get();
     opened(songChooser, QStringLiteral("SeqSel"));
     quiet();
     ASSERT_TRUE(testsupport::clickListRow(songChooser->List1, 7));
     EXPECT_EQ(heard(3), (QList<QByteArray>{hex("B00000"), hex("B02000"), hex("C00700")}));
     click(songChooser->Exitcom);
-    click(song->valuePanel(0, 0));
+    openWindow("Chn16");
     halvane::Chn16* channels = forms().Chn16.get();
     opened(channels, QStringLiteral("Chn16"));
     quiet();
@@ -458,8 +454,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                             "B0075A")}); // channel 1's volume 90 (the window put the X3 into sequencer mode)
 
     // ---- The patch view, printed to a PDF ----
-    clickButton(main->tbar1, main->tbarPrograms);
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&File", "Patch View"}));
+    openWindow("PatchView");
     halvane::PatchView* view = forms().PatchView.get();
     ASSERT_TRUE(testsupport::processEventsUntil([view] { return view->isVisible(); }));
     click(view->SSPrg[0]);
@@ -475,7 +470,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
 
     // ---- The global editor, from the side tool bar: the global setup received ----
-    clickButton(main->Toolbar1, main->Toolbar1Buttons.at(QStringLiteral("globals")));
+    openWindow("glbKorg");
     halvane::glbKorg* global = forms().glbKorg.get();
     opened(global, QStringLiteral("glbKorg"));
     quiet();
@@ -500,7 +495,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
             EXPECT_EQ(receive->SSRec->text(), "37493 OK");
             click(receive->SSExit);
         });
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&RECEIVE"}));
+    openWindow("MidiRec");
 
     onceShown([] { return forms().MidiTran.isLoaded() ? forms().MidiTran.get() : nullptr; },
               [this] {
@@ -516,7 +511,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                       [transmit] { return transmit->SSExit->isEnabled(); }, 5000));
                   click(transmit->SSExit);
               });
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&TRANSMIT"}));
+    openWindow("MidiTran");
     const QList<QByteArray> banksSent = heard(2);
     ASSERT_EQ(banksSent.size(), 2);
     EXPECT_EQ(banksSent[0], hex("F07E7F0601F7"));
@@ -541,7 +536,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                   walk.shoot(pull, QStringLiteral("PullB"));
                   click(pull->SSExit);
               });
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Card", "Pull Current Bank"}));
+    openWindow("PullB");
 
     onceShown([] { return forms().writec.isLoaded() ? forms().writec.get() : nullptr; },
               [this] {
@@ -556,24 +551,22 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                   EXPECT_EQ(written[0].left(5), hex("F042303540"));
                   EXPECT_EQ(written[1], hex("F0423035110109F7"));
               });
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Midi", "&Write To X3"}));
+    openWindow("writec");
 
     // ---- The play windows: F3, F4 and the drum keys ----
-    ASSERT_TRUE(testsupport::activateAndWait(main));
-    QTest::keyClick(main, Qt::Key_F3);
+    openWindow("jsk");
     halvane::jsk* joystick = forms().jsk.get();
     opened(joystick, QStringLiteral("jsk"));
     quiet();
     pageStep(joystick->vsph);
     EXPECT_EQ(heard(3), (QList<QByteArray>{hex("E00036"), hex("E00040"), hex("E00040")})); // bent, then back
-    ASSERT_TRUE(testsupport::activateAndWait(main));
-    QTest::keyClick(main, Qt::Key_F4);
+    openWindow("piano");
     halvane::piano* keys = forms().piano.get();
     opened(keys, QStringLiteral("piano"));
     quiet();
     QTest::mouseClick(keys->kn[0], Qt::LeftButton, {}, keys->kn[0]->rect().center());
     EXPECT_EQ(heard(2), (QList<QByteArray>{hex("902464"), hex("902400")}));
-    ASSERT_TRUE(testsupport::chooseMenuPath(bar, {"&Options", "Drum Keys Setup"}));
+    openWindow("DrmCal");
     halvane::DrmCal* drumKeys = forms().DrmCal.get();
     opened(drumKeys, QStringLiteral("DrmCal"));
     drumKeys->NoteName[0]->selectAll();
@@ -582,14 +575,8 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(testsupport::emptyCallPoints(), QStringList{});
 
     // ---- Every window was on the screen ----
-    const QStringList everySlot = {
-        "AMAIN",   "MIDI_IOI", "MeSBOX", "jsk",       "piano",  "DrmCal",  "glbKorg",   "MidiTran",
-        "MidiRec", "PullB",    "FX_K",   "Prg",       "Combi",  "osl",     "Slider",    "MENU",
-        "PEG",     "PGM",      "VDF",    "VDA",       "PrgSel", "Zones",   "DrumS",     "DrumSel",
-        "Lib_PR",  "Lib_CB",   "Lib_FX", "DrLib",     "SndMut", "CmbMut",  "CombiLoad", "SeQe",
-        "Chn16",   "SeqSel",   "AOrg",   "PatchView", "FileL",  "WinSeek", "MsOK",      "writec"};
-    for (const QString& slot : everySlot)
-        EXPECT_TRUE(walk.shot().contains(slot)) << slot.toStdString() << " was never opened";
+    for (const testsupport::RegisteredWindow& slot : halvanetest::everyWindow())
+        EXPECT_TRUE(walk.shot().contains(slot.name)) << slot.name << " was never opened";
     // Every caption, heading and value text of every window stood whole when it was pictured.
     EXPECT_EQ(walk.cutTexts(), QStringList{});
 

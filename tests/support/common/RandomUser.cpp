@@ -1,6 +1,7 @@
 #include "support/common/RandomUser.h"
 
 #include "platform/forms/MessageWindow.h"
+#include "platform/print/Printer.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -25,6 +27,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -38,6 +41,9 @@ constexpr int TrailLength = 40;
 constexpr qint64 OpeningMilliseconds = 3000;
 // A window shown modally that is not the one under test is closed after this many actions in it.
 constexpr int ActionsBeforeLeavingAModalWindow = 60;
+// How many turns of the event loop a window that has just come up modally waits for its answer.
+constexpr int TicksBeforeAnswering = 2;
+constexpr int MillisecondsBetweenReadingTicks = 2;
 
 const Qt::Key Keys[] = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,     Qt::Key_PageUp,
                         Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,   Qt::Key_Return,    Qt::Key_Escape,
@@ -159,10 +165,14 @@ void RandomUser::tick() {
             // An action still waits in a loop of its own (a window it showed, or its data): the
             // user answers whatever window is up instead of leaving.
             QTimer::singleShot(5, this, [this] { tick(); });
-            if (QWidget* other = otherShownWindow(window)) answerModal(other);
+            if (QWidget* other = otherShownWindow(window); other && !stillReading(other)) answerModal(other);
             return;
         }
         m_finished = true;
+        return;
+    }
+    if (!popup && modal && modal != window && stillReading(modal)) {
+        QTimer::singleShot(MillisecondsBetweenReadingTicks, this, [this] { tick(); });
         return;
     }
     // The next action is due from the event loop even while this one waits in a modal window's.
@@ -182,6 +192,21 @@ void RandomUser::tick() {
         }
     }
     --m_depth;
+}
+
+bool RandomUser::stillReading(QWidget* modal) {
+    // A user takes a moment to read a window before answering it. Meanwhile the window's own event
+    // loop runs what the program left to it, as it does for a user: its timers, and the deletion of
+    // a window that unloaded itself while the answer is awaited (the code waiting for that answer
+    // must not touch it afterwards).
+    // The message window is one window shown again for each message: every answer is read anew.
+    if (modal != m_arrived) {
+        m_arrived = modal;
+        m_ticksUp = 0;
+    }
+    if (++m_ticksUp <= TicksBeforeAnswering) return true;
+    m_arrived = nullptr;
+    return false;
 }
 
 QWidget* RandomUser::otherShownWindow(QWidget* window) {
@@ -461,6 +486,42 @@ void RandomUser::type(QWidget* control) {
     }
 }
 
+QWidget* windowIn(const std::vector<RegisteredWindow>& registry, const QString& name) {
+    for (const RegisteredWindow& window : registry)
+        if (name == QLatin1String(window.name)) return window.window();
+    return nullptr;
+}
+
+bool shownIn(const std::vector<RegisteredWindow>& registry, const QString& name) {
+    QWidget* window = windowIn(registry, name);
+    return window && window->isVisible();
+}
+
+bool bringUp(const std::vector<RegisteredWindow>& registry, const QString& name, const std::function<void()>& open) {
+    if (shownIn(registry, name)) return true;
+    open();
+    return processEventsUntil([&] { return shownIn(registry, name); });
+}
+
+void clickIfShown(QWidget* control) {
+    if (control && control->isVisible()) QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+void openWith(const WindowOpeners& openers, const std::string& name) {
+    const auto open = openers.find(name);
+    if (open != openers.end())
+        open->second();
+    else
+        ADD_FAILURE() << "no opener for " << name;
+}
+
+std::vector<std::string> windowsOpened(const WindowOpeners& openers) {
+    std::vector<std::string> names;
+    for (const auto& [name, open] : openers)
+        names.push_back(name);
+    return names;
+}
+
 QStringList ghostWindows(const std::vector<RegisteredWindow>& registry) {
     QStringList ghosts;
     for (QWidget* shown : QApplication::topLevelWidgets()) {
@@ -496,6 +557,47 @@ void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredW
     EXPECT_EQ(user.actIn(open, window.window, 1), 1)
         << window.name << " no longer opens (seed " << seed << ") after:\n"
         << qPrintable(user.lastActions().join('\n'));
+}
+
+RandomUserSession::RandomUserSession(forms::MessagePresenter messages) {
+    EXPECT_TRUE(m_files.isValid());
+    m_scriptedMessages = forms::setMessagePresenter(std::move(messages));
+    m_scriptedFiles = forms::setFileDialogPresenter({});
+    printing::installPrinter(printing::pdfPrinter(QDir(files()).filePath(QStringLiteral("printed.pdf"))));
+}
+
+RandomUserSession::~RandomUserSession() {
+    forms::setMessagePresenter(m_scriptedMessages);
+    forms::setFileDialogPresenter(m_scriptedFiles);
+    printing::installPrinter(nullptr);
+}
+
+void RandomUserSession::offerFilesOf(const QString& folder, const QStringList& patterns) {
+    for (const QString& name : QDir(folder).entryList(patterns, QDir::Files))
+        QFile::copy(QDir(folder).filePath(name), QDir(files()).filePath(name));
+}
+
+void RandomUserSession::offerFile(const QString& name, const QByteArray& content) {
+    QFile file(QDir(files()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(name);
+    file.write(content);
+}
+
+void RandomUserSession::offerEmptyFiles(const QStringList& kinds) {
+    for (const QString& kind : kinds)
+        offerFile(QStringLiteral("empty.") + kind, {});
+}
+
+void RandomUserSession::run(const std::string& name, const std::vector<RegisteredWindow>& registry,
+                            const WindowOpeners& openers, double share) {
+    const auto window = std::find_if(registry.begin(), registry.end(),
+                                     [&](const RegisteredWindow& entry) { return name == entry.name; });
+    const auto open = openers.find(name);
+    ASSERT_TRUE(window != registry.end() && open != openers.end()) << "no window " << name;
+    // A few hundred actions a window under the sanitizers keep CI to a few seconds a window; the
+    // long runs of scripts/random-user give each window thousands.
+    runRandomUser(*window, registry, open->second, randomUserSeed(seedForWindow(QString::fromStdString(name))),
+                  std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files());
 }
 
 } // namespace testsupport

@@ -5,11 +5,17 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/MessageSeam.h"
 
 // A user who knows nothing of the program: clicks whatever is visible and enabled, presses keys,
 // picks list entries, steps scroll bars and drags across graphs and grids, answers the program's
@@ -45,6 +51,7 @@ public:
 
 private:
     void tick();
+    bool stillReading(QWidget* modal);
     void actOnPopup(QWidget* popup);
     void answerModal(QWidget* modal);
     // A shown window other than `window`, the active one first.
@@ -75,6 +82,9 @@ private:
     QElapsedTimer m_sinceOpened;
     QPointer<QWidget> m_modal;
     int m_actionsInModal = 0;
+    // The modal window waiting for its answer, and for how many ticks it has.
+    QPointer<QWidget> m_arrived;
+    int m_ticksUp = 0;
     QPointer<QWidget> m_popup;
     int m_actionsInPopup = 0;
     int m_saved = 0;
@@ -87,6 +97,34 @@ struct RegisteredWindow {
     std::function<QWidget*()> window; // null when the window is not loaded
 };
 
+// The entry of the registry `forms` for its slot `slot`.
+#define REGISTERED_WINDOW(forms, slot)                                                                      \
+    testsupport::RegisteredWindow {                                                                         \
+        #slot, []() -> QWidget* { return forms.slot.isLoaded() ? forms.slot.get() : nullptr; }               \
+    }
+
+// The registry's window `name` when it is loaded, else null.
+QWidget* windowIn(const std::vector<RegisteredWindow>& registry, const QString& name);
+// The registry's window `name` is loaded and on the screen.
+bool shownIn(const std::vector<RegisteredWindow>& registry, const QString& name);
+
+// How the user opens each window of a program, by its registry slot: from its menu item, button
+// or key, bringing up on the way whatever window holds that control. A program's walk and its
+// random user both open windows through its one table.
+using WindowOpeners = std::map<std::string, std::function<void()>>;
+
+// Opens the registry's window `name` with `open` unless it is on the screen already, and waits for
+// it; whether it is up.
+bool bringUp(const std::vector<RegisteredWindow>& registry, const QString& name, const std::function<void()>& open);
+// A left click in the middle of `control` when it is on the screen, as an opener's step.
+void clickIfShown(QWidget* control);
+
+// Opens the window `name` with its opener in `openers`.
+void openWith(const WindowOpeners& openers, const std::string& name);
+
+// The windows a table opens, in the table's order.
+std::vector<std::string> windowsOpened(const WindowOpeners& openers);
+
 // The program's windows on the screen that its registry no longer holds: closed, but not gone.
 QStringList ghostWindows(const std::vector<RegisteredWindow>& registry);
 
@@ -96,5 +134,38 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry);
 // (the program still answers). Prints the seed and how to replay it; failures list the last actions.
 void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
                    const std::function<void()>& open, uint64_t seed, int actions, const QString& files);
+
+// What a random user's run of a program needs around it, for as long as it lives: the program's
+// own message window (`messages`), the toolkit's file dialogs and printing into a file in place of
+// the scripted answers, and a folder of files for the dialogs to offer. The scripted answers and
+// the printer come back when it goes, for what closing the program still asks.
+class RandomUserSession {
+public:
+    explicit RandomUserSession(forms::MessagePresenter messages);
+    ~RandomUserSession();
+    RandomUserSession(const RandomUserSession&) = delete;
+    RandomUserSession& operator=(const RandomUserSession&) = delete;
+
+    // The folder the file dialogs offer.
+    QString files() const { return m_files.path(); }
+    // Offers a copy of each file of `folder` that matches `patterns`.
+    void offerFilesOf(const QString& folder, const QStringList& patterns);
+    // Offers a file named `name` holding `content`.
+    void offerFile(const QString& name, const QByteArray& content);
+    // Offers an empty file of each kind, "empty.<kind>".
+    void offerEmptyFiles(const QStringList& kinds);
+
+    // Opens the registry's window `name` with its opener and gives it the run CI gives a window
+    // (RANDOM_USER_SEED and RANDOM_USER_ACTIONS change the seed and the count). A window that goes
+    // at nearly every action and takes long to open again gets a `share` of the count, so that its
+    // run costs about what another window's does.
+    void run(const std::string& name, const std::vector<RegisteredWindow>& registry, const WindowOpeners& openers,
+             double share = 1.0);
+
+private:
+    QTemporaryDir m_files;
+    forms::MessagePresenter m_scriptedMessages;
+    forms::FileDialogPresenter m_scriptedFiles;
+};
 
 } // namespace testsupport

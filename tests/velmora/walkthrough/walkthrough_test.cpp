@@ -3,6 +3,7 @@
 #include "support/common/MenuClicks.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/Walkthrough.h"
+#include "support/velmora/VelmoraWindows.h"
 #include "support/velmora/MultisetBankBuilder.h"
 #include "support/velmora/SimulatedWavestation.h"
 #include "support/velmora/VelmoraFixture.h"
@@ -50,54 +51,19 @@ namespace {
 using testsupport::processEventsUntil;
 using wstest::SimulatedWavestation;
 
-// Every window of the program by its registry slot: whether it is loaded, and the window.
-struct Slot {
-    const char* name;
-    std::function<bool()> loaded;
-    std::function<QWidget*()> window;
-};
-
-#define WALK_SLOT(slot)                                                                                      \
-    Slot {                                                                                                   \
-#slot, [] { return velmora::forms().slot.isLoaded(); }, []() -> QWidget* {                    \
-            return velmora::forms().slot.isLoaded() ? velmora::forms().slot.get() : nullptr;          \
-        }              \
-    }
-
-const std::vector<Slot>& allSlots() {
-    static const std::vector<Slot> table{
-        WALK_SLOT(intr),     WALK_SLOT(f1),         WALK_SLOT(joys),    WALK_SLOT(md),
-        WALK_SLOT(jsk),      WALK_SLOT(jsk2),       WALK_SLOT(micc),    WALK_SLOT(mj),
-        WALK_SLOT(rini),     WALK_SLOT(Mesx),       WALK_SLOT(srmess),  WALK_SLOT(adex),
-        WALK_SLOT(LastCom),  WALK_SLOT(waveselect), WALK_SLOT(state),   WALK_SLOT(gbx),
-        WALK_SLOT(writec),   WALK_SLOT(zon),        WALK_SLOT(v1),      WALK_SLOT(pcnt),
-        WALK_SLOT(multi),    WALK_SLOT(mulsel),     WALK_SLOT(tune),    WALK_SLOT(adfeat),
-        WALK_SLOT(unpk),     WALK_SLOT(util),       WALK_SLOT(wsstat),  WALK_SLOT(printers),
-        WALK_SLOT(about),    WALK_SLOT(exf1),       WALK_SLOT(oscil1),  WALK_SLOT(oscil2),
-        WALK_SLOT(oscil3),   WALK_SLOT(oscil4),     WALK_SLOT(cxosc),   WALK_SLOT(cxfilter),
-        WALK_SLOT(cxampmd),  WALK_SLOT(cxenvm),     WALK_SLOT(cxpitch), WALK_SLOT(cxlfo1),
-        WALK_SLOT(cxlfo2),   WALK_SLOT(cxabpan),    WALK_SLOT(env),     WALK_SLOT(enva),
-        WALK_SLOT(vec),      WALK_SLOT(waveseq),    WALK_SLOT(wse),     WALK_SLOT(cws),
-        WALK_SLOT(printwav), WALK_SLOT(libr),       WALK_SLOT(librnm),  WALK_SLOT(cxvac),
-        WALK_SLOT(cxvbd)};
-    return table;
-}
+using velmoratest::everyWindow;
+using velmoratest::openWindow;
+using velmoratest::shown;
+using velmoratest::windowOf;
 
 QString slotOf(const QWidget* window) {
-    for (const Slot& slot : allSlots())
-        if (slot.loaded() && slot.window() == window) return QString::fromLatin1(slot.name);
+    for (const testsupport::RegisteredWindow& slot : everyWindow())
+        if (window && slot.window() == window) return QString::fromLatin1(slot.name);
     return {};
 }
 
-QWidget* windowOf(const QString& name) {
-    for (const Slot& slot : allSlots())
-        if (name == QLatin1String(slot.name)) return slot.window();
-    return nullptr;
-}
-
-bool shown(const QString& name) {
-    QWidget* window = windowOf(name);
-    return window && window->isVisible();
+bool loaded(const testsupport::RegisteredWindow& slot) {
+    return slot.window() != nullptr;
 }
 
 testsupport::WalkRecorder* walkRecorder = nullptr;
@@ -287,14 +253,11 @@ protected:
 
     // Opens the first sequence of RAM bank 1 (after the ROM waves in the wave list) in the
     // wave-sequence editor, and waits for its three steps to arrive.
-    velmora::waveseq& openFirstRamSequence(velmora::f1& main) {
-        EXPECT_TRUE(menu(&main, {"Mode", "Edit Wave Sequence"}));
-        EXPECT_TRUE(processEventsUntil([] { return opened("waveselect"); }));
-        velmora::waveselect& waves = *velmora::forms().waveselect.get();
-        EXPECT_TRUE(testsupport::clickListRow(waves.wavenames, velmora::RomWaveCount));
-        click(waves.SSCommand3);
+    velmora::waveseq& openFirstRamSequence() {
+        openWindow("waveseq");
         velmora::waveseq& sequence = *velmora::forms().waveseq.get();
-        EXPECT_TRUE(processEventsUntil([&] { return opened("waveseq") && sequence.sq->count() == 3; }));
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return opened("waveselect") && opened("waveseq") && sequence.sq->count() == 3; }));
         return sequence;
     }
 
@@ -334,22 +297,16 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     // ---- Start-up: the splash, its one tick, then the controller window.
     step("Start-up: the splash, its one tick, then the controller wind");
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    velmora::joys& controller = *velmora::forms().joys.get();
     EXPECT_FALSE(velmora::forms().intr.isLoaded());
     EXPECT_TRUE(velmora::forms().mj.isLoaded()); // the port host stays hidden for the whole run
     EXPECT_TRUE(QFile::exists(homeFile("wavestat.ini")));
 
     // ---- MIDI setup from the controller window: the Wavestation as output and input, Start.
     step("MIDI setup from the controller window: the Wavestation as ou");
-    click(controller.cex0);
+    openWindow("md");
     ASSERT_TRUE(processEventsUntil([] { return opened("md"); }));
     velmora::md& setup = *velmora::forms().md.get();
-    setup.cbo[0]->setCurrentIndex(setup.cbo[0]->findText("Wavestation"));
-    setup.cbi[1]->setCurrentIndex(setup.cbi[1]->findText("Wavestation"));
-    if (!setup.chea[0]->isChecked()) click(setup.chea[0]);
-    if (!setup.che[1]->isChecked()) click(setup.che[1]);
-    if (!setup.okwc->isEnabled()) click(setup.cex2);
-    click(setup.okwc);
+    velmoratest::chooseTheWavestation(setup);
     // The device inquiry of the test goes out and the answer names the link as working.
     EXPECT_TRUE(processEventsUntil([&] { return setup.windowTitle() != " NO MIDI COMMUNICATION"; }))
         << qPrintable(setup.windowTitle());
@@ -359,7 +316,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- The settings editor from the controller window's File menu: it lists wavestat.ini.
     step("The settings editor from the controller window's File menu: ");
-    ASSERT_TRUE(menu(&controller, {"File", "Edit wavestat.ini File"}));
+    openWindow("rini");
     ASSERT_TRUE(processEventsUntil([] { return opened("rini"); }));
     files.queueChoice(homeFile("wavestat.ini"));
     click(velmora::forms().rini->opn);
@@ -368,27 +325,27 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- The two pads and the mixer: a move sends its controller.
     step("The two pads and the mixer: a move sends its controller.");
-    ASSERT_TRUE(menu(&controller, {"Controllers", "Joystick Midi 1"}));
+    openWindow("jsk");
     ASSERT_TRUE(processEventsUntil([] { return opened("jsk"); }));
     EXPECT_TRUE(keySends(velmora::forms().jsk->vsph, Qt::Key_PageUp));
     closeWindow("jsk");
-    click(controller.cexb);
+    openWindow("jsk2");
     ASSERT_TRUE(processEventsUntil([] { return opened("jsk2"); }));
     closeWindow("jsk2");
-    click(controller.mctr);
+    openWindow("micc");
     ASSERT_TRUE(processEventsUntil([] { return opened("micc"); }));
     EXPECT_TRUE(keySends(velmora::forms().micc->vs[2], Qt::Key_PageUp));
     closeWindow("micc");
 
     // ---- The main window from the controller window's "Velmora" button.
     step("The main window from the controller window's \"Velmora\" but");
-    click(controller.Cows);
+    openWindow("f1");
     ASSERT_TRUE(processEventsUntil([] { return opened("f1"); }));
     velmora::f1& main = *velmora::forms().f1.get();
     const QSize performanceSize = main.size();
 
     // A message: the effects of a performance not chosen yet.
-    ASSERT_TRUE(menu(&main, {"Performances", "Performance Effects"}));
+    openWindow("exf1");
     ASSERT_TRUE(processEventsUntil([] { return opened("exf1"); }));
     EXPECT_TRUE(recorder.shot().contains("Mesx"));
     closeWindow("exf1");
@@ -431,7 +388,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- The last SysEx command sent.
     step("The last SysEx command sent.");
-    ASSERT_TRUE(menu(&main, {"Midi", "Last Sysex Command...."}));
+    openWindow("LastCom");
     ASSERT_TRUE(processEventsUntil([] { return opened("LastCom"); }));
     // The last System Exclusive message on the wire, byte by byte in hex without leading zeros; the
     // reloaded performance went back whole, handed to the output with a 7F after its F7.
@@ -445,30 +402,26 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- Part controls from a value cell of the grid: a slider sends the part's volume.
     step("Part controls from a value cell of the grid: a slider sends ");
-    const QRect volume = main.combp->visualItemRect(main.combp->item(0, velmora::f1::VolColumn));
-    QTest::mouseClick(main.combp->viewport(), Qt::LeftButton, {}, volume.center());
+    openWindow("pcnt");
     ASSERT_TRUE(processEventsUntil([] { return opened("pcnt"); }));
     EXPECT_TRUE(keySends(velmora::forms().pcnt->vsv, Qt::Key_PageUp));
     closeWindow("pcnt");
 
     // ---- Zones.
     step("Zones.");
-    ASSERT_TRUE(testsupport::activateAndWait(&main));
-    QTest::keyClick(&main, Qt::Key_F7); // "Velocity Zones"'s key
+    openWindow("v1");
     ASSERT_TRUE(processEventsUntil([] { return opened("v1"); }));
     EXPECT_TRUE(keySends(velmora::forms().v1->vzl[0], Qt::Key_PageUp));
     closeWindow("v1");
-    ASSERT_TRUE(menu(&main, {"Performances", "Keyboard Zones"}));
+    openWindow("zon");
     ASSERT_TRUE(processEventsUntil([] { return opened("zon"); }));
     EXPECT_TRUE(keySends(velmora::forms().zon->vts, Qt::Key_PageDown));
     closeWindow("zon");
 
     // ---- The effects editor, its library and the description dialog.
     step("The effects editor, its library and the description dialog.");
-    ASSERT_TRUE(menu(&main, {"Performances", "Performance Effects"}));
-    ASSERT_TRUE(processEventsUntil([] { return opened("exf1"); }));
-    ASSERT_TRUE(menu(velmora::forms().exf1.get(), {"Effect Library"}));
-    ASSERT_TRUE(processEventsUntil([] { return opened("libr"); }));
+    openWindow("libr");
+    ASSERT_TRUE(processEventsUntil([] { return opened("exf1") && opened("libr"); }));
     velmora::libr& library = *velmora::forms().libr.get();
     click(library.Command3D4); // "Add": the performance's effects join the list under its name
     const QList<QListWidgetItem*> added = library.lbr->findItems(main.sper->text(), Qt::MatchStartsWith);
@@ -479,7 +432,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
         dialog->Text1->setText("Walk hall");
         QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     });
-    ASSERT_TRUE(menu(&library, {"Edit", "Rename"}));
+    openWindow("librnm");
     EXPECT_TRUE(watcher.answered("librnm"));
     EXPECT_EQ(library.lbr->findItems("Walk hall", Qt::MatchStartsWith).size(), 1);
     // Closing asks whether to keep the changes; the user's yes writes the library it was loaded from.
@@ -492,7 +445,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     step("The write dialog; on the SR the hint waits for the synthesiz");
     takeReceived();
     watcher.whenShown("writec", [](QWidget* window) { static_cast<velmora::writec*>(window)->oksClick(); });
-    ASSERT_TRUE(menu(&main, {"Write", "Write Performance to WS"}));
+    openWindow("writec");
     EXPECT_TRUE(processEventsUntil([] { return !shown("writec") && !shown("srmess"); }, 4000));
     EXPECT_TRUE(recorder.shot().contains("srmess"));
     EXPECT_TRUE(takeReceived().contains(bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7})));
@@ -509,7 +462,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
         globalSent += takeReceived();
         window->close();
     });
-    click(main.Toolbar1->widgetForAction(main.toolButton("global"))); // the tool bar's "global"
+    openWindow("gbx");
     EXPECT_GE(globalSent.size(), 2);
     EXPECT_EQ(globalSent.value(0), bytes({0xF0, 0x42, 0x30, 0x28, 0x0E, 0x00, 0x00, 0xF7}));
     EXPECT_TRUE(watcher.answered("gbx"));
@@ -538,7 +491,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
             if (!row->isHidden()) managerRows.append(row->text());
         window->close();
     });
-    ASSERT_TRUE(menu(&main, {"File", "WS Bank Sysex Manager"}));
+    openWindow("unpk");
     EXPECT_TRUE(watcher.answered("unpk"));
     EXPECT_EQ(managerRows, (QStringList{"Performance Bank 1", "Patch Bank 1"}));
 
@@ -546,10 +499,8 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     step("Multisets: the editor, then its choice of a multiset.");
     // Its picture waits for the multiset chosen below, so that it shows one.
     watcher.shootWhen("multi", [] { return !velmora::forms().multi->bm[0]->text().isEmpty(); });
-    ASSERT_TRUE(menu(&main, {"Mode", "Edit Multisets"}));
-    ASSERT_TRUE(processEventsUntil([] { return shown("multi"); }));
-    click(velmora::forms().multi->ok);
-    ASSERT_TRUE(processEventsUntil([] { return opened("mulsel"); }));
+    openWindow("mulsel");
+    ASSERT_TRUE(processEventsUntil([] { return shown("multi") && opened("mulsel"); }));
     velmora::mulsel& multisets = *velmora::forms().mulsel.get();
     click(multisets.getm); // "Get": the bank of multisets comes from the synthesizer
     EXPECT_TRUE(processEventsUntil([] { return velmora::state().MultisetBankData.size() > 0; }));
@@ -564,7 +515,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     // ---- Micro tuning, statistics, the organiser, printing, the about window.
     step("Micro tuning, statistics, the organiser, printing, the about");
-    ASSERT_TRUE(menu(&main, {"Mode", "Micro Tune Scale"}));
+    openWindow("tune");
     watcher.shootWhen("tune", [] { return velmora::forms().tune->msp[0]->text() == "10"; });
     ASSERT_TRUE(processEventsUntil([] { return opened("tune"); }));
     EXPECT_EQ(velmora::forms().tune->msp[0]->text(), "10");
@@ -573,7 +524,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_TRUE(velmora::forms().tune.isLoaded());
     EXPECT_EQ(velmora::forms().tune->pmtd->title(), "Scale: USER 2");
     closeWindow("tune");
-    ASSERT_TRUE(menu(&main, {"Options", "Wavestation Statistics"}));
+    openWindow("wsstat");
     ASSERT_TRUE(processEventsUntil([] { return opened("wsstat"); }));
     // Its own preload asks for each bank once, as the menu's does.
     takeReceived();
@@ -585,13 +536,13 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     closeWindow("wsstat");
     // Pictured once a source bank is listed.
     watcher.shootWhen("util", [] { return velmora::forms().util->srs->count() > 0; });
-    ASSERT_TRUE(menu(&main, {"Options", "Wavestation Utility"}));
+    openWindow("util");
     ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
     click(velmora::forms().util->sor[0]); // source bank 1 lists its performances
     EXPECT_EQ(velmora::forms().util->srs->count(), 50);
     EXPECT_TRUE(processEventsUntil([&] { return recorder.shot().contains("util"); }));
     closeWindow("util");
-    ASSERT_TRUE(menu(&main, {"File", "Print"}));
+    openWindow("printers");
     ASSERT_TRUE(processEventsUntil([] { return opened("printers"); }));
     const QString pdf = recorder.folder() + "/banks.pdf";
     printing::installPrinter(printing::pdfPrinter(pdf));
@@ -599,18 +550,15 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     click(velmora::forms().printers->SSCommand1);
     EXPECT_TRUE(QFile::exists(pdf));
     closeWindow("printers");
-    ASSERT_TRUE(menu(&main, {"Help", "About..."}));
+    openWindow("about");
     ASSERT_TRUE(processEventsUntil([] { return opened("about"); }));
     closeWindow("about");
 
     // ---- Patches: the edit mode, a patch, the oscillator windows and their dialogs.
     step("Patches: the edit mode, a patch, the oscillator windows and ");
-    ASSERT_TRUE(menu(&main, {"Mode", "Edit Patches"}));
-    takeReceived();
-    ASSERT_TRUE(testsupport::clickListRow(main.combopatch[1], 0));
-    ASSERT_TRUE(processEventsUntil([&] { return !main.spat->text().isEmpty(); }));
-    ASSERT_TRUE(menu(&main, {"Patches", "Show Oscillators"}));
+    openWindow("oscil1");
     ASSERT_TRUE(processEventsUntil([] { return opened("oscil1"); }));
+    EXPECT_FALSE(main.spat->text().isEmpty());
     velmora::oscil1& first = *velmora::forms().oscil1.get();
     for (int tab = 1; tab < 4; ++tab) {
         click(first.SSPanel1[tab]);
@@ -619,42 +567,41 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     }
     const char* const panels[9] = {"env",     "cxampmd", "cxfilter", "enva",   "cxenvm",
                                    "cxpitch", "cxlfo1",  "cxlfo2",   "cxabpan"};
-    for (int panel = 0; panel < 9; ++panel) {
-        click(first.Image1[panel]);
-        EXPECT_TRUE(processEventsUntil([&] { return opened(panels[panel]); })) << panels[panel];
+    for (const char* panel : panels) {
+        openWindow(panel);
+        EXPECT_TRUE(processEventsUntil([&] { return opened(panel); })) << panel;
     }
     takeReceived();
     click(first.b[0]); // bus A of oscillator 1
     EXPECT_EQ(first.b[0]->text(), "ON");
     EXPECT_FALSE(takeReceived().isEmpty());
-    click(main.oscillators->osclevel[0]);
+    openWindow("cxosc");
     EXPECT_TRUE(processEventsUntil([] { return opened("cxosc"); }));
     EXPECT_TRUE(keySends(velmora::forms().cxosc->vsa, Qt::Key_PageUp));
-    ASSERT_TRUE(menu(&main, {"Patches", "Vector Synthesis"}));
+    openWindow("vec");
     ASSERT_TRUE(processEventsUntil([] { return opened("vec"); }));
-    click(velmora::forms().vec->Image1);
-    EXPECT_TRUE(processEventsUntil([] { return opened("cxvac"); }));
-    click(velmora::forms().vec->Image2);
-    EXPECT_TRUE(processEventsUntil([] { return opened("cxvbd"); }));
+    for (const char* panel : {"cxvac", "cxvbd"}) {
+        openWindow(panel);
+        EXPECT_TRUE(processEventsUntil([&] { return opened(panel); })) << panel;
+    }
 
     // ---- Wave sequences.
     step("Wave sequences.");
     watcher.shootWhen("waveseq", [] { return velmora::forms().waveseq->sq->count() == 3; });
-    velmora::waveseq& sequence = openFirstRamSequence(main);
+    velmora::waveseq& sequence = openFirstRamSequence();
     ASSERT_EQ(sequence.sq->count(), 3);
-    click(sequence.cmdws);
-    EXPECT_TRUE(processEventsUntil([] { return opened("wse"); }));
-    closeWindow("wse");
-    click(sequence.ccm);
-    EXPECT_TRUE(processEventsUntil([] { return opened("cws"); }));
-    closeWindow("cws");
+    for (const char* window : {"wse", "cws"}) {
+        openWindow(window);
+        EXPECT_TRUE(processEventsUntil([&] { return opened(window); })) << window;
+        closeWindow(window);
+    }
     const QString sequencePdf = recorder.folder() + "/sequence.pdf";
     watcher.whenShown("printwav", [&](QWidget* window) {
         printing::installPrinter(printing::pdfPrinter(sequencePdf));
         click(static_cast<velmora::printwav*>(window)->SSCommand2);
         window->close();
     });
-    click(sequence.SSCommand1);
+    openWindow("printwav");
     EXPECT_TRUE(watcher.answered("printwav"));
     EXPECT_TRUE(QFile::exists(sequencePdf));
 
@@ -665,7 +612,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     EXPECT_EQ(main.size(), performanceSize);
     EXPECT_TRUE(recorder.shoot(&main, "f1-after-the-modes"));
     // The wave directory at RAM bank 1: the names padded with 00 read "Partial", "Whisper".
-    ASSERT_TRUE(menu(&main, {"Mode", "Edit Wave Sequence"}));
+    openWindow("waveselect");
     velmora::waveselect& directory = *velmora::forms().waveselect.get();
     ASSERT_TRUE(processEventsUntil([&] { return directory.isVisible(); }));
     directory.wavenames->scrollToItem(directory.wavenames->item(velmora::RomWaveCount),
@@ -678,39 +625,36 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     step("The model: the A/D. The choice is kept and the program ends,");
     ASSERT_TRUE(menu(&main, {"Wavestation", "Wavestation AD"}));
     testsupport::processPendingEvents();
-    for (const Slot& slot : allSlots())
-        EXPECT_FALSE(slot.loaded()) << slot.name;
+    for (const testsupport::RegisteredWindow& slot : everyWindow())
+        EXPECT_FALSE(loaded(slot)) << slot.name;
 
     // ---- The second start, a new run of the program, as the A/D.
     step("The second start, a new run of the program, as the A/D.");
     velmora::state() = velmora::VelmoraState{};
     ASSERT_NO_FATAL_FAILURE(startProgram());
     EXPECT_EQ(velmora::state().SynthModel, 1);
-    click(velmora::forms().joys->Cows);
+    openWindow("f1");
     ASSERT_TRUE(processEventsUntil([] { return shown("f1"); }));
     velmora::f1& again = *velmora::forms().f1.get();
-    ASSERT_TRUE(menu(&again, {"Mode", "AD Inputs"}));
+    openWindow("adfeat");
     ASSERT_TRUE(processEventsUntil([] { return opened("adfeat"); }));
     closeWindow("adfeat");
-    velmora::waveseq& adSequence = openFirstRamSequence(again);
+    velmora::waveseq& adSequence = openFirstRamSequence();
     ASSERT_EQ(adSequence.sq->count(), 3);
-    ASSERT_TRUE(testsupport::clickListRow(adSequence.sq, 0));
-    click(adSequence.ins);
+    openWindow("adex");
     EXPECT_TRUE(processEventsUntil([] { return opened("adex"); }));
 
     // ---- Ending the program as a user does, with the effects editor and its library still open.
     step("Ending the program as a user does, with the effects editor a");
-    ASSERT_TRUE(menu(&again, {"Performances", "Performance Effects"}));
-    ASSERT_TRUE(processEventsUntil([] { return shown("exf1"); }));
-    ASSERT_TRUE(menu(velmora::forms().exf1.get(), {"Effect Library"}));
-    ASSERT_TRUE(processEventsUntil([] { return shown("libr"); }));
+    openWindow("libr");
+    ASSERT_TRUE(processEventsUntil([] { return shown("exf1") && shown("libr"); }));
     ASSERT_TRUE(menu(&again, {"File", "Quit"}));
     testsupport::processPendingEvents();
-    for (const Slot& slot : allSlots())
-        EXPECT_FALSE(slot.loaded()) << slot.name;
+    for (const testsupport::RegisteredWindow& slot : everyWindow())
+        EXPECT_FALSE(loaded(slot)) << slot.name;
 
     QStringList missing;
-    for (const Slot& slot : allSlots())
+    for (const testsupport::RegisteredWindow& slot : everyWindow())
         if (!recorder.shot().contains(slot.name) && QLatin1String(slot.name) != "mj")
             missing.append(slot.name);
     EXPECT_EQ(missing, QStringList{});
