@@ -8,6 +8,7 @@
 #include "velmora/Forms.h"
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/WaveSequenceDump.h"
+#include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
@@ -44,10 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.TransferState = tag::WaveSequenceEdit;
     s.OpenWaveSequenceNumber = std::clamp(sequence, 0, 31);
     s.OpenWaveSequenceBank = askedBank;
-    const bool asked = bytes.size() == WaveSequenceBankDump::Length && quint8(bytes[5]) == s.OpenWaveSequenceBank;
+    // The dispatcher knows a wave-sequence bank by its model and function bytes, not by its length: an
+    // unframed input of a bank's length is no bank, and the open sequence keeps waiting for its own.
+    // Another message of the synthesizer (a single dump, a write error) goes its own way and may end
+    // the wait for its own reasons.
+    const bool wavestation = bytes.size() > FunctionByteOffset && quint8(bytes[ModelByteOffset]) == WavestationModel;
+    const bool bank = wavestation && quint8(bytes[FunctionByteOffset]) == WaveSequenceBankDump::Function;
+    const bool asked = bank && bytes.size() == WaveSequenceBankDump::Length &&
+                       quint8(bytes[BankCodeOffset]) == s.OpenWaveSequenceBank;
     s.ReceivedMessage = bytes;
     DispatchSysex();
-    fuzz::check(s.TransferState == (asked ? tag::Idle : tag::WaveSequenceEdit), "transfer state after the decode");
+    if (bank || !wavestation)
+        fuzz::check(s.TransferState == (asked ? tag::Idle : tag::WaveSequenceEdit),
+                    "transfer state after the decode");
     if (velmora::forms().waveseq.isLoaded()) {
         const waveseq& window = *velmora::forms().waveseq.get();
         fuzz::check(window.sq->count() == s.WaveSequenceSteps.size(), "list and columns out of step");

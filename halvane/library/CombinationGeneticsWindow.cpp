@@ -9,6 +9,7 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/main/ControlHelpers.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -113,7 +114,7 @@ void CmbMut::buildControls() {
     PrList = new X3OffspringList(central);
     PrList->setToolTip(QStringLiteral("Source 1"));
     PrList->setGeometry(kMargin, kListTop, kListWidth, kParentListHeight);
-    PrList->onUserSelection = [this] { audition(PrList, ParentRecords); };
+    forms::onEntryChosen(PrList, [this](int) { audition(PrList, ParentRecords); });
     connect(PrList, &X3OffspringList::menuRequested, this, [this] { mnuParent->popup(QCursor::pos()); });
     const char* bankCaptions[] = {"A", "B"};
     const char* bankTips[] = {"RAM A Bank", "RAM B Bank"};
@@ -216,13 +217,13 @@ void CmbMut::buildControls() {
     kidsLabel->move(kButtonsLeft, kKidsTop - 18);
     buildOffspringLists(central);
     TheBest->setGeometry(kMargin, kKidsTop, kListWidth, 150);
-    TheBest->onUserSelection = [this] { audition(TheBest, state().CombinationTopOffspring); };
+    forms::onEntryChosen(TheBest, [this](int) { audition(TheBest, state().CombinationTopOffspring); });
     connect(TheBest, &X3OffspringList::menuRequested, this, [this] {
         if (selectedRow(TheBest) >= 0) mnuTop->popup(QCursor::pos());
     });
 
     Kids->setGeometry(kButtonsLeft, kKidsTop, 400, 150);
-    Kids->onUserSelection = [this] { audition(Kids, Mutants); };
+    forms::onEntryChosen(Kids, [this](int) { audition(Kids, Mutants); });
     connect(Kids, &X3OffspringList::menuRequested, this, [this] {
         if (selectedRow(Kids) >= 0) mnuKids->popup(QCursor::pos());
     });

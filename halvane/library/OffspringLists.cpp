@@ -20,7 +20,7 @@
 
 namespace halvane {
 
-X3OffspringList::X3OffspringList(QWidget* parent) : X3BankList(parent) {
+X3OffspringList::X3OffspringList(QWidget* parent) : QListWidget(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
@@ -32,11 +32,7 @@ void X3OffspringList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_pressAt = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
-    // The press moves the current row before it selects it: the row is auditioned once it is
-    // selected, so what the selection shows is what the handlers read. Every press on an entry
-    // auditions it, also on the entry already selected: the user plays it again.
     QListWidget::mousePressEvent(event);
-    if (itemAt(event->position().toPoint()) && onUserSelection) onUserSelection();
     emit pressed(currentRow());
 }
 
@@ -54,12 +50,12 @@ void X3OffspringList::mouseMoveEvent(QMouseEvent* event) {
         drag->exec(Qt::CopyAction);
         return;
     }
-    X3BankList::mouseMoveEvent(event);
+    QListWidget::mouseMoveEvent(event);
 }
 
 void X3OffspringList::mouseReleaseEvent(QMouseEvent* event) {
     m_pressAt = QPoint(-1, -1);
-    X3BankList::mouseReleaseEvent(event);
+    QListWidget::mouseReleaseEvent(event);
 }
 
 void X3OffspringList::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "halvane/main/BankListWidget.h"
-
 #include <QByteArray>
 #include <QLineEdit>
 #include <QList>
+#include <QListWidget>
 #include <QString>
 
 class QCheckBox;
@@ -13,12 +12,11 @@ namespace halvane {
 
 struct HalvaneState;
 
-// A list of a genetics window (a parent list, the kids, the top offspring): a selection the user
-// makes auditions its record (as the main window's bank list does), and so does every press on an
-// entry, the one already selected too; the right button asks for the list's menu without moving
-// the selection, a press notes its row, and, where set, the left button held and moved drags the
-// list's text or a dropped text is taken.
-class X3OffspringList : public X3BankList {
+// A list of a genetics window (a parent list, the kids, the top offspring), whose entries the window
+// auditions as they are chosen: the right button asks for the list's menu without moving the
+// selection, a press notes its row, and, where set, the left button held and moved drags the list's
+// text or a dropped text is taken.
+class X3OffspringList : public QListWidget {
     Q_OBJECT
 public:
     explicit X3OffspringList(QWidget* parent = nullptr);

@@ -10,6 +10,7 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/main/MessageWindow.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
 
 #include <QCheckBox>
@@ -111,10 +112,10 @@ SndMut::SndMut()
         label(parent, parentLabels[parent]);
         X3OffspringList* list = PrList[std::size_t(parent)] = new X3OffspringList(central);
         list->setToolTip(QString::fromLatin1(parentTips[parent]));
-        list->onUserSelection = [this, parent] {
+        forms::onEntryChosen(list, [this, parent](int) {
             Text2->hide();
             audition(PrList[std::size_t(parent)], ParentRecords[std::size_t(parent)]);
-        };
+        });
         connect(list, &X3OffspringList::menuRequested, this, [this, parent] { openParentMenu(parent); });
     }
 
@@ -149,12 +150,12 @@ SndMut::SndMut()
     label(4, "The Kids:");
     label(5, "Top Offspring:");
     buildOffspringLists(central);
-    Kids->onUserSelection = [this] {
+    forms::onEntryChosen(Kids, [this](int) {
         audition(Kids, Mutants);
         SelectKidsParameter();
-    };
+    });
     connect(Kids, &X3OffspringList::menuRequested, this, &SndMut::openKidsMenu);
-    TheBest->onUserSelection = [this] { audition(TheBest, state().ProgramTopOffspring); };
+    forms::onEntryChosen(TheBest, [this](int) { audition(TheBest, state().ProgramTopOffspring); });
     connect(TheBest, &X3OffspringList::menuRequested, this, &SndMut::openBestMenu);
 
     Text2 = new QPlainTextEdit(central);

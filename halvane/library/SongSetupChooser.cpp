@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/SongSetup.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -80,18 +81,12 @@ SeqSel::SeqSel() {
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { ShowChooserChannel(); });
     // A program is sent when the user selects it (mouse or keys), and again when the entry already
-    // selected is clicked. The selection, not the current row: the list moves its current row by
-    // itself when it gets the focus, which is no choice.
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { SendChosenProgram(); });
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (List1->row(item) == m_rowAtPress) SendChosenProgram();
-    });
+    // selected is clicked; the focus alone sends nothing.
+    forms::onEntryChosen(List1, [this](int) { SendChosenProgram(); });
     connect(Exitcom, &QPushButton::clicked, this, [this] { hideForm(); });
 }
 
 bool SeqSel::eventFilter(QObject* watched, QEvent* event) {
-    if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_rowAtPress = selectedRow();
     // The four columns in view share the width the list shows.
     if (List1 && watched == List1->viewport() && event->type() == QEvent::Resize)
         List1->setGridSize(QSize(List1->viewport()->width() / kColumns, rowHeight()));

@@ -50,7 +50,6 @@ private:
     void showFirst(QListWidgetItem* item);
     int selectedRow() const;
     void writeChannelEntry(int channel);
-    int m_rowAtPress = -1; // List1's current row when the mouse went down on it
 };
 
 } // namespace halvane

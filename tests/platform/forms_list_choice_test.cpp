@@ -22,7 +22,11 @@ TEST(ListChoice, EveryClickChoosesAlsoOnTheSelectedEntryButTheFocusAloneDoesNot)
     layout->addWidget(list);
     list->addItems({"00 First", "01 Second", "02 Third"});
     QList<int> chosen;
-    forms::onEntryChosen(list, [&](int row) { chosen << row; });
+    forms::onEntryChosen(list, [&](int row) {
+        chosen << row;
+        // Handlers may read the list's current entry instead of the row: it is the chosen one.
+        EXPECT_EQ(list->currentRow(), row);
+    });
     window.show();
     ASSERT_TRUE(activateAndWait(&window));
 

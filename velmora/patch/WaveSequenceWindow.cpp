@@ -14,6 +14,7 @@
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/print/FixedPitchFont.h"
 
 #include <QComboBox>
@@ -300,12 +301,8 @@ waveseq::waveseq() {
     for (QFrame* panel : loopPanels) hints.insert(panel, QString());
     for (QObject* control : hints.keys()) control->installEventFilter(this);
 
-    connect(sq, &QListWidget::currentRowChanged, this, [this] { sqClick(); });
-    // A press on the highlighted step changes no row; its click selects that step again all the same.
-    sq->viewport()->installEventFilter(this);
-    connect(sq, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (sq->row(item) == m_rowBeforePress) sqClick();
-    });
+    // Every click on a step selects it for editing, the highlighted one again too.
+    forms::onEntryChosen(sq, [this](int) { sqClick(); });
     connect(wvs, &QListWidget::itemClicked, this, [this] { wvsClick(); });
     connect(vsq, &QScrollBar::valueChanged, this, [this] { vsqChange(); });
     connect(refresh, &QAction::triggered, this, [] { forms().waveselect->RefreshWaveSequence(); });
@@ -347,13 +344,10 @@ void waveseq::selectStep(int position) {
         sq->clearSelection();
         return;
     }
-    // Selecting the current row again changes nothing in the list, but the handler still runs.
-    if (sq->currentRow() == position) {
-        sq->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
-        sqClick();
-    } else {
-        sq->setCurrentRow(position);
-    }
+    // Selecting the step already selected changes nothing in the list, but the handler still runs.
+    const bool selectedAlready = selectedStep() == position;
+    sq->setCurrentRow(position);
+    if (selectedAlready) sqClick();
 }
 
 void waveseq::showStepLabels(int position) {
@@ -375,7 +369,7 @@ void waveseq::showStepLabels(int position) {
 }
 
 void waveseq::sqClick() {
-    // The row the user pressed on is current before the list moves its highlight there.
+    // The chosen step is the list's current entry.
     const int position = sq->currentRow();
     if (position < 0) return;
     showStepLabels(position);
@@ -497,11 +491,9 @@ void waveseq::wvsClick() {
     if (state().WsUpdatingControls == 1 || step < 0 || row < 0) return;
     SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
     SendWaveSequenceParameter(WaveSequenceParameter::StepWave, signedValueText(row + FirstRomWaveNumber));
-    {
-        const UpdatingControlsScope replacing;
-        delete sq->takeItem(step);
-        sq->insertItem(step, waveEntry(row));
-    }
+    // The entry takes the new wave in place: taken out and put back it would move the selection
+    // and, for a moment, shorten the list the loop bars are bounded by.
+    sq->item(step)->setText(waveEntry(row));
     selectStep(step);
 }
 
@@ -678,8 +670,6 @@ void waveseq::StatusBarClick() {
 bool waveseq::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter && hints.contains(watched)) StatusPanels[1]->setText(hints.value(watched));
     if (watched == StatusBar && event->type() == QEvent::MouseButtonPress) StatusBarClick();
-    if (sq && watched == sq->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_rowBeforePress = sq->currentRow();
     return PlayingForm::eventFilter(watched, event);
 }
 

@@ -153,7 +153,6 @@ private:
     WaveSequenceFileContent m_upload;
     QString waveEntry(int row) const;
     bool m_settingText = false;
-    int m_rowBeforePress = -1; // sq's current row when the mouse button went down on it
 };
 
 // Sends a parameter of the wave-sequence editors with its value text. The handlers that only send

@@ -464,10 +464,9 @@ void wse::valueBarChange(StepGraph graph) {
         return;
     }
     sendStepParameter(graphShape, value + WaveGraphOffset);
+    // The step's entry takes the new wave in place, the selection staying where it is.
     waveseq& editor = *forms().waveseq.get();
-    const UpdatingControlsScope replacing;
-    delete editor.sq->takeItem(TouchedStep - 1);
-    editor.sq->insertItem(TouchedStep - 1, wvsEntry(editor, value));
+    if (QListWidgetItem* entry = editor.sq->item(TouchedStep - 1)) entry->setText(wvsEntry(editor, value));
 }
 
 void wse::SendSelectedSteps(StepGraph graph) {

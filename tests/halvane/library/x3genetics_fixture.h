@@ -3,12 +3,14 @@
 #include "halvane/main/x3edit_fixture.h"
 #include "support/common/HeadlessWindow.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QStringList>
+#include <QTest>
 #include <vector>
 
 namespace x3genetics {
@@ -27,6 +29,10 @@ protected:
         QCoreApplication::sendEvent(target, &enter);
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(target, &dropped);
+    }
+    // A click on a check box's own box.
+    static void tickBox(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
     // A record a list shows on a row.
     struct ListedRecord {

@@ -1,3 +1,4 @@
+#include "halvane/data/X3Dumps.h"
 #include "halvane/library/CombinationGeneticsWindow.h"
 #include "halvane/library/ProgramGeneticsWindow.h"
 #include "halvane/library/x3genetics_fixture.h"
@@ -21,6 +22,8 @@ struct Genetics {
     QAction* renameAll;
     const QList<QByteArray>* kids;
     const QString* kidsTag;
+    QCheckBox* autoDump;
+    QByteArray (*pack)(const QByteArray& record, int globalChannel);
 };
 
 // The program and the combination genetics window handle their kids alike.
@@ -39,7 +42,8 @@ protected:
             EXPECT_TRUE(testsupport::chooseMenuItem(w->mnuParent, w->mnuTransfer));
             w->Check1->setChecked(false);
             w->Check2->setChecked(false);
-            g = {w->Kids, w->Text1, w->mnuKids, w->mnuKidRename, w->mnuRenameAll, &w->Mutants, &w->KidsTag};
+            g = {w->Kids,    w->Text1,    w->mnuKids, w->mnuKidRename, w->mnuRenameAll,
+                 &w->Mutants, &w->KidsTag, w->Check1, halvane::X3PackProgramDump};
         } else {
             window->tbarCombis->trigger();
             window->mnuGenetics->trigger();
@@ -47,7 +51,8 @@ protected:
             EXPECT_TRUE(testsupport::chooseMenuItem(w->mnuParent, w->mnuTransfer));
             w->Check1->setChecked(false);
             w->Check2->setChecked(false);
-            g = {w->Kids, w->Text1, w->mnuKids, w->mnuRename, w->mnuRenameAll, &w->Mutants, &w->KidsTag};
+            g = {w->Kids,    w->Text1,    w->mnuKids, w->mnuRename, w->mnuRenameAll,
+                 &w->Mutants, &w->KidsTag, w->Check1, halvane::X3PackCombinationDump};
         }
         // Active, so that the focus moves as a user sees it.
         EXPECT_TRUE(testsupport::activateAndWait(g.Kids->window()));
@@ -66,6 +71,27 @@ TEST_P(X3OffspringListsTest, TheRightButtonOpensTheKidsMenuAndLeavesTheChosenKid
     g.kidsMenu->hide();
     EXPECT_EQ(g.Kids->currentRow(), 3);
     EXPECT_EQ(*g.kidsTag, QStringLiteral("3"));
+}
+
+TEST_P(X3OffspringListsTest, AnArrowKeyAuditionsTheKidItMovesToOnce) {
+    const Genetics g = open();
+    tickBox(g.autoDump);
+    const struct {
+        Qt::Key key;
+        int kid;
+    } cases[] = {{Qt::Key_Down, 4}, {Qt::Key_Up, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kid);
+        x3->clearReceived();
+        QTest::keyClick(g.Kids, c.key);
+        ASSERT_EQ(g.Kids->currentRow(), c.kid);
+        const QByteArray dump = g.pack(g.kids->at(c.kid), 0);
+        QList<QByteArray> dumps;
+        for (const QByteArray& message : sysexSent())
+            if (message.size() == dump.size()) dumps.append(message);
+        EXPECT_EQ(dumps, QList<QByteArray>{dump});
+        EXPECT_EQ(*g.kidsTag, QStringLiteral("3")); // the kid last pressed
+    }
 }
 
 TEST_P(X3OffspringListsTest, TheRenameBoxClosesOnEscapeAndWhenTheFocusLeavesIt) {

@@ -74,10 +74,6 @@ protected:
         ASSERT_TRUE(testsupport::clickListRow(genetics->Kids, kid));
         dropText(target, genetics->Kids->currentItem()->text());
     }
-    // A click on a check box's own box.
-    static void tickBox(QCheckBox* box) {
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-    }
     static void tick(QListWidget* list, int row) {
         QListWidgetItem* entry = list->item(row);
         list->scrollToItem(entry);

@@ -358,6 +358,36 @@ TEST_F(WaveSequenceEditorTest, TheLastStepIsNeverDeletedAndResetLeavesOneNewStep
     EXPECT_EQ(window.sq->count(), 1);
 }
 
+TEST_F(WaveSequenceEditorTest, ArrowKeysChooseAStepAndTheFocusAloneChoosesNone) {
+    waveseq& window = opened();
+    const struct {
+        Qt::Key key;
+        int step;
+        const char* selected;
+    } cases[] = {{Qt::Key_Down, 1, "+2"}, {Qt::Key_Down, 2, "+3"}, {Qt::Key_Up, 1, "+2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        QTest::keyClick(window.sq, c.key);
+        EXPECT_EQ(sent(), QList<QByteArray>{change("413201", c.selected)});
+        EXPECT_EQ(window.EditStepIndex, c.step);
+        EXPECT_EQ(window.stepSliders[0]->value(), state().WaveSequenceSteps.value(StepColumn::Level, c.step));
+    }
+
+    // After a reset the one step is not selected. The keyboard focus coming to the list (as a Tab
+    // gives it) makes that step the current entry, which tells the synthesizer nothing; a click
+    // chooses it.
+    QTest::mouseClick(window.rcom, Qt::LeftButton);
+    sent();
+    ASSERT_TRUE(testsupport::activateAndWait(&window));
+    window.sq->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(window.sq->hasFocus());
+    EXPECT_EQ(window.sq->currentRow(), 0);
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(window.sq->selectedItems().isEmpty());
+    clickRow(window.sq, 0);
+    EXPECT_EQ(sent(), QList<QByteArray>{change("413201", "+1")});
+}
+
 TEST_F(WaveSequenceEditorTest, TheAdAndExAskForTheCommandOnTheirOwnPanel) {
     const struct {
         WsModel model;
