@@ -395,7 +395,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     halvane::CombiLoad* loader = forms().CombiLoad.get();
     opened(loader, QStringLiteral("CombiLoad"));
     clickButton(loader->Toolbar1, loader->tbGet);
-    EXPECT_EQ(loader->scnam->text(), state().X3CurrentCombinationName.trimmed());
+    EXPECT_EQ(loader->scnam->text().trimmed(), state().X3CurrentCombinationName.trimmed()); // the record pads its name
 
     // The organiser loads a clicked combination into the editor without sending it.
     openWindow("AOrg");
