@@ -8,7 +8,9 @@
 #include "velmora/data/ShownName.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/FileAccess.h"
+#include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
+#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/librarian/WindowPlacement.h"
 #include "velmora/midi/ReceivePath.h"
@@ -427,16 +429,18 @@ QStringList joys::controllerNames() const {
     return entries;
 }
 
-void joys::SaveControllerNames() {
+bool joys::SaveControllerNames() {
     QDir::setCurrent(programFolder());
     if (con->count() > 0) con->setCurrentRow(con->count() - 1);
-    writeWholeFile(programFile(ControllerNamesFileName),
-                   savedControllerNamesText(controllerNames() + m_namesBeyondList));
+    const QString path = programFile(ControllerNamesFileName);
+    if (writeWholeFile(path, savedControllerNamesText(controllerNames() + m_namesBeyondList))) return true;
+    ShowMessage(path + "\n" + FileNotWrittenText, "Velmora");
+    return false;
 }
 
 void joys::SaveSettings() {
-    SaveControllerNames();
-    SaveSettingsFile();
+    // A failed write ends the command: what follows would act as if everything had been saved.
+    if (!SaveControllerNames() || !SaveSettingsFile()) return;
     forms().md->ShowSavedChoices();
 }
 

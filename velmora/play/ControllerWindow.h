@@ -76,14 +76,16 @@ public:
     // window closed.
     void SwitchToEditor();
     // "Save Settings": joycont.ini from the name list, then the settings file, then the MIDI setup
-    // window's saved choices selected again.
+    // window's saved choices selected again. A file that could not be written is reported and ends
+    // the command there.
     void SaveSettings();
 
     // The controller-name list: LoadControllerNames fills `con` from joycont.ini (made with the
-    // default entries first when it is missing or empty); SaveControllerNames writes it back;
+    // default entries first when it is missing or empty); SaveControllerNames writes it back,
+    // reports a failed write in the message window and returns whether it wrote;
     // MakeDefaultControllerNames appends the default entries and gives the default file text.
     void LoadControllerNames();
-    void SaveControllerNames();
+    bool SaveControllerNames();
     QByteArray MakeDefaultControllerNames();
     QStringList controllerNames() const;
 

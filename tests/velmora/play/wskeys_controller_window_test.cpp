@@ -3,6 +3,7 @@
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/files/ControllerNames.h"
+#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/MidiPortProcedures.h"
 
 #include <QAction>
@@ -138,6 +139,50 @@ TEST_F(ControllerWindow, ANameFileThatCannotBeReadIsNotOverwritten) {
     velmora::joys& window = open();
     EXPECT_EQ(window.con->count(), 100); // the defaults, to work with
     EXPECT_TRUE(QFileInfo(homeFile("joycont.ini")).isDir());
+}
+
+// A folder where joycont.ini belongs: the write fails, for root too. The settings file was saved
+// before with other bytes, which a stopped "Save Settings" must leave as they are.
+class UnwritableNames : public ControllerWindow {
+protected:
+    // Called once the window is open, which wrote the file.
+    void blockTheNameFile() {
+        ASSERT_TRUE(QFile::remove(homeFile("joycont.ini")));
+        ASSERT_TRUE(QDir(home.path()).mkdir("joycont.ini"));
+        writeHomeFile("wavestat.ini", "saved before");
+    }
+    void expectNothingSaved() {
+        EXPECT_TRUE(QFileInfo(homeFile("joycont.ini")).isDir());
+        EXPECT_EQ(readHomeFile("wavestat.ini"), "saved before");
+    }
+};
+
+TEST_F(UnwritableNames, TheMenuItemReportsTheFileAndStops) {
+    velmora::joys& window = open();
+    ASSERT_NO_FATAL_FAILURE(blockTheNameFile());
+    menuAction(window, "&Save Settings")->trigger();
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - Velmora|" + homeFile("joycont.ini") + "\nFile could not be written!"});
+    expectNothingSaved();
+    EXPECT_FALSE(window.SaveControllerNames());
+}
+
+TEST_F(UnwritableNames, CtrlSShowsTheFailureInTheProgramsOwnMessageWindow) {
+    velmora::joys& window = open();
+    ASSERT_NO_FATAL_FAILURE(blockTheNameFile());
+    const forms::MessagePresenter responder = forms::setMessagePresenter(velmora::messageWindowPresenter({}));
+    ASSERT_TRUE(testsupport::activateAndWait(&window));
+    QStringList read;
+    testsupport::runLater([&] {
+        velmora::Mesx* shown = velmora::forms().Mesx.get();
+        read << shown->windowTitle() + "|" + shown->Label->text() + "|" + QString::number(shown->isShownModally());
+        QTest::mouseClick(shown->cmdOK, Qt::LeftButton);
+    });
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    forms::setMessagePresenter(responder);
+    EXPECT_EQ(read, QStringList{"WS Velmora - Velmora|" + homeFile("joycont.ini") + "\nFile could not be written!|1"});
+    EXPECT_FALSE(velmora::forms().Mesx.isLoaded());
+    expectNothingSaved();
 }
 
 // ---- Controller sets and the play channel ----
