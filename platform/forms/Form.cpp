@@ -15,14 +15,38 @@ namespace forms {
 namespace {
 // How far back the chain of earlier windows is followed to hand the focus back.
 constexpr int MaxFocusReturnSteps = 64;
+
+// The keys the toolkit takes to move the focus along the window's controls (with Ctrl or Alt they
+// are left to the controls, as the toolkit does).
+bool movesFocus(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
 } // namespace
+
+// The key preview's watch over the whole application. An object of its own rather than the window
+// itself: a window also watches some of its controls for other events, and each key on those
+// would otherwise be previewed twice (a note key's release sending its note-off twice).
+class KeyPreviewWatcher : public QObject {
+public:
+    explicit KeyPreviewWatcher(Form& window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+               m_window.previewKey(watched, event);
+    }
+
+private:
+    Form& m_window;
+};
 
 Form::Form(QWidget* parent) : QMainWindow(parent) {}
 
 Form::~Form() {
     ActivationTracker::instance().forget(this);
     endModalLoop();
-    if (m_keyPreview && qApp) qApp->removeEventFilter(this);
+    if (m_keyWatcher && qApp) qApp->removeEventFilter(m_keyWatcher);
 }
 
 void Form::showForm() {
@@ -93,10 +117,11 @@ void Form::setKeyPreview(bool on) {
     m_keyPreview = on;
     // Watching the whole application catches keys for children created later as well;
     // previewKey keeps only those aimed at this window.
+    if (!m_keyWatcher) m_keyWatcher = new KeyPreviewWatcher(*this);
     if (on)
-        qApp->installEventFilter(this);
+        qApp->installEventFilter(m_keyWatcher);
     else
-        qApp->removeEventFilter(this);
+        qApp->removeEventFilter(m_keyWatcher);
 }
 
 void Form::closeEvent(QCloseEvent* event) {
@@ -106,18 +131,14 @@ void Form::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-bool Form::eventFilter(QObject* watched, QEvent* event) {
-    if (m_keyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        previewKey(watched, event))
-        return true;
-    return QMainWindow::eventFilter(watched, event);
-}
-
 bool Form::previewKey(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this || m_retired) return false;
+    if (!m_keyPreview || !widget || widget->window() != this || m_retired) return false;
     // A key the focus widget ignores is offered to its parents: it was previewed already.
     const auto& key = static_cast<const QKeyEvent&>(*event);
+    // Tab and Shift+Tab move the focus and are nobody's key: a window that swallows typing must
+    // not keep the user from reaching its controls from the keyboard.
+    if (movesFocus(key)) return false;
     auto* previous = qobject_cast<QWidget*>(m_previewedReceiver.data());
     if (event == m_previewedEvent && event->type() == m_previewedType && key.key() == m_previewedKey &&
         previous && widget != previous && widget->isAncestorOf(previous))

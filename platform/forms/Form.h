@@ -74,11 +74,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     friend class ActivationTracker;
+    friend class KeyPreviewWatcher;
     void runActivation();
     void endModalLoop();
     bool previewKey(QObject* watched, QEvent* event);
@@ -88,6 +88,7 @@ private:
     QEventLoop* m_modalLoop = nullptr; // the innermost modal showing
     std::vector<QEventLoop*> m_modalLoops;
     bool m_keyPreview = false;
+    QObject* m_keyWatcher = nullptr; // a child; watches the application while the preview is on
     bool m_retired = false;
     bool m_lastKeyWasAutoRepeat = false;
     // A key event travels from the focus widget up to its parents; it is previewed once.

@@ -77,6 +77,31 @@ TEST_F(FormKeyPreview, TypedCharactersCanBeDiscardedWhileOtherKeysPass) {
     EXPECT_EQ(form.box->cursorPosition(), 2);
 }
 
+TEST_F(FormKeyPreview, TabAndShiftTabMoveTheFocusEvenWhenTheWindowSwallowsEveryKey) {
+    auto* second = new QLineEdit(form.centralWidget());
+    form.centralWidget()->layout()->addWidget(second);
+    second->show();
+    form.swallowKeys = true;
+    form.discardTyping = true;
+    ASSERT_TRUE(testsupport::activateAndWait(&form));
+    form.box->setFocus();
+    QTest::keyClick(form.box, Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), second);
+    QTest::keyClick(second, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(form.focusWidget(), form.box);
+    // Only the Shift key itself was the window's; the boxes got no tab character either.
+    EXPECT_EQ(form.keys, (QStringList{"down 10 1", "up 10 0"}));
+    EXPECT_EQ(form.box->text(), "");
+    EXPECT_EQ(second->text(), "");
+}
+
+TEST_F(FormKeyPreview, AControlTheWindowAlsoWatchesHasItsKeysPreviewedOnce) {
+    form.box->installEventFilter(&form); // as windows do to show hints over their controls
+    QTest::keyClick(form.box, Qt::Key_X);
+    EXPECT_EQ(form.keys, (QStringList{"down 58 0", "press 120", "up 58 0"}));
+    EXPECT_EQ(form.box->text(), "x");
+}
+
 TEST_F(FormKeyPreview, ChildrenAddedLaterArePreviewedAndEachKeyOnlyOnce) {
     auto* child = new KeyIgnoringChild(form.centralWidget());
     form.centralWidget()->layout()->addWidget(child);

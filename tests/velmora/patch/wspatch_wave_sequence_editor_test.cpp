@@ -388,6 +388,30 @@ TEST_F(WaveSequenceEditorTest, ArrowKeysChooseAStepAndTheFocusAloneChoosesNone) 
     EXPECT_EQ(sent(), QList<QByteArray>{change("413201", "+1")});
 }
 
+TEST_F(WaveSequenceEditorTest, TabMovesTheFocusWhileTheNoteKeysStillPlay) {
+    waveseq& window = opened();
+    state().PlayChannel = 0;
+    state().PlayBaseNote = 48;
+    state().PlayVelocity = 100;
+    ASSERT_TRUE(testsupport::activateAndWait(&window));
+    window.sq->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(window.sq->hasFocus());
+
+    QTest::keyClick(window.sq, Qt::Key_Tab);
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, window.sq);
+    EXPECT_EQ(next->window(), &window);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window.sq);
+    EXPECT_TRUE(sent().isEmpty());
+
+    QTest::keyPress(window.sq, Qt::Key_X);
+    EXPECT_EQ(sent(), QList<QByteArray>{hex("903064")});
+    QTest::keyRelease(window.sq, Qt::Key_X);
+    EXPECT_EQ(sent(), QList<QByteArray>{hex("803000")});
+}
+
 TEST_F(WaveSequenceEditorTest, TheAdAndExAskForTheCommandOnTheirOwnPanel) {
     const struct {
         WsModel model;
