@@ -4,6 +4,9 @@
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ProgramFolder.h"
 
+#include <QFileInfo>
+#include <QSet>
+
 #include <optional>
 
 namespace halvane {
@@ -13,6 +16,12 @@ namespace {
 constexpr char kHomeVariable[] = "HALVANE_HOME";
 // A list of paths stays far below this; anything larger is no list file of ours.
 constexpr qint64 kLargestListFile = 4 * 1024 * 1024;
+
+// The list files found but not read in this run, by path: they are never written over.
+QSet<QString>& unreadListFiles() {
+    static QSet<QString> paths;
+    return paths;
+}
 
 } // namespace
 
@@ -27,7 +36,12 @@ QString X3ListFilePath(const QString& fileName) {
 void ReadListFile(const QString& path, QStringList& list) {
     list.clear();
     const std::optional<QByteArray> content = files::readWholeFile(path, kLargestListFile);
-    if (content) list = X3SplitPathLines(*content);
+    if (content) {
+        list = X3SplitPathLines(*content);
+        unreadListFiles().remove(path);
+    } else if (QFileInfo::exists(path)) {
+        unreadListFiles().insert(path);
+    }
 }
 
 void ReadNumberListFile(const QString& path, QList<int>& numbers) {
@@ -39,6 +53,7 @@ void ReadNumberListFile(const QString& path, QList<int>& numbers) {
 }
 
 bool WriteListFile(const QString& path, const QStringList& list) {
+    if (unreadListFiles().contains(path)) return false;
     QByteArray content;
     for (const QString& entry : list)
         content.append(entry.toUtf8()).append("\r\n");

@@ -18,7 +18,9 @@ QString X3ListFilePath(const QString& fileName);
 // Replaces `list` by the lines of the text file at `path`, read without their line ends (CR LF or
 // LF). A last line without a line end still counts, the line end after the last entry adds none,
 // and an empty line in the middle is an empty entry. A missing, unreadable or oversized file leaves
-// the list empty, without a word.
+// the list empty, without a word; a file that is there but could not be read is remembered for the
+// rest of the run, and WriteListFile leaves it as it is: the program never writes over what it
+// could not read (a list grown past any size of ours, a folder in the file's place).
 void ReadListFile(const QString& path, QStringList& list);
 // A list of numbers: each line is read by its leading number (" 5 " gives 5, "-3 "
 // gives -3); a line that starts with no number, or with one beyond 16 bits, gives 0.
@@ -26,7 +28,8 @@ void ReadNumberListFile(const QString& path, QList<int>& numbers);
 
 // Replaces the file at `path` by the entries of `list`, each followed by CR LF; an empty list
 // gives a file of 0 bytes. The new content replaces the old file only once it is written whole, so
-// a failed write keeps the previous file. Failures are not reported; false when not written.
+// a failed write keeps the previous file; a file ReadListFile could not read is not written.
+// Failures are not reported; false when not written.
 bool WriteListFile(const QString& path, const QStringList& list);
 // A list of numbers, each in the form the program's text files give numbers: " 5 ", "-3 ".
 bool WriteNumberListFile(const QString& path, const QList<int>& numbers);

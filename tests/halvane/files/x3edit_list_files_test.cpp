@@ -118,6 +118,22 @@ TEST_F(X3ListFileTest, AWriteThatCannotBeDoneGivesFalseAndLeavesWhatWasThere) {
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("no"))));
 }
 
+// What was there but could not be read (a list grown past any size of ours) is never written over;
+// a file that is missing is simply written.
+TEST_F(X3ListFileTest, AFileThatIsThereButCouldNotBeReadIsNeverWrittenOver) {
+    const QByteArray oversized(4 * 1024 * 1024 + 1, 'x');
+    write(QStringLiteral("drlib.ini"), oversized);
+    QStringList list{QStringLiteral("left over")};
+    ReadListFile(path(QStringLiteral("drlib.ini")), list);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(WriteListFile(path(QStringLiteral("drlib.ini")), {QStringLiteral("/data/kit.drl")}));
+    EXPECT_EQ(read(QStringLiteral("drlib.ini")), oversized);
+
+    ReadListFile(path(QStringLiteral("fx_lib.ini")), list);
+    EXPECT_TRUE(WriteListFile(path(QStringLiteral("fx_lib.ini")), {QStringLiteral("/data/a.kfx")}));
+    EXPECT_EQ(read(QStringLiteral("fx_lib.ini")), QByteArray("/data/a.kfx\r\n"));
+}
+
 TEST_F(X3ListFileTest, NumbersAreWrittenInTheirPrintFormAndReadByTheirLeadingNumber) {
     ASSERT_TRUE(WriteNumberListFile(path(QStringLiteral("song.nsq")), QList<int>{5, -3}));
     EXPECT_EQ(read(QStringLiteral("song.nsq")), QByteArray::fromHex("2035200D0A2D33200D0A"));

@@ -550,6 +550,19 @@ TEST_F(X3DrumLibraryTest, TheRecentListKeepsNinePathsAndOnlyTheCloseBoxWritesIt)
     EXPECT_EQ(readHomeFile(QStringLiteral("drlib.ini")), "C:\\one.drl\r\n");
 }
 
+// A drlib.ini the window could not read when it opened is left as it is when the close box goes.
+TEST_F(X3DrumLibraryTest, TheCloseBoxLeavesARecentListItCouldNotRead) {
+    const QByteArray oversized(4 * 1024 * 1024 + 1, 'C');
+    lib->close();
+    writeHomeFile(QStringLiteral("drlib.ini"), oversized);
+    editor->mnuInst->trigger();
+    lib = forms().DrLib.get();
+    EXPECT_TRUE(lib->mnuLoad.empty());
+    lib->close();
+    EXPECT_FALSE(forms().DrLib.isLoaded());
+    EXPECT_EQ(readHomeFile(QStringLiteral("drlib.ini")), oversized);
+}
+
 TEST_F(X3DrumLibraryTest, ResizingKeepsTheGridInsideTheWindowAndExitHides) {
     lib->resize(700, 500);
     testsupport::processPendingEvents();
