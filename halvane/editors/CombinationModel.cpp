@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 
@@ -341,9 +342,9 @@ void ApplyCombinationRecord(const QByteArray& record) {
     if (window && s.X3EditMode == X3EditModes::Combination) window->scnam->setText(s.X3CurrentCombinationName);
     s.X3UpdatingControls = 1;
     if (record.size() >= X3CombinationRecord::TimbreOffset) {
-        s.X3CombinationEffectBlock =
-            record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
-        s.X3CurrentEffectBlock = s.X3CombinationEffectBlock;
+        // As for a program: an open effects editor must not keep the previous combination's block.
+        X3TakeItemEffectBlock(X3EditModes::Combination,
+                              record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length));
         applyTimbres(record);
     }
     s.X3UpdatingControls = 0;

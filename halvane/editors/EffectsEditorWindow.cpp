@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -276,7 +277,7 @@ void FX_K::Activate_Form() {
 }
 
 void FX_K::showItemBlock(const QByteArray& block) {
-    if (block.size() != kFullBlockLength) return;
+    if (m_writingBack || block.size() != kFullBlockLength) return;
     HalvaneState& s = state();
     const int updating = std::exchange(s.X3UpdatingControls, 1);
     decodeAndShow(block);
@@ -320,6 +321,7 @@ QByteArray FX_K::storeBlockInItem(int editMode, const QByteArray& block) {
 void FX_K::writeBack(const QByteArray& block) {
     HalvaneState& s = state();
     const QByteArray record = storeBlockInItem(m_itemMode, block);
+    const QScopedValueRollback writing(m_writingBack, true);
     if (m_itemMode == X3EditModes::Program) ApplyProgramRecord(record);
     if (m_itemMode == X3EditModes::Combination) ApplyCombinationRecord(record);
     if (m_itemMode == X3EditModes::Multi) s.X3MultiEffectBlock = block;

@@ -38,6 +38,7 @@ public:
 
     // Shows `block` as the effects of the item the window edits, sending nothing: an item whose
     // block was replaced while the window is open keeps the new block when the window is left.
+    // The block the window itself is writing back is already shown and is left alone.
     void showItemBlock(const QByteArray& block);
 
     bool isActiveEditor() const { return m_active; }
@@ -118,6 +119,7 @@ private:
     int m_itemMode = -1;
     bool m_suppressSliders = false; // the type handling resets the sliders
     bool m_reverting = false;       // a type list is being set back to its previous type
+    bool m_writingBack = false;     // the item applies the block this window just wrote into it
     int m_lastEditedProcessor = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 
@@ -239,8 +240,10 @@ void ApplyProgramRecord(const QByteArray& record) {
     }
     // A record cut short loads the bytes it holds; the effect block only when it is all there.
     if (record.size() >= X3ProgramRecord::Length) {
-        s.X3ProgramEffectBlock = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
-        s.X3CurrentEffectBlock = s.X3ProgramEffectBlock;
+        // An open effects editor shows the program's block at once: it would otherwise write its
+        // previous block into this program when it is left.
+        X3TakeItemEffectBlock(X3EditModes::Program,
+                              record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length));
         s.X3EffectEditState = X3EffectSettingsFromBlock(s.X3CurrentEffectBlock, s.X3EffectEditState);
     }
     for (const X3ProgramByte& row : X3ProgramByteTable())

@@ -9,6 +9,7 @@
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MenuClicks.h"
 #include "support/common/PictureChecks.h"
 
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
@@ -396,6 +398,68 @@ TEST_F(X3EffectsEditorTest, ClosingTheActiveWindowWritesBackAndOnlyHides) {
     EXPECT_TRUE(forms().FX_K.isLoaded());
     EXPECT_EQ(quint8(state().X3CurrentProgram[136]), 21);
     EXPECT_EQ(state().WindowLoadedFlags[halvane::X3WindowEntry::FX_K], 1);
+}
+
+// An item arriving while the window is open (from the X3, or chosen in the main window's bank list)
+// is shown at once; leaving the window keeps the item's own block, and the next send carries it.
+TEST_F(X3EffectsEditorTest, AnItemTakenWhileTheWindowIsOpenKeepsItsOwnBlockWhenTheWindowIsLeft) {
+    const struct {
+        const char* item;
+        bool program;
+        bool fromList; // chosen in the bank list, else sent by the X3 unasked
+        int bank, number, type1, type2;
+    } cases[] = {
+        {"program from the X3", true, false, 0, 5, 13, 20},
+        {"program from the list", true, true, 1, 42, 9, 25},
+        {"combination from the X3", false, false, 0, 5, 7, 8},
+        {"combination from the list", false, true, 2, 17, 30, 19},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const int blockOffset = c.program ? 135 : 11;
+        const QByteArray block = blockOf(c.type1, c.type2, 0x1F);
+        QByteArray& held = c.program ? x3->programs[std::size_t(c.bank)][c.number]
+                                     : x3->combinations[std::size_t(c.bank)][c.number];
+        held.replace(blockOffset, 29, block);
+        const QByteArray record = held;
+        const QByteArray& current = c.program ? state().X3CurrentProgram : state().X3CurrentCombination;
+        QListWidget* list = c.program ? window->ProgList : window->CombList;
+
+        (c.program ? window->tbarPrograms : window->tbarCombis)->trigger();
+        if (c.fromList) {
+            window->BankCom[std::size_t(c.bank)]->click();
+            runSelectionSequence();
+            testsupport::drainEvents();
+        }
+        QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
+        ASSERT_TRUE(fx->isActiveEditor());
+        choose(fx->fxf1[0], 3); // an edit of the item shown so far
+
+        if (c.fromList) {
+            ASSERT_TRUE(testsupport::clickListRow(list, c.number));
+            runSelectionSequence();
+        } else {
+            x3->send(c.program ? x3->programDump(record) : x3->combinationDump(record));
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return current == record; }));
+        EXPECT_EQ(fx->fxf1[0]->currentIndex(), c.type1);
+        EXPECT_EQ(fx->fxf1[1]->currentIndex(), c.type2);
+        // The item as the editors hold it (the fixture's filler bytes come back in their ranges).
+        const QByteArray taken =
+            c.program ? halvane::X3AssembleProgramRecord(state().X3CurrentProgramName)
+                      : halvane::X3AssembleCombinationRecord(state().X3CurrentCombinationName);
+        ASSERT_EQ(taken.mid(blockOffset, 29), block);
+
+        fx->close();
+        ASSERT_FALSE(fx->isVisible());
+        EXPECT_EQ(current, taken);
+
+        x3->clearReceived();
+        ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuSendCurrent));
+        const QByteArray dump = c.program ? halvane::X3PackProgramDump(taken, 0)
+                                          : halvane::X3PackCombinationDump(taken, 0);
+        EXPECT_EQ(sysexSent(), QList<QByteArray>{dump});
+    }
 }
 
 TEST_F(X3EffectsEditorTest, MenusOpenTheLibraryTheJoystickAndThePiano) {
