@@ -174,8 +174,6 @@ bool applyTimbres(const QByteArray& record) {
     HalvaneState& s = state();
     for (int timbre = 0; timbre < kX3TimbreCount; ++timbre)
         if (!applyFirstFields(record, timbre)) return false;
-    const QByteArray block = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
-    s.X3EffectEditState = X3EffectSettingsFromBlock(block, s.X3EffectEditState);
     // In program mode the main window's effect labels show the program's effects.
     AMAIN* window = loadedMainWindow();
     if (window && s.X3EditMode != X3EditModes::Program)

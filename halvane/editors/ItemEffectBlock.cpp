@@ -43,7 +43,12 @@ QByteArray X3CurrentItemEffectBlock() {
 void X3TakeItemEffectBlock(int editMode, const QByteArray& block) {
     HalvaneState& s = state();
     if (QByteArray* own = ownBlock(s, editMode)) *own = block;
+    // The hand-over buffer and the shared effect state belong to the item the mode edits: a
+    // combination shown in program mode (the organiser) or a program taken in combination mode
+    // must not become what the effects editor shows and writes back into the mode's item.
+    if (editMode != s.X3EditMode && ownBlock(s, s.X3EditMode)) return;
     s.X3CurrentEffectBlock = block;
+    s.X3EffectEditState = X3EffectSettingsFromBlock(block, s.X3EffectEditState);
     if (FX_K* editor = openEffectsEditor(editMode)) editor->showItemBlock(block);
 }
 

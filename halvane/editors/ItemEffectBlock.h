@@ -15,9 +15,11 @@ namespace halvane {
 // the default block otherwise.
 QByteArray X3CurrentItemEffectBlock();
 
-// `block` becomes the effect block of the item of `editMode` (its own block) and the hand-over
-// buffer; an open effects editor for that item shows it at once, so its next write-back keeps it.
-// Records are left to the caller and nothing is sent.
+// `block` becomes the effect block of the item of `editMode` (its own block). When that item is the
+// one the current mode edits (or the mode edits no item), it also becomes the hand-over buffer and
+// the shared effect state, and an open effects editor for that item shows it at once, so its next
+// write-back keeps it; an item of the other kind leaves them to the mode's item. Records are left to
+// the caller and nothing is sent.
 void X3TakeItemEffectBlock(int editMode, const QByteArray& block);
 
 } // namespace halvane

@@ -244,7 +244,6 @@ void ApplyProgramRecord(const QByteArray& record) {
         // previous block into this program when it is left.
         X3TakeItemEffectBlock(X3EditModes::Program,
                               record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length));
-        s.X3EffectEditState = X3EffectSettingsFromBlock(s.X3CurrentEffectBlock, s.X3EffectEditState);
     }
     for (const X3ProgramByte& row : X3ProgramByteTable())
         for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/EffectBlock.h"
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/x3main_fixture.h"
@@ -26,6 +27,20 @@ inline void choose(QComboBox* list, int index) {
     ASSERT_FALSE(shown.isEmpty());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
     ASSERT_TRUE(testsupport::processEventsUntil([list] { return !list->view()->isVisible(); }));
+}
+
+// The default effect block with other types for FX1 and FX2 (their default bytes loaded) and
+// flags: a block the effects editor shows and gives back as it is.
+inline QByteArray effectBlock(int type1, int type2, int flags = 0) {
+    QByteArray block = halvane::X3MakeDefaultEffectBlock();
+    block[0] = char(type1);
+    block[1] = char(type2);
+    block[8] = char(flags);
+    for (int i = 0; i < 8; ++i) {
+        block[9 + i] = char(halvane::X3EffectTypeCatalogue(type1).defaults[std::size_t(i)]);
+        block[19 + i] = char(halvane::X3EffectTypeCatalogue(type2).defaults[std::size_t(i)]);
+    }
+    return block;
 }
 
 // INIT PROG with oscillator mode `mode` (0 SINGLE, 1 DOUBLE, 2 DRUMS).

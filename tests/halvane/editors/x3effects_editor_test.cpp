@@ -33,6 +33,7 @@ namespace {
 using halvane::forms;
 using halvane::state;
 using x3editors::choose;
+using x3editors::effectBlock;
 using x3main::hex;
 using x3main::modeChange;
 
@@ -49,19 +50,6 @@ QByteArray effect(int number, int value) {
         .append(char(v & 0x7F))
         .append(char(v >> 7))
         .append(char(0xF7));
-}
-
-// The default block with other types for FX1 and FX2 (their default bytes loaded) and flags.
-QByteArray blockOf(int type1, int type2, int flags = 0) {
-    QByteArray block = halvane::X3MakeDefaultEffectBlock();
-    block[0] = char(type1);
-    block[1] = char(type2);
-    block[8] = char(flags);
-    for (int i = 0; i < 8; ++i) {
-        block[9 + i] = char(halvane::X3EffectTypeCatalogue(type1).defaults[std::size_t(i)]);
-        block[19 + i] = char(halvane::X3EffectTypeCatalogue(type2).defaults[std::size_t(i)]);
-    }
-    return block;
 }
 
 class X3EffectsEditorTest : public x3main::X3MainTest {
@@ -173,7 +161,7 @@ TEST_F(X3EffectsEditorTest, SymphonicEnsembleBesideAModulatedTypeIsUndone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type1 << " " << c.type2 << " choose " << c.chosen);
-        open(blockOf(c.type1, c.type2));
+        open(effectBlock(c.type1, c.type2));
         EXPECT_EQ(fx->fxf1[1]->currentIndex(), c.type2); // a block shows both types as they are
         choose(fx->fxf1[std::size_t(c.chosenFx)], c.chosen);
         testsupport::processPendingEvents();
@@ -183,7 +171,7 @@ TEST_F(X3EffectsEditorTest, SymphonicEnsembleBesideAModulatedTypeIsUndone) {
                   (QList<QByteArray>{effect(number, c.shownAfter), effect(number, c.shownAfter)}));
     }
     // The hall's defaults are shown again after the undo.
-    open(blockOf(3, 20));
+    open(effectBlock(3, 20));
     choose(fx->fxf1[0], 24);
     testsupport::processPendingEvents();
     EXPECT_EQ(fx->fxf1[0]->currentIndex(), 3);
@@ -217,7 +205,7 @@ TEST_F(X3EffectsEditorTest, InCombinationModeTheNumbersLieNineteenLower) {
 }
 
 TEST_F(X3EffectsEditorTest, PlacementsShowTheirMixControlsAndSendOnlyThePlacement) {
-    open(blockOf(1, 19, 0x10));
+    open(effectBlock(1, 19, 0x10));
     EXPECT_EQ(fx->Route->currentText(), "PARALLEL");
     choose(fx->Route, 3);
     EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354125010300F7")});
@@ -256,7 +244,7 @@ TEST_F(X3EffectsEditorTest, AnOffMixByteShowsOffAndIsWrittenBackAs102) {
 }
 
 TEST_F(X3EffectsEditorTest, SubPlacementsHideTheMixAndKeepTheirBytes) {
-    QByteArray block = blockOf(1, 0, 0x50);
+    QByteArray block = effectBlock(1, 0, 0x50);
     block[6] = 7;
     block[7] = 9;
     open(block);
@@ -271,7 +259,7 @@ TEST_F(X3EffectsEditorTest, SubPlacementsHideTheMixAndKeepTheirBytes) {
 }
 
 TEST_F(X3EffectsEditorTest, CopyDescribesTheSettingInEightyCharactersBeforeTheBlock) {
-    open(blockOf(1, 0, 0x10));
+    open(effectBlock(1, 0, 0x10));
     fx->mnuCopy->trigger();
     const QByteArray entry = state().X3EffectClipboard;
     ASSERT_EQ(entry.size(), 109);
@@ -302,7 +290,7 @@ TEST_F(X3EffectsEditorTest, LeavingForTheProgramEditorKeepsItsEditsAndTheNewBloc
 }
 
 TEST_F(X3EffectsEditorTest, PasteInProgramModeSendsTheProgramWithItsEditsAndThePastedBlock) {
-    open(blockOf(13, 20, 0x1F));
+    open(effectBlock(13, 20, 0x1F));
     fx->mnuCopy->trigger();
     forms().Prg->showForm();
     halvane::SetProgramParameter(0, kCutoffControl, 66);
@@ -316,7 +304,7 @@ TEST_F(X3EffectsEditorTest, PasteInProgramModeSendsTheProgramWithItsEditsAndTheP
     const auto record = halvane::X3UnpackProgramDump(sent[1]);
     ASSERT_TRUE(record.ok());
     EXPECT_EQ(quint8(record->at(kCutoffOffset)), 66);
-    EXPECT_EQ(record->mid(135), blockOf(13, 20, 0x1F));
+    EXPECT_EQ(record->mid(135), effectBlock(13, 20, 0x1F));
     EXPECT_EQ(fx->fxf1[0]->currentIndex(), 13);
 }
 
@@ -341,7 +329,7 @@ TEST_F(X3EffectsEditorTest, CombinationModeWritesIntoTheCombinationAndKeepsItsTi
     EXPECT_EQ(record.left(10), combination.left(10));
 
     // Paste replaces bytes 12..40 and sends the packed combination once.
-    open(blockOf(7, 8, 0x20));
+    open(effectBlock(7, 8, 0x20));
     fx->mnuCopy->trigger();
     open(halvane::X3MakeDefaultEffectBlock());
     fx->mnuPaste->trigger();
@@ -417,7 +405,7 @@ TEST_F(X3EffectsEditorTest, AnItemTakenWhileTheWindowIsOpenKeepsItsOwnBlockWhenT
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         const int blockOffset = c.program ? 135 : 11;
-        const QByteArray block = blockOf(c.type1, c.type2, 0x1F);
+        const QByteArray block = effectBlock(c.type1, c.type2, 0x1F);
         QByteArray& held = c.program ? x3->programs[std::size_t(c.bank)][c.number]
                                      : x3->combinations[std::size_t(c.bank)][c.number];
         held.replace(blockOffset, 29, block);
@@ -478,7 +466,7 @@ TEST_F(X3EffectsEditorTest, MenusOpenTheLibraryTheJoystickAndThePiano) {
     EXPECT_EQ(titles[4]->text(), QString(11, ' '));
 
     // F1 is the File menu's "E&xit": the window hides.
-    open(blockOf(2, 19));
+    open(effectBlock(2, 19));
     ASSERT_TRUE(testsupport::activateAndWait(fx));
     QTest::keyClick(fx, Qt::Key_F1);
     EXPECT_FALSE(fx->isVisible());
@@ -492,7 +480,7 @@ TEST_F(X3EffectsEditorTest, Screenshots) {
         const char* file;
         QByteArray block;
     } cases[] = {{"fx_k-serial.png", halvane::X3MakeDefaultEffectBlock()},
-                 {"fx_k-parallel3.png", blockOf(13, 21, 0x3F)}};
+                 {"fx_k-parallel3.png", effectBlock(13, 21, 0x3F)}};
     for (const auto& c : cases) {
         open(c.block);
         testsupport::processPendingEvents();

@@ -4,12 +4,18 @@
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/editors/x3editors_fixture.h"
 #include "halvane/library/CombinationOrganizerWindow.h"
+#include "halvane/main/WriteDialog.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MenuClicks.h"
+#include "support/common/OutputFolders.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -52,6 +58,23 @@ protected:
             if (const auto record = halvane::X3UnpackCombinationDump(x3->receivedSysex().at(i)); record.ok())
                 return *record;
         return {};
+    }
+    // Combination A 02, renamed "Organized " with FX1 "30 Distortion", shown with a click on its
+    // first timbre in "Organize Combinations"; gives the combination as the banks hold it.
+    QByteArray showCombinationFromTheOrganizer() {
+        QByteArray shown = state().combinationBanks.record(0, 2);
+        shown.replace(0, 10, "Organized ");
+        shown[kCombinationFx1Type] = char(30);
+        state().combinationBanks.setRecord(0, 2, shown);
+        window->mnuOrganizer->trigger();
+        halvane::AOrg* organizer = forms().AOrg.get();
+        EXPECT_TRUE(organizer->isVisible());
+        testsupport::processPendingEvents();
+        halvane::X3LibraryGrid* grid = organizer->GridC;
+        grid->scrollToItem(grid->item(3, 2));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(3, 2)).center());
+        return shown;
     }
     halvane::FX_K* openEffectsFromProgramEditor() {
         window->EditA->click();
@@ -147,17 +170,7 @@ TEST_F(X3ItemEditsTest, ACombinationShownFromTheOrganizerLeavesTheProgramAlone) 
     selectProgram(0, 3);
     const QByteArray program = state().X3CurrentProgram;
     const QString name = window->scnam->text();
-    QByteArray shown = state().combinationBanks.record(0, 2);
-    shown.replace(0, 10, "Organized ");
-    shown[kCombinationFx1Type] = char(30);
-    state().combinationBanks.setRecord(0, 2, shown);
-    window->mnuOrganizer->trigger();
-    halvane::AOrg* organizer = forms().AOrg.get();
-    ASSERT_TRUE(organizer->isVisible());
-    testsupport::processPendingEvents();
-    halvane::X3LibraryGrid* grid = organizer->GridC;
-    grid->scrollToItem(grid->item(3, 2));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(3, 2)).center());
+    showCombinationFromTheOrganizer();
     ASSERT_EQ(state().X3CurrentCombinationName, "Organized ");
     EXPECT_EQ(window->scnam->text(), name);
     EXPECT_EQ(state().X3CurrentProgramName, QString::fromLatin1(program.left(10)));
@@ -168,6 +181,76 @@ TEST_F(X3ItemEditsTest, ACombinationShownFromTheOrganizerLeavesTheProgramAlone) 
     const QByteArray sent = programSent();
     EXPECT_EQ(sent.left(10), program.left(10));
     EXPECT_EQ(sent.mid(135), program.mid(135));
+}
+
+// An item of the other kind taken meanwhile (a combination shown from the organiser in program mode,
+// a program the X3 sends in combination mode) leaves the effects editor to the item of the mode: it
+// shows that item's effects, leaves them in it, and Send, Write and Save carry them.
+TEST_F(X3ItemEditsTest, AnItemOfTheOtherKindLeavesTheEffectsEditorToTheItemOfTheMode) {
+    const struct {
+        const char* what;
+        bool program; // the item of the mode
+        int fx1Type;
+        QByteArray writeRequest; // to place 7 of bank A
+        const char* file;
+    } cases[] = {
+        {"a combination from the organiser in program mode", true, 13, hex("F0423035110007F7"),
+         "program.x_p"},
+        {"a program from the X3 in combination mode", false, 30, hex("F04230351A0007F7"), "combination.x_c"},
+    };
+    // Whole blocks, which the effects editor gives back as they are.
+    x3->programs[0][3].replace(kProgramFx1Type, 29, x3editors::effectBlock(13, 20, 0x1F));
+    x3->combinations[0][4].replace(kCombinationFx1Type, 29, x3editors::effectBlock(30, 8, 0x20));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.program) {
+            selectProgram(0, 3);
+            const QByteArray other = showCombinationFromTheOrganizer();
+            ASSERT_EQ(state().X3CurrentCombination, other);
+            forms().AOrg->hideForm();
+        } else {
+            selectCombination(0, 4);
+            const QByteArray other = x3->programs[0][3];
+            x3->send(programDump(other));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == other; }));
+        }
+        const QByteArray item = x3test::asEdited(c.program ? x3->programs[0][3] : x3->combinations[0][4]);
+        const QByteArray dump = c.program ? programDump(item) : combinationDump(item);
+
+        QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
+        halvane::FX_K* fx = forms().FX_K.get();
+        ASSERT_TRUE(fx->isActiveEditor());
+        EXPECT_EQ(fx->fxf1[0]->currentIndex(), c.fx1Type);
+        leaveEffectsEditor();
+        fx->hideForm();
+        EXPECT_EQ(c.program ? state().X3CurrentProgram : state().X3CurrentCombination, item);
+
+        x3->clearReceived();
+        ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuSendCurrent));
+        EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{dump});
+
+        x3->clearReceived();
+        testsupport::runLater([&] {
+            ASSERT_TRUE(forms().writec.isLoaded());
+            halvane::writec& dialog = *forms().writec.get();
+            dialog.SSBnk[0]->click();
+            EXPECT_TRUE(testsupport::clickListRow(dialog.Combo1, 7));
+            dialog.Command2->click();
+            if (forms().writec.isLoaded()) forms().writec->Command1->click();
+        });
+        ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuWrite));
+        EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{dump, c.writeRequest}));
+
+        const QString file = testsupport::ownFolderIn(QStringLiteral("x3editors-output")) + QLatin1Char('/') +
+                             QLatin1String(c.file);
+        QFile::remove(file);
+        files.queueChoice(file);
+        window->mnuPop_Open(c.program ? window->ProgList : window->CombList);
+        ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuPop, window->mnuss));
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), dump);
+    }
 }
 
 TEST_F(X3ItemEditsTest, TheEffectPanelOfTheProgramEditorOpensTheEffectsEditor) {
