@@ -225,16 +225,30 @@ int pitchWave(int v) {
     return std::min(v % 8, kWaveCount - 1) + (v / 128) * 128;
 }
 
-// The kid's fields put together again after every byte has been bred. `motherKitKept`: byte 12
-// holds the mother's own drum kit, not a bred multisound number, so it stays the kit it is.
+// Where a kid's byte 12 comes from: a DRUMS parent's byte 12 holds a kit, any other parent's (and
+// every drawn value) a multisound number. `mother` and `father` are the two sides' values.
+struct MultisoundSource {
+    int mother = 0, father = 0;
+    bool motherKit = false, fatherKit = false;
+};
+// A value bred between the two sides is a kit when both sides are kits, or when it is the very
+// value of a side that is one.
+bool bredBetweenIsKit(const MultisoundSource& source, int value) {
+    if (source.motherKit && source.fatherKit) return true;
+    return (source.motherKit && value == source.mother) || (source.fatherKit && value == source.father);
+}
+
+// The kid's fields put together again after every byte has been bred. `multisoundIsKit`: byte 12
+// holds a drum kit (a DRUMS parent's, or one bred between two), not a bred multisound number, so it
+// stays the kit it is.
 void fixUpKid(std::array<int, kProgramBredBytes>& kid, const std::array<int, kProgramBredBytes>& motherSide,
-              bool drumToMultisounds, bool motherKitKept) {
+              bool drumToMultisounds, bool multisoundIsKit) {
     if (kid[kModeByte] > 1) {
         if (drumToMultisounds) {
             kid[kModeByte] = kModeDouble;
         } else {
             int& kit = kid[kMultisoundByte[0]];
-            kit = motherKitKept ? kit % kMultisoundBankSize : kit / kDrumKitDivisor;
+            kit = multisoundIsKit ? kit % kMultisoundBankSize : kit / kDrumKitDivisor;
             kid[kMultisoundByte[0] + 1] = 0;
             kid[kMultisoundByte[1]] = 0;
             kid[kMultisoundByte[1] + 1] = 0;
@@ -324,17 +338,16 @@ QList<QByteArray> BreedProgramKids(const QByteArray& mother, const QByteArray& f
         motherValues[std::size_t(k)] = motherValue(mother, k, options.has(ProgramGene::Dolly));
     }
 
-    // Byte 12 keeps the mother's value when it is excluded, and in FX Wiz unless Chaos replaces it;
-    // a DRUMS mother's value there is her kit, which the kids keep.
+    // A DRUMS parent's byte 12 is its kit: a kid that takes it (or a kit bred between two) keeps it
+    // as the kit it is; only a bred multisound number is made a kit by division.
     const bool motherPlaysDrums = ProgramGeneValue(mother, kModeByte) == kModeDrums;
-    const bool multisoundKept =
-        options.excluded[std::size_t(kMultisoundByte[0])] || (mode == ProgramBreedMode::FxWiz && !chaos);
-    const bool motherKitKept = motherPlaysDrums && multisoundKept;
+    const bool fatherPlaysDrums = ProgramGeneValue(father, kModeByte) == kModeDrums;
 
     QList<QByteArray> kids;
     kids.reserve(kProgramKidCount);
     for (int j = 0; j < kProgramKidCount; ++j) {
         std::array<int, kProgramBredBytes> kid{};
+        bool multisoundIsKit = false;
         for (int k = 0; k < kProgramBredBytes; ++k) {
             const auto at = std::size_t(k);
             const ProgramGeneLimit limit = limits[at];
@@ -346,33 +359,47 @@ QList<QByteArray> BreedProgramKids(const QByteArray& mother, const QByteArray& f
             if (chaos) motherSide[at] = drawBelow(generator, span) + limit.min;
             const int m = motherSide[at];
             const int f = fatherSide[at];
+            // Chaos and Mad Cow put drawn values in place of the parents' own.
+            const MultisoundSource source{m, f, motherPlaysDrums && !chaos, fatherPlaysDrums && !madCow};
+            bool kit = motherPlaysDrums; // the mother's own value, kept
             switch (mode) {
             case ProgramBreedMode::Mix:
-                if (included) kid[at] = generator.draw() > 0.5f ? f : m;
+                if (included) {
+                    const bool fathers = generator.draw() > 0.5f;
+                    kid[at] = fathers ? f : m;
+                    kit = fathers ? source.fatherKit : source.motherKit;
+                }
                 break;
             case ProgramBreedMode::Morph:
                 if (included) {
                     const float step =
                         brokenFamily ? float(j) / float(limit.max - limit.min) : float(j) / 99.0f;
                     kid[at] = m + floorOf(double(f - m) * double(step));
+                    kit = bredBetweenIsKit(source, kid[at]);
                 }
                 break;
             case ProgramBreedMode::Mutate:
                 if (included) {
                     const int low = std::min(m, f);
                     kid[at] = low + drawBelow(generator, std::max(m, f) - low + 1);
+                    kit = bredBetweenIsKit(source, kid[at]);
                 }
                 break;
             case ProgramBreedMode::Generate:
-                if (included) kid[at] = drawBelow(generator, span) + limit.min;
+                if (included) {
+                    kid[at] = drawBelow(generator, span) + limit.min;
+                    kit = false;
+                }
                 break;
             case ProgramBreedMode::FxWiz:
                 kid[at] = m;
+                kit = source.motherKit;
                 break;
             }
             kid[at] = std::min(std::max(kid[at], limit.min), limit.max);
+            if (k == kMultisoundByte[0]) multisoundIsKit = kit;
         }
-        fixUpKid(kid, motherSide, options.has(ProgramGene::DrumToMultisounds), motherKitKept);
+        fixUpKid(kid, motherSide, options.has(ProgramGene::DrumToMultisounds), multisoundIsKit);
 
         // Bytes 0..133 as bred; the reserved byte and the effect block are the mother's.
         QByteArray record = mother;

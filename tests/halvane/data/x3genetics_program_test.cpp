@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 using namespace halvane;
@@ -218,6 +219,58 @@ TEST(X3ProgramBreeding, DrumKidsBecomeKitsUnlessConvertedToMultisounds) {
         const QList<QByteArray> kids = breed(ProgramBreedMode::Generate, options, generator);
         for (const QByteArray& kid : kids)
             ASSERT_EQ(soundBytes(kid), c.sound) << c.drumToMultisounds;
+    }
+}
+
+// A DRUMS parent's byte 12 is its kit: a kid takes it as it is, and a kit bred between two kits stays
+// a kit; only a multisound number becomes a kit by division (300 \ 37 = 8).
+TEST(X3ProgramBreeding, DrumKidsPlayTheirParentsKitsAndDivideOnlyAMultisound) {
+    const auto drums = [](QByteArray record, int kit) {
+        record[10] = 2;
+        record[12] = char(kit);
+        record[13] = 0;
+        return record;
+    };
+    using Sound = std::pair<int, int>; // bytes 10 and 12
+    const struct {
+        const char* what;
+        ProgramBreedMode mode;
+        QByteArray father;
+        std::set<Sound> sounds;
+    } cases[] = {
+        {"Mix of kits 5 and 7", ProgramBreedMode::Mix, drums(father(), 7), {{2, 5}, {2, 7}}},
+        {"Morph of kits 5 and 7", ProgramBreedMode::Morph, drums(father(), 7), {{2, 5}, {2, 6}, {2, 7}}},
+        {"Mutate of kits 5 and 7", ProgramBreedMode::Mutate, drums(father(), 7), {{2, 5}, {2, 6}, {2, 7}}},
+        {"FX Wiz of kit 5", ProgramBreedMode::FxWiz, drums(father(), 7), {{2, 5}}},
+        // The SINGLE father plays multisound 300 (44 in bank 1).
+        {"Mix of kit 5 and multisound 300",
+         ProgramBreedMode::Mix,
+         [] {
+             QByteArray record = father();
+             record[10] = 0;
+             record[12] = 44;
+             record[13] = 1;
+             return record;
+         }(),
+         {{2, 5}, {2, 300 / 37}, {0, 5}, {0, 44}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeneticsGenerator generator;
+        const QList<QByteArray> kids = breed(c.mode, plainOptions(), generator, drums(mother(), 5), c.father);
+        ASSERT_EQ(kids.size(), 100);
+        std::set<Sound> sounds;
+        for (const QByteArray& kid : kids) {
+            sounds.insert({storedByte(kid, 10), storedByte(kid, 12)});
+            if (storedByte(kid, 10) == 2)
+                ASSERT_EQ(soundBytes(kid), (std::vector<int>{2, storedByte(kid, 12), 0, 0, 0}));
+        }
+        EXPECT_EQ(sounds, c.sounds);
+        if (c.mode == ProgramBreedMode::Morph) {
+            EXPECT_EQ(storedByte(kids[0], 12), 5);
+            EXPECT_EQ(storedByte(kids[50], 12), 6);
+            EXPECT_EQ(storedByte(kids[99], 12), 7);
+        }
     }
 }
 

@@ -24,6 +24,9 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
+#include <set>
+#include <tuple>
+
 namespace {
 
 using halvane::forms;
@@ -138,6 +141,45 @@ TEST_F(X3ProgramGeneticsTest, MixBreedsFromTheProgramsGeneratorAndListsTheKids) 
     QDir().mkpath(shots);
     testsupport::processPendingEvents();
     EXPECT_TRUE(genetics->grab().save(shots + QStringLiteral("/sndmut-mix.png")));
+}
+
+// Two DRUMS parents, kit 5 in bank A and kit 7 in bank B: Mix gives each kid one parent's kit, Morph
+// runs from one kit to the other, and a click on a kid plays its kit on the X3.
+TEST_F(X3ProgramGeneticsTest, KidsOfTwoDrumsParentsPlayTheirParentsKits) {
+    for (const auto& [bank, number, kit] : {std::tuple{0, 3, 5}, std::tuple{1, 5, 7}}) {
+        QByteArray parent = state().programBanks.record(bank, number);
+        parent[10] = 2; // DRUMS
+        parent[12] = char(kit);
+        parent[13] = 0;
+        state().programBanks.setRecord(bank, number, parent);
+    }
+    const struct {
+        const char* what;
+        int mode;
+        std::set<int> kits;
+        int lastKidsKit;
+    } cases[] = {
+        {"Mix", 0, {5, 7}, -1},
+        {"Morph", 1, {5, 6, 7}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        breed(c.mode);
+        std::set<int> kits;
+        for (const QByteArray& kid : genetics->Mutants) {
+            ASSERT_EQ(kid[10], 2);
+            kits.insert(static_cast<unsigned char>(kid[12]));
+        }
+        EXPECT_EQ(kits, c.kits);
+        if (c.lastKidsKit >= 0) EXPECT_EQ(genetics->Mutants[99][12], c.lastKidsKit);
+
+        ASSERT_TRUE(testsupport::clickListRow(genetics->Kids, 99));
+        QList<QByteArray> dumps;
+        for (const QByteArray& message : sysexSent())
+            if (message.size() == 194) dumps.append(message);
+        EXPECT_EQ(dumps, QList<QByteArray>{halvane::X3PackProgramDump(genetics->Mutants[99], 0)});
+        EXPECT_TRUE(testsupport::waitUntil([&] { return x3->editProgram == genetics->Mutants[99]; }));
+    }
 }
 
 TEST_F(X3ProgramGeneticsTest, TickedParametersKeepTheMothersBytesAndGenesAreRead) {
