@@ -37,7 +37,7 @@ void ReadListFile(const QString& path, QStringList& list) {
     list.clear();
     const std::optional<QByteArray> content = files::readWholeFile(path, kLargestListFile);
     if (content) {
-        list = X3SplitPathLines(*content);
+        list = X3SplitTextLines(*content);
         unreadListFiles().remove(path);
     } else if (QFileInfo::exists(path)) {
         unreadListFiles().insert(path);
@@ -54,10 +54,7 @@ void ReadNumberListFile(const QString& path, QList<int>& numbers) {
 
 bool WriteListFile(const QString& path, const QStringList& list) {
     if (unreadListFiles().contains(path)) return false;
-    QByteArray content;
-    for (const QString& entry : list)
-        content.append(entry.toUtf8()).append("\r\n");
-    return files::writeWholeFile(path, content);
+    return files::writeWholeFile(path, X3JoinTextLines(list));
 }
 
 bool WriteNumberListFile(const QString& path, const QList<int>& numbers) {

@@ -45,26 +45,11 @@ bool isLineBreak(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// A line of a file that remembers paths: UTF-8, or Latin-1 where it is no valid UTF-8.
+// A line of one of the program's text files: UTF-8, or Latin-1 where it is no valid UTF-8.
 QString utf8OrLatin1(const QByteArray& line) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(line);
     return utf8.hasError() ? QString::fromLatin1(line) : text;
-}
-
-// The lines of a text file with CR LF or LF line ends, each decoded by `decode`; the last line's
-// end makes no line.
-template <class Decode> QStringList splitLines(const QByteArray& content, Decode decode) {
-    QList<QByteArray> pieces = content.split('\n');
-    // The line end of the last line leaves an empty piece behind it, which is no line.
-    if (!pieces.isEmpty() && pieces.last().isEmpty()) pieces.removeLast();
-    QStringList lines;
-    lines.reserve(pieces.size());
-    for (QByteArray& piece : pieces) {
-        if (piece.endsWith('\r')) piece.chop(1);
-        lines.append(decode(piece));
-    }
-    return lines;
 }
 
 } // namespace
@@ -108,11 +93,23 @@ QString X3NumberText(int value) {
 }
 
 QStringList X3SplitTextLines(const QByteArray& content) {
-    return splitLines(content, [](const QByteArray& line) { return QString::fromLatin1(line); });
+    QList<QByteArray> pieces = content.split('\n');
+    // The line end of the last line leaves an empty piece behind it, which is no line.
+    if (!pieces.isEmpty() && pieces.last().isEmpty()) pieces.removeLast();
+    QStringList lines;
+    lines.reserve(pieces.size());
+    for (QByteArray& piece : pieces) {
+        if (piece.endsWith('\r')) piece.chop(1);
+        lines.append(utf8OrLatin1(piece));
+    }
+    return lines;
 }
 
-QStringList X3SplitPathLines(const QByteArray& content) {
-    return splitLines(content, utf8OrLatin1);
+QByteArray X3JoinTextLines(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes.append(line.toUtf8()).append("\r\n");
+    return bytes;
 }
 
 QString X3Settings::textLine(int line) const {
@@ -142,18 +139,14 @@ QByteArray SerializeX3Settings(const X3Settings& settings) {
     for (qsizetype line = X3SettingsOwnedLines; line < settings.lines.size(); ++line)
         out.append(settings.lines[line]);
 
-    QByteArray bytes;
-    for (QString line : out) {
+    for (QString& line : out)
         line.removeIf(isLineBreak);
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
-    return bytes;
+    return X3JoinTextLines(out);
 }
 
 X3SettingsRead ParseX3Settings(const QByteArray& content) {
     X3SettingsRead read;
-    read.settings.lines = X3SplitPathLines(content);
+    read.settings.lines = X3SplitTextLines(content);
     read.needsRewrite = read.settings.lines.size() < X3SettingsOwnedLines;
     for (const NumberField& field : NumberFields) {
         // A line that is there but starts with no number counts as 0; a missing line keeps the

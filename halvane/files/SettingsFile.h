@@ -101,11 +101,13 @@ std::optional<double> X3LeadingDecimal(const QString& line);
 std::optional<int> X3LeadingNumber(const QString& line);
 // A number as the files write it: " 5 " (a blank where a minus sign would be, one after), "-1 ".
 QString X3NumberText(int value);
-// The lines of a Latin-1 text file with CR LF or LF line ends; the last line's end makes no line.
+// The program's own text files (the settings, the list files, the drum keys) are written as UTF-8,
+// so a path or a name keeps every character.
+// The lines of such a file with CR LF or LF line ends; the last line's end makes no line. Each line
+// is read as UTF-8, or as Latin-1 when it is no valid UTF-8, as the files written before held them.
 QStringList X3SplitTextLines(const QByteArray& content);
-// The same for the files that remember paths (the settings, the list files), which are written as
-// UTF-8 so that a path keeps every character: each line is read as UTF-8, or as Latin-1 when it is
-// no valid UTF-8, as the files written before held them.
-QStringList X3SplitPathLines(const QByteArray& content);
+// The bytes of such a file: each line as UTF-8, ended by CR LF (a line break inside a line is the
+// caller's to replace). X3SplitTextLines gives the lines back.
+QByteArray X3JoinTextLines(const QStringList& lines);
 
 } // namespace halvane

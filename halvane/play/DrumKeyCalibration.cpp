@@ -98,10 +98,7 @@ QByteArray X3SerializeDrumKitFile(const X3DrumKitFile& file) {
         lines.append(noLineBreaks(note));
     for (int channel : file.channels)
         lines.append(X3NumberText(channel));
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
+    return X3JoinTextLines(lines);
 }
 
 std::optional<X3DrumKeys> X3ParseDrumKitFile(const QByteArray& content) {

@@ -19,7 +19,8 @@ namespace halvane {
 
 // DrumKit.ini in the program folder: "[Drum Calibration]", the 16 drum keys' names, their note
 // numbers as typed in the note boxes, and their channels 0 .. 15 (" 9 "), one line each, ended by
-// CR LF: 49 lines.
+// CR LF: 49 lines, UTF-8 as the program's other text files (a line that is no valid UTF-8 is read
+// as Latin-1, as the file was written before).
 inline constexpr char X3DrumKitFileName[] = "DrumKit.ini";
 inline const QString X3DrumKitTitleLine = QStringLiteral("[Drum Calibration]");
 QString X3DrumKitFilePath();

@@ -1,12 +1,16 @@
 #include "halvane/play/DrumKeyCalibration.h"
 
+#include "halvane/main/MainWindow.h"
 #include "halvane/play/x3play_fixture.h"
+#include "support/common/MenuClicks.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -40,7 +44,7 @@ TEST(X3DrumKitFile, WritesItsFortyNineLinesExactly) {
     QByteArray expected = "[Drum Calibration]\r\n";
     for (int key = 0; key < 16; ++key)
         expected +=
-            key == 3 ? QByteArray("Caj\xf3n  Low\r\n") : "Key " + QByteArray::number(key + 1) + "\r\n";
+            key == 3 ? QByteArray("Caj\xc3\xb3n  Low\r\n") : "Key " + QByteArray::number(key + 1) + "\r\n";
     for (int key = 0; key < 15; ++key)
         expected += QByteArray::number(36 + key) + "\r\n";
     expected += "12.6\r\n";
@@ -55,6 +59,12 @@ TEST(X3DrumKitFile, WritesItsFortyNineLinesExactly) {
     EXPECT_EQ(read->notes[14], 50);
     EXPECT_EQ(read->notes[15], 13);
     EXPECT_EQ(read->channels[15], 15);
+
+    // A file written before, with its names in Latin-1, reads the same names.
+    const std::optional<X3DrumKeys> older =
+        halvane::X3ParseDrumKitFile(QByteArray(expected).replace("Caj\xc3\xb3n", "Caj\xf3n"));
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->names, read->names);
 }
 
 TEST(X3DrumKitFile, ReadsNumbersByTheirLeadingValueWithinRange) {
@@ -144,6 +154,47 @@ TEST_F(X3DrumKeyWindow, TheFileRoundTripsThroughTheWindowAndFeedsTheDigitKeys) {
     EXPECT_EQ(readHomeFile(QStringLiteral("DrumKit.ini")), file);
     // The tables keep their values after the window has closed.
     EXPECT_EQ(state().DrumKeyNames[0], "Kick");
+}
+
+// Names typed in any script are written in UTF-8, as the program's other text files, and come back
+// as they were typed.
+TEST_F(X3DrumKeyWindow, TypedNamesAreWrittenAsUtf8AndReadBackAsTyped) {
+    const QString cymbal = QStringLiteral("\u0422\u0430\u0440\u0435\u043B\u043A\u0430"); // Тарелка
+    const QString crash = QStringLiteral("Crash \u20AC");
+    halvane::AMAIN* main = halvane::forms().AMAIN.get();
+    ASSERT_TRUE(testsupport::chooseMenuItem(main->mnuOptions, main->mnuDrumKeys));
+    halvane::DrmCal* w = window();
+    ASSERT_TRUE(w->isVisible());
+    for (const auto& [key, name] : {std::pair{0, cymbal}, std::pair{1, crash}}) {
+        QLineEdit* box = w->NoteName[key];
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        // Each character as a keyboard of its script delivers it: a key with that text.
+        for (const QChar c : name) {
+            QTest::sendKeyEvent(QTest::Press, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        ASSERT_EQ(box->text(), name);
+    }
+    w->close();
+    ASSERT_FALSE(halvane::forms().DrmCal.isLoaded());
+
+    const QByteArray file = "[Drum Calibration]\r\n"
+                            "\xD0\xA2\xD0\xB0\xD1\x80\xD0\xB5\xD0\xBB\xD0\xBA\xD0\xB0\r\n"
+                            "Crash \xE2\x82\xAC\r\n" +
+                            QByteArray("Drum\r\n").repeated(14) + QByteArray("0\r\n").repeated(16) +
+                            QByteArray(" 0 \r\n").repeated(16);
+    EXPECT_EQ(readHomeFile(QStringLiteral("DrumKit.ini")), file);
+
+    ASSERT_TRUE(testsupport::chooseMenuItem(main->mnuOptions, main->mnuDrumKeys));
+    w = window();
+    EXPECT_EQ(w->NoteName[0]->text(), cymbal);
+    EXPECT_EQ(w->NoteName[1]->text(), crash);
+    int code = 50; // the digit 2
+    halvane::X3PlayComputerKeyDown(code);
+    EXPECT_EQ(status(), " Play Drum Chn. 1 Key: C-2 Vel: 100 / " + crash);
+    w->close();
+    EXPECT_EQ(readHomeFile(QStringLiteral("DrumKit.ini")), file);
 }
 
 TEST_F(X3DrumKeyWindow, ListsSetChannelsAndNotesAndANoteIsAuditionedAndEnded) {
