@@ -407,6 +407,8 @@ void MIDI_IOI::vat_Change() {
 
 void MIDI_IOI::MIDIkbd_MessagesArrived() {
     HalvaneState& s = state();
+    // The last message passed on, with its status as the keyboard sent it: the zone learning below
+    // asks for a note on the X3's global channel, not on the channel it was moved to.
     std::optional<MidiioLib::MidiMessage> last;
     while (MIDIkbd.queuedCount() > 0) {
         MidiioLib::MidiMessage in;
@@ -418,6 +420,7 @@ void MIDI_IOI::MIDIkbd_MessagesArrived() {
             m_keyboardThru.route(in, s.KeyboardChannelThru, s.X3PlayChannel);
         if (out) {
             last = out;
+            last->status = in.status;
             forms().AMAIN->Progress->setValue(out->data2);
             // While the drum key window is the active one it sees every message, with the channel
             // the pass-through gives it.

@@ -1,17 +1,23 @@
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationEditorWindow.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramChooser.h"
 #include "halvane/editors/ZonesWindow.h"
 #include "halvane/editors/x3combination_fixture.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/play/x3play_fixture.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/QtGtestPrinters.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -266,6 +272,87 @@ TEST_F(X3ZonesAndChooser, Screenshots) {
     QTest::mouseClick(chooser.BnCom[2], Qt::LeftButton);
     testsupport::processPendingEvents();
     testsupport::expectPicture(&chooser, folder + QStringLiteral("/prgsel.png"), {});
+}
+
+// The zones window learning from the external keyboard with "Midi Channel Thru" off: the keyboard's
+// notes go on to the X3 on the play channel, and only a note-on sent on the X3's global channel
+// (channel 1) teaches a zone, whatever channel it is passed on to.
+class X3ZonesFromTheKeyboard : public x3play::X3PlayTest {
+protected:
+    bool withKeyboard() const override { return true; }
+    void SetUp() override {
+        x3play::X3PlayTest::SetUp();
+        halvane::installZonesCallPoints();
+        halvane::MIDI_IOI* midiWindow = forms().MIDI_IOI.get();
+        midiWindow->showForm();
+        ASSERT_TRUE(midiWindow->CheckThru->isChecked());
+        QTest::mouseClick(midiWindow->CheckThru, Qt::LeftButton, {},
+                          QPoint(6, midiWindow->CheckThru->height() / 2));
+        ASSERT_EQ(state().KeyboardChannelThru, 0);
+        midiWindow->hideForm();
+        forms().AMAIN->tbarCombis->trigger();
+        state().X3CurrentCombination = halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock());
+        state().EditorRefreshPending = 1;
+        editor = forms().Combi.get();
+        editor->showForm();
+        sent();
+    }
+    halvane::Combi* editor = nullptr;
+};
+
+TEST_F(X3ZonesFromTheKeyboard, ANoteOnTheGlobalChannelAsSentTeachesTheZone) {
+    const struct {
+        const char* what;
+        int channelKeys; // "*" presses: the play channel is 1 + channelKeys
+        int channel;     // the keyboard's
+        int low, high;   // the two notes played
+        bool teaches;
+    } cases[] = {
+        {"channel 1, played on channel 2", 1, 0, 50, 60, true},
+        {"channel 2, the play channel", 1, 1, 40, 70, false},
+        {"channel 4, played on channel 1", 0, 3, 41, 71, false},
+        {"channel 1, played on channel 1", 0, 0, 40, 70, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state().X3PlayChannel = 0;
+        for (int press = 0; press < c.channelKeys; ++press) {
+            int code = 106; // the keypad's "*"
+            halvane::X3PlayComputerKeyDown(code);
+            code = 106;
+            halvane::X3PlayComputerKeyUp(code);
+        }
+        const int play = c.channelKeys;
+        ASSERT_EQ(state().X3PlayChannel, play);
+        sent();
+        const int bottom = state().X3TimbreBytes[halvane::TimbreKeyBottom][0];
+        const int top = state().X3TimbreBytes[halvane::TimbreKeyTop][0];
+        QList<QByteArray> passedOn;
+        bool ran = false;
+        testsupport::runLater([&] {
+            ASSERT_TRUE(forms().Zones.isLoaded());
+            for (const int note : {c.low, c.high}) {
+                keyboard->sendToProgram(x3main::shortMessage(0x90 | c.channel, note, 100));
+                ASSERT_TRUE(testsupport::waitUntil([&] { return !x3->received().isEmpty(); }));
+                passedOn += sent();
+            }
+            ran = true;
+            forms().Zones->close();
+        });
+        editor->SSCommand2->click();
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(passedOn, (QList<QByteArray>{x3main::shortMessage(0x90 | play, c.low, 100),
+                                               x3main::shortMessage(0x90 | play, c.high, 100)}));
+        // "Send To X3" carries the zone.
+        editor->mnuTrn->trigger();
+        QList<QByteArray> dumps = sent();
+        dumps.removeIf([](const QByteArray& message) { return message.size() != 162; });
+        ASSERT_EQ(dumps.size(), 1);
+        const auto sentRecord = halvane::X3UnpackCombinationDump(dumps[0]);
+        ASSERT_TRUE(sentRecord.ok());
+        EXPECT_EQ(quint8(sentRecord->at(at(0, 7))), c.teaches ? c.low : bottom);
+        EXPECT_EQ(quint8(sentRecord->at(at(0, 6))), c.teaches ? c.high : top);
+    }
 }
 
 } // namespace
