@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/DarkGround.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Clipboard.h"
@@ -41,7 +42,7 @@ constexpr int kLastChannel = 15;
 constexpr int kPanStart = 15, kPanOffPosition = -1, kPanOffByte = 255;
 constexpr int kLampSize = 12;
 constexpr int kRowHeight = 17;
-const QColor kCyan(0, 255, 255), kGreen(0, 255, 0), kPanelText(224, 224, 224);
+const QColor kCyan(0, 255, 255), kGreen(0, 255, 0);
 
 // The transpose label steps through the usual intervals: 0, -24, -12, 12, 24 and back to 0.
 int nextTranspose(int value) {
@@ -103,7 +104,8 @@ QScrollBar* scrollBar(QWidget* parent, int minimum, int maximum, int width) {
     return bar;
 }
 
-// A block of the window: its background tile behind a grid of controls.
+// A block of the window: its background tile behind a grid of controls, whose headings and
+// numbers are drawn light on it.
 struct Block {
     QFrame* frame;
     QGridLayout* grid;
@@ -111,6 +113,7 @@ struct Block {
 Block block(QWidget* parent, QLabel*& tile, int rows) {
     auto* frame = new QFrame(parent);
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    X3PaintDarkGround(frame);
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setHorizontalSpacing(2);
@@ -124,7 +127,6 @@ Block block(QWidget* parent, QLabel*& tile, int rows) {
 
 QLabel* heading(QWidget* parent, const char* text) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
-    setTextColour(label, kPanelText);
     label->setContextMenuPolicy(Qt::DefaultContextMenu);
     return label;
 }
@@ -160,7 +162,6 @@ void Combi::buildLayout() {
     scnam->setToolTip(QStringLiteral("CombinationName"));
     X3MarkTypingBox(scnam);
     BnkLab = new QLabel(QStringLiteral("A: 00"), top.frame);
-    setTextColour(BnkLab, kPanelText);
     WriComC = new QToolButton(top.frame);
     WriComC->setText(QStringLiteral("W"));
     WriComC->setToolTip(QStringLiteral("Write Combination to X3"));
@@ -172,7 +173,6 @@ void Combi::buildLayout() {
         FXHeading[std::size_t(i)] = heading(top.frame, fxCaptions[i]);
         FXHeading[std::size_t(i)]->installEventFilter(this);
         FXLab[std::size_t(i)] = panel(top.frame, 94); // " 41  Delay/Room" whole
-        setTextColour(FXLab[std::size_t(i)], kPanelText);
         connect(FXLab[std::size_t(i)], &X3ClickPanel::clicked, this, [] { forms().FX_K->showForm(); });
         const int row = i % 2, column = 3 + i / 2 * 3;
         top.grid->addWidget(FXHeading[std::size_t(i)], row, column);

@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/editors/DarkGround.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
@@ -49,8 +50,7 @@ constexpr qsizetype kOscillatorCopyOffset[2] = {40, 87};
 constexpr int kRightMarginPixels = forms::twipsToPixels(120), kBottomMarginPixels = forms::twipsToPixels(420);
 constexpr int kMaxTypedName = 16;
 
-const QColor kLightGrey(224, 224, 224), kGreen(0, 255, 0), kOrange(255, 192, 128), kGrey(128, 128, 128);
-const QColor kTileGround(56, 60, 72); // the tiles' darker end
+const QColor kGreen(0, 255, 0), kOrange(255, 192, 128), kGrey(128, 128, 128);
 
 // One value label of the window: the oscillator it belongs to (-1 common), its control index and
 // the caption beside it.
@@ -297,11 +297,7 @@ void Prg::buildLayout() {
     // every heading and caption is drawn light on dark (the oscillator 2 headings in light grey
     // too). Without "3D Graphics" the tiles stay empty and the plain dark ground shows.
     auto* backdrop = new QWidget(central);
-    backdrop->setAutoFillBackground(true);
-    QPalette ground = backdrop->palette();
-    ground.setColor(QPalette::Window, kTileGround);
-    ground.setColor(QPalette::WindowText, kLightGrey);
-    backdrop->setPalette(ground);
+    X3PaintDarkGround(backdrop);
     auto* tiles = new QGridLayout(backdrop);
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(0);
@@ -610,7 +606,7 @@ bool Prg::secondOscillatorPlays() const {
 void Prg::styleSecondOscillator() {
     const bool plays = secondOscillatorPlays();
     for (QLabel* heading : {VLab[0], VLab[10], VDF2[0], VDA2[0], PGM2[0]})
-        if (heading) setTextColour(heading, plays ? kLightGrey : kGrey);
+        if (heading) setTextColour(heading, plays ? X3LightTextColour : kGrey);
     setTextColour(YTV[100], plays ? kGreen : kGrey);
     for (int index : {1, 57, 58, 12, 27})
         setTextColour(YTV[index], plays ? kOrange : kGrey);

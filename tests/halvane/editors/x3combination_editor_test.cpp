@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -22,6 +24,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -279,6 +283,46 @@ TEST_F(X3CombinationEditor, TheCloseBoxAndExitHideTheWindowWhichStaysLoaded) {
     EXPECT_EQ(state().WindowLoadedFlags[3], 1);
     forms().Combi.unload();
     EXPECT_EQ(state().WindowLoadedFlags[3], 0);
+}
+
+// The timbres' numbers stand on the dark tiles like every heading: drawn light, so they can be read.
+// The picture stays in x3editors-screenshots/.
+TEST_F(X3CombinationEditor, TheNumbersAreDrawnLightOnTheDarkTiles) {
+    QByteArray record = combination();
+    record[at(0, 1)] = char(100);  // volume
+    record[at(0, 2)] = char(-12);  // transpose
+    record[at(0, 3)] = char(-25);  // detune
+    record[at(0, 5)] = char(0x37); // sends
+    record[at(0, 8)] = char(120);  // velocity zone
+    record[at(0, 9)] = char(10);
+    show(record);
+    const QList<QLabel*> numbers{editor->InsVol[0],   editor->InsTrn[0],   editor->InsDet[0],
+                                 editor->InsSendC[0], editor->InsSendD[0], editor->InsLV[0],
+                                 editor->InsHV[0]};
+    QStringList texts;
+    for (const QLabel* number : numbers)
+        texts.append(number->text());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QImage picture =
+        testsupport::expectPicture(editor, folder + QStringLiteral("/combi-numbers.png"), texts);
+    const qreal scale = picture.devicePixelRatio();
+    for (const QLabel* number : numbers) {
+        SCOPED_TRACE(number->text().toStdString());
+        ASSERT_FALSE(number->text().isEmpty());
+        EXPECT_GE(number->palette().color(QPalette::WindowText).lightness(), 200);
+        // Inside the panel's frame: the lightest pixel is a digit's, far lighter than the tile.
+        const QRect inside(number->mapTo(editor, QPoint(3, 3)), number->size() - QSize(6, 6));
+        int lightest = 0, darkest = 255;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const int lightness = picture.pixelColor(QPoint(x, y) * scale).lightness();
+                lightest = std::max(lightest, lightness);
+                darkest = std::min(darkest, lightness);
+            }
+        EXPECT_GE(lightest, 200);
+        EXPECT_GE(lightest - darkest, 100);
+    }
 }
 
 TEST_F(X3CombinationEditor, Screenshot) {
