@@ -741,18 +741,22 @@ TEST_F(X3RecordLibraryTest, AnOpenRenameBoxCommitsIntoTheRecordItWasOpenedOn) {
         const QString file =
             writeFile(programs ? "three.npl" : "three.ncl", records(programs, 3, "File").join());
         X3RecordLibraryWindow* lib = open(programs);
+        QList<QByteArray> bankC;
+        for (int number = 0; number < banks.bankSize(2); ++number)
+            bankC.append(banks.record(2, number));
         const struct {
             const char* what;
             std::function<void()> change;
+            QList<QByteArray> shown; // what the source grid shows then
         } changes[] = {
-            {"bank C pressed", [&] { QTest::mouseClick(lib->BnCom[2], Qt::LeftButton); }},
-            {"a file dropped on the source grid", [&] { drop(lib->GridY->viewport(), fileData(file)); }},
+            {"bank C pressed", [&] { QTest::mouseClick(lib->BnCom[2], Qt::LeftButton); }, bankC},
+            {"a file dropped on the source grid", [&] { drop(lib->GridY->viewport(), fileData(file)); },
+             records(programs, 3, "File")},
         };
         for (const auto& change : changes) {
             SCOPED_TRACE(change.what);
             QTest::mouseClick(lib->BnCom[0], Qt::LeftButton);
             const QByteArray recordA = banks.record(0, 1);
-            const QByteArray bankC = banks.bankBytes(2);
             doubleClickCell(lib->GridY, 2, 1);
             ASSERT_TRUE(lib->editing->renameBoxShown());
             lib->editing->ReText->selectAll();
@@ -761,8 +765,23 @@ TEST_F(X3RecordLibraryTest, AnOpenRenameBoxCommitsIntoTheRecordItWasOpenedOn) {
             QTest::keyClick(lib->editing->ReText, Qt::Key_Return);
             EXPECT_FALSE(lib->editing->renameBoxShown());
             EXPECT_EQ(banks.record(0, 1), renamed(recordA, "Renamed"));
-            EXPECT_EQ(banks.bankBytes(2), bankC);
+            EXPECT_EQ(banks.bankBytes(2), bankC.join());
+
+            // The source grid shows what it moved on to, on the row the box was opened on too, and
+            // that row drags its own record into the library.
+            EXPECT_EQ(names(lib->GridY), namesOf(change.shown));
+            const QList<QByteArray> before = library(programs);
+            clickCell(lib->GridY, 2, 0);
+            drop(lib->GridX->viewport(), textData(lib->GridY->cellText(2, 0)));
+            const QList<QByteArray>& after = library(programs);
+            ASSERT_EQ(after.size(), before.size() + 1);
+            qsizetype added = 0;
+            while (added < before.size() && after[added] == before[added])
+                ++added;
+            EXPECT_EQ(after[added], change.shown[1]);
         }
+        // The records dragged in are not kept: the next library replaces them without a save.
+        messages.queueAnswer(forms::Answer::Cancel);
 
         QTest::mouseClick(lib->BnCom[0], Qt::LeftButton);
         const QList<QByteArray> kept = records(programs, 3, "Kept");
