@@ -3,8 +3,10 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/play/x3play_fixture.h"
 #include "support/common/MenuClicks.h"
+#include "support/common/OutputFolders.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -185,6 +187,10 @@ TEST_F(X3DrumKeyWindow, TypedNamesAreWrittenAsUtf8AndReadBackAsTyped) {
                             QByteArray("Drum\r\n").repeated(14) + QByteArray("0\r\n").repeated(16) +
                             QByteArray(" 0 \r\n").repeated(16);
     EXPECT_EQ(readHomeFile(QStringLiteral("DrumKit.ini")), file);
+    const QString kept =
+        testsupport::ownFolderIn(QStringLiteral("x3play-output")) + QStringLiteral("/DrumKit.ini");
+    QFile::remove(kept);
+    EXPECT_TRUE(QFile::copy(homeFile(QStringLiteral("DrumKit.ini")), kept));
 
     ASSERT_TRUE(testsupport::chooseMenuItem(main->mnuOptions, main->mnuDrumKeys));
     w = window();
