@@ -387,8 +387,16 @@ bool joys::onQueryUnload() {
             s.ExitMode = 1;
         }
     }
-    // Ending the program unloads this window too; the registry lets this close finish it.
-    if (s.ExitMode == 1) EndProgram();
+    if (s.ExitMode == 1) {
+        // A library that could not be saved stops the end: everything stays as it was.
+        if (!MayEndProgram()) {
+            s.ExitMode = 0;
+            s.ActivityMetersOn = cmr[0]->isChecked() ? -1 : 0;
+            return false;
+        }
+        // Ending the program unloads this window too; the registry lets this close finish it.
+        EndProgram();
+    }
     return true;
 }
 
