@@ -75,6 +75,10 @@ void unloadAllForms() {
     all.mj.unload();
 }
 
+bool MayEndProgram() {
+    return !forms().libr.isLoaded() || forms().libr->askToSaveBeforeEnd();
+}
+
 void EndProgram() {
     forms::endProgram(unloadAllForms);
 }

@@ -111,6 +111,10 @@ void unloadMainWindowFamily();
 // loop; `main` and the tests handle the pending destruction afterwards.
 void unloadAllForms();
 
+// Asked before the program ends, while everything still runs: a changed effect library is offered
+// for saving. False when its save failed: the end stops and the library stays up, unsaved.
+bool MayEndProgram();
+
 // Ends the program: every window unloaded, the event loop left. Safe to reach again from the
 // unload code of the windows it unloads.
 void EndProgram();

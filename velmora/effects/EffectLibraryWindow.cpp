@@ -168,6 +168,12 @@ bool libr::onQueryUnload() {
     return settleChanges();
 }
 
+bool libr::askToSaveBeforeEnd() {
+    if (!settleChanges()) return false;
+    m_changed = false; // saved, or given up by the user's "No"
+    return true;
+}
+
 // Typed characters are swallowed: the list has no type-ahead, and the keys play notes.
 bool libr::onKeyPress(int) {
     return true;
@@ -287,8 +293,8 @@ bool libr::settleChanges() {
     } else {
         saved = SaveEffectLibrary(cmd.FileName);
     }
-    // A failed save stops the command, but never the program's end.
-    return saved || state().ExitMode == 1;
+    // A failed save stops the command, the program's end too.
+    return saved;
 }
 
 void libr::LoadDefaultClick() {

@@ -60,6 +60,9 @@ public:
 
     void onLoad() override;
     bool onQueryUnload() override;
+    // Before the program ends: a changed list is offered for saving. False when the save failed;
+    // otherwise the user's answer settles the changes, and the end asks nothing more.
+    bool askToSaveBeforeEnd();
     bool onKeyPress(int character) override;
 
     // Reads the named file (relative names in the program folder) into the lists; nothing is

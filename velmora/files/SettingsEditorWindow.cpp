@@ -6,6 +6,7 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/SettingsCodec.h"
 #include "velmora/files/SettingsLineCaptions.h"
+#include "velmora/files/SettingsTextBox.h"
 #include "velmora/librarian/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -36,6 +37,7 @@ rini::rini() {
     auto* central = new QWidget(this);
     auto* layout = new QGridLayout(central);
     tx = new QLineEdit(central);
+    acceptSettingsFileCharactersOnly(tx);
     lj = new QListWidget(central);
     lj->setMinimumSize(420, 360);
     opn = new QPushButton("Open", central);

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -51,6 +52,21 @@ const QColor PlainColour(0, 0, 0);
 QString fileNotice(const QString& path, const QString& notice) {
     return QStringLiteral("File:") + path + QStringLiteral("\r\n") + notice;
 }
+
+// A wrapped text that asks for the height its lines take at the width it is given. A window's layout
+// gives a wrapped label only the height of its lines at some other width, and a text that wraps to
+// more lines (a larger desktop font) would be cut at its top and bottom.
+class WholeWrappedLabel : public QLabel {
+public:
+    WholeWrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        const int needed = heightForWidth(width());
+        if (needed > 0 && needed != minimumHeight()) setMinimumHeight(needed);
+    }
+};
 
 // The bank number at the end of a row caption: "RC" or its last character.
 QString captionBankLabel(const QString& caption) {
@@ -135,8 +151,7 @@ unpk::unpk() {
     }
     layout->addLayout(grid);
 
-    Label2 = new QLabel(NoteText, central);
-    Label2->setWordWrap(true);
+    Label2 = new WholeWrappedLabel(NoteText, central);
     layout->addWidget(Label2);
 
     dupa = new QFrame(central);
@@ -149,10 +164,10 @@ unpk::unpk() {
     duv->setRange(0, 13);
     duv->setInvertedAppearance(true);
     dumpLayout->addWidget(duv, 0, 2, 2, 1);
-    auto* warning = new QLabel("If you dump Patch or Wave Sequence bank to different location than original, the "
-                               "sound may change.",
-                               dupa);
-    warning->setWordWrap(true);
+    auto* warning =
+        new WholeWrappedLabel("If you dump Patch or Wave Sequence bank to different location than "
+                              "original, the sound may change.",
+                              dupa);
     dumpLayout->addWidget(warning, 1, 0, 1, 2);
     dumpButton = new QPushButton("Dump", dupa);
     cancelButton = new QPushButton("Cancel", dupa);

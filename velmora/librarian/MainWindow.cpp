@@ -197,6 +197,11 @@ void f1::onActivate() {
     VolS->setValue(s.PlayVelocity);
 }
 
+bool f1::onQueryUnload() {
+    // Closing the main window ends the program.
+    return MayEndProgram();
+}
+
 void f1::onUnload() {
     // Closing the main window closes every window it opened and ends the program.
     state().ExitMode = 1;

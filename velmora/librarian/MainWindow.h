@@ -220,6 +220,7 @@ signals:
 public:
     void onLoad() override;
     void onActivate() override;
+    bool onQueryUnload() override;
     void onUnload() override;
 
     // The piano: a drag over key `note`, and the pointer over the keys with no button pressed.

@@ -353,6 +353,10 @@ void util::ReClick() {
                     Title);
         return;
     }
+    // The synthesizer writes its edit buffer, which anything chosen since (a performance auditioned
+    // in the main window) has replaced: the highlighted source is chosen again first, so the write
+    // stores the item this window names.
+    srsClick(source);
     const QString entry = srs->item(source)->text();
     const QString name = m_sourceIsFile ? ItemNameFromDump(kind(), patchMode() ? state().PatchDumpData
                                                                                 : state().PerformanceDumpData)

@@ -177,7 +177,9 @@ void writec::oksClick() {
     if (!destination) return; // no location chosen yet
     VelmoraState& s = state();
     Label2->setText(destination->bankLabel);
-    s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText, sper->text()};
+    // The location is named as the synthesizer got the name, which is what it stores.
+    s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText,
+                              nameAsSent(sper->text())};
     s.TransferState = patch ? tag::WritePatch : tag::WritePerformance;
     s.SysexFunctionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number);

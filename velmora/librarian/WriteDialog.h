@@ -4,7 +4,8 @@
 // synthesizer's RAM banks or card, under a name the user may change. The name goes to the
 // synthesizer's edit buffer while it is typed; "OK" sends the write request. The main window shows
 // the destination once the synthesizer reports the write completed, and the destination's list
-// entry and name-cache record then get the new name; a write error leaves the main window as it was.
+// entry and name-cache record then get the new name as it was sent; a write error leaves the main
+// window as it was.
 
 #include "platform/forms/Form.h"
 #include "velmora/data/StoredBankCode.h"

@@ -45,13 +45,15 @@ QByteArray plainValueText(int value) {
     return QByteArray::number(value);
 }
 
+QString nameAsSent(const QString& name) {
+    QString sent = name;
+    for (QChar& c : sent)
+        if (c.unicode() >= 0x80) c = u'?';
+    return sent;
+}
+
 QByteArray nameValueText(const QString& name) {
-    QByteArray text(NameValueLength, ' ');
-    for (int i = 0; i < NameValueLength && i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        text[i] = c < 0x80 ? char(c) : '?';
-    }
-    return text;
+    return nameAsSent(name.left(NameValueLength)).toLatin1().leftJustified(NameValueLength, ' ');
 }
 
 QString sysexHexText(const QByteArray& message) {

@@ -62,8 +62,12 @@ QByteArray parameterAddress(uint8_t function, int parameter);
 // Value texts of a parameter change. The synthesizer reads them as ASCII decimal text.
 QByteArray signedValueText(int value); // "+0", "+5", "-14": the sign always written
 QByteArray plainValueText(int value);  // "0", "12", "-14": the plain number-to-text conversion
-// A name as exactly 15 characters, cut or padded with blanks. Characters outside 7-bit ASCII
-// become "?", since a byte of 80h or above would end the System Exclusive message on the wire.
+// A name as the synthesizer gets it: every character outside 7-bit ASCII becomes "?", since a
+// byte of 80h or above would end the System Exclusive message on the wire. The main window, the
+// lists and the name caches take a name the program sent in this form, so they name the item as the
+// synthesizer does.
+QString nameAsSent(const QString& name);
+// A name as exactly 15 characters of its form as sent, cut or padded with blanks.
 QByteArray nameValueText(const QString& name);
 
 // Each byte in hexadecimal without leading zeros, each followed by a comma:

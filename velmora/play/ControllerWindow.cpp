@@ -10,6 +10,7 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
+#include "velmora/files/SettingsTextBox.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/librarian/WindowPlacement.h"
@@ -165,6 +166,7 @@ joys::joys() {
     con = new QListWidget(cntr);
     Comx = new QPushButton("Done", cntr);
     Text2 = new QLineEdit(cntr);
+    acceptSettingsFileCharactersOnly(Text2); // the name goes to joycont.ini
     cex3 = new QPushButton("Rename", cntr);
     auto* chooserLayout = new QGridLayout(cntr);
     chooserLayout->setContentsMargins(2, 2, 2, 2);
@@ -251,6 +253,7 @@ void joys::buildPad(int pad, QWidget* parent, QGridLayout* grid, int column) {
     snh[pad]->setEditable(true);
     snh[pad]->setInsertPolicy(QComboBox::NoInsert);
     snh[pad]->setCompleter(nullptr);
+    acceptSettingsFileCharactersOnly(snh[pad]->lineEdit()); // the set's name goes to wavestat.ini
     auto* autoReset = new QPushButton(AutoResetOnText, parent);
     auto* open = new QPushButton(QString("Joystick %1").arg(pad + 1), parent);
     (pad == 0 ? coma : Comr) = autoReset;
@@ -384,8 +387,16 @@ bool joys::onQueryUnload() {
             s.ExitMode = 1;
         }
     }
-    // Ending the program unloads this window too; the registry lets this close finish it.
-    if (s.ExitMode == 1) EndProgram();
+    if (s.ExitMode == 1) {
+        // A library that could not be saved stops the end: everything stays as it was.
+        if (!MayEndProgram()) {
+            s.ExitMode = 0;
+            s.ActivityMetersOn = cmr[0]->isChecked() ? -1 : 0;
+            return false;
+        }
+        // Ending the program unloads this window too; the registry lets this close finish it.
+        EndProgram();
+    }
     return true;
 }
 

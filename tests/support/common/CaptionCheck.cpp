@@ -161,6 +161,9 @@ struct Finder {
                                     .arg(needed.height())
                                     .arg(room.width())
                                     .arg(room.height()));
+            else if (const QWidget* over = coveringSibling(label, {needed}))
+                findings.append(
+                    QStringLiteral("%1: covered by %2").arg(describe(label, label->text()), placeOf(over)));
             return;
         }
         // Only a label with a buddy shows "&" as a shortcut mark.

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +196,67 @@ TEST_F(EffectLibrary, AFailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(readHomeFile(name), "old");
     EXPECT_EQ(messages.texts(), QStringList{homeFile(name) + "\nFile could not be written!"});
     EXPECT_EQ(library->cmd.FileName, "default.fx_");
+}
+
+// The program's end asks for a changed library first; a save that fails (a folder where the library
+// file belongs, for root too) stops the end: every window stays, the library unsaved. Once the file
+// can be written the same close saves it and ends the program.
+TEST_F(EffectLibrary, AFailedSaveAtTheProgramsEndStopsTheEnd) {
+    const struct {
+        const char* what;
+        bool fromControllerWindow;
+    } cases[] = {{"the main window closed", false}, {"the controller window closed, No to switching", true}};
+    const QString path = homeFile("lib.fx_");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        velmora::forms().f1->showForm();
+        window = velmora::forms().exf1.get(); // the end before unloaded the one the fixture made
+        writeHomeFile("lib.fx_", entriesBytes(2));
+        openLibrary();
+        dialogs.queueChoice(path);
+        library->mnuLoad->trigger();
+        clickEntry(0);
+        click(library->Command3D5); // Delete
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir(home.path()).mkdir("lib.fx_"));
+        forms::Form* closed = velmora::forms().f1.get();
+        if (c.fromControllerWindow) {
+            velmora::forms().joys->showForm();
+            testsupport::processPendingEvents();
+            closed = velmora::forms().joys.get();
+        }
+        messages.requests.clear();
+        const auto closeAnswering = [&](forms::Answer save) {
+            if (c.fromControllerWindow) messages.queueAnswer(forms::Answer::No); // not to the editor
+            messages.queueAnswer(save);
+            closed->close();
+            testsupport::processPendingEvents();
+        };
+        const QString switchQuestion = "Do you want to switch to \r\nVelmora?";
+        const QStringList asked = c.fromControllerWindow ? QStringList{switchQuestion} : QStringList{};
+
+        closeAnswering(forms::Answer::Yes);
+        EXPECT_EQ(messages.texts(), asked + QStringList({"Save changes to the effect library?",
+                                                         path + "\nFile could not be written!"}));
+        EXPECT_TRUE(velmora::forms().f1.isLoaded());
+        EXPECT_EQ(velmora::forms().joys.isLoaded(), c.fromControllerWindow);
+        ASSERT_TRUE(velmora::forms().libr.isLoaded());
+        EXPECT_TRUE(library->hasChanges());
+        EXPECT_EQ(descriptions(), QStringList{"Entry 2"});
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        EXPECT_NE(velmora::state().ExitMode, 1);
+
+        ASSERT_TRUE(QDir(home.path()).rmdir("lib.fx_"));
+        messages.requests.clear();
+        closeAnswering(forms::Answer::Yes);
+        EXPECT_EQ(messages.texts(), asked + QStringList{"Save changes to the effect library?"});
+        EXPECT_EQ(readHomeFile("lib.fx_"), entryBytes(2));
+        EXPECT_FALSE(velmora::forms().libr.isLoaded());
+        EXPECT_FALSE(velmora::forms().f1.isLoaded());
+        EXPECT_FALSE(velmora::forms().joys.isLoaded());
+        testsupport::processPendingEvents();
+        velmora::state().ExitMode = 0;
+    }
 }
 
 TEST_F(EffectLibrary, ChangedListsAskBeforeTheyAreDropped) {

@@ -6,6 +6,7 @@
 #include "velmora/librarian/BankSysexManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,37 @@ TEST_F(BankManager, ARowDumpedToTheCardGoesOutWithTheCardsByteAndIsTakenInAsTheC
         EXPECT_EQ(takeReceived(), QList<QByteArray>{patchSent});
         EXPECT_EQ(readHomeFile("Patch Bank 3.syx"), patchSent);
     });
+}
+
+// The "Dump to Bank:" panel opens below the rows with its warning whole, also where the desktop's
+// larger font wraps it to more lines.
+TEST_F(BankManager, TheDumpPanelShowsItsWarningWhole) {
+    const QString path = writeFile("banks.syx", wstest::patchBankDump(1, {"Two Pad"}));
+    const QString folder = QCoreApplication::applicationDirPath() + "/wsbankfiles-screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QFont desktopFont = QApplication::font();
+    const struct {
+        int pointSize; // 0: the desktop's own
+        const char* picture;
+    } cases[] = {{0, "/unpk-dump-to-bank.png"}, {12, "/unpk-dump-to-bank-12pt.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        QFont font = desktopFont;
+        if (c.pointSize > 0) font.setPointSize(c.pointSize);
+        QApplication::setFont(font);
+        withManager([&](unpk& window) {
+            openFile(window, files, path);
+            QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+            click(window, "transmit");
+            ASSERT_FALSE(window.dupa->isHidden());
+            testsupport::processPendingEvents(); // the panel settles as the event loop turns
+            testsupport::expectPicture(
+                &window, folder + c.picture,
+                {"Dump to Bank:", "If you dump Patch or Wave Sequence bank", "the sound may change."});
+            EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
+        });
+        QApplication::setFont(desktopFont);
+    }
 }
 
 TEST_F(BankManager, WithNoOutputOpenADumpSaysNothingWasSentAndNoListTakesTheBank) {

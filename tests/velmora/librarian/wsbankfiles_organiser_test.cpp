@@ -3,6 +3,7 @@
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/data/BankItems.h"
+#include "velmora/data/NameCacheFile.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 
@@ -60,6 +61,15 @@ protected:
         writeHomeFile(name, content);
         return homeFile(name);
     }
+    // The source: `bankFile` loaded from "perfs.syx" with the "File" button, or without one RAM 1.
+    void chooseSource(util& window, const QByteArray* bankFile) {
+        if (bankFile) {
+            files.queueChoice(writeFile("perfs.syx", *bankFile));
+            click(window.savb);
+        } else {
+            click(window.sor[0]);
+        }
+    }
     f1* main = nullptr;
     QList<QByteArray> opened;
 };
@@ -103,7 +113,9 @@ TEST_F(Organiser, CopyingPerformance05OfRam1ToCardSlot17RenamesOnlyOnceTheWriteI
         clickEntry(window.dst, 17);
         EXPECT_TRUE(takeReceived().isEmpty());
         click(window.Re);
-        EXPECT_TRUE(takeReceived().isEmpty());
+        // The source is chosen again; the write request waits for the timer.
+        EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 02 00 2B 35 00 F7"),
+                                                     hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7")}));
         EXPECT_EQ(state().TransferState, "ulpr");
         EXPECT_EQ(velmora::forms().srmess.isLoaded() && velmora::forms().srmess->isVisible(), c.hint);
         // Nothing in the main window moves before the synthesizer has written the performance.
@@ -247,7 +259,9 @@ TEST_F(Organiser, APatchBankFileIsTheSourceOfItsItemsAndGoesOutWholeToTheDestina
     clickEntry(window.dst, 3);
     clickEntry(window.srs, 5);
     takeReceived();
+    window.Timer2Tick();
     click(window.Re);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{single});
     EXPECT_TRUE(velmora::forms().srmess->isVisible());
     sendWriteAndWaitForTheAnswer(window);
     EXPECT_EQ(synth->received().first(), hexBytes("F0 42 30 28 11 01 03 00 F7"));
@@ -422,12 +436,7 @@ TEST_F(Organiser, ASourceClickedAgainIsChosenAgainAndStoredUnderItsName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         util& window = open();
-        if (c.file) {
-            files.queueChoice(writeFile("perfs.syx", bank));
-            click(window.savb);
-        } else {
-            click(window.sor[0]);
-        }
+        chooseSource(window, c.file ? &bank : nullptr);
         click(window.des[1]);
         const QList<QByteArray> choose05 =
             c.file ? QList<QByteArray>{*SinglePerformanceFromBank(bank, 5, 0x30)}
@@ -441,9 +450,10 @@ TEST_F(Organiser, ASourceClickedAgainIsChosenAgainAndStoredUnderItsName) {
             clickEntry(window.dst, slot);
             click(window.Re);
             sendWriteAndWaitForTheAnswer(window);
-            const QList<QByteArray> written = takeReceived();
-            ASSERT_FALSE(written.isEmpty());
-            EXPECT_EQ(written.first(), hexBytes("F0 42 30 28 1A 01 00 F7").insert(6, char(slot)));
+            window.Timer2Tick();
+            EXPECT_EQ(takeReceived(),
+                      choose05 +
+                          QList<QByteArray>{hexBytes("F0 42 30 28 1A 01 00 F7").insert(6, char(slot))});
             const QString named = QStringLiteral("%1 ").arg(slot, 2, 10, QChar('0')) + name.trimmed();
             EXPECT_TRUE(window.dst->item(slot)->text().startsWith(named)) << window.dst->item(slot)->text().toStdString();
             EXPECT_TRUE(main->comboperf[2]->item(slot)->text().startsWith(named));
@@ -461,6 +471,65 @@ TEST_F(Organiser, ASourceClickedAgainIsChosenAgainAndStoredUnderItsName) {
         clickEntry(window.srs, 5);
         window.Timer2Tick();
         EXPECT_EQ(takeReceived(), choose05 + choose05);
+        velmora::forms().util.unload();
+        velmora::forms().srmess.unload();
+        testsupport::processPendingEvents();
+    }
+}
+
+// Source 05 chosen and still highlighted, performance 09 auditioned in the main window, then
+// "<< Replace >>" on slot 08: the synthesizer's edit buffer holds 09 by then, so Replace chooses 05
+// again before the write, and the synthesizer, both windows and the name cache agree on 05.
+TEST_F(Organiser, ReplaceStoresTheHighlightedSourceWhateverWasAuditionedSince) {
+    const QByteArray bank = wstest::performanceBankDump(0, {"", "", "", "", "", "From File Five"});
+    const struct {
+        const char* what;
+        bool file;
+        QList<QByteArray> choose05;
+        QString organiserEntry; // the organiser lists the name as it came, the main list as cached
+        QByteArray entry08;
+    } cases[] = {
+        {"bank",
+         false,
+         {hexBytes("F0 42 30 28 41 02 00 2B 35 00 F7"), hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7")},
+         "08 Perf 05",
+         "08 Perf 05        "},
+        {"bank file",
+         true,
+         {*SinglePerformanceFromBank(bank, 5, 0x30)},
+         "08 From File Five ",
+         "08 From File Five "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        util& window = open();
+        chooseSource(window, c.file ? &bank : nullptr);
+        clickEntry(window.srs, 5);
+        window.Timer2Tick();
+        EXPECT_EQ(takeReceived(), c.choose05);
+        click(window.des[1]);
+        clickEntry(window.dst, 8);
+        // Performance 09 of RAM 1 auditioned in the main window.
+        synth->answering = false;
+        clickEntry(main->comboperf[1], 9);
+        arrive(wstest::WsDumpBuilder::performance(0, 9, 0).name("Somebody Else   ").message());
+        synth->answering = true;
+        // The click selects and requests 09; its arrival selects it again.
+        EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7"),
+                                                     hexBytes("F0 42 30 28 41 02 00 2B 39 00 F7"),
+                                                     hexBytes("F0 42 30 28 19 00 09 00 F7"),
+                                                     hexBytes("F0 42 30 28 41 02 00 2B 39 00 F7"),
+                                                     hexBytes("F0 42 30 28 41 00 00 30 00 F7")}));
+        ASSERT_TRUE(window.srs->item(5)->isSelected());
+
+        click(window.Re);
+        sendWriteAndWaitForTheAnswer(window);
+        EXPECT_EQ(takeReceived(), c.choose05 + QList<QByteArray>{hexBytes("F0 42 30 28 1A 01 08 00 F7")});
+        EXPECT_EQ(window.dst->item(8)->text(), c.organiserEntry);
+        EXPECT_EQ(main->comboperf[2]->item(8)->text(), c.entry08);
+        EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 59), c.entry08);
+        window.Timer1Tick();
+        window.Timer2Tick();
         velmora::forms().util.unload();
         velmora::forms().srmess.unload();
         testsupport::processPendingEvents();

@@ -175,6 +175,33 @@ TEST_F(WriteDialog, NamesAreSentAsTypedAndOkWritesThePerformanceThenRenamesItsEn
     EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 58), "07 ChoirAB        ");
 }
 
+// "Café" reaches the synthesizer as "Caf?": the main window, the list and the name cache name the
+// written location as the synthesizer stores it.
+TEST_F(WriteDialog, TheWrittenLocationTakesTheNameAsItWasSent) {
+    open(0, WsModel::SR);
+    fillList(main->comboperf[2], 50, "Perf");
+    showItem(false, "1", "03", "Choir");
+    QList<QByteArray> typed;
+    withDialog(false, [&](writec& dialog) {
+        QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.sper, "Caf");
+        QTest::sendKeyEvent(QTest::Click, dialog.sper, Qt::Key_unknown, QString(QChar(0xE9)), Qt::NoModifier);
+        testsupport::drainEvents();
+        typed = takeReceived();
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "2-07"));
+        dialog.oks->click();
+    });
+    testsupport::processEventsUntil([&] { return main->pnk1->text() == "07"; });
+
+    EXPECT_EQ(typed, (QList<QByteArray>{nameMessage(0, 3, "C"), nameMessage(0, 3, "Ca"),
+                                        nameMessage(0, 3, "Caf"), nameMessage(0, 3, "Caf?")}));
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 1A 01 07 00 F7")});
+    EXPECT_EQ(main->sper->text(), "Caf?");
+    EXPECT_EQ(main->perflab->text(), "2:07 Caf?           ");
+    EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 Caf?           ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 58), "07 Caf?           ");
+}
+
 TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsCompleted) {
     open(0, WsModel::AD);
     fillList(main->combopatch[12], 35, "Card");

@@ -67,6 +67,8 @@ TEST(SysexMessages, NamesTravelAsExactlyFifteenSevenBitCharacters) {
     EXPECT_EQ(velmora::nameValueText(""), "               ");
     // A byte of 80h or above would end the message on the wire.
     EXPECT_EQ(velmora::nameValueText(QString::fromUtf8("Caf\u00e9 Noir")), "Caf? Noir      ");
+    EXPECT_EQ(velmora::nameAsSent(QString::fromUtf8("Caf\u00e9 \u03a3 Noir au long nom")),
+              "Caf? ? Noir au long nom");
 }
 
 TEST(SysexMessages, TwoParameterChangesInOneSendMakeTwoWholeMessages) {

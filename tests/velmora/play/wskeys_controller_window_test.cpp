@@ -270,6 +270,57 @@ TEST_F(ControllerSets, TypingInASetListRenamesTheCurrentSet) {
     EXPECT_EQ(wire(), QList<QByteArray>{}); // typing plays nothing
 }
 
+// The settings files hold one byte a character: a character they cannot hold is refused as it is
+// typed, so the name the window shows is the one the file keeps and gives back.
+TEST_F(ControllerSets, ANameKeepsOnlyCharactersItsFileCanHold) {
+    const struct {
+        const char* what;
+        QString typed;
+        QString shown;
+        const char* file;
+        int line;
+        QByteArray written;
+    } cases[] = {
+        {"a set name", QString::fromUtf8("Sweep \u20ac"), "Sweep ", "wavestat.ini", 49, "Sweep \r"},
+        {"a controller name", QString::fromUtf8("\u03a3 Volume \u00e9"), "7: Volume \u00e9", "joycont.ini", 7,
+         "7: Volume \xe9\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        velmora::joys& window = open();
+        ASSERT_TRUE(testsupport::activateAndWait(&window));
+        const bool setName = c.line == 49;
+        QLineEdit* box = window.snh[0]->lineEdit();
+        if (!setName) {
+            // A double click on controller 7 of the chooser opens its name.
+            click(window.conv[0]);
+            testsupport::processPendingEvents();
+            window.con->scrollToItem(window.con->item(7));
+            const QPoint entry = window.con->visualItemRect(window.con->item(7)).center();
+            QTest::mouseClick(window.con->viewport(), Qt::LeftButton, {}, entry);
+            QTest::mouseDClick(window.con->viewport(), Qt::LeftButton, {}, entry);
+            box = window.Text2;
+        }
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : c.typed) {
+            press(box, Qt::Key_unknown, character);
+            release(box, Qt::Key_unknown, character);
+        }
+        if (!setName) {
+            click(window.cex3);
+            click(window.Comx);
+        }
+        menuAction(window, "&Save Settings")->trigger();
+
+        const QString shown = setName ? window.snh[0]->currentText() : window.con->item(7)->text();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(line(readHomeFile(c.file), c.line), c.written);
+        EXPECT_EQ(QString::fromLatin1(line(readHomeFile(c.file), c.line).chopped(1)), shown);
+        closeQuietly();
+    }
+}
+
 // ---- The controller chooser ----
 
 TEST_F(ControllerSets, TheChooserOpensOverThePanelAndDoneStoresTheControllerInTheSet) {
