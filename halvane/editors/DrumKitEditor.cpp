@@ -14,6 +14,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/ComputerKeyboard.h"
+#include "platform/forms/InnerEventLoop.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -680,6 +681,7 @@ void DrumS::startRowDrag() {
     data->setData(X3DrumNoteDragFormat, cell ? cell->text().toLatin1() : QByteArray());
     auto* drag = new QDrag(GridX);
     drag->setMimeData(data);
+    const forms::InnerEventLoop dragging;
     drag->exec(Qt::CopyAction);
 }
 

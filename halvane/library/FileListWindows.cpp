@@ -8,6 +8,7 @@
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/FolderLists.h"
 #include "halvane/main/MessageWindow.h"
+#include "platform/forms/InnerEventLoop.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -314,7 +315,10 @@ void WinSeek::search() {
 bool WinSeek::SearchFolderTree(const QString& folder, const QString& returnTo) {
     m_running = true;
     // One turn for the user interface in every folder, so "Cancel" can be pressed.
-    QCoreApplication::processEvents();
+    {
+        const forms::InnerEventLoop turn;
+        QCoreApplication::processEvents();
+    }
     if (!m_running || isRetired()) return true;
 
     // A folder that cannot be opened is passed over and the search goes on.

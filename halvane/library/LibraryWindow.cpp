@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/ListFiles.h"
+#include "halvane/library/ControlDrags.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/Form.h"
@@ -10,11 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDrag>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QMouseEvent>
 
 namespace halvane {
@@ -65,11 +64,7 @@ void X3NameList::mouseMoveEvent(QMouseEvent* event) {
         (event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance())
         return;
     m_pressAt = QPoint(-1, -1);
-    auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(currentItem()->text());
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);
+    X3DragControl(this, currentItem()->text());
 }
 
 void X3LibraryWindow::GridX_DragDrop(const QString& sourceText, const QStringList& paths) {

@@ -4,13 +4,13 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/ProgramGenetics.h"
+#include "halvane/library/ControlDrags.h"
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -43,11 +43,7 @@ void X3OffspringList::mouseMoveEvent(QMouseEvent* event) {
             return;
         m_pressAt = QPoint(-1, -1);
         if (!currentItem()) return;
-        auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setText(currentItem()->text());
-        drag->setMimeData(data);
-        drag->exec(Qt::CopyAction);
+        X3DragControl(this, currentItem()->text());
         return;
     }
     QListWidget::mouseMoveEvent(event);

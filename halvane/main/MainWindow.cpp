@@ -16,6 +16,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/InnerEventLoop.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -1139,6 +1140,7 @@ void AMAIN::startListDrag(QListWidget* list) {
     painter.drawText(picture.rect(), Qt::AlignCenter, text);
     painter.end();
     drag->setPixmap(picture);
+    const forms::InnerEventLoop dragging;
     drag->exec(Qt::CopyAction);
 }
 

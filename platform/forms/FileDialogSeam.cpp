@@ -2,6 +2,7 @@
 
 #include "platform/forms/ActivationTracker.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/InnerEventLoop.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -32,8 +33,9 @@ QString toolkitPatterns(const QString& patterns) {
 }
 
 std::optional<QString> toolkitFileDialog(const FileDialogRequest& request) {
-    // Owned by a window that may be unloaded while the dialog is up (MIDI input keeps arriving):
-    // it goes with that window, and its answer is then Cancel.
+    // Owned by the window it is shown over. That window waits for the dialog if it is unloaded
+    // meanwhile (MIDI input keeps arriving); should it go all the same (the program ending), the
+    // dialog goes with it and its answer is Cancel.
     QPointer<QFileDialog> dialog =
         new QFileDialog(dialogOwner(), request.title, request.initialDir, toolkitFilter(request.filter));
     if (request.kind == FileDialogRequest::Save) {
@@ -65,6 +67,7 @@ FileDialogPresenter& presenter() {
 
 std::optional<QString> runFileDialog(const FileDialogRequest& request) {
     const FileDialogPresenter current = presenter();
+    const InnerEventLoop inner;
     std::optional<QString> chosen = current ? current(request) : toolkitFileDialog(request);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     return withDefaultExtension(*chosen, request.defaultExt);

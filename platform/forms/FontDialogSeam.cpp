@@ -1,5 +1,7 @@
 #include "platform/forms/FontDialogSeam.h"
 
+#include "platform/forms/InnerEventLoop.h"
+
 #include <QApplication>
 #include <QFontDialog>
 
@@ -23,6 +25,7 @@ std::optional<QFont> toolkitFontDialog(const FontDialogRequest& request) {
 } // namespace
 
 std::optional<QFont> chooseFont(const FontDialogRequest& request) {
+    const InnerEventLoop inner;
     return presenter() ? presenter()(request) : toolkitFontDialog(request);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/ActivationTracker.h"
+#include "platform/forms/InnerEventLoop.h"
 #include "platform/forms/VirtualKeys.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 
 namespace forms {
@@ -76,7 +78,10 @@ void Form::showModal() {
     m_modalLoop = &loop;
     QPointer<Form> self(this);
     // The activation may already have hidden or unloaded the window.
-    if (isVisible() && !m_retired) loop.exec(QEventLoop::DialogExec);
+    if (isVisible() && !m_retired) {
+        const InnerEventLoop inner;
+        loop.exec(QEventLoop::DialogExec);
+    }
     if (!self) return; // destroyed while shown
 
     m_modalLoops.erase(std::remove(m_modalLoops.begin(), m_modalLoops.end(), &loop), m_modalLoops.end());
@@ -110,6 +115,9 @@ void Form::retire() {
     m_unloader = {};
     ActivationTracker::instance().forget(this);
     endModalLoop();
+    // An unloaded window's timers stop with it, also while a handler of it still runs.
+    for (QTimer* timer : findChildren<QTimer*>())
+        timer->stop();
 }
 
 void Form::setKeyPreview(bool on) {

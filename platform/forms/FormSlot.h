@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/forms/InnerEventLoop.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -58,10 +59,10 @@ public:
         m_state = State::Idle;
         if (m_form == form) m_form = nullptr;
         if (!unloading) return true; // its unload code destroyed it
-        // Destroyed from the event loop: the caller may be one of its own handlers, or its
-        // modal showing, which returns first.
+        // The caller may be one of its own handlers, or its modal showing, which returns first;
+        // or a handler of it may wait under a modal window for the answer.
         form->retire();
-        form->deleteLater();
+        destroyOnceHandlersReturn(form);
         return true;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/forms/ActivationTracker.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/InnerEventLoop.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -56,8 +57,9 @@ Answer escapeAnswer(Buttons buttons) {
 }
 
 Answer toolkitMessageBox(const MessageRequest& request) {
-    // Owned by a window that may be unloaded while the box is up: it goes with that window, and
-    // the answer is then the one a box closed without a button gives.
+    // Owned by the window it is shown over. That window waits for the box if it is unloaded
+    // meanwhile; should it go all the same (the program ending), the box goes with it and the
+    // answer is the one a box closed without a button gives.
     QPointer<QMessageBox> box =
         new QMessageBox(iconOf(request.icon), request.title, request.text, QMessageBox::NoButton, dialogOwner());
     switch (request.buttons) {
@@ -102,6 +104,7 @@ MessagePresenter& presenter() {
 Answer showMessageBox(const MessageRequest& request) {
     // A copy: the presenter may install another one while its window is up.
     const MessagePresenter current = presenter();
+    const InnerEventLoop inner;
     return current ? current(request) : toolkitMessageBox(request);
 }
 

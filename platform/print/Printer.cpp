@@ -1,5 +1,7 @@
 #include "platform/print/Printer.h"
 
+#include "platform/forms/InnerEventLoop.h"
+
 #include <QFontMetricsF>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -40,6 +42,7 @@ public:
     bool setup() override {
         if (!m_chosen) m_chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
         QPageSetupDialog dialog(m_chosen.get());
+        const forms::InnerEventLoop inner;
         return dialog.exec() == QDialog::Accepted;
     }
 
@@ -78,6 +81,7 @@ private:
             return true;
         }
         QPrintDialog dialog(m_printer.get());
+        const forms::InnerEventLoop inner;
         return dialog.exec() == QDialog::Accepted;
     }
 
