@@ -19,7 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 
 // A random user in every window the walk opens: the program started as the walk starts it, against
 // the simulated Wavestation, the window opened as the walk opens it, then thousands of random
@@ -38,7 +40,14 @@ QByteArray bytes(std::initializer_list<int> values) {
     return result;
 }
 
-class VelmoraRandomUser : public testsupport::VelmoraFixture, public ::testing::WithParamInterface<std::string> {
+// A run that once found a fault: its window, seed and number of actions.
+struct ReplayedRun {
+    const char* window;
+    uint64_t seed;
+    int actions;
+};
+
+class RandomUserInVelmora : public testsupport::VelmoraFixture {
 protected:
     void SetUp() override {
         testsupport::VelmoraFixture::SetUp();
@@ -100,29 +109,62 @@ protected:
         session->offerEmptyFiles({"wph", "wpr", "wss", "tsl", "mlt", "wad", "fx_", "ini"});
     }
 
+    // The program started as the walk starts it and the random user in the window `name`: the run CI
+    // gives it, or the run `replay` names.
+    void runIn(const std::string& name, const std::optional<ReplayedRun>& replay = std::nullopt) {
+        // The multisets as the model in use packs them.
+        const bool ad = velmoratest::onlyOnTheAD(name);
+        synth->setReply(bytes({0x06}),
+                        (ad ? wstest::MultisetBankBuilder::adOrEx() : wstest::MultisetBankBuilder::sr()).message());
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        if (ad) ASSERT_NO_FATAL_FAILURE(startAsTheAD());
+        // The program's own message window, questions in the toolkit's box.
+        session.emplace(velmora::messageWindowPresenter({}));
+        ASSERT_NO_FATAL_FAILURE(offerFiles());
+        const auto& registry = velmoratest::everyWindow();
+        if (!replay) {
+            // The panel instruction goes at the first click in it and opens again only once the
+            // editor's command button is back, a moment later: a fifth of the actions open it some
+            // two dozen times.
+            session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
+            return;
+        }
+        const auto window = std::find_if(registry.begin(), registry.end(),
+                                         [&](const testsupport::RegisteredWindow& entry) { return name == entry.name; });
+        ASSERT_NE(window, registry.end());
+        testsupport::runRandomUser(*window, registry, velmoratest::windowOpeners().at(name), replay->seed,
+                                   replay->actions, session->files());
+    }
+
     std::optional<testsupport::RandomUserSession> session;
     std::shared_ptr<MidiioLib::VirtualMidiDevice> device;
     std::unique_ptr<wstest::SimulatedWavestation> synth;
 };
 
+class VelmoraRandomUser : public RandomUserInVelmora, public ::testing::WithParamInterface<std::string> {};
+
 TEST_P(VelmoraRandomUser, RandomActionsLeaveTheProgramWhole) {
-    const std::string name = GetParam();
-    // The multisets as the model in use packs them.
-    const bool ad = velmoratest::onlyOnTheAD(name);
-    synth->setReply(bytes({0x06}),
-                    (ad ? wstest::MultisetBankBuilder::adOrEx() : wstest::MultisetBankBuilder::sr()).message());
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    if (ad) ASSERT_NO_FATAL_FAILURE(startAsTheAD());
-    // The program's own message window, questions in the toolkit's box.
-    session.emplace(velmora::messageWindowPresenter({}));
-    ASSERT_NO_FATAL_FAILURE(offerFiles());
-    // The panel instruction goes at the first click in it and opens again only once the editor's
-    // command button is back, a moment later: a fifth of the actions open it some two dozen times.
-    session->run(name, velmoratest::everyWindow(), velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
+    runIn(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Walked, VelmoraRandomUser,
                          ::testing::ValuesIn(testsupport::windowsOpened(velmoratest::windowOpeners())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A run that once waited for good: "Save Bank to HD" asked for a bank, "Exit" had closed the window,
+// and the bank's save dialog came up between two openings of the window, where nobody answered it.
+class VelmoraRandomUserReplay : public RandomUserInVelmora, public ::testing::WithParamInterface<ReplayedRun> {};
+
+TEST_P(VelmoraRandomUserReplay, TheRunThatFoundAFaultLeavesTheProgramWhole) {
+    runIn(GetParam().window, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
+                         ::testing::Values(
+                             // The organiser's bank save dialog, come up by itself after "Exit".
+                             ReplayedRun{"util", 6100037, 1500}),
+                         [](const ::testing::TestParamInfo<ReplayedRun>& info) {
+                             return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
+                         });
 
 } // namespace
