@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -37,6 +39,8 @@ namespace {
 
 // How many of the last actions a failing run shows.
 constexpr int TrailLength = 40;
+// How long a run may go without an action before it counts as hung.
+constexpr std::chrono::seconds IdleLimit{60};
 // How long a window may take to show after the action that opens it.
 constexpr qint64 OpeningMilliseconds = 3000;
 // A window shown modally that is not the one under test is closed after this many actions in it.
@@ -114,7 +118,50 @@ uint64_t seedForWindow(const QString& window) {
     return hash % 1000000007ull;
 }
 
-RandomUser::RandomUser(uint64_t seed, QString files) : m_random(seed), m_files(std::move(files)) {}
+RandomUser::RandomUser(uint64_t seed, QString files) : m_seed(seed), m_random(seed), m_files(std::move(files)) {
+    QTimer::singleShot(0, this, [this] { answerWhatComesUpBetweenRuns(); });
+}
+
+RandomUser::~RandomUser() {
+    {
+        const std::lock_guard<std::mutex> lock(m_idlenessLock);
+        m_ending = true;
+    }
+    m_idlenessChange.notify_all();
+    if (m_idleness.joinable()) m_idleness.join();
+}
+
+bool RandomUser::stopped() const {
+    return m_stopAt > 0 && QDateTime::currentMSecsSinceEpoch() >= m_stopAt;
+}
+
+void RandomUser::failWhenIdle(const QString& window, std::chrono::seconds seconds) {
+    {
+        const std::lock_guard<std::mutex> lock(m_idlenessLock);
+        m_idleWindow = window.toStdString();
+        m_idleLimit = seconds;
+        m_lastAction = std::chrono::steady_clock::now();
+    }
+    if (!m_idleness.joinable()) m_idleness = std::thread([this] { watchIdleness(); });
+}
+
+void RandomUser::watchIdleness() {
+    std::unique_lock<std::mutex> lock(m_idlenessLock);
+    while (!m_ending) {
+        const auto due = m_lastAction + m_idleLimit;
+        if (m_idlenessChange.wait_until(lock, due, [this] { return m_ending; })) return;
+        if (std::chrono::steady_clock::now() < m_lastAction + m_idleLimit) continue; // an action came meanwhile
+        fprintf(stderr,
+                "random user in %s: no action for %lld s, the run hangs (seed %llu; replay: RANDOM_USER_SEED=%llu "
+                "--gtest_filter='*/%s'); the last actions:\n%s\n",
+                m_idleWindow.c_str(), static_cast<long long>(m_idleLimit.count()),
+                static_cast<unsigned long long>(m_seed), static_cast<unsigned long long>(m_seed),
+                m_idleWindow.c_str(), m_lastActions.c_str());
+        fflush(stdout);
+        fflush(stderr);
+        std::_Exit(EXIT_FAILURE); // the GUI thread may be stuck: nothing there can end the run
+    }
+}
 
 int RandomUser::below(int bound) {
     return bound <= 1 ? 0 : int(m_random() % uint64_t(bound));
@@ -128,6 +175,9 @@ void RandomUser::note(const QString& action) {
     if (qEnvironmentVariableIsSet("RANDOM_USER_TRACE")) fprintf(stderr, "random user %d: %s\n", m_done, qPrintable(action));
     m_trail.append(action);
     if (m_trail.size() > TrailLength) m_trail.removeFirst();
+    const std::lock_guard<std::mutex> lock(m_idlenessLock);
+    m_lastAction = std::chrono::steady_clock::now();
+    m_lastActions = m_trail.join(QLatin1Char('\n')).toStdString();
 }
 
 int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> window, int count) {
@@ -151,6 +201,7 @@ int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> wind
 
 void RandomUser::tick() {
     if (m_finished) return;
+    if (m_done > 0 && stopped()) m_wanted = std::min(m_wanted, m_done); // the time is up: wind down
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
     QWidget* window = m_target();
@@ -192,6 +243,16 @@ void RandomUser::tick() {
         }
     }
     --m_depth;
+}
+
+void RandomUser::answerWhatComesUpBetweenRuns() {
+    // Due again first: the answer may wait in a loop of its own, in which the next window comes up.
+    QTimer::singleShot(MillisecondsBetweenReadingTicks, this, [this] { answerWhatComesUpBetweenRuns(); });
+    if (!m_finished) return; // within a run its own ticks answer every window
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || QApplication::activePopupWidget() || stillReading(modal)) return;
+    note(QStringLiteral("%1 \"%2\" came up by itself").arg(describe(modal), modal->windowTitle()));
+    answerModal(modal);
 }
 
 bool RandomUser::stillReading(QWidget* modal) {
@@ -540,8 +601,11 @@ void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredW
             window.name, static_cast<unsigned long long>(seed), actions, static_cast<unsigned long long>(seed),
             window.name);
     RandomUser user(seed, files);
+    user.failWhenIdle(QString::fromLatin1(window.name), IdleLimit);
+    // scripts/random-user gives its windows a time to stop at, as seconds since 1970.
+    if (const uint64_t deadline = environmentNumber("RANDOM_USER_DEADLINE", 0)) user.stopAt(qint64(deadline) * 1000);
     int done = 0;
-    for (int openings = 1; done < actions; ++openings) {
+    for (int openings = 1; done < actions && !user.stopped(); ++openings) {
         const int taken = user.actIn(open, window.window, actions - done);
         if (taken == 0) {
             ADD_FAILURE() << window.name << " did not open (opening " << openings << ", seed " << seed
@@ -554,9 +618,10 @@ void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredW
         EXPECT_EQ(ghostWindows(registry), QStringList{})
             << "seed " << seed << ", after:\n" << qPrintable(user.lastActions().join('\n'));
     }
-    EXPECT_EQ(user.actIn(open, window.window, 1), 1)
-        << window.name << " no longer opens (seed " << seed << ") after:\n"
-        << qPrintable(user.lastActions().join('\n'));
+    const int last = user.actIn(open, window.window, 1);
+    EXPECT_EQ(last, 1) << window.name << " no longer opens (seed " << seed << ") after:\n"
+                       << qPrintable(user.lastActions().join('\n'));
+    fprintf(stderr, "random user in %s: %d actions taken\n", window.name, done + last);
 }
 
 RandomUserSession::RandomUserSession(forms::MessagePresenter messages) {

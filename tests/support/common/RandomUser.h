@@ -7,11 +7,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/forms/FileDialogSeam.h"
@@ -38,10 +42,21 @@ public:
     // `files`: the folder the file dialogs choose from (a file of the kind the dialog asks for) and
     // save into; it should hold a few files of each kind the program reads.
     RandomUser(uint64_t seed, QString files);
+    ~RandomUser() override;
+
+    // Takes no new action in the window from `epochMilliseconds` on (the time since 1970, as
+    // QDateTime counts it): what is open is closed as at the end of the count.
+    void stopAt(qint64 epochMilliseconds) { m_stopAt = epochMilliseconds; }
+    bool stopped() const;
+    // Ends this process, with `window`, the seed and the last actions in its output, once no action
+    // has been taken for `seconds`: a run that hangs fails instead of waiting for whoever runs it.
+    void failWhenIdle(const QString& window, std::chrono::seconds seconds);
 
     // Opens the window under test with `open` (from its menu, button or key, as a user does),
     // then acts `count` times in `window()` and in whatever modal window or menu comes up meanwhile,
-    // and closes what is still open modally. A window that `open` shows modally is acted in from
+    // and closes what is still open modally. A modal window that comes up by itself between two
+    // calls (a received dump's save dialog, a message raised by a timer) is answered as well, for
+    // as long as the user lives. A window that `open` shows modally is acted in from
     // inside its showing. Returns the actions taken in the window: fewer than `count` when one of
     // them closed or unloaded it (the caller opens it again), none when it did not open.
     int actIn(std::function<void()> open, std::function<QWidget*()> window, int count);
@@ -51,6 +66,8 @@ public:
 
 private:
     void tick();
+    void answerWhatComesUpBetweenRuns();
+    void watchIdleness();
     bool stillReading(QWidget* modal);
     void actOnPopup(QWidget* popup);
     void answerModal(QWidget* modal);
@@ -70,13 +87,15 @@ private:
     bool chance(int percent) { return below(100) < percent; }
     QPoint anywhereIn(const QWidget* control);
 
+    uint64_t m_seed;
     std::mt19937_64 m_random;
     QString m_files;
+    qint64 m_stopAt = 0; // none
     std::function<void()> m_open;
     std::function<QWidget*()> m_target;
     int m_wanted = 0;
     int m_done = 0;
-    bool m_finished = false;
+    bool m_finished = true; // no actIn running
     bool m_opening = false;
     int m_depth = 0; // actions still running, one inside another's loop
     QElapsedTimer m_sinceOpened;
@@ -89,6 +108,16 @@ private:
     int m_actionsInPopup = 0;
     int m_saved = 0;
     QStringList m_trail;
+
+    // What the idleness watch, a thread of its own, needs: the GUI thread may be the one that hangs.
+    std::thread m_idleness;
+    std::mutex m_idlenessLock;
+    std::condition_variable m_idlenessChange;
+    bool m_ending = false;
+    std::string m_idleWindow;
+    std::chrono::seconds m_idleLimit{};
+    std::chrono::steady_clock::time_point m_lastAction;
+    std::string m_lastActions;
 };
 
 // A window of a program's registry: its slot's name, and the window when it is loaded.

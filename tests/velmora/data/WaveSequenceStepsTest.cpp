@@ -1,7 +1,9 @@
 #include "velmora/data/WaveSequenceSteps.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -63,8 +65,8 @@ TEST(WaveSequenceSteps, OneStepFileText) {
     content.columns.append({});
     const QByteArray text = waveSequenceFileText(content);
     EXPECT_EQ(text, OneStep);
-    QDir().mkpath(QStringLiteral("build/wspatch-output"));
-    QFile file(QStringLiteral("build/wspatch-output/one-step.wss"));
+    QFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/wspatch-output/one-step.wss"));
+    QDir().mkpath(QFileInfo(file).path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
 }

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,15 +16,56 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <csignal>
 #include <memory>
 #include <optional>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 1024;
 constexpr int WaitMilliseconds = 20000; // the sanitized program starts slowly
+
+// The running processes' ids, this one's left out.
+QStringList otherProcesses() {
+    QStringList ids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    ids.removeAll(QString::number(QCoreApplication::applicationPid()));
+    return ids;
+}
+
+// A process's state letter and session, from /proc/<id>/stat; no state when it cannot be read.
+struct ProcessStatus {
+    char state = 0;
+    pid_t session = 0;
+};
+ProcessStatus processStatus(const QString& id) {
+    QFile file(QStringLiteral("/proc/%1/stat").arg(id));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray stat = file.readAll();
+    // "id (name) state parent group session ...": the name may hold spaces and parentheses.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 4 || fields[0].isEmpty()) return {};
+    return {fields[0].at(0), pid_t(fields[3].toInt())};
+}
+
+// The processes started with `entry` ("NAME=value") in their environment, by id and command.
+QStringList processesStartedWith(const QByteArray& entry) {
+    QStringList found;
+    for (const QString& id : otherProcesses()) {
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(id));
+        if (!environment.open(QIODevice::ReadOnly) || !environment.readAll().split('\0').contains(entry))
+            continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(id));
+        const QByteArray line =
+            command.open(QIODevice::ReadOnly) ? command.readAll().replace('\0', ' ') : QByteArray();
+        found << id + QLatin1Char(' ') + QString::fromLocal8Bit(line).trimmed();
+    }
+    return found;
+}
 
 // A running velmora on its own virtual display, and the user's hands on it (xdotool).
 class RunningProgram {
@@ -37,10 +80,13 @@ public:
             environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":strict_string_checks=0");
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        // A session of its own: the virtual display and the program below xvfb-run end with it.
+        m_process.setChildProcessModifier([] { ::setsid(); });
         // The display and its key, once the server is up, then the program in the shell's place.
         m_process.start("xvfb-run", {"-a", "-s", QStringLiteral("-screen 0 %1x%2x24").arg(ScreenWidth).arg(ScreenHeight),
                                      "sh", "-c", "echo \"$DISPLAY $XAUTHORITY\"; exec \"$0\"", programPath()});
         if (!m_process.waitForStarted(WaitMilliseconds)) return;
+        m_session = pid_t(m_process.processId());
         QDeadlineTimer deadline(WaitMilliseconds);
         while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() == QProcess::Running)
             m_process.waitForReadyRead(int(deadline.remainingTime()));
@@ -50,9 +96,16 @@ public:
             m_authority = display[1];
         }
     }
+    // Ends xvfb-run and everything it started: asked first, so that the display server takes its
+    // lock file away, then forced.
     ~RunningProgram() {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.kill();
+        if (m_session <= 0) return;
+        ::kill(-m_session, SIGTERM);
+        m_process.waitForFinished(WaitMilliseconds);
+        QDeadlineTimer deadline(WaitMilliseconds);
+        while (sessionRuns() && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (sessionRuns()) ::kill(-m_session, SIGKILL);
         m_process.waitForFinished(WaitMilliseconds);
     }
 
@@ -142,8 +195,19 @@ public:
         return m_process.exitCode();
     }
 
+    QString home() const { return m_home.path(); }
+
 private:
+    // A process of the session is still running (one that has ended but is not yet reaped does not count).
+    bool sessionRuns() const {
+        for (const QString& id : otherProcesses())
+            if (const ProcessStatus status = processStatus(id); status.session == m_session && status.state != 'Z')
+                return true;
+        return false;
+    }
+
     QTemporaryDir m_home;
+    pid_t m_session = 0;
     QProcess m_process;
     QString m_display;
     QString m_authority;
@@ -157,6 +221,13 @@ protected:
         ASSERT_TRUE(QFileInfo(RunningProgram::programPath()).isExecutable()) << "velmora is not built";
         program = std::make_unique<RunningProgram>();
         ASSERT_TRUE(program->started()) << "no virtual display came up";
+    }
+    // Whatever the test left, the program and its display end with it: nothing started for it runs on.
+    void TearDown() override {
+        if (!program) return;
+        const QByteArray startedForIt = "VELMORA_HOME=" + program->home().toLocal8Bit();
+        program.reset();
+        EXPECT_EQ(processesStartedWith(startedForIt), QStringList{}) << "left running";
     }
     std::unique_ptr<RunningProgram> program;
 };

@@ -151,9 +151,11 @@ INSTANTIATE_TEST_SUITE_P(Walked, VelmoraRandomUser,
                          ::testing::ValuesIn(testsupport::windowsOpened(velmoratest::windowOpeners())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
-// Runs that once used a window after it was deleted: "Exit" unloads its window once the event loop
-// comes round, and a button clicked before that opened a message or file dialog whose own loop ran
-// the unload, while the button's handler waited to go on with its window.
+// Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
+// once the event loop comes round, and a button clicked before that opened a message or file dialog
+// whose own loop ran the unload, while the button's handler waited to go on with its window. One
+// waited for good: "Save Bank to HD" asked for a bank, "Exit" had closed the window, and the bank's
+// save dialog came up between two openings of the window, where nobody answered it.
 class VelmoraRandomUserReplay : public RandomUserInVelmora, public ::testing::WithParamInterface<ReplayedRun> {};
 
 TEST_P(VelmoraRandomUserReplay, TheRunThatFoundAFaultLeavesTheProgramWhole) {
@@ -167,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // The organiser's "File": the dialog and "not a bank file" message.
                              ReplayedRun{"util", 5300131, 520},
                              // "No performance selected!" from a part of the statistics.
-                             ReplayedRun{"wsstat", 5300038, 2000}),
+                             ReplayedRun{"wsstat", 5300038, 2000},
+                             // The organiser's bank save dialog, come up by itself after "Exit".
+                             ReplayedRun{"util", 6100037, 1500}),
                          [](const ::testing::TestParamInfo<ReplayedRun>& info) {
                              return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
                          });

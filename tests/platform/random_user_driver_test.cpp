@@ -1,0 +1,97 @@
+#include "support/common/HeadlessWindow.h"
+#include "support/common/RandomUser.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+// The random user's driver, on a small window of the test's own: what it answers, when it stops,
+// and how a run that hangs ends.
+namespace {
+
+using testsupport::RandomUser;
+
+// A window with a button and a box to type in; the user has something to act on.
+class SmallWindow : public QWidget {
+public:
+    SmallWindow() {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new QPushButton(QStringLiteral("Press"), this));
+        layout->addWidget(new QLineEdit(this));
+    }
+};
+
+// As a received dump's save dialog or a lapsed request's message does, a message comes up from a
+// timer a few seconds after the window opened, when the run in it is over: the user answers it
+// all the same, after reading it.
+TEST(RandomUserDriver, AnswersAModalWindowThatComesUpByItselfAfterTheRun) {
+    QTemporaryDir files;
+    SmallWindow window;
+    bool upDuringTheRun = false;
+    bool answered = false;
+    bool forcedShut = false;
+    RandomUser user(7, files.path());
+    const auto open = [&] {
+        window.show();
+        QTimer::singleShot(2000, &window, [&] {
+            QMessageBox message(QMessageBox::Information, QStringLiteral("Velm"),
+                                QStringLiteral("Dump not received"), QMessageBox::Ok, &window);
+            message.exec();
+            answered = true;
+        });
+    };
+    user.actIn(open, [&] { return &window; }, 3);
+    upDuringTheRun = answered;
+    ASSERT_FALSE(upDuringTheRun) << "the message came up during the run: the test shows nothing";
+    // A user who never answers would leave it up for good: it is shut from here after a while.
+    QTimer::singleShot(10000, &window, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            forcedShut = true;
+            modal->close();
+        }
+    });
+    EXPECT_TRUE(testsupport::processEventsUntil([&] { return answered; }, 15000));
+    EXPECT_FALSE(forcedShut) << "nobody answered the message";
+    EXPECT_TRUE(user.lastActions().join('\n').contains(QStringLiteral("came up by itself")))
+        << qPrintable(user.lastActions().join('\n'));
+}
+
+// scripts/random-user gives its windows a time to stop at: a run still going then takes no more
+// actions and ends, however many it was given.
+TEST(RandomUserDriver, TakesNoActionOnceItsTimeIsUp) {
+    QTemporaryDir files;
+    SmallWindow window;
+    RandomUser user(7, files.path());
+    user.stopAt(QDateTime::currentMSecsSinceEpoch());
+    EXPECT_EQ(user.actIn([&] { window.show(); }, [&] { return &window; }, 100000), 1);
+    EXPECT_TRUE(user.stopped());
+}
+
+// A run that takes no action for a while (here an opening that never ends) hangs: the process ends
+// and says in which window, with which seed, after which actions.
+TEST(RandomUserDriverDeathTest, ARunWithoutActionEndsWithItsWindowSeedAndLastActions) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTemporaryDir files;
+            SmallWindow window;
+            RandomUser user(11, files.path());
+            user.failWhenIdle(QStringLiteral("small"), std::chrono::seconds(1));
+            user.actIn([] { QEventLoop().exec(); }, [&] { return &window; }, 5);
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE),
+        "random user in small: no action for 1 s.*seed 11.*the last actions:.open the window");
+}
+
+} // namespace
