@@ -4,6 +4,7 @@
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/play/ComputerKeyboard.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 
 #include <QListWidget>
@@ -46,7 +47,7 @@ DrumSel::DrumSel() {
     setCentralWidget(central);
     resize(kInitialColumns * 150 + 2 * kLeftMargin, 420);
 
-    connect(ll, &QListWidget::currentRowChanged, this, [this] { ll_Click(); });
+    forms::onEntryChosen(ll, [this](int) { ll_Click(); });
     connect(SSND, &QPushButton::pressed, this, [this] { SSND_MouseDown(); });
     connect(SSND, &QPushButton::released, this, [this] { SSND_MouseUp(); });
     connect(SSPanel1, &X3ClickPanel::clicked, this, [this] { hideForm(); });

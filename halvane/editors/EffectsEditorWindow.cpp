@@ -13,6 +13,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/JoystickWindow.h"
 #include "halvane/play/VirtualPiano.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -119,8 +120,7 @@ QGroupBox* FX_K::buildModulationRow(int fx) {
     (fx == 0 ? VC : YC) = source;
     panel->setVisible(false);
     connect(amount, &QSlider::valueChanged, this, [this, fx](int value) { modAmountMoved(fx, value); });
-    connect(source, &QComboBox::currentIndexChanged, this,
-            [this, fx](int index) { modSourceChosen(fx, index); });
+    forms::onEntryChosen(source, [this, fx](int index) { modSourceChosen(fx, index); });
     return panel;
 }
 
@@ -184,7 +184,7 @@ QWidget* FX_K::buildRouting() {
     }
     SSCommand1 = new QPushButton(QStringLiteral("Exit"), strip);
     row->addWidget(SSCommand1);
-    connect(Route, &QComboBox::currentIndexChanged, this, &FX_K::placementChosen);
+    forms::onEntryChosen(Route, [this](int index) { placementChosen(index); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { hideForm(); });
     return strip;
 }

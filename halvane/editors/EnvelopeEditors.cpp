@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -238,8 +239,8 @@ void X3FilterAmpWindow::buildLayout() {
     setCentralWidget(central);
 
     connect(vs, &QSlider::valueChanged, this, [this](int value) { vs_Change(value); });
-    connect(Ckey, &QComboBox::currentIndexChanged, this, [this](int position) { Ckey_Click(position); });
-    connect(mde, &QComboBox::currentIndexChanged, this, [this](int position) { mde_Click(position); });
+    forms::onEntryChosen(Ckey, [this](int position) { Ckey_Click(position); });
+    forms::onEntryChosen(mde, [this](int position) { mde_Click(position); });
     connect(en, &X3EnvelopeGraph::released, this, [this] { Send_Env(); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { hideForm(); });
 }

@@ -6,6 +6,7 @@
 #include "halvane/editors/CombinationEditorWindow.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/midi/X3Messages.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 
 #include <QComboBox>
@@ -116,7 +117,7 @@ PrgSel::PrgSel() {
     resize(kMinimumWidthPixels + 80, 320);
 
     connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
-    connect(PrList, &QListWidget::itemClicked, this, [this] { PrList_Click(); });
+    forms::onEntryChosen(PrList, [this](int) { PrList_Click(); });
     connect(mods, &X3ClickPanel::clicked, this, [this] { mods_Click(); });
     connect(InsVol, &X3ClickPanel::clicked, this, [this] { InsVol_Click(); });
     connect(volp, &QScrollBar::valueChanged, this, [this](int value) {

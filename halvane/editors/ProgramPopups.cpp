@@ -6,6 +6,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -378,7 +379,7 @@ osl::osl() {
     layout->addWidget(SSPanel1);
     setCentralWidget(central);
     resize(640, 420);
-    connect(oscL, &QListWidget::itemClicked, this, [this](QListWidgetItem* entry) { oscL_Click(entry); });
+    forms::onEntryChosen(oscL, [this](int row) { oscL_Click(oscL->item(row)); });
     connect(SSPanel1, &X3ClickPanel::clicked, this, [this] { hideForm(); });
 }
 

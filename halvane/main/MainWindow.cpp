@@ -7,7 +7,6 @@
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
-#include "halvane/main/BankListWidget.h"
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/main/Selection.h"
@@ -17,6 +16,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/InnerEventLoop.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -186,9 +186,12 @@ QLabel* summaryLabel(QWidget* parent, const QString& text, const QRect& place, c
     return label;
 }
 
-// Black with cyan text, names in columns.
-X3BankList* makeBankList(QWidget* parent) {
-    auto* list = new X3BankList(parent);
+// Black with cyan text, names in columns. A choice tells the X3 what to play, so only the user's
+// choice (a click, also on the entry already selected, the arrow keys) calls `chosen`: the
+// program's own fills and code setting the row send nothing.
+QListWidget* makeBankList(QWidget* parent, std::function<void()> chosen) {
+    auto* list = new QListWidget(parent);
+    forms::onEntryChosen(list, [chosen = std::move(chosen)](int) { chosen(); });
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
@@ -289,12 +292,8 @@ AMAIN::AMAIN() {
     auto* lists = new QWidget(m_panelColumn);
     auto* listLayout = new QVBoxLayout(lists);
     listLayout->setContentsMargins(4, 2, 10, 4);
-    X3BankList* programs = makeBankList(lists);
-    X3BankList* combinations = makeBankList(lists);
-    programs->onUserSelection = [this] { ProgList_Click(); };
-    combinations->onUserSelection = [this] { CombList_Click(); };
-    ProgList = programs;
-    CombList = combinations;
+    ProgList = makeBankList(lists, [this] { ProgList_Click(); });
+    CombList = makeBankList(lists, [this] { CombList_Click(); });
     listLayout->addWidget(ProgList);
     listLayout->addWidget(CombList);
     for (QListWidget* list : {ProgList, CombList}) {

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -51,9 +52,8 @@ MidiRec::MidiRec() : X3TransferWindow(QStringLiteral("RECEIVE  DATA"), QStringLi
         CheckMidi[kind] = new QRadioButton(QString::fromLatin1(kOptionCaptions[kind]), centralWidget());
         group->addButton(CheckMidi[kind], kind);
         optionsLayout()->addWidget(CheckMidi[kind]);
-        connect(CheckMidi[kind], &QRadioButton::toggled, this, [this, kind](bool on) {
-            if (on) CheckMidi_Click(kind);
-        });
+        // Every click acts, also on the option already set: Start again, the next file asked for.
+        forms::onEntryChosen(CheckMidi[kind], [this, kind] { CheckMidi_Click(kind); });
     }
 
     RecBar = new QProgressBar(centralWidget());

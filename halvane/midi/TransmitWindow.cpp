@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/FileLoading.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
@@ -106,9 +107,8 @@ MidiTran::MidiTran()
         CheckMidi[index] = new QRadioButton(QString::fromLatin1(option(index).caption), centralWidget());
         group->addButton(CheckMidi[index], index);
         optionsLayout()->addWidget(CheckMidi[index]);
-        connect(CheckMidi[index], &QRadioButton::toggled, this, [this, index](bool on) {
-            if (on) CheckMidi_Click(index);
-        });
+        // Every click acts, also on the option already set: Start again, the next file asked for.
+        forms::onEntryChosen(CheckMidi[index], [this, index] { CheckMidi_Click(index); });
     }
     CheckMidi[kSequencerOption]->hide();
 

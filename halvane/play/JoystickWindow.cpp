@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/play/ComputerKeyboard.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "platform/joystick/Joystick.h"
 
@@ -192,7 +193,7 @@ jsk::jsk() {
     connect(vsaf, &QSlider::valueChanged, this, &jsk::vsaf_Change);
     connect(conh, &X3ClickPanel::clicked, this, &jsk::conh_Click);
     connect(conv, &X3ClickPanel::clicked, this, &jsk::conv_Click);
-    connect(con, &QComboBox::activated, this, &jsk::con_Click);
+    forms::onEntryChosen(con, [this](int) { con_Click(); });
     connect(pcj, &QPushButton::clicked, this, &jsk::pcj_Click);
     connect(cex, &QPushButton::clicked, this, &jsk::cex_Click);
     connect(jys, &JoystkLib::Joystk::buttonPressed, this, &jsk::jys_ButtonDown);
@@ -209,7 +210,7 @@ void jsk::onLoad() {
     for (int channel = 1; channel <= 16; ++channel)
         chan->addItem(QStringLiteral("Chan %1").arg(channel));
     chan->setCurrentIndex(playChannel());
-    connect(chan, &QComboBox::currentIndexChanged, this, &jsk::chan_Click);
+    forms::onEntryChosen(chan, [this](int) { chan_Click(); });
 
     HalvaneState& s = state();
     if (s.X3JoystickXController == 0) s.X3JoystickXController = X3JoystickDefaultXController;

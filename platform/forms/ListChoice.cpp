@@ -1,53 +1,106 @@
 #include "platform/forms/ListChoice.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 namespace forms {
 
 namespace {
 
-int selectedRow(const QListWidget* list) {
-    const QList<QListWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
-}
-
-// Notes which entry a left press lands on when that entry is already selected; the list's own
-// "pressed" report, which follows once the list has handled the press, then chooses it.
-class PressOnSelected : public QObject {
+// Tells the user's own acts on a list from the program's: the list's "pressed" report comes only
+// from the mouse, and the selection moves by a key only while the list handles that key here.
+class ListChooser : public QObject {
 public:
-    PressOnSelected(QListWidget* list) : QObject(list), m_list(list) {}
-    int row = -1;
+    ListChooser(QListWidget* list, std::function<void(int)> chosen)
+        : QObject(list), m_list(list), m_chosen(std::move(chosen)) {
+        list->viewport()->installEventFilter(this);
+        list->installEventFilter(this);
+        connect(list, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
+            if (m_leftHeld) chooseIfSelected(index.row());
+        });
+        connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (m_keyHandled) chooseIfSelected(row);
+        });
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QListWidgetItem* item = m_list->itemAt(mouse->position().toPoint());
-            row = mouse->button() == Qt::LeftButton && item && item->isSelected() ? m_list->row(item) : -1;
+        if (watched == m_list->viewport()) {
+            noteMouse(event);
+            return false;
         }
-        return QObject::eventFilter(watched, event);
+        if (watched == m_list && event->type() == QEvent::KeyPress && !m_keyHandled) {
+            // The list handles the key here, so that a selection it moves is known to be the
+            // user's; a key the list leaves goes on to its parent as before.
+            QScopedValueRollback handling(m_keyHandled, true);
+            static_cast<QObject*>(m_list)->event(event);
+            return true;
+        }
+        return false;
     }
 
 private:
+    void noteMouse(QEvent* event) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_pressChosen = -1;
+            m_movedHeld = false;
+            [[fallthrough]];
+        case QEvent::MouseButtonDblClick:
+            m_leftHeld = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+            break;
+        case QEvent::MouseMove:
+            if (m_leftHeld && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) m_movedHeld = true;
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !m_leftHeld) break;
+            m_leftHeld = false;
+            if (!std::exchange(m_movedHeld, false)) break;
+            // Moving with the button held has carried the selection to the entry let go on.
+            const QListWidgetItem* item = m_list->itemAt(mouse->position().toPoint());
+            if (item && item == m_list->currentItem() && m_list->row(item) != m_pressChosen)
+                chooseIfSelected(m_list->row(item));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void chooseIfSelected(int row) {
+        const QListWidgetItem* item = m_list->item(row);
+        if (!item || !item->isSelected() || m_list->currentRow() != row) return;
+        m_pressChosen = row;
+        m_chosen(row);
+    }
+
     QListWidget* m_list;
+    std::function<void(int)> m_chosen;
+    bool m_leftHeld = false;
+    bool m_movedHeld = false;
+    bool m_keyHandled = false;
+    int m_pressChosen = -1;
 };
 
 } // namespace
 
 void onEntryChosen(QListWidget* list, std::function<void(int row)> chosen) {
-    auto* press = new PressOnSelected(list);
-    list->viewport()->installEventFilter(press);
-    QObject::connect(list, &QListWidget::itemSelectionChanged, press, [list, press, chosen] {
-        press->row = -1; // the press changed the selection: chosen here already
-        const int row = selectedRow(list);
-        if (row >= 0) chosen(row);
-    });
-    QObject::connect(list, &QAbstractItemView::pressed, press, [list, press, chosen](const QModelIndex& index) {
-        const int row = press->row;
-        press->row = -1;
-        if (row >= 0 && row == index.row() && list->item(row) && list->item(row)->isSelected()) chosen(row);
-    });
+    new ListChooser(list, std::move(chosen));
+}
+
+void onEntryChosen(QComboBox* box, std::function<void(int index)> chosen) {
+    QObject::connect(box, &QComboBox::activated, box, std::move(chosen));
+}
+
+void onEntryChosen(QAbstractButton* option, std::function<void()> chosen) {
+    QObject::connect(option, &QAbstractButton::clicked, option, [chosen = std::move(chosen)] { chosen(); });
 }
 
 } // namespace forms

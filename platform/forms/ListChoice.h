@@ -2,16 +2,27 @@
 
 #include <functional>
 
+class QAbstractButton;
+class QComboBox;
 class QListWidget;
 
+// A choice acts every time the user makes it, also when it is the entry already shown, and never
+// when the program sets or refills the control: setting a control from code sends nothing.
 namespace forms {
 
-// Calls `chosen(row)` every time an entry of `list` is chosen: when its selection changes (a click
-// or a key on another entry, or the program selecting one) and when the left button presses the
-// entry that is already selected, which changes no selection but is a choice all the same (the
-// same patch for a second part, a performance fetched again). Taking the keyboard focus only moves
-// the list's current entry and chooses nothing; neither does a selection emptied. When `chosen`
-// runs, the chosen entry is the list's current one too.
+// Calls `chosen(row)` every time the user chooses an entry of `list`: a left press on an entry
+// (also the one already selected), the button released on another entry after moving there with
+// it held, and a key that moves the selection. The program selecting an entry or refilling the
+// list chooses nothing; neither does the focus coming to the list, a right press, or a selection
+// emptied. When `chosen` runs, the chosen entry is the list's current and selected one.
 void onEntryChosen(QListWidget* list, std::function<void(int row)> chosen);
+
+// Calls `chosen(index)` every time the user picks an entry of the drop-down list `box` (from its
+// list, with the keys or the wheel), also the entry shown; setting the index from code does not.
+void onEntryChosen(QComboBox* box, std::function<void(int index)> chosen);
+
+// Calls `chosen()` every time the user clicks the option `option` (or presses its key), also when
+// it is already set; setting it from code does not.
+void onEntryChosen(QAbstractButton* option, std::function<void()> chosen);
 
 } // namespace forms

@@ -2,8 +2,11 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/QtGtestPrinters.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 namespace {
 
 using testsupport::activateAndWait;
+using testsupport::chooseComboRow;
 using testsupport::clickListRow;
 
 TEST(ListChoice, EveryClickChoosesAlsoOnTheSelectedEntryButTheFocusAloneDoesNot) {
@@ -40,9 +44,97 @@ TEST(ListChoice, EveryClickChoosesAlsoOnTheSelectedEntryButTheFocusAloneDoesNot)
     ASSERT_TRUE(clickListRow(list, 1)); // the entry already selected
     QTest::keyClick(list, Qt::Key_Down);
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(chosen, (QList<int>{1, 1, 2}));
+}
+
+// A shown window holding a list of three entries whose choices are noted.
+class ListOfThree : public testing::Test {
+protected:
+    void SetUp() override {
+        list = new QListWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(list);
+        list->addItems({"00 First", "01 Second", "02 Third"});
+        forms::onEntryChosen(list, [this](int row) { chosen << row; });
+        window.show();
+        ASSERT_TRUE(activateAndWait(&window));
+    }
+    QPoint centre(int row) const { return list->visualItemRect(list->item(row)).center(); }
+
+    QWidget window;
+    QListWidget* list = nullptr;
+    QList<int> chosen;
+};
+
+TEST_F(ListOfThree, TheProgramSelectingOrRefillingChoosesNothing) {
+    list->setFocus();
+
+    list->setCurrentRow(2);
     list->clearSelection();
-    list->setCurrentRow(0); // the program selecting an entry
-    EXPECT_EQ(chosen, (QList<int>{1, 1, 2, 0}));
+    list->clear();
+    list->addItems({"00 Again", "01 Again"});
+    list->setCurrentRow(0);
+    list->item(1)->setSelected(true);
+    EXPECT_EQ(chosen, QList<int>{});
+
+    // The user's key right after the program's selection still chooses.
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(chosen, QList<int>{1});
+}
+
+TEST_F(ListOfThree, MovingWithTheButtonHeldChoosesTheEntryLetGoOn) {
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
+    QTest::mouseMove(list->viewport(), centre(2));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(2));
+    // Pressed and let go on the same entry: chosen once.
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(1));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(1));
+    EXPECT_EQ(chosen, (QList<int>{0, 2, 1}));
+    EXPECT_EQ(list->currentRow(), 1);
+}
+
+TEST(ListChoice, ADropDownListChoosesEveryPickOfTheUserAlsoOfTheEntryShown) {
+    QWidget window;
+    auto* box = new QComboBox(&window);
+    (new QVBoxLayout(&window))->addWidget(box);
+    box->addItems({"Chan 1", "Chan 2", "Chan 3"});
+    QList<int> chosen;
+    forms::onEntryChosen(box, [&](int index) { chosen << index; });
+    window.show();
+    ASSERT_TRUE(activateAndWait(&window));
+
+    box->setCurrentIndex(1); // the program showing a value
+    EXPECT_EQ(chosen, QList<int>{});
+    chooseComboRow(box, 1); // the entry shown
+    chooseComboRow(box, 2);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(chosen, (QList<int>{1, 2, 1}));
+}
+
+TEST(ListChoice, AnOptionChoosesEveryClickAlsoWhenItIsSet) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* group = new QButtonGroup(&window);
+    QList<int> chosen;
+    QRadioButton* options[2];
+    for (int index = 0; index < 2; ++index) {
+        options[index] = new QRadioButton(QStringLiteral("Option %1").arg(index), &window);
+        group->addButton(options[index]);
+        layout->addWidget(options[index]);
+        forms::onEntryChosen(options[index], [&chosen, index] { chosen << index; });
+    }
+    window.show();
+    ASSERT_TRUE(activateAndWait(&window));
+
+    options[1]->setChecked(true); // the program setting it
+    EXPECT_EQ(chosen, QList<int>{});
+    QTest::mouseClick(options[1], Qt::LeftButton, {}, options[1]->rect().center()); // already set
+    QTest::mouseClick(options[0], Qt::LeftButton, {}, options[0]->rect().center());
+    QTest::mouseClick(options[0], Qt::LeftButton, {}, options[0]->rect().center());
+    options[1]->setFocus();
+    QTest::keyClick(options[1], Qt::Key_Space);
+    EXPECT_EQ(chosen, (QList<int>{1, 0, 0, 1}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "velmora/librarian/AnalogInputsWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/FileDialogSeam.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -117,7 +118,7 @@ adfeat::adfeat() {
         for (int channel = 1; channel <= 16; ++channel)
             amch[input]->addItem(QString::number(channel));
         channelGrid->addWidget(amch[input], input, 1);
-        connect(amch[input], &QComboBox::currentIndexChanged, this, [this, input](int index) {
+        forms::onEntryChosen(amch[input], [this, input](int index) {
             if (filling() || index < 0) return;
             setAnalogField(settings(), AnalogChannel[input], index);
             send(ChannelParameter + input, signedValueText(index));

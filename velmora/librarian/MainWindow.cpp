@@ -612,8 +612,10 @@ void f1::SSCommand3Click() {
         const UpdatingControlsScope clearing;
         combopatch[shown]->clearSelection();
     }
-    if (patch.number >= 0 && patch.number < combopatch[shown]->count())
+    if (patch.number >= 0 && patch.number < combopatch[shown]->count()) {
         combopatch[shown]->setCurrentRow(patch.number);
+        combopatchClick(shown);
+    }
 }
 
 void f1::ExitClick() {

@@ -4,6 +4,7 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/patch/WaveDirectory.h"
+#include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
@@ -112,6 +113,8 @@ void showPatchPanel(const PatchTables& tables) {
         w.oscfine[k]->setText(texts.oscfine[k]);
         w.oscslope[k]->setText(texts.oscslope[k]);
     }
+    // The wave list shows what the oscillator now plays, so a click on any other entry is a change.
+    if (forms().waveselect.isLoaded()) forms().waveselect->ShowOscillatorWave();
 }
 
 void sendParameterChanges(const std::array<ParameterChangeParts, 2>& changes) {

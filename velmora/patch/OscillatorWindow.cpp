@@ -1,5 +1,6 @@
 #include "velmora/patch/OscillatorWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -293,7 +294,7 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
 
     for (QComboBox* list :
          {asrc1, asrc2, fsrc1, fsrc2, pbend, psrc1, psrc2, las, ladm, larm, lbs, lbdm, lbrm})
-        connect(list, &QComboBox::currentIndexChanged, this, [this, list] { listClick(list); });
+        forms::onEntryChosen(list, [this, list](int) { listClick(list); });
     for (QCheckBox* box : {lfo1s, lfo2s})
         box->installEventFilter(this);
 

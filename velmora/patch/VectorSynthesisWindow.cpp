@@ -5,6 +5,7 @@
 #include "velmora/data/PatchEntryLists.h"
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -197,7 +198,7 @@ vec::vec() {
         m_hoverTexts[panel] = sourcePanels[i].hover;
         msr[i] = new QComboBox(panel);
         msr[i]->setGeometry(twipRect(1050, 60, 1005, 315));
-        connect(msr[i], &QComboBox::currentIndexChanged, this, [this, i] { msrClick(i); });
+        forms::onEntryChosen(msr[i], [this, i](int) { msrClick(i); });
         msrr[i] = valueCell(panel, twipRect(2070, 75, 405, 255));
         msrr[i]->installEventFilter(this);
         m_hoverTexts[msrr[i]] = "Modulation Amount";

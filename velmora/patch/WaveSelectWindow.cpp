@@ -1,5 +1,6 @@
 #include "velmora/patch/WaveSelectWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -57,7 +58,9 @@ waveselect::waveselect() {
     wavenames->setStyleSheet("QListWidget { color: cyan; background: black; }");
     const int rowHeight = wavenames->fontMetrics().height() + 2;
     wavenames->setGridSize(QSize((twipsToPixels(6465) - 4) / WaveListColumns, rowHeight));
-    connect(wavenames, &QListWidget::itemSelectionChanged, this, [this] { wavenamesClick(); });
+    // Every click sends, also on the entry already selected: the synthesizer may play another wave
+    // since.
+    forms::onEntryChosen(wavenames, [this](int) { wavenamesClick(); });
 
     SSCommand1 = bottomButton(central, "Restore", 0, 1425);
     SSCommand3 = bottomButton(central, "Edit Wave Sequence", 1440, 2505);
@@ -136,12 +139,17 @@ void waveselect::onActivate() {
 }
 
 void waveselect::SSCommand1Click() {
-    // Selecting the entry that is already selected changes nothing in the list, but Restore still
-    // sends the kept wave again.
-    if (KeptEntry >= 0 && KeptEntry == selectedPosition())
-        wavenamesClick();
-    else
-        SelectEntry(KeptEntry);
+    // Restore chooses the kept entry as a click does, also when it is the one selected.
+    if (KeptEntry < 0 && selectedPosition() < 0) return;
+    SelectEntry(KeptEntry);
+    wavenamesClick();
+}
+
+void waveselect::ShowOscillatorWave() {
+    const VelmoraState& s = state();
+    if (!isOscillator(s.SelectedOscillator)) return;
+    const UpdatingControlsScope selecting;
+    SelectEntry(s.Osc[s.SelectedOscillator].OscWaveIndex);
 }
 
 void waveselect::SSCommand2Click() {

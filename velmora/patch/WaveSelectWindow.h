@@ -33,9 +33,10 @@ public:
     // Shows the directory's entries; `clearSelection` leaves no entry selected, else the selected row
     // stays. Runs with WsUpdatingControls set, so nothing is sent.
     void ShowDirectory(bool clearSelection);
-    // Selects the entry at `position` (none for -1 or a position outside the list) as a click does:
-    // the click handler runs unless WsUpdatingControls is set.
+    // Selects the entry at `position` (none for -1 or a position outside the list); sends nothing.
     void SelectEntry(int position);
+    // Selects the wave of SelectedOscillator, as a received patch has it, without sending.
+    void ShowOscillatorWave();
 
     // The click on an entry: sends the choice for SelectedOscillator, shows it in the main window's
     // wave cell and stores it in OscWaveIndex. Does nothing while WsUpdatingControls is set.

@@ -228,7 +228,7 @@ waveseq::waveseq() {
     srx->addItems(sourceNames());
     srx->setCurrentIndex(-1);
     srx->setGeometry(60, 4, 90, 22);
-    connect(srx, &QComboBox::currentIndexChanged, this, [this] { srxClick(); });
+    forms::onEntryChosen(srx, [this](int) { srxClick(); });
     sourceam = horizontalBar(sourcePanel, -127, 127, QRect(156, 6, 160, 18));
     srv = valueCell(sourcePanel, QRect(320, 6, 44, 18));
     connect(sourceam, &QScrollBar::valueChanged, this,
@@ -303,7 +303,7 @@ waveseq::waveseq() {
 
     // Every click on a step selects it for editing, the highlighted one again too.
     forms::onEntryChosen(sq, [this](int) { sqClick(); });
-    connect(wvs, &QListWidget::itemClicked, this, [this] { wvsClick(); });
+    forms::onEntryChosen(wvs, [this](int) { wvsClick(); });
     connect(vsq, &QScrollBar::valueChanged, this, [this] { vsqChange(); });
     connect(refresh, &QAction::triggered, this, [] { forms().waveselect->RefreshWaveSequence(); });
     connect(exitAction, &QAction::triggered, this, [this] { hideForm(); });
@@ -344,10 +344,9 @@ void waveseq::selectStep(int position) {
         sq->clearSelection();
         return;
     }
-    // Selecting the step already selected changes nothing in the list, but the handler still runs.
-    const bool selectedAlready = selectedStep() == position;
+    // Selecting a step runs the list's handler, also for the step already selected.
     sq->setCurrentRow(position);
-    if (selectedAlready) sqClick();
+    sqClick();
 }
 
 void waveseq::showStepLabels(int position) {
@@ -482,6 +481,7 @@ void waveseq::vsqChange() {
     if (sq->count() == 0) return;
     const UpdatingControlsScope display;
     sq->setCurrentRow(vsq->value());
+    sqClick(); // shows the step's labels; sends nothing while the display is set
     nq->setCurrentRow(vsq->value());
 }
 
@@ -525,6 +525,7 @@ void waveseq::insClick() {
         const int row = sequenceWaveRow(wave);
         sq->insertItem(at, waveEntry(row));
         sq->setCurrentRow(at + 1);
+        sqClick(); // the labels of the step moved on
         wvs->clearSelection();
         wvs->setCurrentRow(-1);
         loadStepSliders();

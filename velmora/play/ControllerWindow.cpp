@@ -1,5 +1,6 @@
 #include "velmora/play/ControllerWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/MessageSeam.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
@@ -199,7 +200,8 @@ joys::joys() {
         AutoResetMenu[pad]->setCheckable(true);
     }
 
-    connect(chany, &QComboBox::currentIndexChanged, this, [this](int channel) {
+    // The user's choice acts also on the channel shown: the keypad may have moved the play channel.
+    forms::onEntryChosen(chany, [this](int channel) {
         if (channel >= 0) ChooseChannel(channel);
     });
     connect(cmr[0], &QCheckBox::toggled, this, [](bool on) { state().ActivityMetersOn = on ? -1 : 0; });
@@ -285,7 +287,7 @@ void joys::buildPad(int pad, QWidget* parent, QGridLayout* grid, int column) {
     new ClickFilter(conh[pad], [this, pad] { OpenChooser(pad, true); });
     new ClickFilter(sva[pad], [this, pad] { ResetManualController(pad, false); });
     new ClickFilter(svb[pad], [this, pad] { ResetManualController(pad, true); });
-    connect(snh[pad], &QComboBox::currentIndexChanged, this, [this, pad](int set) {
+    forms::onEntryChosen(snh[pad], [this, pad](int set) {
         if (set >= 0) ChooseSet(pad, set);
     });
     connect(snh[pad]->lineEdit(), &QLineEdit::textEdited, this,

@@ -54,7 +54,7 @@ TEST_F(X3ListRefill, ReceivedBankAndNewBankSendNothingWhileAClickStillSelects) {
     // The receive window brings the program banks and closes.
     halvane::MidiRec* receive = halvane::forms().MidiRec.get();
     receive->showForm();
-    receive->CheckMidi[2]->setChecked(true);
+    ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[2]));
     receive->SStart->click();
     ASSERT_TRUE(waitUntil([&] { return receive->MidiStart.isActive(); }));
     receive->MidiStart_Timer();

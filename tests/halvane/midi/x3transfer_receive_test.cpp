@@ -18,7 +18,10 @@ protected:
     void SetUp() override {
         X3TransferTest::SetUp();
         window = halvane::forms().MidiRec.get();
+        window->showForm();
     }
+
+    void choose(int option) { ASSERT_TRUE(testsupport::clickOption(window->CheckMidi[option])); }
 
     // Start, the X3's reply to the inquiry, then the start timer's tick, which sends the request.
     void startAndRequest() {
@@ -31,7 +34,7 @@ protected:
 };
 
 TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
-    window->CheckMidi[2]->setChecked(true);
+    choose(2);
     EXPECT_EQ(state().BankRequestKind, 2);
     EXPECT_TRUE(window->SStart->isEnabled());
 
@@ -70,6 +73,23 @@ TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
 }
 
+TEST_F(X3Receive, AClickOnTheKindAlreadySetEnablesStartToReceiveItAgain) {
+    choose(3);
+    startAndRequest();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_EQ(window->Stat->text(), "All Combination Bank Data received!");
+    ASSERT_FALSE(window->SStart->isEnabled());
+
+    choose(3); // still ticked
+    EXPECT_TRUE(window->SStart->isEnabled());
+    EXPECT_EQ(window->Stat->text(), " ");
+    x3->clearReceived();
+    startAndRequest();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351D00F7")}));
+    EXPECT_EQ(window->Stat->text(), "All Combination Bank Data received!");
+}
+
 TEST_F(X3Receive, ABankArrivingInPiecesMovesTheBarAndTheCounterBeforeItsEnd) {
     x3->chunkSize = 10000;
     // What the window shows after each report of the input, while the dump is still arriving.
@@ -80,7 +100,7 @@ TEST_F(X3Receive, ABankArrivingInPiecesMovesTheBarAndTheCounterBeforeItsEnd) {
                          bar.append(window->RecBar->value());
                          counter.append(window->SSRec->text());
                      });
-    window->CheckMidi[2]->setChecked(true);
+    choose(2);
     startAndRequest();
     ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
 
@@ -95,7 +115,7 @@ TEST_F(X3Receive, ABankArrivingInPiecesMovesTheBarAndTheCounterBeforeItsEnd) {
 
 TEST_F(X3Receive, TheChainedReceiveAsksForProgramsCombinationsAndTheGlobalSetup) {
     x3->chunkSize = 10000;
-    window->CheckMidi[1]->setChecked(true);
+    choose(1);
     startAndRequest();
     EXPECT_TRUE(state().ReceiveChainAll);
     EXPECT_EQ(window->RecBar->maximum(), 720);
@@ -120,7 +140,7 @@ TEST_F(X3Receive, StartWithoutAChosenKindDoesNothing) {
 }
 
 TEST_F(X3Receive, ARequestWithoutAnswerEndsTheRunAfterItsTimeLimit) {
-    window->CheckMidi[1]->setChecked(true);
+    choose(1);
     window->SStart->click();
     ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
     x3->silent = true; // the inquiry was answered; the request will not be
@@ -163,12 +183,12 @@ TEST(X3ReceiveReplyLimit, CoversTheWireTimeOfTheLargestReplyOfEachKind) {
 }
 
 TEST_F(X3Receive, ChoosingAnOptionResetsTheWindowAndClosingEndsTheRun) {
-    window->CheckMidi[5]->setChecked(true);
+    choose(5);
     EXPECT_EQ(state().BankRequestKind, 5);
     window->Stat->setText("old");
     window->SSRec->setText("123");
     state().X3PendingSysex = hex("F042");
-    window->CheckMidi[4]->setChecked(true);
+    choose(4);
     EXPECT_EQ(state().BankRequestKind, 4);
     EXPECT_EQ(window->Stat->text(), " ");
     EXPECT_EQ(window->SSRec->text(), "0");

@@ -57,7 +57,10 @@ protected:
         s.drumEntries.setBytes(x3->drumEntries);
         s.X3CurrentGlobal = halvane::X3GlobalRecord(x3->global);
         window = halvane::forms().MidiTran.get();
+        window->showForm();
     }
+
+    void choose(int option) { ASSERT_TRUE(testsupport::clickOption(window->CheckMidi[option])); }
 
     // Start, the X3's reply to the inquiry, then the start timer's tick.
     void startAndTransmit() {
@@ -73,7 +76,7 @@ protected:
 
 TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
     EXPECT_TRUE(state().TransmitWindowOpen);
-    window->CheckMidi[1]->setChecked(true);
+    choose(1);
     EXPECT_EQ(window->SStartTag, "AllProg");
     ASSERT_TRUE(window->SStart->isEnabled());
 
@@ -94,6 +97,19 @@ TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
     EXPECT_TRUE(window->TransferBuffer.isEmpty());
 }
 
+TEST_F(X3Transmit, AClickOnTheOptionAlreadySetEnablesStartForTheSameTransferAgain) {
+    choose(2);
+    startAndTransmit();
+    ASSERT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, x3->combinationBanksDump()}));
+    ASSERT_FALSE(window->SStart->isEnabled());
+
+    choose(2); // still ticked
+    EXPECT_TRUE(window->SStart->isEnabled());
+    x3->clearReceived();
+    startAndTransmit();
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, x3->combinationBanksDump()}));
+}
+
 TEST_F(X3Transmit, EverythingGoesOutGlobalDrumsCombinationsProgramsMultiInThisOrder) {
     // The multi dump goes out only when a multi effect is held: a zeroed one would switch the X3's
     // multi effects off.
@@ -109,7 +125,7 @@ TEST_F(X3Transmit, EverythingGoesOutGlobalDrumsCombinationsProgramsMultiInThisOr
         SCOPED_TRACE(c.multi.size());
         state().X3MultiEffectBlock = c.multi;
         x3->clearReceived();
-        window->CheckMidi[0]->setChecked(true);
+        choose(0);
         startAndTransmit();
 
         const QList<QByteArray> sent = x3->receivedSysex();
@@ -127,7 +143,6 @@ TEST_F(X3Transmit, EverythingGoesOutGlobalDrumsCombinationsProgramsMultiInThisOr
         EXPECT_EQ(lengths, c.lengths);
         EXPECT_EQ(window->Stat->text(), c.status);
         EXPECT_TRUE(window->SSExit->isEnabled());
-        window->CheckMidi[1]->setChecked(true); // so that choosing option 0 again enables Start
     }
 }
 
@@ -148,7 +163,7 @@ TEST_F(X3Transmit, AnySysexFileIsSentWholeOnlyWhenItIsOneMessage) {
         SCOPED_TRACE(c.name);
         writeHomeFile(c.name, c.content);
         files.queueChoice(homeFile(c.name));
-        window->CheckMidi[3]->setChecked(true);
+        choose(3);
         EXPECT_EQ(window->Stat->text(), "Sysex Buffer: " + QString::number(c.content.size()));
         x3->clearReceived();
         startAndTransmit();
@@ -157,11 +172,10 @@ TEST_F(X3Transmit, AnySysexFileIsSentWholeOnlyWhenItIsOneMessage) {
         if (c.sent) {
             EXPECT_EQ(sent[1], c.content);
         }
-        window->CheckMidi[1]->setChecked(true); // so the file option can be chosen again
     }
     // A cancelled file dialog leaves an empty buffer and an empty status; Start then sends nothing.
     files.queueCancel();
-    window->CheckMidi[3]->setChecked(true);
+    choose(3);
     EXPECT_EQ(window->Stat->text(), "");
     x3->clearReceived();
     startAndTransmit();
@@ -176,7 +190,7 @@ TEST_F(X3Transmit, NothingIsSentBeforeAnOptionIsChosenNorByAReplyThisWindowDidNo
     EXPECT_FALSE(window->MidiOKTm.isActive());
 
     // An inquiry from the MIDI window: its reply starts nothing here, with or without a choice.
-    window->CheckMidi[1]->setChecked(true);
+    choose(1);
     halvane::X3SendDeviceInquiry();
     settle();
     EXPECT_FALSE(window->MidiStart.isActive());
@@ -201,11 +215,13 @@ TEST_P(X3TransferWatchdog, NoReplyWithin800MsTellsTheUserAndEnablesBothButtons) 
     halvane::X3TransferWindow* window = nullptr;
     if (QString(GetParam()) == "transmit") {
         auto* transmit = halvane::forms().MidiTran.get();
-        transmit->CheckMidi[2]->setChecked(true);
+        transmit->showForm();
+        ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[2]));
         window = transmit;
     } else {
         auto* receive = halvane::forms().MidiRec.get();
-        receive->CheckMidi[3]->setChecked(true);
+        receive->showForm();
+        ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[3]));
         window = receive;
     }
     window->SStart->click();

@@ -213,6 +213,26 @@ TEST_F(X3JoystickWindow, SlidersSendTheirMessagesOnThePlayChannel) {
     EXPECT_EQ(w->svb[0]->text(), "0");
 }
 
+TEST_F(X3JoystickWindow, ChoosingTheChannelShownPlaysOnItAgain) {
+    state().X3PlayChannel = 2;
+    halvane::jsk* w = window();
+    w->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(w));
+    EXPECT_EQ(w->chan->currentText(), "Chan 3");
+    // The keypad's "*" steps the play channel on to 10; the list still shows "Chan 3".
+    for (int step = 0; step < 7; ++step)
+        QTest::keyClick(w, Qt::Key_Asterisk, Qt::KeypadModifier);
+    ASSERT_EQ(state().X3PlayChannel, 9);
+    EXPECT_EQ(w->chan->currentText(), "Chan 3");
+    sent();
+
+    testsupport::chooseComboRow(w->chan, 2);
+    EXPECT_EQ(state().X3PlayChannel, 2);
+    w->vsaa[0]->setValue(40);
+    w->vsaf->setValue(40);
+    EXPECT_EQ(sent(), hexList({"B20A28", "D22800"}));
+}
+
 TEST_F(X3JoystickWindow, AChosenControllerHoldsUntilTheWindowLoadsAgain) {
     halvane::jsk* w = window();
     w->showForm();

@@ -1,11 +1,15 @@
 #include "support/common/HeadlessWindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -46,6 +50,21 @@ bool clickListRow(QListWidget* list, int row) {
     if (!item || !list->isVisible()) return false;
     list->scrollToItem(item);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    return true;
+}
+
+bool clickOption(QAbstractButton* option) {
+    if (!option->isVisible()) return false;
+    // An option takes clicks on its mark and caption only, not on the rest of its width.
+    QStyleOptionButton look;
+    look.initFrom(option);
+    look.text = option->text();
+    look.icon = option->icon();
+    look.iconSize = option->iconSize();
+    const QStyle::SubElement clickable =
+        qobject_cast<QRadioButton*>(option) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    const QRect place = option->style()->subElementRect(clickable, &look, option) & option->rect();
+    QTest::mouseClick(option, Qt::LeftButton, {}, place.isEmpty() ? option->rect().center() : place.center());
     return true;
 }
 

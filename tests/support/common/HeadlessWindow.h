@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 class QListWidget;
 class QWidget;
@@ -25,6 +26,10 @@ bool activateAndWait(QWidget* window);
 // Clicks entry `row` of a shown list with the left mouse button, as a user does (scrolled into
 // view first); false when the list has no such entry or is hidden.
 bool clickListRow(QListWidget* list, int row);
+
+// Clicks the shown option button or check box `option` on its mark and caption with the left mouse
+// button, as a user does; false when it is hidden.
+bool clickOption(QAbstractButton* option);
 
 // Opens the drop-down list of `box` and clicks its entry `row`, as a user does: the box's choice
 // runs also when that entry is the one already shown.

@@ -1,6 +1,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
+#include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/librarian/AnalogInputsWindow.h"
 
@@ -110,7 +111,7 @@ TEST_F(AnalogInputs, UnlockedSlidersSendWhenTheMoveEnds) {
 TEST_F(AnalogInputs, ChannelsBusesPresetsAndTheSwitchSendAndKeepTheirCharacters) {
     connectSynth();
     adfeat& window = openInputs();
-    window.amch[1]->setCurrentIndex(16); // the user picks "16"
+    testsupport::chooseComboRow(window.amch[1], 16);
     QTest::mouseClick(window.ABUS[5], Qt::LeftButton);
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{analogMessage(388, "+16"),
                                                  hexBytes("F0 42 30 28 42 0A 03 2B 31 00 F7")}));

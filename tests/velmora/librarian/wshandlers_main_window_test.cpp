@@ -1,9 +1,13 @@
 #include "velmora/midi/wshandlers_fixture.h"
 
+#include "support/common/HeadlessWindow.h"
+#include "velmora/data/BankMap.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -30,16 +34,25 @@ TEST_F(MainWindowStateTest, ClicksReportTheUsersChoiceOnlyWhileControlsAreNotBei
     QSignalSpy mutes(main, &velmora::f1::partMuteClicked);
     QSignalSpy waves(main, &velmora::f1::waveOscillatorClicked);
 
+    main->showForm();
+    // The patch lists are reached in the performance edit mode as they are in the patch mode.
+    main->patchnames->show();
+    main->VScroll2->setValue(velmora::pageOfList(4, velmora::WsModel::SR));
+    main->VScroll1->setValue(velmora::pageOfList(12, velmora::WsModel::SR));
     velmora::state().WsUpdatingControls = 1;
-    main->combopatch[4]->setCurrentRow(6);
-    main->comboperf[12]->setCurrentRow(2);
+    ASSERT_TRUE(testsupport::clickListRow(main->combopatch[4], 6));
+    ASSERT_TRUE(testsupport::clickListRow(main->comboperf[12], 2));
     main->partmute[3]->click();
     QTest::mouseClick(main->waveosc[2], Qt::LeftButton);
     EXPECT_EQ(patches.count() + performances.count() + mutes.count() + waves.count(), 0);
 
     velmora::state().WsUpdatingControls = 0;
-    main->combopatch[4]->setCurrentRow(9);
-    main->comboperf[12]->setCurrentRow(49);
+    // The program selecting entries is no choice of the user's.
+    main->combopatch[4]->setCurrentRow(7);
+    main->comboperf[12]->setCurrentRow(3);
+    EXPECT_EQ(patches.count() + performances.count(), 0);
+    ASSERT_TRUE(testsupport::clickListRow(main->combopatch[4], 9));
+    ASSERT_TRUE(testsupport::clickListRow(main->comboperf[12], 49));
     main->partmute[3]->click();
     main->partmute[5]->setChecked(true); // set by code: no mouse, no report
     QTest::mouseClick(main->waveosc[2], Qt::LeftButton);

@@ -102,9 +102,11 @@ TEST_F(VectorEditorTest, ControlsSendTheirParameters) {
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423028414C012D3500F7")});
     EXPECT_EQ(state().Vector.VectorModAmounts[0], -5);
 
-    w.msr[2]->setCurrentIndex(9);
-    EXPECT_EQ(sent(), QList<QByteArray>{change(207, "9")});
-    EXPECT_EQ(state().Vector.VectorModSources[2], 9);
+    for (int again = 0; again < 2; ++again) { // the source shown is sent again
+        testsupport::chooseComboRow(w.msr[2], 9);
+        EXPECT_EQ(sent(), QList<QByteArray>{change(207, "9")});
+        EXPECT_EQ(state().Vector.VectorModSources[2], 9);
+    }
 }
 
 TEST_F(VectorEditorTest, PointResetSendsTheButtonsCaptionThenTheCommand) {

@@ -235,6 +235,32 @@ TEST_F(WaveSelectTest, ChoosingAnEntrySendsTheWaveOfTheSelectedOscillator) {
     }
 }
 
+TEST_F(WaveSelectTest, AReceivedPatchShowsItsWaveAndAClickOnAnyEntrySendsIt) {
+    f1& main = openEditor();
+    state().Osc[0].OscWaveIndex = 3;
+    QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+    const QByteArray rom52 = hex("F0423028411401 2B3532 00F7");
+    const QByteArray rom40 = hex("F0423028411401 2B3430 00F7");
+    clickEntry(20);
+    ASSERT_EQ(sent(), QList<QByteArray>{rom52});
+
+    // The patch plays ROM wave 40 on oscillator A: the list shows entry 8 and sends nothing.
+    QByteArray patch = wstest::WsDumpBuilder::patch().word(wstest::WsDumpBuilder::oscillator(0, 6), 40).message();
+    receive(patch);
+    EXPECT_EQ(state().Osc[0].OscWaveIndex, 8);
+    EXPECT_EQ(selectedRow(), 8);
+    EXPECT_TRUE(sent().isEmpty());
+
+    clickEntry(20); // the entry the list highlighted before the patch came
+    EXPECT_EQ(sent(), QList<QByteArray>{rom52});
+    receive(patch);
+    clickEntry(8); // the entry the list highlights
+    EXPECT_EQ(sent(), QList<QByteArray>{rom40});
+    clickEntry(8); // and again
+    EXPECT_EQ(sent(), QList<QByteArray>{rom40});
+    EXPECT_EQ(main.waveosc[0]->text(), state().WaveNames.entry(8));
+}
+
 TEST_F(WaveSelectTest, AClickWhileControlsAreFilledChangesNothing) {
     f1& main = openEditor();
     QTest::mouseClick(main.waveosc[1], Qt::LeftButton);

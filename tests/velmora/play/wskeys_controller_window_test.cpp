@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -222,30 +223,59 @@ TEST_F(ControllerSets, LoadingChoosesTheFirstSetOfBothPads) {
 TEST_F(ControllerSets, OnlyTheFirstPadsSetsChooseTheChannel) {
     velmora::joys& window = open();
     velmora::VelmoraState& s = velmora::state();
-    window.snh[1]->setCurrentIndex(3);
+    testsupport::chooseComboRow(window.snh[1], 3);
     EXPECT_EQ(s.PlayChannel, 2);
     EXPECT_EQ(s.PadCurrentSet[1], 3);
     EXPECT_EQ(window.conv[1]->text(), " LM: 95:Phaser Dep");
     EXPECT_EQ(window.conh[1]->text(), " RM: 92:TremoloDep");
 
-    window.snh[0]->setCurrentIndex(2);
+    testsupport::chooseComboRow(window.snh[0], 2);
     EXPECT_EQ(s.PlayChannel, 9);
     EXPECT_EQ(window.chany->currentIndex(), 9);
     EXPECT_EQ(window.conh[0]->text(), " RM:  None"); // entry 0 as a first run lists it
     EXPECT_EQ(s.PadRightController[0], 0);
 
     // A channel chosen now belongs to the first pad's set 3 (index 2).
-    window.chany->setCurrentIndex(12);
+    testsupport::chooseComboRow(window.chany, 12);
     EXPECT_EQ(s.PlayChannel, 12);
     EXPECT_EQ(s.ControllerSetChannel, (std::array<int, 4>{2, 5, 12, 15}));
-    window.snh[1]->setCurrentIndex(0);
+    testsupport::chooseComboRow(window.snh[1], 0);
     EXPECT_EQ(s.PlayChannel, 12);
+}
+
+TEST_F(ControllerSets, ChoosingTheChannelOrSetShownAgainPlaysOnItAgain) {
+    velmora::joys& window = open();
+    ASSERT_TRUE(testsupport::activateAndWait(&window));
+    velmora::VelmoraState& s = velmora::state();
+    s.PlayVelocity = 100;
+    s.PlayBaseNote = 48;
+    const struct {
+        const char* what;
+        std::function<void()> choose;
+    } cases[] = {
+        {"the channel shown", [&] { testsupport::chooseComboRow(window.chany, 2); }},
+        {"the set shown", [&] { testsupport::chooseComboRow(window.snh[0], 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The keypad's "*" moves the play channel on; the list still shows "Chn.3".
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(&window, Qt::Key_Asterisk, Qt::KeypadModifier);
+        ASSERT_EQ(s.PlayChannel, 5);
+        ASSERT_EQ(window.chany->currentText(), "Chn.3");
+        wire();
+
+        c.choose();
+        EXPECT_EQ(s.PlayChannel, 2);
+        QTest::keyClick(&window, Qt::Key_V);
+        EXPECT_EQ(wire(), (QList<QByteArray>{QByteArray::fromHex("923464"), QByteArray::fromHex("823400")}));
+    }
 }
 
 TEST_F(ControllerSets, SetChoicesWaitWhileSettingsLoad) {
     velmora::joys& window = open();
     velmora::state().SettingsLoading = 1;
-    window.snh[0]->setCurrentIndex(1);
+    testsupport::chooseComboRow(window.snh[0], 1);
     EXPECT_EQ(velmora::state().PadCurrentSet[0], 0);
     EXPECT_EQ(velmora::state().PlayChannel, 2);
 }
@@ -258,7 +288,7 @@ TEST_F(ControllerSets, ControllersBeyondTheNameListShowTheirNumber) {
 
 TEST_F(ControllerSets, TypingInASetListRenamesTheCurrentSet) {
     velmora::joys& window = open();
-    window.snh[1]->setCurrentIndex(2);
+    testsupport::chooseComboRow(window.snh[1], 2);
     ASSERT_TRUE(testsupport::activateAndWait(&window));
     window.snh[1]->setFocus(); // the user clicks into the name
     window.snh[1]->lineEdit()->end(false);
@@ -325,7 +355,7 @@ TEST_F(ControllerSets, ANameKeepsOnlyCharactersItsFileCanHold) {
 
 TEST_F(ControllerSets, TheChooserOpensOverThePanelAndDoneStoresTheControllerInTheSet) {
     velmora::joys& window = open();
-    window.snh[1]->setCurrentIndex(1);
+    testsupport::chooseComboRow(window.snh[1], 1);
     velmora::VelmoraState& s = velmora::state();
 
     click(window.conh[1]);
