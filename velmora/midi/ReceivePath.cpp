@@ -139,9 +139,6 @@ void DispatchSysex() {
     case WaveSequenceBankDump::Function:
         if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length)) break;
         HandleWaveSequenceBankDump();
-        s.ReceivedMessage.clear();
-        // An open sequence waits for its own bank; the decode of that bank ends the wait.
-        if (s.TransferState != tag::WaveSequenceEdit) s.TransferState = tag::Idle;
         break;
     case MultisetBankDump::Function:
         // The SR answers with its own function; this one is neither kept nor read there.

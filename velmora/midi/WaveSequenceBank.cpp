@@ -76,10 +76,15 @@ void HandleWaveSequenceBankDump() {
         return;
     }
     forms().state.unload();
+    // The chain's next step sets the tag for its own request (the wait window it shows may be
+    // closed by a click before its bank arrives, and the chain must still know it is running);
+    // an open sequence waits for its own bank, whose decode ends the wait.
     if (s.TransferState == tag::Preload)
         points.PreloadNextBank();
     else if (s.TransferState == tag::WaveSequenceEdit)
         points.DecodeWaveSequence();
+    else
+        s.TransferState = tag::Idle;
 }
 
 } // namespace velmora
