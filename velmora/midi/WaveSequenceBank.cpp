@@ -70,8 +70,9 @@ void HandleWaveSequenceBankDump() {
     listReceivedWaveSequenceBank(dump, bankCode);
     ReceiveCallPoints& points = receiveCallPoints();
     if (s.TransferState == tag::Save) {
-        points.SaveWaveSequenceBankFile();
+        // The wait is over before the save dialog opens, as for the other banks.
         forms().state.unload();
+        points.SaveWaveSequenceBankFile();
         s.TransferState = tag::Idle;
         return;
     }
