@@ -8,6 +8,7 @@
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceSteps.h"
+#include "velmora/play/HeldMessage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -55,12 +56,11 @@ struct PlayState {
     int PlayBaseNote = 0;     // the note of the computer keyboard's lowest note key: 0, 12 .. 96
     // Per note key of the computer keyboard (offsets 0 .. 12): whether its note sounds, and the
     // channel and note its note-on used, which its note-off goes to.
-    struct HeldNoteKey {
-        bool held = false;
-        int channel = 0;
-        int note = 0;
-    };
-    std::array<HeldNoteKey, 13> HeldNoteKeys{};
+    std::array<HeldMessage, 13> HeldNoteKeys{};
+    // The external keyboard's sounding notes, per channel it plays on and note (channel * 128 +
+    // note), and its held sustain pedals, per channel: where the pass-through sent them.
+    std::array<HeldMessage, 16 * 128> KeyboardThruNotes{};
+    std::array<HeldMessage, 16> KeyboardThruPedals{};
 };
 
 // The controller window, the two joystick pads and the control-change mixer.
@@ -77,6 +77,8 @@ struct ControllerState {
     std::array<int, 2> PadValueY{};          // per pad, the last vertical value sent (or reset), 0 .. 127
     std::array<int, 2> PadCurrentSet{};      // per pad, the set 0 .. 3 chosen in its set list
     std::array<int, 2> PadAutoResetOff{};    // per pad: 0 values return to 0 on release, 1 kept
+    // Per pad, what its release springs back: the LM and RM controllers, pitch bend, after touch.
+    std::array<std::array<HeldMessage, 4>, 2> PadHeld{};
     int PcJoystickActive = 0;                // 1: the first pad follows the PC joystick
 };
 

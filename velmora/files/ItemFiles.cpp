@@ -172,6 +172,11 @@ void SaveRequestHeard() {
     silentTicks = 0;
 }
 
+bool SaveRequestPending() {
+    const VelmoraState& s = state();
+    return s.ItemSaveRequestPending && s.TransferState == tag::Save;
+}
+
 void ItemSaveRequestRunsOut() {
     VelmoraState& s = state();
     itemSaveRequestTimer().stop();

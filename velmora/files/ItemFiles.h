@@ -59,13 +59,16 @@ bool isLoadableDump(const QByteArray& file, quint8 function);
 void RequestPatchForSave();
 void RequestPerformanceForSave();
 
-// Starts awaiting a dump asked for with TransferState "save" (an item, or a bank from the organiser).
+// Starts awaiting a dump asked for with TransferState "save" (an item, or a bank from the organiser
+// or the bank SysEx manager).
 void AwaitDumpForSave();
 // One tick of the request's timer (SaveRequestTickMilliseconds, running while a request waits): after
 // SaveRequestSilentTicks ticks without a byte the request lapses.
 void SaveRequestTick();
 // Bytes of System Exclusive arrived from the synthesizer: the silence starts again.
 void SaveRequestHeard();
+// Whether a dump asked for saving is still awaited (it has not lapsed and nothing else came first).
+bool SaveRequestPending();
 // The dump asked for to be saved has not come: the request lapses and the status bar says "Dump not
 // received", as the other requests do.
 void ItemSaveRequestRunsOut();

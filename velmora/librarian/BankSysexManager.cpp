@@ -478,6 +478,8 @@ void unpk::ReceiveEntry(int entry) {
     s.SysexDataBytes = QByteArray(1, char(entries[entry].bankCode));
     showStatus(QStringLiteral("Receiving dump") + entries[entry].text);
     s.TransferState = "save";
+    // The bank is awaited as every dump asked for saving is: while its bytes keep coming.
+    AwaitDumpForSave();
     forms().state->showModal();
     SSPanel1->hide();
     showStatus(QString());

@@ -93,8 +93,10 @@ void handleBankDump(const BankKind& bank) {
     VelmoraState& s = state();
     if (forms().f1.isLoaded()) forms().f1->Progress->hide();
     if (s.TransferState == tag::Save) {
-        bank.saveBankFile();
+        // The wait is over: its window goes before the save dialog, which the user may leave
+        // open for as long as they like.
         forms().state.unload();
+        bank.saveBankFile();
         s.TransferState = tag::Idle;
         return;
     }

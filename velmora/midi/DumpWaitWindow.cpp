@@ -1,6 +1,7 @@
 #include "velmora/midi/DumpWaitWindow.h"
 
 #include "velmora/Forms.h"
+#include "velmora/files/ItemFiles.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -63,7 +64,9 @@ void DumpWaitWindow::Timer1Tick() {
     f1& main = *forms().f1.get();
     if (main.Progress->value() < main.Progress->maximum())
         main.Progress->setValue(main.Progress->value() + 1);
-    else {
+    else if (!SaveRequestPending()) {
+        // A dump asked for saving lapses by its own rule, after a silence: a slow bank is still
+        // coming after this window's time.
         main.stat[0]->setText("Dump not received");
         DumpWaitRanOut();
     }

@@ -14,7 +14,8 @@ namespace velmora {
 // area says "Dump not received" (again on every later tick: the window stays). The bank handlers
 // close it when their bank arrives; a click on it, or leaving it, closes it too. "Cancel" also
 // ends the preload chain. A bank asked for to be saved is no longer saved once the window has been
-// cancelled or has waited its whole time.
+// cancelled or has waited its whole time; one whose request lapses only after a silence
+// (AwaitDumpForSave) is awaited until then, however long its bytes keep coming.
 class DumpWaitWindow : public forms::Form {
     Q_OBJECT
 public:

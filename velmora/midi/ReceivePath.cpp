@@ -13,6 +13,7 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/play/HeldMessage.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -24,6 +25,11 @@ namespace {
 constexpr quint8 UniversalNonRealTime = 0x7E;
 constexpr int ChannelCount = 16;
 constexpr int VelocityMeterMaximum = 127;
+constexpr int NoteOffStatus = 0x80;
+constexpr int NoteOnStatus = 0x90;
+constexpr int ControlChangeStatus = 0xB0;
+constexpr int SustainPedal = 64;
+constexpr int PedalDown = 64; // values 64 .. 127 hold the pedal down, 0 .. 63 release it
 
 quint8 byteAt(const QByteArray& message, qsizetype offset) {
     return static_cast<quint8>(message[offset]);
@@ -31,6 +37,26 @@ quint8 byteAt(const QByteArray& message, qsizetype offset) {
 
 bool isChannelMessage(quint8 status) {
     return status >= 0x80 && status < 0xF0;
+}
+
+// The external keyboard's channel message on its way to the synthesizer: on the play channel
+// unless "Midi Channel Thru" is ticked. A note's end (a note-off, or a note-on with velocity 0) and
+// a sustain pedal's release go to the channel their start went to, so that a note or the pedal is
+// never left on when the play channel or the thru box changed while the key or pedal was down.
+quint8 keyboardThruStatus(quint8 status, quint8 data1, quint8 data2) {
+    VelmoraState& s = state();
+    const int kind = status & 0xF0;
+    const int keyboardChannel = status & 0x0F;
+    const MessageTarget now{s.ChannelThru == 0 ? (s.PlayChannel & 0x0F) : keyboardChannel, data1 & 0x7F};
+    MessageTarget target = now;
+    if (kind == NoteOnStatus || kind == NoteOffStatus) {
+        HeldMessage& note = s.KeyboardThruNotes[keyboardChannel * 128 + now.data1];
+        target = kind == NoteOnStatus && data2 > 0 ? note.start(now) : note.end(now);
+    } else if (kind == ControlChangeStatus && now.data1 == SustainPedal) {
+        HeldMessage& pedal = s.KeyboardThruPedals[keyboardChannel];
+        target = data2 >= PedalDown ? pedal.carryOn(now) : pedal.end(now);
+    }
+    return quint8(kind | target.channel);
 }
 
 // Keeps a dump in its buffer and runs its handler. A dump the handler could not use (a bank of
@@ -139,9 +165,6 @@ void DispatchSysex() {
     case WaveSequenceBankDump::Function:
         if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length)) break;
         HandleWaveSequenceBankDump();
-        s.ReceivedMessage.clear();
-        // An open sequence waits for its own bank; the decode of that bank ends the wait.
-        if (s.TransferState != tag::WaveSequenceEdit) s.TransferState = tag::Idle;
         break;
     case MultisetBankDump::Function:
         // The SR answers with its own function; this one is neither kept nor read there.
@@ -219,8 +242,7 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
         // Zone learning takes played keys only, not controllers, bends or releases.
         if ((status & 0xF0) == 0x90 && velocity > 0) s.LastKeyboardNoteOn = data1;
         // Only channel messages carry a channel; a clock or other system message keeps its status.
-        if (s.ChannelThru == 0 && isChannelMessage(status))
-            status = quint8((status & 0xF0) | (s.PlayChannel & 0x0F));
+        if (isChannelMessage(status)) status = keyboardThruStatus(status, data1, velocity);
         if (s.EditorWindowOpen == 1 && forms().f1.isLoaded()) {
             QProgressBar* meter = forms().f1->Progress;
             meter->setMaximum(VelocityMeterMaximum);

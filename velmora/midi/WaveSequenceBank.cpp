@@ -70,16 +70,22 @@ void HandleWaveSequenceBankDump() {
     listReceivedWaveSequenceBank(dump, bankCode);
     ReceiveCallPoints& points = receiveCallPoints();
     if (s.TransferState == tag::Save) {
-        points.SaveWaveSequenceBankFile();
+        // The wait is over before the save dialog opens, as for the other banks.
         forms().state.unload();
+        points.SaveWaveSequenceBankFile();
         s.TransferState = tag::Idle;
         return;
     }
     forms().state.unload();
+    // The chain's next step sets the tag for its own request (the wait window it shows may be
+    // closed by a click before its bank arrives, and the chain must still know it is running);
+    // an open sequence waits for its own bank, whose decode ends the wait.
     if (s.TransferState == tag::Preload)
         points.PreloadNextBank();
     else if (s.TransferState == tag::WaveSequenceEdit)
         points.DecodeWaveSequence();
+    else
+        s.TransferState = tag::Idle;
 }
 
 } // namespace velmora

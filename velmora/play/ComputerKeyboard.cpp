@@ -66,10 +66,6 @@ int dataByte(int value) {
     return std::clamp(value, 0, HighestDataByte);
 }
 
-int playChannel() {
-    return std::clamp(state().PlayChannel, 0, HighestChannel);
-}
-
 // The status texts go to the main window's message panel only while that window is open: a key
 // played in the controller window must not load the main window behind the user's back.
 void showStatus(const QString& text) {
@@ -110,11 +106,11 @@ void watchReleasesEverywhere() {
 
 void playNote(int offset) {
     VelmoraState& s = state();
-    const int channel = playChannel();
+    const int channel = currentPlayChannel();
     const int note = dataByte(s.PlayBaseNote + offset);
     const int velocity = std::clamp(s.PlayVelocity, LowestVelocity, HighestDataByte);
-    SendShortMessage(NoteOn + channel, note, velocity);
-    s.HeldNoteKeys[offset] = {true, channel, note};
+    const MessageTarget target = s.HeldNoteKeys[offset].start({channel, note});
+    SendShortMessage(NoteOn + target.channel, target.data1, velocity);
     watchReleasesEverywhere();
     showStatus(playingText(channel, noteName(note), velocity));
 }
@@ -164,12 +160,16 @@ QString playingText(int channel, const QString& name, int velocity) {
     return QStringLiteral("Playing Chn. %1 Key: %2  Vel: %3").arg(channel + 1).arg(name).arg(velocity);
 }
 
+int currentPlayChannel() {
+    return std::clamp(state().PlayChannel, 0, HighestChannel);
+}
+
 void SendShortMessage(int status, int data1, int data2) {
     forms().mj->moutc.sendShort(quint8(status), quint8(dataByte(data1)), quint8(dataByte(data2)));
 }
 
 void SendControlChange(int controller, int value) {
-    SendControlChangeOn(playChannel(), controller, value);
+    SendControlChangeOn(currentPlayChannel(), controller, value);
 }
 
 void SendControlChangeOn(int channel, int controller, int value) {
@@ -200,11 +200,11 @@ void PlayComputerKeyDown(int& keyCode) {
     }
     switch (keyCode) {
     case vk::Multiply:
-        s.PlayChannel = std::min(playChannel() + 1, HighestChannel);
+        s.PlayChannel = std::min(currentPlayChannel() + 1, HighestChannel);
         showStatus(QStringLiteral("Play Channel: %1").arg(s.PlayChannel + 1));
         break;
     case vk::Divide:
-        s.PlayChannel = std::max(playChannel() - 1, 0);
+        s.PlayChannel = std::max(currentPlayChannel() - 1, 0);
         showStatus(QStringLiteral(" Play Channel: %1").arg(s.PlayChannel + 1));
         break;
     case vk::Add:
@@ -227,12 +227,9 @@ void PlayComputerKeyUp(int& keyCode) {
     const int offset = noteKeyOffset(keyCode);
     if (offset < 0) return;
     VelmoraState& s = state();
-    VelmoraState::HeldNoteKey& key = s.HeldNoteKeys[offset];
-    if (key.held)
-        SendShortMessage(NoteOff + key.channel, key.note, 0);
-    else
-        SendShortMessage(NoteOff + playChannel(), dataByte(s.PlayBaseNote + offset), 0);
-    key = {};
+    const MessageTarget target =
+        s.HeldNoteKeys[offset].end({currentPlayChannel(), dataByte(s.PlayBaseNote + offset)});
+    SendShortMessage(NoteOff + target.channel, target.data1, 0);
 }
 
 bool previewKeyDown(const forms::Form& window, int virtualKey) {

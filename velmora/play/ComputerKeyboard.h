@@ -20,6 +20,9 @@ void PlayComputerKeyDown(int& keyCode);
 // when no note-on was seen for the key, to the note and channel current now.
 void PlayComputerKeyUp(int& keyCode);
 
+// The play channel the player sends on now, 0 .. 15.
+int currentPlayChannel();
+
 // One channel message of three bytes on the output port, at once.
 void SendShortMessage(int status, int data1, int data2);
 // The control change B0h + PlayChannel, controller, value. A controller number outside 0 .. 127

@@ -45,6 +45,9 @@ constexpr int SliderMax = 127;
 constexpr int JoystickFullTravel = 1;
 constexpr int JoystickFineControl = 2;
 
+// What a pad's release springs back, by its place in PadHeld.
+enum SpringControl { LeftController, RightController, PitchBend, AfterTouch };
+
 // Bars at rest: the vertical one is a point at the bottom left, the horizontal one at the top left.
 const QLineF VerticalBarRest(0, pad::PadSide, 0, pad::PadSide);
 const QLineF HorizontalBarRest(0, 0, 0, 0);
@@ -208,13 +211,33 @@ bool JoystickPadWindow::onKeyPress(int) {
 
 // ---- sending ----
 
-void JoystickPadWindow::sendPitchBend(int value) {
-    // The slider gives the most significant 7 bits; the least significant byte stays 0.
-    SendShortMessage(0xE0 + (state().PlayChannel & 0x0F), 0, value);
+// A move goes to the play channel and the pad's controller; while the control is off its rest, to
+// those its first move went to, and so does its spring back to rest.
+MessageTarget JoystickPadWindow::moved(int control, int data1) {
+    return state().PadHeld[m_pad][control].carryOn({currentPlayChannel(), data1});
 }
 
-void JoystickPadWindow::sendChannelPressure(int value) {
-    SendShortMessage(0xD0 + (state().PlayChannel & 0x0F), value, 0);
+MessageTarget JoystickPadWindow::backToRest(int control, int data1) {
+    return state().PadHeld[m_pad][control].end({currentPlayChannel(), data1});
+}
+
+void JoystickPadWindow::sendController(int control, int controller, int value) {
+    const MessageTarget target = moved(control, controller);
+    SendControlChangeOn(target.channel, target.data1, value);
+}
+
+void JoystickPadWindow::resetController(int control, int controller) {
+    const MessageTarget target = backToRest(control, controller);
+    SendControlChangeOn(target.channel, target.data1, 0);
+}
+
+void JoystickPadWindow::sendPitchBend(const MessageTarget& target, int value) {
+    // The slider gives the most significant 7 bits; the least significant byte stays 0.
+    SendShortMessage(0xE0 + target.channel, 0, value);
+}
+
+void JoystickPadWindow::sendChannelPressure(const MessageTarget& target, int value) {
+    SendShortMessage(0xD0 + target.channel, value, 0);
 }
 
 // ---- display ----
@@ -259,49 +282,58 @@ void JoystickPadWindow::PadMouseMove(Qt::MouseButtons buttons, double x, double 
         s.PadValueY[m_pad] = pad::verticalValue(y);
         showBarsAt(x, y);
         showValues();
-        SendControlChange(s.PadRightController[m_pad], s.PadValueX[m_pad]);
-        SendControlChange(s.PadLeftController[m_pad], s.PadValueY[m_pad]);
+        sendController(RightController, s.PadRightController[m_pad], s.PadValueX[m_pad]);
+        sendController(LeftController, s.PadLeftController[m_pad], s.PadValueY[m_pad]);
     } else if (buttons == Qt::LeftButton) {
         s.PadValueY[m_pad] = pad::verticalValue(y);
         Image1->setBars(QLineF(x, pad::PadSide, x, y), Image1->lv);
         showValues();
-        SendControlChange(s.PadLeftController[m_pad], s.PadValueY[m_pad]);
+        sendController(LeftController, s.PadLeftController[m_pad], s.PadValueY[m_pad]);
     } else if (buttons == Qt::RightButton) {
         s.PadValueX[m_pad] = pad::horizontalValue(x);
         Image1->setBars(Image1->lh, QLineF(0, y, x, y));
         showValues();
-        SendControlChange(s.PadRightController[m_pad], s.PadValueX[m_pad]);
+        sendController(RightController, s.PadRightController[m_pad], s.PadValueX[m_pad]);
     }
 }
 
 void JoystickPadWindow::PadMouseUp(Qt::MouseButton button) {
     VelmoraState& s = state();
-    if (s.PadAutoResetOff[m_pad] != 0) return;
+    if (s.PadAutoResetOff[m_pad] != 0) {
+        // The value stays where the user left it; the next drag goes to the channel of its time.
+        if (button == Qt::LeftButton) s.PadHeld[m_pad][LeftController].forget();
+        if (button == Qt::RightButton) s.PadHeld[m_pad][RightController].forget();
+        return;
+    }
     resetControllerWindowPad();
     jop->setText("0/0");
     if (button == Qt::LeftButton) {
         s.PadValueY[m_pad] = 0;
         Image1->setBars(VerticalBarRest, Image1->lv);
         jop->setText(QString::number(s.PadValueX[m_pad]) + "/0");
-        SendControlChange(s.PadLeftController[m_pad], 0);
+        resetController(LeftController, s.PadLeftController[m_pad]);
     } else if (button == Qt::RightButton) {
         s.PadValueX[m_pad] = 0;
         Image1->setBars(Image1->lh, HorizontalBarRest);
         jop->setText("0/" + QString::number(s.PadValueY[m_pad]));
-        SendControlChange(s.PadRightController[m_pad], 0);
+        resetController(RightController, s.PadRightController[m_pad]);
     }
 }
 
 void JoystickPadWindow::ResetBothAxes() {
     VelmoraState& s = state();
-    if (s.PadAutoResetOff[m_pad] != 0) return;
+    if (s.PadAutoResetOff[m_pad] != 0) {
+        s.PadHeld[m_pad][LeftController].forget();
+        s.PadHeld[m_pad][RightController].forget();
+        return;
+    }
     resetControllerWindowPad();
     jop->setText("0/0");
     s.PadValueX[m_pad] = 0;
     s.PadValueY[m_pad] = 0;
     barsToRest();
-    SendControlChange(s.PadRightController[m_pad], 0);
-    SendControlChange(s.PadLeftController[m_pad], 0);
+    resetController(RightController, s.PadRightController[m_pad]);
+    resetController(LeftController, s.PadLeftController[m_pad]);
 }
 
 // ---- the PC joystick ----
@@ -332,8 +364,8 @@ void JoystickPadWindow::JoystickMove(int x, int y) {
     s.PadValueY[m_pad] = valueY;
     showBarsFromValues();
     showValues();
-    SendControlChange(s.PadRightController[m_pad], valueX);
-    SendControlChange(s.PadLeftController[m_pad], valueY);
+    sendController(RightController, s.PadRightController[m_pad], valueX);
+    sendController(LeftController, s.PadLeftController[m_pad], valueY);
 }
 
 void JoystickPadWindow::JoystickButtonUp(int) {
@@ -363,7 +395,7 @@ void JoystickPadWindow::hideSliderLabels() {
 
 void JoystickPadWindow::PitchBendMoved(int value) {
     if (m_settingSlider) return;
-    sendPitchBend(value);
+    sendPitchBend(moved(PitchBend, 0), value);
     Label2->setText(QString::number(value));
 }
 
@@ -372,14 +404,14 @@ void JoystickPadWindow::PitchBendPressed() {
 }
 
 void JoystickPadWindow::PitchBendReleased() {
-    sendPitchBend(PitchBendCentre);
+    sendPitchBend(backToRest(PitchBend, 0), PitchBendCentre);
     setSliderQuietly(vsph, PitchBendCentre);
     hideSliderLabels();
 }
 
 void JoystickPadWindow::AfterTouchMoved(int value) {
     if (m_settingSlider) return;
-    sendChannelPressure(value);
+    sendChannelPressure(moved(AfterTouch, 0), value);
     Label2->setText(QString::number(value));
 }
 
@@ -388,7 +420,7 @@ void JoystickPadWindow::AfterTouchPressed() {
 }
 
 void JoystickPadWindow::AfterTouchReleased() {
-    sendChannelPressure(AfterTouchRest);
+    sendChannelPressure(backToRest(AfterTouch, 0), AfterTouchRest);
     setSliderQuietly(vsaf, AfterTouchRest);
     hideSliderLabels();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velmora/play/ComputerKeyboard.h"
+#include "velmora/play/HeldMessage.h"
 
 #include <QLineF>
 #include <QSlider>
@@ -128,8 +129,13 @@ protected:
     JoystickPadWindow(int pad, const QString& caption, QPoint designPositionTwips);
 
 private:
-    void sendPitchBend(int value);
-    void sendChannelPressure(int value);
+    // `control` is the place in the pad's PadHeld.
+    MessageTarget moved(int control, int data1);
+    MessageTarget backToRest(int control, int data1);
+    void sendController(int control, int controller, int value);
+    void resetController(int control, int controller);
+    void sendPitchBend(const MessageTarget& target, int value);
+    void sendChannelPressure(const MessageTarget& target, int value);
     void showValues();
     void showBarsAt(double x, double y);
     void showBarsFromValues();

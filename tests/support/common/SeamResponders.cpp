@@ -42,6 +42,7 @@ QStringList ScopedMessageResponder::texts() const {
 ScopedFileDialogResponder::ScopedFileDialogResponder() {
     m_previous = forms::setFileDialogPresenter([this](const forms::FileDialogRequest& request) {
         requests.push_back(request);
+        if (onShown) onShown(request);
         if (choices.empty()) return std::optional<QString>();
         std::optional<QString> choice = choices.front();
         choices.pop_front();

@@ -48,6 +48,8 @@ public:
     void queueChoice(const QString& path) { choices.push_back(path); }
     // Cancels the next dialog; so does every dialog once the queue is empty.
     void queueCancel() { choices.push_back(std::nullopt); }
+    // Runs while the dialog is "up", before it is answered (e.g. to let time pass behind it).
+    std::function<void(const forms::FileDialogRequest&)> onShown;
 
     std::vector<forms::FileDialogRequest> requests;
     std::deque<std::optional<QString>> choices;

@@ -385,6 +385,123 @@ TEST_F(BankManager, AReceiveListEntryAsksForItsBankToSave) {
     });
 }
 
+namespace {
+
+// Time passing while the manager waits for a bank it receives to disk: the wait window's ticks
+// (five a second) and the save request's (one a second), as their timers give them.
+void letASecondPass() {
+    for (int tick = 0; tick < 5 && velmora::forms().state.isLoaded(); ++tick)
+        velmora::forms().state->Timer1Tick();
+    SaveRequestTick();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A slow interface (or a synthesizer that starts late) takes longer than the wait window's 12 s:
+// the wait goes on while the bank's bytes keep coming, and the bank is saved whole.
+TEST_F(BankManager, ABankStillArrivingAfterTheWaitWindowsTimeIsSavedWhole) {
+    synth->answering = false;
+    const QByteArray bank = wstest::patchBankDump(3, {"Slow Pad"}, 2);
+    const QString target = outputFolder() + "/received slowly.syx";
+    QFile::remove(target);
+    files.queueChoice(target);
+    QStringList statusEachSecond;
+    withManager([&](unpk& window) {
+        click(window, "receive");
+        testsupport::processPendingEvents();
+        testsupport::runLater([&] {
+            constexpr qsizetype BytesASecond = 1800; // 17 s for the bank
+            for (qsizetype at = 0; at < bank.size(); at += BytesASecond) {
+                letASecondPass();
+                synth->device().sendSysexPieceToProgram(bank.mid(at, BytesASecond));
+                testsupport::drainEvents();
+                statusEachSecond.append(velmora::forms().f1->stat[0]->text());
+            }
+        });
+        doubleClickEntry(window, 7);
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 1C 03 00 F7")});
+    });
+    EXPECT_EQ(statusEachSecond.size(), 17);
+    EXPECT_FALSE(statusEachSecond.contains("Dump not received")) << statusEachSecond.join(", ").toStdString();
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Patch Bank RC.syx in buffer");
+    EXPECT_EQ(readFile(target), bank);
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+// Nothing comes: after eight seconds without a byte the wait lapses as every save request's does,
+// and a bank that arrives later is taken in but not saved.
+TEST_F(BankManager, ABankThatDoesNotComeLapsesAfterASilence) {
+    synth->answering = false;
+    QStringList statusEachSecond;
+    withManager([&](unpk& window) {
+        click(window, "receive");
+        testsupport::processPendingEvents();
+        testsupport::runLater([&] {
+            for (int second = 1; second <= 8; ++second) {
+                letASecondPass();
+                statusEachSecond.append(velmora::forms().f1->stat[0]->text());
+            }
+            velmora::forms().state.unload();
+        });
+        doubleClickEntry(window, 5);
+    });
+    EXPECT_EQ(statusEachSecond.indexOf("Dump not received"), 7) << statusEachSecond.join(", ").toStdString();
+    EXPECT_EQ(state().TransferState, "xxxx");
+
+    arrive(wstest::patchBankDump(1, {"Late"}, 2));
+    EXPECT_TRUE(files.requests.empty());
+    EXPECT_EQ(velmora::forms().f1->combopatch[2]->item(0)->text(), "00 Late            ");
+}
+
+// The user takes their time in the save dialog: the wait is over once the bank is in, and nothing
+// says afterwards that it was not received.
+TEST_F(BankManager, AReceivedBankIsNeverReportedMissingHoweverLongTheSaveDialogStaysOpen) {
+    const struct {
+        int entry;
+        QByteArray request;
+        QByteArray bank;
+        const char* dialogTitle;
+    } cases[] = {
+        {7, hexBytes("F0 42 32 28 1C 03 00 F7"), wstest::patchBankDump(3, {}, 2),
+         "Patch Bank RC.syx in buffer"},
+        {1, hexBytes("F0 42 32 28 1D 01 00 F7"), wstest::performanceBankDump(1, {}, 2),
+         "Performance Bank 2. in buffer"},
+        {10, hexBytes("F0 42 32 28 0C 04 00 F7"), wstest::waveSequenceBankDump(4, {}, 2),
+         "WaveSequence Bank 3 in buffer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialogTitle);
+        synth->setReply(c.request.mid(4, 2), c.bank);
+        const QString target = outputFolder() + "/taken time.syx";
+        QFile::remove(target);
+        files.requests.clear();
+        files.queueChoice(target);
+        files.onShown = [](const forms::FileDialogRequest&) {
+            for (int second = 0; second < 15; ++second)
+                letASecondPass();
+        };
+        withManager([&](unpk& window) {
+            click(window, "receive");
+            testsupport::processPendingEvents();
+            doubleClickEntry(window, c.entry);
+            EXPECT_EQ(takeReceived(), QList<QByteArray>{c.request});
+            EXPECT_NE(velmora::forms().f1->stat[0]->text(), "Dump not received");
+        });
+        files.onShown = {};
+        ASSERT_EQ(files.requests.size(), 1u);
+        EXPECT_EQ(files.requests[0].title, c.dialogTitle);
+        EXPECT_EQ(readFile(target), c.bank);
+        EXPECT_FALSE(velmora::forms().state.isLoaded());
+        EXPECT_EQ(state().TransferState, "xxxx");
+    }
+}
+
 TEST_F(BankManager, OnTheExBank3sEmptyPlacesOfTheReceiveListDoNothing) {
     withManager(
         [&](unpk& window) {

@@ -2,10 +2,16 @@
 
 #include "velmora/midi/RequestChains.h"
 
+#include "velmora/data/NameCacheFile.h"
+
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace velmora;
 using wschains::hexBytes;
@@ -132,6 +138,97 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
                                                     expected->dataBytes + QByteArray("\x00\xF7", 2)});
         EXPECT_EQ(state().TransferState, "prel");
         EXPECT_EQ(state().PreloadStep, expected->nextStep);
+    }
+}
+
+// The user clicks the wait window while request `clicked` (1 .. 9) is awaited: the window closes and
+// no request goes out meanwhile; the bank that then arrives goes on with the chain, which asks for
+// the rest. Every other request is answered once it is out.
+TEST_F(PreloadChain, AClickOnTheWaitWindowOnlyClosesItAndTheArrivingBankGoesOnWithTheChain) {
+    synth->answering = false;
+    const auto bankFor = [](const QByteArray& request) {
+        const int bankCode = quint8(request[5]);
+        const QByteArray number = QByteArray::number(bankCode);
+        switch (quint8(request[4])) {
+        case 0x1D:
+            return wstest::performanceBankDump(bankCode, {"Perf of " + number}, 3);
+        case 0x1C:
+            return wstest::patchBankDump(bankCode, {"Patch of " + number}, 3);
+        default:
+            return wstest::waveSequenceBankDump(bankCode, {"Seq of " + number}, 3);
+        }
+    };
+    const struct {
+        int list;
+        int bankCode;
+    } ramBanks[] = {{1, 0}, {2, 1}, {3, 4}};
+
+    for (int clicked = 1; clicked <= 9; ++clicked) {
+        SCOPED_TRACE(testing::Message() << "click while request " << clicked << " is awaited");
+        testsupport::emptyBankLists();
+        for (const QString& file : QDir(home.path()).entryList({"*.syx", "*.dtn"}, QDir::Files))
+            QFile::remove(homeFile(file));
+        takeReceived();
+        state().PreloadStep = 0;
+        state().TransferState = "xxxx";
+
+        int answered = 0;
+        bool closedByClick = false;
+        QTimer synthesizer;
+        synthesizer.callOnTimeout([&] {
+            const QList<QByteArray> requests = synth->received();
+            if (requests.size() <= answered) return;
+            if (answered + 1 == clicked) {
+                // This bank comes later, once the window is gone.
+                if (!closedByClick && velmora::forms().state.isLoaded()) {
+                    QTest::mouseClick(velmora::forms().state->Panel1, Qt::LeftButton, {}, QPoint(1, 1));
+                    closedByClick = true;
+                }
+                return;
+            }
+            synth->device().sendToProgram(bankFor(requests[answered++]));
+        });
+        synthesizer.start(1);
+        closeModalsLater();
+        PreloadAllRam();
+        ASSERT_TRUE(closedByClick);
+        EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); }));
+        EXPECT_EQ(synth->received().size(), clicked);
+
+        synth->device().sendToProgram(bankFor(synth->received().value(clicked - 1)));
+        answered = clicked;
+        EXPECT_TRUE(testsupport::processEventsUntil(
+            [] { return state().PreloadStep == PreloadChainOver && !velmora::forms().state.isLoaded(); }));
+        synthesizer.stop();
+        testsupport::processPendingEvents();
+
+        EXPECT_EQ(takeReceived(), RamOneAndTwo + RamThree);
+        EXPECT_EQ(answered, 9);
+        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_EQ(main->stat[0]->text(), "WaveSequence Bank 3 Received...");
+        for (const auto& bank : ramBanks) {
+            SCOPED_TRACE(testing::Message() << "RAM " << bank.list);
+            const QByteArray number = QByteArray::number(bank.bankCode);
+            const QString label = QString::number(bank.list);
+            const QByteArray performance = "00 " + QByteArray("Perf of " + number).leftJustified(16);
+            const QByteArray patch = "00 " + QByteArray("Patch of " + number).leftJustified(16);
+            const auto firstEntry = [](const QListWidget* list) {
+                return list->count() > 0 ? list->item(0)->text() : QString();
+            };
+            EXPECT_EQ(main->comboperf[bank.list]->count(), 50);
+            EXPECT_EQ(main->combopatch[bank.list]->count(), 35);
+            EXPECT_EQ(firstEntry(main->comboperf[bank.list]), QString::fromLatin1(performance));
+            EXPECT_EQ(firstEntry(main->combopatch[bank.list]), QString::fromLatin1(patch));
+            EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, (bank.list - 1) * 50 + 1),
+                      performance.left(18));
+            EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, (bank.list - 1) * 35 + 1), patch.left(18));
+            EXPECT_EQ(readHomeFile("Performance Bank " + label + ".syx"),
+                      wstest::performanceBankDump(bank.bankCode, {"Perf of " + number}, 3));
+            EXPECT_EQ(readHomeFile("Patch Bank " + label + ".syx"),
+                      wstest::patchBankDump(bank.bankCode, {"Patch of " + number}, 3));
+            EXPECT_EQ(readHomeFile("WaveSequence Bank " + label + ".syx"),
+                      wstest::waveSequenceBankDump(bank.bankCode, {"Seq of " + number}, 3));
+        }
     }
 }
 

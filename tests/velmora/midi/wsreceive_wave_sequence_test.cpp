@@ -170,7 +170,8 @@ TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdl
         QByteArray after;
     } cases[] = {
         {"save", {"SaveWaveSequenceBankFile"}, "xxxx"},
-        {"prel", {"PreloadNextBank"}, "xxxx"},
+        // The chain's next step owns the tag: it is left as that step set it (here, as it was).
+        {"prel", {"PreloadNextBank"}, "prel"},
         // An open sequence waits on until the decode has its own bank (the decode ends the wait).
         {"wdat", {"DecodeWaveSequence"}, "wdat"},
         {"prlc", {}, "xxxx"},
