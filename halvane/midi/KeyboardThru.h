@@ -15,9 +15,10 @@ namespace halvane {
 // low bits are not a channel), the status passes unchanged.
 uint8_t X3KeyboardThruStatus(uint8_t status, int keyboardChannelThru, int playChannel);
 
-// Passes the keyboard's messages on and remembers where each sounding note went, so that its
-// note-off reaches the same channel even when the play channel or Thru changed while the key
-// was held (otherwise the note would hang on the synthesizer).
+// Passes the keyboard's messages on and remembers where each sounding note and each held sustain
+// pedal went, so that its note-off or pedal release reaches the same channel even when the play
+// channel or Thru changed while the key or pedal was held (otherwise the note would hang on the
+// synthesizer).
 class X3KeyboardThru {
 public:
     X3KeyboardThru();
@@ -31,6 +32,8 @@ private:
     static constexpr int NoChannel = -1;
     // Per input channel and note: the output channel of the note-on that is sounding, or NoChannel.
     std::array<int8_t, 16 * 128> m_soundingOn;
+    // Per input channel: the output channel the sustain pedal was held down on, or NoChannel.
+    std::array<int8_t, 16> m_pedalDownOn;
 };
 
 } // namespace halvane

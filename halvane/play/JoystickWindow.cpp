@@ -228,6 +228,19 @@ void jsk::sendY(int value) {
     X3SendChannelMessage(ControlChange | playChannel(), state().X3JoystickYController, value);
 }
 
+// A pad or joystick axis off its rest keeps the channel and controller of its first move, as a held
+// key keeps its note's: its spring back to 0 goes there too, whatever the play channel is by then.
+void jsk::moveAxis(X3SoundingNote& held, int controller, int value) {
+    if (!held.sounding()) held = {playChannel(), controller};
+    X3SendChannelMessage(ControlChange | held.channel, held.note, value);
+}
+
+void jsk::resetAxis(X3SoundingNote& held, int controller) {
+    const X3SoundingNote target = held.sounding() ? held : X3SoundingNote{playChannel(), controller};
+    held = {};
+    X3SendChannelMessage(ControlChange | target.channel, target.note, 0);
+}
+
 void jsk::moveLinesTo(int x, int y) {
     lh = {x, X3PadHeight, x, y};
     lv = {0, y, x, y};
@@ -248,39 +261,44 @@ void jsk::Picture1_MouseMove(Qt::MouseButtons buttons, int x, int y) {
     if ((buttons & both) == both) {
         moveLinesTo(x, y);
         jop->setText(valueText(xValue, yValue));
-        sendX(xValue);
-        sendY(yValue);
+        moveAxis(m_heldX, state().X3JoystickXController, xValue);
+        moveAxis(m_heldY, state().X3JoystickYController, yValue);
     } else if (buttons & Qt::LeftButton) {
         lh = {x, X3PadHeight, x, y};
         Picture1->update();
         jop->setText(valueText(0, yValue));
-        sendY(yValue);
+        moveAxis(m_heldY, state().X3JoystickYController, yValue);
     } else if (buttons & Qt::RightButton) {
         lv = {0, y, x, y};
         Picture1->update();
         jop->setText(valueText(xValue, 0));
-        sendX(xValue);
+        moveAxis(m_heldX, state().X3JoystickXController, xValue);
     }
 }
 
 void jsk::Picture1_MouseUp(Qt::MouseButtons released) {
-    if (!Jarx->isChecked()) return;
     const bool left = released & Qt::LeftButton;
     const bool right = released & Qt::RightButton;
+    if (!Jarx->isChecked()) {
+        // The values stay where the user left them; the next drag goes by the play channel of its time.
+        if (left) m_heldY = {};
+        if (right) m_heldX = {};
+        return;
+    }
     if (!left && !right) return;
     jop->setText(QStringLiteral("0/0"));
     if (left && right) {
         linesToRest();
-        sendX(0);
-        sendY(0);
+        resetAxis(m_heldX, state().X3JoystickXController);
+        resetAxis(m_heldY, state().X3JoystickYController);
     } else if (left) {
         lh = {0, X3PadHeight, 0, X3PadHeight};
         Picture1->update();
-        sendY(0);
+        resetAxis(m_heldY, state().X3JoystickYController);
     } else {
         lv = {};
         Picture1->update();
-        sendX(0);
+        resetAxis(m_heldX, state().X3JoystickXController);
     }
 }
 
@@ -309,15 +327,19 @@ void jsk::jys_ButtonDown(int button) {
 void jsk::jys_ButtonUp(int button) {
     Q_UNUSED(button);
     m_joystickButton = 0;
-    if (!Jarx->isChecked()) return;
+    if (!Jarx->isChecked()) {
+        m_heldX = {};
+        m_heldY = {};
+        return;
+    }
     sva[0]->setText(QStringLiteral("0"));
     svb[0]->setText(QStringLiteral("0"));
     vsaa[0]->setValue(0);
     vsbb[0]->setValue(0);
     jop->setText(QStringLiteral("0/0"));
     linesToRest();
-    sendX(0);
-    sendY(0);
+    resetAxis(m_heldX, state().X3JoystickXController);
+    resetAxis(m_heldY, state().X3JoystickYController);
 }
 
 void jsk::jys_Move(int x, int y) {
@@ -339,8 +361,8 @@ void jsk::jys_Move(int x, int y) {
     }
     moveLinesTo(xValue * X3PadStep, X3PadHeight - yValue * X3PadStep);
     jop->setText(valueText(xValue, yValue));
-    sendX(xValue);
-    sendY(yValue);
+    moveAxis(m_heldX, state().X3JoystickXController, xValue);
+    moveAxis(m_heldY, state().X3JoystickYController, yValue);
 }
 
 void jsk::vsaa_Change() {

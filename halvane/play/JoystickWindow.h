@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/State.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QString>
@@ -116,6 +117,8 @@ private:
 
     void sendX(int value);
     void sendY(int value);
+    void moveAxis(X3SoundingNote& held, int controller, int value);
+    void resetAxis(X3SoundingNote& held, int controller);
     void moveLinesTo(int x, int y);
     void linesToRest();
     void showControllers();
@@ -124,6 +127,10 @@ private:
 
     ListPlace m_listPlace = ListPlace::None;
     int m_joystickButton = 0;
+    // Per axis moved off its rest by the pad or the PC joystick: the channel and (as its `note`) the
+    // controller its moves went to, kept as a held key keeps its note.
+    X3SoundingNote m_heldX;
+    X3SoundingNote m_heldY;
 };
 
 // The main window's "CC Joystick": the joystick window above all other windows.

@@ -57,6 +57,20 @@ TEST(X3KeyboardThru, ANoteOffFollowsItsNoteOnWhenThePlayChannelChangedMeanwhile)
     expectSent(thru.route(shortMessage(0x83, 0x3C, 0x40), 0, 2), 0x82, 0x3C, 0x40);
 }
 
+TEST(X3KeyboardThru, ASustainPedalIsReleasedWhereItWentDown) {
+    X3KeyboardThru thru;
+    expectSent(thru.route(shortMessage(0xB3, 0x40, 0x7F), 0, 5), 0xB5, 0x40, 0x7F);
+    // Play channel moved to 7 and Thru switched while the pedal was down: all of the pedal goes
+    // where it went down until it is let go there.
+    expectSent(thru.route(shortMessage(0xB3, 0x40, 0x50), 0, 7), 0xB5, 0x40, 0x50);
+    expectSent(thru.route(shortMessage(0xB3, 0x40, 0x00), 1, 7), 0xB5, 0x40, 0x00);
+    // Released, the next press goes by the rule again; other controllers always do.
+    expectSent(thru.route(shortMessage(0xB3, 0x40, 0x7F), 1, 7), 0xB3, 0x40, 0x7F);
+    expectSent(thru.route(shortMessage(0xB3, 0x41, 0x7F), 0, 7), 0xB7, 0x41, 0x7F);
+    expectSent(thru.route(shortMessage(0xB3, 0x40, 0x3F), 0, 7), 0xB3, 0x40, 0x3F);
+    expectSent(thru.route(shortMessage(0xB3, 0x40, 0x00), 0, 7), 0xB7, 0x40, 0x00);
+}
+
 TEST(X3KeyboardThru, SysexIsNotPassedAndDataStaysSevenBit) {
     X3KeyboardThru thru;
     MidiMessage sysex;

@@ -183,6 +183,26 @@ TEST_F(X3JoystickWindow, ReleasingResetsOnlyWithAutoReset) {
     }
 }
 
+// The play channel changed while the pad is held: the drag and its spring back stay on the channel
+// the drag started on; the next drag goes to the new one.
+TEST_F(X3JoystickWindow, AReleaseSpringsBackOnTheChannelTheDragWentTo) {
+    halvane::jsk* w = window();
+    w->showForm();
+    w->Jarx->setChecked(true);
+    testsupport::chooseComboRow(w->chan, 2);
+    sent();
+    w->Picture1_MouseMove(Qt::LeftButton | Qt::RightButton, 1000, 1560);
+    testsupport::chooseComboRow(w->chan, 5);
+    ASSERT_EQ(state().X3PlayChannel, 5);
+    w->Picture1_MouseMove(Qt::LeftButton | Qt::RightButton, 1000, 1000);
+    w->Picture1_MouseUp(Qt::RightButton);
+    w->Picture1_MouseUp(Qt::LeftButton);
+    EXPECT_EQ(sent(), hexList({"B20732", "B20A32", "B20732", "B20A4E", "B20700", "B20A00"}));
+    w->Picture1_MouseMove(Qt::LeftButton, 1000, 1560);
+    w->Picture1_MouseUp(Qt::LeftButton);
+    EXPECT_EQ(sent(), hexList({"B50A32", "B50A00"}));
+}
+
 TEST_F(X3JoystickWindow, SlidersSendTheirMessagesOnThePlayChannel) {
     halvane::jsk* w = window();
     state().X3PlayChannel = 4;
