@@ -18,8 +18,8 @@ namespace {
 class ListChooser : public QObject {
 public:
     ListChooser(QListWidget* list, std::function<void(int)> chosen)
-        : QObject(list), m_list(list), m_chosen(std::move(chosen)) {
-        list->viewport()->installEventFilter(this);
+        : QObject(list), m_list(list), m_viewport(list->viewport()), m_chosen(std::move(chosen)) {
+        m_viewport->installEventFilter(this);
         list->installEventFilter(this);
         connect(list, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
             if (m_leftHeld) chooseIfSelected(index.row());
@@ -31,7 +31,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_list->viewport()) {
+        // Compared by address only: the viewport also reports its own destruction here, when the
+        // list around it is already half destroyed.
+        if (watched == m_viewport) {
             noteMouse(event);
             return false;
         }
@@ -82,6 +84,7 @@ private:
     }
 
     QListWidget* m_list;
+    QObject* m_viewport;
     std::function<void(int)> m_chosen;
     bool m_leftHeld = false;
     bool m_movedHeld = false;
