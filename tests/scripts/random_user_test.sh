@@ -48,7 +48,7 @@ printf '%s\n' '[==========] 0 tests from 0 test suites ran. (0 ms total)' '[  PA
 IMITATION
   chmod +x "$imitations/${program}_tests"
 done
-nothing=$(RANDOM_USER_BUILD_DIR=$imitations "$root/scripts/random-user" -n -t 1 -j 1 halvane/util 2>&1)
+nothing=$(RANDOM_USER_BUILD_DIR=$imitations "$root/scripts/random-user" -n -t 60 -j 1 halvane/util 2>&1)
 status=$?
 ((status != 0)) || fail "a round that ran no test passes:"$'\n'"$nothing"
 grep -qE '^FAILED  halvane util seed [0-9]+: ran 0 test\(s\)' <<<"$nothing" ||

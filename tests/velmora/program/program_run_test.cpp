@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -268,10 +269,21 @@ TEST_F(ProgramRun, TheMainWindowStaysOnTheScreenInBothModes) {
     // The patch edit mode and back, by the mode key (F5, "Exit").
     const auto choose = [&](const QStringList& keys) {
         ASSERT_TRUE(program->keys(main, keys));
-        // The window takes its new size once the change has been laid out.
+        // The window takes its new size once the change has been laid out, which may take the
+        // window manager more than one step: wait until it has changed and then held still.
         QDeadlineTimer deadline(WaitMilliseconds);
         const QRect before = program->geometry(main);
-        while (program->geometry(main) == before && !deadline.hasExpired()) {
+        QRect seen = before;
+        while (seen == before && !deadline.hasExpired())
+            seen = program->geometry(main);
+        QElapsedTimer still;
+        still.start();
+        while (still.elapsed() < 500 && !deadline.hasExpired()) {
+            const QRect now = program->geometry(main);
+            if (now != seen) {
+                seen = now;
+                still.restart();
+            }
         }
     };
     choose({"F5"});
