@@ -10,6 +10,7 @@
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/x3transfer_fixture.h"
+#include "support/common/HeadlessWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -71,7 +72,8 @@ TEST_F(HalvaneBench, ReceiveAllDataAgainstAWirePacedX3) {
     x3->device()->setWirePaced(true);
     takeWireBytes();
     halvane::MidiRec* window = halvane::forms().MidiRec.get();
-    window->CheckMidi[1]->setChecked(true);
+    window->showForm();
+    ASSERT_TRUE(testsupport::clickOption(window->CheckMidi[1]));
     QElapsedTimer clock;
     clock.start();
     window->SStart->click();
