@@ -6,6 +6,7 @@
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/editors/CombinationModel.h"
+#include "halvane/midi/X3Messages.h"
 
 using namespace halvane;
 
@@ -55,9 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(s.X3CurrentCombinationName.startsWith(QString::fromLatin1(record.left(kX3NameLength))) &&
                     s.X3CurrentCombinationName.size() <= kX3NameLength,
                 "name");
-    fuzz::check(s.X3CurrentEffectBlock == (record.size() >= X3CombinationRecord::TimbreOffset
-                                               ? record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length)
-                                               : blockBefore),
+    // The combination keeps the record's block; the hand-over buffer takes it only in combination
+    // mode, as in program mode it belongs to the program.
+    const bool blockTaken = record.size() >= X3CombinationRecord::TimbreOffset;
+    const QByteArray recordBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
+    if (blockTaken) fuzz::check(s.X3CombinationEffectBlock == recordBlock, "the combination's own effect block");
+    fuzz::check(s.X3CurrentEffectBlock ==
+                    (blockTaken && s.X3EditMode == X3EditModes::Combination ? recordBlock : blockBefore),
                 "effect block");
 
     while (!input.empty()) {
