@@ -1165,27 +1165,27 @@ void f1::buildPiano() {
 
 void f1::pianoDragOver(int note) {
     if (note < 0 || note >= PianoKeys::KeyCount) return;
-    if (!PianoHeldKeys.empty() && PianoHeldKeys.back().note == note) return;
+    if (!PianoHeldKeys.empty() && PianoHeldKeys.back().data1 == note) return;
     const VelmoraState& s = state();
     // The oldest key ends first when the list is full, so no note is left sounding.
     if (int(PianoHeldKeys.size()) >= MaxPianoHeldKeys) {
-        const HeldPianoKey oldest = PianoHeldKeys.front();
+        const MessageTarget oldest = PianoHeldKeys.front();
         PianoHeldKeys.erase(PianoHeldKeys.begin());
-        SendShortMessage(0x80 + oldest.channel, oldest.note, 0);
-        PianoG->setBordered(oldest.note, false);
+        SendShortMessage(0x80 + oldest.channel, oldest.data1, 0);
+        PianoG->setBordered(oldest.data1, false);
     }
     PianoG->setBordered(note, true);
     if (note < s.NoteNames.size()) stat[0]->setText(QStringLiteral(" Key: ") + s.NoteNames[note]);
     const int channel = std::clamp(s.PlayChannel, 0, 15);
     SendShortMessage(0x90 + channel, note, std::clamp(s.PlayVelocity, 1, 127));
-    PianoHeldKeys.push_back({note, channel});
+    PianoHeldKeys.push_back({channel, note});
 }
 
 void f1::pianoHover() {
     // Each note ends on the channel its note-on used.
-    for (const HeldPianoKey& key : PianoHeldKeys) {
-        SendShortMessage(0x80 + key.channel, key.note, 0);
-        PianoG->setBordered(key.note, false);
+    for (const MessageTarget& key : PianoHeldKeys) {
+        SendShortMessage(0x80 + key.channel, key.data1, 0);
+        PianoG->setBordered(key.data1, false);
     }
     PianoHeldKeys.clear();
 }

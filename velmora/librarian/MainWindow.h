@@ -4,6 +4,7 @@
 #include "velmora/data/BankMap.h"
 #include "velmora/librarian/PartPatches.h"
 #include "velmora/play/ComputerKeyboard.h"
+#include "velmora/play/HeldMessage.h"
 
 #include <functional>
 #include <vector>
@@ -157,12 +158,9 @@ public:
     QSlider* MidS;
     QLabel* VolP;
     QLabel* MidP;
-    // The notes the piano switched on since the last release, with the channel each used.
-    struct HeldPianoKey {
-        int note;
-        int channel;
-    };
-    std::vector<HeldPianoKey> PianoHeldKeys;
+    // The notes the piano switched on since the last release, each where its note-on went
+    // (channel, note), so that its note-off goes there too.
+    std::vector<MessageTarget> PianoHeldKeys;
     static constexpr int MaxPianoHeldKeys = 750;
 
     // The oscillator panel's cells, oscillators A .. D = 0 .. 3.
