@@ -19,7 +19,7 @@ twice=$(sort <<<"$listed" | uniq -d)
 [[ -z $twice ]] || fail "-l lists twice: $twice"
 
 # A short run: a few actions, or fewer when the time is up first.
-ran=$(RANDOM_USER_ACTIONS=5 random_user -t 5 -j 1 velmora/util 2>&1)
+ran=$(RANDOM_USER_ACTIONS=5 random_user -t 2 -j 1 velmora/util 2>&1)
 status=$?
 ((status == 0)) || fail "a short run in velmora/util ended with status $status:"$'\n'"$ran"
 grep -qE '^passed  velmora util seed [0-9]+ \([1-9][0-9]* actions?\)$' <<<"$ran" ||
@@ -48,7 +48,7 @@ printf '%s\n' '[==========] 0 tests from 0 test suites ran. (0 ms total)' '[  PA
 IMITATION
   chmod +x "$imitations/${program}_tests"
 done
-nothing=$(RANDOM_USER_BUILD_DIR=$imitations "$root/scripts/random-user" -n -t 60 -j 1 halvane/util 2>&1)
+nothing=$(RANDOM_USER_BUILD_DIR=$imitations "$root/scripts/random-user" -n -t 2 -j 1 halvane/util 2>&1)
 status=$?
 ((status != 0)) || fail "a round that ran no test passes:"$'\n'"$nothing"
 grep -qE '^FAILED  halvane util seed [0-9]+: ran 0 test\(s\)' <<<"$nothing" ||

@@ -32,9 +32,15 @@ void processPendingEvents() {
 bool processEventsUntil(const std::function<bool()>& condition, int maxMilliseconds) {
     QElapsedTimer elapsed;
     elapsed.start();
+    // Each turn sleeps until an event comes instead of asking again at once: a test that waits for
+    // the simulated synthesizer's answer or a program's timer would otherwise keep a processor
+    // busy. The ticking timer is such an event, so a condition no event announces (a process
+    // ended, time passed) is still seen within a few milliseconds.
+    QTimer tick;
+    tick.start(5);
     while (!condition()) {
         if (elapsed.elapsed() > maxMilliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;

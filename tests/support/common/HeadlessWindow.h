@@ -14,7 +14,8 @@ namespace testsupport {
 // window's modal showing: runLater([&] { dialog->hideForm(); }); dialog->showModal();
 void runLater(std::function<void()> action);
 
-// Handles events until `condition` holds; false when it still fails after `maxMilliseconds`.
+// Handles events until `condition` holds; false when it still fails after `maxMilliseconds`. It
+// sleeps between its checks until an event comes, a few milliseconds at most.
 bool processEventsUntil(const std::function<bool()>& condition, int maxMilliseconds = 2000);
 
 // Handles the events waiting now, including windows' activation and deferred destruction.

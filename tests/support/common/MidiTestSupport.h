@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/common/HeadlessWindow.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <functional>
 
 namespace testsupport {
@@ -10,13 +11,7 @@ namespace testsupport {
 // Handles Qt events until `condition` holds or `maxMs` has passed; returns whether it holds.
 // Tests use this instead of sleeping: MIDI delivery and port events go through the event loop.
 inline bool waitUntil(const std::function<bool()>& condition, int maxMs = 2000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() >= maxMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return processEventsUntil(condition, maxMs);
 }
 
 // Handles the events already waiting (queued deliveries, queued signals), and those they post.

@@ -194,8 +194,12 @@ int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> wind
         m_opening = false;
         m_sinceOpened.start();
     });
+    // Between actions the loop sleeps until an event comes (the ticking timer is one), rather
+    // than asking again and again while the program waits for its timers or the synthesizer.
+    QTimer wake;
+    wake.start(20);
     while (!m_finished)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return m_done;
 }
 
