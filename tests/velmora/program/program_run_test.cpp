@@ -30,6 +30,8 @@ namespace {
 constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 1024;
 constexpr int WaitMilliseconds = 20000; // the sanitized program starts slowly
+// Between two looks at the screen: each look starts a tool, and a user's eye is no faster.
+constexpr int PollMilliseconds = 50;
 
 // The running processes' ids, this one's left out.
 QStringList otherProcesses() {
@@ -147,8 +149,10 @@ public:
     // Waits, with a bound, until `window` is gone from the screen.
     bool waitGone(const QString& window) {
         QDeadlineTimer deadline(WaitMilliseconds);
-        while (visible(window))
+        while (visible(window)) {
             if (deadline.hasExpired()) return false;
+            QTest::qWait(PollMilliseconds);
+        }
         return true;
     }
     QRect geometry(const QString& window) {
@@ -157,6 +161,23 @@ public:
             return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(name)).match(shell).captured(1).toInt();
         };
         return {value("X"), value("Y"), value("WIDTH"), value("HEIGHT")};
+    }
+    // The place and size of `window` once they have held still for half a second: the window
+    // manager may take more than one step to place a window that was shown or resized.
+    QRect settledGeometry(const QString& window) {
+        QDeadlineTimer deadline(WaitMilliseconds);
+        QRect seen = geometry(window);
+        QElapsedTimer still;
+        still.start();
+        while (still.elapsed() < 500 && !deadline.hasExpired()) {
+            QTest::qWait(PollMilliseconds);
+            const QRect now = geometry(window);
+            if (now != seen) {
+                seen = now;
+                still.restart();
+            }
+        }
+        return seen;
     }
     // Keys pressed with `window` focused, as the user types them.
     bool keys(const QString& window, const QStringList& keys) {
@@ -263,35 +284,24 @@ TEST_F(ProgramRun, TheMainWindowStaysOnTheScreenInBothModes) {
     ASSERT_EQ(found.size(), 1);
     const QString main = found.first();
     const QRect screen(0, 0, ScreenWidth, ScreenHeight);
-    const QRect performances = program->geometry(main);
+    const QRect performances = program->settledGeometry(main);
     EXPECT_TRUE(screen.contains(performances)) << performances.x() << "," << performances.y() << " "
                                                 << performances.width() << "x" << performances.height();
-    // The patch edit mode and back, by the mode key (F5, "Exit").
+    // The window's place once the change has been laid out: wait until it differs from the one
+    // before the keys and then holds still.
     const auto choose = [&](const QStringList& keys) {
-        ASSERT_TRUE(program->keys(main, keys));
-        // The window takes its new size once the change has been laid out, which may take the
-        // window manager more than one step: wait until it has changed and then held still.
-        QDeadlineTimer deadline(WaitMilliseconds);
         const QRect before = program->geometry(main);
-        QRect seen = before;
-        while (seen == before && !deadline.hasExpired())
-            seen = program->geometry(main);
-        QElapsedTimer still;
-        still.start();
-        while (still.elapsed() < 500 && !deadline.hasExpired()) {
-            const QRect now = program->geometry(main);
-            if (now != seen) {
-                seen = now;
-                still.restart();
-            }
-        }
+        if (!program->keys(main, keys)) return QRect();
+        QDeadlineTimer deadline(WaitMilliseconds);
+        while (program->geometry(main) == before && !deadline.hasExpired())
+            QTest::qWait(PollMilliseconds);
+        return program->settledGeometry(main);
     };
-    choose({"F5"});
-    const QRect patches = program->geometry(main);
+    // The patch edit mode and back, by the mode key (F5, "Exit").
+    const QRect patches = choose({"F5"});
     EXPECT_TRUE(screen.contains(patches)) << patches.x() << "," << patches.y() << " " << patches.width() << "x"
                                           << patches.height();
-    choose({"F5"});
-    const QRect back = program->geometry(main);
+    const QRect back = choose({"F5"});
     EXPECT_TRUE(screen.contains(back)) << back.x() << "," << back.y() << " " << back.width() << "x" << back.height();
     EXPECT_EQ(back.size(), performances.size());
 }
