@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -51,6 +52,15 @@ private:
     QByteArray bytes_;
     qsizetype position_ = 0;
 };
+
+// The user's pick of entry `index` of a drop-down list, also of the entry shown: the list selects it
+// and reports the pick as its drop-down does. The program's lists act on that report only. There is
+// no entry to pick outside the list.
+inline void pickEntry(QComboBox* list, int index) {
+    if (index < 0 || index >= list->count()) return;
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
 
 // A failed property: says what and stops the run, so libFuzzer keeps the input as a crash.
 [[noreturn]] inline void fail(const char* what) {

@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::virtualMidi()->defaultOutput()->clearReceived();
     FX_K* window = halvane::forms().FX_K.get();
     window->Activate_Form();
-    if (type >= 0) window->fxf1[std::size_t(fx)]->setCurrentIndex(type);
+    if (type >= 0) fuzz::pickEntry(window->fxf1[std::size_t(fx)], type);
     if (QSlider* slider = window->slotSlider(fx, slot)) slider->setValue(value);
-    window->modSourceList(fx)->setCurrentIndex(value % kX3EffectModSourceCount);
-    if (placement >= 0) window->Route->setCurrentIndex(placement);
+    fuzz::pickEntry(window->modSourceList(fx), value % kX3EffectModSourceCount);
+    if (placement >= 0) fuzz::pickEntry(window->Route, placement);
     window->mix[std::size_t(mixIndex)]->setValue(value);
     if (paste) window->mnuPaste_Click();
     window->mnuCopy_Click();

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const auto& [effect, type] : typePicks) {
         QComboBox* list = effect == 2 ? window.fx2 : window.fx1;
-        list->setCurrentIndex(type);
+        fuzz::pickEntry(list, type);
         for (const QByteArray& message : sent())
             fuzz::check(isTypePickMessage(message), "a type pick sent more than the effect and its type");
         checkControls(window);

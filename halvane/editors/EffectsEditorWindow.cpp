@@ -149,7 +149,7 @@ QGroupBox* FX_K::buildProcessor(int fx) {
     column->addWidget(buildModulationRow(fx));
     column->addWidget(buildSlot(fx, 7));
     column->addStretch(1);
-    connect(types, &QComboBox::currentIndexChanged, this, [this, fx](int index) { typeChosen(fx, index); });
+    forms::onEntryChosen(types, [this, fx](int index) { typeChosen(fx, index); });
     connect(onOff, &X3ClickPanel::clicked, this, [this, fx] { onOffClicked(fx); });
     return half;
 }
@@ -402,9 +402,9 @@ void FX_K::typeChosen(int fx, int index) {
         clashesWithExclusiveType(other)) {
         // The list goes back to the previous type, whose own run sends and loads it (once: that
         // run does not apply this rule again).
-        m_reverting = true;
+        const QScopedValueRollback reverting(m_reverting, true);
         fxf1[std::size_t(fx)]->setCurrentIndex(processor.previousType);
-        m_reverting = false;
+        typeChosen(fx, processor.previousType);
         return;
     }
     processor.previousType = index;

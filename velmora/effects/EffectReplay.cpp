@@ -36,13 +36,12 @@ template <class Handler> void replayBar(QScrollBar* bar, int value, Handler hand
         bar->setValue(value);
 }
 
-// A list step likewise: only an entry of the list is selected.
+// A list step likewise: only an entry of the list is selected, and its handler runs once, as for
+// the user's pick of it.
 template <class Handler> void replayList(QComboBox* list, int value, Handler handler) {
     if (value < 0 || value >= list->count()) return;
-    if (list->currentIndex() == value)
-        handler();
-    else
-        list->setCurrentIndex(value);
+    list->setCurrentIndex(value);
+    handler();
 }
 
 bool isEffectType(int type) {
@@ -70,8 +69,9 @@ void exf1::dochChange() {
     fx1->setCurrentIndex(-1);
     fx2->setCurrentIndex(-1);
     setSwitch(ReplaySwitchOn);
-    // From no selection, so the whole type choice runs even for the type shown.
+    // The whole type choice runs, also for the type shown before.
     fx1->setCurrentIndex(type1);
+    fxClick(1);
     EffectReplayStep = 0;
     Timer1->start();
 }

@@ -1,5 +1,6 @@
 #include "velmora/effects/EffectsEditorWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -263,7 +264,7 @@ QGroupBox* exf1::buildEffectFrame(QWidget* parent, int effect) {
     palette.setColor(QPalette::ButtonText, TypeListText);
     type->setPalette(palette);
     type->setGeometry(twipRect(effect == 1 ? 120 : 150, 150, 2355, 315));
-    connect(type, &QComboBox::currentIndexChanged, this, [this, effect] { fxClick(effect); });
+    forms::onEntryChosen(type, [this, effect](int) { fxClick(effect); });
     if (effect == 1)
         fx1 = type;
     else
@@ -298,8 +299,7 @@ void exf1::buildSlotPanels(QWidget* frame, int effect) {
         if (plan.list != SlotList::None) {
             lists[slot] = dropDownList(panel);
             lists[slot]->setGeometry(twipRect(plan.listLeft, 0, ListWidth, PanelHeight));
-            connect(lists[slot], &QComboBox::currentIndexChanged, this,
-                    [this, effect, slot] { slotListClick(effect, slot); });
+            forms::onEntryChosen(lists[slot], [this, effect, slot](int) { slotListClick(effect, slot); });
         }
         if (plan.labelWidth > 0) {
             const bool bus = slot >= 15;
@@ -365,7 +365,7 @@ void exf1::buildMixControls(QWidget* parent) {
         text->setGeometry(twipRect(2430, 30, 555, 255));
         auto* amount = scrollBar(frame, -MixAmountLimit, MixAmountLimit);
         amount->setGeometry(twipRect(3000, 30, 1245, 255));
-        connect(source, &QComboBox::currentIndexChanged, this, [this, mix] { modClick(mix); });
+        forms::onEntryChosen(source, [this, mix](int) { modClick(mix); });
         connect(amount, &QScrollBar::valueChanged, this, [this, mix] { mxChange(mix); });
         (mix == 3 ? mixmmod1 : mixmmod2) = frame;
         (mix == 3 ? mod3 : mod4) = source;
@@ -536,8 +536,9 @@ void exf1::fypreset() {
     showTypeDefaults(2);
 }
 
-// The controls only: each runs its handler, which with sending off rewrites its label; the slot
-// values and the footswitch flag keep what was stored, and nothing is sent.
+// The controls only: a bar runs its handler, which with sending off rewrites its label, and a list
+// acts only on the user's pick; the slot values and the footswitch flag keep what was stored, and
+// nothing is sent.
 void exf1::showTypeDefaults(int effect) {
     const EffectSide controls = side(effect);
     for (const EffectTypeDefault& d : EffectTypeDefaults(controls.type->currentIndex())) {
@@ -595,8 +596,13 @@ void exf1::Command3D2Click() {
     mix4a->setValue(0);
     mix3a->setValue(toParallel ? 1 : MixLevelMaximum);
     mix4a->setValue(MixLevelMaximum);
-    mod3->setCurrentIndex(0);
-    mod4->setCurrentIndex(0);
+    // A source that showed another entry sends its "NONE" as a pick of it would.
+    for (const int mix : {3, 4}) {
+        QComboBox* source = mix == 3 ? mod3 : mod4;
+        if (source->currentIndex() == 0) continue;
+        source->setCurrentIndex(0);
+        modClick(mix);
+    }
     // The amounts themselves stay as they were; the window shows 0.
     showMixAmount(3, 0);
     showMixAmount(4, 0);

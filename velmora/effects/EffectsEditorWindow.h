@@ -42,6 +42,8 @@ private:
 // The hidden panel `go` is the send switch: while its caption is "n" the handlers that test it only
 // rewrite their labels; code sets "n" before it fills controls and "x" when it is done. The
 // footswitch buttons, the routing button and the amount bars `mx3`, `mx4` never test it.
+// The lists act on each pick of the user, also of the entry shown, and never when code sets them:
+// code that selects an entry to send it calls the list's handler itself.
 // Scroll bars do not track: a dragged thumb changes the value (and sends) once, on release.
 class exf1 : public PlayingForm {
     Q_OBJECT

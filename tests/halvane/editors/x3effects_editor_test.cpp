@@ -178,6 +178,36 @@ TEST_F(X3EffectsEditorTest, SymphonicEnsembleBesideAModulatedTypeIsUndone) {
     EXPECT_EQ(fx->SV[1]->text(), "80 ms");
 }
 
+// The user picks the type a list already shows, twice: each time the type is sent and its defaults
+// are shown again over what was edited since, as for a pick of another type. Beside a modulated
+// type the symphonic ensemble shown is undone to itself, its previous type: sent all the same.
+TEST_F(X3EffectsEditorTest, APickOfTheTypeShownSendsItAndShowsItsDefaultsEachTime) {
+    const struct {
+        int type1;
+        int type2;
+        int fx;
+    } cases[] = {{1, 19, 0}, {1, 19, 1}, {24, 20, 0}, {1, 24, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type1 << " " << c.type2 << " FX" << c.fx + 1);
+        open(effectBlock(c.type1, c.type2));
+        const int type = c.fx == 0 ? c.type1 : c.type2;
+        QComboBox* types = fx->fxf1[std::size_t(c.fx)];
+        QSlider* slot0 = fx->slotSlider(c.fx, 0);
+        QLabel* label0 = fx->slotLabel(c.fx, 0);
+        const QString defaultText = label0->text();
+        for (int pickNumber = 1; pickNumber <= 2; ++pickNumber) {
+            slot0->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            ASSERT_NE(label0->text(), defaultText);
+            x3->clearReceived();
+            choose(types, type);
+            EXPECT_EQ(sysexSent(), (QList<QByteArray>{effect(155 + c.fx, type), effect(155 + c.fx, type)}))
+                << "pick " << pickNumber;
+            EXPECT_EQ(types->currentIndex(), type);
+            EXPECT_EQ(label0->text(), defaultText) << "pick " << pickNumber;
+        }
+    }
+}
+
 TEST_F(X3EffectsEditorTest, SlotsModulationAndSwitchesSendWithTheirOwnProcessorsNumbers) {
     open(halvane::X3MakeDefaultEffectBlock());
     fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd); // FX2 chorus time 26 -> 27

@@ -121,6 +121,75 @@ TEST_F(EffectsEditor, TypeChoiceSendsTheEffectAndTheTypeAndClearsTheSlotLists) {
     EXPECT_EQ(s.Effects.Effect2Type, 55);
 }
 
+// The user picks the entry a list already shows, twice: each time the list acts as on a pick of
+// another entry. A type list runs the whole type choice (the layout and the type's defaults shown),
+// a source or bus list sends its parameter.
+TEST_F(EffectsEditor, EveryListActsOnEachPickOfTheEntryItShows) {
+    velmora::VelmoraState& s = velmora::state();
+    // The entries the lists show once the editor opens: slots 9, 10, 11, 13, 14 of each effect.
+    const EffectControl slotLists[] = {EffectControl::Slot9Source, EffectControl::Slot10Source,
+                                       EffectControl::Slot11Source, EffectControl::Slot13Source,
+                                       EffectControl::Slot14Bus};
+    const int effect1Entries[] = {3, 4, 5, 4, 2};
+    const int effect2Entries[] = {7, 8, 9, 10, 6};
+    for (std::size_t k = 0; k < std::size(slotLists); ++k) {
+        s.Effect1Values[slotLists[k]] = effect1Entries[k];
+        s.Effect2Values[slotLists[k]] = effect2Entries[k];
+    }
+    s.Effects.Mix3ModSource = 11;
+    s.Effects.Mix4ModSource = 12;
+    using List = std::function<QComboBox*(velmora::exf1&)>;
+    const auto ic = [](int slot) -> List { return [slot](velmora::exf1& w) { return w.ic[slot]; }; };
+    const auto jc = [](int slot) -> List { return [slot](velmora::exf1& w) { return w.jc[slot]; }; };
+    struct Case {
+        const char* name;
+        int type1, type2; // the stereo delay shows the lists of slots 9 .. 11, the gated reverb 13,
+                          // the compressor 14
+        List list;
+        int shown;
+        QList<QByteArray> sent;
+        List after; // a list and the entry it shows after the pick
+        int afterEntry;
+    };
+    const Case cases[] = {
+        {"fx1", 15, 13, [](velmora::exf1& w) { return w.fx1; }, 15, messages({"410a022b31", "4102022b3135"}),
+         ic(9), 0}, // the type's default source, where the stored 3 stood
+        {"fx2", 15, 13, [](velmora::exf1& w) { return w.fx2; }, 13, messages({"410a022b32", "4103022b3133"}),
+         jc(13), 6},
+        {"ic9", 15, 15, ic(9), 3, messages({"410a022b31", "410f0233"}), ic(9), 3},
+        {"ic10", 15, 15, ic(10), 4, messages({"410a022b31", "41170234"}), ic(10), 4},
+        {"ic11", 15, 15, ic(11), 5, messages({"410a022b31", "41120235"}), ic(11), 5},
+        {"ic13", 13, 49, ic(13), 4, messages({"410a022b31", "41100234"}), ic(13), 4},
+        {"ic14", 49, 13, ic(14), 2, messages({"410a022b31", "43150332"}), ic(14), 2},
+        {"jc9", 15, 15, jc(9), 7, messages({"410a022b32", "410f0237"}), jc(9), 7},
+        {"jc10", 15, 15, jc(10), 8, messages({"410a022b32", "41170238"}), jc(10), 8},
+        {"jc11", 15, 15, jc(11), 9, messages({"410a022b32", "41120239"}), jc(11), 9},
+        {"jc13", 49, 13, jc(13), 10, messages({"410a022b32", "4110023130"}), jc(13), 10},
+        {"jc14", 13, 49, jc(14), 6, messages({"410a022b32", "43150336"}), jc(14), 6},
+        {"mod3", 15, 15, [](velmora::exf1& w) { return w.mod3; }, 11, messages({"4106022b3131"}),
+         [](velmora::exf1& w) { return w.mod3; }, 11},
+        {"mod4", 15, 15, [](velmora::exf1& w) { return w.mod4; }, 12, messages({"4107022b3132"}),
+         [](velmora::exf1& w) { return w.mod4; }, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.Effects.Effect1Type = c.type1;
+        s.Effects.Effect2Type = c.type2;
+        if (window->isVisible()) window->hideForm();
+        open();
+        EXPECT_EQ(wire(), QList<QByteArray>{});
+        QComboBox* list = c.list(*window);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(list->currentIndex(), c.shown);
+        for (int pickNumber = 1; pickNumber <= 2; ++pickNumber) {
+            pick(list, c.shown);
+            EXPECT_EQ(wire(), c.sent) << "pick " << pickNumber;
+            EXPECT_EQ(c.after(*window)->currentIndex(), c.afterEntry) << "pick " << pickNumber;
+            EXPECT_EQ(window->go->text(), "x");
+        }
+    }
+}
+
 TEST_F(EffectsEditor, TypeDefaultsAreShownOnTheirEffectOnlyAndNeitherSentNorStored) {
     velmora::VelmoraState& s = velmora::state();
     open();
