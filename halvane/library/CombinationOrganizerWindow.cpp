@@ -6,6 +6,7 @@
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/main/MessageWindow.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -107,6 +108,9 @@ AOrg::AOrg() : GridC(nullptr), GridP(nullptr), ReText(nullptr) {
     resize(twipsToPixelsRounded(10000), twipsToPixelsRounded(6000));
     // Only now that every control exists may their events reach the window's filter.
     for (X3LibraryGrid* grid : {GridC, GridP}) {
+        // A left click chooses a row (and its usage or combination shown); the other buttons leave
+        // the highlight on it.
+        forms::keepHighlightOnOtherButtons(grid);
         grid->installEventFilter(this);
         grid->viewport()->installEventFilter(this);
     }

@@ -7,6 +7,7 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/VirtualKeys.h"
 
 #include <QApplication>
@@ -91,6 +92,8 @@ X3LibraryWindow::X3LibraryWindow(int loadedEntry, const QString& caption, const 
     MoveBar->installEventFilter(this);
     List1 = new X3NameList(FilePanel);
     List1->setFont(QFont(QStringLiteral("Arial"), 10));
+    // The highlighted name is the file shown, which only a left click chooses.
+    forms::keepHighlightOnOtherButtons(List1);
     File1 = new X3FileList(FilePanel);
     File1->hide();
     File1->setPattern(kind.filePattern);

@@ -8,6 +8,7 @@
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,15 +23,14 @@ namespace halvane {
 
 X3OffspringList::X3OffspringList(QWidget* parent) : QListWidget(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // The right button opens the list's menu and leaves the selection where it is; the middle one
+    // does nothing.
+    forms::keepHighlightOnOtherButtons(this, [this](QMouseEvent* press) {
+        if (press->button() == Qt::RightButton) emit menuRequested();
+    });
 }
 
 void X3OffspringList::mousePressEvent(QMouseEvent* event) {
-    // The right button opens the list's menu and leaves the selection where it is.
-    if (event->button() == Qt::RightButton) {
-        event->accept();
-        emit menuRequested();
-        return;
-    }
     m_pressAt = event->button() == Qt::LeftButton ? event->position().toPoint() : QPoint(-1, -1);
     QListWidget::mousePressEvent(event);
     emit pressed(currentRow());

@@ -25,7 +25,7 @@ public:
     bool takesDrops = false;   // the top offspring: takes a dropped control's text
 
 signals:
-    void pressed(int row); // any button but the right one, after the selection moved
+    void pressed(int row); // the left button, after the selection moved
     void menuRequested();  // the right button
     void textDropped(const QString& text);
 

@@ -13,12 +13,53 @@ namespace forms {
 
 namespace {
 
+const QString OtherButtonGuardName = QStringLiteral("forms_other_button_guard");
+
+// Takes the presses of the other buttons away from a view before it moves its current entry and its
+// selection on them, as it does for every button.
+class OtherButtonGuard : public QObject {
+public:
+    explicit OtherButtonGuard(QAbstractItemView* view) : QObject(view), m_viewport(view->viewport()) {
+        setObjectName(OtherButtonGuardName);
+        m_viewport->installEventFilter(this);
+    }
+
+    std::function<void(QMouseEvent*)> pressed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Compared by address only, as the viewport reports its own destruction here too.
+        if (watched != m_viewport) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) return false;
+            if (event->type() == QEvent::MouseButtonPress && pressed) pressed(mouse);
+            return true;
+        }
+        case QEvent::MouseMove: {
+            const Qt::MouseButtons held = static_cast<QMouseEvent*>(event)->buttons();
+            return held != Qt::NoButton && !(held & Qt::LeftButton);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QObject* m_viewport;
+};
+
 // Tells the user's own acts on a list from the program's: the list's "pressed" report comes only
 // from the mouse, and the selection moves by a key only while the list handles that key here.
 class ListChooser : public QObject {
 public:
     ListChooser(QListWidget* list, std::function<void(int)> chosen)
         : QObject(list), m_list(list), m_viewport(list->viewport()), m_chosen(std::move(chosen)) {
+        // The highlight is the chosen entry: the other buttons leave it where it is.
+        keepHighlightOnOtherButtons(list);
         m_viewport->installEventFilter(this);
         list->installEventFilter(this);
         connect(list, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
@@ -96,6 +137,13 @@ private:
 
 void onEntryChosen(QListWidget* list, std::function<void(int row)> chosen) {
     new ListChooser(list, std::move(chosen));
+}
+
+void keepHighlightOnOtherButtons(QAbstractItemView* view, std::function<void(QMouseEvent* press)> pressed) {
+    auto* guard = dynamic_cast<OtherButtonGuard*>(
+        view->findChild<QObject*>(OtherButtonGuardName, Qt::FindDirectChildrenOnly));
+    if (!guard) guard = new OtherButtonGuard(view);
+    if (pressed) guard->pressed = std::move(pressed);
 }
 
 void onEntryChosen(QComboBox* box, std::function<void(int index)> chosen) {

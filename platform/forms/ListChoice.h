@@ -3,8 +3,10 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QComboBox;
 class QListWidget;
+class QMouseEvent;
 
 // A choice acts every time the user makes it, also when it is the entry already shown, and never
 // when the program sets or refills the control: setting a control from code sends nothing.
@@ -13,9 +15,19 @@ namespace forms {
 // Calls `chosen(row)` every time the user chooses an entry of `list`: a left press on an entry
 // (also the one already selected), the button released on another entry after moving there with
 // it held, and a key that moves the selection. The program selecting an entry or refilling the
-// list chooses nothing; neither does the focus coming to the list, a right press, or a selection
-// emptied. When `chosen` runs, the chosen entry is the list's current and selected one.
+// list chooses nothing; neither does the focus coming to the list, a right or middle press, or a
+// selection emptied. When `chosen` runs, the chosen entry is the list's current and selected one.
+// What the list shows highlighted is always the entry last chosen or set by the program: a press of
+// another button moves nothing (see keepHighlightOnOtherButtons).
 void onEntryChosen(QListWidget* list, std::function<void(int row)> chosen);
+
+// Keeps what `view` shows current and highlighted where it is when a button other than the left one
+// is pressed, double-clicked or released on it, or moved holding only such buttons: the view never
+// sees those, and neither do its own mouse handlers nor watchers installed on its viewport before
+// this. `pressed`, where given, runs for each such press (a list's menu, for instance); a later call
+// for the same view replaces it, a call without one keeps it.
+void keepHighlightOnOtherButtons(QAbstractItemView* view,
+                                 std::function<void(QMouseEvent* press)> pressed = {});
 
 // Calls `chosen(index)` every time the user picks an entry of the drop-down list `box` (from its
 // list, with the keys or the wheel), also the entry shown; setting the index from code does not.

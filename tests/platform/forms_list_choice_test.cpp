@@ -2,14 +2,19 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/QtGtestPrinters.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -91,6 +96,62 @@ TEST_F(ListOfThree, MovingWithTheButtonHeldChoosesTheEntryLetGoOn) {
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(1));
     EXPECT_EQ(chosen, (QList<int>{0, 2, 1}));
     EXPECT_EQ(list->currentRow(), 1);
+}
+
+// What the list shows highlighted is what was chosen: the other buttons move neither the current
+// entry nor the selection, however they are pressed, and choose nothing.
+TEST_F(ListOfThree, TheOtherButtonsLeaveTheHighlightOnTheChosenEntry) {
+    ASSERT_TRUE(clickListRow(list, 0));
+    QWidget* viewport = list->viewport();
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } presses[] = {
+        {"a right click", [&] { QTest::mouseClick(viewport, Qt::RightButton, {}, centre(2)); }},
+        {"a middle click", [&] { QTest::mouseClick(viewport, Qt::MiddleButton, {}, centre(1)); }},
+        {"a right double click", [&] { QTest::mouseDClick(viewport, Qt::RightButton, {}, centre(2)); }},
+        {"the right button held and moved",
+         [&] {
+             QTest::mousePress(viewport, Qt::RightButton, {}, centre(1));
+             QMouseEvent move(QEvent::MouseMove, centre(2), viewport->mapToGlobal(centre(2)), Qt::NoButton,
+                              Qt::RightButton, Qt::NoModifier);
+             QApplication::sendEvent(viewport, &move);
+             QTest::mouseRelease(viewport, Qt::RightButton, {}, centre(2));
+         }},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        p.act();
+        EXPECT_EQ(list->currentRow(), 0);
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->row(list->selectedItems().first()), 0);
+    }
+    EXPECT_EQ(chosen, QList<int>{0});
+    // The left button still chooses, also right after them.
+    ASSERT_TRUE(clickListRow(list, 2));
+    EXPECT_EQ(chosen, (QList<int>{0, 2}));
+}
+
+TEST(ListChoice, AGridKeepsItsHighlightOnTheOtherButtonsAndHearsTheirPresses) {
+    QWidget window;
+    auto* grid = new QTableWidget(3, 2, &window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    QList<Qt::MouseButton> pressed;
+    forms::keepHighlightOnOtherButtons(grid, [&](QMouseEvent* press) { pressed << press->button(); });
+    // Asked again without a handler (as a chooser of the same view does), the handler stays.
+    forms::keepHighlightOnOtherButtons(grid);
+    window.show();
+    ASSERT_TRUE(activateAndWait(&window));
+    const auto cell = [&](int row, int column) {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cell(2, 0));
+    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, cell(0, 0));
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes(), QModelIndexList{grid->model()->index(1, 1)});
+    EXPECT_EQ(pressed, (QList<Qt::MouseButton>{Qt::RightButton, Qt::MiddleButton}));
 }
 
 TEST(ListChoice, ADropDownListChoosesEveryPickOfTheUserAlsoOfTheEntryShown) {

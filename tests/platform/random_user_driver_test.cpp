@@ -13,8 +13,10 @@
 #include <QWidget>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // The random user's driver, on a small window of the test's own: what it answers, when it stops,
 // and how a run that hangs ends.
@@ -78,12 +80,25 @@ TEST(RandomUserDriver, TakesNoActionOnceItsTimeIsUp) {
     EXPECT_TRUE(user.stopped());
 }
 
+// The bound of the death test's own run: a watchdog that does not end the hanging run within it has
+// failed, and the run ends here, saying so, with an exit code the test does not take. Without it a
+// broken watchdog would leave the run hanging until the whole suite's time-out.
+constexpr unsigned UnwatchedRunSeconds = 10;
+
+extern "C" void endUnwatchedRun(int) {
+    static const char text[] = "the watchdog did not end the hanging run within its bound\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, text, sizeof text - 1);
+    _exit(EXIT_FAILURE + 2);
+}
+
 // A run that takes no action for a while (here an opening that never ends) hangs: the process ends
 // and says in which window, with which seed, after which actions.
 TEST(RandomUserDriverDeathTest, ARunWithoutActionEndsWithItsWindowSeedAndLastActions) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            std::signal(SIGALRM, endUnwatchedRun);
+            alarm(UnwatchedRunSeconds);
             QTemporaryDir files;
             SmallWindow window;
             RandomUser user(11, files.path());

@@ -9,6 +9,8 @@
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/SysexMessages.h"
 
+#include "platform/forms/ListChoice.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +60,12 @@ PartGrid::PartGrid(f1& main)
     QTableWidget* grid = main.combp;
     connect(grid, &QTableWidget::cellPressed, this, &PartGrid::cellPressed);
     connect(grid, &QTableWidget::cellClicked, this, &PartGrid::cellClicked);
+    // The highlighted cell is the one chosen with the left button; another button's press still
+    // puts a shown list away, as any press on the grid does.
+    forms::keepHighlightOnOtherButtons(grid, [this, grid](QMouseEvent* press) {
+        const QModelIndex cell = grid->indexAt(press->position().toPoint());
+        if (cell.isValid()) cellPressed(cell.row(), cell.column());
+    });
     grid->viewport()->setMouseTracking(true);
     grid->viewport()->installEventFilter(this);
     for (int part = 0; part < 8; ++part) {

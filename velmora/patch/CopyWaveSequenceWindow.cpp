@@ -13,6 +13,8 @@
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
+#include "platform/forms/ListChoice.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -64,6 +66,8 @@ cws::cws() {
     cxv->setGeometry(twipRect(3420, 120, 2700, 1380));
     cxv->hide();
     connect(cxv, &QListWidget::itemClicked, this, [this] { cxvClick(); });
+    // The copy goes to the entry highlighted, which only a left click chooses and shows in the box.
+    forms::keepHighlightOnOtherButtons(cxv);
     cpy = new QPushButton("Cancel", Pa1);
     cpy->setGeometry(twipRect(3420, 1020, 1200, 375));
     opy = new QPushButton("OK", Pa1);

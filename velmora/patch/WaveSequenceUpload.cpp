@@ -157,6 +157,7 @@ void waveseq::Timer2Tick() {
             ++UploadCounter;
         } else {
             state().WaveSequenceSteps = m_upload.columns;
+            showEditedStep();
             UploadCounter = 0;
             UploadStep = UploadLevels;
         }

@@ -374,15 +374,19 @@ void waveseq::sqClick() {
     showStepLabels(position);
     if (state().WsUpdatingControls == 1) return;
     SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
-    const UpdatingControlsScope loading;
     EditStepIndex = position;
-    loadStepSliders();
+    showEditedStep();
 }
 
-void waveseq::loadStepSliders() {
+void waveseq::showEditedStep() {
+    const UpdatingControlsScope showing;
     const StepValues values = state().WaveSequenceSteps.step(EditStepIndex);
     for (int column = 0; column < 5; ++column) {
-        stepSliders[column]->setValue(values[StepColumns[column]]);
+        {
+            // Only shown: the value is the column's already.
+            const QSignalBlocker quiet(stepSliders[column]);
+            stepSliders[column]->setValue(values[StepColumns[column]]);
+        }
         setStepText(column, values[StepColumns[column]]);
     }
 }
@@ -528,7 +532,7 @@ void waveseq::insClick() {
         sqClick(); // the labels of the step moved on
         wvs->clearSelection();
         wvs->setCurrentRow(-1);
-        loadStepSliders();
+        showEditedStep();
     }
     restartCommandButtons(ins);
     CountFreeWaveSteps();
@@ -563,6 +567,7 @@ void waveseq::rcomClick() {
     s.WaveSequenceSteps.clear();
     s.WaveSequenceSteps.append({});
     EditStepIndex = 0;
+    showEditedStep();
     SendWaveSequenceParameter(WaveSequenceParameter::ResetWaveSequence, signedValueText(1));
     if (s.SynthModel == int(WsModel::AD))
         ShowMessage(" Press 'Reset Wave Sequence' on WS A/D ", "Wave Squence Editor - A/D Mode");
@@ -627,6 +632,7 @@ void waveseq::PasteStep() {
         const int value = StepClipboard.mid(StepFieldWidth * (k + 1), StepFieldWidth).trimmed().toInt();
         state().WaveSequenceSteps.setValue(StepColumns[k], step, value);
     }
+    showEditedStep();
     PasteTick = 0;
     Timer3->start();
 }
@@ -805,6 +811,8 @@ void DecodeWaveSequence() {
             window.wvs->setCurrentRow(-1);
         }
         CountFreeWaveSteps();
+    } else {
+        window.showEditedStep();
     }
     showDefaultPointer();
 }

@@ -92,6 +92,12 @@ public:
     // Selects step `position` of `sq` (none for -1); the selection handler runs.
     void selectStep(int position);
 
+    // Shows the values of the edited step (EditStepIndex) in the sliders and their boxes, sending
+    // nothing. Called wherever the step columns change under the window (a selection, an insert, a
+    // paste, a reset, a file loaded, the step editor), so that the next move of a slider starts from
+    // the step's value and not from one the step no longer has.
+    void showEditedStep();
+
     void sqClick();             // the selection handler
     void wvsClick();            // the wave choice for the selected step
     void stepSliderScroll(int column);
@@ -143,7 +149,6 @@ public:
 
 private:
     void showStepLabels(int position);
-    void loadStepSliders();
     void setStepText(int column, int value);
     void sendStepValue(int column);
     void restartCommandButtons(QPushButton* hidden);

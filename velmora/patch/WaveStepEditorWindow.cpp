@@ -8,6 +8,8 @@
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
+#include "platform/forms/ListChoice.h"
+
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -233,6 +235,8 @@ wse::wse() {
         list->hide();
         connect(list, &QListWidget::itemClicked, this,
                 [this, graph, list](QListWidgetItem* item) { chooseFunction(graph, list->row(item)); });
+        // Only a left click chooses a function; the highlight stays on it.
+        forms::keepHighlightOnOtherButtons(list);
         functionLists[g] = list;
         QScrollBar* amount = scrollBar(panel, Qt::Horizontal, -20, 20, twipRect(3900, 30, 510, 240));
         connect(amount, &QScrollBar::valueChanged, this, [this, graph] { amountChange(graph); });
@@ -460,6 +464,7 @@ void wse::valueBarChange(StepGraph graph) {
     sendStepSelect(TouchedStep);
     if (graphShape.column) {
         state().WaveSequenceSteps.setValue(*graphShape.column, TouchedStep - 1, value);
+        forms().waveseq->showEditedStep();
         sendStepParameter(graphShape, value);
         return;
     }
@@ -481,6 +486,7 @@ void wse::SendSelectedSteps(StepGraph graph) {
         if (graphShape.column) state().WaveSequenceSteps.setValue(*graphShape.column, i - 1, value);
         sendStepParameter(graphShape, value);
     }
+    if (graphShape.column) forms().waveseq->showEditedStep();
 }
 
 void wse::SendStepWaves() {

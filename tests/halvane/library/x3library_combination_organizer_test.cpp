@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 
@@ -172,6 +173,28 @@ TEST_F(X3CombinationOrganizerTest, DraggingRowThreeOntoRowSevenSwapsTheCombinati
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 4, 0));
     EXPECT_EQ(grid->cellText(3, 1), name7);
     EXPECT_EQ(organizer->ProgramUsage[110], "A:06 ch 3,");
+}
+
+// What a grid shows highlighted is the row whose usage or combination is shown: a right or middle
+// press, also a double one, moves nothing and opens no rename box.
+TEST_F(X3CombinationOrganizerTest, TheOtherButtonsLeaveTheChosenRowHighlighted) {
+    AOrg* organizer = open();
+    halvane::X3LibraryGrid* grid = organizer->GridP;
+    clickCell(grid, 43, 1);
+    const QStringList usage = items(organizer->ListP);
+    ASSERT_EQ(usage.size(), 12);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 1, 1));
+    QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, cellCentre(grid, 200, 1));
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 5, 1));
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 5, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 5, 1));
+    EXPECT_EQ(grid->currentRow(), 43);
+    QSet<int> selectedRows;
+    for (const QModelIndex& cell : grid->selectionModel()->selectedIndexes())
+        selectedRows.insert(cell.row());
+    EXPECT_EQ(selectedRows, QSet<int>{43});
+    EXPECT_EQ(items(organizer->ListP), usage);
+    EXPECT_FALSE(organizer->ReText->isVisible());
 }
 
 TEST_F(X3CombinationOrganizerTest, ARenameStaysInTheCopy) {

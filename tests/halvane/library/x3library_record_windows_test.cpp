@@ -469,6 +469,25 @@ TEST_F(X3RecordLibraryTest, AChangedLibraryAsksBeforeItIsReplacedAndOkSavesFirst
     EXPECT_EQ(readFile(second).size(), 3 * 164) << "Cancel saves nothing";
 }
 
+// The highlighted name is the file shown: a right or middle press on another name moves nothing.
+TEST_F(X3RecordLibraryTest, TheOtherButtonsLeaveTheHighlightOnTheFileShown) {
+    const QString good = writeFile(QStringLiteral("good.npl"), records(true, 2, "Good").join());
+    writeFile(QStringLiteral("other.npl"), records(true, 3, "Other").join());
+    writeHomeFile(QStringLiteral("pr_lib.ini"), folder.path().toLatin1() + "\r\n");
+    X3RecordLibraryWindow* lib = open(true);
+    ASSERT_EQ(lib->List1->count(), 2);
+    const auto centre = [&](int row) { return lib->List1->visualItemRect(lib->List1->item(row)).center(); };
+    QTest::mouseClick(lib->List1->viewport(), Qt::LeftButton, {}, centre(0));
+    ASSERT_EQ(lib->LibraryFilePath, good);
+    QTest::mouseClick(lib->List1->viewport(), Qt::RightButton, {}, centre(1));
+    QTest::mouseClick(lib->List1->viewport(), Qt::MiddleButton, {}, centre(1));
+    EXPECT_EQ(lib->List1->currentRow(), 0);
+    ASSERT_EQ(lib->List1->selectedItems().size(), 1);
+    EXPECT_EQ(lib->List1->selectedItems().first()->text(), QStringLiteral("good"));
+    EXPECT_EQ(lib->LibraryFilePath, good);
+    lib->unloadForm();
+}
+
 TEST_F(X3RecordLibraryTest, TheFilePanelLoadsTheChosenNameAndRefusedFilesLeaveThePath) {
     const QString good = writeFile(QStringLiteral("good.npl"), records(true, 2, "Good").join());
     writeFile(QStringLiteral("odd.npl"), QByteArray(100, 'x'));

@@ -136,6 +136,24 @@ TEST_F(PartGridTest, EachComboChoiceSendsItsPartParametersOnly) {
     EXPECT_TRUE(takeReceived().isEmpty());
 }
 
+// The highlighted cell is the part's cell chosen with the left button: a right or middle press on
+// another part's cell moves nothing and selects no part, though it still puts a shown list away.
+TEST_F(PartGridTest, TheOtherButtonsLeaveTheChosenCellHighlighted) {
+    f1& main = open();
+    clickCell(main, 2, f1::ModeColumn);
+    takeReceived();
+    ASSERT_TRUE(main.comd->isVisible());
+    QTest::mouseClick(main.combp->viewport(), Qt::RightButton, {}, cellCentre(main, 5, f1::VolColumn));
+    EXPECT_TRUE(main.comd->isHidden());
+    QTest::mouseClick(main.combp->viewport(), Qt::MiddleButton, {}, cellCentre(main, 6, f1::KeyColumn));
+    EXPECT_EQ(main.combp->currentRow(), 2);
+    EXPECT_EQ(main.combp->currentColumn(), int(f1::ModeColumn));
+    EXPECT_EQ(main.combp->selectionModel()->selectedIndexes(),
+              QModelIndexList{main.combp->model()->index(2, f1::ModeColumn)});
+    EXPECT_EQ(state().CurrentPart, 2);
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
 TEST_F(PartGridTest, MuteAndSustainBoxesSelectOnPressAndSendOnRelease) {
     f1& main = open();
     state().CurrentPart = 6;

@@ -82,6 +82,29 @@ TEST_F(CopyWaveSequenceTest, BankOneNumberFiveToS0207OnTheSrSendsTheFiveMessages
     EXPECT_FALSE(velmora::forms().cws.isLoaded());
 }
 
+// Only a left click chooses the destination: a right or middle press on another entry leaves the
+// one shown in the box highlighted, and the copy goes there.
+TEST_F(CopyWaveSequenceTest, ARightOrMiddlePressInTheListLeavesTheDestinationShownAndCopiedTo) {
+    wstest::WaveSequenceBankBuilder bank(0);
+    bank.header(5, {20, 0, 0, 0, 0, 0, 0});
+    bank.step(20, {0, 100, 0, 0, 24, 24, 99});
+    waveseq& editor = openEditor(bank.message(), 484 + 5);
+    cws& window = chooseDestination(editor, 32 + 7);
+    QTest::mouseClick(window.cox, Qt::LeftButton);
+    ASSERT_TRUE(window.cxv->isVisible());
+    for (const auto& [button, row] : {std::pair{Qt::RightButton, 50}, std::pair{Qt::MiddleButton, 60}}) {
+        window.cxv->scrollToItem(window.cxv->item(row));
+        QTest::mouseClick(window.cxv->viewport(), button, {},
+                          window.cxv->visualItemRect(window.cxv->item(row)).center());
+    }
+    EXPECT_EQ(window.cox->text().left(8), "S:02:07 ");
+    EXPECT_EQ(window.cxv->currentRow(), 32 + 7);
+    QTest::mouseClick(window.opy, Qt::LeftButton);
+    EXPECT_EQ(sent(), (QList<QByteArray>{hex("F04230284130012B3000F7"), hex("F0423028412F012B3500F7"),
+                                         hex("F04230284169012B3100F7"), hex("F0423028416A012B303700F7"),
+                                         hex("F0423028435C032B3100F7")}));
+}
+
 TEST_F(CopyWaveSequenceTest, EachModelSendsItsDestinationAndWritesItsRecord) {
     const struct {
         const char* name;

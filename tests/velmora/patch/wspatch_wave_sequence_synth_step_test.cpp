@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -160,6 +162,27 @@ TEST_F(SynthStepTest, AClickSelectsTheClickedStepEveryTimeAndTheSlidersEditIt) {
     }
 }
 
+TEST_F(SynthStepTest, ARightOrMiddlePressOnAStepLeavesTheEditedStepHighlightedAndEdited) {
+    waveseq& editor = open(wspatch::threeStepBank());
+    const auto centre = [&](int row) { return editor.sq->visualItemRect(editor.sq->item(row)).center(); };
+    QTest::mouseClick(editor.sq->viewport(), Qt::RightButton, {}, centre(2));
+    QTest::mouseClick(editor.sq->viewport(), Qt::MiddleButton, {}, centre(1));
+    EXPECT_EQ(sent(), QList<QByteArray>{});
+    EXPECT_EQ(editor.stp->text(), "Step:000");
+    EXPECT_EQ(editor.sq->currentRow(), 0);
+    EXPECT_EQ(editor.selectedStep(), 0);
+    // The sliders, Copy Step and Delete Step all act on the step shown highlighted.
+    editor.stepSliders[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(sent(), QList<QByteArray>{change("413801", "96")});
+    editor.mnuCopy->trigger();
+    EXPECT_EQ(editor.StepClipboard, stepEntries()[0].left(5) + "96   40   300  5    -5   ");
+    QTest::mouseClick(editor.ds, Qt::LeftButton);
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("434C03", "+1"), change("413201", "+1")}));
+    EXPECT_EQ(stepEntries().size(), 2);
+    EXPECT_EQ(stepEntries()[0].mid(2, 3), "032");
+    expectSynthHoldsWhatTheEditorShows();
+}
+
 TEST_F(SynthStepTest, DeleteRemovesTheHighlightedStepOnBothSides) {
     const struct {
         const char* name;
@@ -281,6 +304,15 @@ protected:
         return folder.path();
     }
 
+    // A file of this test's own folder holding `content`; its path.
+    QString ownFile(const QString& name, const QByteArray& content) {
+        const QString path = ownFolder() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
     // Loads `path` through the File menu and the file dialog and runs the upload's ticks.
     void upload(waveseq& editor, const QString& path) {
         chooseInTheFileDialog(path);
@@ -315,17 +347,13 @@ TEST_F(SynthStepFileTest, SavingPutsEveryColumnAndLoopValueInItsPlace) {
 TEST_F(SynthStepFileTest, AnUploadPutsEveryColumnAndLoopValueInItsPlaceOnTheSynthesizer) {
     // Four steps, forward, loop 3 .. 4, start step 2, nine repeats: every value other than those of
     // the sequence the synthesizer holds, and no two alike across the columns and the loop.
-    const QString path = ownFolder() + "/four.wss";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("4    Forwa3    4    2    9    "
-               "040  041  042  043  "
-               "51   52   53   54   "
-               "61   62   63   64   "
-               "71   72   73   74   "
-               "-1   -2   -3   -6   "
-               "15   16   17   18   ");
-    file.close();
+    const QString path = ownFile("four.wss", "4    Forwa3    4    2    9    "
+                                             "040  041  042  043  "
+                                             "51   52   53   54   "
+                                             "61   62   63   64   "
+                                             "71   72   73   74   "
+                                             "-1   -2   -3   -6   "
+                                             "15   16   17   18   ");
     waveseq& editor = open(distinctBank());
     upload(editor, path);
     SimulatedSequence expected;
@@ -343,6 +371,102 @@ TEST_F(SynthStepFileTest, AnUploadPutsEveryColumnAndLoopValueInItsPlaceOnTheSynt
     EXPECT_EQ(describe(shown().steps), describe(expected.steps));
     EXPECT_EQ(describeLoop(shown()), describeLoop(expected));
     EXPECT_EQ(wavestation->waveSequences().faults(), QStringList{});
+}
+
+// Whatever rewrites the step columns under the editor, the sliders and their boxes show the edited
+// step's values afterwards, and the next click on a slider's arrow starts from them: a slider left
+// on the step's old value would send (and write into the step) one more than that old value.
+TEST_F(SynthStepFileTest, AfterTheColumnsChangeTheSlidersShowTheEditedStepAndTheNextArrowStartsThere) {
+    const QString twoSteps = ownFile("two.wss", "2    Forwa1    2    1    0    "
+                                                "040  041  "
+                                                "80   10   "
+                                                "20   30   "
+                                                "60   70   "
+                                                "4    -3   "
+                                                "8    7    ");
+    constexpr int Level = 0;
+    constexpr int Crossfade = 2;
+    const struct {
+        const char* name;
+        std::function<void(waveseq&)> act;
+        QList<int> shown; // level, duration, cross fade, semitone, fine
+        QStringList texts;
+        int nudged; // the slider whose arrow is clicked next
+        QList<QByteArray> nudge;
+    } cases[] = {
+        {"step 0 pasted on step 2",
+         [this](waveseq& editor) {
+             clickStep(0);
+             editor.mnuCopy->trigger();
+             clickStep(2);
+             editor.mnuPaste->trigger();
+             editor.Timer3->stop(); // the paste's ticks are run here
+             for (int tick = 0; tick < 6; ++tick)
+                 editor.Timer3Tick();
+         },
+         {95, 40, 300, 5, -5},
+         {"95", "40", "300", "5", "-5"},
+         Crossfade,
+         {change("413A01", "301")}},
+        {"Reset with step 2 selected",
+         [this](waveseq& editor) {
+             clickStep(2);
+             QTest::mouseClick(editor.rcom, Qt::LeftButton);
+         },
+         {99, 24, 24, 0, 0},
+         {"99", "24", "24", "0", "0"},
+         Crossfade,
+         {change("413201", "+1"), change("413A01", "25")}},
+        {"a file of two steps loaded",
+         [&](waveseq& editor) {
+             clickStep(2);
+             upload(editor, twoSteps);
+             EXPECT_EQ(editor.StatusPanels[1]->text(), "Loaded...");
+         },
+         {10, 30, 70, -3, 7},
+         {"10", "30", "70", "-3", "7"},
+         Crossfade,
+         {change("413A01", "71")}},
+        {"step 1's level drawn at 55 in Wave Step Edit",
+         [](waveseq& editor) {
+             drawInWaveStepEdit(editor, LevelGraph, {120, 600});
+         },
+         {55, 40, 300, 5, -5},
+         {"55", "40", "300", "5", "-5"},
+         Level,
+         {change("413801", "56")}},
+        {"the bank received again after Refresh Data",
+         [this](waveseq& editor) {
+             clickStep(2);
+             for (QAction* action : editor.mnuFile->actions())
+                 if (action->text() == "Refresh Data") action->trigger();
+             state().ReceivedMessage = wspatch::threeStepBank().message();
+             DispatchSysex();
+         },
+         {95, 40, 300, 5, -5},
+         {"95", "40", "300", "5", "-5"},
+         Crossfade,
+         {change("413A01", "301")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& editor = open(wspatch::threeStepBank());
+        c.act(editor);
+        sent();
+        QList<int> shown;
+        QStringList texts;
+        for (int column = 0; column < 5; ++column) {
+            shown << editor.stepSliders[column]->value();
+            texts << editor.stepTexts[column]->text();
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(texts, c.texts);
+        editor.stepSliders[c.nudged]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(sent(), c.nudge);
+        expectSynthHoldsWhatTheEditorShows();
+        velmora::forms().wse.unload();
+        velmora::forms().waveseq.unload();
+    }
 }
 
 TEST_F(SynthStepTest, TheReportWindowShowsWholeLines) {

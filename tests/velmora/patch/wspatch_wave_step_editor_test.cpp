@@ -396,6 +396,22 @@ TEST_F(WaveStepEditorTest, LayoutsAndPanMoveThePanels) {
     EXPECT_EQ(sent().first(), change("413201", "+2"));
 }
 
+// Only a left click chooses a function: a right or middle press leaves the list open with the chosen
+// function highlighted.
+TEST_F(WaveStepEditorTest, TheOtherButtonsLeaveTheFunctionChosenHighlighted) {
+    wse& window = openSteps();
+    chooseFunction(window, Level, 1);
+    const QString chosen = window.functionPanels[Level]->text();
+    QListWidget* list = window.functionLists[Level];
+    QTest::mouseClick(window.functionPanels[Level], Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible());
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseClick(list->viewport(), button, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(window.functionPanels[Level]->text(), chosen);
+}
+
 TEST_F(WaveStepEditorTest, AnotherWindowClosesItButItsOwnListDoesNot) {
     wse& window = openSteps();
     QTest::mouseClick(window.functionPanels[Level], Qt::LeftButton);
