@@ -71,7 +71,7 @@ rm "$imitations/none"
 
 # The order of a run without time for a round: the windows it did not reach, in its order, after
 # its seed. Two runs take two orders; the seed of one gives its order back.
-order() { imitated -t 0 "$@" 2>&1 | sed -n 's/^random user: run seed \([0-9]*\),.*/\1/p; s/^not reached: 12 of 12 window(s): //p'; }
+order() { imitated -t 0 2>&1 | sed -n 's/^random user: run seed \([0-9]*\),.*/\1/p; s/^not reached: 12 of 12 window(s): //p'; }
 one=$(order)
 other=$(order)
 read -r -d '' one_seed one_order <<<"$one"
