@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/random-user against the test programs of the build folder given: it lists the windows by
 # their names, runs a window's test and says so, refuses a name that is no window; and against
-# imitations of the test programs, a round whose test does not run fails.
+# imitations of the test programs: a round whose test does not run fails, the order of the windows
+# changes from run to run, mixes both programs and comes back with the run's seed, and the run
+# says so at once, before its first round ends.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$1
@@ -32,8 +34,9 @@ status=$?
 ((status == 2)) && grep -q "no such window" <<<"$refused" ||
   fail "a name that is no window is not refused (status $status):"$'\n'"$refused"
 
-# Imitations of the test programs: they list one window of each program as gtest does, and run no
-# test for any filter, as gtest does with one that matches nothing.
+# Imitations of the test programs: they list six windows of each program as gtest does; a test
+# run passes once the file "release" is there (at most 20 seconds later), or runs no test, as gtest
+# does with a filter that matches nothing, while the file "none" is there.
 imitations=$(mktemp -d)
 trap 'rm -rf "$imitations"' EXIT
 for program in velmora halvane; do
@@ -41,18 +44,70 @@ for program in velmora halvane; do
   cat >"$imitations/${program}_tests" <<IMITATION
 #!/usr/bin/env bash
 if [[ \$* == *--gtest_list_tests* ]]; then
-  printf '%s\n' 'Walked/$suite.' '  RandomActionsLeaveTheProgramWhole/util  # GetParam() = "util"'
+  echo 'Walked/$suite.'
+  for window in util f1 Prg AMAIN tune Lib_1; do
+    echo "  RandomActionsLeaveTheProgramWhole/\$window  # GetParam() = \\"\$window\\""
+  done
   exit 0
 fi
-printf '%s\n' '[==========] 0 tests from 0 test suites ran. (0 ms total)' '[  PASSED  ] 0 tests.'
+if [[ -e $imitations/none ]]; then
+  printf '%s\n' '[==========] 0 tests from 0 test suites ran. (0 ms total)' '[  PASSED  ] 0 tests.'
+  exit 0
+fi
+for ((wait = 0; wait < 200; ++wait)); do [[ -e $imitations/release ]] && break; sleep 0.1; done
+printf '%s\n' 'random user in x: 1 actions taken' '[  PASSED  ] 1 test.'
 IMITATION
   chmod +x "$imitations/${program}_tests"
 done
-nothing=$(RANDOM_USER_BUILD_DIR=$imitations "$root/scripts/random-user" -n -t 2 -j 1 halvane/util 2>&1)
+imitated() { RANDOM_USER_BUILD_DIR=$imitations "$root/scripts/random-user" -n "$@"; }
+
+touch "$imitations/none"
+nothing=$(imitated -t 2 -j 1 halvane/util 2>&1)
 status=$?
 ((status != 0)) || fail "a round that ran no test passes:"$'\n'"$nothing"
 grep -qE '^FAILED  halvane util seed [0-9]+: ran 0 test\(s\)' <<<"$nothing" ||
   fail "a round that ran no test is not reported as failed:"$'\n'"$nothing"
+rm "$imitations/none"
+
+# The order of a run without time for a round: the windows it did not reach, in its order, after
+# its seed. Two runs take two orders; the seed of one gives its order back.
+order() { imitated -t 0 2>&1 | sed -n 's/^random user: run seed \([0-9]*\),.*/\1/p; s/^not reached: 12 of 12 window(s): //p'; }
+one=$(order)
+other=$(order)
+read -r -d '' one_seed one_order <<<"$one"
+[[ $(wc -w <<<"$one_order") == 12 ]] || fail "a run does not name the 12 windows it did not reach: $one"
+[[ $one_order != "$(sed 1d <<<"$other")" ]] || fail "two runs take the same order:"$'\n'"$one"$'\n'"$other"
+again=$(RANDOM_USER_RUN_SEED=$one_seed order)
+[[ $again == "$one" ]] || fail "the run seed $one_seed gives another order again:"$'\n'"$one"$'\n'"$again"
+read -r -a windows <<<"$one_order"
+for ((i = 0; i + 1 < ${#windows[@]}; i += 2)); do
+  [[ ${windows[i]%%/*} != "${windows[i + 1]%%/*}" ]] ||
+    fail "both programs are not spread over the order: $one_order"
+done
+
+# The run says that it runs at once: the run seed, and each round as it starts, while the round
+# is still running; the same seed gives the same rounds.
+output=$imitations/output
+: >"$output"
+imitated -s 7 -t 3 -j 2 >"$output" 2>&1 &
+run=$!
+for ((wait = 0; wait < 100 && $(grep -c '^start ' "$output") < 2; ++wait)); do sleep 0.1; done
+head -1 "$output" | grep -qE '^random user: run seed 7, 3 s, 2 job\(s\); repeat it: scripts/random-user -s 7 -t 3 -j 2$' ||
+  fail "the run does not start with its seed:"$'\n'"$(cat "$output")"
+[[ $(grep -c '^start   ' "$output") == 2 && $(grep -c '^passed ' "$output") == 0 ]] ||
+  fail "the rounds do not say that they start before they end:"$'\n'"$(cat "$output")"
+started=$(grep '^start' "$output" | sort)
+touch "$imitations/release"
+wait "$run" || fail "the run with the seed 7 failed:"$'\n'"$(cat "$output")"
+rm "$imitations/release"
+: >"$output"
+imitated -s 7 -t 3 -j 2 >"$output" 2>&1 &
+run=$!
+for ((wait = 0; wait < 100 && $(grep -c '^start ' "$output") < 2; ++wait)); do sleep 0.1; done
+[[ $(grep '^start' "$output" | sort) == "$started" ]] ||
+  fail "the run seed 7 gives other rounds again: $started, then:"$'\n'"$(cat "$output")"
+touch "$imitations/release"
+wait "$run"
 
 ((failures == 0)) && echo "scripts/random-user: all checks passed"
 ((failures == 0))

@@ -9,6 +9,7 @@
 #include "support/common/RandomUser.h"
 #include "support/halvane/HalvaneWindows.h"
 #include "support/halvane/SimulatedX3.h"
+#include "support/halvane/X3DumpBuilder.h"
 
 #include <QDir>
 #include <QListWidget>
@@ -17,18 +18,121 @@
 #include <QToolBar>
 
 #include <optional>
+#include <random>
 
 // A random user in every window Halvane's walk opens: the program started as the walk starts it,
 // against the simulated X3, the window opened as the walk opens it, then thousands of random
 // actions in it with the program's own message and confirm windows and the toolkit's file dialogs
-// answered at random. RANDOM_USER_SEED replays a seed, RANDOM_USER_ACTIONS sets how many actions
-// a window gets, RANDOM_USER_TRACE=1 names each action; scripts/random-user runs it long.
+// answered at random, while the X3 now and then sends what it sends by itself. RANDOM_USER_SEED
+// replays a seed, RANDOM_USER_ACTIONS sets how many actions a window gets, RANDOM_USER_TRACE=1
+// names each action; scripts/random-user runs it long.
 namespace {
 
 using halvane::forms;
 using halvane::state;
 using halvanetest::shown;
 using testsupport::processEventsUntil;
+
+int below(std::mt19937_64& random, int bound) {
+    return int(random() % uint64_t(bound));
+}
+
+QByteArray shortMessage(int status, int data1, int data2) {
+    QByteArray message(3, '\0');
+    message[0] = char(status);
+    message[1] = char(data1);
+    message[2] = char(data2);
+    return message;
+}
+
+// What the X3 sends without being asked while the user works: the status replies of a write or a
+// dump nobody waits for, a program or combination dumped from its front panel, a change of mode, a
+// program chosen on its panel (bank select and program change on the global channel), a key played
+// on it, and the dumps of its MIDI dump page (program and combination banks, drum kits, global
+// setup, sequencer data, all data). Everything the receive path and the input take but the
+// inquiry's reply and the card's names, which come only when asked for. The X3 keeps track of what
+// it sent, as the chosen program becomes its edit buffer.
+testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
+    using Random = std::mt19937_64;
+    const auto status = [&x3](int function) {
+        return [&x3, function](Random&) {
+            x3.send(x3test::buildDump(function, false, {}, x3.globalChannel));
+            return QString();
+        };
+    };
+    const auto dump = [&x3](QByteArray (x3test::SimulatedX3::*message)() const) {
+        return [&x3, message](Random&) {
+            x3.send((x3.*message)());
+            return QString();
+        };
+    };
+    // An item of its memory chosen on its panel and dumped: it becomes the edit buffer.
+    const auto item = [&x3](const auto& banks, QByteArray x3test::SimulatedX3::*editBuffer,
+                            QByteArray (x3test::SimulatedX3::*dump)(const QByteArray&) const) {
+        return [&x3, &banks, editBuffer, dump](Random& random) {
+            const int bank = below(random, int(banks.size()));
+            const int number = below(random, int(banks[bank].size()));
+            x3.*editBuffer = banks[bank][number];
+            x3.send((x3.*dump)(x3.*editBuffer));
+            return QStringLiteral("bank %1 number %2").arg(bank).arg(number);
+        };
+    };
+    return {
+        {"write completed (F0 42 3g 35 21 F7)", status(0x21)},
+        {"data received (F0 42 3g 35 23 F7)", status(0x23)},
+        {"an error (F0 42 3g 35 26 F7)", status(0x26)},
+        {"a program dump",
+         item(x3.programs, &x3test::SimulatedX3::editProgram, &x3test::SimulatedX3::programDump)},
+        {"a combination dump",
+         item(x3.combinations, &x3test::SimulatedX3::editCombination, &x3test::SimulatedX3::combinationDump)},
+        {"a mode change",
+         [&x3](Random& random) {
+             x3.mode = below(random, 5); // combination play and edit, program play and edit, sequencer
+             QByteArray message = QByteArray::fromHex("F04230354E0000F7");
+             message[2] = char(0x30 + x3.globalChannel);
+             message[5] = char(x3.mode);
+             x3.send(message);
+             return QStringLiteral("mode %1").arg(x3.mode);
+         }},
+        {"a program chosen on its panel",
+         [&x3](Random& random) {
+             x3.selectedBank = below(random, x3test::SimulatedX3::kProgramBanks);
+             const int number = below(random, 100);
+             x3.send(shortMessage(0xB0 | x3.globalChannel, 32, x3.selectedBank));
+             x3.send(shortMessage(0xC0 | x3.globalChannel, number, 0));
+             // Its edit buffer takes the item, as when the program sends the same messages.
+             const int bank = x3.selectedBank;
+             if (x3.mode < 2 && bank < x3test::SimulatedX3::kCombinationBanks &&
+                 number < x3.combinations[bank].size())
+                 x3.editCombination = x3.combinations[bank][number];
+             else if (x3.mode >= 2 && number < x3.programs[bank].size())
+                 x3.editProgram = x3.programs[bank][number];
+             return QStringLiteral("bank %1 number %2").arg(x3.selectedBank).arg(number);
+         }},
+        {"a key played on it",
+         [&x3](Random& random) {
+             const int note = below(random, 128), velocity = 1 + below(random, 127);
+             x3.send(shortMessage(0x90 | x3.globalChannel, note, velocity));
+             x3.send(shortMessage(0x80 | x3.globalChannel, note, 0));
+             return QStringLiteral("note %1 velocity %2").arg(note).arg(velocity);
+         }},
+        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump)},
+        {"a combination banks dump", dump(&x3test::SimulatedX3::combinationBanksDump)},
+        {"a drum kits dump", dump(&x3test::SimulatedX3::drumKitsDump)},
+        {"a global dump", dump(&x3test::SimulatedX3::globalDump)},
+        {"a sequencer dump",
+         [&x3](Random&) {
+             x3.send(x3test::buildDump(0x48, true, x3.sequencerData, x3.globalChannel));
+             return QString();
+         }},
+        {"an all data dump (its two messages)",
+         [&x3](Random&) {
+             x3.send(x3test::buildDump(0x50, true, x3.allDataFirstPart, x3.globalChannel));
+             x3.send(x3test::buildDump(0x56, true, x3.allDataSecondPart, x3.globalChannel));
+             return QString();
+         }},
+    };
+}
 
 class HalvaneRandomUser : public x3test::HalvaneTest, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -76,6 +180,7 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     session->offerFilesOf(home.path(), {"*"});
     ASSERT_NO_FATAL_FAILURE(
         session->offerEmptyFiles({"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
+    session->playTheSynthesizer(x3Actions(*x3));
     session->run(GetParam(), halvanetest::everyWindow(), halvanetest::windowOpeners());
 }
 

@@ -48,6 +48,13 @@ constexpr int ActionsBeforeLeavingAModalWindow = 60;
 // How many turns of the event loop a window that has just come up modally waits for its answer.
 constexpr int TicksBeforeAnswering = 2;
 constexpr int MillisecondsBetweenReadingTicks = 2;
+// How often in a hundred turns the synthesizer sends a message of its own in place of the user's
+// action: more often while a modal window is up, which the user answers within a few turns, so
+// that messages arrive under message windows, questions and file dialogs too.
+constexpr int SynthesizerPercent = 2;
+constexpr int SynthesizerPercentUnderAModalWindow = 15;
+// Apart from the user's: the synthesizer's choices leave the user's actions those of the seed.
+constexpr uint64_t SynthesizerSeedMask = 0x5DEECE66Dull;
 
 const Qt::Key Keys[] = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,  Qt::Key_Right,     Qt::Key_PageUp,
                         Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,   Qt::Key_Return,    Qt::Key_Escape,
@@ -118,7 +125,9 @@ uint64_t seedForWindow(const QString& window) {
     return hash % 1000000007ull;
 }
 
-RandomUser::RandomUser(uint64_t seed, QString files) : m_seed(seed), m_random(seed), m_files(std::move(files)) {
+RandomUser::RandomUser(uint64_t seed, QString files)
+    : m_seed(seed), m_random(seed), m_files(std::move(files)),
+      m_synthesizerRandom(seed ^ SynthesizerSeedMask) {
     QTimer::singleShot(0, this, [this] { answerWhatComesUpBetweenRuns(); });
 }
 
@@ -226,6 +235,10 @@ void RandomUser::tick() {
         m_finished = true;
         return;
     }
+    if (m_done < m_wanted && actAsSynthesizer(popup || (modal && modal != window))) {
+        QTimer::singleShot(0, this, [this] { tick(); });
+        return;
+    }
     if (!popup && modal && modal != window && stillReading(modal)) {
         QTimer::singleShot(MillisecondsBetweenReadingTicks, this, [this] { tick(); });
         return;
@@ -247,6 +260,19 @@ void RandomUser::tick() {
         }
     }
     --m_depth;
+}
+
+bool RandomUser::actAsSynthesizer(bool modalUp) {
+    if (m_synthesizer.empty()) return false;
+    const int percent = modalUp ? SynthesizerPercentUnderAModalWindow : SynthesizerPercent;
+    if (int(m_synthesizerRandom() % 100) >= percent) return false;
+    const SynthesizerAction& action = m_synthesizer[m_synthesizerRandom() % m_synthesizer.size()];
+    const QString details = action.send(m_synthesizerRandom);
+    // What it sends reaches the program through the event loop, as the cable's input does.
+    note(QStringLiteral("the synthesizer sends %1%2%3%4")
+             .arg(action.name, details.isEmpty() ? QString() : QStringLiteral(", "), details,
+                  modalUp ? QStringLiteral(" (under a modal window or menu)") : QString()));
+    return true;
 }
 
 void RandomUser::answerWhatComesUpBetweenRuns() {
@@ -600,11 +626,13 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry) {
 }
 
 void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
-                   const std::function<void()>& open, uint64_t seed, int actions, const QString& files) {
+                   const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
+                   const SynthesizerActions& synthesizer) {
     fprintf(stderr, "random user in %s: seed %llu, %d actions (replay: RANDOM_USER_SEED=%llu --gtest_filter='*/%s')\n",
             window.name, static_cast<unsigned long long>(seed), actions, static_cast<unsigned long long>(seed),
             window.name);
     RandomUser user(seed, files);
+    user.playTheSynthesizer(synthesizer);
     user.failWhenIdle(QString::fromLatin1(window.name), IdleLimit);
     // scripts/random-user gives its windows a time to stop at, as seconds since 1970.
     if (const uint64_t deadline = environmentNumber("RANDOM_USER_DEADLINE", 0)) user.stopAt(qint64(deadline) * 1000);
@@ -665,8 +693,9 @@ void RandomUserSession::run(const std::string& name, const std::vector<Registere
     ASSERT_TRUE(window != registry.end() && open != openers.end()) << "no window " << name;
     // A few hundred actions a window under the sanitizers keep CI to a few seconds a window; the
     // long runs of scripts/random-user give each window thousands.
-    runRandomUser(*window, registry, open->second, randomUserSeed(seedForWindow(QString::fromStdString(name))),
-                  std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files());
+    runRandomUser(
+        *window, registry, open->second, randomUserSeed(seedForWindow(QString::fromStdString(name))),
+        std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files(), m_synthesizer);
 }
 
 } // namespace testsupport

@@ -37,6 +37,15 @@ int actionsForThisBuild(int sanitized, int plain);
 // A seed of its own for each window, from its name, so that every window's run is fixed in CI.
 uint64_t seedForWindow(const QString& window);
 
+// A message the synthesizer sends by itself, not asked for: a dump from its front panel, a status
+// reply, a mode change. `send` sends one (its details drawn from the random source it is given) and
+// says what it sent beyond `name` ("bank 2 number 7"), for the last actions.
+struct SynthesizerAction {
+    QString name;
+    std::function<QString(std::mt19937_64& random)> send;
+};
+using SynthesizerActions = std::vector<SynthesizerAction>;
+
 class RandomUser : public QObject {
 public:
     // `files`: the folder the file dialogs choose from (a file of the kind the dialog asks for) and
@@ -61,11 +70,17 @@ public:
     // them closed or unloaded it (the caller opens it again), none when it did not open.
     int actIn(std::function<void()> open, std::function<QWidget*()> window, int count);
 
+    // Plays the synthesizer's part as well: at random moments of a run, also while a modal window
+    // or a menu is up, one of `actions` instead of the user's next one. It draws from a random
+    // source of its own, so that without these actions the user's are those of the seed alone.
+    void playTheSynthesizer(SynthesizerActions actions) { m_synthesizer = std::move(actions); }
+
     // What the last actions were, oldest first: printed when a run fails.
     QStringList lastActions() const { return m_trail; }
 
 private:
     void tick();
+    bool actAsSynthesizer(bool modalUp);
     void answerWhatComesUpBetweenRuns();
     void watchIdleness();
     bool stillReading(QWidget* modal);
@@ -108,6 +123,8 @@ private:
     int m_actionsInPopup = 0;
     int m_saved = 0;
     QStringList m_trail;
+    SynthesizerActions m_synthesizer;
+    std::mt19937_64 m_synthesizerRandom;
 
     // What the idleness watch, a thread of its own, needs: the GUI thread may be the one that hangs.
     std::thread m_idleness;
@@ -161,8 +178,10 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry);
 // opening it again whenever one closed it; after each closing no window may be left on the screen
 // that the registry no longer holds, and at the end the window opens again and takes an action
 // (the program still answers). Prints the seed and how to replay it; failures list the last actions.
+// `synthesizer`: what the synthesizer sends by itself meanwhile (see RandomUser::playTheSynthesizer).
 void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
-                   const std::function<void()>& open, uint64_t seed, int actions, const QString& files);
+                   const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
+                   const SynthesizerActions& synthesizer = {});
 
 // What a random user's run of a program needs around it, for as long as it lives: the program's
 // own message window (`messages`), the toolkit's file dialogs and printing into a file in place of
@@ -183,6 +202,8 @@ public:
     void offerFile(const QString& name, const QByteArray& content);
     // Offers an empty file of each kind, "empty.<kind>".
     void offerEmptyFiles(const QStringList& kinds);
+    // What the synthesizer sends by itself during the runs.
+    void playTheSynthesizer(SynthesizerActions actions) { m_synthesizer = std::move(actions); }
 
     // Opens the registry's window `name` with its opener and gives it the run CI gives a window
     // (RANDOM_USER_SEED and RANDOM_USER_ACTIONS change the seed and the count). A window that goes
@@ -195,6 +216,7 @@ private:
     QTemporaryDir m_files;
     forms::MessagePresenter m_scriptedMessages;
     forms::FileDialogPresenter m_scriptedFiles;
+    SynthesizerActions m_synthesizer;
 };
 
 } // namespace testsupport

@@ -21,13 +21,15 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 
 // A random user in every window the walk opens: the program started as the walk starts it, against
 // the simulated Wavestation, the window opened as the walk opens it, then thousands of random
 // actions in it with the program's own message window and the toolkit's file dialogs answered at
-// random. RANDOM_USER_SEED replays a seed, RANDOM_USER_ACTIONS sets how many actions a window
-// gets, RANDOM_USER_TRACE=1 names each action as it is taken; scripts/random-user runs it long.
+// random, while the Wavestation now and then sends what it sends by itself. RANDOM_USER_SEED
+// replays a seed, RANDOM_USER_ACTIONS sets how many actions a window gets, RANDOM_USER_TRACE=1
+// names each action as it is taken; scripts/random-user runs it long.
 namespace {
 
 using testsupport::processEventsUntil;
@@ -38,6 +40,85 @@ QByteArray bytes(std::initializer_list<int> values) {
     for (int value : values)
         result.append(char(value));
     return result;
+}
+
+int below(std::mt19937_64& random, int bound) {
+    return int(random() % uint64_t(bound));
+}
+
+// The bank codes of the RAM, ROM and card banks: RAM 1, RAM 2, ROM, card, RAM 3.
+constexpr int Banks = 5;
+
+QString bankAndNumber(int bank, int number) {
+    return QStringLiteral("bank %1 number %2").arg(bank).arg(number);
+}
+
+// What the Wavestation sends without being asked while the user works: the status of a write
+// nobody waits for (its YES key pressed on a write page), a patch or performance and whole banks
+// dumped from its front panel, its multisets, system setup and micro-tune scales, and a program
+// change as its performance keys send. Everything the receive path takes but the inquiry's reply,
+// which comes only when asked for. The multisets as the model in use packs them (`ad`).
+testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation& synth, bool ad) {
+    using Random = std::mt19937_64;
+    const auto send = [&synth](const QByteArray& message) { synth.device().sendToProgram(message); };
+    const auto status = [send, &synth](int function) {
+        return [send, &synth, function](Random&) {
+            send(wstest::statusReply(function, synth.globalChannel));
+            return QString();
+        };
+    };
+    // One item of a bank, or a whole bank, of the RAM, ROM and card banks.
+    const auto item = [send, &synth](wstest::WsDumpBuilder (*dump)(int, int, int), int items) {
+        return [send, &synth, dump, items](Random& random) {
+            const int bank = below(random, Banks), number = below(random, items);
+            send(dump(bank, number, synth.globalChannel)
+                     .name("Panel " + QByteArray::number(number))
+                     .message());
+            return bankAndNumber(bank, number);
+        };
+    };
+    const auto bank = [send, &synth](QByteArray (*dump)(int, const QList<QByteArray>&, int),
+                                     const char* firstName) {
+        return [send, &synth, dump, firstName](Random& random) {
+            const int bank = below(random, Banks);
+            send(dump(bank, {firstName}, synth.globalChannel));
+            return QStringLiteral("bank %1").arg(bank);
+        };
+    };
+    return {
+        {"write completed (F0 42 3n 28 21 F7)", status(0x21)},
+        {"write error (F0 42 3n 28 22 F7)", status(0x22)},
+        {"a patch dump", item(&wstest::WsDumpBuilder::patch, 35)},
+        {"a performance dump", item(&wstest::WsDumpBuilder::performance, 50)},
+        {"a patch bank dump", bank(&wstest::patchBankDump, "Panel Patch")},
+        {"a performance bank dump", bank(&wstest::performanceBankDump, "Panel Perf")},
+        {"a wave sequence bank dump", bank(&wstest::waveSequenceBankDump, "Panel Seq")},
+        {"a multiset bank dump",
+         [send, &synth, ad](Random&) {
+             send((ad ? wstest::MultisetBankBuilder::adOrEx(synth.globalChannel)
+                      : wstest::MultisetBankBuilder::sr(synth.globalChannel))
+                      .name(0, "Panel Set")
+                      .message());
+             return QString();
+         }},
+        {"a system setup dump",
+         [send](Random&) {
+             send(wstest::systemSetupDump({}));
+             return QString();
+         }},
+        {"a micro-tune dump",
+         [send, &synth](Random& random) {
+             const int scale = below(random, 12), note = below(random, 12), offset = below(random, 199) - 99;
+             send(wstest::microTuneDump({{scale, note, offset}}, synth.globalChannel));
+             return QStringLiteral("scale %1 note %2 offset %3").arg(scale).arg(note).arg(offset);
+         }},
+        {"a program change",
+         [send, &synth](Random& random) {
+             const int number = below(random, 128);
+             send(bytes({0xC0 | synth.globalChannel, number}));
+             return QStringLiteral("number %1").arg(number);
+         }},
+    };
 }
 
 // A run that once found a fault: its window, seed and number of actions.
@@ -121,6 +202,7 @@ protected:
         // The program's own message window, questions in the toolkit's box.
         session.emplace(velmora::messageWindowPresenter({}));
         ASSERT_NO_FATAL_FAILURE(offerFiles());
+        session->playTheSynthesizer(wavestationActions(*synth, ad));
         const auto& registry = velmoratest::everyWindow();
         if (!replay) {
             // The panel instruction goes at the first click in it and opens again only once the
@@ -132,6 +214,7 @@ protected:
         const auto window = std::find_if(registry.begin(), registry.end(),
                                          [&](const testsupport::RegisteredWindow& entry) { return name == entry.name; });
         ASSERT_NE(window, registry.end());
+        // As the run that found the fault went: the user alone.
         testsupport::runRandomUser(*window, registry, velmoratest::windowOpeners().at(name), replay->seed,
                                    replay->actions, session->files());
     }

@@ -1,0 +1,112 @@
+#include "support/common/HeadlessWindow.h"
+#include "support/common/RandomUser.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+#include <set>
+#include <utility>
+#include <vector>
+
+// The random user playing the synthesizer's part too, on a small window of the test's own: what
+// the synthesizer sends by itself arrives at random moments of a run, also while a modal window is
+// up, and each message is named in the last actions.
+namespace {
+
+using testsupport::RandomUser;
+
+// A window whose button asks a question, as many of the programs' buttons do: the user spends a
+// good part of the run in the question's modal window.
+class AskingWindow : public QWidget {
+public:
+    AskingWindow() {
+        auto* layout = new QVBoxLayout(this);
+        auto* ask = new QPushButton(QStringLiteral("Ask"), this);
+        layout->addWidget(ask);
+        connect(ask, &QPushButton::clicked, this, [this] {
+            QMessageBox::question(this, QStringLiteral("Velm"), QStringLiteral("Save the bank?"));
+        });
+    }
+};
+
+// What the synthesizer sent: each message, and whether a modal window was up as it went.
+struct Sent {
+    QString message;
+    bool underAModalWindow;
+};
+
+testsupport::SynthesizerActions recordingSynthesizer(std::vector<Sent>& sent) {
+    const auto sending = [&sent](const QString& message) {
+        return [&sent, message](std::mt19937_64& random) {
+            const QString details = QStringLiteral("number %1").arg(random() % 128);
+            sent.push_back({message + ", " + details, QApplication::activeModalWidget() != nullptr});
+            return details;
+        };
+    };
+    return {{QStringLiteral("write completed"), sending(QStringLiteral("write completed"))},
+            {QStringLiteral("a patch dump"), sending(QStringLiteral("a patch dump"))}};
+}
+
+TEST(RandomUserSynthesizer, SendsAtRandomMomentsAlsoUnderAModalWindowAndNamesEachMessage) {
+    QTemporaryDir files;
+    AskingWindow window;
+    std::vector<Sent> sent;
+    RandomUser user(23, files.path());
+    user.playTheSynthesizer(recordingSynthesizer(sent));
+    const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 300);
+    EXPECT_EQ(taken, 300) << "the synthesizer's messages count as none of the user's actions";
+
+    std::set<QString> kinds;
+    int underAModalWindow = 0;
+    for (const Sent& message : sent) {
+        kinds.insert(message.message.section(QLatin1Char(','), 0, 0));
+        underAModalWindow += message.underAModalWindow ? 1 : 0;
+    }
+    EXPECT_EQ(kinds, (std::set<QString>{QStringLiteral("write completed"), QStringLiteral("a patch dump")}));
+    EXPECT_GT(underAModalWindow, 0) << "nothing was sent while the question was up";
+    EXPECT_LT(underAModalWindow, int(sent.size())) << "nothing was sent while the window alone was up";
+
+    // The last actions name each message with what it carried, after the user's actions before it.
+    const QStringList trail = user.lastActions();
+    QStringList named;
+    for (const QString& action : trail)
+        if (action.startsWith(QStringLiteral("the synthesizer sends "))) named.append(action);
+    ASSERT_FALSE(named.isEmpty()) << qPrintable(trail.join('\n'));
+    EXPECT_LT(named.size(), trail.size()) << "only the synthesizer acted at the end";
+    const Sent& last = sent.back();
+    EXPECT_TRUE(named.last() == "the synthesizer sends " + last.message ||
+                named.last() == "the synthesizer sends " + last.message + " (under a modal window or menu)")
+        << qPrintable(named.last()) << " for " << qPrintable(last.message);
+    EXPECT_EQ(named.last().endsWith(QStringLiteral(" (under a modal window or menu)")),
+              last.underAModalWindow);
+}
+
+// The synthesizer draws from a random source of its own: where its messages change nothing, the
+// user's actions are those of the seed without them, and a seed found with the synthesizer's part
+// names the same user's actions as one found without it.
+TEST(RandomUserSynthesizer, LeavesTheUsersActionsOfASeedAsTheyAreWithoutIt) {
+    QTemporaryDir files;
+    const auto usersActions = [&](bool synthesizer) {
+        AskingWindow window;
+        std::vector<Sent> sent;
+        RandomUser user(31, files.path());
+        if (synthesizer) user.playTheSynthesizer(recordingSynthesizer(sent));
+        user.actIn([&] { window.show(); }, [&] { return &window; }, 15);
+        QStringList own;
+        for (const QString& action : user.lastActions())
+            if (!action.startsWith(QStringLiteral("the synthesizer sends "))) own.append(action);
+        return std::make_pair(own, int(sent.size()));
+    };
+    const auto [alone, none] = usersActions(false);
+    const auto [withTheSynthesizer, sent] = usersActions(true);
+    EXPECT_EQ(none, 0);
+    EXPECT_GT(sent, 0) << "the synthesizer sent nothing: the test shows nothing";
+    EXPECT_EQ(withTheSynthesizer, alone);
+}
+
+} // namespace
