@@ -2,6 +2,7 @@
 
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/GeneticsGenerator.h"
+#include "halvane/data/X3NameField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +243,7 @@ QStringList combinationRowTexts(const QList<QByteArray>& records, qsizetype limi
 }
 
 QByteArray combinationNameBytes(const QString& text, int length) {
-    return text.toLatin1().left(length).leftJustified(length, ' ');
+    return X3NameField(text, length);
 }
 
 QList<QByteArray> combinationKidsRenamed(const QList<QByteArray>& kids, const QString& text) {

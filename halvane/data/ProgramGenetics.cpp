@@ -1,6 +1,7 @@
 #include "halvane/data/ProgramGenetics.h"
 
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3NameField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -423,11 +424,11 @@ QList<QByteArray> ProgramKidsFromList(const QList<QByteArray>& list) {
 }
 
 QByteArray ProgramKidName(const QString& text) {
-    return text.toLatin1().leftJustified(kX3NameLength, ' ', true);
+    return X3NameField(text, kX3NameLength);
 }
 
 void RenameAllProgramKids(QList<QByteArray>& kids, const QString& text) {
-    const QByteArray stem = text.toLatin1().leftJustified(kX3NameLength - 2, ' ', true);
+    const QByteArray stem = X3NameField(text, kX3NameLength - 2);
     for (int n = 0; n < kids.size(); ++n) {
         if (kids[n].size() < kX3NameLength) continue;
         kids[n].replace(0, kX3NameLength, stem + QByteArray::number(n % 100).rightJustified(2, '0'));

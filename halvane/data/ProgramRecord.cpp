@@ -1,6 +1,7 @@
 #include "halvane/data/ProgramRecord.h"
 
 #include "halvane/data/BoundedBytes.h"
+#include "halvane/data/X3NameField.h"
 
 #include <QtGlobal>
 #include <cstring>
@@ -340,9 +341,7 @@ X3ProgramBytes X3InitProgramBytes() {
 QByteArray X3BuildProgramRecord(const X3ProgramBytes& bytes, const QString& name,
                                 const QByteArray& effectBlock) {
     QByteArray record(X3ProgramRecord::Length, '\0');
-    QByteArray field = name.toLatin1().left(kX3NameLength);
-    field.append(QByteArray(kX3NameLength - field.size(), ' '));
-    record.replace(X3ProgramRecord::NameOffset, kX3NameLength, field);
+    record.replace(X3ProgramRecord::NameOffset, kX3NameLength, X3NameField(name, kX3NameLength));
     for (const X3ProgramByte& row : kTable)
         for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator)
             record[x3RecordOffset(row, oscillator)] =

@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3NameField.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
@@ -361,8 +362,7 @@ void X3ShowCombinationModel() {
 
 QByteArray X3AssembleCombinationRecord(const QString& name) {
     HalvaneState& s = state();
-    QByteArray record = name.toLatin1().left(kX3NameLength);
-    record.append(QByteArray(kX3NameLength - record.size(), ' '));
+    QByteArray record = X3NameField(name, kX3NameLength);
     record.append(kAssembledByte11);
     record.append(fitToLength(s.X3CombinationEffectBlock, X3EffectBlock::Length));
     for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {

@@ -2,6 +2,7 @@
 
 #include "halvane/data/CollectionRange.h"
 #include "halvane/data/X3Banks.h"
+#include "halvane/data/X3NameField.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ void X3GridRenameBox::commit() {
     X3LibraryGrid* grid = std::exchange(m_grid, nullptr);
     // A name of 10 characters, or the effect library's description of 80.
     const int length = grid->kind().nameLength;
-    const QByteArray name = text().toLatin1().left(length).leftJustified(length, ' ');
+    const QByteArray name = X3NameField(text(), length);
     hide();
     emit committed(grid, m_row, name);
 }

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3NameField.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
@@ -766,8 +767,7 @@ void AMAIN::tbar1_ButtonClick(const QString& key) {
 void AMAIN::scnam_Change() {
     if (m_clearingNameBox) return;
     HalvaneState& s = state();
-    QByteArray field = scnam->text().toLatin1().left(kX3NameLength);
-    field.append(QByteArray(kX3NameLength - field.size(), ' '));
+    const QByteArray field = X3NameField(scnam->text(), kX3NameLength);
     const QString name = QString::fromLatin1(field);
     QByteArray* record = nullptr;
     if (s.X3EditMode == X3EditModes::Program) {

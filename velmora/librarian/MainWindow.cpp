@@ -591,7 +591,7 @@ PartPatch f1::enterPatchEditMode() {
     VelmoraState& s = state();
     const int part = std::clamp(s.CurrentPart, 0, 7);
     markPartCell(part);
-    SendParameterChange(ParameterChangeMessage::Function, PartSelectParameter, signedValueText(part + 1));
+    sendPartSelect(part);
     const PartPatch patch = partPatchOf(s.PartPatchIndex[part]);
     {
         const UpdatingControlsScope turning;

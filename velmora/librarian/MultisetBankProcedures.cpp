@@ -16,7 +16,10 @@ namespace velmora {
 
 namespace {
 
-const QByteArray MultisetRequestTag = "muld"; // nothing reads it: whatever bank arrives is decoded
+// What "Get" waits for. Whatever bank arrives is decoded; only the one asked for also chooses the
+// set the synthesizer edits.
+const QByteArray MultisetRequestTag = "muld";
+constexpr int EditedMultisetParameter = 28;
 
 // What each model's multiset commands say.
 struct MultisetModelTexts {
@@ -56,10 +59,10 @@ WsModel multisetModel() {
     return modelOfSetting(state().SynthModel);
 }
 
-void ParseMultiset(WsModel model) {
+bool ParseMultiset(WsModel model) {
     VelmoraState& s = state();
     const auto decoded = decodeMultiset(s.MultisetBankData, s.CurrentMultisetNumber, model);
-    if (!decoded) return;
+    if (!decoded) return false;
     static_cast<MultisetTables&>(s) = decoded->tables;
     DecodeMultisetEffects(decoded->effects);
     multi& editor = *forms().multi.get();
@@ -68,6 +71,7 @@ void ParseMultiset(WsModel model) {
     editor.flipRedisplay();
     // A bank fetched with "Get" opens at set 0: the list marks the set shown, not the one clicked before.
     if (forms().mulsel.isLoaded()) forms().mulsel->markSet(s.CurrentMultisetNumber);
+    return true;
 }
 
 void ParseMultisetEX() {
@@ -80,6 +84,18 @@ void ParseMultisetAD() {
 
 void ParseMultisetSR() {
     ParseMultiset(WsModel::SR);
+}
+
+void SendEditedMultiset(int set) {
+    SendParameterChange(ParameterChangeMessage::Function, EditedMultisetParameter, signedValueText(set));
+}
+
+void ShowArrivedMultisetBank(WsModel model) {
+    VelmoraState& s = state();
+    if (!ParseMultiset(model) || s.TransferState != MultisetRequestTag) return;
+    // The synthesizer still edits the set chosen before "Get"; it now edits the set shown.
+    s.TransferState = tag::Idle;
+    SendEditedMultiset(s.CurrentMultisetNumber);
 }
 
 void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
@@ -186,9 +202,9 @@ QString multisetStoreHint(WsModel model) {
 
 void installMultisetCallPoints() {
     ReceiveCallPoints& receive = receiveCallPoints();
-    receive.ParseMultisetEX = ParseMultisetEX;
-    receive.ParseMultisetAD = ParseMultisetAD;
-    receive.ParseMultisetSR = ParseMultisetSR;
+    receive.ParseMultisetEX = [] { ShowArrivedMultisetBank(WsModel::EX); };
+    receive.ParseMultisetAD = [] { ShowArrivedMultisetBank(WsModel::AD); };
+    receive.ParseMultisetSR = [] { ShowArrivedMultisetBank(WsModel::SR); };
     receive.ListMultisetNamesSR = ListMultisetNamesSR;
 }
 

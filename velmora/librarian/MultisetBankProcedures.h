@@ -17,11 +17,16 @@ WsModel multisetModel();
 // Decode set CurrentMultisetNumber of the held bank with the model's bank mapping (the SR's also
 // reads the routing), give the editor `multi` its caption and make it redisplay; `multi` is created
 // hidden when it is not open. A held bank that does not fit the model, or a set it lacks, decodes
-// nothing.
+// nothing (false).
 void ParseMultisetEX();
 void ParseMultisetAD();
 void ParseMultisetSR();
-void ParseMultiset(WsModel model);
+bool ParseMultiset(WsModel model);
+// A bank from the synthesizer, decoded as above; when it answers "Get", the set shown becomes the
+// one the synthesizer edits (parameter 28).
+void ShowArrivedMultisetBank(WsModel model);
+// Parameter 28 = "+" and `set`: the multiset the synthesizer's multiset edits go to.
+void SendEditedMultiset(int set);
 // The record's effect block into UnpackedEffects and the effects editor's settings; a type byte of
 // 0 gives effect 1 no effect.
 void DecodeMultisetEffects(const UnpackedEffectBlock& block);

@@ -28,7 +28,6 @@ namespace {
 constexpr int PerformanceModeParameter = 4;
 constexpr int MultisetModeValue = 2;
 constexpr int PerformanceModeValue = 1;
-constexpr int EditedMultisetParameter = 28;
 constexpr int MultisetNameParameter = 432; // function 43
 constexpr qsizetype FewestBytesToEdit = 1000;
 constexpr qsizetype EntryNameStart = 6; // "NN" and four blanks
@@ -38,14 +37,6 @@ void sendPerformanceMode(int value) {
     // gone already; nothing is sent then.
     if (!forms().f1.isLoaded()) return;
     SendParameterChange(ParameterChangeMessage::Function, PerformanceModeParameter, signedValueText(value));
-}
-
-// The name as the synthesizer takes it: its own characters, a character that is no data byte as "?".
-QByteArray multisetNameText(const QString& name) {
-    QByteArray text;
-    for (const QChar c : name)
-        text += c.unicode() < 0x80 ? char(c.unicode()) : '?';
-    return text;
 }
 
 } // namespace
@@ -173,7 +164,7 @@ void mulsel::mtslClick(int index) {
     rnt->setText(mtsl->item(index)->text().mid(EntryNameStart, MultisetRenameLength));
     renp->setEnabled(true);
     ren->setEnabled(true);
-    SendParameterChange(ParameterChangeMessage::Function, EditedMultisetParameter, signedValueText(index));
+    SendEditedMultiset(index);
     s.CurrentMultisetNumber = index;
     ParseMultiset(multisetModel());
 }
@@ -182,10 +173,11 @@ void mulsel::renClick() {
     const int index = mtsl->currentRow();
     if (index < 0) return;
     const QString number = mtsl->item(index)->text().left(2);
-    const QString name = rnt->text();
+    // The list names the set as the synthesizer got the name.
+    const QString name = nameAsSent(rnt->text());
     VelmoraState& s = state();
     s.SysexFunctionBytes = parameterAddress(ParameterChangeMessage::FrontPanelFunction, MultisetNameParameter);
-    s.SysexDataBytes = multisetNameText(name);
+    s.SysexDataBytes = name.toLatin1();
     SendSysexMessage();
     // The sorted list puts the new entry back at its number; the held bank keeps the old name.
     ListClicksOpen = false;

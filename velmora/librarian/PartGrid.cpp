@@ -209,7 +209,7 @@ void PartGrid::patchCellClick(int part) {
 
 void PartGrid::muteReleased(int part, bool ticked) {
     // This part select alone carries no sign.
-    sendPartParameter(PartSelectParameter, plainValueText(part + 1));
+    sendUnsignedPartSelect(part);
     if (ticked) {
         sendPartParameter(PartVolumeParameter, signedValueText(0));
     } else {

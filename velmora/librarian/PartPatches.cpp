@@ -5,6 +5,8 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -42,6 +44,9 @@ void AssignPartPatch(WsModel model) {
     const PartPatch patch = currentPartPatch();
     const auto bankCode = patchListBankCode(patch.bankList, model);
     if (!bankCode) return;
+    // Another part may have been selected on the synthesizer since this one, by an edit that leaves
+    // the current part as it is (a tick box, a zone).
+    sendPartSelectUnlessSelected(std::clamp(state().CurrentPart, 0, 7));
     SendParameterChange(ParameterChangeMessage::Function, PartPatchBankParameter, plainValueText(*bankCode));
     SendParameterChange(ParameterChangeMessage::Function, PartPatchNumberParameter, plainValueText(patch.number));
 }

@@ -17,7 +17,8 @@ int partPatchIndex(int bankList, int number);
 // PatchListBankCode of its list and pp its number. Nothing for a list the model cannot name.
 void RequestPartPatch(WsModel model);
 // Gives the current part its patch: parameter 57 = the bank code, then 58 = the number, both as
-// plain decimal text. The part was selected on the synthesizer by the last grid click.
+// plain decimal text. The part was selected on the synthesizer by the last grid click, unless an
+// edit of another part selected that one since: then the current part is selected again first.
 void AssignPartPatch(WsModel model);
 
 void RequestPartPatchSR();

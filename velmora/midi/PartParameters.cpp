@@ -6,8 +6,26 @@
 
 namespace velmora {
 
+namespace {
+
+void sendPartSelectText(int part, const QByteArray& valueText) {
+    SendParameterChange(ParameterChangeMessage::Function, PartSelectParameter, valueText);
+    state().PartSelectedLast = part;
+}
+
+} // namespace
+
 void sendPartSelect(int part) {
-    SendParameterChange(ParameterChangeMessage::Function, PartSelectParameter, signedValueText(part + 1));
+    sendPartSelectText(part, signedValueText(part + 1));
+}
+
+void sendUnsignedPartSelect(int part) {
+    sendPartSelectText(part, plainValueText(part + 1));
+}
+
+void sendPartSelectUnlessSelected(int part) {
+    const int last = state().PartSelectedLast;
+    if (last >= 0 && last != part) sendPartSelect(part);
 }
 
 void sendPartParameter(PartParameter parameter, const QByteArray& valueText) {
@@ -30,6 +48,7 @@ void sendPartSelectAndValueAsOne(uint8_t channelByte, int part, PartParameter pa
     s.SysexDataBytes.append(char(WavestationModel));
     s.SysexDataBytes += parameterAddress(ParameterChangeMessage::Function, parameter) + valueText;
     SendSysexMessage();
+    s.PartSelectedLast = part;
 }
 
 } // namespace velmora

@@ -29,8 +29,16 @@ enum PartParameter : int {
     PartPlayModeParameter = 75,
 };
 
+// Every part select goes out through the functions here, which remember the part it named in
+// PartSelectedLast: the part the synthesizer applies the next part parameter to.
+
 // Parameter 56 = "+" and the part number 1 .. 8 (`part` counts from 0).
 void sendPartSelect(int part);
+// Parameter 56 = the part number without sign: the mute box's release sends it so.
+void sendUnsignedPartSelect(int part);
+// Parameter 56 = "+" and the part number when the last part select named another part; nothing when
+// it named this one, or before any went out.
+void sendPartSelectUnlessSelected(int part);
 // One part parameter with its value text as given.
 void sendPartParameter(PartParameter parameter, const QByteArray& valueText);
 // The part select, then one part parameter with its value as plain decimal text: what every

@@ -6,8 +6,11 @@
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
+#include "support/common/ScrollBarClicks.h"
 #include "velmora/data/NoteNames.h"
+#include "velmora/librarian/KeyboardZonesWindow.h"
 #include "velmora/librarian/PartGrid.h"
+#include "velmora/librarian/VelocityZonesWindow.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -19,9 +22,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -238,6 +244,69 @@ TEST_F(PartGridTest, TheSamePatchGoesToASecondPartWithAClickOnItsSelectedEntry) 
                                                  hexBytes("F0 42 30 28 41 3A 00 36 00 F7")}));
     EXPECT_EQ(main.partpatch[4]->text(), main.partpatch[1]->text());
     EXPECT_EQ(state().PartPatchIndex[4], 6);
+}
+
+// An edit of another part selects that part on the synthesizer but leaves the current part as it
+// is; a patch then picked in the lists goes to the current part, which is selected again first.
+TEST_F(PartGridTest, APatchPickedAfterAnEditOfAnotherPartGoesToTheCurrentPart) {
+    const struct {
+        const char* edit;
+        std::function<void(f1&)> editAnotherPart;
+        int patch;
+    } cases[] = {
+        {"part 3's Sus box unticked", [](f1& main) { clickBox(main.sustain[2]); }, 6},
+        {"part 3's Mute box ticked", [](f1& main) { clickBox(main.partmute[2]); }, 7},
+        {"part 5's top velocity",
+         [](f1& main) {
+             QTest::mouseClick(main.SSCommand2, Qt::LeftButton);
+             velmora::v1& zones = *velmora::forms().v1.get();
+             testsupport::activateAndWait(&zones);
+             zones.vzh[4]->triggerAction(QAbstractSlider::SliderSingleStepSub);
+             QTest::mouseClick(zones.cex, Qt::LeftButton);
+         },
+         8},
+        {"part 7's bottom key",
+         [](f1& main) {
+             QTest::mouseClick(main.SSCommand1, Qt::LeftButton);
+             velmora::zon& zones = *velmora::forms().zon.get();
+             testsupport::activateAndWait(&zones);
+             QTest::mouseClick(zones.bp[6], Qt::LeftButton);
+             testsupport::clickArrow(zones.vbs, QStyle::SC_ScrollBarAddLine);
+             QTest::mouseClick(zones.cex, Qt::LeftButton);
+         },
+         9},
+    };
+    f1& main = open();
+    state().NoteNames = velmora::makeNoteNames();
+    state().PartVelocityLow[4] = 0;
+    state().PartVelocityHigh[4] = 98;
+    state().PartKeyLow[6] = 40;
+    state().PartKeyHigh[6] = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        QTest::mouseClick(main.partpatch[0], Qt::LeftButton);
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 31 00 F7")});
+        c.editAnotherPart(main);
+        const QList<QByteArray> edit = takeReceived();
+        ASSERT_FALSE(edit.isEmpty());
+        EXPECT_NE(edit.first(), hexBytes("F0 42 30 28 41 38 00 2B 31 00 F7")) << "another part is selected";
+        EXPECT_EQ(state().CurrentPart, 0);
+
+        ASSERT_TRUE(testsupport::clickListRow(main.combopatch[1], c.patch));
+        EXPECT_EQ(takeReceived(),
+                  (QList<QByteArray>{
+                      hexBytes("F0 42 30 28 41 38 00 2B 31 00 F7"), hexBytes("F0 42 30 28 41 39 00 30 00 F7"),
+                      hexBytes("F0 42 30 28 41 3A 00") + QByteArray::number(c.patch) + hexBytes("00 F7")}));
+        EXPECT_EQ(main.partpatch[0]->text().left(5), QStringLiteral("01:0") + QString::number(c.patch));
+        EXPECT_EQ(state().PartPatchIndex[0], c.patch);
+
+        // Part 1 is selected now: the next pick sends the patch alone.
+        ASSERT_TRUE(testsupport::clickListRow(main.combopatch[1], 12));
+        EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 39 00 30 00 F7"),
+                                                     hexBytes("F0 42 30 28 41 3A 00 31 32 00 F7")}));
+    }
+    EXPECT_EQ(state().PartVelocityHigh[4], 99);
+    EXPECT_EQ(state().PartKeyLow[6], 41.0f);
 }
 
 TEST_F(PartGridTest, FillingTheGridShowsSignedValuesAndFxTexts) {

@@ -290,8 +290,8 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
     synth->setReply(QByteArray(1, char(0x06)), srBank());
     click(chooser.getm);
     testsupport::processEventsUntil([] { return state().MultisetBankData.size() == 7563; });
-    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7")});
-    EXPECT_EQ(state().TransferState, "muld");
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7"), plus(0x41, 28, 0)}));
+    EXPECT_EQ(state().TransferState, "xxxx");
     EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0    Expanded SR");
 
     QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
@@ -343,6 +343,56 @@ TEST_F(MultisetWindows, TheSameSetChosenAgainIsSentAgainAndGetMarksSetZero) {
     }
 }
 
+// "Get" shows the bank at set 0; the synthesizer is told to edit set 0 too, so an edit after it
+// changes the set shown and not the one chosen before.
+TEST_F(MultisetWindows, TheBankGetAnswersIsEditedAtTheSetItIsShownAt) {
+    const struct {
+        const char* what;
+        WsModel model;
+        QByteArray bank;
+        QString caption;
+    } cases[] = {
+        {"SR", WsModel::SR, srBank(), "Multiset Editor - Set no. 0    Expanded SR"},
+        {"A/D", WsModel::AD, MultisetBankBuilder::adOrEx().message(),
+         "Multiset Editor - Set no. 0   Expanded A/D"},
+        {"EX", WsModel::EX, MultisetBankBuilder::adOrEx().message(), "Multiset Editor - Set no. 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        multi& editor = openMulti(c.model);
+        mulsel& chooser = openMulsel(editor);
+        synth->setReply(QByteArray(1, char(0x06)), c.bank);
+        const QString caption = c.caption;
+        const auto shownAtSetZero = [&editor, caption] { return editor.windowTitle() == caption; };
+        click(chooser.getm);
+        ASSERT_TRUE(testsupport::processEventsUntil(shownAtSetZero));
+        ASSERT_TRUE(testsupport::clickListRow(chooser.mtsl, 5));
+        ASSERT_NE(editor.windowTitle(), caption);
+        takeReceived();
+
+        click(chooser.getm);
+        ASSERT_TRUE(testsupport::processEventsUntil(shownAtSetZero));
+        EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7"), plus(0x41, 28, 0)}));
+        ASSERT_EQ(chooser.mtsl->selectedItems().size(), 1);
+        EXPECT_EQ(chooser.mtsl->selectedItems().first()->text().left(2), "00");
+        EXPECT_EQ(state().CurrentMultisetNumber, 0);
+
+        // Part 5 switched on: set 0 gets it.
+        ASSERT_EQ(editor.pyp[4]->text(), "OFF");
+        click(editor.pyp[4]);
+        EXPECT_EQ(takeReceived(), (QList<QByteArray>{plus(0x41, 30, 5), plus(0x41, 31, 1)}));
+        EXPECT_EQ(editor.pyp[4]->text(), "ON");
+
+        // A bank the synthesizer sends of its own is shown at the set chosen, which it edits already.
+        arrive(c.bank);
+        EXPECT_TRUE(takeReceived().isEmpty());
+        velmora::forms().mulsel.unload();
+        velmora::forms().multi.unload();
+        testsupport::processPendingEvents();
+        takeReceived();
+    }
+}
+
 TEST_F(MultisetWindows, ATypedRenameGoesToTheSynthesizerAndKeepsTheEntryAtItsNumber) {
     multi& editor = openMulti(WsModel::SR);
     mulsel& chooser = openMulsel(editor);
@@ -363,6 +413,36 @@ TEST_F(MultisetWindows, ATypedRenameGoesToTheSynthesizerAndKeepsTheEntryAtItsNum
     EXPECT_EQ(chooser.mtsl->currentRow(), 5);
     EXPECT_EQ(chooser.mtsl->count(), 32);
     EXPECT_EQ(state().MultisetBankData, srBank()); // the synthesizer only
+}
+
+// A character the synthesizer cannot take goes out as "?", and the list names the set so too.
+TEST_F(MultisetWindows, ARenamedSetIsListedUnderTheNameTheSynthesizerGot) {
+    const struct {
+        QString typed;
+        QByteArray sent;
+    } cases[] = {
+        {QString::fromUtf8("Caf\u00e9"), "Caf?"},
+        {QString::fromUtf8("\u03a3 Pads \u00fcber"), "? Pads ?ber"},
+    };
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    arrive(srBank());
+    ASSERT_TRUE(testsupport::clickListRow(chooser.mtsl, 5));
+    takeReceived();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent.constData());
+        click(chooser.rnt);
+        chooser.rnt->selectAll();
+        // Typed key by key: the test library's own typing knows no characters beyond ASCII.
+        for (const QChar typed : c.typed)
+            QTest::sendKeyEvent(QTest::Click, chooser.rnt, Qt::Key_unknown, QString(typed), Qt::NoModifier);
+        ASSERT_EQ(chooser.rnt->text(), c.typed);
+        click(chooser.ren);
+        EXPECT_EQ(takeReceived(),
+                  QList<QByteArray>{hexBytes("F0 42 30 28 43 30 03") + c.sent + hexBytes("00 F7")});
+        EXPECT_EQ(chooser.mtsl->item(5)->text(), "05    " + QString::fromLatin1(c.sent));
+        EXPECT_EQ(chooser.mtsl->currentRow(), 5);
+    }
 }
 
 TEST_F(MultisetWindows, DumpSendsTheBankWholeAndASaveAfterItBeginsWsrAndLoadsAgain) {

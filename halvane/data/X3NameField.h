@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace halvane {
+
+// A name as the X3 gets it and as every record, list and file then holds it: one Latin-1 byte per
+// character ("?" for a character Latin-1 lacks), cut or padded with blanks to `length`.
+QByteArray X3NameField(const QString& text, qsizetype length);
+
+} // namespace halvane
