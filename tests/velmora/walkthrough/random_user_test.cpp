@@ -95,10 +95,9 @@ testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation&
         {"a wave sequence bank dump", bank(&wstest::waveSequenceBankDump, "Panel Seq")},
         {"a multiset bank dump",
          [send, &synth, ad](Random&) {
-             send((ad ? wstest::MultisetBankBuilder::adOrEx(synth.globalChannel)
-                      : wstest::MultisetBankBuilder::sr(synth.globalChannel))
-                      .name(0, "Panel Set")
-                      .message());
+             // Only the SR's bank has name slots.
+             send(ad ? wstest::MultisetBankBuilder::adOrEx(synth.globalChannel).message()
+                     : wstest::MultisetBankBuilder::sr(synth.globalChannel).name(0, "Panel Set").message());
              return QString();
          }},
         {"a system setup dump",
