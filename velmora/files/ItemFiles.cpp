@@ -89,7 +89,9 @@ std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
     const QString path = dialog.FileName;
     const qint64 length = QFileInfo(path).size();
     if (length != kind.length) {
-        ShowWrongFileSize(dialog.DialogTitle, path, length);
+        // The kind's own title: a save dialog answered under this one (its dump arrived meanwhile)
+        // has set the dialog's.
+        ShowWrongFileSize(QString::fromLatin1(kind.title), path, length);
         return std::nullopt;
     }
     const std::optional<QByteArray> file = dialog.readChosenFile(kind.length);

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -66,6 +68,42 @@ std::optional<int> mainWindowList(int bankCode, ItemKind kind, WsModel model) {
     const auto bank = bankOfCode(bankCode, model);
     if (!bank) return std::nullopt;
     return kind == ItemKind::Patch ? shownPatchList(bank->bankList, model) : bank->bankList;
+}
+
+// A write waiting for the synthesizer: the request, where it goes and the name it brings. It is
+// kept apart from the window: a request sent is answered also after the window has closed, and the
+// written slot still takes the name then.
+struct PendingCopy {
+    bool waiting = false;
+    bool patch = false;
+    QByteArray functionBytes;
+    QByteArray dataBytes;
+    QString bankLabel;
+    QString numberText;
+    QString name;
+    int destinationRow = -1;
+    int destinationBank = -1;
+};
+
+PendingCopy& pendingCopy() {
+    static PendingCopy copy;
+    return copy;
+}
+
+// The copy's write completed: the main window's labels take the written location (the rename that
+// follows works on them), and the organiser, while it is open, renames its entries of the slot.
+void TakeWrittenCopy(bool patch) {
+    if (!pendingCopy().waiting || pendingCopy().patch != patch) return;
+    const PendingCopy copy = std::exchange(pendingCopy(), PendingCopy{});
+    if (forms().f1.isLoaded()) {
+        f1& main = *forms().f1.get();
+        const UpdatingControlsScope filling;
+        (patch ? main.bnkpat : main.bnk1)->setText(copy.bankLabel);
+        (patch ? main.pnkpat : main.pnk1)->setText(copy.numberText);
+        (patch ? main.spat : main.sper)->setText(copy.name);
+    }
+    if (forms().util.isLoaded())
+        forms().util->WriteCompleted(patch, copy.destinationBank, copy.destinationRow, copy.name);
 }
 
 } // namespace
@@ -153,8 +191,6 @@ util::util() {
     connect(edp, &QPushButton::clicked, this, [this] { edpClick(); });
     connect(sta, &QPushButton::clicked, this, [] { forms().wsstat->showForm(); });
     connect(exok, &QPushButton::clicked, this, [this] { exokClick(); });
-    connect(this, &util::performanceWritten, this, [this] { WriteCompleted(false); });
-    connect(this, &util::patchWritten, this, [this] { WriteCompleted(true); });
 
     auto* hints = new PointerHints([this](const QString& text) { SSPanel->setText(text); }, this);
     for (const BankButton& b : BankButtonOrder) {
@@ -316,23 +352,30 @@ std::optional<QByteArray> util::singleFromSourceFile(int row) const {
     return patchMode() ? SinglePatchFromBank(m_bank, row, channel) : SinglePerformanceFromBank(m_bank, row, channel);
 }
 
-void util::prepareWrite(const QString& name, int interval) {
-    const WsModel model = modelOfSetting(state().SynthModel);
+std::optional<util::Destination> util::selectedDestination() const {
     const int row = selectedRow(dst);
-    const QString entry = dst->item(row)->text();
-    m_pending = {};
-    m_pending.waiting = true;
-    m_pending.patch = patchMode();
-    m_pending.functionBytes = QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance));
-    m_pending.dataBytes = QByteArray(1, char(m_destinationBank)) + char(row);
-    if (const auto shown = displayBankNumber(m_destinationBank, model)) m_pending.bankLabel = QString::number(*shown);
-    m_pending.numberText = entry.left(2);
-    m_pending.name = name;
-    m_pending.destinationRow = row;
-    m_pending.destinationBank = m_destinationBank;
+    if (row < 0 || m_destinationBank < 0) return std::nullopt;
+    return Destination{row, m_destinationBank, dst->item(row)->text()};
+}
+
+void util::prepareWrite(const Destination& destination, const QString& name, int interval) {
+    const WsModel model = modelOfSetting(state().SynthModel);
+    PendingCopy& pending = pendingCopy();
+    pending = {};
+    pending.waiting = true;
+    pending.patch = patchMode();
+    pending.functionBytes =
+        QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance));
+    pending.dataBytes = QByteArray(1, char(destination.bank)) + char(destination.row);
+    if (const auto shown = displayBankNumber(destination.bank, model))
+        pending.bankLabel = QString::number(*shown);
+    pending.numberText = destination.entry.left(2);
+    pending.name = name;
+    pending.destinationRow = destination.row;
+    pending.destinationBank = destination.bank;
     VelmoraState& s = state();
-    s.SysexFunctionBytes = m_pending.functionBytes;
-    s.SysexDataBytes = m_pending.dataBytes;
+    s.SysexFunctionBytes = pending.functionBytes;
+    s.SysexDataBytes = pending.dataBytes;
     s.TransferState = patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance;
     Timer3->setInterval(interval);
     Timer3->start();
@@ -347,7 +390,8 @@ void util::ReClick() {
                     Title);
         return;
     }
-    if (selectedRow(dst) < 0 || m_destinationBank < 0) {
+    const auto destination = selectedDestination();
+    if (!destination) {
         ShowMessage("No destination performance/patch selected! Select the Destination Bank and highlight the "
                     "performance you want to replace.",
                     Title);
@@ -361,35 +405,31 @@ void util::ReClick() {
     const QString name = m_sourceIsFile ? ItemNameFromDump(kind(), patchMode() ? state().PatchDumpData
                                                                                 : state().PerformanceDumpData)
                                         : nameOfListEntry(entry);
-    prepareWrite(name.isEmpty() ? nameOfListEntry(entry) : name, WriteRequestMilliseconds);
+    prepareWrite(*destination, name.isEmpty() ? nameOfListEntry(entry) : name, WriteRequestMilliseconds);
 }
 
 void util::Timer3Tick() {
     Timer3->stop();
     Timer3->setInterval(WriteRequestMilliseconds);
-    if (!m_pending.waiting) return;
-    state().SysexFunctionBytes = m_pending.functionBytes;
-    state().SysexDataBytes = m_pending.dataBytes;
+    const PendingCopy& pending = pendingCopy();
+    if (!pending.waiting) return;
+    state().SysexFunctionBytes = pending.functionBytes;
+    state().SysexDataBytes = pending.dataBytes;
     SendSysexMessage();
 }
 
-void util::WriteCompleted(bool patch) {
-    if (!m_pending.waiting || m_pending.patch != patch) return;
-    const PendingCopy copy = m_pending;
-    m_pending = {};
-    // The main window's labels take the written location first: the rename that follows works on them.
-    if (forms().f1.isLoaded()) {
-        f1& main = *forms().f1.get();
-        const UpdatingControlsScope filling;
-        (patch ? main.bnkpat : main.bnk1)->setText(copy.bankLabel);
-        (patch ? main.pnkpat : main.pnk1)->setText(copy.numberText);
-        (patch ? main.spat : main.sper)->setText(copy.name);
-    }
+void util::WriteCompleted(bool patch, int writtenBank, int writtenRow, const QString& name) {
     m_busy = true;
-    if (copy.destinationBank == m_listedDestinationBank && copy.destinationRow >= 0 &&
-        copy.destinationRow < dst->count() && patch == patchMode()) {
-        QListWidgetItem* item = dst->item(copy.destinationRow);
-        item->setText(item->text().left(CaptionsNumberLength) + copy.name.left(SentNameLength));
+    if (patch == patchMode()) {
+        // The written slot is named after what it now holds in each list that shows its bank: the
+        // source list too, so a copy of it onward brings the new name.
+        const auto rename = [&](QListWidget* list, int listedBank) {
+            if (listedBank != writtenBank || writtenRow < 0 || writtenRow >= list->count()) return;
+            QListWidgetItem* item = list->item(writtenRow);
+            item->setText(item->text().left(CaptionsNumberLength) + name.left(SentNameLength));
+        };
+        rename(dst, m_listedDestinationBank);
+        if (!m_sourceIsFile) rename(srs, m_sourceBank);
     }
     srs->clearSelection();
     dst->clearSelection();
@@ -474,7 +514,10 @@ void util::duodClick() {
 }
 
 void util::CopyItemFileToSlot() {
-    if (selectedRow(dst) < 0 || m_destinationBank < 0) {
+    // The slot checked here is the one written: MIDI input goes on under the file dialog, and a
+    // write completed there clears the selection.
+    const auto destination = selectedDestination();
+    if (!destination) {
         ShowMessage("No destination selected!", Title);
         return;
     }
@@ -501,7 +544,7 @@ void util::CopyItemFileToSlot() {
         SendWholeDump(file);
         state().PerformanceDumpData = sent;
     }
-    prepareWrite(ItemNameFromDump(kind(), sent), FileWriteRequestMilliseconds);
+    prepareWrite(*destination, ItemNameFromDump(kind(), sent), FileWriteRequestMilliseconds);
 }
 
 void util::savClick() {
@@ -511,13 +554,15 @@ void util::savClick() {
     const QString kept = box->text();
     const int source = selectedRow(srs);
     if (source >= 0) box->setText(srs->item(source)->text());
+    const QString lent = box->text();
     // The entry chosen in a bank file is saved from the bank this window holds, whatever arrived since.
     const auto chosen = source >= 0 && m_sourceIsFile ? singleFromSourceFile(source) : std::nullopt;
     if (patchMode())
         chosen ? SavePatchFileOf(*chosen) : SavePatchFile();
     else
         chosen ? SavePerformanceFileOf(*chosen) : SavePerformanceFile();
-    box->setText(kept);
+    // An item that arrived while the dialog was up has put its own name there, which stays.
+    if (box->text() == lent) box->setText(kept);
 }
 
 void util::edpClick() {
@@ -560,11 +605,11 @@ void util::exokClick() {
 }
 
 void OrganiserPerformanceWritten() {
-    if (forms().util.isLoaded()) emit forms().util->performanceWritten();
+    TakeWrittenCopy(false);
 }
 
 void OrganiserPatchWritten() {
-    if (forms().util.isLoaded()) emit forms().util->patchWritten();
+    TakeWrittenCopy(true);
 }
 
 void installOrganiserCallPoints() {

@@ -78,27 +78,20 @@ public:
     void Timer2Tick();
     void Timer3Tick();
 
-    // The synthesizer reported the organiser's write completed (performance / patch).
-    void WriteCompleted(bool patch);
-
-signals:
-    void performanceWritten();
-    void patchWritten();
+    // The synthesizer reported the organiser's write of `written` completed (performance / patch):
+    // the lists here name the slot after what was written.
+    void WriteCompleted(bool patch, int writtenBank, int writtenRow, const QString& name);
 
 private:
-    // A write waiting for the synthesizer: the request, where it goes and the name it brings.
-    struct PendingCopy {
-        bool waiting = false;
-        bool patch = false;
-        QByteArray functionBytes;
-        QByteArray dataBytes;
-        QString bankLabel;
-        QString numberText;
-        QString name;
-        int destinationRow = -1;
-        int destinationBank = -1;
+    // The destination slot as checked when a copy starts: it stays the copy's, whatever a message or
+    // file dialog lets happen to the list before the write is prepared.
+    struct Destination {
+        int row = -1;
+        int bank = -1;
+        QString entry;
     };
-    void prepareWrite(const QString& name, int interval);
+    std::optional<Destination> selectedDestination() const;
+    void prepareWrite(const Destination& destination, const QString& name, int interval);
     // The single dump of entry `row` of the bank file held as the source.
     std::optional<QByteArray> singleFromSourceFile(int row) const;
     void fillFromMainWindow(QListWidget* list, int bankCode);
@@ -114,7 +107,6 @@ private:
     int m_destinationBank = -1;
     int m_listedDestinationBank = -1;
     QByteArray m_bank; // the bank file loaded as the source
-    PendingCopy m_pending;
 };
 
 // The receive path's write-completed hand-over while the organiser's write waits.

@@ -560,6 +560,13 @@ void waveseq::dsClick() {
 
 void waveseq::rcomClick() {
     VelmoraState& s = state();
+    SendWaveSequenceParameter(WaveSequenceParameter::ResetWaveSequence, signedValueText(1));
+    if (s.SynthModel == int(WsModel::AD))
+        ShowMessage(" Press 'Reset Wave Sequence' on WS A/D ", "Wave Squence Editor - A/D Mode");
+    else if (s.SynthModel != int(WsModel::SR))
+        ShowMessage(" Press 'Reset Wave Sequence' on WS KB/EX", "Wave Squence Editor - KB/EX Mode");
+    // Emptied only now: the sequence's bank may arrive while the message is up and fill the steps,
+    // and the reset leaves one step whatever came.
     {
         const UpdatingControlsScope emptying;
         sq->clear();
@@ -568,11 +575,6 @@ void waveseq::rcomClick() {
     s.WaveSequenceSteps.append({});
     EditStepIndex = 0;
     showEditedStep();
-    SendWaveSequenceParameter(WaveSequenceParameter::ResetWaveSequence, signedValueText(1));
-    if (s.SynthModel == int(WsModel::AD))
-        ShowMessage(" Press 'Reset Wave Sequence' on WS A/D ", "Wave Squence Editor - A/D Mode");
-    else if (s.SynthModel != int(WsModel::SR))
-        ShowMessage(" Press 'Reset Wave Sequence' on WS KB/EX", "Wave Squence Editor - KB/EX Mode");
     {
         const UpdatingControlsScope filling;
         wvs->setCurrentRow(0);

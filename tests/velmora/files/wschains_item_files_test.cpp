@@ -161,6 +161,36 @@ TEST_P(ItemFileKinds, AFileOfAnotherLengthIsRefusedWithItsSizeAndChangesNothing)
     }
 }
 
+// An item asked for saving arrives while the open dialog is up: its save dialog comes and goes
+// under the open one, and a file of another length chosen then is refused under the open
+// dialog's title.
+TEST_P(ItemFileKinds, ASaveAnsweredUnderTheOpenDialogLeavesTheRefusalItsTitle) {
+    const ItemCase& item = GetParam();
+    synth->answering = false;
+    showItem(item.patch, "2", "07");
+    item.requestForSave();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{item.request});
+    const QString odd = homeFile("odd.syx");
+    writeHomeFile("odd.syx", item.storedDump.left(item.length - 1));
+    const QString kept = homeFile(QStringLiteral("kept.") + item.extension);
+    files.queueChoice(kept); // the save dialog, answered first: it comes under the open one
+    files.queueChoice(odd);
+    files.onShown = [&](const forms::FileDialogRequest& request) {
+        if (request.kind == forms::FileDialogRequest::Open) arrive(item.storedDump);
+    };
+    item.load();
+    files.onShown = nullptr;
+    testsupport::drainEvents();
+
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[1].title, item.saveTitle);
+    EXPECT_EQ(readHomeFile(QStringLiteral("kept.") + item.extension), item.storedDump);
+    EXPECT_EQ(testsupport::shownMessages(messages),
+              QStringList{"WS Velmora - Velmora|This file cannot be load as " + item.openTitle + " data. " +
+                          odd + " has " + QString::number(item.length - 1) + " bytes!"});
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
 TEST_P(ItemFileKinds, AFileOfTheRightLengthThatHoldsNoSuchDumpIsRefusedWithoutAWord) {
     const ItemCase& item = GetParam();
     struct Case {

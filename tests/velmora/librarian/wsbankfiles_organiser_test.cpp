@@ -358,6 +358,32 @@ TEST_F(Organiser, APerformanceTakenFromABankFileIsSavedAsTheChosenEntry) {
     EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
+// Performance 03 of RAM 1 arrives while the save dialog of an entry of the bank file is up: the main
+// window shows 03 and its name afterwards, not the name it had before "^ Save to Disk ^".
+TEST_F(Organiser, APerformanceArrivingUnderTheSaveDialogKeepsItsNameInTheMainWindow) {
+    util& window = open();
+    const QByteArray bank = wstest::performanceBankDump(1, {}, 3);
+    files.queueChoice(writeFile("perfs.syx", bank));
+    click(window.savb);
+    clickEntry(window.srs, 12);
+    window.Timer2Tick();
+    files.requests.clear();
+    files.queueChoice(homeFile("twelve.wpr"));
+    QString underTheDialog;
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        arrive(wstest::WsDumpBuilder::performance(0, 3, 0).name("Somebody Else   ").message());
+        underTheDialog = main->sper->text();
+    };
+    click(window.sav);
+    files.onShown = nullptr;
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Save Performance - 12 Perf 12     ");
+    EXPECT_EQ(readHomeFile("twelve.wpr"), *SinglePerformanceFromBank(bank, 12, 0x30));
+    EXPECT_TRUE(underTheDialog.startsWith("Somebody Else")) << underTheDialog.toStdString();
+    EXPECT_EQ(main->sper->text(), underTheDialog);
+    EXPECT_EQ(main->pnk1->text(), "03");
+}
+
 TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsCompleted) {
     util& window = open(WsModel::EX);
     const QByteArray file = wstest::WsDumpBuilder::performance(0, 0, 4).name("From File       ").message();
@@ -383,6 +409,119 @@ TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsC
     EXPECT_EQ(main->bnk1->text(), "2");
     EXPECT_EQ(main->pnk1->text(), "07");
     EXPECT_EQ(main->comboperf[2]->item(7)->text().left(12), "07 From File");
+}
+
+// "<< Replace >>" copies 05 of RAM 1 to slot 07 of RAM 2 and waits for YES; the user highlights
+// slot 12 and presses "^ Load from Disk ^", and YES is pressed while the open dialog is up: write
+// completed renames slot 07 and clears both lists' selection under the dialog. The file still goes
+// to slot 12, the slot the button found highlighted.
+TEST_F(Organiser, AWriteCompletedUnderTheLoadDialogLeavesTheFileTheSlotItWasLoadedFor) {
+    util& window = open();
+    const QByteArray file = wstest::WsDumpBuilder::performance(0, 0, 4).name("From File       ").message();
+    const QString path = writeFile("one.wpr", file);
+    click(window.sor[0]);
+    click(window.des[1]);
+    clickEntry(window.srs, 5);
+    clickEntry(window.dst, 7);
+    synth->answering = false;
+    click(window.Re);
+    window.Timer3Tick();
+    const QByteArray write07 = hexBytes("F0 42 30 28 1A 01 07 00 F7");
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write07); }));
+    takeReceived();
+
+    clickEntry(window.dst, 12);
+    files.queueChoice(path);
+    QStringList underTheDialog;
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        arrive(wstest::statusReply(0x21));
+        underTheDialog = {window.dst->item(7)->text(), QString::number(window.dst->selectedItems().size())};
+    };
+    click(window.utld);
+    files.onShown = nullptr;
+    EXPECT_EQ(underTheDialog, (QStringList{"07 Perf 05", "0"}));
+    QByteArray sent = file;
+    sent[2] = 0x30;
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{sent});
+
+    window.Timer1Tick();
+    synth->answering = true;
+    sendWriteAndWaitForTheAnswer(window);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 1A 01 0C 00 F7")});
+    EXPECT_EQ(window.dst->item(7)->text(), "07 Perf 05");
+    EXPECT_EQ(window.dst->item(12)->text(), "12 From File      ");
+    EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 Perf 05        ");
+    EXPECT_EQ(main->comboperf[2]->item(12)->text(), "12 From File      ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 58), "07 Perf 05        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 63), "12 From File      ");
+}
+
+// Source and destination both RAM 1: 05 copied to 17, then 17 copied on to 20. The source list
+// names slot 17 after what it now holds, so 20 is stored as what the synthesizer holds there.
+TEST_F(Organiser, ASlotWrittenInTheSourceBankIsCopiedOnUnderItsNewName) {
+    util& window = open();
+    click(window.sor[0]);
+    click(window.des[0]);
+    clickEntry(window.srs, 5);
+    clickEntry(window.dst, 17);
+    click(window.Re);
+    sendWriteAndWaitForTheAnswer(window);
+    EXPECT_EQ(window.dst->item(17)->text(), "17 Perf 05");
+    EXPECT_EQ(window.srs->item(17)->text(), "17 Perf 05");
+    EXPECT_EQ(main->comboperf[1]->item(17)->text(), "17 Perf 05        ");
+    window.Timer1Tick();
+    takeReceived();
+
+    clickEntry(window.srs, 17);
+    clickEntry(window.dst, 20);
+    click(window.Re);
+    sendWriteAndWaitForTheAnswer(window);
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 02 00 2B 31 37 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 02 00 2B 31 37 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7"),
+                                                 hexBytes("F0 42 30 28 1A 00 14 00 F7")}));
+    EXPECT_EQ(window.dst->item(20)->text(), "20 Perf 05");
+    EXPECT_EQ(window.srs->item(20)->text(), "20 Perf 05");
+    EXPECT_EQ(main->comboperf[1]->item(20)->text(), "20 Perf 05        ");
+    EXPECT_EQ(main->sper->text(), "Perf 05");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 18), "17 Perf 05        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 21), "20 Perf 05        ");
+}
+
+// On the SR, 05 of RAM 1 is copied to card slot 17 and the organiser closed before YES is pressed.
+// The write completed that comes then names card slot 17 after Perf 05; the performance shown in
+// the main window (09 of RAM 1, auditioned before) keeps its entry.
+TEST_F(Organiser, AWriteCompletedAfterTheOrganiserClosedRenamesTheWrittenSlot) {
+    util& window = open();
+    synth->answering = false;
+    clickEntry(main->comboperf[1], 9);
+    arrive(wstest::WsDumpBuilder::performance(0, 9, 0).name("Somebody Else   ").message());
+    const QString shown09 = main->comboperf[1]->item(9)->text();
+    const QByteArray cached09 = readNameCacheRecord(ItemKind::Performance, 10);
+    click(window.sor[0]);
+    click(window.des[3]);
+    clickEntry(window.srs, 5);
+    clickEntry(window.dst, 17);
+    click(window.Re);
+    window.Timer3Tick();
+    const QByteArray write17 = hexBytes("F0 42 30 28 1A 03 11 00 F7");
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write17); }));
+    click(window.exok);
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().util.isLoaded(); }));
+    takeReceived();
+
+    arrive(wstest::statusReply(0x21));
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(main->bnk1->text(), "12");
+    EXPECT_EQ(main->pnk1->text(), "17");
+    EXPECT_EQ(main->sper->text(), "Perf 05");
+    EXPECT_EQ(main->comboperf[12]->item(17)->text(), "17 Perf 05        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 11 * 50 + 18), "17 Perf 05        ");
+    EXPECT_EQ(main->comboperf[1]->item(9)->text(), shown09);
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 10), cached09);
+    EXPECT_FALSE(velmora::forms().srmess.isLoaded());
+    EXPECT_EQ(state().TransferState, "xxxx");
 }
 
 TEST_F(Organiser, SaveBankToHdAsksForTheSourceBankAndSavesWhatArrives) {

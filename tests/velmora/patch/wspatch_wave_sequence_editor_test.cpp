@@ -359,6 +359,27 @@ TEST_F(WaveSequenceEditorTest, TheLastStepIsNeverDeletedAndResetLeavesOneNewStep
     EXPECT_EQ(window.sq->count(), 1);
 }
 
+// On the A/D the reset asks for the command on the synthesizer's panel, and the sequence's bank,
+// asked for when the window opened, arrives while that message is up: the reset still leaves the
+// one new step, not the bank's steps with it added.
+TEST_F(WaveSequenceEditorTest, ABankArrivingUnderTheResetMessageStillLeavesOneNewStep) {
+    waveseq& window = open(516 + 9, WsModel::AD);
+    sent();
+    QStringList underTheMessage;
+    messages.onShown = [&](const forms::MessageRequest&) {
+        receive(ram2Bank().message());
+        underTheMessage = stepTexts(window);
+    };
+    QTest::mouseClick(window.rcom, Qt::LeftButton);
+    messages.onShown = nullptr;
+    EXPECT_EQ(underTheMessage.size(), 3);
+    // The reset, then the bank's first step selected as it came.
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("435B03", "+1"), change("413201", "+1")}));
+    EXPECT_EQ(stepTexts(window), QStringList{romWave(32)});
+    EXPECT_EQ(columns(), (QStringList{"99   ", "24   ", "24   ", "0    ", "0    "}));
+    EXPECT_EQ(window.EditStepIndex, 0);
+}
+
 TEST_F(WaveSequenceEditorTest, ArrowKeysChooseAStepAndTheFocusAloneChoosesNone) {
     waveseq& window = opened();
     const struct {
