@@ -3,9 +3,9 @@
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/midi/DumpHandlers.h"
-#include "velmora/files/ItemFiles.h"
 #include "velmora/CallPoints.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/wsreceive_fixture.h"
 
 #include <QTimer>
