@@ -317,6 +317,22 @@ AMAIN::AMAIN() {
     buildMenus();
 
     setMaximumWidth(forms::twipsToPixels(kMaximumWidth));
+    // The least size is the one at which the controls of every mode stand apart, also before a mode
+    // shows the main panel and the side bar: a window shrunk further then would lay the panel out
+    // over itself.
+    const QList<QWidget*> modeControls = {SSPanel, Toolbar1, ProgList};
+    QList<bool> hidden;
+    for (QWidget* control : modeControls) {
+        hidden.append(control->isHidden());
+        control->show();
+    }
+    for (QWidget* holder = ProgList->parentWidget(); holder; holder = holder->parentWidget()) {
+        holder->layout()->invalidate();
+        holder->updateGeometry();
+    }
+    setMinimumSize(minimumSizeHint());
+    for (qsizetype i = 0; i < modeControls.size(); ++i)
+        modeControls[i]->setHidden(hidden[i]);
     resize(forms::twipsToPixels(kDesignWidth), forms::twipsToPixels(kDesignHeight));
 
     setAcceptDrops(true); // files dropped anywhere else on the window

@@ -16,6 +16,7 @@ enum class EnvelopeKind {
     Envelope1, // five levels; the end point has its own level
 };
 
+inline constexpr int EnvelopeValueMaximum = 99; // times and levels run 0 .. 99
 inline constexpr int EnvelopeAxisY = 1300;
 inline constexpr int EnvelopeStartX = 100;
 inline constexpr int EnvelopeTopY = 310; // the highest handle top a drag reaches (level 99)

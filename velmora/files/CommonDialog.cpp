@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+void CommonDialog::startInLastFolder() {
+    InitDir = state().FileDialogFolder;
+}
+
 std::optional<QByteArray> CommonDialog::readChosenFile(qint64 maxBytes) const {
     std::optional<QByteArray> content = readWholeFile(FileName, maxBytes);
     if (content) state().FileDialogFolder = folderOf(FileName);

@@ -13,6 +13,8 @@ namespace velmora {
 // next open dialog starts as it was.
 class CommonDialog : public forms::CommonDialog {
 public:
+    // The next showing starts in the folder of the last file read or written (FileDialogFolder).
+    void startInLastFolder();
     // The whole file chosen last; nothing when it cannot be read.
     std::optional<QByteArray> readChosenFile(qint64 maxBytes = files::WholeFileReadLimit) const;
     // Writes `bytes` as the whole file chosen last; a failed write keeps the previous file, tells

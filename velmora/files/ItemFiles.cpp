@@ -79,7 +79,7 @@ std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
     const QString folder = state().FileDialogFolder;
     if (!folder.isEmpty() && QDir(folder).exists()) QDir::setCurrent(folder);
     CommonDialog& dialog = forms().md->wfm;
-    dialog.InitDir = folder;
+    dialog.startInLastFolder();
     dialog.DefaultExt = kind.extension;
     dialog.FileName = QStringLiteral("*.") + kind.extension;
     dialog.Filter = kind.filter;

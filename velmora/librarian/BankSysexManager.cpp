@@ -278,6 +278,7 @@ void unpk::ScanAppendedFile() {
     Label2->hide();
     CMDialog1.DialogTitle = QStringLiteral("Load SYSEX Appended Files");
     CMDialog1.Flags = forms::FileMustExist;
+    CMDialog1.startInLastFolder();
     if (!CMDialog1.ShowOpen()) return;
     const QString path = CMDialog1.FileName;
     toolButton("addf")->setEnabled(true);
@@ -292,7 +293,7 @@ void unpk::ScanAppendedFile() {
     resetRows(false);
     setWindowTitle(path);
     m_appendedFile = path;
-    const std::optional<QByteArray> file = readWholeFile(path);
+    const std::optional<QByteArray> file = CMDialog1.readChosenFile();
     if (!file) {
         ShowMessage(path + "\n" + FileNotReadText, "Velmora");
         return;
@@ -314,15 +315,13 @@ bool unpk::CreateAppendedFile() {
         CMDialog1.FileName.clear();
         CMDialog1.DialogTitle = QStringLiteral("Create New SYSEX Appended File");
         CMDialog1.Flags = SaveDialogFlags;
+        CMDialog1.startInLastFolder();
         if (!CMDialog1.ShowSave()) return false;
         path = CMDialog1.FileName;
         if (!isAutomaticBankFile(path)) break;
         ShowMessage(fileNotice(path, SelectAgainNotice), FileErrorTitle);
     }
-    if (!writeWholeFile(path, QByteArray())) {
-        ShowMessage(path + "\n" + FileNotWrittenText, "Velmora");
-        return false;
-    }
+    if (!CMDialog1.writeChosenFile(QByteArray())) return false;
     toolButton("addf")->setEnabled(true);
     mnuAdd->setEnabled(true);
     toolButton("savef")->setEnabled(false);
@@ -341,9 +340,10 @@ void unpk::AddSingleBankFile() {
     CMDialog1.FileName = QStringLiteral("*.syx");
     CMDialog1.DialogTitle = QStringLiteral("Add SYSEX Single Bank Files");
     CMDialog1.Flags = forms::FileMustExist;
+    CMDialog1.startInLastFolder();
     if (!CMDialog1.ShowOpen()) return;
     const QString path = CMDialog1.FileName;
-    const std::optional<QByteArray> file = readWholeFile(path);
+    const std::optional<QByteArray> file = CMDialog1.readChosenFile();
     if (!file) {
         ShowMessage(path + "\n" + FileNotReadText, "Velmora");
         return;
@@ -461,12 +461,13 @@ void unpk::SaveBankToDisk() {
         CMDialog1.FileName.clear();
         CMDialog1.DialogTitle = QStringLiteral("Save as Single Bank File");
         CMDialog1.Flags = SaveDialogFlags;
+        CMDialog1.startInLastFolder();
         if (!CMDialog1.ShowSave()) return;
         path = CMDialog1.FileName;
         if (!isAutomaticBankFile(path)) break;
         ShowMessage(fileNotice(path, SelectAgainNotice), FileErrorTitle);
     }
-    if (!writeWholeFile(path, dump)) ShowMessage(path + "\n" + FileNotWrittenText, "Velmora");
+    CMDialog1.writeChosenFile(dump);
 }
 
 void unpk::ReceiveEntry(int entry) {

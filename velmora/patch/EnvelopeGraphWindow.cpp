@@ -142,7 +142,7 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
     }
     for (int i = 0; i < 4; ++i) {
         vt[i] = new QScrollBar(Qt::Horizontal, panel);
-        vt[i]->setRange(0, 99);
+        vt[i]->setRange(0, EnvelopeValueMaximum);
         vt[i]->setGeometry(twipRect(90, 840 + 300 * i, panelWidth - 180 - 480, 255));
         ltp[i] = new QLabel("0", panel);
         ltp[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -154,7 +154,7 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
     const int levelHeight = forms::pixelsToTwips(panelPlace.height()) - levelTop - 420;
     for (int i = 0; i < levels; ++i) {
         vl[i] = new QScrollBar(Qt::Vertical, panel);
-        vl[i]->setRange(0, 99);
+        vl[i]->setRange(0, EnvelopeValueMaximum);
         vl[i]->setInvertedAppearance(true); // 99 at the top
         vl[i]->setInvertedControls(true);
         vl[i]->setGeometry(twipRect(150 + 465 * i, levelTop, 255, levelHeight));

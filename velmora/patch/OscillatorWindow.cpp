@@ -4,19 +4,24 @@
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/data/EnvelopeGeometry.h"
 #include "velmora/data/PatchEntryLists.h"
+#include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/PatchSender.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
 #include <variant>
 
 namespace velmora {
@@ -73,6 +78,23 @@ QLabel* valueCell(QWidget* parent) {
     cell->setAlignment(Qt::AlignCenter);
     cell->setCursor(Qt::CrossCursor);
     return cell;
+}
+
+// A value cell as wide as the widest value it can show ("-127"), whatever it shows now: the grid of
+// its panel would otherwise give a cell beside a list the width of one digit.
+void fitWidestValue(QLabel* cell, int minimum, int maximum) {
+    const QFontMetricsF metrics(cell->font());
+    qreal widest = 0;
+    for (int value = minimum; value <= maximum; ++value)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::number(value)));
+    cell->setMinimumWidth(int(std::ceil(widest)) + 2 * (cell->frameWidth() + 1));
+}
+
+// The cells a modulation dialog edits, each as wide as its slider's range needs.
+template <std::size_t N> void fitWidestValues(std::array<QLabel*, N>& cells, ModulationGroup group) {
+    for (const ModulationSlider& slider : modulationDialogLayout(group).sliders)
+        if (slider.element >= 0 && std::size_t(slider.element) < N)
+            fitWidestValue(cells[std::size_t(slider.element)], slider.minimum, slider.maximum);
 }
 
 QComboBox* dropDown(QWidget* parent, const QStringList& entries) {
@@ -147,7 +169,7 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
                              widenedRect(15, 2790, 2130, 1500),  widenedRect(2175, 15, 2130, 915),
                              widenedRect(2175, 960, 2130, 1170), widenedRect(2190, 2160, 2130, 2130),
                              widenedRect(4350, 15, 2130, 2730),  widenedRect(6510, 15, 2130, 2730),
-                             widenedRect(4395, 3930, 3210, 360)};
+                             widenedRect(4395, 3945, 3210, 360)}; // under the bus row, clear of it
     for (int i = 0; i < 9; ++i) {
         auto* panel = new QFrame(central);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -171,6 +193,17 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
     cellsOf(Image1[6], lfo1);
     cellsOf(Image1[7], lfo2);
     cellsOf(Image1[8], abpan);
+    for (QLabel* cell : {amptime[0], amptime[1], amptime[2], amptime[3], amplev[0], amplev[1], amplev[2],
+                         amplev[3], envtime[0], envtime[1], envtime[2], envtime[3], envlev[0], envlev[1],
+                         envlev[2], envlev[3], envlev[4]})
+        fitWidestValue(cell, 0, EnvelopeValueMaximum);
+    fitWidestValues(ampmode, ModulationGroup::AmpMod);
+    fitWidestValues(filter, ModulationGroup::Filter);
+    fitWidestValues(envmod, ModulationGroup::Env1Mod);
+    fitWidestValues(pitch, ModulationGroup::Pitch);
+    fitWidestValues(lfo1, ModulationGroup::Lfo1);
+    fitWidestValues(lfo2, ModulationGroup::Lfo2);
+    fitWidestValues(abpan, ModulationGroup::AbPan);
     const QStringList& sources = ModulationSourceNames();
     asrc1 = dropDown(Image1[1], sources);
     asrc2 = dropDown(Image1[1], sources);

@@ -9,6 +9,7 @@
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/play/ComputerKeyboard.h"
 #include "halvane/play/x3play_fixture.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/QtGtestPrinters.h"
@@ -54,13 +55,14 @@ protected:
         x3->clearReceived();
     }
 
-    // Opens the zones window with `button` as the user does and runs `whileOpen` in it; the window
-    // is closed with its close box afterwards.
+    // Opens the zones window with `button` as the user does and runs `whileOpen` in it, its blink
+    // ticked by hand only; the window is closed with its close box afterwards.
     void withZones(QPushButton* button, const std::function<void(halvane::Zones&)>& whileOpen) {
         bool ran = false;
         testsupport::runLater([&] {
             halvane::Zones& zones = *forms().Zones.get();
             EXPECT_TRUE(zones.isShownModally());
+            testsupport::HandTickedTimers blink{zones.Timer1};
             whileOpen(zones);
             ran = true;
             zones.close();

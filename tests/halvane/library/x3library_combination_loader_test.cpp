@@ -2,6 +2,7 @@
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/main/x3edit_fixture.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 
@@ -62,6 +63,7 @@ protected:
         window->mnuCombiLoader->trigger();
         CombiLoad* loader = forms().CombiLoad.get();
         EXPECT_TRUE(loader->isVisible());
+        sendTimer.hold(loader->TimSyx);
         testsupport::processPendingEvents();
         x3->clearReceived();
         return loader;
@@ -74,6 +76,8 @@ protected:
     static void click(QWidget* panel) {
         QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rect().center());
     }
+    // The send queue's timer, ticked by hand only.
+    testsupport::HandTickedTimers sendTimer;
     // Runs one tick and gives back what reached the X3 during it.
     QList<QByteArray> tick(CombiLoad* loader) {
         const qsizetype before = x3->receivedSysex().size();

@@ -2,6 +2,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/library/DrumLibraryWindow.h"
 #include "halvane/main/x3main_fixture.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 
@@ -44,6 +45,7 @@ protected:
         editor = forms().DrumS.get();
         editor->mnuInst->trigger();
         lib = forms().DrLib.get();
+        dumpTimer.hold(lib->Timer1);
         testsupport::processPendingEvents();
         sentNow();
     }
@@ -68,9 +70,8 @@ protected:
     void clickCell(int row, int column) {
         QTest::mouseClick(lib->GridX->viewport(), Qt::LeftButton, {}, cellCentre(row, column));
     }
-    // The dump's timer checked and then driven by hand: every tick is the named handler.
+    // The dump's timer ticked by hand: every tick is the named handler.
     void runDumpTicks(int ticks) {
-        lib->Timer1->stop();
         for (int tick = 0; tick < ticks; ++tick)
             lib->Timer1_Timer();
     }
@@ -109,6 +110,7 @@ protected:
 
     halvane::DrumS* editor = nullptr;
     DrLib* lib = nullptr;
+    testsupport::HandTickedTimers dumpTimer;
     QTemporaryDir folder;
 };
 

@@ -1,9 +1,10 @@
 #include "halvane/library/EffectLibraryWindow.h"
 
-#include "support/common/PictureChecks.h"
 #include "halvane/library/LibraryWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/play/x3play_fixture.h"
+#include "support/common/HandTickedTimers.h"
+#include "support/common/PictureChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +73,7 @@ TEST_F(X3LibraryWindowTest, HiddenFilePanelMovesTheGridsToTheEdge) {
 
 TEST_F(X3LibraryWindowTest, LowWindowSpringsBackAndTheSplitterKeepsTheFolderList) {
     halvane::Lib_PR* window = show();
+    testsupport::HandTickedTimers springBack{window->Timer1};
     window->resize(window->width(), 20);
     EXPECT_EQ(window->outerHeightTwips(), 2610) << "measured from the outer edges";
     window->moveSplitterTo(0);

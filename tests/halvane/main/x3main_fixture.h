@@ -6,6 +6,7 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/X3Senders.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 
@@ -41,6 +42,7 @@ protected:
         halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
         writeSettingsForX3();
         window = halvane::forms().AMAIN.get();
+        selectionTimer.hold(window->Timer2);
         window->showForm();
         halvane::X3StartUp({});
         // The inquiry reply crosses two virtual cables and the event loop; a machine loaded by a
@@ -73,13 +75,14 @@ protected:
         x3->clearReceived();
     }
 
-    // Runs the selection sequence's four ticks as its timer would.
+    // Runs the selection sequence's four ticks as its timer would: the test owns its time.
     void runSelectionSequence() {
         for (int tick = 0; tick < 4; ++tick)
             window->Timer2_Timer();
     }
 
     halvane::AMAIN* window = nullptr;
+    testsupport::HandTickedTimers selectionTimer;
 };
 
 } // namespace x3main

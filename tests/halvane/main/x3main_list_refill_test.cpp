@@ -3,6 +3,7 @@
 #include "halvane/midi/ReceiveWindow.h"
 
 #include "halvane/main/x3main_fixture.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 
@@ -53,6 +54,7 @@ TEST_F(X3ListRefill, ReceivedBankAndNewBankSendNothingWhileAClickStillSelects) {
 
     // The receive window brings the program banks and closes.
     halvane::MidiRec* receive = halvane::forms().MidiRec.get();
+    const testsupport::HandTickedTimers handshake{&receive->MidiStart, &receive->MidiOKTm};
     receive->showForm();
     ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[2]));
     receive->SStart->click();

@@ -1,5 +1,8 @@
-#include "support/common/HeadlessWindow.h"
 #include "halvane/main/x3main_fixture.h"
+#include "support/common/CaptionCheck.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/PictureChecks.h"
+#include "support/common/QtGtestPrinters.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,6 +111,27 @@ TEST_F(X3MainScreenshots, EachModeShowsTheControlsOfItsMode) {
     std::vector<QWidget*> drums = always;
     drums.push_back(window->CombList);
     shoot(QStringLiteral("3-drum-kits"), drums, {window->SSPanel, window->Toolbar1});
+}
+
+// Shrunk as far as the user can, the window keeps its controls apart: none covers another (the
+// librarian buttons once covered "EDIT" and the name box), and the side bar, the panel and the lists
+// stand side by side.
+TEST_F(X3MainScreenshots, ShrunkAsFarAsItGoesItsControlsStandApart) {
+    // Shrunk before a mode is chosen, as far as the window lets the user; then program mode.
+    window->resize(40, 40);
+    testsupport::processPendingEvents();
+    const QSize shrunk = window->size();
+    window->tbarPrograms->trigger();
+    window->BankCom[1]->click();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(window->size(), shrunk) << "the panel found the room it needs already there";
+    for (const QWidget* parent :
+         {window->centralWidget(), window->SSPanel->parentWidget(), static_cast<QWidget*>(window->SSPanel)})
+        EXPECT_EQ(testsupport::overlappingControls(parent), QStringList{});
+    EXPECT_EQ(testsupport::controlsCutOff(window), QStringList{});
+    for (const QWidget* panel : {static_cast<QWidget*>(window->SSPanel), window->SSPanel->parentWidget()})
+        EXPECT_TRUE(panel->rect().contains(panel->childrenRect())) << "the controls run past its edges";
+    shoot(QStringLiteral("4-shrunk"), panelControls(), {});
 }
 
 } // namespace

@@ -129,6 +129,7 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
     pull->TimeInV->setValue(5);
     EXPECT_EQ(pull->TimeInP->text(), "50 mS");
     EXPECT_EQ(pull->Timer1.interval(), 50);
+    testsupport::HandTickedTimers delayAndWatchdog{&pull->Timer1, &pull->ReplyTm};
 
     pull->SSPanel1->click();
     for (int n = 0; n < 100; ++n) {
@@ -190,6 +191,7 @@ TEST_F(X3BankPull, AnItemThatDoesNotComeWithinTwoSecondsStopsThePullWithAMessage
     writeCaches();
     halvane::PullB* pull = openProgramPull(X3ProgramBanks::D);
     const QByteArray bankD = state().programBanks.bankBytes(X3ProgramBanks::D);
+    testsupport::HandTickedTimers watchdog{&pull->ReplyTm};
     pull->SSPanel1->click();
     answerProgram(pull, X3ProgramBanks::D, 0);
     ASSERT_TRUE(pull->ReplyTm.isActive());

@@ -2,9 +2,11 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/midi/BankPull.h"
 #include "halvane/files/FileDialogs.h"
+#include "halvane/midi/BankPull.h"
+#include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/X3Senders.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
@@ -53,6 +55,13 @@ protected:
         halvane::x3SenderHooks() = halvane::X3SenderHooks();
         halvane::x3BankPullHooks() = halvane::X3BankPullHooks();
     }
+
+    // The handshake's watchdog and start timer of `window` ticked by the test only.
+    void tickByHand(halvane::X3TransferWindow* window) {
+        transferTimers.hold(&window->MidiStart);
+        transferTimers.hold(&window->MidiOKTm);
+    }
+    testsupport::HandTickedTimers transferTimers;
 
     // Handles events until the simulated X3 has nothing more on its way.
     static void settle() { testsupport::drainEvents(); }

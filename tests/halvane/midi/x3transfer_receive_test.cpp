@@ -18,6 +18,8 @@ protected:
     void SetUp() override {
         X3TransferTest::SetUp();
         window = halvane::forms().MidiRec.get();
+        tickByHand(window);
+        transferTimers.hold(&window->RecLimit);
         window->showForm();
     }
 

@@ -57,6 +57,7 @@ protected:
         s.drumEntries.setBytes(x3->drumEntries);
         s.X3CurrentGlobal = halvane::X3GlobalRecord(x3->global);
         window = halvane::forms().MidiTran.get();
+        tickByHand(window);
         window->showForm();
     }
 
@@ -224,6 +225,7 @@ TEST_P(X3TransferWatchdog, NoReplyWithin800MsTellsTheUserAndEnablesBothButtons) 
         ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[3]));
         window = receive;
     }
+    tickByHand(window);
     window->SStart->click();
     EXPECT_FALSE(window->SStart->isEnabled());
     EXPECT_FALSE(window->SSExit->isEnabled());

@@ -2,6 +2,7 @@
 
 #include "halvane/main/MainWindow.h"
 #include "halvane/play/x3play_fixture.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/OutputFolders.h"
 
@@ -205,6 +206,7 @@ TEST_F(X3DrumKeyWindow, TypedNamesAreWrittenAsUtf8AndReadBackAsTyped) {
 
 TEST_F(X3DrumKeyWindow, ListsSetChannelsAndNotesAndANoteIsAuditionedAndEnded) {
     halvane::DrmCal* w = window();
+    const testsupport::HandTickedTimers auditionEnd{&w->AuditionTimer};
     w->showForm();
     w->LabCH_Click(4);
     EXPECT_TRUE(w->DRchan->isVisible());

@@ -5,12 +5,13 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/StartUp.h"
 #include "support/common/CallPointCheck.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/common/Walkthrough.h"
 #include "support/halvane/HalvaneWindows.h"
 #include "support/halvane/SimulatedX3.h"
-#include "support/common/Walkthrough.h"
 
 #include "platform/print/Printer.h"
 #include <QAbstractItemView>
@@ -485,6 +486,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
         [] { return forms().MidiRec.isLoaded() ? forms().MidiRec.get() : nullptr; },
         [this] {
             halvane::MidiRec* receive = forms().MidiRec.get();
+            const testsupport::HandTickedTimers handshake{&receive->MidiStart, &receive->MidiOKTm};
             walk.shoot(receive, QStringLiteral("MidiRec"));
             click(receive->CheckMidi[2]);
             click(receive->SStart);
@@ -500,6 +502,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     onceShown([] { return forms().MidiTran.isLoaded() ? forms().MidiTran.get() : nullptr; },
               [this] {
                   halvane::MidiTran* transmit = forms().MidiTran.get();
+                  const testsupport::HandTickedTimers handshake{&transmit->MidiStart, &transmit->MidiOKTm};
                   walk.shoot(transmit, QStringLiteral("MidiTran"));
                   quiet();
                   click(transmit->CheckMidi[1]);

@@ -119,6 +119,18 @@ QString describe(const QWidget* control, const QString& text) {
     return QStringLiteral("%1 \"%2\"").arg(placeOf(control), text);
 }
 
+// The room a label gives its text: inside its frame, margin and indent.
+QRect labelRoom(const QLabel* label) {
+    const int margin = label->margin();
+    QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int indent = label->indent() < 0 ? 0 : label->indent();
+    if (label->alignment() & Qt::AlignRight)
+        room.setRight(room.right() - indent);
+    else if (!(label->alignment() & Qt::AlignHCenter))
+        room.setLeft(room.left() + indent);
+    return room;
+}
+
 struct Finder {
     QStringList findings;
 
@@ -141,13 +153,7 @@ struct Finder {
         if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
             (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
             return;
-        const int margin = label->margin();
-        QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-        const int indent = label->indent() < 0 ? 0 : label->indent();
-        if (label->alignment() & Qt::AlignRight)
-            room.setRight(room.right() - indent);
-        else if (!(label->alignment() & Qt::AlignHCenter))
-            room.setLeft(room.left() + indent);
+        const QRect room = labelRoom(label);
         if (label->wordWrap()) {
             // A wrapped text is cut when its lines need more height than the label has, or when a
             // single word is wider than the label.
@@ -287,6 +293,42 @@ QStringList cutOrCoveredTexts(QWidget* window) {
     Finder finder;
     if (window) finder.walk(window);
     return finder.findings;
+}
+
+QStringList tooNarrowValueBoxes(const QList<ValueBox>& boxes) {
+    QStringList findings;
+    for (const ValueBox& value : boxes) {
+        const int needed = textWidth(value.box->font(), value.widest);
+        const int room = labelRoom(value.box).width();
+        if (needed > room)
+            findings.append(QStringLiteral("%1: %2 pixels wide in a room of %3")
+                                .arg(describe(value.box, value.widest))
+                                .arg(needed)
+                                .arg(room));
+    }
+    return findings;
+}
+
+QString widestNumber(int minimum, int maximum, const QFont& font) {
+    QString widest;
+    for (int value = minimum; value <= maximum; ++value)
+        if (const QString text = QString::number(value); textWidth(font, text) > textWidth(font, widest))
+            widest = text;
+    return widest;
+}
+
+QStringList overlappingControls(const QWidget* parent) {
+    QList<const QWidget*> shown;
+    for (const QObject* child : parent->children())
+        if (const auto* control = qobject_cast<const QWidget*>(child);
+            control && !control->isWindow() && control->isVisibleTo(parent))
+            shown.append(control);
+    QStringList findings;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                findings.append(QStringLiteral("%1 overlaps %2").arg(placeOf(shown[j]), placeOf(shown[i])));
+    return findings;
 }
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/librarian/SplashWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,12 @@ void VelmoraFixture::TearDown() {
     velmora::state() = velmora::VelmoraState{};
     QDir::setCurrent(m_previousFolder);
     qunsetenv("VELMORA_HOME");
+}
+
+void VelmoraFixture::showSplash() {
+    velmora::intr* splash = velmora::forms().intr.get();
+    splashClock.hold(splash->mdnnd);
+    splash->showForm();
 }
 
 QString VelmoraFixture::homeFile(const QString& name) const {

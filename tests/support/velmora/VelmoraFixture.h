@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/midi/VirtualMidi.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/QtGtestPrinters.h"
 #include "support/common/SeamResponders.h"
 
@@ -25,6 +26,10 @@ protected:
     QByteArray readHomeFile(const QString& name) const;
     void writeHomeFile(const QString& name, const QByteArray& content) const;
 
+    // Shows the splash window as main() does, its clock the test's: its ticks (the first starts the
+    // program) come only when the test calls velmora::forms().intr->mdnnd_Timer().
+    void showSplash();
+
     // Adds a device that appears as one output and one input.
     std::shared_ptr<MidiioLib::VirtualMidiDevice>
     addSynth(const QString& name = QStringLiteral("Wavestation"));
@@ -33,6 +38,7 @@ protected:
     MidiioLib::VirtualMidiBackend* midi = nullptr;
     ScopedMessageResponder messages;
     ScopedFileDialogResponder files;
+    HandTickedTimers splashClock;
 
 private:
     QString m_previousFolder;

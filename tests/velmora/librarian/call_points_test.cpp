@@ -19,7 +19,7 @@ TEST_F(VelmoraCallPoints, NoneIsEmptyAfterTheStartUp) {
     auto synth = addSynth(); // with an input device the start-up asks nothing
     velmora::installMessageWindow();
     velmora::installCallPoints();
-    velmora::forms().intr->showForm();
+    showSplash();
     velmora::forms().intr->mdnnd_Timer();
     ASSERT_TRUE(testsupport::processEventsUntil([] { return velmora::forms().joys.isLoaded(); }));
     EXPECT_EQ(testsupport::emptyCallPoints(), QStringList{});

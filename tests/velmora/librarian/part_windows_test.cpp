@@ -4,6 +4,7 @@
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/ScrollBarClicks.h"
 #include "velmora/data/NoteNames.h"
@@ -164,9 +165,12 @@ protected:
     velmora::zon& openZones(f1& main) {
         QTest::mouseClick(main.SSCommand1, Qt::LeftButton);
         velmora::zon& zones = *velmora::forms().zon.get();
+        learningTimer.hold(zones.Timer1);
         testsupport::activateAndWait(&zones);
         return zones;
     }
+    // The learning timer, ticked by hand only.
+    testsupport::HandTickedTimers learningTimer;
     // Pixel x on a key strip whose twips give `key`: (x * 15 + 60 - 60) / 40.
     static QPoint stripPoint(int x) { return QPoint(x, 8); }
 };

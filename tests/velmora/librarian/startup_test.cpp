@@ -24,7 +24,7 @@ class StartUpTest : public testsupport::VelmoraFixture {
 protected:
     // What the user sees of a start: the splash window, then its first tick a second later.
     void startProgram() {
-        velmora::forms().intr->showForm();
+        showSplash();
         velmora::forms().intr->mdnnd_Timer();
     }
     static bool controllerWindowUp() {

@@ -614,6 +614,35 @@ TEST_F(BankManager, SaveBankToDiskWritesTheChosenRowAsASingleBankFile) {
     EXPECT_FALSE(QFile::exists(homeFile("Performance Bank RC.syx")));
 }
 
+// Each of the manager's dialogs starts in the folder of the file read or written last: where the
+// appended file came from, then where a bank was saved.
+TEST_F(BankManager, ItsDialogsStartInTheFolderOfTheFileItReadOrWroteLast) {
+    ASSERT_TRUE(QDir().mkpath(homeFile("samples")));
+    ASSERT_TRUE(QDir().mkpath(homeFile("exports")));
+    const QString appended = writeFile("samples/appended.syx",
+                                       wstest::performanceBankDump(0) + wstest::patchBankDump(4, {"Saved"}));
+    const auto startFolder = [&](std::size_t request) {
+        return request < files.requests.size() ? QDir(files.requests[request].initialDir).canonicalPath()
+                                               : QStringLiteral("(no dialog)");
+    };
+    withManager([&](unpk& window) {
+        files.requests.clear();
+        openFile(window, files, appended);
+        EXPECT_EQ(startFolder(0), QDir::current().canonicalPath()) << "the first one: the current folder";
+        QTest::mouseClick(window.perbk[1], Qt::LeftButton);
+        files.queueChoice(homeFile("exports/single.syx"));
+        click(window, "savef");
+        EXPECT_EQ(startFolder(1), QDir(homeFile("samples")).canonicalPath());
+        openFile(window, files, appended);
+        EXPECT_EQ(startFolder(2), QDir(homeFile("exports")).canonicalPath());
+        files.queueChoice(homeFile("exports/single.syx"));
+        click(window, "addf");
+        EXPECT_EQ(files.requests[3].title, "Add SYSEX Single Bank Files");
+        EXPECT_EQ(startFolder(3), QDir(homeFile("samples")).canonicalPath());
+    });
+    EXPECT_EQ(readHomeFile("exports/single.syx"), wstest::patchBankDump(4, {"Saved"}));
+}
+
 TEST_F(BankManager, AddingToAFullFileWithTheNewFileDialogCancelledAddsNothing) {
     QByteArray file;
     for (int i = 0; i < 12; ++i)

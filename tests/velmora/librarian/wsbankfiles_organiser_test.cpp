@@ -26,6 +26,11 @@ namespace {
 
 class Organiser : public wschains::ChainFixture {
 protected:
+    // The organiser's rests and its write request come at its timers' ticks, given by the test.
+    void SetUp() override {
+        ChainFixture::SetUp();
+        organiserClock.holdTimersOfEvery<util>();
+    }
     // Opens the organiser from the main window's menu on `model`, with the main window's RAM 1, RAM 2
     // and card lists named "NN Perf NN" / "NN Patch NN", and forgets what was sent until then.
     util& open(WsModel model = WsModel::SR) {
@@ -72,6 +77,7 @@ protected:
     }
     f1* main = nullptr;
     QList<QByteArray> opened;
+    testsupport::HandTickedTimers organiserClock;
 };
 
 } // namespace

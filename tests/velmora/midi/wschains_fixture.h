@@ -1,10 +1,11 @@
 #pragma once
 
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/midi/DumpHandlers.h"
-#include "velmora/files/ItemFiles.h"
 #include "velmora/CallPoints.h"
+#include "velmora/files/ItemFiles.h"
+#include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/wsreceive_fixture.h"
 
 #include <QTimer>
@@ -20,8 +21,10 @@ protected:
         velmora::receiveCallPoints() = {};
         velmora::dumpHandlerCallPoints() = {};
         velmora::installCallPoints();
-        // A request for an item to save lapses after a while; no test waits for that.
+        // A request for an item to save lapses after a while; no test waits for that, and a slow
+        // reply on a loaded machine must not let it lapse under a test.
         velmora::itemSaveRequestTimer().stop();
+        m_saveRequestLapse.hold(&velmora::itemSaveRequestTimer());
         m_safetyNet.setSingleShot(true);
         m_safetyNet.callOnTimeout(qApp, [] {
             ADD_FAILURE() << "a modal window was still up after 20 s and had to be closed";
@@ -59,6 +62,7 @@ private:
     // Long enough for the slowest chain under the sanitizers, short of the test's own time limit.
     static constexpr int SafetyNetMilliseconds = 20000;
     QTimer m_safetyNet;
+    testsupport::HandTickedTimers m_saveRequestLapse;
 };
 
 // "F0 42 30 28 ..." as bytes.

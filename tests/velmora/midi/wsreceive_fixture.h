@@ -5,6 +5,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
 
 #include <QStringList>
@@ -21,12 +22,16 @@ protected:
         testsupport::VelmoraFixture::SetUp();
         velmora::receiveCallPoints() = {};
         recordCallPoints();
+        // The wait window a request shows counts its ticks towards giving up: only the test's.
+        dumpWaitClock.holdTimersOfEvery<velmora::DumpWaitWindow>();
     }
     void TearDown() override {
         velmora::receiveCallPoints() = {};
         testsupport::VelmoraFixture::TearDown();
         synth.reset();
     }
+
+    testsupport::HandTickedTimers dumpWaitClock;
 
     // Opens the output and the synthesizer input on a simulated Wavestation on `channel`.
     void connectSynth(int channel = 0) {

@@ -309,4 +309,43 @@ TEST_F(OscillatorWindowTest, TheWindowAsDrawn) {
     EXPECT_EQ(testsupport::cutOrCoveredTexts(&w), QStringList{});
 }
 
+// Every value cell holds the widest value its dialog or envelope window can give it, whatever it
+// shows now, and no panel runs into another (nor into the thumbnails, the bus row or the tabs).
+TEST_F(OscillatorWindowTest, EveryCellHoldsItsWidestValueAndThePanelsStandApart) {
+    state().OscillatorCountMode = 2;
+    const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        OscillatorWindow& w = shown(k);
+        QList<testsupport::ValueBox> boxes;
+        const auto add = [&](const auto& cells, int minimum, int maximum) {
+            for (const QLabel* cell : cells)
+                boxes.append({cell, testsupport::widestNumber(minimum, maximum, cell->font())});
+        };
+        for (const auto* cells : {&w.amptime, &w.envtime})
+            add(*cells, 0, 99);
+        add(w.amplev, 0, 99);
+        add(w.envlev, 0, 99);
+        const auto addGroup = [&](const auto& cells, ModulationGroup group) {
+            for (const ModulationSlider& slider : modulationDialogLayout(group).sliders)
+                add(QList<const QLabel*>{cells[std::size_t(slider.element)]}, slider.minimum, slider.maximum);
+        };
+        addGroup(w.ampmode, ModulationGroup::AmpMod);
+        addGroup(w.filter, ModulationGroup::Filter);
+        addGroup(w.envmod, ModulationGroup::Env1Mod);
+        addGroup(w.pitch, ModulationGroup::Pitch);
+        addGroup(w.lfo1, ModulationGroup::Lfo1);
+        addGroup(w.lfo2, ModulationGroup::Lfo2);
+        addGroup(w.abpan, ModulationGroup::AbPan);
+        EXPECT_EQ(testsupport::tooNarrowValueBoxes(boxes), QStringList{});
+        EXPECT_EQ(testsupport::overlappingControls(w.centralWidget()), QStringList{});
+        for (const QFrame* panel : w.Image1)
+            EXPECT_EQ(panel->childrenRect().united(panel->rect()), panel->rect())
+                << panel->objectName().toStdString() << ": its controls run past its lower edge";
+        testsupport::expectPicture(&w, folder + QStringLiteral("/oscil%1-cells.png").arg(k + 1),
+                                   {"AMP ENV", "Bus"});
+    }
+}
+
 } // namespace

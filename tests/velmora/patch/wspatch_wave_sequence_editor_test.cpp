@@ -55,7 +55,10 @@ protected:
     void SetUp() override {
         PatchFixture::SetUp();
         installWaveSequenceEditorCallPoints();
+        // The buttons' rest, the upload's and the paste's steps come at the ticks the test gives.
+        editorClock.holdTimersOfEvery<waveseq>();
     }
+    testsupport::HandTickedTimers editorClock;
 
     // The user opens sequence `index` of the directory from the main window's wave cell of
     // oscillator A and the wave selection's "Edit Wave Sequence".
@@ -492,7 +495,6 @@ TEST_F(WaveSequenceEditorTest, CopyAndPasteStepSendTheStepOnSixTicks) {
     clickRow(window.sq, 2);
     sent();
     window.mnuPaste->trigger();
-    window.Timer3->stop();
     for (int tick = 0; tick < 6; ++tick) window.Timer3Tick();
     EXPECT_EQ(sent(), (QList<QByteArray>{change("413201", "+3"), change("413401", "+100"), change("413201", "+3"),
                                          change("413201", "+3"), change("413801", "+99"), change("413901", "+30"),
@@ -565,7 +567,6 @@ protected:
         file.close();
         files.queueChoice(path);
         window.mnuLoad->trigger();
-        window.Timer2->stop(); // the ticks are run here, one by one
         Upload upload;
         for (int tick = 0; window.uploading() && tick < 5000; ++tick) {
             EXPECT_FALSE(window.centralWidget()->isEnabled());

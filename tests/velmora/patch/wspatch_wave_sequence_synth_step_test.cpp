@@ -76,6 +76,12 @@ wstest::WaveSequenceBankBuilder distinctBank() {
 
 class SynthStepTest : public wspatch::SequenceToolsFixture {
 protected:
+    // The upload's steps come at the ticks the test gives.
+    void SetUp() override {
+        SequenceToolsFixture::SetUp();
+        editorClock.holdTimersOfEvery<waveseq>();
+    }
+    testsupport::HandTickedTimers editorClock;
     void TearDown() override {
         wavestation.reset();
         SequenceToolsFixture::TearDown();
@@ -318,7 +324,6 @@ protected:
         chooseInTheFileDialog(path);
         editor.mnuLoad->trigger();
         ASSERT_TRUE(editor.uploading());
-        editor.Timer2->stop(); // the ticks are run here, one by one
         for (int tick = 0; editor.uploading() && tick < 500; ++tick)
             editor.Timer2Tick();
         EXPECT_FALSE(editor.uploading());

@@ -179,9 +179,17 @@ public:
         }
         return seen;
     }
-    // Keys pressed with `window` focused, as the user types them.
+    // Keys pressed with `window` focused, as the user types them. A window just shown may not take
+    // the focus yet (not yet mapped on a slow machine): it is asked for again until the window has
+    // it, however long that takes within the time limit.
     bool keys(const QString& window, const QStringList& keys) {
-        return xdo({"windowfocus", "--sync", window}) && xdo(QStringList{"key", "--delay", "80"} + keys);
+        QDeadlineTimer deadline(WaitMilliseconds);
+        while (xdo({"getwindowfocus"}) != window) {
+            if (deadline.hasExpired()) return false;
+            xdo({"windowfocus", window});
+            QTest::qWait(PollMilliseconds);
+        }
+        return xdo(QStringList{"key", "--delay", "80"} + keys).has_value();
     }
 
     // What a user does before the controller window is theirs on a machine without MIDI: reads

@@ -149,7 +149,7 @@ protected:
     // The start as the walk makes it: the splash and its tick, the Wavestation chosen in the MIDI
     // window, the main window, every RAM bank preloaded and the first performance chosen.
     void startProgram() {
-        velmora::forms().intr->showForm();
+        showSplash();
         ASSERT_TRUE(processEventsUntil([] { return shown("intr"); }));
         velmora::forms().intr->mdnnd_Timer();
         ASSERT_TRUE(processEventsUntil([] { return shown("joys"); }));

@@ -245,7 +245,7 @@ protected:
 
     // Starts the program as main() does, up to its controller window: the splash, then its one tick.
     void startProgram() {
-        velmora::forms().intr->showForm();
+        showSplash();
         ASSERT_TRUE(processEventsUntil([] { return opened("intr"); }));
         velmora::forms().intr->mdnnd_Timer();
         ASSERT_TRUE(processEventsUntil([] { return opened("joys"); }));
