@@ -37,6 +37,7 @@ QByteArray X3RecordBanks::record(int bank, int position) const {
 bool X3RecordBanks::setRecord(int bank, int position, const QByteArray& record) {
     if (!contains(bank, position)) return false;
     banks_[bank].replace(position * recordLength_, recordLength_, fitted(record));
+    changed();
     return true;
 }
 
@@ -53,6 +54,7 @@ bool X3RecordBanks::setBankBytes(int bank, const QByteArray& records) {
     for (int position = 0; position < size; ++position)
         replaced.append(fitted(records.mid(position * recordLength_, recordLength_)));
     banks_[bank] = replaced;
+    changed();
     return true;
 }
 
@@ -60,6 +62,7 @@ bool X3RecordBanks::fillBank(int bank, const QByteArray& record) {
     const int size = bankSize(bank);
     if (size == 0) return false;
     banks_[bank] = fitted(record).repeated(size);
+    changed();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace halvane {
 
@@ -38,6 +39,11 @@ public:
     // the banks after it; places past the last bank are the fill record.
     QByteArray recordsFrom(int firstBank, int count) const;
 
+    // Told after every record or bank that changed, so a window showing a bank can show it anew.
+    // The listener belongs to the object it was given to: copies start without one, and an
+    // assignment keeps the one of the banks assigned to.
+    void setChangeListener(std::function<void()> listener) { listener_.call = std::move(listener); }
+
     const QByteArray& fillRecord() const { return fill_; }
     // The fill record itself is cut or padded with zero bytes to the record length.
     void setFillRecord(const QByteArray& record);
@@ -46,9 +52,21 @@ private:
     // `record` cut to the record length, or the fill record when it is short.
     QByteArray fitted(const QByteArray& record) const;
 
+    void changed() const {
+        if (listener_.call) listener_.call();
+    }
+
+    struct Listener {
+        Listener() = default;
+        Listener(const Listener&) {}
+        Listener& operator=(const Listener&) { return *this; }
+        std::function<void()> call;
+    };
+
     qsizetype recordLength_;
     QByteArray fill_;
     QList<QByteArray> banks_;
+    Listener listener_;
 };
 
 // Banks 0 A, 1 B, 2 C, 3 D of 100 programs and 4 GM of 136.

@@ -732,7 +732,10 @@ void Prg::switchClicked(int oscillator, int index) {
 
 void Prg::scnam_Change() {
     state().X3CurrentProgramName = scnam->text();
-    if (forms().AMAIN.isLoaded()) forms().AMAIN->scnam->setText(scnam->text());
+    // Outside program mode the main window's name box names the combination: a program taken
+    // meanwhile (a dump the X3 sends, a late answer) never renames it.
+    if (forms().AMAIN.isLoaded() && state().X3EditMode == X3EditModes::Program)
+        forms().AMAIN->scnam->setText(scnam->text());
 }
 
 // ---- Pop-up menu ----

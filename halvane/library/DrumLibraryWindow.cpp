@@ -272,8 +272,8 @@ void DrLib::endDump() {
 
 void DrLib::DumpDrumSoundStep() {
     if (DumpStep == 0) {
-        // The entry and the kit note are taken once: changing the row or the note meanwhile does
-        // not mix two entries into one note.
+        // The entry, the kit note and whether to audition it are taken once: changing the row,
+        // the column or the note meanwhile does not mix two entries into one note.
         const int row = GridX->Row();
         const int target = chosenKitNote();
         if (row < 1 || row > contents().size() || target < 0) {
@@ -282,6 +282,7 @@ void DrLib::DumpDrumSoundStep() {
         }
         m_dumpEntry = contents()[row - 1];
         m_dumpTarget = target;
+        m_dumpAudition = GridX->currentColumn() == X3DrumLibraryGrid::kAuditionColumn;
         if (!m_waitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
         m_waitCursor = true;
     }
@@ -296,7 +297,7 @@ void DrLib::DumpDrumSoundStep() {
         return;
     }
     const int dumped = m_dumpTarget;
-    const bool audition = GridX->currentColumn() == X3DrumLibraryGrid::kAuditionColumn;
+    const bool audition = m_dumpAudition;
     endDump();
     if (audition) X3AuditionDrumNote(dumped);
 }

@@ -131,6 +131,7 @@ private:
     // What a running dump puts where, taken at its first step.
     QByteArray m_dumpEntry;
     int m_dumpTarget = -1;
+    bool m_dumpAudition = false; // the dump was started from the audition column
     bool m_waitCursor = false;
     // Set while the close box unloads the window, the one unload that writes drlib.ini.
     bool m_closedByUser = false;

@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusBar>
 
 namespace halvane {
@@ -258,10 +259,36 @@ void X3RecordLibraryWindow::onLoad() {
                  *m_description.remembered);
     if (lastFolder().isEmpty()) lastFolder() = QDir::currentPath();
     BnCom_Click(0);
+    // A bank written, received or loaded while the window is up shows at once; the refill waits
+    // for the change to end, as it may come from this window's own rename.
+    m_description.banks->setChangeListener([window = QPointer<X3RecordLibraryWindow>(this)] {
+        if (!window || window->m_bankRefreshQueued) return;
+        window->m_bankRefreshQueued = true;
+        QMetaObject::invokeMethod(
+            window.data(),
+            [window] {
+                window->m_bankRefreshQueued = false;
+                if (window->isVisible()) window->showBankAsItIs();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void X3RecordLibraryWindow::onActivate() {
     WindowActive = 1;
+    // Shown again, the window shows its bank as it is now, not as it was when it was hidden.
+    showBankAsItIs();
+}
+
+void X3RecordLibraryWindow::showBankAsItIs() {
+    // A file shown, or an empty program bank pressed that left the grid as it was, is not the bank.
+    const int index = SourceIndex();
+    if (index != m_shownBank || editing->renameBoxShown()) return;
+    const X3RecordBanks& banks = *m_description.banks;
+    QList<QByteArray> records;
+    for (int position = 0; position < banks.bankSize(index); ++position)
+        records.append(banks.record(index, position));
+    if (records != editing->SourceList) BnCom_Click(index);
 }
 
 void X3RecordLibraryWindow::onDeactivate() {
@@ -456,6 +483,7 @@ void X3RecordLibraryWindow::BnCom_Click(int index) {
     for (int position = 0; position < size; ++position)
         records.append(banks.record(index, position));
     showSourceRecords(index, records);
+    m_shownBank = index;
     labelBK->setText(m_description.bankPrefix + BnCom[std::size_t(index)]->toolTip() + QStringLiteral(":"));
     labelBK->setToolTip(QString());
     labelBK->adjustSize();
@@ -480,6 +508,7 @@ void X3RecordLibraryWindow::ShowRecordsFromFile(const QString& path) {
         return;
     }
     showSourceRecords(4, *records);
+    m_shownBank = -1;
     labelBK->setText(m_description.fromFileLabel);
     labelBK->setToolTip(path);
     labelBK->adjustSize();

@@ -130,12 +130,16 @@ private:
     bool loadLibraryFile(const QString& path, bool asked);
     void replaceLibrary(const QList<QByteArray>& records);
     void showSourceRecords(int sourceIndex, const QList<QByteArray>& records);
+    // The source grid refilled when it shows a bank that has changed since.
+    void showBankAsItIs();
     void refreshFilePanel();
     void libraryCellClicked(int row, int column);
     void sourceCellClicked(int row, int column);
     QString& lastFolder();
 
     X3RecordLibraryDescription m_description;
+    bool m_bankRefreshQueued = false;
+    int m_shownBank = -1; // the bank the source grid was last filled from; -1 for a file
 };
 
 class Lib_PR : public X3RecordLibraryWindow {

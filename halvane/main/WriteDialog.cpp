@@ -41,6 +41,11 @@ bool isItemMode() {
     return mode == X3EditModes::Program || mode == X3EditModes::Combination;
 }
 
+const QByteArray& currentItem() {
+    const HalvaneState& s = state();
+    return isProgramMode() ? s.X3CurrentProgram : s.X3CurrentCombination;
+}
+
 } // namespace
 
 writec::writec() {
@@ -141,8 +146,9 @@ void writec::Combo1_Click() {
 void writec::onActivate() {
     const HalvaneState& s = state();
     UCSChek->setChecked(s.UpdateCubaseScriptFlag != 0);
-    const QByteArray& record = isProgramMode() ? s.X3CurrentProgram : s.X3CurrentCombination;
-    scnam->setText(QString::fromLatin1(record.left(kX3NameLength)));
+    m_mode = s.X3EditMode;
+    m_item = currentItem();
+    scnam->setText(QString::fromLatin1(m_item.left(kX3NameLength)));
     setWindowTitle(QStringLiteral("Write ") + scnam->text());
 }
 
@@ -152,6 +158,14 @@ void writec::UCSChek_Click() {
 
 void writec::Command2_Click() {
     HalvaneState& s = state();
+    // While the dialog waited the X3 may have sent another item or reported another mode: the
+    // dialog then shows the item it would now write, under its own name, and writes when asked
+    // again, never one item under the other's name.
+    if (s.X3EditMode != m_mode || currentItem() != m_item) {
+        onLoad();
+        onActivate();
+        return;
+    }
     const int number = Combo1->currentRow();
     // Nowhere chosen (opened from the GM bank above 99, say): nothing is written.
     if (number < 0 || !isItemMode()) return;

@@ -2,6 +2,7 @@
 
 #include "halvane/play/ComputerKeyboardForm.h"
 
+#include <QByteArray>
 #include <array>
 
 class QCheckBox;
@@ -45,6 +46,9 @@ public:
 
 private:
     int m_bank = 0;
+    // The mode and the item the dialog shows, as they were when it came up.
+    int m_mode = -1;
+    QByteArray m_item;
 };
 
 // Shows the write dialog modally; only in program or combination mode, where there is an item to

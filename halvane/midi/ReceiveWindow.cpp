@@ -109,12 +109,13 @@ void MidiRec::SStart_Click() {
     s.ReceiveChainAll = CheckMidi[kChainAllKind]->isChecked();
     ResetTransferControls(false);
     s.ReceiveRunActive = true;
+    m_startedKind = s.BankRequestKind;
     beginHandshake();
 }
 
 void MidiRec::MidiStart_Timer() {
     MidiStart.stop();
-    const int kind = state().BankRequestKind;
+    const int kind = m_startedKind;
     X3RequestBank(kind);
     if (!state().ReceiveRunActive) return;
     RecLimit.setInterval(X3ReceiveReplyLimitMs(kind));

@@ -65,6 +65,10 @@ protected:
 private:
     // A report of the run: the data are on their way, the limit starts again.
     void renewLimit();
+
+    // The kind Start was pressed for: an option clicked during the handshake waits for the next
+    // Start.
+    int m_startedKind = 0;
 };
 
 // Shows the receive window modally (the main window's "&RECEIVE").

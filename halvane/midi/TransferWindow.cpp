@@ -101,8 +101,9 @@ void X3TransferWindow::inquiryReplyArrived() {
 
 void X3TransferWindow::MidiOKTm_Timer() {
     MidiOKTm.stop();
-    X3ShowMessage(X3NoMidiCommunicationText);
+    // The run ends before the message waits for the user: a dump arriving meanwhile is no part of it.
     noCommunication();
+    X3ShowMessage(X3NoMidiCommunicationText);
     ResetTransferControls(true);
 }
 

@@ -156,19 +156,22 @@ void MidiTran::SStart_Click() {
     SSExit->setEnabled(false);
     SSRec->setText(QStringLiteral("0"));
     ProgressBar1->setValue(0);
+    m_startedTag = SStartTag;
+    m_startedBuffer = TransferBuffer;
     beginHandshake();
 }
 
 void MidiTran::MidiStart_Timer() {
     MidiStart.stop();
-    if (SStartTag == X3TransmitChoice::Everything) {
+    TransferBuffer = m_startedBuffer;
+    if (m_startedTag == X3TransmitChoice::Everything) {
         for (const QString& choice :
              {X3TransmitChoice::Globals, X3TransmitChoice::DrumKits, X3TransmitChoice::Combinations,
               X3TransmitChoice::Programs, X3TransmitChoice::Multi})
             TransmitMidi(choice);
         if (!X3MultiEffectHeld()) Stat->setText(QStringLiteral(" Multi not sent: no multi effect held"));
     } else {
-        TransmitMidi(SStartTag);
+        TransmitMidi(m_startedTag);
     }
     SSExit->setEnabled(true);
 }

@@ -228,16 +228,27 @@ void jsk::sendY(int value) {
     X3SendChannelMessage(ControlChange | playChannel(), state().X3JoystickYController, value);
 }
 
-// A pad or joystick axis off its rest keeps the channel and controller of its first move, as a held
-// key keeps its note's: its spring back to 0 goes there too, whatever the play channel is by then.
-void jsk::moveAxis(X3SoundingNote& held, int controller, int value) {
+// A control off its rest (a pad or joystick axis, the bend or aftertouch slider) keeps the channel
+// and controller of its first move, as a held key keeps its note's: its spring back goes there too,
+// whatever the play channel is by then.
+X3SoundingNote jsk::moved(X3SoundingNote& held, int controller) {
     if (!held.sounding()) held = {playChannel(), controller};
-    X3SendChannelMessage(ControlChange | held.channel, held.note, value);
+    return held;
+}
+
+X3SoundingNote jsk::backToRest(X3SoundingNote& held, int controller) {
+    const X3SoundingNote target = held.sounding() ? held : X3SoundingNote{playChannel(), controller};
+    held = {};
+    return target;
+}
+
+void jsk::moveAxis(X3SoundingNote& held, int controller, int value) {
+    const X3SoundingNote target = moved(held, controller);
+    X3SendChannelMessage(ControlChange | target.channel, target.note, value);
 }
 
 void jsk::resetAxis(X3SoundingNote& held, int controller) {
-    const X3SoundingNote target = held.sounding() ? held : X3SoundingNote{playChannel(), controller};
-    held = {};
+    const X3SoundingNote target = backToRest(held, controller);
     X3SendChannelMessage(ControlChange | target.channel, target.note, 0);
 }
 
@@ -388,21 +399,24 @@ void jsk::svb_Click() {
 }
 
 void jsk::vsph_Change() {
-    X3SendChannelMessage(PitchBend | playChannel(), 0, vsph->value());
+    X3SendChannelMessage(PitchBend | moved(m_heldBend, 0).channel, 0, vsph->value());
 }
 
 void jsk::vsph_MouseUp() {
-    X3SendChannelMessage(PitchBend | playChannel(), 0, PitchBendCentre);
+    // Setting the slider back sends the centre once more; both go where the bend went.
+    X3SendChannelMessage(PitchBend | moved(m_heldBend, 0).channel, 0, PitchBendCentre);
     vsph->setValue(PitchBendCentre);
+    m_heldBend = {};
 }
 
 void jsk::vsaf_Change() {
-    X3SendChannelMessage(ChannelPressure | playChannel(), vsaf->value(), 0);
+    X3SendChannelMessage(ChannelPressure | moved(m_heldPressure, 0).channel, vsaf->value(), 0);
 }
 
 void jsk::vsaf_MouseUp() {
-    X3SendChannelMessage(ChannelPressure | playChannel(), 0, 0);
+    X3SendChannelMessage(ChannelPressure | moved(m_heldPressure, 0).channel, 0, 0);
     vsaf->setValue(0);
+    m_heldPressure = {};
 }
 
 void jsk::showControllers() {

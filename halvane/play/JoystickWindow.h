@@ -117,6 +117,8 @@ private:
 
     void sendX(int value);
     void sendY(int value);
+    X3SoundingNote moved(X3SoundingNote& held, int controller);
+    X3SoundingNote backToRest(X3SoundingNote& held, int controller);
     void moveAxis(X3SoundingNote& held, int controller, int value);
     void resetAxis(X3SoundingNote& held, int controller);
     void moveLinesTo(int x, int y);
@@ -128,9 +130,12 @@ private:
     ListPlace m_listPlace = ListPlace::None;
     int m_joystickButton = 0;
     // Per axis moved off its rest by the pad or the PC joystick: the channel and (as its `note`) the
-    // controller its moves went to, kept as a held key keeps its note.
+    // controller its moves went to, kept as a held key keeps its note; likewise per spring slider
+    // until its release.
     X3SoundingNote m_heldX;
     X3SoundingNote m_heldY;
+    X3SoundingNote m_heldBend;
+    X3SoundingNote m_heldPressure;
 };
 
 // The main window's "CC Joystick": the joystick window above all other windows.

@@ -183,6 +183,30 @@ TEST_F(X3ItemEditsTest, ACombinationShownFromTheOrganizerLeavesTheProgramAlone) 
     EXPECT_EQ(sent.mid(135), program.mid(135));
 }
 
+// The program editor, once shown, follows every program taken; in combination mode its name box
+// must not reach the main window's, which names the combination there.
+TEST_F(X3ItemEditsTest, AProgramFromTheX3InCombinationModeKeepsTheCombinationName) {
+    selectProgram(0, 3);
+    window->EditA->click();
+    ASSERT_TRUE(forms().Prg->isVisible());
+    forms().Prg->close();
+    selectCombination(0, 4);
+    ASSERT_EQ(window->scnam->text(), "CA 4      ");
+    const QByteArray combination = state().X3CurrentCombination;
+
+    const QByteArray program = renamed(x3->programs[0][3], "Warm Pad");
+    x3->send(programDump(program));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == program; }));
+    EXPECT_EQ(forms().Prg->scnam->text(), "Warm Pad  ");
+    EXPECT_EQ(state().X3CurrentCombinationName, "CA 4      ");
+    EXPECT_EQ(state().X3CurrentCombination, combination);
+    EXPECT_EQ(window->scnam->text(), "CA 4      ");
+
+    x3->clearReceived();
+    ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuSendCurrent));
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{combinationDump(x3test::asEdited(combination))});
+}
+
 // An item of the other kind taken meanwhile (a combination shown from the organiser in program mode,
 // a program the X3 sends in combination mode) leaves the effects editor to the item of the mode: it
 // shows that item's effects, leaves them in it, and Send, Write and Save carry them.

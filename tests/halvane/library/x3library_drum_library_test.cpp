@@ -169,6 +169,24 @@ TEST_F(X3DrumLibraryTest, AutoDumpSendsEightParameterChangesThenPlaysTheNote) {
     EXPECT_EQ(state().drumEntries.entry(3), withKey(entry, kitBefore[3 * 7 + 1]));
 }
 
+// The audition belongs to the click that started the dump: a click elsewhere in the grid while the
+// dump runs does not take it away.
+TEST_F(X3DrumLibraryTest, ADumpStartedToAuditionPlaysTheNoteAfterAClickElsewhere) {
+    paste(hex("BE2C4BF6800559"));
+    QTest::mouseClick(lib->Check1, Qt::LeftButton);
+    ASSERT_TRUE(lib->Check1->isChecked());
+    clickCell(1, kAuditionColumn);
+    runDumpTicks(1);
+    clickCell(1, 1);
+    runDumpTicks(8);
+    const QList<QByteArray> sent = sentNow();
+    const char key = state().drumEntries.entry(0).at(1);
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent.mid(sent.size() - 2),
+              (QList<QByteArray>{shortMessage(0x90, key, 100), shortMessage(0x80, key, 0)}));
+    EXPECT_FALSE(lib->Timer1->isActive());
+}
+
 TEST_F(X3DrumLibraryTest, ADumpKeepsTheEntryAndTheNoteItStartedWith) {
     const QByteArray first = hex("0A000101020304");
     const QByteArray second = hex("14000505050505");
@@ -289,8 +307,10 @@ TEST_F(X3DrumLibraryTest, EditCommandsCopyCutDeleteAndSwapOneEntryAtATime) {
 
     // "Paste To Librarian" of the drum kit editor appends the note it copied.
     editor->mnuList->trigger();
-    QTest::mousePress(editor->GridX->viewport(), Qt::RightButton, {},
-                      editor->GridX->visualItemRect(editor->GridX->item(6, 4)).center());
+    const QPoint note = editor->GridX->visualItemRect(editor->GridX->item(6, 4)).center();
+    QTest::mousePress(editor->GridX->viewport(), Qt::RightButton, {}, note);
+    // Let go again, so no later test sees the right button still held.
+    QTest::mouseRelease(editor->GridX->viewport(), Qt::RightButton, {}, note);
     editor->mnuE2->hide();
     editor->mnuPTL->trigger();
     EXPECT_EQ(state().DrumLibraryContents.last(), state().drumEntries.entry(5));

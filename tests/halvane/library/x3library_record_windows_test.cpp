@@ -4,6 +4,7 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/WriteDialog.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MenuClicks.h"
 #include "support/common/PictureChecks.h"
 
 #include <QCoreApplication>
@@ -364,6 +365,50 @@ TEST_F(X3RecordLibraryTest, WriteColumnOpensTheWriteWindowAndTheBankShowsTheWrit
     testsupport::drainEvents();
     EXPECT_EQ(lib->GridY->cellText(8, 1), QStringLiteral("Written 0 "));
     EXPECT_EQ(lib->editing->SourceList[7].left(10), QByteArray("Written 0 "));
+}
+
+// An item written with the write dialog shows in the library's bank grid: when the library is
+// opened again after the write, and at once when it is up meanwhile.
+TEST_F(X3RecordLibraryTest, TheBankGridShowsAnItemWrittenFromTheMainWindow) {
+    const auto writeWithTheDialog = [&](const QString& name) {
+        runLater([&] {
+            ASSERT_TRUE(forms().writec.isLoaded());
+            halvane::writec& dialog = *forms().writec.get();
+            dialog.SSBnk[0]->click();
+            EXPECT_TRUE(testsupport::clickListRow(dialog.Combo1, 0));
+            dialog.scnam->setText(name);
+            dialog.Command2->click();
+        });
+        ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuWrite));
+    };
+    for (const bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        QListWidget* list = programs ? window->ProgList : window->CombList;
+        if (programs)
+            selectProgram(0, 3);
+        else
+            selectCombination(0, 4);
+        X3RecordLibraryWindow* lib = open(programs);
+        ASSERT_EQ(lib->SourceIndex(), 0);
+        lib->SSCommand1->click(); // "Exit" hides it
+        ASSERT_FALSE(lib->isVisible());
+
+        writeWithTheDialog(QStringLiteral("MyProg"));
+        ASSERT_EQ(list->item(0)->text(), "00  MyProg    ");
+        lib = open(programs);
+        EXPECT_EQ(lib->labelBK->text(), programs ? "Programs Bank A:" : "Combination Bank A:");
+        EXPECT_EQ(lib->GridY->cellText(1, 1), "MyProg    ");
+
+        // Up, and not the active window: the next write shows as well.
+        window->showForm();
+        ASSERT_TRUE(testsupport::activateAndWait(window));
+        writeWithTheDialog(QStringLiteral("Later"));
+        ASSERT_EQ(list->item(0)->text(), "00  Later     ");
+        ASSERT_TRUE(lib->isVisible());
+        EXPECT_TRUE(testsupport::waitUntil([&] { return lib->GridY->cellText(1, 1) == "Later     "; }))
+            << lib->GridY->cellText(1, 1).toStdString();
+        lib->hideForm();
+    }
 }
 
 TEST_F(X3RecordLibraryTest, BankButtonsFillTheSourceGridAndItsLabel) {

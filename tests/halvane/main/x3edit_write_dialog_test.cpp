@@ -131,6 +131,49 @@ TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListS
     }
 }
 
+// While the dialog is up the X3 sends another program, or reports combination mode: "&Write" then
+// writes nothing but shows the item it would now write; pressed again it writes that item under
+// its own name.
+TEST_F(X3WriteDialogTest, AnItemOrModeTheX3ReportsMeanwhileIsShownBeforeItIsWritten) {
+    const QByteArray warmPad = renamed(x3->programs[0][5], "Warm Pad");
+    const struct {
+        const char* what;
+        QByteArray arrives;
+        bool program; // the item written
+        QString shown;
+        QByteArray written;
+        QByteArray request; // place 7 of bank A
+    } cases[] = {
+        {"a program dump", programDump(warmPad), true, QStringLiteral("Warm Pad  "),
+         programDump(x3test::asEdited(warmPad)), hex("F0423035110007F7")},
+        {"combination mode", modeChange(1), false, QStringLiteral("CA 4      "),
+         combinationDump(x3test::asEdited(x3->combinations[0][4])), hex("F04230351A0007F7")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectCombination(0, 4);
+        selectProgram(0, 3);
+        openDialog([&](halvane::writec& dialog) {
+            ASSERT_EQ(dialog.scnam->text(), "PA 3      ");
+            dialog.Combo1->setCurrentRow(7);
+            x3->send(c.arrives);
+            ASSERT_TRUE(waitUntil([&] {
+                return c.program ? state().X3CurrentProgram == warmPad
+                                 : state().X3EditMode == halvane::X3EditModes::Combination;
+            }));
+            x3->clearReceived();
+            dialog.Command2->click();
+            ASSERT_TRUE(forms().writec.isLoaded());
+            EXPECT_EQ(sysexSent(), QList<QByteArray>{});
+            EXPECT_EQ(dialog.scnam->text(), c.shown);
+            EXPECT_EQ(dialog.Combo1->item(0)->text().mid(4), c.program ? "PA 0      " : "CA 0      ");
+            dialog.Combo1->setCurrentRow(7);
+            dialog.Command2->click();
+        });
+        EXPECT_EQ(sysexSent(), (QList<QByteArray>{c.written, c.request}));
+    }
+}
+
 TEST_F(X3WriteDialogTest, WriteWithNoPlaceSelectedDoesNothingAndTheDialogStays) {
     // GM program 121 (position 120) being edited: bank A has no entry 120.
     window->tbarPrograms->trigger();

@@ -141,6 +141,40 @@ TEST_F(X3Receive, StartWithoutAChosenKindDoesNothing) {
     EXPECT_FALSE(window->MidiOKTm.isActive());
 }
 
+// Another kind clicked while Start waits for the X3's answer: the kind Start was pressed for is
+// asked for.
+TEST_F(X3Receive, AKindClickedDuringTheHandshakeLeavesTheStartedRequest) {
+    choose(2); // program banks
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    x3->silent = true; // the inquiry was answered; the request will not be
+    choose(3);
+    window->MidiStart_Timer();
+    settle();
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
+}
+
+// The X3 does not answer the inquiry, but sends its program banks while "NO MIDI COMMUNICATION!"
+// is up: the run has ended, so nothing more is asked for.
+TEST_F(X3Receive, ADumpArrivingBehindNoMidiCommunicationIsNoPartOfTheRun) {
+    choose(1); // everything, one kind after the other
+    x3->silent = true;
+    window->SStart->click();
+    ASSERT_TRUE(window->MidiOKTm.isActive());
+    bool arrived = false;
+    messages.onShown = [&](const forms::MessageRequest&) {
+        x3->send(x3->programBanksDump());
+        arrived = testsupport::waitUntil(
+            [&] { return state().programBanks.record(0, 99) == x3->programs[0][99]; }, 5000);
+    };
+    window->MidiOKTm_Timer();
+    settle();
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(messages.texts(), QStringList{"NO MIDI COMMUNICATION!\r\nCheck Midi Setup!"});
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
+    EXPECT_FALSE(state().ReceiveRunActive);
+}
+
 TEST_F(X3Receive, ARequestWithoutAnswerEndsTheRunAfterItsTimeLimit) {
     choose(1);
     window->SStart->click();

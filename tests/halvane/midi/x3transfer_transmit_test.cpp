@@ -98,6 +98,22 @@ TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
     EXPECT_TRUE(window->TransferBuffer.isEmpty());
 }
 
+// Another option clicked while Start waits for the X3's answer: the set Start was pressed for goes
+// out; the new option waits for the next Start.
+TEST_F(X3Transmit, AnOptionClickedDuringTheHandshakeLeavesTheStartedTransfer) {
+    choose(1);
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    choose(2);
+    window->MidiStart_Timer();
+    settle();
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, x3->programBanksDump()}));
+
+    x3->clearReceived();
+    startAndTransmit();
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, x3->combinationBanksDump()}));
+}
+
 TEST_F(X3Transmit, AClickOnTheOptionAlreadySetEnablesStartForTheSameTransferAgain) {
     choose(2);
     startAndTransmit();

@@ -2,6 +2,7 @@
 
 #include "platform/joystick/Joystick.h"
 #include "halvane/play/x3play_fixture.h"
+#include "support/common/ScrollBarClicks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,6 +232,41 @@ TEST_F(X3JoystickWindow, SlidersSendTheirMessagesOnThePlayChannel) {
     EXPECT_EQ(sent(), hexList({"B40700", "B40700"}));
     EXPECT_EQ(w->vsbb[0]->value(), 0);
     EXPECT_EQ(w->svb[0]->text(), "0");
+}
+
+// The play channel stepped on with the keypad's "*" while a spring slider is held: the release and
+// the slider's return to rest go to the channel its move went to, the next move to the new one.
+TEST_F(X3JoystickWindow, ASpringSliderReturnsOnTheChannelItsMoveWentTo) {
+    halvane::jsk* w = window();
+    const struct {
+        const char* what;
+        QSlider* slider;
+        QList<QByteArray> held, released, next;
+    } cases[] = {
+        {"pitch bend", w->vsph, hexList({"E20064"}), hexList({"E20040", "E20040"}), hexList({"E30064"})},
+        {"after touch", w->vsaf, hexList({"D26400"}), hexList({"D20000", "D20000"}), hexList({"D36400"})},
+    };
+    w->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(w));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::chooseComboRow(w->chan, 2);
+        sent();
+        // The user takes the slider's handle and drags it to 100.
+        const QPoint handle = testsupport::sliderHandleCentre(c.slider);
+        QTest::mousePress(c.slider, Qt::LeftButton, {}, handle);
+        ASSERT_TRUE(c.slider->isSliderDown());
+        c.slider->setSliderPosition(100);
+        EXPECT_EQ(sent(), c.held);
+        QTest::keyClick(w, Qt::Key_Asterisk, Qt::KeypadModifier);
+        ASSERT_EQ(state().X3PlayChannel, 3);
+        QTest::mouseRelease(c.slider, Qt::LeftButton, {}, handle);
+        EXPECT_EQ(sent(), c.released);
+        c.slider->setValue(100);
+        EXPECT_EQ(sent(), c.next);
+        QTest::mouseRelease(c.slider, Qt::LeftButton);
+        sent();
+    }
 }
 
 TEST_F(X3JoystickWindow, ChoosingTheChannelShownPlaysOnItAgain) {

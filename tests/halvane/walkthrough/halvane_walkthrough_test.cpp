@@ -554,6 +554,8 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
                   EXPECT_EQ(written[0].left(5), hex("F042303540"));
                   EXPECT_EQ(written[1], hex("F0423035110109F7"));
               });
+    // The X3's answer to the pull's request comes first: the dialog then names the program it writes.
+    quiet();
     openWindow("writec");
 
     // ---- The play windows: F3, F4 and the drum keys ----
