@@ -1,5 +1,6 @@
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveSequenceCopy.h"
@@ -63,7 +64,8 @@ cws::cws() {
     cxv->setStyleSheet("QListWidget { color: cyan; background: black; }");
     cxv->setGeometry(twipRect(3420, 120, 2700, 1380));
     cxv->hide();
-    connect(cxv, &QListWidget::itemClicked, this, [this] { cxvClick(); });
+    // A click on an entry, also the one selected, or a key that moves the selection chooses it.
+    forms::onEntryChosen(cxv, [this](int) { cxvClick(); });
     cpy = new QPushButton("Cancel", Pa1);
     cpy->setGeometry(twipRect(3420, 1020, 1200, 375));
     opy = new QPushButton("OK", Pa1);
