@@ -3,6 +3,7 @@
 #include "platform/forms/InnerEventLoop.h"
 
 #include <QDrag>
+#include <QPointer>
 #include <utility>
 
 namespace forms {
@@ -20,8 +21,9 @@ Qt::DropAction runDrag(QDrag* drag, Qt::DropActions actions) {
     const DragRunner current = runner();
     const InnerEventLoop dragging;
     if (!current) return drag->exec(actions);
+    const QPointer<QDrag> started(drag);
     const Qt::DropAction done = current(*drag);
-    drag->deleteLater(); // as the window system's drag ends
+    if (started) started->deleteLater(); // as the window system's drag ends
     return done;
 }
 
