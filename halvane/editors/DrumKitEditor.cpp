@@ -14,7 +14,8 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/ComputerKeyboard.h"
-#include "platform/forms/InnerEventLoop.h"
+#include "platform/forms/DragSeam.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -271,7 +272,9 @@ DrumS::DrumS() {
 
     connect(HS, &QScrollBar::valueChanged, this, [this] { HS_Change(); });
     connect(corV, &QScrollBar::valueChanged, this, [this] { corV_Change(); });
-    connect(DrumList, &QListWidget::currentRowChanged, this, [this] { DrumList_Click(); });
+    // Every click on a note moves the strips to it, also on the note already selected after the
+    // strips were paged away from it.
+    forms::onEntryChosen(DrumList, [this](int) { DrumList_Click(); });
     connect(GridX, &QTableWidget::cellClicked, this, [this](int row, int column) { GridX_Click(row, column); });
     connect(GridX, &QTableWidget::currentCellChanged, this, [this](int row, int column, int before, int beforeColumn) {
         if (QTableWidgetItem* left = GridX->item(before, beforeColumn)) left->setBackground(Silver);
@@ -681,8 +684,7 @@ void DrumS::startRowDrag() {
     data->setData(X3DrumNoteDragFormat, cell ? cell->text().toLatin1() : QByteArray());
     auto* drag = new QDrag(GridX);
     drag->setMimeData(data);
-    const forms::InnerEventLoop dragging;
-    drag->exec(Qt::CopyAction);
+    forms::runDrag(drag, Qt::CopyAction);
 }
 
 bool DrumS::eventFilter(QObject* watched, QEvent* event) {

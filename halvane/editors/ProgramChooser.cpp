@@ -116,7 +116,8 @@ PrgSel::PrgSel() {
     setCentralWidget(central);
     resize(kMinimumWidthPixels + 80, 320);
 
-    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(); });
+    // Choosing the timbre shown again selects it again and shows its program.
+    forms::onEntryChosen(Combo1, [this](int) { Combo1_Click(); });
     forms::onEntryChosen(PrList, [this](int) { PrList_Click(); });
     connect(mods, &X3ClickPanel::clicked, this, [this] { mods_Click(); });
     connect(InsVol, &X3ClickPanel::clicked, this, [this] { InsVol_Click(); });
@@ -143,9 +144,9 @@ void PrgSel::onActivate() {
         Combo1->clear();
         for (int t = 0; t < Combi::kTimbres; ++t)
             Combo1->addItem(timbreEntry(t));
-        Combo1->setCurrentIndex(-1);
+        Combo1->setCurrentIndex(state().CurrentTimbre);
     }
-    Combo1->setCurrentIndex(state().CurrentTimbre);
+    Combo1_Click();
 }
 
 void PrgSel::Combo1_Click() {

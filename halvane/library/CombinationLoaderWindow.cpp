@@ -15,6 +15,7 @@
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QAction>
 #include <algorithm>
@@ -167,8 +168,7 @@ CombiLoad::CombiLoad() : Combo1(nullptr) {
 
     Combo1 = new QComboBox(central);
     Combo1->hide();
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &CombiLoad::Combo1_Click);
-    connect(Combo1, &QComboBox::activated, this, &CombiLoad::Combo1_Click);
+    forms::onEntryChosen(Combo1, [this](int position) { Combo1_Click(position); });
 
     VScroll1 = new QScrollBar(Qt::Vertical, central);
     VScroll1->setRange(0, kScrollMaximum);

@@ -1,7 +1,7 @@
 #include "halvane/library/ControlDrags.h"
 
 #include "halvane/library/LibraryGrid.h"
-#include "platform/forms/InnerEventLoop.h"
+#include "platform/forms/DragSeam.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -84,9 +84,7 @@ void X3DragControl(QWidget* source, const QString& text) {
     auto* data = new QMimeData;
     data->setText(text);
     drag->setMimeData(data);
-    // Windows unloaded while the drop runs wait until the drag is over.
-    const forms::InnerEventLoop dragging;
-    drag->exec(Qt::CopyAction);
+    forms::runDrag(drag, Qt::CopyAction);
 }
 
 void X3MakeLabelDraggable(QLabel* label) {

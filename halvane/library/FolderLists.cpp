@@ -1,6 +1,7 @@
 #include "halvane/library/FolderLists.h"
 
 #include "halvane/files/FolderListing.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +12,7 @@ namespace halvane {
 
 X3DriveList::X3DriveList(QWidget* parent) : QComboBox(parent) {
     addItems(X3DriveRoots());
-    connect(this, &QComboBox::activated, this, [this] { emit driveChosen(drive()); });
+    forms::onEntryChosen(this, [this](int) { emit driveChosen(drive()); });
 }
 
 void X3DriveList::showDriveOf(const QString& path) {

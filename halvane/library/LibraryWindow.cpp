@@ -183,6 +183,11 @@ void X3LibraryWindow::FillFileNameList() {
         List1->addItem(name.left(name.size() - 4));
 }
 
+QString X3LibraryWindow::namedFilePath(int row) const {
+    const QStringList names = File1->fileNames();
+    return row >= 0 && row < names.size() ? QDir(File1->path()).filePath(names[row]) : QString();
+}
+
 void X3LibraryWindow::placeFilePanel() {
     FilePanel->move(twipsToPixelsRounded(15), 0);
 }

@@ -76,6 +76,8 @@ public:
 
     void mnuSF_Click();
     void FillFileNameList();
+    // The file behind entry `row` of the name list; empty for no entry.
+    QString namedFilePath(int row) const;
     // Lays the window out for its height; a lower window springs back.
     void layOut();
     // Ends a splitter move (the timer's tick).

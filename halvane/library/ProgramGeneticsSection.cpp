@@ -7,6 +7,7 @@
 #include "halvane/editors/EditorServices.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/library/ProgramGeneticsWindow.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
 
 #include <QComboBox>
@@ -55,13 +56,16 @@ void SndMut::buildKidsParameterSection(QWidget* area) {
     DoPar->setToolTip(QStringLiteral("If new Value is higher than parameter limit - filter will be applied"));
     DoPar->setEnabled(false);
 
-    connect(compar, &QComboBox::currentIndexChanged, this, &SndMut::SelectKidsParameter);
+    // Choosing the byte shown again reads the selected kid's value back onto the scroll bar.
+    forms::onEntryChosen(compar, [this](int) { SelectKidsParameter(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, &SndMut::ShowKidsParameterValue);
     connect(HScroll1, &QScrollBar::rangeChanged, this, &SndMut::ShowKidsParameterValue);
     connect(DoPar, &QPushButton::clicked, this, &SndMut::ChangeKidsParameter);
-    // A click on an entry of the exclusion list chooses its byte here too.
-    connect(ListEn, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* entry) { compar->setCurrentIndex(ListEn->row(entry)); });
+    // A click on an entry of the exclusion list chooses its byte here too, also the byte shown.
+    forms::onEntryChosen(ListEn, [this](int row) {
+        compar->setCurrentIndex(row);
+        SelectKidsParameter();
+    });
 }
 
 void SndMut::placeKidsParameterSection() {

@@ -243,9 +243,8 @@ X3RecordLibraryWindow::X3RecordLibraryWindow(const X3RecordLibraryDescription& d
     connect(GridX, &QTableWidget::cellClicked, this, &X3RecordLibraryWindow::libraryCellClicked);
     connect(GridY, &QTableWidget::cellClicked, this, &X3RecordLibraryWindow::sourceCellClicked);
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = List1->row(item);
-        const QStringList names = File1->fileNames();
-        if (row >= 0 && row < names.size()) fileChosen(QDir(File1->path()).filePath(names[row]));
+        const QString path = namedFilePath(List1->row(item));
+        if (!path.isEmpty()) fileChosen(path);
     });
 }
 
@@ -572,9 +571,12 @@ void X3RecordLibraryWindow::GridY_DragDrop(const QString& sourceText, const QStr
         ShowRecordsFromFile(paths.first());
         return;
     }
-    QListWidgetItem* chosen = List1->currentItem();
-    if (chosen && chosen->isSelected() && sourceText == chosen->text() && !LibraryFilePath.isEmpty())
-        ShowRecordsFromFile(LibraryFilePath);
+    // The name dragged here: the press that started the drag selected it, and the drag took the
+    // release that would have loaded it into the library, so it is shown from its own file.
+    QListWidgetItem* dragged = List1->currentItem();
+    if (!dragged || !dragged->isSelected() || sourceText != dragged->text()) return;
+    const QString path = namedFilePath(List1->row(dragged));
+    if (!path.isEmpty()) ShowRecordsFromFile(path);
 }
 
 void X3RecordLibraryWindow::dragEnterEvent(QDragEnterEvent* event) {

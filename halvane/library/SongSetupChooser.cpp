@@ -79,7 +79,8 @@ SeqSel::SeqSel() {
     outer->addWidget(Exitcom, 0, Qt::AlignRight);
     setCentralWidget(central);
 
-    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { ShowChooserChannel(); });
+    // Choosing the channel shown again returns to its program, also after another bank was shown.
+    forms::onEntryChosen(Combo1, [this](int) { ShowChooserChannel(); });
     // A program is sent when the user selects it (mouse or keys), and again when the entry already
     // selected is clicked; the focus alone sends nothing.
     forms::onEntryChosen(List1, [this](int) { SendChosenProgram(); });
@@ -107,9 +108,9 @@ void SeqSel::onActivate() {
         Combo1->clear();
         for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
             Combo1->addItem(channelEntry(ch));
-        Combo1->setCurrentIndex(-1);
+        Combo1->setCurrentIndex(state().SongSetupCurrentChannel);
     }
-    Combo1->setCurrentIndex(state().SongSetupCurrentChannel);
+    ShowChooserChannel();
 }
 
 void SeqSel::ShowChooserChannel() {

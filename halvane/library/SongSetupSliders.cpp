@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/midi/SongSetupMessages.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
 
 #include <QComboBox>
@@ -69,14 +70,18 @@ Chn16::Chn16() {
     outer->addLayout(buttons);
     setCentralWidget(central);
 
-    connect(Combo1, &QComboBox::currentIndexChanged, this, [this] { ShowSongSetupParameter(); });
+    // Choosing the parameter shown again reads back its values, which the song setup may change.
+    forms::onEntryChosen(Combo1, [this](int) { ShowSongSetupParameter(); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { ResetSongSetupParameter(); });
     connect(SSCommand2, &QPushButton::clicked, this, [this] { ResetAllSongSetupParameters(); });
 }
 
 void Chn16::onActivate() {
     Combo1->setCurrentIndex(-1);
-    if (const std::optional<int> p = X3SongSetupParameterOfKey(Combo1Tag)) Combo1->setCurrentIndex(*p);
+    if (const std::optional<int> p = X3SongSetupParameterOfKey(Combo1Tag)) {
+        Combo1->setCurrentIndex(*p);
+        ShowSongSetupParameter();
+    }
 }
 
 void Chn16::ShowSongSetupParameter() {
@@ -129,6 +134,7 @@ void Chn16::ResetAllSongSetupParameters() {
     Combo1->setCurrentIndex(-1);
     for (int p = 0; p < kSongSetupParameterCount; ++p) {
         Combo1->setCurrentIndex(p);
+        ShowSongSetupParameter();
         ResetSongSetupParameter();
     }
 }

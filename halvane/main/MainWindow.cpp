@@ -16,7 +16,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
-#include "platform/forms/InnerEventLoop.h"
+#include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 
@@ -1155,8 +1155,7 @@ void AMAIN::startListDrag(QListWidget* list) {
     painter.drawText(picture.rect(), Qt::AlignCenter, text);
     painter.end();
     drag->setPixmap(picture);
-    const forms::InnerEventLoop dragging;
-    drag->exec(Qt::CopyAction);
+    forms::runDrag(drag, Qt::CopyAction);
 }
 
 bool AMAIN::panelEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/files/SettingsFile.h"
 #include "platform/files/WholeFile.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/ProgramFolder.h"
 #include "platform/forms/Twips.h"
 
@@ -208,8 +209,8 @@ DrmCal::DrmCal() {
     keylist->hide();
     setCentralWidget(central);
 
-    connect(DRchan, &QComboBox::activated, this, &DrmCal::DRchan_Click);
-    connect(keylist, &QComboBox::activated, this, &DrmCal::keylist_Click);
+    forms::onEntryChosen(DRchan, [this](int) { DRchan_Click(); });
+    forms::onEntryChosen(keylist, [this](int) { keylist_Click(); });
     AuditionTimer.setSingleShot(true);
     AuditionTimer.setInterval(AuditionMilliseconds);
     connect(&AuditionTimer, &QTimer::timeout, this, &DrmCal::AuditionTimer_Timer);

@@ -1,5 +1,6 @@
 #include "velmora/librarian/MultisetEditorWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -124,8 +125,8 @@ multi::multi() {
     fqv->resize(BarWidth, RowHeight - 8);
     // Every choice acts, also of the entry already shown (the part's own bank or performance): the
     // chooser closes and the synthesizer gets the choice. The program's own selections choose nothing.
-    connect(pq, &QComboBox::activated, this, [this](int index) { pqClick(index); });
-    connect(bnc, &QComboBox::activated, this, [this](int index) { bncClick(index); });
+    forms::onEntryChosen(pq, [this](int index) { pqClick(index); });
+    forms::onEntryChosen(bnc, [this](int index) { bncClick(index); });
     connect(lpv, &QScrollBar::valueChanged, this, [this](int value) { lpvChange(value); });
     connect(fqv, &QScrollBar::valueChanged, this, [this](int value) { fqvChange(value); });
     layout->addWidget(m_rows);

@@ -1,5 +1,6 @@
 #include "velmora/librarian/PartGrid.h"
 
+#include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
@@ -80,7 +81,7 @@ PartGrid::PartGrid(f1& main)
     connect(&main, &f1::partMuteClicked, this, &PartGrid::muteReleased);
     connect(&main, &f1::partSustainClicked, this, &PartGrid::sustainReleased);
     for (QComboBox* combo : {main.comd, main.cosc, main.coscn, main.copl})
-        connect(combo, &QComboBox::activated, this, [this, combo](int position) { comboChosen(combo, position); });
+        forms::onEntryChosen(combo, [this, combo](int position) { comboChosen(combo, position); });
     connect(main.mnuRemovePart, &QAction::triggered, this, &PartGrid::RemoveCurrentPartClick);
 }
 

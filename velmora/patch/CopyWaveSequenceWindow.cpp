@@ -1,5 +1,6 @@
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveSequenceCopy.h"
@@ -12,8 +13,6 @@
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/patch/WaveSequenceWindow.h"
-
-#include "platform/forms/ListChoice.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -65,9 +64,9 @@ cws::cws() {
     cxv->setStyleSheet("QListWidget { color: cyan; background: black; }");
     cxv->setGeometry(twipRect(3420, 120, 2700, 1380));
     cxv->hide();
-    connect(cxv, &QListWidget::itemClicked, this, [this] { cxvClick(); });
-    // The copy goes to the entry highlighted, which only a left click chooses and shows in the box.
-    forms::keepHighlightOnOtherButtons(cxv);
+    // A click on an entry, also the one selected, or a key that moves the selection chooses it; a
+    // press of another button leaves the highlight on the entry the copy goes to.
+    forms::onEntryChosen(cxv, [this](int) { cxvClick(); });
     cpy = new QPushButton("Cancel", Pa1);
     cpy->setGeometry(twipRect(3420, 1020, 1200, 375));
     opy = new QPushButton("OK", Pa1);

@@ -1,6 +1,7 @@
 #include "velmora/play/ControllerMixerWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
@@ -176,9 +177,11 @@ micc::micc() {
     file->addAction("&Exit", this, &micc::Exit);
     adjustSize();
 
-    connect(chs, &QComboBox::currentIndexChanged, this, &micc::ChooseSlider);
-    connect(kont, &QComboBox::currentIndexChanged, this, &micc::ChooseController);
-    connect(cham, &QComboBox::currentIndexChanged, this, &micc::ChooseChannel);
+    // The slider shown, chosen again, is drawn as the chosen one again (a name panel pressed
+    // meanwhile has turned it back); the lists set from here store nothing.
+    forms::onEntryChosen(chs, [this](int slider) { ChooseSlider(slider); });
+    forms::onEntryChosen(kont, [this](int controller) { ChooseController(controller); });
+    forms::onEntryChosen(cham, [this](int channel) { ChooseChannel(channel); });
     connect(ceep, &QPushButton::clicked, this, &micc::ToggleMode);
     connect(hsmn, &QScrollBar::valueChanged, this, &micc::MinimumChanged);
     connect(hsmx, &QScrollBar::valueChanged, this, &micc::MaximumChanged);

@@ -111,6 +111,26 @@ TEST_F(X3DrumEditorTest, DrumKitModeShowsKitA1InTheStripsAndPutsTheX3IntoDrumKit
     EXPECT_EQ(strip.PanP->text(), names.PanNames.value(strip.PanS->value()));
 }
 
+TEST_F(X3DrumEditorTest, EveryClickOnANoteMovesTheStripsToItAlsoOnTheNoteSelected) {
+    sentNow();
+    // Right after the window opens, note 00 is the list's selection and the strips' first note.
+    editor->HS->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ASSERT_EQ(editor->HS->value(), 10);
+    showInFirstStrip(0);
+    EXPECT_EQ(editor->HS->value(), 0);
+    EXPECT_EQ(editor->DrumH[0]->heading->text(), "00");
+
+    showInFirstStrip(20);
+    ASSERT_EQ(editor->HS->value(), 20);
+    editor->HS->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ASSERT_EQ(editor->HS->value(), 30);
+    ASSERT_EQ(editor->DrumH[0]->heading->text(), "30");
+    showInFirstStrip(20);
+    EXPECT_EQ(editor->HS->value(), 20);
+    EXPECT_EQ(editor->DrumH[0]->heading->text(), "20");
+    EXPECT_TRUE(sentNow().isEmpty());
+}
+
 TEST_F(X3DrumEditorTest, AStripEditStoresTheNoteAndSendsItsParameterChange) {
     setEntry(65, "00000000000000");
     setEntry(66, "00000000000035");

@@ -73,6 +73,17 @@ protected:
         EXPECT_EQ(state().WindowLoadedFlags[20], 0);
     }
 
+    // The combination edited anew with timbre 5 (index 4) on ROM D program 50 at volume 66.
+    void editTimbre4OnRomD50() {
+        QByteArray record = state().X3CurrentCombination;
+        record[at(4, 0)] = char(150);
+        record[at(4, 1)] = char(66);
+        record[at(4, 10)] = char(0x40); // ROM D 50
+        state().X3CurrentCombination = record;
+        state().EditorRefreshPending = 1;
+        editor->Combi_Activate();
+    }
+
     halvane::PrgSel& openChooser(int timbre) {
         QTest::mouseClick(editor->InsNam[std::size_t(timbre)], Qt::LeftButton);
         halvane::PrgSel& chooser = *forms().PrgSel.get();
@@ -240,16 +251,12 @@ TEST_F(X3ZonesAndChooser, ChoosingRomDEntry5StoresProgram105InTheRomGroupAndSend
 }
 
 TEST_F(X3ZonesAndChooser, SwitchingTheTimbreListShowsTheTimbreAndSendsNothing) {
-    QByteArray record = state().X3CurrentCombination;
-    record[at(4, 0)] = char(150);
-    record[at(4, 1)] = char(66);
-    record[at(4, 10)] = char(0x40); // ROM D 50
-    state().X3CurrentCombination = record;
-    state().EditorRefreshPending = 1;
-    editor->Combi_Activate();
+    editTimbre4OnRomD50();
     halvane::PrgSel& chooser = openChooser(0);
+    // The user works in the chooser: the combination window's activation is over.
+    ASSERT_TRUE(testsupport::activateAndWait(&chooser));
     x3->clearReceived();
-    chooser.Combo1->setCurrentIndex(4);
+    testsupport::chooseComboRow(chooser.Combo1, 4);
     EXPECT_TRUE(x3->received().isEmpty());
     EXPECT_EQ(state().CurrentTimbre, 4);
     EXPECT_TRUE(chooser.BnCom[3]->isChecked());
@@ -259,6 +266,24 @@ TEST_F(X3ZonesAndChooser, SwitchingTheTimbreListShowsTheTimbreAndSendsNothing) {
     EXPECT_EQ(chooser.windowTitle(), "Program Select Chn: 5");
     EXPECT_EQ(editor->InsNam[4]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
     EXPECT_EQ(editor->InsNam[0]->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+}
+
+TEST_F(X3ZonesAndChooser, ChoosingTheTimbreShownAgainShowsItsProgramAfterAnotherBank) {
+    editTimbre4OnRomD50();
+    halvane::PrgSel& chooser = openChooser(4);
+    ASSERT_TRUE(testsupport::activateAndWait(&chooser));
+    ASSERT_EQ(chooser.PrList->currentRow(), 50);
+    QTest::mouseClick(chooser.BnCom[1], Qt::LeftButton); // the B list, where program 150 is entry 50
+    ASSERT_TRUE(chooser.PrList->selectedItems().isEmpty());
+    x3->clearReceived();
+
+    testsupport::chooseComboRow(chooser.Combo1, 4);
+    EXPECT_TRUE(chooser.BnCom[1]->isChecked());
+    ASSERT_EQ(chooser.PrList->selectedItems().size(), 1);
+    EXPECT_EQ(chooser.PrList->currentRow(), 50);
+    EXPECT_EQ(chooser.PrList->currentItem()->text(), "50  PB 50     ");
+    EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreProgram][4], 150)
+        << "choosing the timbre stores no program";
 }
 
 TEST_F(X3ZonesAndChooser, Screenshots) {

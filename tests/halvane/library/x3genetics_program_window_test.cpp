@@ -389,6 +389,35 @@ TEST_F(X3ProgramGeneticsTest, ExitUnloadsAndTheTopOffspringStay) {
     EXPECT_TRUE(forms().SndMut->Mutants.isEmpty());
 }
 
+TEST_F(X3ProgramGeneticsTest, ChoosingTheByteShownAgainReadsTheKidsValueBack) {
+    constexpr int kDetune = 19;
+    breed(0);
+    ASSERT_TRUE(testsupport::clickListRow(genetics->Kids, 5));
+    testsupport::chooseComboRow(genetics->compar, kDetune);
+    ASSERT_EQ(genetics->compar->currentText(), QStringLiteral("19  DETUNE"));
+    const int kidsValue = genetics->HScroll1->value();
+    const QString kidsLabel = genetics->valab->text();
+    const auto tryAnotherValue = [&] {
+        genetics->HScroll1->triggerAction(kidsValue > genetics->HScroll1->minimum()
+                                              ? QAbstractSlider::SliderToMinimum
+                                              : QAbstractSlider::SliderToMaximum);
+        ASSERT_NE(genetics->HScroll1->value(), kidsValue);
+    };
+
+    // The byte chosen again in the parameter box, and through its entry of the exclusion list.
+    tryAnotherValue();
+    testsupport::chooseComboRow(genetics->compar, kDetune);
+    EXPECT_EQ(genetics->HScroll1->value(), kidsValue);
+    EXPECT_EQ(genetics->valab->text(), kidsLabel);
+    tryAnotherValue();
+    ASSERT_TRUE(testsupport::clickListRow(genetics->ListEn, kDetune));
+    EXPECT_EQ(genetics->compar->currentIndex(), kDetune);
+    EXPECT_EQ(genetics->HScroll1->value(), kidsValue);
+    EXPECT_EQ(genetics->valab->text(), kidsLabel);
+    EXPECT_EQ(genetics->ListEn->item(kDetune)->checkState(), Qt::Unchecked)
+        << "a click on the name ticks nothing";
+}
+
 TEST_F(X3ProgramGeneticsTest, ChangeKidsParameterShowsTheChosenByteAndDoSetsItInEveryKid) {
     EXPECT_FALSE(genetics->DoPar->isEnabled());
     EXPECT_EQ(genetics->HScroll1->minimum(), -99);

@@ -5,9 +5,11 @@
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/main/x3edit_fixture.h"
+#include "platform/forms/DragSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
@@ -16,12 +18,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 namespace x3library {
 
 // The main window over the simulated X3 (see X3EditTest), with a temporary folder for the library
 // windows' files, and the clicks and drops a user makes on their grids.
 class X3LibraryWindowTest : public x3edit::X3EditTest {
+public:
+    // A control or files dropped on `target` as the desktop or another control delivers them.
+    static void drop(QWidget* target, QMimeData* data) {
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &dropped);
+        delete data;
+    }
+    static QMimeData* textData(const QString& text) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+
 protected:
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
     QString writeFile(const QString& name, const QByteArray& bytes) const {
@@ -63,20 +82,6 @@ protected:
                           list->List1->visualItemRect(found.first()).center());
         QTest::mouseClick(list->cmdLoad, Qt::LeftButton);
     }
-    // A control or files dropped on `target` as the desktop or another control delivers them.
-    static void drop(QWidget* target, QMimeData* data) {
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &dropped);
-        delete data;
-    }
-    static QMimeData* textData(const QString& text) {
-        auto* data = new QMimeData;
-        data->setText(text);
-        return data;
-    }
     static QMimeData* fileData(const QString& file) {
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(file)});
@@ -84,6 +89,28 @@ protected:
     }
 
     QTemporaryDir folder;
+};
+
+// While it lives, a drag the program starts runs `during` as the window system turns its event
+// loop, then drops the dragged text on the widget `target` gives (none: the drag is let go over
+// nothing).
+class DragStandIn {
+public:
+    explicit DragStandIn(std::function<QWidget*()> target, std::function<void()> during = {})
+        : m_previous(
+              forms::setDragRunner([target = std::move(target), during = std::move(during)](QDrag& drag) {
+                  if (during) during();
+                  QWidget* on = target();
+                  if (!on || !drag.mimeData()) return Qt::IgnoreAction;
+                  X3LibraryWindowTest::drop(on, X3LibraryWindowTest::textData(drag.mimeData()->text()));
+                  return Qt::CopyAction;
+              })) {}
+    ~DragStandIn() { forms::setDragRunner(std::move(m_previous)); }
+    DragStandIn(const DragStandIn&) = delete;
+    DragStandIn& operator=(const DragStandIn&) = delete;
+
+private:
+    forms::DragRunner m_previous;
 };
 
 } // namespace x3library

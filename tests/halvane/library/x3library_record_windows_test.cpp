@@ -7,6 +7,7 @@
 #include "support/common/MenuClicks.h"
 #include "support/common/PictureChecks.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -563,6 +565,96 @@ TEST_F(X3RecordLibraryTest, TheFilePanelLoadsTheChosenNameAndRefusedFilesLeaveTh
 
     lib->unloadForm();
     EXPECT_EQ(readHomeFile(QStringLiteral("pr_lib.ini")), QDir::cleanPath(folder.path()).toLatin1() + "\r\n");
+}
+
+TEST_F(X3RecordLibraryTest, ANameDraggedFromTheFilePanelShowsItsOwnFileInTheSourceGrid) {
+    // The user presses on entry `row` of the name list and drags it onto the source grid, where the
+    // drag lets the button go.
+    const auto dragName = [](X3RecordLibraryWindow* lib, int row) {
+        QWidget* grid = lib->GridY->viewport();
+        const x3library::DragStandIn dropsOnTheGrid([grid] { return grid; });
+        QWidget* names = lib->List1->viewport();
+        const QPoint at = lib->List1->visualItemRect(lib->List1->item(row)).center();
+        const QPoint away = at + QPoint(0, 4 * QApplication::startDragDistance());
+        QTest::mousePress(names, Qt::LeftButton, {}, at);
+        QTest::mouseMove(names, away);
+        QTest::mouseRelease(names, Qt::LeftButton, {}, away);
+    };
+    const struct {
+        bool programs;
+        const char* extension;
+        const char* listFile;
+        const char* fromFile;
+    } cases[] = {
+        {true, ".npl", "pr_lib.ini", "Programs From File:"},
+        {false, ".ncl", "cb_lib.ini", "Combinations From File:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString bass =
+            writeFile(QStringLiteral("bass") + c.extension, records(c.programs, 2, "Bass").join());
+        const QString pads =
+            writeFile(QStringLiteral("pads") + c.extension, records(c.programs, 3, "Pads").join());
+        writeHomeFile(QString::fromLatin1(c.listFile), folder.path().toLatin1() + "\r\n");
+        X3RecordLibraryWindow* lib = open(c.programs);
+        ASSERT_EQ(lib->List1->count(), 2);
+        ASSERT_EQ(lib->List1->item(0)->text(), QStringLiteral("bass"));
+        ASSERT_EQ(lib->List1->item(1)->text(), QStringLiteral("pads"));
+        lib->mnuNew->trigger();
+
+        // No library file yet.
+        dragName(lib, 1);
+        EXPECT_EQ(lib->labelBK->text(), QString::fromLatin1(c.fromFile));
+        EXPECT_EQ(lib->labelBK->toolTip(), pads);
+        EXPECT_EQ(names(lib->GridY), (QStringList{"Pads 0", "Pads 1", "Pads 2"}));
+        EXPECT_EQ(lib->SourceIndex(), 4);
+        EXPECT_TRUE(lib->LibraryFilePath.isEmpty());
+        EXPECT_TRUE(library(c.programs).isEmpty()) << "the drag loads nothing into the library";
+
+        // "bass" clicked into the library, bank A shown, then "pads" dragged.
+        ASSERT_TRUE(testsupport::clickListRow(lib->List1, 0));
+        ASSERT_EQ(lib->LibraryFilePath, bass);
+        QTest::mouseClick(lib->BnCom[0], Qt::LeftButton);
+        dragName(lib, 1);
+        EXPECT_EQ(lib->labelBK->toolTip(), pads);
+        EXPECT_EQ(names(lib->GridY), (QStringList{"Pads 0", "Pads 1", "Pads 2"}));
+        EXPECT_EQ(lib->LibraryFilePath, bass);
+        EXPECT_EQ(namesOf(library(c.programs)), (QStringList{"Bass 0", "Bass 1"}));
+
+        // The label dragged on into the library adds the dragged file's records (before the
+        // selected first row).
+        drop(lib->GridX->viewport(), textData(lib->labelBK->text()));
+        EXPECT_EQ(namesOf(library(c.programs)),
+                  (QStringList{"Pads 0", "Pads 1", "Pads 2", "Bass 0", "Bass 1"}));
+        lib->hideForm();
+    }
+}
+
+TEST_F(X3RecordLibraryTest, ALibraryUnloadedWhileItsDragRunsIsDestroyedOnlyAfterTheDrag) {
+    writeFile(QStringLiteral("bass.npl"), records(true, 2, "Bass").join());
+    writeHomeFile(QStringLiteral("pr_lib.ini"), folder.path().toLatin1() + "\r\n");
+    X3RecordLibraryWindow* lib = open(true);
+    ASSERT_EQ(lib->List1->count(), 1);
+    const QPointer<X3RecordLibraryWindow> library(lib);
+    bool keptDuringTheDrag = false;
+    {
+        // While the name is dragged, a queued call (as a message from the X3 brings) unloads the
+        // library; the drag is let go over nothing.
+        const auto unloadTheLibrary = [&] {
+            runLater([] { forms().Lib_PR.unload(); });
+            testsupport::processPendingEvents();
+            keptDuringTheDrag = !forms().Lib_PR.isLoaded() && !library.isNull();
+        };
+        const x3library::DragStandIn overNothing([]() -> QWidget* { return nullptr; }, unloadTheLibrary);
+        QWidget* names = lib->List1->viewport();
+        const QPoint at = lib->List1->visualItemRect(lib->List1->item(0)).center();
+        QTest::mousePress(names, Qt::LeftButton, {}, at);
+        QTest::mouseMove(names, at + QPoint(0, 4 * QApplication::startDragDistance()));
+    }
+    EXPECT_TRUE(keptDuringTheDrag);
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(library.isNull()) << "destroyed once the drag's handler has returned";
+    QTest::mouseRelease(window, Qt::LeftButton);
 }
 
 TEST_F(X3RecordLibraryTest, CloseBoxHidesWhileActiveAndProgramEndAsksForAChangedLibrary) {

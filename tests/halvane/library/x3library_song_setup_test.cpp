@@ -217,6 +217,22 @@ TEST_F(X3SongSetupTest, ALevelSliderMovedSendsStoresAndShowsInBothWindows) {
     EXPECT_EQ(setup->InsVol[0]->text(), QStringLiteral("90"));
 }
 
+TEST_F(X3SongSetupTest, TheParameterShownChosenAgainReadsTheValuesTheSetupChanged) {
+    halvane::Chn16* sliders = openSliders(setup->InsVol[0]);
+    sliders->VS[0]->setFocus();
+    QTest::keyClick(sliders->VS[0], Qt::Key_PageDown);
+    ASSERT_EQ(state().SongSetupChannels[0].Volume, 90);
+    QTest::mouseClick(setup->ResetC, Qt::LeftButton);
+    ASSERT_EQ(state().SongSetupChannels[0].Volume, 100);
+    x3->clearReceived();
+
+    testsupport::chooseComboRow(sliders->Combo1, 0);
+    EXPECT_EQ(sliders->VS[0]->value(), 100);
+    EXPECT_EQ(sliders->InsVol[0]->text(), QStringLiteral("100"));
+    EXPECT_EQ(sliders->windowTitle(), QStringLiteral("Level"));
+    EXPECT_TRUE(x3->received().isEmpty());
+}
+
 TEST_F(X3SongSetupTest, ALabelClickedThreeTimesCyclesItsSlider) {
     halvane::Chn16* sliders = openSliders(setup->InsSC[6]);
     ASSERT_EQ(sliders->VS[6]->value(), 0);
@@ -352,6 +368,28 @@ TEST_F(X3SongSetupTest, AnotherChannelChosenInTheChooserShowsItsProgramAndSendsN
     // The song setup's highlight stays until a program is sent.
     EXPECT_EQ(textColour(setup->InsNam[0]), kGreen);
     EXPECT_EQ(textColour(setup->InsNam[9]), kCyan);
+}
+
+TEST_F(X3SongSetupTest, ChoosingTheChannelShownAgainReturnsToItsProgramAfterAnotherBank) {
+    state().SongSetupChannels[2].ProgramCode = 237;
+    setup->SeqInsNam(2, 237);
+    halvane::SeqSel* chooser = openChooser(2);
+    ASSERT_EQ(chooser->Combo1->currentText(), QStringLiteral("Chn. 3  C:37 PC 37     "));
+    QTest::mouseClick(chooser->BankCom[0], Qt::LeftButton);
+    ASSERT_EQ(chooser->ChooserBank, 0);
+    ASSERT_TRUE(chooser->List1->selectedItems().isEmpty());
+
+    testsupport::chooseComboRow(chooser->Combo1, 2);
+    EXPECT_EQ(chooser->ChooserBank, 2);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(textColour(chooser->BankCom[std::size_t(k)]), k == 2 ? kBlue : kBlack) << k;
+    EXPECT_EQ(chooser->List1->toolTip(), QStringLiteral("Program Bank C"));
+    EXPECT_EQ(chooser->List1->item(0)->text(), QStringLiteral("00  PC 0      "));
+    EXPECT_EQ(chooser->List1->currentRow(), 37);
+    ASSERT_EQ(chooser->List1->selectedItems().size(), 1);
+    EXPECT_EQ(chooser->List1->selectedItems().first()->text(), QStringLiteral("37  PC 37     "));
+    EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Program Select Chn: 3"));
+    EXPECT_TRUE(x3->received().isEmpty());
 }
 
 // ---- Files ----

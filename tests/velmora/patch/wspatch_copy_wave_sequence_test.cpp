@@ -33,6 +33,15 @@ protected:
         return readHomeFile(WaveDirectoryFileName).mid((record - 1) * 18, 18);
     }
 
+    // The editor on bank 1's sequence 5, "Sweep 1", of one step.
+    waveseq& openSweep1() {
+        nameInDirectory(484 + 5, "S:01:05 Sweep 1   ");
+        wstest::WaveSequenceBankBuilder bank(0);
+        bank.header(5, {20, 0, 0, 0, 0, 0, 0});
+        bank.step(20, {0, 100, 0, 0, 24, 24, 99});
+        return openEditor(bank.message(), 484 + 5);
+    }
+
     // "Copy" clicked in the editor, destination `index` chosen from the list.
     cws& chooseDestination(waveseq& editor, int index) {
         QTest::mouseClick(editor.ccm, Qt::LeftButton);
@@ -45,12 +54,23 @@ protected:
     }
 };
 
+TEST_F(CopyWaveSequenceTest, AKeyThatMovesTheDestinationListChoosesAndClosesIt) {
+    waveseq& editor = openSweep1();
+    cws& window = chooseDestination(editor, 3);
+    ASSERT_EQ(window.cox->text(), window.cxv->item(3)->text());
+    sent();
+
+    QTest::mouseClick(window.cox, Qt::LeftButton);
+    ASSERT_TRUE(window.cxv->isVisible());
+    window.cxv->setFocus();
+    QTest::keyClick(window.cxv, Qt::Key_Down);
+    EXPECT_EQ(window.cox->text(), window.cxv->item(4)->text());
+    EXPECT_FALSE(window.cxv->isVisible());
+    EXPECT_TRUE(sent().isEmpty());
+}
+
 TEST_F(CopyWaveSequenceTest, BankOneNumberFiveToS0207OnTheSrSendsTheFiveMessagesAndNamesTheSlot) {
-    nameInDirectory(484 + 5, "S:01:05 Sweep 1   ");
-    wstest::WaveSequenceBankBuilder bank(0);
-    bank.header(5, {20, 0, 0, 0, 0, 0, 0});
-    bank.step(20, {0, 100, 0, 0, 24, 24, 99});
-    waveseq& editor = openEditor(bank.message(), 484 + 5);
+    waveseq& editor = openSweep1();
 
     QTest::mouseClick(editor.ccm, Qt::LeftButton);
     cws& window = *velmora::forms().cws.get();

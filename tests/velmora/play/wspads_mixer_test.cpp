@@ -169,7 +169,7 @@ TEST_F(MixerTest, AMinimumAboveTheMaximumKeepsBothPanelValuesOnTheSlider) {
 
 TEST_F(MixerTest, TheListsEditTheChosenSlidersAssignment) {
     velmora::micc* m = mixer();
-    m->chs->setCurrentIndex(3);
+    testsupport::chooseComboRow(m->chs, 3);
     EXPECT_EQ(m->kont->currentIndex(), 23);
     EXPECT_EQ(m->cham->currentIndex(), 12);
     for (int i = 0; i < 16; ++i)
@@ -177,8 +177,8 @@ TEST_F(MixerTest, TheListsEditTheChosenSlidersAssignment) {
                   i == 3 ? QColor(Qt::yellow) : QColor(Qt::cyan))
             << i;
 
-    m->kont->setCurrentIndex(75);
-    m->cham->setCurrentIndex(9);
+    testsupport::chooseComboRow(m->kont, 75);
+    testsupport::chooseComboRow(m->cham, 9);
     EXPECT_EQ(velmora::state().MixerControllerNumbers[3], 75);
     EXPECT_EQ(velmora::state().MixerChannels[3], 9);
     EXPECT_EQ(m->pdm[3]->text(), "75:Control");
@@ -187,11 +187,25 @@ TEST_F(MixerTest, TheListsEditTheChosenSlidersAssignment) {
 
     // While settings load, the lists store nothing.
     velmora::state().SettingsLoading = 1;
-    m->kont->setCurrentIndex(7);
-    m->cham->setCurrentIndex(0);
+    testsupport::chooseComboRow(m->kont, 7);
+    testsupport::chooseComboRow(m->cham, 0);
     velmora::state().SettingsLoading = 0;
     EXPECT_EQ(velmora::state().MixerControllerNumbers[3], 75);
     EXPECT_EQ(velmora::state().MixerChannels[3], 9);
+}
+
+TEST_F(MixerTest, TheSliderShownChosenAgainIsDrawnAsTheChosenOneAgain) {
+    velmora::micc* m = mixer();
+    testsupport::chooseComboRow(m->chs, 4);
+    QTest::mousePress(m->pdm[4], Qt::LeftButton);
+    QTest::mouseRelease(m->pdm[4], Qt::LeftButton);
+    ASSERT_EQ(m->pdm[4]->palette().color(QPalette::WindowText), QColor(Qt::cyan));
+    testsupport::chooseComboRow(m->chs, 4);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m->pdm[i]->palette().color(QPalette::WindowText),
+                  i == 4 ? QColor(Qt::yellow) : QColor(Qt::cyan))
+            << i;
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 TEST_F(MixerTest, ANameBoxWidensWhilePressed) {
@@ -213,7 +227,7 @@ TEST_F(MixerTest, ControllerNumbersWithoutANameShowTheirNumber) {
     velmora::micc* m = mixer();
     EXPECT_EQ(m->pdm[0]->text(), "1:Modulation");
     EXPECT_EQ(m->pdm[1]->text(), "93");
-    m->chs->setCurrentIndex(1);
+    testsupport::chooseComboRow(m->chs, 1);
     EXPECT_EQ(m->kont->currentIndex(), -1);
     EXPECT_EQ(velmora::state().MixerControllerNumbers[1], 93); // not lost by the empty selection
     drag(m->vs[1], {1});
@@ -288,7 +302,7 @@ TEST_F(MixerTest, LoadingASetRestoresEverySliderAndShowsSlider1sChannel) {
         lines << QByteArray::number(i == 15 ? 127 : 1 + i) << QByteArray::number(i == 0 ? 4 : i % 16);
     writeHomeFile("live.cst", velmora::joinCrLfLines(lines));
     velmora::micc* m = mixer();
-    m->chs->setCurrentIndex(6);
+    testsupport::chooseComboRow(m->chs, 6);
     drag(m->vs[15], {77});
     synth->clearReceived();
 
@@ -334,9 +348,9 @@ TEST_F(MixerTest, CancelledDialogsChangeNothing) {
 
 TEST_F(MixerTest, SaveSettingsKeepsTheAssignmentsInTheSettingsFile) {
     velmora::micc* m = mixer();
-    m->chs->setCurrentIndex(15);
-    m->kont->setCurrentIndex(64);
-    m->cham->setCurrentIndex(2);
+    testsupport::chooseComboRow(m->chs, 15);
+    testsupport::chooseComboRow(m->kont, 64);
+    testsupport::chooseComboRow(m->cham, 2);
     QTest::mouseClick(m->csav, Qt::LeftButton);
     const QList<QByteArray> lines = velmora::splitTextLines(readHomeFile("wavestat.ini"));
     ASSERT_EQ(lines.size(), 74);
