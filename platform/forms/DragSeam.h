@@ -12,8 +12,8 @@ namespace forms {
 // only once the handler that started it has returned.
 Qt::DropAction runDrag(QDrag* drag, Qt::DropActions actions);
 
-// What the window system does during a drag. Tests install a stand-in that turns the event loop
-// and drops where the user lets go; an empty runner restores the window system's drag.
+// What the window system does during a drag. Tests install a scripted runner that turns the event
+// loop and drops where the user lets go; an empty runner restores the window system's drag.
 using DragRunner = std::function<Qt::DropAction(QDrag& drag)>;
 DragRunner setDragRunner(DragRunner runner);
 

@@ -24,7 +24,7 @@ twice=$(sort <<<"$listed" | uniq -d)
 ran=$(RANDOM_USER_ACTIONS=5 random_user -t 2 -j 1 velmora/util 2>&1)
 status=$?
 ((status == 0)) || fail "a short run in velmora/util ended with status $status:"$'\n'"$ran"
-grep -qE '^passed  velmora util seed [0-9]+ \([1-9][0-9]* actions?\)$' <<<"$ran" ||
+grep -qE '^passed  velmora util seed [0-9]+ \([1-9][0-9]* actions, [0-9]+ sent by the synthesizer \([0-9]+ under a modal window or menu\)\)$' <<<"$ran" ||
   fail "a short run does not report its round:"$'\n'"$ran"
 grep -qE '^[1-9][0-9]* round\(s\) in 1 window\(s\): [1-9][0-9]* passed, 0 failed$' <<<"$ran" ||
   fail "a short run does not sum up its rounds:"$'\n'"$ran"
@@ -55,7 +55,7 @@ if [[ -e $imitations/none ]]; then
   exit 0
 fi
 for ((wait = 0; wait < 200; ++wait)); do [[ -e $imitations/release ]] && break; sleep 0.1; done
-printf '%s\n' 'random user in x: 1 actions taken' '[  PASSED  ] 1 test.'
+printf '%s\n' "random user in x: 1 actions taken, 3 messages of the synthesizer's own (2 under a modal window or menu)" '[  PASSED  ] 1 test.'
 IMITATION
   chmod +x "$imitations/${program}_tests"
 done

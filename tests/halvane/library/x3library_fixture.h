@@ -94,9 +94,9 @@ protected:
 // While it lives, a drag the program starts runs `during` as the window system turns its event
 // loop, then drops the dragged text on the widget `target` gives (none: the drag is let go over
 // nothing).
-class DragStandIn {
+class ScriptedDrag {
 public:
-    explicit DragStandIn(std::function<QWidget*()> target, std::function<void()> during = {})
+    explicit ScriptedDrag(std::function<QWidget*()> target, std::function<void()> during = {})
         : m_previous(
               forms::setDragRunner([target = std::move(target), during = std::move(during)](QDrag& drag) {
                   if (during) during();
@@ -105,9 +105,9 @@ public:
                   X3LibraryWindowTest::drop(on, X3LibraryWindowTest::textData(drag.mimeData()->text()));
                   return Qt::CopyAction;
               })) {}
-    ~DragStandIn() { forms::setDragRunner(std::move(m_previous)); }
-    DragStandIn(const DragStandIn&) = delete;
-    DragStandIn& operator=(const DragStandIn&) = delete;
+    ~ScriptedDrag() { forms::setDragRunner(std::move(m_previous)); }
+    ScriptedDrag(const ScriptedDrag&) = delete;
+    ScriptedDrag& operator=(const ScriptedDrag&) = delete;
 
 private:
     forms::DragRunner m_previous;

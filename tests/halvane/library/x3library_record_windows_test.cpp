@@ -572,7 +572,7 @@ TEST_F(X3RecordLibraryTest, ANameDraggedFromTheFilePanelShowsItsOwnFileInTheSour
     // drag lets the button go.
     const auto dragName = [](X3RecordLibraryWindow* lib, int row) {
         QWidget* grid = lib->GridY->viewport();
-        const x3library::DragStandIn dropsOnTheGrid([grid] { return grid; });
+        const x3library::ScriptedDrag dropsOnTheGrid([grid] { return grid; });
         QWidget* names = lib->List1->viewport();
         const QPoint at = lib->List1->visualItemRect(lib->List1->item(row)).center();
         const QPoint away = at + QPoint(0, 4 * QApplication::startDragDistance());
@@ -645,7 +645,7 @@ TEST_F(X3RecordLibraryTest, ALibraryUnloadedWhileItsDragRunsIsDestroyedOnlyAfter
             testsupport::processPendingEvents();
             keptDuringTheDrag = !forms().Lib_PR.isLoaded() && !library.isNull();
         };
-        const x3library::DragStandIn overNothing([]() -> QWidget* { return nullptr; }, unloadTheLibrary);
+        const x3library::ScriptedDrag overNothing([]() -> QWidget* { return nullptr; }, unloadTheLibrary);
         QWidget* names = lib->List1->viewport();
         const QPoint at = lib->List1->visualItemRect(lib->List1->item(0)).center();
         QTest::mousePress(names, Qt::LeftButton, {}, at);

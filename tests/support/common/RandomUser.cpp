@@ -268,6 +268,8 @@ bool RandomUser::actAsSynthesizer(bool modalUp) {
     if (int(m_synthesizerRandom() % 100) >= percent) return false;
     const SynthesizerAction& action = m_synthesizer[m_synthesizerRandom() % m_synthesizer.size()];
     const QString details = action.send(m_synthesizerRandom);
+    ++m_synthesizerMessages;
+    if (modalUp) ++m_synthesizerMessagesUnderAModalWindow;
     // What it sends reaches the program through the event loop, as the cable's input does.
     note(QStringLiteral("the synthesizer sends %1%2%3%4")
              .arg(action.name, details.isEmpty() ? QString() : QStringLiteral(", "), details,
@@ -653,7 +655,9 @@ void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredW
     const int last = user.actIn(open, window.window, 1);
     EXPECT_EQ(last, 1) << window.name << " no longer opens (seed " << seed << ") after:\n"
                        << qPrintable(user.lastActions().join('\n'));
-    fprintf(stderr, "random user in %s: %d actions taken\n", window.name, done + last);
+    // scripts/random-user reads this line for its round's report.
+    fprintf(stderr, "random user in %s: %d actions taken, %d messages of the synthesizer's own (%d under a modal window or menu)\n",
+            window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow());
 }
 
 RandomUserSession::RandomUserSession(forms::MessagePresenter messages) {

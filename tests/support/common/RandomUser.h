@@ -77,6 +77,10 @@ public:
 
     // What the last actions were, oldest first: printed when a run fails.
     QStringList lastActions() const { return m_trail; }
+    // How many messages the synthesizer sent by itself so far, and how many of them under a modal
+    // window or menu.
+    int synthesizerMessages() const { return m_synthesizerMessages; }
+    int synthesizerMessagesUnderAModalWindow() const { return m_synthesizerMessagesUnderAModalWindow; }
 
 private:
     void tick();
@@ -125,6 +129,8 @@ private:
     QStringList m_trail;
     SynthesizerActions m_synthesizer;
     std::mt19937_64 m_synthesizerRandom;
+    int m_synthesizerMessages = 0;
+    int m_synthesizerMessagesUnderAModalWindow = 0;
 
     // What the idleness watch, a thread of its own, needs: the GUI thread may be the one that hangs.
     std::thread m_idleness;
