@@ -74,18 +74,6 @@ bool ParseMultiset(WsModel model) {
     return true;
 }
 
-void ParseMultisetEX() {
-    ParseMultiset(WsModel::EX);
-}
-
-void ParseMultisetAD() {
-    ParseMultiset(WsModel::AD);
-}
-
-void ParseMultisetSR() {
-    ParseMultiset(WsModel::SR);
-}
-
 void SendEditedMultiset(int set) {
     SendParameterChange(ParameterChangeMessage::Function, EditedMultisetParameter, signedValueText(set));
 }

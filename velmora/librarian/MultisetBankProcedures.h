@@ -18,9 +18,6 @@ WsModel multisetModel();
 // reads the routing), give the editor `multi` its caption and make it redisplay; `multi` is created
 // hidden when it is not open. A held bank that does not fit the model, or a set it lacks, decodes
 // nothing (false).
-void ParseMultisetEX();
-void ParseMultisetAD();
-void ParseMultisetSR();
 bool ParseMultiset(WsModel model);
 // A bank from the synthesizer, decoded as above; when it answers "Get", the set shown becomes the
 // one the synthesizer edits (parameter 28).

@@ -233,10 +233,9 @@ wse::wse() {
             list->addItem(item.text);
         list->setGeometry(twipRect(2400, 270, 1400, 1230));
         list->hide();
-        connect(list, &QListWidget::itemClicked, this,
-                [this, graph, list](QListWidgetItem* item) { chooseFunction(graph, list->row(item)); });
-        // Only a left click chooses a function; the highlight stays on it.
-        forms::keepHighlightOnOtherButtons(list);
+        // A click on a function, also the one chosen before, or a key that moves the selection
+        // chooses it; a press of another button leaves the highlight on the function chosen.
+        forms::onEntryChosen(list, [this, graph](int row) { chooseFunction(graph, row); });
         functionLists[g] = list;
         QScrollBar* amount = scrollBar(panel, Qt::Horizontal, -20, 20, twipRect(3900, 30, 510, 240));
         connect(amount, &QScrollBar::valueChanged, this, [this, graph] { amountChange(graph); });
