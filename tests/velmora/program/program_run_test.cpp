@@ -120,30 +120,29 @@ public:
     // xdotool with `arguments` on the program's display; its output, or nothing when it failed or
     // found nothing before `milliseconds`.
     std::optional<QString> xdo(const QStringList& arguments, int milliseconds = WaitMilliseconds) {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_display);
-        environment.insert("XAUTHORITY", m_authority);
-        tool.setProcessEnvironment(environment);
-        tool.start("xdotool", arguments);
-        if (!tool.waitForFinished(milliseconds)) {
-            tool.kill();
-            tool.waitForFinished();
-            return std::nullopt;
+        return run(arguments, milliseconds).output;
+    }
+    // The same for a look at the screen, which has no effect and so may be taken again: xdotool
+    // gives up with an X error when a window it is reading goes away under it (a message closing
+    // as the program starts), which says nothing about the windows looked for.
+    std::optional<QString> look(const QStringList& arguments, int milliseconds = WaitMilliseconds) {
+        QDeadlineTimer deadline(milliseconds);
+        for (;;) {
+            const ToolRun tool = run(arguments, int(std::max<qint64>(deadline.remainingTime(), 1)));
+            if (!tool.xError || deadline.hasExpired()) return tool.output;
+            QTest::qWait(PollMilliseconds);
         }
-        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return std::nullopt;
-        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     }
 
     // The visible windows whose title matches `pattern` (a regular expression), waiting until there
     // is one.
     QStringList windowsNamed(const QString& pattern, int milliseconds = WaitMilliseconds) {
-        const auto found = xdo({"search", "--sync", "--onlyvisible", "--name", pattern}, milliseconds);
+        const auto found = look({"search", "--sync", "--onlyvisible", "--name", pattern}, milliseconds);
         return found ? found->split('\n', Qt::SkipEmptyParts) : QStringList{};
     }
-    QString title(const QString& window) { return xdo({"getwindowname", window}).value_or(QString()); }
+    QString title(const QString& window) { return look({"getwindowname", window}).value_or(QString()); }
     bool visible(const QString& window) {
-        const auto shown = xdo({"search", "--onlyvisible", "--name", "."}, WaitMilliseconds);
+        const auto shown = look({"search", "--onlyvisible", "--name", "."});
         return shown && shown->split('\n').contains(window);
     }
     // Waits, with a bound, until `window` is gone from the screen.
@@ -156,7 +155,7 @@ public:
         return true;
     }
     QRect geometry(const QString& window) {
-        const QString shell = xdo({"getwindowgeometry", "--shell", window}).value_or(QString());
+        const QString shell = look({"getwindowgeometry", "--shell", window}).value_or(QString());
         const auto value = [&](const char* name) {
             return QRegularExpression(QStringLiteral("%1=(-?\\d+)").arg(name)).match(shell).captured(1).toInt();
         };
@@ -184,7 +183,7 @@ public:
     // it, however long that takes within the time limit.
     bool keys(const QString& window, const QStringList& keys) {
         QDeadlineTimer deadline(WaitMilliseconds);
-        while (xdo({"getwindowfocus"}) != window) {
+        while (look({"getwindowfocus"}) != window) {
             if (deadline.hasExpired()) return false;
             xdo({"windowfocus", window});
             QTest::qWait(PollMilliseconds);
@@ -228,6 +227,27 @@ public:
     QString home() const { return m_home.path(); }
 
 private:
+    struct ToolRun {
+        std::optional<QString> output; // nothing when the tool failed or ran out of time
+        bool xError = false; // the display refused a request: most often, a window read had gone
+    };
+    ToolRun run(const QStringList& arguments, int milliseconds) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        environment.insert("XAUTHORITY", m_authority);
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", arguments);
+        if (!tool.waitForFinished(milliseconds)) {
+            tool.kill();
+            tool.waitForFinished();
+            return {};
+        }
+        if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            return {std::nullopt, tool.readAllStandardError().contains("X Error of failed request")};
+        return {QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed(), false};
+    }
+
     // A process of the session is still running (one that has ended but is not yet reaped does not count).
     bool sessionRuns() const {
         for (const QString& id : otherProcesses())
