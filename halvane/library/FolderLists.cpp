@@ -24,6 +24,8 @@ void X3DriveList::showDriveOf(const QString& path) {
 }
 
 X3FolderList::X3FolderList(QWidget* parent) : QListWidget(parent) {
+    // Only the left button opens a folder; the others leave the list as it is.
+    forms::keepHighlightOnOtherButtons(this);
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { openEntry(row(item)); });
 }

@@ -1,6 +1,7 @@
 #include "velmora/files/SettingsEditorWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
@@ -66,6 +67,8 @@ rini::rini() {
     connect(lj, &QListWidget::currentRowChanged, this, [this] {
         if (state().SettingsLoading != 1) DescribeSettingsLine();
     });
+    // A left double click takes the line into the edit box; the other buttons neither take nor move it.
+    forms::keepHighlightOnOtherButtons(lj);
     connect(lj, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { tx->setText(item->text()); });
 }

@@ -1,6 +1,7 @@
 #include "velmora/librarian/BankSysexManager.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
@@ -188,6 +189,8 @@ unpk::unpk() {
     List1->viewport()->installEventFilter(this);
     SSPanel1->hide();
     layout->addWidget(SSPanel1);
+    // A left double click receives the entry; the other buttons neither receive nor move it.
+    forms::keepHighlightOnOtherButtons(List1);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { ReceiveEntry(List1->row(item)); });
 
     setCentralWidget(central);

@@ -206,6 +206,8 @@ joys::joys() {
     });
     connect(cmr[0], &QCheckBox::toggled, this, [](bool on) { state().ActivityMetersOn = on ? -1 : 0; });
     connect(Comx, &QPushButton::clicked, this, &joys::ChooserDone);
+    // A left double click opens the entry's name; the other buttons neither open nor move it.
+    forms::keepHighlightOnOtherButtons(con);
     connect(con, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { OpenRename(con->row(item)); });
     connect(cex3, &QPushButton::clicked, this, &joys::RenameEntry);

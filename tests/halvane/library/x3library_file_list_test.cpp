@@ -252,7 +252,12 @@ TEST_F(X3FileListTest, SearchListsDeeperFilesFirstSubfoldersFromTheLast) {
         EXPECT_EQ(seek.lstFoundFiles->count(), 0);
         EXPECT_TRUE(seek.picCriteria->isVisible());
         EXPECT_EQ(seek.filList->fileNames(), QStringList{"two.npl"});
-        // A double-click on the first entry leads up (the toolkit's double-click follows a press).
+        // A right double-click leads nowhere; a double-click on the first entry leads up (the
+        // toolkit's double-click follows a press).
+        const QPoint up = seek.dirList->visualItemRect(seek.dirList->item(0)).center();
+        QTest::mouseClick(seek.dirList->viewport(), Qt::RightButton, Qt::NoModifier, up);
+        QTest::mouseDClick(seek.dirList->viewport(), Qt::RightButton, Qt::NoModifier, up);
+        EXPECT_EQ(seek.dirList->path(), folder(QStringLiteral("top/b")));
         clickRow(seek.dirList, 0);
         QTest::mouseDClick(seek.dirList->viewport(), Qt::LeftButton, Qt::NoModifier,
                            seek.dirList->visualItemRect(seek.dirList->item(0)).center());

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -98,6 +99,24 @@ TEST_F(SettingsEditorTest, SaveWritesExactlyTheLinesShownEachWithCrLf) {
     EXPECT_EQ(request.flags, forms::OverwritePrompt); // asks before overwriting, never needs the file
     EXPECT_EQ(readHomeFile("saved.ini"), "[Joystick]\r\nchanged\r\n\r\nsecond\r\n");
     EXPECT_EQ(velmora::state().IniFileFolder, home.path());
+}
+
+// A left double click takes a line into the edit box; the right button neither takes nor selects it.
+TEST_F(SettingsEditorTest, ALineIsTakenIntoTheEditBoxByTheLeftButtonOnly) {
+    open("wavestat.ini");
+    editor->show();
+    editor->lj->setCurrentRow(0);
+    editor->tx->setText("typed");
+    editor->lj->scrollToItem(editor->lj->item(16));
+    const QPoint line = editor->lj->visualItemRect(editor->lj->item(16)).center();
+    QTest::mouseClick(editor->lj->viewport(), Qt::RightButton, {}, line);
+    QTest::mouseDClick(editor->lj->viewport(), Qt::RightButton, {}, line);
+    EXPECT_EQ(editor->tx->text(), "typed");
+    EXPECT_EQ(editor->lj->currentRow(), 0);
+    QTest::mouseClick(editor->lj->viewport(), Qt::LeftButton, {}, line);
+    QTest::mouseDClick(editor->lj->viewport(), Qt::LeftButton, {}, line);
+    EXPECT_EQ(editor->tx->text(), "/home/user/Velmora");
+    EXPECT_EQ(editor->lj->currentRow(), 16);
 }
 
 TEST_F(SettingsEditorTest, DeleteLineSelectsTheLineThatTakesItsPlace) {

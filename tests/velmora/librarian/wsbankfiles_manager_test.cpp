@@ -56,10 +56,10 @@ protected:
     }
     static void click(unpk& window, const QString& key) { window.toolButton(key)->trigger(); }
     // A double click on an entry of the receive list, as the user gives it.
-    static void doubleClickEntry(unpk& window, int entry) {
+    static void doubleClickEntry(unpk& window, int entry, Qt::MouseButton button = Qt::LeftButton) {
         const QPoint at = window.List1->visualItemRect(window.List1->item(entry)).center();
-        QTest::mouseClick(window.List1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(window.List1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(window.List1->viewport(), button, {}, at);
+        QTest::mouseDClick(window.List1->viewport(), button, {}, at);
     }
     static void openFile(unpk& window, testsupport::ScopedFileDialogResponder& files, const QString& path) {
         files.queueChoice(path);
@@ -376,6 +376,12 @@ TEST_F(BankManager, AReceiveListEntryAsksForItsBankToSave) {
         });
         QListWidgetItem* entry = window.List1->item(7);
         EXPECT_EQ(entry->text(), "Patch Bank RC");
+        // The right button asks for nothing and leaves the list as it is.
+        const int shownRow = window.List1->currentRow();
+        doubleClickEntry(window, 7, Qt::RightButton);
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{});
+        EXPECT_FALSE(window.SSPanel1->isHidden());
+        EXPECT_EQ(window.List1->currentRow(), shownRow);
         doubleClickEntry(window, 7);
         EXPECT_EQ(statusWhileWaiting, "Receiving dumpPatch Bank RC");
         EXPECT_EQ(tagWhileWaiting, "save");

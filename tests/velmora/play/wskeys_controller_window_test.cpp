@@ -386,6 +386,12 @@ TEST_F(ControllerSets, RenamingAnEntryShowsAtTheNextDone) {
     window.con->scrollToItem(window.con->item(74));
     const QRect entry = window.con->visualItemRect(window.con->item(74));
     ASSERT_TRUE(window.con->viewport()->rect().contains(entry.center()));
+    // The right button neither opens the entry's name nor moves the chooser.
+    const int shownRow = window.con->currentRow();
+    QTest::mouseClick(window.con->viewport(), Qt::RightButton, {}, entry.center());
+    QTest::mouseDClick(window.con->viewport(), Qt::RightButton, {}, entry.center());
+    EXPECT_FALSE(window.Text2->isVisible());
+    EXPECT_EQ(window.con->currentRow(), shownRow);
     QTest::mouseClick(window.con->viewport(), Qt::LeftButton, {}, entry.center());
     QTest::mouseDClick(window.con->viewport(), Qt::LeftButton, {}, entry.center());
     EXPECT_TRUE(window.Text2->isVisible());
