@@ -600,6 +600,12 @@ void clickIfShown(QWidget* control) {
     if (control && control->isVisible()) QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
 }
 
+void clickInItsActiveWindow(QWidget* control) {
+    if (!control || !control->isVisible()) return;
+    activateAndWait(control->window());
+    clickIfShown(control);
+}
+
 void openWith(const WindowOpeners& openers, const std::string& name) {
     const auto open = openers.find(name);
     if (open != openers.end())

@@ -170,6 +170,11 @@ using WindowOpeners = std::map<std::string, std::function<void()>>;
 bool bringUp(const std::vector<RegisteredWindow>& registry, const QString& name, const std::function<void()>& open);
 // A left click in the middle of `control` when it is on the screen, as an opener's step.
 void clickIfShown(QWidget* control);
+// The same with the control's window made the active one first, as the window system does before
+// a user's press arrives. For a window whose press opens one that acts on losing the activation
+// (a pop-up put away, an editor closing itself): pressed while another window is active, that
+// window's activation would come after the press and take the new one away again at once.
+void clickInItsActiveWindow(QWidget* control);
 
 // Opens the window `name` with its opener in `openers`.
 void openWith(const WindowOpeners& openers, const std::string& name);

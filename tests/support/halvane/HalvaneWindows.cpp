@@ -22,6 +22,7 @@ using testsupport::processEventsUntil;
 #define HALVANE_WINDOW(slot) REGISTERED_WINDOW(halvane::forms(), slot)
 
 using testsupport::clickIfShown;
+using testsupport::clickInItsActiveWindow;
 
 bool bringUp(const char* name, const std::function<void()>& open) {
     return testsupport::bringUp(everyWindow(), name, open);
@@ -94,16 +95,6 @@ void showFileList() {
 }
 
 // The first value panel of oscillator 1 that shows its value with the slider pop-up.
-// A press on a control of the program editor, as the user makes it: the window system makes the
-// editor the active window before the press arrives. Pressed while another window is active (a
-// mode the X3 reported has brought the main window forward), the editor's activation would come
-// after the pop-up it opens and put that away again at once.
-void clickInProgramEditor(QWidget* control) {
-    if (!control || !control->isVisible()) return;
-    testsupport::activateAndWait(forms().Prg.get());
-    clickIfShown(control);
-}
-
 QWidget* plainValuePanel() {
     for (const auto& entry : forms().Prg->YTY)
         if (entry.first > 1 && entry.first < 57 && entry.second->isVisible()) return entry.second;
@@ -140,12 +131,12 @@ const testsupport::WindowOpeners& windowOpeners() {
         {"AMAIN", [] { showMain(); }},
         {"MIDI_IOI", [] { fromMenu({"&Midi", "Midi Setup"}); }},
         {"Prg", [] { showProgram(); }},
-        {"Slider", [] { showProgram(); clickInProgramEditor(plainValuePanel()); }},
-        {"osl", [] { showProgram(); clickInProgramEditor(forms().Prg->YTY.at(halvane::kX3SoundControl)); }},
-        {"PEG", [] { showProgram(); clickInProgramEditor(forms().Prg->Picture1); }},
-        {"PGM", [] { showProgram(); clickInProgramEditor(forms().Prg->PGM1Heading()); }},
-        {"VDF", [] { showProgram(); clickInProgramEditor(forms().Prg->Picture2[0]); }},
-        {"VDA", [] { showProgram(); clickInProgramEditor(forms().Prg->Picture3[0]); }},
+        {"Slider", [] { showProgram(); clickInItsActiveWindow(plainValuePanel()); }},
+        {"osl", [] { showProgram(); clickInItsActiveWindow(forms().Prg->YTY.at(halvane::kX3SoundControl)); }},
+        {"PEG", [] { showProgram(); clickInItsActiveWindow(forms().Prg->Picture1); }},
+        {"PGM", [] { showProgram(); clickInItsActiveWindow(forms().Prg->PGM1Heading()); }},
+        {"VDF", [] { showProgram(); clickInItsActiveWindow(forms().Prg->Picture2[0]); }},
+        {"VDA", [] { showProgram(); clickInItsActiveWindow(forms().Prg->Picture3[0]); }},
         {"FX_K", [] { sideButton("effect"); }},
         {"Lib_PR", [] { showProgramLibrary(); }},
         {"FileL", [] { showFileList(); }},

@@ -28,6 +28,7 @@ using testsupport::processEventsUntil;
 #define VELMORA_WINDOW(slot) REGISTERED_WINDOW(velmora::forms(), slot)
 
 using testsupport::clickIfShown;
+using testsupport::clickInItsActiveWindow;
 
 bool bringUp(const char* name, const std::function<void()>& open) {
     return testsupport::bringUp(everyWindow(), name, open);
@@ -201,7 +202,8 @@ const testsupport::WindowOpeners& windowOpeners() {
         {"cxvbd", [] { showVector(); clickIfShown(forms().vec->Image2); }},
         {"waveselect", [] { fromMainMenu({"Mode", "Edit Wave Sequence"}); }},
         {"waveseq", [] { showWaveSequence(); }},
-        {"wse", [] { showWaveSequence(); clickIfShown(forms().waveseq->cmdws); }},
+        // The step editor closes itself when another window of the program becomes active.
+        {"wse", [] { showWaveSequence(); clickInItsActiveWindow(forms().waveseq->cmdws); }},
         {"cws", [] { showWaveSequence(); clickIfShown(forms().waveseq->ccm); }},
         {"printwav", [] { showWaveSequence(); clickIfShown(forms().waveseq->SSCommand1); }},
         {"adfeat", [] { fromMainMenu({"Mode", "AD Inputs"}); }},
