@@ -29,6 +29,21 @@ bool X3RecordBanks::contains(int bank, int position) const {
     return position >= 0 && position < bankSize(bank);
 }
 
+void X3RecordBanks::setChangeListener(const QObject* owner, std::function<void()> listener) {
+    QList<Listener>& list = listeners_.list;
+    list.removeIf([owner](const Listener& held) { return !held.owner || held.owner == owner; });
+    if (owner && listener) list.append({owner, std::move(listener)});
+}
+
+void X3RecordBanks::changed() const {
+    QList<Listener>& list = listeners_.list;
+    list.removeIf([](const Listener& held) { return !held.owner; });
+    // A copy: a listener may set or remove listeners.
+    const QList<Listener> told = list;
+    for (const Listener& listener : told)
+        if (listener.owner) listener.call();
+}
+
 QByteArray X3RecordBanks::record(int bank, int position) const {
     if (!contains(bank, position)) return {};
     return banks_[bank].mid(position * recordLength_, recordLength_);

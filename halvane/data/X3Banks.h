@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -40,9 +42,11 @@ public:
     QByteArray recordsFrom(int firstBank, int count) const;
 
     // Told after every record or bank that changed, so a window showing a bank can show it anew.
-    // The listener belongs to the object it was given to: copies start without one, and an
-    // assignment keeps the one of the banks assigned to.
-    void setChangeListener(std::function<void()> listener) { listener_.call = std::move(listener); }
+    // One listener per owner: a later call for the same owner replaces it, an empty one removes
+    // it, and an owner destroyed takes its listener along. The listeners belong to the object they
+    // were given to: copies start without any, and an assignment keeps those of the banks
+    // assigned to.
+    void setChangeListener(const QObject* owner, std::function<void()> listener);
 
     const QByteArray& fillRecord() const { return fill_; }
     // The fill record itself is cut or padded with zero bytes to the record length.
@@ -52,21 +56,23 @@ private:
     // `record` cut to the record length, or the fill record when it is short.
     QByteArray fitted(const QByteArray& record) const;
 
-    void changed() const {
-        if (listener_.call) listener_.call();
-    }
+    void changed() const;
 
     struct Listener {
-        Listener() = default;
-        Listener(const Listener&) {}
-        Listener& operator=(const Listener&) { return *this; }
+        QPointer<const QObject> owner;
         std::function<void()> call;
+    };
+    struct Listeners {
+        Listeners() = default;
+        Listeners(const Listeners&) {}
+        Listeners& operator=(const Listeners&) { return *this; }
+        mutable QList<Listener> list;
     };
 
     qsizetype recordLength_;
     QByteArray fill_;
     QList<QByteArray> banks_;
-    Listener listener_;
+    Listeners listeners_;
 };
 
 // Banks 0 A, 1 B, 2 C, 3 D of 100 programs and 4 GM of 136.

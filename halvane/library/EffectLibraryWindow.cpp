@@ -10,6 +10,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
+#include "halvane/library/BankChangeWatch.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/ControlDrags.h"
 #include "halvane/library/FileListWindows.h"
@@ -109,6 +110,8 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
                                    {&s.X3EffectLibraryContents, &s.X3EffectClipboard,
                                     &s.X3EffectMultiClipboard, &s.X3EffectMultiClipboardCopy},
                                    X3SourceBankLink{}, this);
+    // A program or combination written, received or loaded while its bank is listed shows at once.
+    new X3BankChangeWatch(this, {&s.programBanks, &s.combinationBanks}, [this] { showListedBankAsItIs(); });
     label = new QLabel(QStringLiteral("Ai2 Effects:"), central);
     X3MakeLabelDraggable(label);
     X3MakeGridEdgeDraggable(GridY, kSourceDragZone);
@@ -410,8 +413,24 @@ void Lib_FX::listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int b
     // A bank without records leaves the listing as it is.
     if (records.isEmpty()) return;
     showSourceEntries(X3EffectSourceEntries(kind, records, state().nameTables), kListedCharacters);
+    m_listedBank = ListedBank{kind, bank};
     label->setText(QStringLiteral("Ai2 Effect ") + tip + QStringLiteral(":"));
+    label->setToolTip(QString()); // no file's path
     label->adjustSize();
+}
+
+void Lib_FX::showListedBankAsItIs() {
+    if (!m_listedBank) return;
+    const bool programs = m_listedBank->kind == X3EffectSourceKind::Program;
+    const X3RecordBanks& banks =
+        programs ? static_cast<const X3RecordBanks&>(state().programBanks) : state().combinationBanks;
+    if (X3EffectSourceEntries(m_listedBank->kind, bankRecords(banks, m_listedBank->bank), state().nameTables) ==
+        SourceList())
+        return;
+    if (programs)
+        BnCom_Click(m_listedBank->bank);
+    else
+        BcCom_Click(m_listedBank->bank);
 }
 
 void Lib_FX::BnCom_Click(int bank) {
@@ -437,6 +456,7 @@ void Lib_FX::Load_FX_Files(const QString& path) {
     }
     showSourceEntries(listing->entries,
                       listing->allData ? kListedCharacters : int(kX3EffectDescriptionLength));
+    m_listedBank.reset();
     label->setText(QStringLiteral("Ai2 Effect From File:"));
     label->setToolTip(path);
     label->adjustSize();

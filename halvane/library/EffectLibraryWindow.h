@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <array>
+#include <optional>
 
 // The effect library `Lib_FX`: named effect settings of the X3 (an 80-character description and a
 // 29-byte effect block each), kept in the program's state for the whole run, edited in the library
@@ -122,9 +123,17 @@ private:
     bool loadLibrary(const QString& path, bool asked);
     void showSourceEntries(const QList<QByteArray>& entries, int shownCharacters);
     void listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int bank, const QString& tip);
+    // The bank the source grid lists, listed again when its records are no longer what it shows.
+    void showListedBankAsItIs();
     void entryClicked(const QList<QByteArray>& entries, int row, bool send);
 
     bool m_layingOut = false;
+    // The bank the source grid lists; none while it lists a file.
+    struct ListedBank {
+        X3EffectSourceKind kind;
+        int bank;
+    };
+    std::optional<ListedBank> m_listedBank;
 };
 
 } // namespace halvane

@@ -8,6 +8,7 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
+#include "halvane/library/BankChangeWatch.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/ControlDrags.h"
 #include "halvane/main/ControlHelpers.h"
@@ -24,7 +25,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPointer>
 #include <QStatusBar>
 
 namespace halvane {
@@ -258,19 +258,8 @@ void X3RecordLibraryWindow::onLoad() {
                  *m_description.remembered);
     if (lastFolder().isEmpty()) lastFolder() = QDir::currentPath();
     BnCom_Click(0);
-    // A bank written, received or loaded while the window is up shows at once; the refill waits
-    // for the change to end, as it may come from this window's own rename.
-    m_description.banks->setChangeListener([window = QPointer<X3RecordLibraryWindow>(this)] {
-        if (!window || window->m_bankRefreshQueued) return;
-        window->m_bankRefreshQueued = true;
-        QMetaObject::invokeMethod(
-            window.data(),
-            [window] {
-                window->m_bankRefreshQueued = false;
-                if (window->isVisible()) window->showBankAsItIs();
-            },
-            Qt::QueuedConnection);
-    });
+    // A bank written, received or loaded while the window is up shows at once.
+    if (!m_bankWatch) m_bankWatch = new X3BankChangeWatch(this, {m_description.banks}, [this] { showBankAsItIs(); });
 }
 
 void X3RecordLibraryWindow::onActivate() {

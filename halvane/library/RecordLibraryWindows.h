@@ -17,6 +17,7 @@ class QListWidget;
 // each record can be sent to the X3's edit buffer and written into a RAM bank.
 namespace halvane {
 
+class X3BankChangeWatch;
 class X3ClickPanel;
 
 // Everything in which the two libraries differ.
@@ -138,7 +139,7 @@ private:
     QString& lastFolder();
 
     X3RecordLibraryDescription m_description;
-    bool m_bankRefreshQueued = false;
+    X3BankChangeWatch* m_bankWatch = nullptr; // a child of the window
     int m_shownBank = -1; // the bank the source grid was last filled from; -1 for a file
 };
 

@@ -4,6 +4,7 @@
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/library/EffectLibraryWindow.h"
+#include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/library/x3library_fixture.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "support/common/HeadlessWindow.h"
@@ -289,6 +290,43 @@ TEST_F(X3EffectLibraryTest, BankButtonsListTheEffectsOfEveryRecord) {
     testsupport::drainEvents();
     ASSERT_EQ(sysexSent().size(), 1);
     EXPECT_EQ(state().X3CurrentCombination.mid(11, 29), x3->combinations[1][42].mid(11, 29));
+}
+
+// A program or combination written while its bank is listed shows at once, beside the record
+// library listing the same bank; a file's listing stays as it is.
+TEST_F(X3EffectLibraryTest, TheListedBankShowsAnItemWrittenMeanwhile) {
+    for (const bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        if (programs)
+            selectProgram(0, 3);
+        else
+            selectCombination(0, 4);
+        window->SSCommand1_Click(0); // the record library of the mode, at bank A
+        Lib_FX* lib = open();
+        QTest::mouseClick(programs ? lib->BnCom[0] : lib->BcCom[0], Qt::LeftButton);
+        const QString prefix = programs ? QStringLiteral("FXP: 00  ") : QStringLiteral("FXC: 00  ");
+        ASSERT_NE(lib->GridY->cellText(1, 0), prefix + "Written   ");
+
+        window->showForm();
+        ASSERT_TRUE(testsupport::activateAndWait(window));
+        writeToBankAWithTheDialog(QStringLiteral("Written"));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return lib->GridY->cellText(1, 0) == prefix + "Written   "; }))
+            << lib->GridY->cellText(1, 0).toStdString();
+        EXPECT_TRUE(lib->SourceList()[0].startsWith((prefix + "Written   ").toLatin1()));
+        halvane::X3RecordLibraryWindow* records =
+            programs ? static_cast<halvane::X3RecordLibraryWindow*>(forms().Lib_PR.get()) : forms().Lib_CB.get();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return records->GridY->cellText(1, 1) == "Written   "; }))
+            << records->GridY->cellText(1, 1).toStdString();
+        records->hideForm();
+
+        // Hidden meanwhile, the window shows the written item as it comes up again.
+        lib->hideForm();
+        writeToBankAWithTheDialog(QStringLiteral("Hidden"));
+        testsupport::drainEvents();
+        lib = open();
+        EXPECT_EQ(lib->GridY->cellText(1, 0), prefix + "Hidden    ");
+        lib->hideForm();
+    }
 }
 
 TEST_F(X3EffectLibraryTest, FilesListInTheSourceGridByTheirLength) {

@@ -4,8 +4,11 @@
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/LibraryGrid.h"
+#include "halvane/main/WriteDialog.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "platform/forms/DragSeam.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/MenuClicks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,6 +84,19 @@ protected:
         QTest::mouseClick(list->List1->viewport(), Qt::LeftButton, {},
                           list->List1->visualItemRect(found.first()).center());
         QTest::mouseClick(list->cmdLoad, Qt::LeftButton);
+    }
+    // The item of the mode written to place 00 of bank A under `name`, with the main window's
+    // Midi > Write and its dialog.
+    void writeToBankAWithTheDialog(const QString& name) {
+        testsupport::runLater([&] {
+            ASSERT_TRUE(halvane::forms().writec.isLoaded());
+            halvane::writec& dialog = *halvane::forms().writec.get();
+            dialog.SSBnk[0]->click();
+            EXPECT_TRUE(testsupport::clickListRow(dialog.Combo1, 0));
+            dialog.scnam->setText(name);
+            dialog.Command2->click();
+        });
+        ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuWrite));
     }
     static QMimeData* fileData(const QString& file) {
         auto* data = new QMimeData;

@@ -372,17 +372,6 @@ TEST_F(X3RecordLibraryTest, WriteColumnOpensTheWriteWindowAndTheBankShowsTheWrit
 // An item written with the write dialog shows in the library's bank grid: when the library is
 // opened again after the write, and at once when it is up meanwhile.
 TEST_F(X3RecordLibraryTest, TheBankGridShowsAnItemWrittenFromTheMainWindow) {
-    const auto writeWithTheDialog = [&](const QString& name) {
-        runLater([&] {
-            ASSERT_TRUE(forms().writec.isLoaded());
-            halvane::writec& dialog = *forms().writec.get();
-            dialog.SSBnk[0]->click();
-            EXPECT_TRUE(testsupport::clickListRow(dialog.Combo1, 0));
-            dialog.scnam->setText(name);
-            dialog.Command2->click();
-        });
-        ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuWrite));
-    };
     for (const bool programs : {true, false}) {
         SCOPED_TRACE(programs ? "programs" : "combinations");
         QListWidget* list = programs ? window->ProgList : window->CombList;
@@ -395,7 +384,7 @@ TEST_F(X3RecordLibraryTest, TheBankGridShowsAnItemWrittenFromTheMainWindow) {
         lib->SSCommand1->click(); // "Exit" hides it
         ASSERT_FALSE(lib->isVisible());
 
-        writeWithTheDialog(QStringLiteral("MyProg"));
+        writeToBankAWithTheDialog(QStringLiteral("MyProg"));
         ASSERT_EQ(list->item(0)->text(), "00  MyProg    ");
         lib = open(programs);
         EXPECT_EQ(lib->labelBK->text(), programs ? "Programs Bank A:" : "Combination Bank A:");
@@ -404,7 +393,7 @@ TEST_F(X3RecordLibraryTest, TheBankGridShowsAnItemWrittenFromTheMainWindow) {
         // Up, and not the active window: the next write shows as well.
         window->showForm();
         ASSERT_TRUE(testsupport::activateAndWait(window));
-        writeWithTheDialog(QStringLiteral("Later"));
+        writeToBankAWithTheDialog(QStringLiteral("Later"));
         ASSERT_EQ(list->item(0)->text(), "00  Later     ");
         ASSERT_TRUE(lib->isVisible());
         EXPECT_TRUE(testsupport::waitUntil([&] { return lib->GridY->cellText(1, 1) == "Later     "; }))

@@ -1,0 +1,41 @@
+#include "halvane/library/BankChangeWatch.h"
+
+#include "halvane/data/X3Banks.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <utility>
+
+namespace halvane {
+
+X3BankChangeWatch::X3BankChangeWatch(QWidget* window, std::initializer_list<X3RecordBanks*> banks,
+                                     std::function<void()> refill)
+    : QObject(window), m_window(window), m_refill(std::move(refill)) {
+    for (X3RecordBanks* watched : banks)
+        watched->setChangeListener(this, [this] { queueRefill(); });
+    window->installEventFilter(this);
+}
+
+bool X3BankChangeWatch::eventFilter(QObject* watched, QEvent* event) {
+    // Compared by address only, as the window reports its own destruction here too.
+    if (watched == m_window && event->type() == QEvent::Show && std::exchange(m_changedWhileHidden, false))
+        m_refill();
+    return false;
+}
+
+void X3BankChangeWatch::queueRefill() {
+    if (std::exchange(m_queued, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_queued = false;
+            if (m_window->isVisible())
+                m_refill();
+            else
+                m_changedWhileHidden = true;
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace halvane
