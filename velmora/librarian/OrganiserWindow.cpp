@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace velmora {
@@ -75,6 +76,7 @@ std::optional<int> mainWindowList(int bankCode, ItemKind kind, WsModel model) {
 // written slot still takes the name then.
 struct PendingCopy {
     bool waiting = false;
+    quint64 serial = 0; // tells this copy from the next one
     bool patch = false;
     QByteArray functionBytes;
     QByteArray dataBytes;
@@ -88,6 +90,16 @@ struct PendingCopy {
 PendingCopy& pendingCopy() {
     static PendingCopy copy;
     return copy;
+}
+
+// The waiting copy's write request, unless the copy `serial` names has ended or a later one took
+// its place.
+void sendWriteRequestOf(quint64 serial) {
+    const PendingCopy& pending = pendingCopy();
+    if (!pending.waiting || pending.serial != serial) return;
+    state().SysexFunctionBytes = pending.functionBytes;
+    state().SysexDataBytes = pending.dataBytes;
+    SendSysexMessage();
 }
 
 // The copy's write completed: the main window's labels take the written location (the rename that
@@ -361,8 +373,7 @@ std::optional<util::Destination> util::selectedDestination() const {
 void util::prepareWrite(const Destination& destination, const QString& name, int interval) {
     const WsModel model = modelOfSetting(state().SynthModel);
     PendingCopy& pending = pendingCopy();
-    pending = {};
-    pending.waiting = true;
+    pending = {.waiting = true, .serial = pending.serial + 1};
     pending.patch = patchMode();
     pending.functionBytes =
         QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance));
@@ -411,11 +422,16 @@ void util::ReClick() {
 void util::Timer3Tick() {
     Timer3->stop();
     Timer3->setInterval(WriteRequestMilliseconds);
-    const PendingCopy& pending = pendingCopy();
-    if (!pending.waiting) return;
-    state().SysexFunctionBytes = pending.functionBytes;
-    state().SysexDataBytes = pending.dataBytes;
-    SendSysexMessage();
+    sendWriteRequestOf(pendingCopy().serial);
+}
+
+void util::onUnload() {
+    // A copy whose request is still due goes on without the window: the synthesizer holds the item
+    // already, and the user asked for the write, whose completion still names the slot. The main
+    // window keeps the time, so nothing is sent once the program ends.
+    if (Timer3->isActive() && forms().f1.isLoaded())
+        QTimer::singleShot(std::max(0, Timer3->remainingTime()), forms().f1.get(),
+                           [serial = pendingCopy().serial] { sendWriteRequestOf(serial); });
 }
 
 void util::WriteCompleted(bool patch, int writtenBank, int writtenRow, const QString& name) {

@@ -60,6 +60,7 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    void onUnload() override;
 
     void PrpcClick();
     void sorClick(int bankCode);

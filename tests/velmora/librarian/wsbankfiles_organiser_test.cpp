@@ -530,6 +530,33 @@ TEST_F(Organiser, AWriteCompletedAfterTheOrganiserClosedRenamesTheWrittenSlot) {
     EXPECT_EQ(state().TransferState, "xxxx");
 }
 
+// Closed before its write request was due, the organiser still sends it when it is due: the copy
+// reaches the slot the user chose, and its write completed names that slot, not one of a later
+// write's.
+TEST_F(Organiser, ACopyWhoseRequestIsDueWhenTheOrganiserClosesIsStillWritten) {
+    util& window = open();
+    synth->answering = false;
+    click(window.sor[0]);
+    click(window.des[3]);
+    clickEntry(window.srs, 5);
+    clickEntry(window.dst, 17);
+    click(window.Re);
+    ASSERT_TRUE(window.Timer3->isActive());
+    click(window.exok);
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().util.isLoaded(); }));
+    const QByteArray write17 = hexBytes("F0 42 30 28 1A 03 11 00 F7");
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write17); }));
+    EXPECT_EQ(synth->received().count(write17), 1);
+    takeReceived();
+
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->bnk1->text(), "12");
+    EXPECT_EQ(main->pnk1->text(), "17");
+    EXPECT_EQ(main->sper->text(), "Perf 05");
+    EXPECT_EQ(main->comboperf[12]->item(17)->text(), "17 Perf 05        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 11 * 50 + 18), "17 Perf 05        ");
+}
+
 TEST_F(Organiser, SaveBankToHdAsksForTheSourceBankAndSavesWhatArrives) {
     util& window = open();
     click(window.Prpc);
