@@ -40,12 +40,6 @@ QString titled(const QString& title, const QStringList& items) {
     return withBlanksForNul(title + kLineEnd + kLineEnd + lines(items));
 }
 
-QList<QByteArray> bankRecords(const X3RecordBanks& banks, int bank) {
-    QList<QByteArray> records;
-    for (int position = 0; position < banks.bankSize(bank); ++position)
-        records.append(banks.record(bank, position));
-    return records;
-}
 
 QStringList numberedNames(const QList<QByteArray>& records, int length = kNameLength) {
     QStringList items;
@@ -186,15 +180,15 @@ QString X3PatchViewButtonText(int button, const X3ProgramBanks& programs,
     const QString caption = X3PatchViewButtonCaption(button);
     QStringList items;
     if (button >= 0 && button < 4) {
-        items = numberedNames(bankRecords(programs, button));
+        items = numberedNames(programs.records(button));
     } else if (button == 4) {
         // The General MIDI bank counts from 1; from 100 on one blank keeps the names in line.
-        const QList<QByteArray> records = bankRecords(programs, X3ProgramBanks::GM);
+        const QList<QByteArray> records = programs.records(X3ProgramBanks::GM);
         for (int number = 1; number <= records.size(); ++number)
             items.append(X3ListNumber(number) + (number < 100 ? QStringLiteral("  ") : QStringLiteral(" ")) +
                          nameOf(records[number - 1]));
     } else if (button >= 5 && button < 9) {
-        items = numberedNames(bankRecords(combinations, button - 5));
+        items = numberedNames(combinations.records(button - 5));
     } else if (button >= 9 && button < kX3PatchViewButtons) {
         const int first = X3DrumEntries::kitFirstEntry(button - 9);
         for (int note = 0; note < X3DrumEntries::kKitSize; ++note) {
@@ -248,7 +242,7 @@ QString X3DopFileText(const X3ProgramBanks& programs) {
                        "[Bank A]",
                        "",
                        "data=3"};
-    const QList<QByteArray> bankA = bankRecords(programs, X3ProgramBanks::A);
+    const QList<QByteArray> bankA = programs.records(X3ProgramBanks::A);
     for (int number = 0; number < bankA.size(); ++number)
         out.append(X3ListNumber(number) + QLatin1Char('=') + nameOf(bankA[number]));
     // A peer program reads these two fixed keys after the bank's own.
@@ -316,7 +310,7 @@ QString BuildCubaseScript(const X3ProgramBanks& programs, const X3CombinationBan
             if (banks.bankSize(bank) < 100) continue;
             const QString letter = QLatin1String(kBankLetters[std::size_t(bank)]);
             text += AppendCubaseBankLines(kind + QLatin1Char(' ') + letter, letter, bank,
-                                          bankRecords(banks, bank));
+                                          banks.records(bank));
         }
     };
     appendBanks(combinations, QStringLiteral("Combinations"));

@@ -56,6 +56,13 @@ bool X3RecordBanks::setRecord(int bank, int position, const QByteArray& record) 
     return true;
 }
 
+QList<QByteArray> X3RecordBanks::records(int bank) const {
+    QList<QByteArray> all;
+    for (int position = 0; position < bankSize(bank); ++position)
+        all.append(record(bank, position));
+    return all;
+}
+
 QByteArray X3RecordBanks::bankBytes(int bank) const {
     if (bank < 0 || bank >= bankCount()) return {};
     return banks_[bank];

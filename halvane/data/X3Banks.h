@@ -30,6 +30,8 @@ public:
     QByteArray record(int bank, int position) const;
     // False (and nothing changed) for a place that does not exist.
     bool setRecord(int bank, int position, const QByteArray& record);
+    // The records of `bank` in order; none for a bank that does not exist.
+    QList<QByteArray> records(int bank) const;
     // The whole bank as one string of bankSize * recordLength bytes.
     QByteArray bankBytes(int bank) const;
     // Replaces the whole bank from consecutive records; missing or short records become the fill

@@ -66,13 +66,6 @@ constexpr ParameterGene kParameterGenes[] = {
 };
 constexpr int kHiddenGene = 5;
 
-QList<QByteArray> bankRecords(int bank) {
-    const X3CombinationBanks& banks = state().combinationBanks;
-    QList<QByteArray> records;
-    for (int position = 0; position < banks.bankSize(bank); ++position)
-        records.append(banks.record(bank, position));
-    return records;
-}
 
 // "Auto Edit": the combination goes into the combination editor.
 void editCombination(const QByteArray& record) {
@@ -302,7 +295,7 @@ void CmbMut::buildMenus() {
 void CmbMut::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::CmbMut] = 1;
-    ParentRecords = bankRecords(X3CombinationBanks::A);
+    ParentRecords = state().combinationBanks.records(X3CombinationBanks::A);
     ListCombinationRecords(PrList, ParentRecords);
     s.CombinationGeneLimits = designedCombinationGeneLimits();
     for (int row = 0; row < kCombinationLimitRows; ++row)
@@ -340,7 +333,7 @@ void CmbMut::BnCom_Click(int bank) {
 }
 
 void CmbMut::InsertFromBank(int bank) {
-    ParentRecords = bankRecords(bank);
+    ParentRecords = state().combinationBanks.records(bank);
     ListCombinationRecords(PrList, ParentRecords);
 }
 

@@ -75,12 +75,6 @@ X3ClickPanel* makeButton(const QString& text, const QString& tip, QWidget* paren
     return button;
 }
 
-QList<QByteArray> bankRecords(const X3RecordBanks& banks, int bank) {
-    QList<QByteArray> records;
-    for (int position = 0; position < banks.bankSize(bank); ++position)
-        records.append(banks.record(bank, position));
-    return records;
-}
 
 } // namespace
 
@@ -409,7 +403,7 @@ void Lib_FX::showSourceEntries(const QList<QByteArray>& entries, int shownCharac
 }
 
 void Lib_FX::listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int bank, const QString& tip) {
-    const QList<QByteArray> records = bankRecords(banks, bank);
+    const QList<QByteArray> records = banks.records(bank);
     // A bank without records leaves the listing as it is.
     if (records.isEmpty()) return;
     showSourceEntries(X3EffectSourceEntries(kind, records, state().nameTables), kListedCharacters);
@@ -424,7 +418,7 @@ void Lib_FX::showListedBankAsItIs() {
     const bool programs = m_listedBank->kind == X3EffectSourceKind::Program;
     const X3RecordBanks& banks =
         programs ? static_cast<const X3RecordBanks&>(state().programBanks) : state().combinationBanks;
-    if (X3EffectSourceEntries(m_listedBank->kind, bankRecords(banks, m_listedBank->bank), state().nameTables) ==
+    if (X3EffectSourceEntries(m_listedBank->kind, banks.records(m_listedBank->bank), state().nameTables) ==
         SourceList())
         return;
     if (programs)

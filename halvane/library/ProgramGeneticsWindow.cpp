@@ -351,10 +351,7 @@ void SndMut::InsertFromBank(int parent, int bank) {
     const X3ProgramBanks& banks = state().programBanks;
     if (banks.bankSize(bank) == 0) return;
     FillProgramList(bank, *PrList[std::size_t(parent)]);
-    QList<QByteArray> records;
-    for (int position = 0; position < banks.bankSize(bank); ++position)
-        records.append(banks.record(bank, position));
-    ParentRecords[std::size_t(parent)] = records;
+    ParentRecords[std::size_t(parent)] = banks.records(bank);
 }
 
 void SndMut::TransferToKids(int parent) {

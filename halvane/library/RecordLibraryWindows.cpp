@@ -272,11 +272,7 @@ void X3RecordLibraryWindow::showBankAsItIs() {
     // A file shown, or an empty program bank pressed that left the grid as it was, is not the bank.
     const int index = SourceIndex();
     if (index != m_shownBank || editing->renameBoxShown()) return;
-    const X3RecordBanks& banks = *m_description.banks;
-    QList<QByteArray> records;
-    for (int position = 0; position < banks.bankSize(index); ++position)
-        records.append(banks.record(index, position));
-    if (records != editing->SourceList) BnCom_Click(index);
+    if (m_description.banks->records(index) != editing->SourceList) BnCom_Click(index);
 }
 
 void X3RecordLibraryWindow::onDeactivate() {
@@ -435,10 +431,7 @@ void X3RecordLibraryWindow::mnuFileList_Click() {
 void X3RecordLibraryWindow::mnuBank_Click(int bank) {
     X3RecordBanks& banks = *m_description.banks;
     if (editing->renameBoxShown() || banks.bankSize(bank) == 0 || !askToSave(false)) return;
-    QList<QByteArray> records;
-    for (int position = 0; position < banks.bankSize(bank); ++position)
-        records.append(banks.record(bank, position));
-    replaceLibrary(records);
+    replaceLibrary(banks.records(bank));
 }
 
 void X3RecordLibraryWindow::mnuTop_Click() {
@@ -463,14 +456,10 @@ void X3RecordLibraryWindow::showSourceRecords(int sourceIndex, const QList<QByte
 }
 
 void X3RecordLibraryWindow::BnCom_Click(int index) {
-    X3RecordBanks& banks = *m_description.banks;
+    const X3RecordBanks& banks = *m_description.banks;
     SourceIndex() = index;
-    const int size = banks.bankSize(index);
-    if (size == 0 && !m_description.emptyBankClearsSource) return;
-    QList<QByteArray> records;
-    for (int position = 0; position < size; ++position)
-        records.append(banks.record(index, position));
-    showSourceRecords(index, records);
+    if (banks.bankSize(index) == 0 && !m_description.emptyBankClearsSource) return;
+    showSourceRecords(index, banks.records(index));
     m_shownBank = index;
     labelBK->setText(m_description.bankPrefix + BnCom[std::size_t(index)]->toolTip() + QStringLiteral(":"));
     labelBK->setToolTip(QString());

@@ -10,8 +10,6 @@
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/SysexMessages.h"
 
-#include "platform/forms/ListChoice.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "velmora/patch/WaveStepEditorWindow.h"
 
+#include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/librarian/ClickablePanel.h"
@@ -7,8 +8,6 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSequenceWindow.h"
-
-#include "platform/forms/ListChoice.h"
 
 #include <QFont>
 #include <QFrame>
