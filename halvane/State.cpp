@@ -7,4 +7,9 @@ HalvaneState& state() {
     return theState;
 }
 
+forms::StateChanges& stateChanges() {
+    static forms::StateChanges changes;
+    return changes;
+}
+
 } // namespace halvane

@@ -9,6 +9,7 @@
 #include "halvane/data/SongSetup.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QList>
@@ -203,5 +204,23 @@ struct HalvaneState : X3LinkState, X3DataState, X3WindowState, X3PlayState, X3Ke
 
 // The one state object of the run.
 HalvaneState& state();
+
+// What changed in the state, as told to the windows that show it (see forms::StateChanges).
+namespace X3StateChange {
+enum : forms::StateChanges::Kinds {
+    Program = 1u << 0,          // the current program (the program editor's model and record)
+    Combination = 1u << 1,      // the current combination
+    DrumKits = 1u << 2,         // the drum kits
+    Global = 1u << 3,           // the global record
+    Effects = 1u << 4,          // the effect block being edited
+    ProgramBanks = 1u << 5,     // the program banks in memory
+    CombinationBanks = 1u << 6, // the combination banks in memory
+    Mode = 1u << 7,             // the X3's mode (X3EditMode)
+    All = (1u << 8) - 1,
+};
+} // namespace X3StateChange
+
+// The one notification of the run's state changes.
+forms::StateChanges& stateChanges();
 
 } // namespace halvane

@@ -7,4 +7,9 @@ VelmoraState& state() {
     return instance;
 }
 
+forms::StateChanges& stateChanges() {
+    static forms::StateChanges changes;
+    return changes;
+}
+
 } // namespace velmora

@@ -9,6 +9,7 @@
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/play/HeldMessage.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QString>
@@ -227,6 +228,23 @@ struct VelmoraState : SynthesizerState,
 
 // The one state object of the run.
 VelmoraState& state();
+
+// What changed in the state, as told to the windows that show it (see forms::StateChanges).
+namespace StateChange {
+enum : forms::StateChanges::Kinds {
+    Performance = 1u << 0,  // the current performance: its parts, name and settings
+    Patch = 1u << 1,        // the current patch: oscillators, envelopes, vector, name
+    Effects = 1u << 2,      // the effect block of the current performance or multiset
+    Multisets = 1u << 3,    // the multiset bank and the set shown
+    WaveSequence = 1u << 4, // the wave sequence open in the editor and its steps
+    Global = 1u << 5,       // the global settings (system dump), micro-tune scales, analog inputs
+    Banks = 1u << 6,        // the bank lists and name caches
+    All = (1u << 7) - 1,
+};
+} // namespace StateChange
+
+// The one notification of the run's state changes.
+forms::StateChanges& stateChanges();
 
 // Sets WsUpdatingControls for a scope and puts back the value it had, so that a step run inside code
 // that already set it does not clear it for the steps after it.
