@@ -88,7 +88,11 @@ TEST_F(MidiWirePaced, A3125ByteSysexToTheProgramTakesOneSecondAndComesInPieces) 
     EXPECT_EQ(scheduledMicros(dump), 3125 * kWireMicrosPerByte);
     EXPECT_GE(elapsed, 1000);
     EXPECT_EQ(input.currentSysex(), dump);
-    // Twelve pieces of 256 bytes were reported while the message was arriving; the 13th ended it.
+    // Twelve pieces of 256 bytes are reported, in order, as long as the message is not yet taken;
+    // the 13th ended it. A report runs after the piece it tells of was fed: on a busy machine the
+    // last pieces may cross in one burst, and the message may be queued before the last report
+    // has run, so the reports are waited for, not read at the moment the message is queued.
+    waitUntil([&] { return pieces.size() >= 12; }, kGiveUpMs);
     EXPECT_EQ(pieces, QList<qsizetype>(12, 256));
     // The first piece came once its own bytes had crossed, not at once.
     ASSERT_FALSE(piecesAtMs.isEmpty());

@@ -178,17 +178,32 @@ public:
         }
         return seen;
     }
-    // Keys pressed with `window` focused, as the user types them. A window just shown may not take
-    // the focus yet (not yet mapped on a slow machine): it is asked for again until the window has
-    // it, however long that takes within the time limit.
+    // Keys pressed with `window` focused, as the user types them; true when the tool pressed them all.
     bool keys(const QString& window, const QStringList& keys) {
+        return focus(window) && xdo(QStringList{"key", "--delay", "80"} + keys).has_value();
+    }
+    // Keys that may close `window` or end the whole program (a "No" that ends it, an Enter on a
+    // message): the program may take the key and close before the tool has released it, and the
+    // tool then reports an X error. Such keys are judged by what they were for, which the caller
+    // checks (the window gone, the program ended), not by the tool's status: false only when the
+    // window never took the focus.
+    bool keysThatClose(const QString& window, const QStringList& keys) {
+        if (!focus(window)) return false;
+        xdo(QStringList{"key", "--delay", "80"} + keys);
+        return true;
+    }
+
+    // Gives `window` the focus. A window just shown may not take it yet (not yet mapped on a slow
+    // machine): it is asked for again until the window has it, however long that takes within the
+    // time limit.
+    bool focus(const QString& window) {
         QDeadlineTimer deadline(WaitMilliseconds);
         while (look({"getwindowfocus"}) != window) {
             if (deadline.hasExpired()) return false;
             xdo({"windowfocus", window});
             QTest::qWait(PollMilliseconds);
         }
-        return xdo(QStringList{"key", "--delay", "80"} + keys).has_value();
+        return true;
     }
 
     // What a user does before the controller window is theirs on a machine without MIDI: reads
@@ -201,7 +216,7 @@ public:
             if (windows.isEmpty()) return {};
             const QString window = windows.first();
             if (title(window).startsWith("WS Velmora - ")) {
-                if (keys(window, {"Return"})) waitGone(window);
+                if (keysThatClose(window, {"Return"})) waitGone(window);
                 continue; // and look again: a window may have come up meanwhile
             }
             // The setup window's buttons sit in its bottom row, "Exit" on the right: clicking up
@@ -297,7 +312,7 @@ TEST_F(ProgramRun, FileExitNoEndsTheProgramWithThePadsAndTheMixerOpen) {
     ASSERT_TRUE(program->keys(controller, {"alt+f", "e"}));
     const QStringList question = program->windowsNamed("^Velmora$");
     ASSERT_EQ(question.size(), 1);
-    ASSERT_TRUE(program->keys(question.first(), {"alt+n"}));
+    ASSERT_TRUE(program->keysThatClose(question.first(), {"alt+n"}));
 
     const std::optional<int> status = program->ended();
     ASSERT_TRUE(status.has_value()) << "the program runs on";
