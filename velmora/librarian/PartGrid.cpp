@@ -222,7 +222,7 @@ void PartGrid::muteReleased(int part, bool ticked) {
 }
 
 void PartGrid::sustainReleased(int part, bool ticked) {
-    sendPartSelectUnlessSelected(part);
+    Q_UNUSED(part);
     sendPartParameter(PartSustainParameter, signedValueText(ticked ? 0 : 1));
 }
 
