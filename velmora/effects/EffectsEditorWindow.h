@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/EffectSlots.h"
-#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QFrame>

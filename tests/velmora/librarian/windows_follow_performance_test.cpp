@@ -52,7 +52,8 @@ struct PartFields {
 // A performance of RAM 2 (bank code 1) whose eight parts are alike, with effect 1 of `effect1Type`.
 QByteArray performance(int number, const PartFields& parts, int effect1Type = 1) {
     WsDumpBuilder dump = WsDumpBuilder::performance(1, number);
-    dump.byte(WsDumpBuilder::effectByte(0), typeByte(effect1Type)).byte(WsDumpBuilder::effectByte(1), typeByte(1));
+    dump.byte(WsDumpBuilder::effectByte(0), typeByte(effect1Type))
+        .byte(WsDumpBuilder::effectByte(1), typeByte(1));
     for (int k = 0; k < 8; ++k) {
         dump.byte(WsDumpBuilder::part(k, 2), parts.patch)
             .byte(WsDumpBuilder::part(k, 4), parts.volume)
