@@ -193,6 +193,9 @@ struct WriteState {
 // bank (MultisetBankData) the decoders decode.
 struct MultisetState : MultisetTables {
     int CurrentMultisetNumber = 0; // 0 .. 15, SR 0 .. 31
+    // "Get" asked for the bank and its answer has not come: the bank that comes next is the
+    // answer, whatever other dumps arrive before it.
+    bool MultisetGetWaiting = false;
 };
 
 // The wave sequence open in the editor: its number within its bank, its step values (the five

@@ -60,9 +60,7 @@ void exf1::dochChange() {
     const int type1 = entry.effect1[EffectEntryField::Type];
     // An entry from a damaged file whose types are no types starts nothing.
     if (!isEffectType(type1) || !isEffectType(entry.effect2[EffectEntryField::Type])) {
-        Timer1->stop();
-        EffectReplayStep = 0;
-        showDefaultPointer();
+        EndEffectReplay();
         return;
     }
     setSwitch(ReplaySwitchOff);
@@ -143,10 +141,14 @@ void exf1::EffectReplay() {
             break;
         }
     } else {
-        showDefaultPointer();
-        EffectReplayStep = 0;
-        Timer1->stop();
+        EndEffectReplay();
     }
+}
+
+void exf1::EndEffectReplay() {
+    Timer1->stop();
+    EffectReplayStep = 0;
+    showDefaultPointer();
 }
 
 } // namespace velmora

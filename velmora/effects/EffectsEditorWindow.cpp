@@ -393,6 +393,12 @@ void exf1::onLoad() {
     fillList(fx2, EffectTypeNames());
     fillList(mod3, EffectModSourceNames());
     fillList(mod4, EffectModSourceNames());
+    stateChanges().listen(this, StateChange::Effects, [this](forms::StateChanges::Kinds) {
+        // A replay goes into the effect block it started on; another block made current (a
+        // performance the synthesizer sent, a file, a multiset) ends it.
+        if (Timer1->isActive() || EffectReplayStep > 0) EndEffectReplay();
+        showData();
+    });
 }
 
 exf1::EffectSide exf1::side(int effect) {
@@ -416,6 +422,10 @@ void exf1::showRouting(bool parallel) {
 // ---- activation ----
 
 void exf1::onActivate() {
+    showData();
+}
+
+void exf1::showData() {
     VelmoraState& s = state();
     setSwitch(SwitchOff);
     LayoutEffectPanels(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/EffectSlots.h"
 #include "velmora/play/ComputerKeyboard.h"
@@ -45,7 +46,7 @@ private:
 // The lists act on each pick of the user, also of the entry shown, and never when code sets them:
 // code that selects an entry to send it calls the list's handler itself.
 // Scroll bars do not track: a dragged thumb changes the value (and sends) once, on release.
-class exf1 : public PlayingForm {
+class exf1 : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     exf1();
@@ -94,6 +95,10 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    // The effect block of the current performance or multiset into the panels, laid out for its
+    // types; decodes a dump's block the first time it is shown. Sends nothing. Runs at activation
+    // and whenever the effect block changes while the window is loaded.
+    void showData() override;
 
     // Switches sending off, hides the effect's 17 panels and lays out the panels of its type.
     // Leaves the switch at "n"; the caller sets it back.
@@ -138,6 +143,8 @@ public:
     // replay. Idle: the timer off and the counter 0.
     void EffectReplay();
     int EffectReplayStep = 0;
+    // Ends a replay under way: the timer off, the counter 0, the default pointer.
+    void EndEffectReplay();
 
     // 266 naming the effect, then the control's value text to its stored address. A control that
     // no layout has addressed yet sends nothing.

@@ -195,14 +195,23 @@ void zon::skt() {
     showTop(ZoneSelectedPart);
 }
 
+void zon::onLoad() {
+    stateChanges().listen(this, StateChange::Performance, [this](forms::StateChanges::Kinds) { showData(); });
+}
+
 void zon::onActivate() {
-    const VelmoraState& s = state();
     // The note held from before the window opened is not a new one to learn.
-    ZoneLastNote = s.LastKeyboardNoteOn;
+    ZoneLastNote = state().LastKeyboardNoteOn;
     Timer1->start();
-    for (int part = 0; part < 8; ++part) {
+    for (int part = 0; part < 8; ++part)
         for (QLabel* panel : {bp[part], tp[part]})
             panel->setStyleSheet(QString(MarkedPanelStyle).arg("white"));
+    showData();
+}
+
+void zon::showData() {
+    const VelmoraState& s = state();
+    for (int part = 0; part < 8; ++part) {
         imk[part]->setLine(keyTwips(s.PartKeyLow[part]), keyTwips(s.PartKeyHigh[part]));
         showBottom(part);
         showTop(part);

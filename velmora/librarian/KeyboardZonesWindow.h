@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QWidget>
@@ -48,7 +49,7 @@ private:
 // button the bottom, right button the top), with the two bars on the selected part's row, or by
 // playing the external keyboard after a click on a value panel. Every settled change selects the
 // part and sends its key at once.
-class zon : public PlayingForm {
+class zon : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     zon();
@@ -66,8 +67,11 @@ public:
     int ZoneLearnTarget = 0;  // 0 .. 7 the bottom key of part n, 8 .. 15 the top key of part n - 8
     int ZoneLastNote = 0;     // the last note taken from the external keyboard
 
+    void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
+    // The key zones of the part tables into the strips, the panels and the bars; sends nothing.
+    void showData() override;
 
     // Show the key name of the selected part's bottom (skb) or top (skt) key in its panel.
     void skb();

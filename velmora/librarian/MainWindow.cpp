@@ -464,8 +464,7 @@ void f1::SelectPerformance(int bankList) {
     const auto bankCode = bankCodeOfList(bankList);
     if (position < 0 || !bankCode) return;
     unmarkPartCells();
-    spat->clear();
-    patlab->clear();
+    clearCurrentPatch();
     SendParameterChange(ParameterChangeMessage::Function, BankParameter, signedValueText(*bankCode));
     SendParameterChange(ParameterChangeMessage::Function, NumberParameter, signedValueText(position));
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Performance));
@@ -475,6 +474,11 @@ void f1::SelectPerformance(int bankList) {
         for (QCheckBox* mute : partmute)
             mute->setChecked(false);
     }
+}
+
+void f1::clearCurrentPatch() {
+    spat->clear();
+    patlab->clear();
 }
 
 void f1::combopatchClick(int bankList) {

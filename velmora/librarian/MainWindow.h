@@ -173,6 +173,9 @@ public:
     // Fills the grid from the part tables; turns stored transposes and detunes of 128 and above
     // into their negative values in place; sets PerformanceShown.
     void ShowPerformanceParts();
+    // The patch box's name and the current patch's status go blank: another performance became
+    // current, whose parts play other patches.
+    void clearCurrentPatch();
 
     // Whether the window is in the patch edit mode: the oscillator panel is shown.
     bool patchEditMode() const;

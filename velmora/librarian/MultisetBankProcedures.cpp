@@ -65,6 +65,7 @@ bool ParseMultiset(WsModel model) {
     if (!decoded) return false;
     static_cast<MultisetTables&>(s) = decoded->tables;
     DecodeMultisetEffects(decoded->effects);
+    stateChanges().changed(StateChange::Multisets | StateChange::Effects);
     multi& editor = *forms().multi.get();
     editor.setWindowTitle(QStringLiteral("Multiset Editor - Set no. ") + QString::number(s.CurrentMultisetNumber) +
                           QString::fromLatin1(textsOf(model).captionSuffix));
@@ -80,9 +81,12 @@ void SendEditedMultiset(int set) {
 
 void ShowArrivedMultisetBank(WsModel model) {
     VelmoraState& s = state();
-    if (!ParseMultiset(model) || s.TransferState != MultisetRequestTag) return;
-    // The synthesizer still edits the set chosen before "Get"; it now edits the set shown.
-    s.TransferState = tag::Idle;
+    if (!ParseMultiset(model) || !s.MultisetGetWaiting) return;
+    // The synthesizer still edits the set chosen before "Get"; it now edits the set shown. A
+    // single dump that came in between has set the transfer tag back already: the wait is kept
+    // apart from it.
+    s.MultisetGetWaiting = false;
+    if (s.TransferState == MultisetRequestTag) s.TransferState = tag::Idle;
     SendEditedMultiset(s.CurrentMultisetNumber);
 }
 
@@ -105,6 +109,7 @@ void RequestMultisetBank() {
     VelmoraState& s = state();
     s.CurrentMultisetNumber = 0;
     s.TransferState = MultisetRequestTag;
+    s.MultisetGetWaiting = true;
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Multisets));
     s.SysexDataBytes.clear();
     SendSysexMessage();

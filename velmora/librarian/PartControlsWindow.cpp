@@ -68,9 +68,19 @@ pcnt::pcnt() {
     setCentralWidget(central);
 }
 
+void pcnt::onLoad() {
+    stateChanges().listen(this, StateChange::Performance, [this](forms::StateChanges::Kinds) { showData(); });
+}
+
 void pcnt::onActivate() {
+    m_part = std::clamp(state().CurrentPart, 0, 7);
+    showData();
+    setWindowTitle("Part " + QString::number(m_part + 1));
+}
+
+void pcnt::showData() {
     const VelmoraState& s = state();
-    const int part = std::clamp(s.CurrentPart, 0, 7);
+    const int part = m_part;
     m_filling = true;
     KeptPartValues = {s.PartTranspose[part], s.PartVolume[part], s.PartDetune[part], s.PartFxMix[part],
                       s.PartDelay[part]};
@@ -82,7 +92,6 @@ void pcnt::onActivate() {
     for (QSlider* slider : {vst, vsv, vsd, vsf, vsy})
         sliderChange(slider, false); // the labels of values that did not change
     m_filling = false;
-    setWindowTitle("Part " + QString::number(part + 1));
 }
 
 void pcnt::sliderChange(QSlider* slider, bool moving) {
@@ -107,7 +116,8 @@ void pcnt::sliderChange(QSlider* slider, bool moving) {
     label->setText(text);
     if (m_filling) return;
     VelmoraState& s = state();
-    const int part = std::clamp(s.CurrentPart, 0, 7);
+    // The part shown, whatever part the grid marked since.
+    const int part = m_part;
     sendPartValue(part, target.parameter, value);
     f1& main = *forms().f1.get();
     main.grid->setCellText(part, target.column, text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 class QLabel;
@@ -11,8 +12,8 @@ namespace velmora {
 // "Part Controls": five sliders for the current part (volume, FX mix, transpose, detune, delay).
 // Each change selects the part on the synthesizer and sends the value at once, while the slider
 // moves and when it settles; the grid's cell and the part table follow. "Restore" puts back the
-// values the part had when the window was activated.
-class pcnt : public PlayingForm {
+// values the window showed last: at its activation, or when another performance arrived.
+class pcnt : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     pcnt();
@@ -30,7 +31,7 @@ public:
     QPushButton* SSCommand1; // "Restore"
     QPushButton* Coxx;       // "Exit"
 
-    // The part's values at activation, in the order Restore puts them back.
+    // The part's values as last shown, in the order Restore puts them back.
     struct KeptValues {
         int transpose = 0;
         int volume = 0;
@@ -40,7 +41,13 @@ public:
     };
     KeptValues KeptPartValues;
 
+    void onLoad() override;
+    // Takes the current part as the window's part and shows it.
     void onActivate() override;
+    // The part's values from the part tables into the sliders and labels; sends nothing.
+    void showData() override;
+    // The part the window edits: the current part when it was activated last.
+    int shownPart() const { return m_part; }
     void SSCommand1Click(); // "Restore"
     void CoxxClick();       // "Exit"
 
@@ -49,6 +56,7 @@ public:
 
 private:
     bool m_filling = false;
+    int m_part = 0;
 };
 
 } // namespace velmora

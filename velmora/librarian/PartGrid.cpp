@@ -125,6 +125,7 @@ void PartGrid::openCombo(int part, int column) {
     VelmoraState& s = state();
     selectPart(part);
     s.CurrentPart = part;
+    m_comboPart = part;
     QComboBox* combo = nullptr;
     int value = 0;
     switch (column) {
@@ -157,10 +158,13 @@ void PartGrid::openCombo(int part, int column) {
 void PartGrid::comboChosen(QComboBox* combo, int position) {
     VelmoraState& s = state();
     if (combo->isHidden() || s.WsUpdatingControls == 1 || position < 0) return;
-    const int part = std::clamp(s.CurrentPart, 0, 7);
+    // The part the drop-down was opened for, selected again on the synthesizer when another
+    // window's edit selected another part meanwhile.
+    const int part = std::clamp(m_comboPart, 0, 7);
     const QString entry = combo->itemText(position);
+    if (combo == m_main.comd && position >= int(std::size(VoiceChoices))) return;
+    sendPartSelectUnlessSelected(part);
     if (combo == m_main.comd) {
-        if (position >= int(std::size(VoiceChoices))) return;
         const VoiceChoice choice = VoiceChoices[position];
         sendPartParameter(PartVoiceParameter, signedValueText(choice.voice));
         if (choice.priority >= 0) sendPartParameter(PartKeyPriorityParameter, signedValueText(choice.priority));

@@ -50,6 +50,7 @@ private:
     QPointer<QWidget> m_viewport;
     QPointer<QLabel> m_status;
     const QWidget* m_cells[8][3] = {}; // patch cell, sustain box, mute box of each part
+    int m_comboPart = 0;               // the part whose cell opened the drop-down shown
 };
 
 } // namespace velmora

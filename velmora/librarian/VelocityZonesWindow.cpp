@@ -91,9 +91,17 @@ int v1::lineBottom(int part) const {
     return m_y2[part];
 }
 
+void v1::onLoad() {
+    stateChanges().listen(this, StateChange::Performance, [this](forms::StateChanges::Kinds) { showData(); });
+}
+
 void v1::onActivate() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    showData();
+}
+
+void v1::showData() {
     const VelmoraState& s = state();
     m_filling = true;
     for (int part = 0; part < 8; ++part) {

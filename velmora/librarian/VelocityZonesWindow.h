@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 class QLabel;
@@ -11,7 +12,7 @@ namespace velmora {
 // "Volume Zones": the bottom and top velocity of all 8 parts, one column a part. The bars are
 // upside down (bar value = 127 - velocity), so a bar at its top stands for 127. The bottom never
 // rises above the top: a bar pushed past the other is put back level with it.
-class v1 : public PlayingForm {
+class v1 : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     v1();
@@ -29,7 +30,10 @@ public:
     int lineTop(int part) const;
     int lineBottom(int part) const;
 
+    void onLoad() override;
     void onActivate() override;
+    // The velocity zones of the part tables into the bars, panels and lines; sends nothing.
+    void showData() override;
     void vzhChange(int part);
     void vzlChange(int part);
     void cexClick();

@@ -85,11 +85,16 @@ void listReceivedBank(const BankKind& bank) {
     // File errors leave the cache or the file as they were; the list is updated all the same.
     storeNameCacheRecords(bank.kind, firstRecord, records);
     if (const auto name = bankFileName(bank.kind, bankCode)) writeWholeFile(programFile(*name), data);
+    stateChanges().changed(StateChange::Banks);
 }
 
 void handleBankDump(const BankKind& bank) {
     if (bank.data.size() != bankDumpLength(bank.kind)) return;
-    listReceivedBank(bank);
+    {
+        // The bank's items change together: each window that shows them redraws once.
+        const forms::StateChanges::Batch oneChange(stateChanges());
+        listReceivedBank(bank);
+    }
     VelmoraState& s = state();
     if (forms().f1.isLoaded()) forms().f1->Progress->hide();
     if (s.TransferState == tag::Save) {

@@ -8,6 +8,7 @@
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
+#include "velmora/data/PerformanceGridText.h"
 #include "velmora/midi/NameCacheWrites.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -156,6 +157,9 @@ void DecodePerformanceDump() {
     s.UnpackedEffects = decoded->Effects;
     applyEffectBlock(s.UnpackedEffects, s.Effects);
     static_cast<PartTables&>(s) = decoded->Parts;
+    // Signed before anyone reads them, so every window shows a transpose of -12 as -12.
+    makePartTransposeDetuneSigned(s);
+    stateChanges().changed(StateChange::Performance | StateChange::Effects);
 }
 
 void RenamePatchEntry() {
@@ -215,6 +219,8 @@ void HandlePerformanceDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
         forms().f1->ShowPerformanceParts();
+        // The patch named before belongs to the performance left behind.
+        forms().f1->clearCurrentPatch();
     }
     s.TransferState = IdleTag;
 }

@@ -26,7 +26,9 @@ void HandlePerformanceDump();
 void DecodePatchName();       // the name into f1.spat
 void DecodePatchDump();       // the patch tables and the oscillator panel
 void DecodePerformanceName(); // the name into f1.sper
-void DecodePerformanceDump(); // the effect block, the effect settings and the part tables
+// The effect block, the effect settings and the part tables (transposes and detunes signed); then
+// tells the windows that the performance and its effects changed.
+void DecodePerformanceDump();
 
 // After a write: the current item's list entry, status label and name-cache record, from the bank,
 // number and name controls of f1. Only the item's own bank is touched: a ROM bank, or a bank label

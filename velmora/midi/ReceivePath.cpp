@@ -161,6 +161,7 @@ void DispatchSysex() {
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
         points.DecodeSystemSetupDump();
+        stateChanges().changed(StateChange::Global);
         break;
     case WaveSequenceBankDump::Function:
         if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length)) break;
@@ -177,6 +178,7 @@ void DispatchSysex() {
         s.SystemDumpData = message;
         s.ReceivedMessage.clear();
         if (message.size() == MicroTuneDump::Length) points.MicroTuneDumpArrived();
+        stateChanges().changed(StateChange::Global);
         break;
     case MultisetBankDump::FunctionSR:
         if (!keep(s.MultisetBankData, message, isReceivedMultisetBank(message))) break;

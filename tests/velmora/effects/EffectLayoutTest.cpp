@@ -56,13 +56,15 @@ TEST_F(EffectLayout, ReverbPanelsHaveTheirPlacesCaptionsRangesAndAddresses) {
                                 "413e022d34", "410a022b32", "4147022d33"}));
 }
 
-TEST_F(EffectLayout, FirstActivationAfterADumpDecodesBothEffectsAndLaterOnesDoNot) {
+// The loaded editor shows a dump's block as it arrives, decoded once; its activations later decode
+// nothing more.
+TEST_F(EffectLayout, TheDisplayOfADumpDecodesBothEffectsAndLaterActivationsDoNot) {
+    window->id[3]->setText("stale");
     // Effect 1: r7 = 140 (so r6 = 8) and r3 = 5. Effect 2: r12 = 7, r13 = 14, r1 = 3.
     receivePerformance(SmallHall, {0x00, 0x05, 0, 140, 0, 0, 0, 0}, WetPlate, {0x03, 0, 0, 0, 0, 0, 0x7E, 0});
     velmora::VelmoraState& s = velmora::state();
     ASSERT_EQ(s.Effects.Effect1Type, 1);
     ASSERT_EQ(s.Effects.Effect2Type, 7);
-    window->id[3]->setText("stale");
     open();
     EXPECT_EQ(s.Effect1Values.Slot5, 12);
     EXPECT_EQ(s.Effect1Values.Slot9Amount, -11);

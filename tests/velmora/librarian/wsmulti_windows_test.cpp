@@ -393,6 +393,32 @@ TEST_F(MultisetWindows, TheBankGetAnswersIsEditedAtTheSetItIsShownAt) {
     }
 }
 
+// A performance dump that comes between "Get" and its bank (one the synthesizer sent by itself)
+// leaves the bank the answer: the set shown is the set the synthesizer edits.
+TEST_F(MultisetWindows, TheBankGetAnswersAfterAPerformanceDumpIsStillEditedAtTheSetShown) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    synth->setReply(QByteArray(1, char(0x06)), srBank());
+    const auto shownAtSetZero = [&editor] {
+        return editor.windowTitle() == "Multiset Editor - Set no. 0    Expanded SR";
+    };
+    click(chooser.getm);
+    ASSERT_TRUE(testsupport::processEventsUntil(shownAtSetZero));
+    ASSERT_TRUE(testsupport::clickListRow(chooser.mtsl, 5));
+    EXPECT_EQ(takeReceived().last(), plus(0x41, 28, 5));
+
+    synth->answering = false;
+    click(chooser.getm);
+    testsupport::processPendingEvents();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7")});
+    arrive(wstest::WsDumpBuilder::performance(1, 3).message());
+    takeReceived();
+    arrive(srBank());
+    EXPECT_TRUE(shownAtSetZero());
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{plus(0x41, 28, 0)});
+    EXPECT_EQ(chooser.mtsl->currentRow(), 0);
+}
+
 TEST_F(MultisetWindows, ATypedRenameGoesToTheSynthesizerAndKeepsTheEntryAtItsNumber) {
     multi& editor = openMulti(WsModel::SR);
     mulsel& chooser = openMulsel(editor);
