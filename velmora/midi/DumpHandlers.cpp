@@ -4,7 +4,6 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/patch/WaveDirectory.h"
-#include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
@@ -114,8 +113,6 @@ void showPatchPanel(const PatchTables& tables) {
         w.oscfine[k]->setText(texts.oscfine[k]);
         w.oscslope[k]->setText(texts.oscslope[k]);
     }
-    // The wave list shows what the oscillator now plays, so a click on any other entry is a change.
-    if (forms().waveselect.isLoaded()) forms().waveselect->ShowOscillatorWave();
 }
 
 void sendParameterChanges(const std::array<ParameterChangeParts, 2>& changes) {
@@ -142,6 +139,9 @@ void DecodePatchDump() {
     if (!tables) return;
     static_cast<PatchTables&>(state()) = *tables;
     showPatchPanel(*tables);
+    // The windows that show the patch show this one (the wave list what the oscillator now plays,
+    // so a click on any other entry is a change).
+    stateChanges().changed(StateChange::Patch);
 }
 
 void DecodePerformanceName() {

@@ -178,6 +178,7 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
 
 void EnvelopeGraph::onLoad() {
     move(x(), 0);
+    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
     if (m_kind == EnvelopeKind::Amplitude && state().WindowsMode == 0) {
         // Hiding the menu also takes its F3 and F4 away.
         mnuOptions->menuAction()->setVisible(false);
@@ -232,6 +233,12 @@ void EnvelopeGraph::colourButtons(int blue) {
 }
 
 void EnvelopeGraph::onActivate() {
+    CurrentGraph = std::clamp(state().EditOscillator, 0, 3);
+    showData();
+}
+
+void EnvelopeGraph::showData() {
+    const UpdatingControlsScope filling;
     VelmoraState& s = state();
     for (int g = 0; g < 4; ++g) {
         en1[g]->caption = forms().f1->waveosc[g]->text();
@@ -244,14 +251,13 @@ void EnvelopeGraph::onActivate() {
         p[g]->setVisible(shown);
         cw[g]->setVisible(shown);
     }
+    const int edited = CurrentGraph;
     for (int g = 0; g < 4; ++g) {
         CurrentGraph = g;
         graphs[g].values = tableValues(g);
         graphs[g].placeFromValues();
         DrawEnvelopeLines();
     }
-    const int edited = std::clamp(s.EditOscillator, 0, 3);
-    colourButtons(edited);
     CurrentGraph = edited;
     Suppressing = true;
     LoadSlidersFromArrays();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/EnvelopeGeometry.h"
 #include "velmora/play/ComputerKeyboard.h"
 
@@ -43,8 +44,10 @@ private:
 // The envelope windows: one graph per oscillator and a slider panel for the graph being edited.
 // `env` edits the amplitude envelope (four levels, its end point on the time axis), `enva`
 // Envelope 1 (five levels). Every change sends the oscillator select of its graph and then its
-// value, naming that graph's oscillator; a drag sends nothing until it is dropped.
-class EnvelopeGraph : public PlayingForm {
+// value, naming that graph's oscillator; a drag sends nothing until it is dropped. The window shows
+// the patch tables whenever the patch changes under it, so a step starts from the value the
+// synthesizer holds and stores no other graph values than the tables'.
+class EnvelopeGraph : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     std::array<QFrame*, 4> p{};
@@ -71,6 +74,8 @@ public:
     void onLoad() override;
     void onActivate() override;
     bool onKeyPress(int character) override;
+    // The graphs and the sliders of the graph being edited (CurrentGraph) from the tables.
+    void showData() override;
 
     void cwClick(int graph);
     void vtChange(int index);

@@ -222,7 +222,15 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2Click(); });
 }
 
+void ModulationDialog::onLoad() {
+    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
+}
+
 void ModulationDialog::onActivate() {
+    showData();
+}
+
+void ModulationDialog::showData() {
     {
         const UpdatingControlsScope loading;
         loadSliders();

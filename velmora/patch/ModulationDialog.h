@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QList>
@@ -46,9 +47,10 @@ enum class ModulationGroup { Filter, AmpMod, Env1Mod, Pitch, Lfo1, Lfo2, AbPan }
 const ModulationDialogLayout& modulationDialogLayout(ModulationGroup group);
 
 // A row of vertical sliders over the leading elements of one oscillator array: a change is shown
-// under its slider, sent and stored at once. Activation loads the sliders under WsUpdatingControls
-// (so it sends nothing) and remembers them for "Restore"; "Done" hides the window.
-class ModulationDialog : public PlayingForm {
+// under its slider, sent and stored at once. The display routine loads the sliders under
+// WsUpdatingControls (so it sends nothing) and remembers them for "Restore"; it runs at activation and
+// whenever the patch changes under the dialog. "Done" hides the window.
+class ModulationDialog : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     QList<QSlider*> vs;
@@ -58,9 +60,11 @@ public:
     QPushButton* SSCommand1; // "Restore"
     QPushButton* SSCommand2; // "Done"
 
-    QList<int> Remembered; // the slider values at the end of the last activation
+    QList<int> Remembered; // the slider values the display routine showed last
 
+    void onLoad() override;
     void onActivate() override;
+    void showData() override;
     bool onKeyPress(int character) override;
 
     // A slider's change, while dragged and once more on its release.

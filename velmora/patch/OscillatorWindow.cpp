@@ -377,16 +377,22 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
 void OscillatorWindow::onLoad() {
     const QPoint place = DefaultPlaces[k];
     move(twipsToPixels(place.x()), twipsToPixels(place.y()));
+    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
 }
 
 void OscillatorWindow::onActivate() {
     VelmoraState& s = state();
-    setWindowTitle(QString("Osc %1 - ").arg(k + 1) + forms().f1->waveosc[k]->text());
     s.EditOscillator = k;
     // Only the first window marks the transfer state; the dump-wait window is modal, so nothing can be
     // awaited when the user reaches this window.
     if (k == 0) s.TransferState = "pcxs";
     SendOscillatorSelectWindowForm(k);
+    showData();
+}
+
+void OscillatorWindow::showData() {
+    const UpdatingControlsScope filling;
+    setWindowTitle(QString("Osc %1 - ").arg(k + 1) + forms().f1->waveosc[k]->text());
     if (k == 0 || k == 2) setTabs();
     FillingControls = 1;
     fill();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/EnvelopeThumbnail.h"
 #include "velmora/play/ComputerKeyboard.h"
 
@@ -44,8 +45,8 @@ private:
 // edited in the dialog or envelope window a click on their panel opens; the source, bend-range and
 // shape lists, the LFO sync boxes and the bus buttons are edited here. Activation makes k the
 // oscillator being edited (EditOscillator and the select on the synthesizer) and refills every control
-// from the tables without sending.
-class OscillatorWindow : public PlayingForm {
+// from the tables without sending; the refill also runs whenever the patch changes under the window.
+class OscillatorWindow : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     const int k;
@@ -84,6 +85,8 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    // The caption, the tabs and every control from the tables; sends nothing.
+    void showData() override;
     bool onKeyPress(int character) override;
 
     // A list's change: sent and stored unless the controls are being filled.

@@ -237,10 +237,15 @@ void vec::onLoad() {
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
     my->drawing = vectorDrawingAtLoad();
+    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
 }
 
 void vec::onActivate() {
-    VectorEnvelope& v = state().Vector;
+    showData();
+}
+
+void vec::showData() {
+    const VectorEnvelope& v = state().Vector;
     for (int p = 0; p < 5; ++p) {
         acmixp[p]->setText(QString::number(v.VectorAcMix[p]));
         bdmixp[p]->setText(QString::number(v.VectorBdMix[p]));
@@ -414,12 +419,25 @@ VectorMixDialog::VectorMixDialog(bool acAxis) : m_ac(acAxis) {
     setKeyPreview(true);
 }
 
+void VectorMixDialog::onLoad() {
+    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
+}
+
 void VectorMixDialog::onActivate() {
+    showData();
+}
+
+void VectorMixDialog::showData() {
     const UpdatingControlsScope filling;
-    vec& window = *forms().vec.get();
+    const VectorEnvelope& v = state().Vector;
     for (int p = 0; p < 5; ++p) {
-        const int shown = (m_ac ? window.acmixp[p] : window.bdmixp[p])->text().toInt();
-        vsa[p]->setValue(m_ac ? shown + MixOffset : MixOffset - shown);
+        const int mix = (m_ac ? v.VectorAcMix : v.VectorBdMix)[p];
+        {
+            // Only shown: the slider's handler would write the tables and the vector window.
+            const QSignalBlocker quiet(vsa[p]);
+            vsa[p]->setValue(m_ac ? mix + MixOffset : MixOffset - mix);
+        }
+        sv[p]->setText(QString::number(m_ac ? vsa[p]->value() - MixOffset : MixOffset - vsa[p]->value()));
         Remembered[p] = vsa[p]->value();
     }
 }

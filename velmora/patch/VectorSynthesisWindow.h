@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/VectorDrawing.h"
 #include "velmora/play/ComputerKeyboard.h"
 
@@ -29,9 +30,9 @@ protected:
 
 // The vector envelope editor: the two mix panels, the drawing, the four segment times, the loop,
 // the repeat count, the two modulation sources and amounts per axis and the point resets. Every
-// change goes to the synthesizer at once; activation refills the controls from the tables and sends
-// nothing.
-class vec : public PlayingForm {
+// change goes to the synthesizer at once; the display routine refills the controls from the tables
+// and sends nothing, at activation and whenever the patch changes under the window.
+class vec : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     vec();
@@ -60,6 +61,7 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    void showData() override;
     void onUnload() override;
     bool onKeyPress(int character) override;
 
@@ -80,8 +82,9 @@ private:
     QFrame* m_pressedPanel = nullptr;
 };
 
-// The mix dialogs: five sliders, one per point, over the A-C (cxvac) or the B-D (cxvbd) axis.
-class VectorMixDialog : public PlayingForm {
+// The mix dialogs: five sliders, one per point, over the A-C (cxvac) or the B-D (cxvbd) axis. They
+// show the patch's mix at activation and whenever the patch changes; "Restore" returns to that.
+class VectorMixDialog : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     std::array<QSlider*, 5> vsa{};
@@ -90,9 +93,11 @@ public:
     QLabel* Label2 = nullptr;
     QPushButton* SSCommand1 = nullptr; // "Restore"
     QPushButton* SSCommand2 = nullptr; // "Done"
-    std::array<int, 5> Remembered{};
+    std::array<int, 5> Remembered{};   // the slider values the display routine showed last
 
+    void onLoad() override;
     void onActivate() override;
+    void showData() override;
     bool onKeyPress(int character) override;
     void vsaChange(int point);
     void SSCommand1Click();

@@ -73,6 +73,7 @@ waveselect::waveselect() {
 
 void waveselect::onLoad() {
     ShowDirectory(true);
+    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
 }
 
 QString waveselect::waveName(int waveListIndex) const {
@@ -133,8 +134,13 @@ void waveselect::SendWaveChoice(int oscillator) {
 }
 
 void waveselect::onActivate() {
+    showData();
+}
+
+void waveselect::showData() {
     const VelmoraState& s = state();
     KeptEntry = isOscillator(s.SelectedOscillator) ? s.Osc[s.SelectedOscillator].OscWaveIndex : -1;
+    ShowOscillatorWave();
     enableSequenceEditing(KeptEntry);
 }
 
@@ -185,10 +191,7 @@ void WaveCellClick(int oscillator) {
     VelmoraState& s = state();
     s.SelectedOscillator = oscillator;
     waveselect& window = *forms().waveselect.get();
-    {
-        const UpdatingControlsScope selecting;
-        window.SelectEntry(s.Osc[oscillator].OscWaveIndex);
-    }
+    window.showData();
     window.showForm();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QString>
@@ -14,7 +15,9 @@ namespace velmora {
 // "Wave Select": chooses the wave of the oscillator SelectedOscillator from the wave directory. The
 // list shows the directory of the program state (state().WaveNames) in position order, so a row is
 // the wave's WaveListIndex; the window only shows it and stays loaded, hidden, once "Done" is pressed.
-class waveselect : public PlayingForm {
+// It shows the wave SelectedOscillator plays at activation, at a click on a wave cell and whenever the
+// patch changes; "Restore" returns to that wave.
+class waveselect : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     waveselect();
@@ -24,7 +27,7 @@ public:
     QPushButton* SSCommand3; // "Edit Wave Sequence"
     QPushButton* SSCommand2; // "Done"
 
-    // The entry Restore returns to: the selected oscillator's wave when the window was last activated.
+    // The entry Restore returns to: the selected oscillator's wave as the display routine showed it.
     int KeptEntry = -1;
 
     // Entry `waveListIndex` of the directory; empty past either end.
@@ -54,6 +57,8 @@ public:
     void onLoad() override;
     void onActivate() override;
     bool onKeyPress(int character) override;
+    // Selects the wave of SelectedOscillator and keeps it for Restore; sends nothing.
+    void showData() override;
 
 private:
     int selectedPosition() const;

@@ -322,6 +322,21 @@ void waveseq::onLoad() {
         nq->addItem(QString::number(number).rightJustified(3, u'0'));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    stateChanges().listen(this, StateChange::WaveSequence,
+                          [this](forms::StateChanges::Kinds) { showData(); });
+}
+
+void waveseq::showData() {
+    const bool held = !state().WaveSequenceSteps.isEmpty();
+    if (!held && sq->count() > 0) {
+        showSteps({});
+        showStepLabels(-1);
+    }
+    for (int column = 0; column < 5; ++column) {
+        stepSliders[column]->setEnabled(held);
+        stepTexts[column]->setEnabled(held);
+    }
+    showEditedStep();
 }
 
 bool waveseq::onKeyPress(int) {
@@ -744,8 +759,14 @@ void openWaveSequenceEditor(WsModel model) {
     SendWaveSequenceParameter(WaveSequenceParameter::SequenceNumber, plainValueText(sequence));
     const QString waveCaption = forms().f1.isLoaded() ? forms().f1->waveosc[oscillator]->text() : QString();
     window->setWindowTitle(QStringLiteral(" Wave Sequence: ") + waveCaption);
+    const bool another = sequence != s.OpenWaveSequenceNumber || bank->bankCode != s.OpenWaveSequenceBank;
     s.OpenWaveSequenceNumber = sequence;
     s.OpenWaveSequenceBank = bank->bankCode;
+    if (another) {
+        // The steps shown belong to the sequence before: none are known until the bank comes.
+        s.WaveSequenceSteps.clear();
+        stateChanges().changed(StateChange::WaveSequence);
+    }
     s.TransferState = tag::WaveSequenceEdit;
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank));
     s.SysexDataBytes = QByteArray(1, char(bank->bankCode));
@@ -813,9 +834,9 @@ void DecodeWaveSequence() {
             window.wvs->setCurrentRow(-1);
         }
         CountFreeWaveSteps();
-    } else {
-        window.showEditedStep();
     }
+    // The editor, the step editor and the tools that read the open sequence show the new one.
+    stateChanges().changed(StateChange::WaveSequence);
     showDefaultPointer();
 }
 

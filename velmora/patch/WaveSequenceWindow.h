@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/WaveSequenceParameterMap.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/play/ComputerKeyboard.h"
@@ -26,8 +27,9 @@ namespace velmora {
 
 // The wave-sequence editor: the steps of the open sequence, the values of the selected step, the
 // loop and the modulation. Every change goes to the synthesizer at once; the step values are kept in
-// the program-wide columns (state().WaveSequenceSteps), one value per entry of `sq`.
-class waveseq : public PlayingForm {
+// the program-wide columns (state().WaveSequenceSteps), one value per entry of `sq`. Whenever the open
+// sequence changes (a decode, another sequence opened) the window shows what the columns hold.
+class waveseq : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     waveseq();
@@ -97,6 +99,10 @@ public:
     // paste, a reset, a file loaded, the step editor), so that the next move of a slider starts from
     // the step's value and not from one the step no longer has.
     void showEditedStep();
+    // The open sequence as the columns hold it: without steps (another sequence opened, its bank not
+    // here yet; a sequence always keeps one step) no step is listed and the step values take no
+    // edit, so nothing of the sequence shown before goes to the one opened. Sends nothing.
+    void showData() override;
 
     void sqClick();             // the selection handler
     void wvsClick();            // the wave choice for the selected step

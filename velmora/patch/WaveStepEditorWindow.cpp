@@ -311,6 +311,19 @@ void wse::onLoad() {
         const QRect available = screen->availableGeometry();
         move(available.left() + (available.width() - width()) / 2, available.top());
     }
+    readEditor(ReadingAtLoad);
+    stateChanges().listen(this, StateChange::WaveSequence,
+                          [this](forms::StateChanges::Kinds) { showData(); });
+}
+
+void wse::showData() {
+    readEditor(ReadingOnChange);
+}
+
+void wse::readEditor(Reading reading) {
+    // Opening the window sends the editor's start step and repeat; a change under it only shows them.
+    const QSignalBlocker startQuiet(reading == ReadingOnChange ? avs1 : nullptr);
+    const QSignalBlocker repeatQuiet(reading == ReadingOnChange ? avs2 : nullptr);
     waveseq& editor = *forms().waveseq.get();
     StepBarCount = std::min(int(editor.sq->count()), MaxStepBars);
     const StepFieldColumns& columns = state().WaveSequenceSteps;
@@ -338,6 +351,10 @@ void wse::onLoad() {
     drc->setText(editor.drc->text() == u"Back/Frwd" ? QStringLiteral("B/F") : QStringLiteral("Frwd"));
     TouchedStep = 0;
     gf->setText(GuardFree);
+    for (QWidget* area : areas)
+        area->update();
+    lpp->update();
+    lppp->update();
 }
 
 void wse::onDeactivate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/WaveStepGraphs.h"
 #include "velmora/play/ComputerKeyboard.h"
 
@@ -21,10 +22,11 @@ namespace velmora {
 // (waves, level, duration, cross fade, semitone, fine), drawn with the mouse, set with a scroll bar
 // and changed by functions on the selected bars. Every change is sent at once (a drawing when the
 // button is released) and written into the editor's step columns and step list. It reads the editor
-// when it is loaded and closes as soon as another window becomes active.
+// when it is loaded and again whenever the open sequence changes (a bank decoded under it), and
+// closes as soon as another window becomes active.
 //
 // The arrays are indexed by StepGraph; the tool rows exist for the five value graphs (not Waves).
-class wse : public PlayingForm {
+class wse : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     wse();
@@ -95,8 +97,12 @@ public:
     void onLoad() override;
     void onDeactivate() override;
     bool onKeyPress(int character) override;
+    // The bars, the loop markers, start step, repeat and direction from the editor; sends nothing.
+    void showData() override;
 
 private:
+    enum Reading { ReadingAtLoad, ReadingOnChange };
+    void readEditor(Reading reading);
     QString loopText() const;
     void setGuardedValue(QScrollBar* bar, int value);
     void repaintGraph(StepGraph graph);

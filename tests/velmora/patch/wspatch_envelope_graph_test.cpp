@@ -3,6 +3,7 @@
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
+#include "support/velmora/WsDumpBuilder.h"
 #include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/ModulationDialog.h"
 
@@ -225,3 +226,60 @@ TEST_F(EnvelopeGraphTest, ScreenshotsShowTheLinesWhereTheValuesPutThem) {
 }
 
 } // namespace
+
+namespace {
+
+using wstest::WsDumpBuilder;
+
+// Oscillator A's amplitude envelope of the patch the synthesizer sends: times 70 .. 73, levels
+// 75 .. 78 (the window showed 10 .. 40 and 49/60/30/20 before).
+QByteArray patchWithAmplitudeEnvelope() {
+    WsDumpBuilder patch = WsDumpBuilder::patch();
+    for (int i = 0; i < 4; ++i) {
+        patch.byte(WsDumpBuilder::oscillator(0, 68 + 2 * i), 70 + i);
+        patch.byte(WsDumpBuilder::oscillator(0, 76 + 2 * i), 75 + i);
+    }
+    return patch.message();
+}
+
+class EnvelopeUnderAPatchTest : public EnvelopeGraphTest {
+protected:
+    EnvelopeUnderAPatchTest() { listensToSynth = true; }
+};
+
+} // namespace
+
+TEST_F(EnvelopeUnderAPatchTest, AStepAfterAPatchArrivedStartsFromItsValuesAndStoresNoOthers) {
+    state().EditOscillator = 0;
+    env& w = shown(velmora::forms().env);
+    synthSends(patchWithAmplitudeEnvelope());
+    EXPECT_EQ(w.llp[0]->text(), "75");
+    EXPECT_EQ(w.ltp[3]->text(), "73");
+    EXPECT_TRUE(sent().isEmpty());
+
+    w.vl[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(110, "76")}));
+    EXPECT_EQ(state().Osc[0].AmpEnvRates, (std::array<int, 4>{70, 71, 72, 73}));
+    EXPECT_EQ(state().Osc[0].AmpEnvLevels, (std::array<int, 4>{76, 76, 77, 78}));
+}
+
+TEST_F(EnvelopeUnderAPatchTest, ASidewaysDropAfterAPatchArrivedSendsAndStoresItsValues) {
+    state().EditOscillator = 0;
+    env& w = shown(velmora::forms().env);
+    synthSends(patchWithAmplitudeEnvelope());
+    sent();
+    // Point 2 (time 1, level 2) taken 15 pixels to the left and dropped.
+    const QPoint from = handle(w, 0, 2);
+    QTest::mousePress(w.en1[0], Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.en1[0], from - QPoint(15, 0));
+    QTest::mouseRelease(w.en1[0], Qt::LeftButton, {}, from - QPoint(15, 0));
+    // The point goes where the pointer left it; every other value stays the patch's.
+    const int time1 = state().Osc[0].AmpEnvRates[0];
+    const int level2 = state().Osc[0].AmpEnvLevels[1];
+    EXPECT_LT(time1, 70);
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(111, QByteArray::number(level2)),
+                                         change(114, QByteArray::number(time1))}));
+    EXPECT_EQ(state().Osc[0].AmpEnvRates, (std::array<int, 4>{time1, 71, 72, 73}));
+    EXPECT_EQ(state().Osc[0].AmpEnvLevels, (std::array<int, 4>{75, level2, 77, 78}));
+    EXPECT_EQ(w.llp[0]->text(), "75");
+}

@@ -32,10 +32,29 @@ protected:
     void SetUp() override {
         VelmoraFixture::SetUp();
         synth = addSynth();
-        velmora::state().MidiOutSelection = 1; // entry 0 is the system's default output
+        velmora::VelmoraState& s = velmora::state();
+        s.MidiOutSelection = 1; // entry 0 is the system's default output
+        if (listensToSynth) {
+            s.MidiInSelection = {0, 0};
+            s.SavedPortEnables = {true, false, true}; // output, keyboard, synthesizer
+        }
         velmora::forms().md.get();
         ASSERT_EQ(synth->openOutputCount(), 1);
+        if (listensToSynth) ASSERT_EQ(synth->openInputCount(), 1);
     }
+
+    // The synthesizer sends `message` by itself (its front panel, a dump started on it): it reaches
+    // the program through the synthesizer input and is handled before this returns.
+    void synthSends(const QByteArray& message) {
+        MidiioLib::MidiMessage sysex;
+        sysex.status = 0xF0;
+        sysex.sysex = message;
+        synth->sendToProgram(sysex);
+        testsupport::drainEvents();
+    }
+
+    // Set by a test's fixture before SetUp: the synthesizer input is open too.
+    bool listensToSynth = false;
 
     // What reached the synthesizer since the last call.
     QList<QByteArray> sent() {

@@ -3,6 +3,7 @@
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
+#include "support/velmora/WsDumpBuilder.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/OscillatorWindow.h"
@@ -15,6 +16,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace velmora;
@@ -361,3 +363,73 @@ TEST_F(ModulationDialogTest, TheDialogsAsDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+class ModulationUnderAPatchTest : public ModulationDialogTest {
+protected:
+    ModulationUnderAPatchTest() { listensToSynth = true; }
+};
+
+} // namespace
+
+// Each dialog shows oscillator A at 50 throughout; the synthesizer then sends a patch whose A has
+// cutoff 70 and every other value 0. "Restore" without an edit sends what the patch holds.
+TEST_F(ModulationUnderAPatchTest, RestoreAfterAPatchArrivedSendsThePatchsValues) {
+    VelmoraForms& all = velmora::forms();
+    const struct {
+        const char* caption;
+        std::function<ModulationDialog&()> open;
+        QList<QByteArray> restored;
+    } cases[] = {
+        {"Patch Filter",
+         [&]() -> ModulationDialog& { return *all.cxfilter.get(); },
+         {change(93, "70"), change(95, "0"), change(94, "0"), change(97, "0"), change(99, "0")}},
+        {"Amplitude Modulation",
+         [&]() -> ModulationDialog& { return *all.cxampmd.get(); },
+         {change(123, "0"), change(118, "0"), change(124, "0"), change(120, "0"), change(122, "0")}},
+        {"Envelope 1 Modulation",
+         [&]() -> ModulationDialog& { return *all.cxenvm.get(); },
+         {change(347, "0"), change(109, "0"), change(348, "0")}},
+        {"Pitch Modulation",
+         [&]() -> ModulationDialog& { return *all.cxpitch.get(); },
+         {change(86, "0"), change(87, "0"), change(88, "0"), change(90, "0"), change(92, "0")}},
+        {"Low Freq Oscillator 1",
+         [&]() -> ModulationDialog& { return *all.cxlfo1.get(); },
+         {change(125, "0"), change(126, "0"), change(129, "0"), change(130, "0"), change(132, "0"),
+          change(134, "0")}},
+        {"Low Freq Oscillator 2",
+         [&]() -> ModulationDialog& { return *all.cxlfo2.get(); },
+         {change(135, "0"), change(136, "0"), change(139, "0"), change(140, "0"), change(142, "0"),
+          change(144, "0")}},
+        {"A-B Pan",
+         [&]() -> ModulationDialog& { return *all.cxabpan.get(); },
+         {change(145, "0"), change(146, "0")}},
+    };
+    const QByteArray patch =
+        wstest::WsDumpBuilder::patch().byte(wstest::WsDumpBuilder::oscillator(0, 132), 70).message();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        OscillatorParams& a = state().Osc[0];
+        for (auto* values : {a.FilterParams.data(), a.AmpModParams.data(), a.PitchParams.data(),
+                             a.Lfo1Params.data(), a.Lfo2Params.data()})
+            std::fill(values, values + 5, 50);
+        a.Env1ModParams.fill(50);
+        a.AbPanParams.fill(50);
+        state().EditOscillator = 0;
+        state().LastOscillatorSelect = 0;
+        ModulationDialog& dialog = c.open();
+        ASSERT_EQ(dialog.windowTitle(), c.caption);
+        dialog.showForm();
+        testsupport::processPendingEvents();
+        ASSERT_EQ(dialog.sv[0]->text(), "50");
+        synthSends(patch);
+        const OscillatorParams received = state().Osc[0];
+        EXPECT_EQ(dialog.sv[0]->text(), c.restored[0].mid(7, c.restored[0].size() - 9));
+        EXPECT_TRUE(sent().isEmpty());
+        QTest::mouseClick(dialog.SSCommand1, Qt::LeftButton);
+        EXPECT_EQ(sent(), c.restored);
+        EXPECT_EQ(state().Osc[0], received);
+        dialog.hideForm();
+    }
+}

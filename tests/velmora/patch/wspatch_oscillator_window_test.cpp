@@ -3,6 +3,7 @@
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
+#include "support/velmora/WsDumpBuilder.h"
 #include "velmora/patch/ModulationDialog.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/OscillatorWindow.h"
@@ -349,3 +350,32 @@ TEST_F(OscillatorWindowTest, EveryCellHoldsItsWidestValueAndThePanelsStandApart)
 }
 
 } // namespace
+
+namespace {
+
+class OscillatorWindowUnderAPatchTest : public OscillatorWindowTest {
+protected:
+    OscillatorWindowUnderAPatchTest() { listensToSynth = true; }
+};
+
+} // namespace
+
+// Oscillator B's window stays up while the synthesizer sends a patch: it shows the patch's B, its
+// title names the wave the main window now shows, and the showing sends nothing.
+TEST_F(OscillatorWindowUnderAPatchTest, APatchArrivingIsShownAtOnce) {
+    state().Osc[1].AmpEnvRates = {10, 20, 30, 40};
+    state().Osc[1].OscBusFlags = {1, 1, 1, 1};
+    OscillatorWindow& w = shown(1);
+    ASSERT_EQ(w.amptime[0]->text(), "10");
+    wstest::WsDumpBuilder patch = wstest::WsDumpBuilder::patch();
+    patch.nibble(180, 2); // four oscillators
+    for (int i = 0; i < 4; ++i)
+        patch.byte(wstest::WsDumpBuilder::oscillator(1, 68 + 2 * i), 60 + i);
+    synthSends(patch.message());
+    EXPECT_EQ(
+        (QStringList{w.amptime[0]->text(), w.amptime[1]->text(), w.amptime[2]->text(), w.amptime[3]->text()}),
+        (QStringList{"60", "61", "62", "63"}));
+    EXPECT_EQ(w.b[0]->text(), "OFF");
+    EXPECT_EQ(w.windowTitle(), "Osc 2 - " + main->waveosc[1]->text());
+    EXPECT_TRUE(sent().isEmpty());
+}

@@ -3,6 +3,7 @@
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
+#include "support/velmora/WsDumpBuilder.h"
 #include "velmora/patch/VectorSynthesisWindow.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace velmora;
 using wspatch::hex;
@@ -245,3 +247,62 @@ TEST_F(VectorEditorTest, ScreenshotShowsTheBarsWhereTheMixPutsThem) {
 }
 
 } // namespace
+
+namespace {
+
+using wstest::WsDumpBuilder;
+
+class VectorUnderAPatchTest : public VectorEditorTest {
+protected:
+    VectorUnderAPatchTest() { listensToSynth = true; }
+};
+
+} // namespace
+
+TEST_F(VectorUnderAPatchTest, ATimeBarStepAfterAPatchArrivedStartsFromItsTime) {
+    // The window shows segment 1 at 10; the patch that arrives has 50.
+    vec& w = shown();
+    synthSends(WsDumpBuilder::patch().byte(40, 50).message());
+    EXPECT_EQ(w.t[0]->text(), "50");
+    EXPECT_TRUE(sent().isEmpty());
+    w.tv[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "+1"), change(194, "51")}));
+    EXPECT_EQ(state().Vector.VectorTimes, (std::array<int, 4>{51, 0, 0, 0}));
+}
+
+// The A-C and B-D mix dialogs show point 1 at 10 and -10; the patch that arrives has 60 and -60
+// (its bytes 187 both). A step sends the patch's mix moved by one.
+TEST_F(VectorUnderAPatchTest, AMixStepAndRestoreAfterAPatchArrivedStartFromItsMix) {
+    const struct {
+        const char* name;
+        std::function<VectorMixDialog&()> open;
+        int parameter;
+        int mixByte; // message position of point 1's byte
+        int received;
+        int stepped;
+    } cases[] = {
+        {"A-C", []() -> VectorMixDialog& { return *velmora::forms().cxvac.get(); }, 195, 140, 60, 61},
+        {"B-D", []() -> VectorMixDialog& { return *velmora::forms().cxvbd.get(); }, 196, 150, -60, -61},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state().Vector.VectorAcMix[1] = 10;
+        state().Vector.VectorBdMix[1] = -10;
+        shown();
+        VectorMixDialog& dialog = c.open();
+        dialog.showForm();
+        testsupport::processPendingEvents();
+        sent();
+        synthSends(WsDumpBuilder::patch().byte(c.mixByte + 2, 187).message());
+        EXPECT_EQ(dialog.sv[1]->text(), QString::number(c.received));
+        EXPECT_TRUE(sent().isEmpty());
+        dialog.vsa[1]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "1"), change(c.parameter, "+188")}));
+        // Restore returns to the mix the patch brought.
+        QTest::mouseClick(dialog.SSCommand1, Qt::LeftButton);
+        EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "1"), change(c.parameter, "+187")}));
+        EXPECT_EQ((c.parameter == 195 ? state().Vector.VectorAcMix : state().Vector.VectorBdMix)[1],
+                  c.received);
+        dialog.hideForm();
+    }
+}

@@ -261,6 +261,31 @@ TEST_F(WaveSelectTest, AReceivedPatchShowsItsWaveAndAClickOnAnyEntrySendsIt) {
     EXPECT_EQ(main.waveosc[0]->text(), state().WaveNames.entry(8));
 }
 
+namespace {
+
+class WaveSelectUnderAPatchTest : public WaveSelectTest {
+protected:
+    WaveSelectUnderAPatchTest() { listensToSynth = true; }
+};
+
+} // namespace
+
+// The list shows oscillator A's ROM wave 35; the synthesizer sends a patch that plays wave 40 there.
+// "Restore" with no choice made returns to the wave the patch plays now.
+TEST_F(WaveSelectUnderAPatchTest, RestoreAfterAPatchArrivedReturnsToItsWave) {
+    f1& main = openEditor();
+    state().Osc[0].OscWaveIndex = 3;
+    QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+    waveselect& window = *velmora::forms().waveselect.get();
+    EXPECT_EQ(selectedRow(), 3);
+    synthSends(wstest::WsDumpBuilder::patch().word(wstest::WsDumpBuilder::oscillator(0, 6), 40).message());
+    EXPECT_EQ(selectedRow(), 8);
+    EXPECT_TRUE(sent().isEmpty());
+    QTest::mouseClick(window.SSCommand1, Qt::LeftButton);
+    EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423028411401 2B3430 00F7")});
+    EXPECT_EQ(state().Osc[0].OscWaveIndex, 8);
+}
+
 TEST_F(WaveSelectTest, AClickWhileControlsAreFilledChangesNothing) {
     f1& main = openEditor();
     QTest::mouseClick(main.waveosc[1], Qt::LeftButton);

@@ -195,6 +195,43 @@ TEST_F(WaveSequenceEditorTest, OnlyTheBankAskedForFillsTheEditorAndOnlyOnce) {
     }
 }
 
+namespace {
+
+class WaveSequenceFromTheSynthTest : public WaveSequenceEditorTest {
+protected:
+    WaveSequenceFromTheSynthTest() { listensToSynth = true; }
+};
+
+} // namespace
+
+// Sequence 3 of RAM 1 (one step at level 1) is shown; the user opens sequence 9 of RAM 2. Until its
+// bank comes the window shows no step of sequence 3 under the new title and a level nudge sends
+// nothing; then it shows sequence 9 and the nudge moves its first step from 80.
+TEST_F(WaveSequenceFromTheSynthTest, AnotherSequenceOpenedShowsNothingOfTheOneBefore) {
+    waveseq& window = open(484 + 3);
+    wstest::WaveSequenceBankBuilder ram1(0);
+    ram1.chain(3, 1, {{0, 32, 0, 0, 24, 24, 1}});
+    synthSends(ram1.message());
+    ASSERT_EQ(stepTexts(window), QStringList{romWave(32)});
+    ASSERT_EQ(window.stepTexts[0]->text(), "1");
+
+    open(516 + 9);
+    EXPECT_EQ(window.windowTitle().mid(18, 2), "02");
+    EXPECT_EQ(stepTexts(window), QStringList{});
+    EXPECT_EQ(window.stq->text(), "");
+    EXPECT_FALSE(window.stepSliders[0]->isEnabled());
+    sent();
+    QTest::keyClick(window.stepSliders[0], Qt::Key_Up);
+    EXPECT_TRUE(sent().isEmpty());
+
+    synthSends(ram2Bank().message());
+    EXPECT_EQ(stepTexts(window), (QStringList{romWave(405), romWave(100), romWave(515)}));
+    EXPECT_TRUE(window.stepSliders[0]->isEnabled());
+    sent();
+    QTest::keyClick(window.stepSliders[0], Qt::Key_Up);
+    EXPECT_EQ(sent(), QList<QByteArray>{change("413801", "81")});
+}
+
 TEST_F(WaveSequenceEditorTest, BrokenLinksEndTheListAndAStrayWaveIsShownAsTheNearest) {
     const struct {
         const char* name;

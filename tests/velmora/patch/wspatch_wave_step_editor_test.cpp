@@ -462,3 +462,30 @@ TEST_F(WaveStepEditorTest, WaveStepEditTellsOfRomBanksAndRefusesLongSequences) {
 }
 
 } // namespace
+
+// "Wave Step Edit" opened while the sequence's bank is still on its way: the steps show when the bank
+// comes, and that showing sends nothing.
+TEST_F(WaveStepEditorTest, TheStepsOfABankArrivingUnderTheWindowAreShown) {
+    f1& main = *velmora::forms().f1.get();
+    state().Osc[0].OscWaveIndex = wspatch::Ram2Sequence9;
+    main.waveosc[0]->setText(state().WaveNames.entry(wspatch::Ram2Sequence9));
+    QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+    QTest::mouseClick(velmora::forms().waveselect->SSCommand3, Qt::LeftButton);
+    testsupport::processPendingEvents(); // the editor has become the active window
+    QTest::mouseClick(velmora::forms().waveseq->cmdws, Qt::LeftButton);
+    wse& window = *velmora::forms().wse.get();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_EQ(window.StepBarCount, 0);
+    sent();
+    state().ReceivedMessage = wspatch::threeStepBank().message();
+    DispatchSysex();
+    ASSERT_TRUE(velmora::forms().wse.isLoaded());
+    ASSERT_EQ(velmora::forms().wse.get(), &window);
+    EXPECT_EQ(window.StepBarCount, 3);
+    EXPECT_EQ(values(window, Level), (QList<int>{95, 0, 50}));
+    EXPECT_EQ(values(window, Duration), (QList<int>{40, 10, 500}));
+    EXPECT_EQ(window.lpx->text(), "Loop: 1 - 3");
+    EXPECT_EQ(window.avp1->text(), "2");
+    // The decode selects the first step, as it always has; the window adds nothing.
+    EXPECT_EQ(sent(), QList<QByteArray>{change("413201", "+1")});
+}
