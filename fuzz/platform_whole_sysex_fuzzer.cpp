@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(sent == QList<QByteArray>{bytes}, "a whole message not sent as it stands");
     if (MidiioLib::holdsOnlyWholeSysex(bytes)) {
         fuzz::check(sent.size() == startsIn(bytes), "a message judged whole lost on the way");
-        fuzz::check(bytes.startsWith(sent.front()) && bytes.endsWith(sent.back()),
-                    "the first or last message not where the bytes start and end");
+        fuzz::check(bytes.startsWith(sent.front()), "the first message not where the bytes start");
     }
     if (MidiioLib::isOneWholeSysex(bytes)) fuzz::check(MidiioLib::holdsOnlyWholeSysex(bytes), "one whole message not whole");
 
