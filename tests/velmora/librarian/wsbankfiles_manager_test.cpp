@@ -60,6 +60,9 @@ protected:
         const QPoint at = window.List1->visualItemRect(window.List1->item(entry)).center();
         QTest::mouseClick(window.List1->viewport(), button, {}, at);
         QTest::mouseDClick(window.List1->viewport(), button, {}, at);
+        // The user lets go of the button; QTest's double click leaves it held, and a right button
+        // held so would make every later test's left press on a scroll bar count for nothing.
+        QTest::mouseRelease(window.List1->viewport(), button, {}, at);
     }
     static void openFile(unpk& window, testsupport::ScopedFileDialogResponder& files, const QString& path) {
         files.queueChoice(path);
