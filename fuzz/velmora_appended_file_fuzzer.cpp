@@ -10,6 +10,12 @@ using namespace velmora;
 
 namespace {
 
+// The input's bytes as data bytes, so a frame around them can make a whole dump.
+void dataBytesOnly(QByteArray& bytes) {
+    for (char& byte : bytes)
+        byte = char(byte & 0x7F);
+}
+
 // Now and then the input's bytes under whole bank frames, so the scan gets past the first header.
 QByteArray framedBanks(fuzz::InputReader& input) {
     QByteArray file;
@@ -17,6 +23,7 @@ QByteArray framedBanks(fuzz::InputReader& input) {
     for (int b = 0; b < banks; ++b) {
         const BankDumpShape& shape = bankDumpShape(static_cast<BankDumpKind>(input.choice(3)));
         QByteArray dump = input.take(shape.size).leftJustified(shape.size, '\0', true);
+        if (input.flag()) dataBytesOnly(dump);
         dump[0] = char(0xF0), dump[1] = char(0x42), dump[3] = char(0x28), dump[4] = char(shape.function);
         if (input.flag()) dump[shape.size - 1] = char(0xF7);
         file += dump;
@@ -35,6 +42,10 @@ void checkRows(const QByteArray& file, const QList<AppendedRow>& rows) {
         const QStringList names = appendedBankNames(row.dump);
         fuzz::check(names.isEmpty() || names.size() == shape.nameCount, "a names list of a wrong length");
         fuzz::check(names.isEmpty() == !isWholeBankDump(row.dump), "a cut row listed, or a whole one not");
+        // Listed and sent only when it reaches the synthesizer whole: its size, data bytes, F7.
+        const bool whole = row.dump.size() == shape.size && quint8(row.dump.back()) == 0xF7 &&
+                           fuzz::sevenBit(row.dump.mid(1, row.dump.size() - 2));
+        fuzz::check(isWholeBankDump(row.dump) == whole, "a damaged row taken, or a whole one not");
         for (int code : {0, 1, 3, 4}) {
             const QByteArray sent = bankDumpForDestination(row.dump, 0x3F, code);
             fuzz::check(sent.size() == row.dump.size(), "a send of another length than its row");
@@ -56,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray single = input.rest();
     if (frameSingle && single.size() > 6) {
         const BankDumpShape& shape = bankDumpShape(static_cast<BankDumpKind>(quint8(single[0]) % 3));
+        const bool dataOnly = quint8(single[1]) & 1;
         single = single.leftJustified(shape.size, '\0', true);
+        if (dataOnly) dataBytesOnly(single);
         single[0] = char(0xF0), single[1] = char(0x42), single[3] = char(0x28), single[4] = char(shape.function);
         single[shape.size - 1] = char(0xF7);
     }
@@ -66,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     fuzz::check(isWholeBankDump(check.dump) && single.startsWith(check.dump), "a taken file without its whole dump");
+    fuzz::check(fuzz::sevenBit(check.dump.mid(1, check.dump.size() - 2)), "a taken file with a damaged byte");
     // A file whose last dump is cut short puts what follows off its place; only a file walked whole
     // to its end is sure to show the bank appended to it.
     const bool scannedToItsEnd =

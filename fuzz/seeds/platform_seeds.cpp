@@ -15,5 +15,10 @@ int main(int argc, char** argv) {
         seeds.add("platform_sysex_reassembler_fuzzer", QByteArray::fromHex("0000"), stream);
         seeds.add("platform_sysex_reassembler_fuzzer", QByteArray::fromHex("0107"), stream);
     }
+    // The check before a file goes out: one message, two, one broken by a status byte, and the rest
+    // of a stored dump from its model byte on (the first byte is the offset, plus one).
+    for (const QByteArray& file : {inquiry, inquiry + reply, broken, QByteArray("wsr") + reply.mid(3)})
+        for (const char* offset : {"00", "04"})
+            seeds.add("platform_whole_sysex_fuzzer", QByteArray::fromHex(offset), file);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/NibblePacking.h"
 
+#include "platform/midi/WholeSysex.h"
+
 #include <array>
 
 namespace velmora {
@@ -82,7 +84,9 @@ QList<AppendedRow> scanAppendedFile(const QByteArray& file) {
 bool isWholeBankDump(const QByteArray& dump) {
     if (dump.size() <= FunctionByteOffset) return false;
     const auto kind = bankDumpKindOfFunction(byteAt(dump, FunctionByteOffset));
-    return kind && dump.size() == bankDumpShape(*kind).size && byteAt(dump, dump.size() - 1) == SysexEnd;
+    // A status byte inside would break the message on the wire: the synthesizer would get nothing,
+    // so no list may take its names either.
+    return kind && dump.size() == bankDumpShape(*kind).size && MidiioLib::isOneWholeSysex(dump);
 }
 
 QStringList appendedBankNames(const QByteArray& dump) {

@@ -3,8 +3,8 @@
 // Files of whole bank dumps one after another ("*.syx", no header, no separator): the bank SysEx file
 // manager reads them row by row, lists the names in each bank and sends any bank to a chosen bank of
 // the synthesizer. A dump is known only by its first six bytes (F0 42 3n 28, the function that gives
-// its kind and so its size, the bank it came from); the closing F7 is checked before a bank is listed
-// or sent. Everything here works on byte strings and never reads outside them.
+// its kind and so its size, the bank it came from); before a bank is listed or sent its whole size is
+// checked, and that only data bytes stand between its F0 and its closing F7. Everything here works on byte strings and never reads outside them.
 
 #include "velmora/data/BankMap.h"
 
@@ -66,7 +66,8 @@ struct AppendedRow {
 // ends it quietly.
 QList<AppendedRow> scanAppendedFile(const QByteArray& file);
 
-// Whether a row's dump is whole enough to be listed and sent: its kind's size, ending F7.
+// Whether a row's dump is whole enough to be listed and sent: its kind's size, nothing but data bytes
+// between its F0 and its closing F7. A damaged row is a row cut short.
 bool isWholeBankDump(const QByteArray& dump);
 
 // The names of a whole bank dump: "00 name" .. in item order (7F and FF read as blanks). Empty for a
@@ -81,8 +82,8 @@ bool isAutomaticBankFile(const QString& path);
 // patch bank names without the closing blank.
 QString automaticBankFileNotice(const QString& path);
 
-// A single-bank file as "Add Sysex File" takes it: the kind's whole dump from the start of the file,
-// ending F7. Otherwise why not: its length is outside 10000 .. 30000 bytes, or it holds no whole
+// A single-bank file as "Add Sysex File" takes it: the kind's whole dump (isWholeBankDump) from the
+// start of the file. Otherwise why not: its length is outside 10000 .. 30000 bytes, or it holds no whole
 // dump of a known kind.
 enum class SingleBankRefusal { None, WrongLength, NotABank };
 struct SingleBankCheck {

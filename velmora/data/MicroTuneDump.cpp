@@ -2,6 +2,8 @@
 
 #include "velmora/data/NibblePacking.h"
 
+#include "platform/midi/WholeSysex.h"
+
 #include <algorithm>
 
 namespace velmora {
@@ -24,7 +26,9 @@ std::optional<MicroTuneScale> microTuneScale(const QByteArray& dump, int scale) 
 }
 
 std::optional<QByteArray> microTuneDumpOfFile(const QByteArray& file) {
-    if (!isMicroTuneDump(file)) return std::nullopt;
+    // The first three bytes are put back when it is sent; from the model byte on, the file goes out
+    // as it stands and must reach the synthesizer as one message.
+    if (!isMicroTuneDump(file) || !MidiioLib::isSysexRestUpToEnd(file, ModelByteOffset)) return std::nullopt;
     return QByteArrayLiteral("wsr") + file.mid(3);
 }
 

@@ -33,8 +33,8 @@ bool isMicroTuneDump(const QByteArray& dump);
 std::optional<MicroTuneScale> microTuneScale(const QByteArray& dump, int scale);
 
 // A loaded file becomes the held dump: its first three bytes give way to "wsr" (the channel is
-// written over them when it is sent). Nothing when the file is not 297 bytes long or its function
-// byte is not 5A.
+// written over them when it is sent). Nothing when the file is not 297 bytes long, its function byte
+// is not 5A, or from its fourth byte on it holds anything but data bytes up to its closing F7.
 std::optional<QByteArray> microTuneDumpOfFile(const QByteArray& file);
 
 } // namespace velmora

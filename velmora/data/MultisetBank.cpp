@@ -5,6 +5,8 @@
 #include "velmora/data/PerformanceGridText.h"
 #include "velmora/data/ShownName.h"
 
+#include "platform/midi/WholeSysex.h"
+
 namespace velmora {
 
 namespace {
@@ -124,9 +126,7 @@ std::optional<QByteArray> multisetBankOfFile(const QByteArray& file, WsModel mod
         known = function == MultisetBankDump::Function;
         break;
     }
-    if (!known || byteAt(bank, length - 1) != SysexEnd) return std::nullopt;
-    for (qsizetype i = FirstExaminedFileByte; i < length - 1; ++i)
-        if (byteAt(bank, i) >= 0x80) return std::nullopt;
+    if (!known || !MidiioLib::isSysexRestUpToEnd(bank, FirstExaminedFileByte)) return std::nullopt;
     return bank;
 }
 

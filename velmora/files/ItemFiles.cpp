@@ -1,6 +1,7 @@
 #include "velmora/files/ItemFiles.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/midi/WholeSysex.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
@@ -25,7 +26,6 @@ namespace velmora {
 namespace {
 
 constexpr int SaveDialogFlags = 4098;
-constexpr quint8 FirstStatusByte = 0x80;
 
 // Ticks since the last System Exclusive byte while a save request waits.
 int silentTicks = 0;
@@ -138,12 +138,9 @@ std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model) {
 bool isLoadableDump(const QByteArray& file, quint8 function) {
     if (file.size() <= FunctionByteOffset + 1) return false;
     if (quint8(file[0]) != SysexStart || quint8(file[1]) != KorgId ||
-        quint8(file[ModelByteOffset]) != WavestationModel || quint8(file[FunctionByteOffset]) != function ||
-        quint8(file.back()) != SysexEnd)
+        quint8(file[ModelByteOffset]) != WavestationModel || quint8(file[FunctionByteOffset]) != function)
         return false;
-    for (qsizetype i = 1; i < file.size() - 1; ++i)
-        if (quint8(file[i]) >= FirstStatusByte) return false;
-    return true;
+    return MidiioLib::isOneWholeSysex(file);
 }
 
 void RequestPatchForSave() {

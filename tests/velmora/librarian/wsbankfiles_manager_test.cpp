@@ -60,6 +60,9 @@ protected:
         const QPoint at = window.List1->visualItemRect(window.List1->item(entry)).center();
         QTest::mouseClick(window.List1->viewport(), button, {}, at);
         QTest::mouseDClick(window.List1->viewport(), button, {}, at);
+        // The user lets go of the button; QTest's double click leaves it held, and a right button
+        // held so would make every later test's left press on a scroll bar count for nothing.
+        QTest::mouseRelease(window.List1->viewport(), button, {}, at);
     }
     static void openFile(unpk& window, testsupport::ScopedFileDialogResponder& files, const QString& path) {
         files.queueChoice(path);
@@ -278,6 +281,68 @@ TEST_F(BankManager, ARowCutShortByTheEndOfItsFileIsNeitherListedNorSent) {
         QTest::mouseClick(window.dumpButton, Qt::LeftButton);
         EXPECT_TRUE(takeReceived().isEmpty());
     });
+}
+
+// One damaged data byte (a status byte inside the dump) would break the message on the wire, so the
+// synthesizer would get nothing: such a row is a row cut short, neither listed, sent nor taken in, on
+// every model and by "Dump All..." too, and "Add Sysex File" refuses such a file.
+TEST_F(BankManager, ABankWithADamagedDataByteIsNeitherListedNorSentNorAdded) {
+    const auto damaged = [](QByteArray dump, qsizetype at) {
+        dump[at] = char(0x90);
+        return dump;
+    };
+    const struct {
+        const char* name;
+        QByteArray dump;
+        const char* bankFile;
+    } cases[] = {
+        {"performance bank", damaged(wstest::performanceBankDump(0, {"Broken One"}), 5000), "Performance Bank 1.syx"},
+        {"patch bank, first piece", damaged(wstest::patchBankDump(1, {"Broken Two"}), 5000), "Patch Bank 2.syx"},
+        {"patch bank, second piece", damaged(wstest::patchBankDump(1, {"Broken Two"}), 20000), "Patch Bank 2.syx"},
+    };
+    const QByteArray bankFileBefore = "the bank file as it was";
+    for (const WsModel model : {WsModel::SR, WsModel::AD, WsModel::EX}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on model " + std::to_string(int(model)));
+            const QString path = writeFile("damaged.syx", c.dump);
+            writeFile(c.bankFile, bankFileBefore);
+            const QString appended = outputFolder() + "/appended-damaged.syx";
+            QFile::remove(appended);
+            messages.requests.clear();
+            const QByteArray lastHandedOver = velmora::forms().mj->moutc.lastSysex();
+            withManager(
+                [&](unpk& window) {
+                    openFile(window, files, path);
+                    ASSERT_EQ(captions(window).size(), 1);
+                    QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+                    EXPECT_EQ(window.Combo1[0]->count(), 0);
+                    click(window, "transmit");
+                    QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+                    window.mnuDumpAll->trigger();
+                    EXPECT_EQ(shown(), QStringList{});
+
+                    files.queueChoice(appended);
+                    click(window, "newf");
+                    files.queueChoice(path);
+                    click(window, "addf");
+                    EXPECT_EQ(shown(), QStringList{"WS Velmora - File Error|File:" + path +
+                                                   "\r\nDoes not contain single bank!"});
+                    EXPECT_TRUE(captions(window).isEmpty());
+                },
+                model);
+            EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), lastHandedOver);
+            EXPECT_TRUE(takeReceived().isEmpty());
+            const f1& main = *velmora::forms().f1.get();
+            for (int list = 1; list <= f1::BankListCount; ++list) {
+                EXPECT_EQ(main.comboperf[list]->count(), 0) << list;
+                EXPECT_EQ(main.combopatch[list]->count(), 0) << list;
+            }
+            EXPECT_FALSE(QFile::exists(homeFile("wsperf.dtn")));
+            EXPECT_FALSE(QFile::exists(homeFile("wspatch.dtn")));
+            EXPECT_EQ(readHomeFile(c.bankFile), bankFileBefore);
+            EXPECT_EQ(QFileInfo(appended).size(), 0);
+        }
+    }
 }
 
 TEST_F(BankManager, AddingRefusesWhatIsNoSingleBankAndAppendsAWholeOne) {

@@ -184,10 +184,20 @@ TEST_F(MicroTune, AFileThatIsNoMicroTuneDumpIsNeitherSentNorHeld) {
     takeReceived();
     QByteArray wrongFunction = microTuneDump({{0, 0, 9}});
     wrongFunction[4] = 0x51;
+    // 5A where it belongs, but the output would drop the message: a status byte inside, or no F7 at
+    // its end. Loaded, it would be shown and held, and each bar moved would send the file's note.
+    QByteArray statusByteInside = microTuneDump({{0, 0, 9}});
+    statusByteInside[150] = char(0x80);
+    QByteArray noEnd = microTuneDump({{0, 0, 9}});
+    noEnd[296] = 0x00;
     struct Case {
         const char* name;
         QByteArray content;
-    } const cases[] = {{"setup.tsl", wrongFunction}, {"short.tsl", microTuneDump({{0, 0, 9}}).left(296)}};
+    } const cases[] = {{"setup.tsl", wrongFunction},
+                       {"short.tsl", microTuneDump({{0, 0, 9}}).left(296)},
+                       {"status byte.tsl", statusByteInside},
+                       {"no end.tsl", noEnd}};
+    const QByteArray lastHandedOver = velmora::forms().mj->moutc.lastSysex();
     for (const Case& c : cases) {
         QFile file(home.filePath(c.name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -196,7 +206,12 @@ TEST_F(MicroTune, AFileThatIsNoMicroTuneDumpIsNeitherSentNorHeld) {
         files.queueChoice(file.fileName());
         QTest::mouseClick(window.smld, Qt::LeftButton);
         EXPECT_TRUE(takeReceived().isEmpty()) << c.name;
+        EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), lastHandedOver) << c.name;
         EXPECT_EQ(state().SystemDumpData, " ") << c.name;
         EXPECT_EQ(window.msv[0]->value(), 0) << c.name;
+        EXPECT_EQ(window.msp[0]->text(), "0") << c.name;
     }
+    // A bar moved afterwards sends what the user set, never a note of the refused file.
+    window.msv[1]->setValue(20);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{offsetMessage(1, 20)});
 }
