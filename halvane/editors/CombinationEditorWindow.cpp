@@ -389,6 +389,7 @@ void Combi::onLoad() {
     bindDisplays();
     X3ShowCombinationModel();
     SelectTimbre(s.CurrentTimbre);
+    X3ShowDataOnChanges(this, *this, X3StateChange::Combination);
 }
 
 void Combi::onUnload() {
@@ -472,6 +473,11 @@ void Combi::Combi_Activate() {
     HalvaneState& s = state();
     if (s.EditorRefreshPending == 1) ApplyCombinationRecord(s.X3CurrentCombination);
     s.EditorRefreshPending = 0;
+    showData();
+}
+
+void Combi::showData() {
+    HalvaneState& s = state();
     setCaption();
     scnam->setText(s.X3CurrentCombinationName);
     s.X3UpdatingControls = 1;
