@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -479,7 +480,11 @@ void Combi::Combi_Activate() {
 void Combi::showData() {
     HalvaneState& s = state();
     setCaption();
-    scnam->setText(s.X3CurrentCombinationName);
+    {
+        // The name shown is the name held: nothing to take from the box.
+        const QSignalBlocker quiet(scnam);
+        scnam->setText(s.X3CurrentCombinationName);
+    }
     s.X3UpdatingControls = 1;
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);
