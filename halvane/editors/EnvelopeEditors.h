@@ -18,9 +18,9 @@ class QSlider;
 // The program editor's detail windows for the envelopes: the filter (VDF) and the amplifier (VDA)
 // of one oscillator, and the common pitch EG (PEG). Each shows the program model when it becomes
 // active and whenever the current program changes meanwhile (a dump, a file, another window), so a
-// control never holds a value of the program before; every edit goes through SetProgramParameter or a byte setter
-// of the model, which stores, sends and redraws the program editor's thumbnails. A handle dragged in
-// the graph sends nothing until it is released.
+// control never holds a value of the program before; every edit goes through SetProgramParameter
+// or a byte setter of the model, which stores, sends and redraws the program editor's thumbnails.
+// A handle dragged in the graph sends nothing until it is released.
 namespace halvane {
 
 // One slider row: a slider editing control `index`, its caption and the value label's tooltip.
