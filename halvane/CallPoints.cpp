@@ -2,7 +2,6 @@
 
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/ZonesWindow.h"
-#include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
@@ -15,7 +14,6 @@ void installCallPoints() {
     installBankPullCallPoints();
     installTransmitWindowCallPoints();
     installReceiveWindowCallPoints();
-    installGlobalEditorCallPoints();
     installDrumKitEditorCallPoints();
     installZonesCallPoints();
 }

@@ -223,4 +223,8 @@ enum : forms::StateChanges::Kinds {
 // The one notification of the run's state changes.
 forms::StateChanges& stateChanges();
 
+// Runs the window's display routine on every change of `kinds` while the window lives; a window
+// calls it once, when it loads.
+void X3ShowDataOnChanges(QObject* window, forms::DataDisplay& display, forms::StateChanges::Kinds kinds);
+
 } // namespace halvane

@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -389,6 +390,7 @@ void Combi::onLoad() {
     bindDisplays();
     X3ShowCombinationModel();
     SelectTimbre(s.CurrentTimbre);
+    X3ShowDataOnChanges(this, *this, X3StateChange::Combination);
 }
 
 void Combi::onUnload() {
@@ -472,8 +474,17 @@ void Combi::Combi_Activate() {
     HalvaneState& s = state();
     if (s.EditorRefreshPending == 1) ApplyCombinationRecord(s.X3CurrentCombination);
     s.EditorRefreshPending = 0;
+    showData();
+}
+
+void Combi::showData() {
+    HalvaneState& s = state();
     setCaption();
-    scnam->setText(s.X3CurrentCombinationName);
+    {
+        // The name shown is the name held: nothing to take from the box.
+        const QSignalBlocker quiet(scnam);
+        scnam->setText(s.X3CurrentCombinationName);
+    }
     s.X3UpdatingControls = 1;
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);

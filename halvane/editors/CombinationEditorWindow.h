@@ -2,6 +2,7 @@
 
 #include "halvane/editors/ZoneBarPicture.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QPixmap>
 #include <QString>
@@ -16,10 +17,11 @@ class QToolButton;
 
 // The combination editor: the eight timbres' programs, modes, channels, MIDI filters, levels,
 // sends and zones, edited live on the X3. The window keeps no copy of the combination: it binds
-// its controls into the combination model's display and edits through the timbre setters.
+// its controls into the combination model's display and edits through the timbre setters; its
+// caption, name box and sliders follow the current combination whenever it changes.
 namespace halvane {
 
-class Combi : public X3KeyPlayingForm {
+class Combi : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     static constexpr int kTimbres = 8;
@@ -34,6 +36,8 @@ public:
 
     // Shows the current combination, applying it again first when it was replaced.
     void Combi_Activate();
+    // The caption, name box and sliders as the current combination holds them.
+    void showData() override;
     // Sets the pop-up menu's captions and pops it up at `where` (global).
     void PopMenu(const QPoint& where);
     // The timbre the user works on: its program caption green, the others cyan.

@@ -347,6 +347,7 @@ void ApplyCombinationRecord(const QByteArray& record) {
         applyTimbres(record);
     }
     s.X3UpdatingControls = 0;
+    stateChanges().changed(X3StateChange::Combination);
 }
 
 void X3ShowCombinationModel() {

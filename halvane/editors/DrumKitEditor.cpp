@@ -1,6 +1,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 
 #include "halvane/Forms.h"
+#include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Dumps.h"
@@ -410,6 +411,8 @@ void DrumS::Activate_Form(int index) {
     setProperty("Tag", QString::number(index));
     fillDrumList();
     showCurrentView();
+    // Another kit is edited: the windows that list its notes follow.
+    stateChanges().changed(X3StateChange::DrumKits, this);
 }
 
 void DrumS::Set_Bar(int row) {

@@ -62,6 +62,7 @@ void DrumSel::onLoad() {
         // A code above FF cannot be stored: such a sound is shown but cannot be picked.
         if (index > kX3HighestStorableDrumSound) item->setFlags(Qt::NoItemFlags);
     }
+    X3ShowDataOnChanges(this, *this, X3StateChange::DrumKits);
 }
 
 void DrumSel::onUnload() {
@@ -85,9 +86,14 @@ void DrumSel::setStripBold(bool bold) {
 }
 
 void DrumSel::onActivate() {
+    if (note() < 0) return;
+    setStripBold(true);
+    showData();
+}
+
+void DrumSel::showData() {
     const int n = note();
     if (n < 0) return;
-    setStripBold(true);
     setWindowTitle(QStringLiteral("Select Drum Sound [") + QString::number(n) + QStringLiteral("]"));
     HalvaneState& s = state();
     const int before = std::exchange(s.X3UpdatingControls, 1);

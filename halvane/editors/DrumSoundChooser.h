@@ -11,7 +11,7 @@ namespace halvane {
 // The drum sound chooser "Select Drum Sound [n]": every drum sound name, from which the user picks
 // the sound of the note a strip of the drum kit editor shows. A sound whose code would not fit the
 // entry's one byte cannot be picked.
-class DrumSel : public X3KeyPlayingForm {
+class DrumSel : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     DrumSel();
@@ -24,6 +24,8 @@ public:
     int Strip = 0;          // the strip of the drum kit editor it serves
 
     void onLoad() override;
+    // The sound of the note its strip shows, also after the kits changed (the X3's dump, a file).
+    void showData() override;
     void onActivate() override;
     void onDeactivate() override;
     void onUnload() override;

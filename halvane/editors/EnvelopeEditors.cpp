@@ -260,6 +260,7 @@ void X3FilterAmpWindow::onLoad() {
             palette.setBrush(QPalette::Window, QBrush(background));
             area->setPalette(palette);
         }
+    X3ShowDataOnChanges(this, *this, X3StateChange::Program);
 }
 
 void X3FilterAmpWindow::onUnload() {
@@ -267,6 +268,10 @@ void X3FilterAmpWindow::onUnload() {
 }
 
 void X3FilterAmpWindow::onActivate() {
+    showData();
+}
+
+void X3FilterAmpWindow::showData() {
     const int o = Tag == 1 ? 1 : 0;
     setWindowTitle(QString::fromLatin1(m_plan.captionPrefix) + QString::number(o + 1) +
                    QStringLiteral(" - Program (") + QStringLiteral(")"));
@@ -285,6 +290,7 @@ void X3FilterAmpWindow::onActivate() {
             const int segment = shown[std::size_t(index)];
             if (segment >= 0 && segment < signs.size()) label->setText(signs.at(segment));
         }
+        if (mw.count(vsTag)) vs->setValue(shown[std::size_t(vsTag)]);
         Lines();
     });
 }
@@ -451,6 +457,7 @@ void PEG::closeEvent(QCloseEvent* event) {
 
 void PEG::onLoad() {
     setLoadedFlag(X3WindowEntry::PEG, 1);
+    X3ShowDataOnChanges(this, *this, X3StateChange::Program);
 }
 
 void PEG::onUnload() {
@@ -458,6 +465,10 @@ void PEG::onUnload() {
 }
 
 void PEG::onActivate() {
+    showData();
+}
+
+void PEG::showData() {
     const HalvaneState& s = state();
     en->setScale(X3PitchEgEnvelopeLayout().scaleWidth, X3PitchEgEnvelopeLayout().scaleHeight);
     whileUpdating([&] {

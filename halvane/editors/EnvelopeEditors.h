@@ -2,6 +2,7 @@
 
 #include "halvane/editors/EnvelopeGraph.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QStringList>
 #include <map>
@@ -15,10 +16,11 @@ class QScrollBar;
 class QSlider;
 
 // The program editor's detail windows for the envelopes: the filter (VDF) and the amplifier (VDA)
-// of one oscillator, and the common pitch EG (PEG). Each reads the program model when it becomes
-// active and shows it as it was then; every edit goes through SetProgramParameter or a byte setter
-// of the model, which stores, sends and redraws the program editor's thumbnails. A handle dragged in
-// the graph sends nothing until it is released.
+// of one oscillator, and the common pitch EG (PEG). Each shows the program model when it becomes
+// active and whenever the current program changes meanwhile (a dump, a file, another window), so a
+// control never holds a value of the program before; every edit goes through SetProgramParameter
+// or a byte setter of the model, which stores, sends and redraws the program editor's thumbnails.
+// A handle dragged in the graph sends nothing until it is released.
 namespace halvane {
 
 // One slider row: a slider editing control `index`, its caption and the value label's tooltip.
@@ -47,7 +49,7 @@ struct X3EnvelopeWindowPlan {
 };
 
 // The VDF and VDA windows share all their controls and differ only by their plan.
-class X3FilterAmpWindow : public X3KeyPlayingForm {
+class X3FilterAmpWindow : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     explicit X3FilterAmpWindow(const X3EnvelopeWindowPlan& plan);
@@ -55,6 +57,7 @@ public:
     void onLoad() override;
     void onUnload() override;
     void onActivate() override;
+    void showData() override;
 
     // Redraws the graph from the value labels.
     void Lines();
@@ -110,7 +113,7 @@ public:
 };
 
 // The common pitch EG with the emphasis pair of each oscillator.
-class PEG : public X3KeyPlayingForm {
+class PEG : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     PEG();
@@ -118,6 +121,7 @@ public:
     void onLoad() override;
     void onUnload() override;
     void onActivate() override;
+    void showData() override;
 
     // Sends the values of the handle just dragged, time first.
     void Send_Env();

@@ -131,6 +131,7 @@ PrgSel::PrgSel() {
 
 void PrgSel::onLoad() {
     state().WindowLoadedFlags[X3WindowEntry::PrgSel] = 1;
+    X3ShowDataOnChanges(this, *this, X3StateChange::Combination | X3StateChange::ProgramBanks);
 }
 
 void PrgSel::onUnload() {
@@ -138,6 +139,10 @@ void PrgSel::onUnload() {
 }
 
 void PrgSel::onActivate() {
+    showData();
+}
+
+void PrgSel::showData() {
     if (!combinationMode()) return;
     {
         const QSignalBlocker quiet(Combo1);

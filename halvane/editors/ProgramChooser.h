@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <array>
 
@@ -14,7 +15,7 @@ class QScrollBar;
 // eight. It edits through the combination model's setters like the combination window.
 namespace halvane {
 
-class PrgSel : public X3KeyPlayingForm {
+class PrgSel : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     PrgSel();
@@ -22,6 +23,8 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
+    // In combination mode: the timbres, and the current timbre's bank, program, mode and volume.
+    void showData() override;
 
     // Bank button k: 0 A, 1 B, 2 C, 3 D, 4 GM, 5 external.
     void BnCom_Click(int bank);

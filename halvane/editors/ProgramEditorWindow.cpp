@@ -579,8 +579,13 @@ void Prg::bindDisplays() {
 }
 
 void Prg::Prog_Activate() {
-    bindDisplays();
     X3SendModeChange(X3ModeByte::ProgramEdit);
+    showData();
+    state().EditorRefreshPending = 0;
+}
+
+void Prg::showData() {
+    bindDisplays();
     BuildProgramLimits();
     RefreshProgramEditor();
     setCaption();
@@ -592,7 +597,6 @@ void Prg::Prog_Activate() {
     Envel_VA(1);
     // The waveform menus offer five waveforms.
     forms().MENU->QPGM[5]->setVisible(false);
-    state().EditorRefreshPending = 0;
 }
 
 void Prg::setCaption() {
@@ -675,20 +679,12 @@ void Prg::valueClicked(int oscillator, int index) {
 }
 
 void Prg::openSlider(int oscillator, int index) {
-    HalvaneState& s = state();
     X3ClickPanel* label = oscillator == kCommon ? QXQ.at(index) : (oscillator == 0 ? YTY : YTV).at(index);
     SliderPopupTarget() = label;
     Slider& popup = *forms().Slider.get();
     popup.Tag = oscillator;
     popup.VSTag = index;
-    const X3Limit limit = oscillator == kCommon ? s.ProgramCommonLimits[std::size_t(index)]
-                                                : s.OscillatorLimits[std::size_t(index)];
-    s.X3UpdatingControls = 1;
-    popup.VS->setRange(limit.minimum, limit.maximum);
-    popup.VS->setValue(oscillator == kCommon
-                           ? s.ProgramCommonValues[std::size_t(index)]
-                           : s.OscillatorValues[std::size_t(oscillator)][std::size_t(index)]);
-    s.X3UpdatingControls = 0;
+    popup.showData();
     // Interval, detune and delay start only matter while both oscillators play.
     if (oscillator == kCommon && index >= 7 && index <= 9 && !secondOscillatorPlays()) return;
     ShowSliderPopup(this, label);

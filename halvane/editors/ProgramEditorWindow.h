@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QLineF>
@@ -52,7 +53,7 @@ QList<QLineF> X3VdfLines(int AT, int AL, int DT, int BP, int ST, int SL, int RT,
 // VDA: AT, AL, DT, BP, ST, SL, RT; the release ends at level 0.
 QList<QLineF> X3VdaLines(int AT, int AL, int DT, int BP, int ST, int SL, int RT);
 
-class Prg : public X3KeyPlayingForm {
+class Prg : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     Prg();
@@ -66,6 +67,8 @@ public:
     // Rebinds, refreshes and redraws the whole window for the current program; the X3 goes to
     // program edit.
     void Prog_Activate();
+    // The same without a word to the X3: the window as the current program is now.
+    void showData() override;
     // Redraw the pitch EG thumbnail and an oscillator's VDF or VDA thumbnail from the shown values.
     void Envel_Eg();
     void Envel_VF(int oscillator);

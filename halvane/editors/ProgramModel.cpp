@@ -260,6 +260,7 @@ void ApplyProgramRecord(const QByteArray& record) {
         if (forms().Prg->isVisible()) forms().Prg->Prog_Activate();
     }
     s.X3UpdatingControls = 0;
+    stateChanges().changed(X3StateChange::Program);
 }
 
 QByteArray X3AssembleProgramRecord(const QString& name) {

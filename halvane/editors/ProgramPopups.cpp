@@ -191,6 +191,21 @@ Slider::Slider() {
     connect(laB, &X3ClickPanel::clicked, this, [this] { CycleSliderValue(VS); });
 }
 
+void Slider::onLoad() {
+    X3ShowDataOnChanges(this, *this, X3StateChange::Program);
+}
+
+void Slider::showData() {
+    HalvaneState& s = state();
+    const bool common = Tag != 0 && Tag != 1;
+    const X3Limit limit = common ? s.ProgramCommonLimits[std::size_t(VSTag)] : s.OscillatorLimits[std::size_t(VSTag)];
+    s.X3UpdatingControls = 1;
+    VS->setRange(limit.minimum, limit.maximum);
+    VS->setValue(common ? s.ProgramCommonValues[std::size_t(VSTag)]
+                        : s.OscillatorValues[std::size_t(Tag)][std::size_t(VSTag)]);
+    s.X3UpdatingControls = 0;
+}
+
 void Slider::onActivate() {
     const int span = VS->maximum() - VS->minimum();
     const int ticks = tickCount(VS->minimum(), VS->maximum(), span / qMax(1, VS->tickInterval()) + 1);
@@ -323,6 +338,7 @@ PGM::PGM() {
 
 void PGM::onLoad() {
     state().WindowLoadedFlags[X3WindowEntry::PGM] = 1;
+    X3ShowDataOnChanges(this, *this, X3StateChange::Program);
 }
 
 void PGM::onUnload() {
@@ -341,6 +357,10 @@ void PGM::showWaveform() {
 }
 
 void PGM::onActivate() {
+    showData();
+}
+
+void PGM::showData() {
     HalvaneState& s = state();
     setWindowTitle(QStringLiteral("PGM %1 - Program (").arg(Tag + 1) + QStringLiteral(")"));
     showWaveform();

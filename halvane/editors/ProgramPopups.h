@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QColor>
 #include <QPointer>
@@ -66,14 +67,18 @@ public:
     void mnuDrum_Click(int item);
 };
 
-// The pop-up slider.
-class Slider : public X3KeyPlayingForm {
+// The pop-up slider. It stands at the value of the current program it edits, also when another
+// program arrives while it is up.
+class Slider : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     Slider();
 
+    void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
+    // Shows the range and value of control VSTag of Tag.
+    void showData() override;
 
     QSlider* VS = nullptr;
     X3ClickPanel* laB = nullptr;
@@ -90,13 +95,14 @@ private:
 
 // The pitch MG window of one oscillator (Tag): its values on scroll bars, the waveform as six
 // pictures in two looks (the selected one and the others), the key sync lamp.
-class PGM : public X3KeyPlayingForm {
+class PGM : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     PGM();
     void onLoad() override;
     void onUnload() override;
     void onActivate() override;
+    void showData() override;
 
     std::map<int, QScrollBar*> mv; // 3..10
     std::map<int, QLabel*> mh;

@@ -83,8 +83,11 @@ X3Result<X3LoadedFile> loadBankPair(const QString& path, const X3Result<X3BankPa
                                     X3LoadedFile kind) {
     if (!pair) return pair.error();
     showLoaded(path, what);
+    const forms::StateChanges::Batch oneRedraw(stateChanges());
     banks.setBankBytes(X3ProgramBanks::A, (*pair)[0]);
     banks.setBankBytes(X3ProgramBanks::B, (*pair)[1]);
+    stateChanges().changed(kind == X3LoadedFile::ProgramBanks ? X3StateChange::ProgramBanks
+                                                              : X3StateChange::CombinationBanks);
     refreshList();
     return kind;
 }
@@ -131,9 +134,12 @@ X3Result<X3LoadedFile> LoadFileByContent(const QString& path) {
 
 bool X3SplitAllDataImage() {
     HalvaneState& s = state();
+    const forms::StateChanges::Batch oneRedraw(stateChanges());
     if (!X3SplitAllDataImage(s.X3AllDataImage, s.programBanks, s.combinationBanks, s.drumEntries,
                              s.X3CurrentGlobal))
         return false;
+    stateChanges().changed(X3StateChange::ProgramBanks | X3StateChange::CombinationBanks |
+                           X3StateChange::DrumKits | X3StateChange::Global);
     if (isBankAOrB(s.CurrentProgramBank) && s.X3EditMode == 0) refreshProgramList();
     if (isBankAOrB(s.CurrentCombinationBank) && s.X3EditMode == 1) refreshCombinationList();
     return true;
@@ -185,6 +191,7 @@ int LoadDrumKitsFile(int firstEntry) {
         for (int n = 0; n < X3DrumEntries::kKitSize; ++n)
             state().drumEntries.setEntry(firstEntry + n,
                                          bytes.mid(n * X3DrumEntry::Length, X3DrumEntry::Length));
+        stateChanges().changed(X3StateChange::DrumKits);
         return -1;
     }
     if (bytes.size() == X3DrumKitsDump::Length) {

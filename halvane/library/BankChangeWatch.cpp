@@ -2,7 +2,6 @@
 
 #include "halvane/data/X3Banks.h"
 
-#include <QEvent>
 #include <QWidget>
 
 #include <utility>
@@ -14,14 +13,6 @@ X3BankChangeWatch::X3BankChangeWatch(QWidget* window, std::initializer_list<X3Re
     : QObject(window), m_window(window), m_refill(std::move(refill)) {
     for (X3RecordBanks* watched : banks)
         watched->setChangeListener(this, [this] { queueRefill(); });
-    window->installEventFilter(this);
-}
-
-bool X3BankChangeWatch::eventFilter(QObject* watched, QEvent* event) {
-    // Compared by address only, as the window reports its own destruction here too.
-    if (watched == m_window && event->type() == QEvent::Show && std::exchange(m_changedWhileHidden, false))
-        m_refill();
-    return false;
 }
 
 void X3BankChangeWatch::queueRefill() {
@@ -30,10 +21,7 @@ void X3BankChangeWatch::queueRefill() {
         this,
         [this] {
             m_queued = false;
-            if (m_window->isVisible())
-                m_refill();
-            else
-                m_changedWhileHidden = true;
+            if (m_window->isVisible()) m_refill();
         },
         Qt::QueuedConnection);
 }

@@ -211,6 +211,23 @@ void CombiLoad::onLoad() {
     Combo1->hide();
     Combo2->setCurrentIndex(0);
     GetCurrentCombinationWithPrograms();
+    X3ShowDataOnChanges(this, *this, X3StateChange::ProgramBanks | X3StateChange::CombinationBanks);
+}
+
+void CombiLoad::showData() {
+    const bool choosing = Combo1->isVisible();
+    const int chosenCombination = Combo2->currentIndex();
+    const int chosenProgram = Combo1->currentIndex();
+    Combo_Patches(Combo1);
+    Combo_Combis(Combo2);
+    {
+        const QSignalBlocker quiet1(Combo1), quiet2(Combo2);
+        Combo1->setCurrentIndex(chosenProgram);
+        Combo2->setCurrentIndex(chosenCombination);
+    }
+    Combo1->setVisible(choosing);
+    for (int t = 0; t < kX3TimbreCount; ++t)
+        if (Dest[std::size_t(t)]->isEnabled()) showDestination(t, X3LoaderDestinationPosition(CombiLoaderSet, t));
 }
 
 void CombiLoad::onUnload() {

@@ -2,6 +2,7 @@
 
 #include "halvane/data/CombinationLoaderSet.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,7 +26,7 @@ class QToolBar;
 // message every 200 ms.
 namespace halvane {
 
-class CombiLoad : public X3KeyPlayingForm {
+class CombiLoad : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     CombiLoad();
@@ -34,6 +35,9 @@ public:
     void onUnload() override;
     void onActivate() override;
     void onDeactivate() override;
+    // The destination lists and the destinations chosen, as the banks in memory name them; the
+    // set taken (the combination and its programs) stays as it was taken.
+    void showData() override;
 
     // The tool bar: "open", "save", "get", "send" by key.
     QToolBar* Toolbar1;

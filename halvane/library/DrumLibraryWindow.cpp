@@ -183,9 +183,10 @@ void DrLib::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::DrLib] = 1;
     if (lastFolder().isEmpty()) lastFolder() = QDir::currentPath();
-    fillCombo1();
+    showData();
     Set_Bar(0);
     editing->refillLibrary();
+    X3ShowDataOnChanges(this, *this, X3StateChange::DrumKits);
 }
 
 void DrLib::onUnload() {
@@ -208,10 +209,11 @@ void DrLib::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted()) m_closedByUser = false;
 }
 
-void DrLib::fillCombo1() {
+void DrLib::showData() {
     // The notes of the kit being edited, as the drum kit editor lists them.
     const HalvaneState& s = state();
     const QListWidget* list = forms().DrumS.isLoaded() ? forms().DrumS->DrumList : nullptr;
+    const int chosen = qMax(0, Combo1->currentIndex());
     Combo1->clear();
     for (int note = 0; note < X3DrumEntries::kKitSize; ++note) {
         const QListWidgetItem* line = list ? list->item(note) : nullptr;
@@ -219,7 +221,7 @@ void DrLib::fillCombo1() {
             line ? line->text()
                  : X3DrumListLine(s.nameTables, note, s.drumEntries.entry(s.DrumKitOffset + note)));
     }
-    Combo1->setCurrentIndex(0);
+    Combo1->setCurrentIndex(chosen);
 }
 
 void DrLib::Set_Bar(int row) {

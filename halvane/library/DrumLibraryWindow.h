@@ -3,6 +3,7 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/library/LibraryEditing.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,7 +40,7 @@ protected:
     void fillRowCells(const QByteArray& entry, int r) override;
 };
 
-class DrLib : public X3KeyPlayingForm {
+class DrLib : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     DrLib();
@@ -49,6 +50,9 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+    // "Current Sound:" lists the notes of the kit being edited, also after another kit or new
+    // kits came (the X3's dump, a file, the kit editor), keeping the note chosen.
+    void showData() override;
 
     // Appends DrumSoundClipboard, as "&Paste Add" does.
     void PasteToLib();
@@ -117,7 +121,6 @@ private:
     // "Save" and "&Save Library As...": true when the library was written.
     bool saveLibrary();
     bool saveLibraryAs();
-    void fillCombo1();
     void setRecentFiles(const QStringList& paths);
     void addRecentFile(const QString& path);
     void removeRecentFile(int index);

@@ -413,6 +413,10 @@ void Lib_FX::listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int b
     label->adjustSize();
 }
 
+void Lib_FX::onActivate() {
+    showListedBankAsItIs();
+}
+
 void Lib_FX::showListedBankAsItIs() {
     if (!m_listedBank) return;
     const bool programs = m_listedBank->kind == X3EffectSourceKind::Program;

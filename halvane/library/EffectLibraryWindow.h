@@ -44,6 +44,8 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+    // Shown again, the window lists the bank as it is now, not as it was when it was hidden.
+    void onActivate() override;
 
     // The library from an effect library file (a changed library asks "Save?" first, and a save
     // that fails there keeps the library). False only when the file could not be read; a file of

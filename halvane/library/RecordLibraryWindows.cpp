@@ -258,8 +258,12 @@ void X3RecordLibraryWindow::onLoad() {
                  *m_description.remembered);
     if (lastFolder().isEmpty()) lastFolder() = QDir::currentPath();
     BnCom_Click(0);
-    // A bank written, received or loaded while the window is up shows at once.
-    if (!m_bankWatch) m_bankWatch = new X3BankChangeWatch(this, {m_description.banks}, [this] { showBankAsItIs(); });
+    // A bank written, received or loaded while the window is up shows at once; one that changed
+    // while a name was being typed shows when the rename box closes.
+    if (!m_bankWatch) {
+        m_bankWatch = new X3BankChangeWatch(this, {m_description.banks}, [this] { showBankAsItIs(); });
+        connect(editing, &X3LibraryEditing::renameBoxClosed, this, [this] { showBankAsItIs(); });
+    }
 }
 
 void X3RecordLibraryWindow::onActivate() {

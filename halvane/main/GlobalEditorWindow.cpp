@@ -243,15 +243,13 @@ void glbKorg::onLoad() {
     SelectedScaleNote = 0;
     showTuneTexts();
     forms::centreOnScreen(this);
-    // A global dump that arrives (after "Get", or from a file) shows at once, so no control ever
+    // A global record that arrives (after "Get", or from a file) shows at once, so no control ever
     // writes a value of the record it replaced.
-    installGlobalEditorCallPoints();
+    X3ShowDataOnChanges(this, *this, X3StateChange::Global);
 }
 
-void installGlobalEditorCallPoints() {
-    x3ReceiveHooks().globalReceived = [] {
-        if (forms().glbKorg.isLoaded()) forms().glbKorg->Glob_Change();
-    };
+void glbKorg::showData() {
+    Glob_Change();
 }
 
 void glbKorg::onActivate() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,10 +24,12 @@ QStringList X3MasterTuneHzTable();
 // its global dump, "Open" and "Save as" read and write a global setting file "*.01g" (the 39-byte
 // dump as it travels), "Default" makes the default record current, "Restore" goes back to the
 // record as it was first shown in the run and sends it.
-class glbKorg : public forms::Form {
+class glbKorg : public forms::Form, public forms::DataDisplay {
     Q_OBJECT
 public:
     glbKorg();
+    // The global record as it is now; Glob_Change.
+    void showData() override;
 
     static constexpr int kScaleNotes = 12;
 
@@ -97,8 +100,5 @@ private:
 
 // Shows the global editor (the main window's tool-bar button "globals").
 void X3ShowGlobalEditor();
-
-// A global dump that becomes current shows at once in the global editor while it is loaded.
-void installGlobalEditorCallPoints();
 
 } // namespace halvane

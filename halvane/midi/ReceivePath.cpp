@@ -338,6 +338,8 @@ void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
 void applyOutcome(const X3DispatchOutcome& outcome) {
     HalvaneState& s = state();
     const X3ReceiveHooks& hooks = x3ReceiveHooks();
+    // The windows that show what arrived redraw once, when all of it is stored.
+    const forms::StateChanges::Batch oneRedraw(stateChanges());
     if (outcome.emptiesReceivedMessage) s.X3ReceivedMessage.clear();
     if (outcome.mainStatusFirst) setMainStatus(0, *outcome.mainStatusFirst);
     if (outcome.replyStatus) setMainStatus(1, *outcome.replyStatus);
@@ -355,19 +357,22 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
     if (outcome.programBanks) {
         s.programBanks.setBankBytes(X3ProgramBanks::A, (*outcome.programBanks)[0]);
         s.programBanks.setBankBytes(X3ProgramBanks::B, (*outcome.programBanks)[1]);
+        stateChanges().changed(X3StateChange::ProgramBanks);
         if (hooks.refreshProgramList) hooks.refreshProgramList();
     }
     if (outcome.combinationBanks) {
         s.combinationBanks.setBankBytes(X3CombinationBanks::A, (*outcome.combinationBanks)[0]);
         s.combinationBanks.setBankBytes(X3CombinationBanks::B, (*outcome.combinationBanks)[1]);
+        stateChanges().changed(X3StateChange::CombinationBanks);
         if (hooks.refreshCombinationList) hooks.refreshCombinationList();
     }
     if (outcome.global) {
         s.X3CurrentGlobal = *outcome.global;
-        if (hooks.globalReceived) hooks.globalReceived();
+        stateChanges().changed(X3StateChange::Global);
     }
     if (outcome.drums) {
         s.drumEntries = *outcome.drums;
+        stateChanges().changed(X3StateChange::DrumKits);
         if (hooks.activateDrumKit) hooks.activateDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
     }
     if (outcome.editMode) {

@@ -175,8 +175,6 @@ struct X3ReceiveHooks {
     forms::CallPoint<void(const QByteArray& record)> applyCombinationRecord{"applyCombinationRecord"};
     // The zones window's key and velocity learning, while that window is loaded.
     forms::CallPoint<void(int note, int velocity)> zonesLearn{"zonesLearn"};
-    // A global dump became X3CurrentGlobal: the global editor, while loaded, shows it at once.
-    forms::CallPoint<void()> globalReceived{"globalReceived"};
 };
 
 X3ReceiveHooks& x3ReceiveHooks();

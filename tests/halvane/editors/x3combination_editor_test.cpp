@@ -102,6 +102,37 @@ TEST_F(X3CombinationEditor, ActivationShowsTheReplacedCombinationAndPutsTheX3Int
     EXPECT_EQ(state().EditorRefreshPending, 0);
 }
 
+// A combination the X3 sends while the editor stays active is what it shows and edits: the slider
+// steps on from the volume that arrived, and the caption and name box name it, so Transmit sends
+// the combination under the name shown.
+TEST_F(X3CombinationEditor, ACombinationFromTheX3MovesTheSlidersCaptionAndNameBox) {
+    QByteArray layers = combination();
+    layers[at(0, 1)] = char(40);
+    show(layers);
+    ASSERT_TRUE(testsupport::activateAndWait(editor));
+    ASSERT_EQ(editor->volp[0]->value(), 40);
+
+    QByteArray incoming = combination();
+    incoming.replace(0, 10, "Incoming  ");
+    incoming[at(0, 1)] = char(90);
+    x3->send(x3->combinationDump(incoming));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentCombination == incoming; }));
+    EXPECT_EQ(editor->InsVol[0]->text(), "90");
+    EXPECT_EQ(editor->volp[0]->value(), 90);
+    EXPECT_EQ(editor->windowTitle(), "Combination [ Incoming   ]");
+    EXPECT_EQ(editor->scnam->text(), "Incoming  ");
+
+    x3->clearReceived();
+    editor->volp[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{change("08005B00")});
+
+    x3->clearReceived();
+    editor->mnuTrn->trigger();
+    QByteArray transmitted = incoming;
+    transmitted[at(0, 1)] = char(91);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{x3->combinationDump(x3test::asEdited(transmitted))});
+}
+
 TEST_F(X3CombinationEditor, TheChannelPanelFollowsThePreviousTimbreAndSendsTheModeThenTheChannel) {
     QByteArray record = combination();
     record[at(1, 11)] = char(0x04); // timbre 2 on channel 5

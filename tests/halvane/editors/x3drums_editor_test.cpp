@@ -239,6 +239,24 @@ TEST_F(X3DrumEditorTest, TheProgramBankChoosesThePairTheKitButtonTheKit) {
     EXPECT_EQ(editor->SSPanel1[1]->text(), "D-KIT A2");
 }
 
+// Drum kits the X3 sends while the sound chooser stays active show there: it marks the sound the
+// note now plays.
+TEST_F(X3DrumEditorTest, TheSoundChooserFollowsTheKitsTheX3Sends) {
+    clickKit(0);
+    showInFirstStrip(4);
+    QTest::mouseClick(editor->DrumH[1]->Drnm, Qt::LeftButton); // note 5, entry 5
+    halvane::DrumSel* chooser = halvane::forms().DrumSel.get();
+    ASSERT_TRUE(testsupport::activateAndWait(chooser));
+    ASSERT_NE(chooser->ll->currentRow(), 163);
+
+    x3->drumEntries[5 * 7] = char(0xBE); // " 162 Metronome 1"
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return entry(5)[0] == char(0xBE); }));
+    EXPECT_EQ(chooser->windowTitle(), "Select Drum Sound [5]");
+    EXPECT_EQ(chooser->ll->currentRow(), 163);
+    EXPECT_EQ(chooser->ll->currentItem()->text(), " 162 Metronome 1");
+}
+
 TEST_F(X3DrumEditorTest, ChoosingASoundStoresItsCodeSendsItsIndexAndEveryViewNamesIt) {
     // The card's names follow the ROM's: sounds from index 229 on would need a code above FF.
     for (int card = 0; card < 100; ++card)

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -363,6 +364,35 @@ TEST_F(X3EnvelopeEditorsTest, ActivationShowsTheModelAndSendsNothing) {
     EXPECT_EQ(vda.mw.at(38)->text(), "7");
     EXPECT_EQ(vda.Ckey->currentIndex(), 48);
     EXPECT_EQ(vda.fp.count(39), 0u);
+}
+
+// A program the X3 sends while an envelope window stays active is what its handles move: a sideways
+// drag of the attack handle sends the new time and the level of the program that arrived.
+TEST_F(X3EnvelopeEditorsTest, ADumpWhileTheWindowIsActiveMovesItsHandles) {
+    const struct {
+        const char* what;
+        std::function<halvane::X3EnvelopeGraph*()> open;
+        qsizetype attackOffset; // time, then level
+        int handle;
+        int timeParameter, levelParameter;
+    } cases[] = {
+        {"VDF", [this] { return openVdf(0).en; }, kOsc1 + kVdfAttack, 0, 0x23, 0x24},
+        {"VDA", [this] { return openVda(0).en; }, kOsc1 + kVdaAttack, 0, 0x39, 0x3A},
+        {"pitch EG", [this] { return openPeg().en; }, kPitchEgStart + 1, 1, 0x04, 0x05},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(setBytes(programInMode(0), c.attackOffset, {10, 20}));
+        halvane::X3EnvelopeGraph* graph = c.open();
+        const QByteArray arrived = setBytes(programInMode(0), c.attackOffset, {30, 77});
+        x3->send(x3->programDump(arrived));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == arrived; }));
+        x3->clearReceived();
+        // Sideways to x 45, 40 after the attack's origin at x 5.
+        drag(graph, c.handle, {45, graph->handleRect(c.handle).center().y()});
+        EXPECT_EQ(sysexSent(), (QList<QByteArray>{change(c.timeParameter, 40), change(c.levelParameter, 77)}));
+        graph->window()->close();
+    }
 }
 
 TEST_F(X3EnvelopeEditorsTest, TheVerticalSliderEditsTheSelectedEnvelopeValue) {

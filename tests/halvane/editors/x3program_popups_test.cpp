@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -136,6 +137,71 @@ TEST_F(X3ProgramPopupsTest, TheSliderStaysUnderTheProgramsOwnMessagesAndDialogs)
     EXPECT_FALSE(popup.isVisible());
     forms::setFileDialogPresenter(scriptedFiles);
     forms::setMessagePresenter(scripted);
+}
+
+// A program the X3 sends while a slider over the program stays active moves the slider too: its
+// next step goes on from the value that arrived (20 before, 60 now: the step sends 61), never from
+// the value of the program before.
+TEST_F(X3ProgramPopupsTest, ASliderOverTheProgramFollowsADumpWhileItStaysActive) {
+    editor->showForm();
+    const struct {
+        const char* what;
+        qsizetype offset; // of the value in the record
+        std::function<QAbstractSlider*()> open;
+        QByteArray step; // the message of one step up from 60
+    } cases[] = {
+        {"pop-up slider on oscillator 1's level", 65,
+         [this] {
+             QTest::mouseClick(editor->YTY.at(26), Qt::LeftButton);
+             return forms().Slider->VS;
+         },
+         hex("F04230354119003D00F7")},
+        {"VDF cutoff", 50,
+         [this] {
+             QTest::mouseClick(editor->Picture2[0], Qt::LeftButton);
+             return forms().VDF->mv.at(11);
+         },
+         hex("F0423035411F003D00F7")},
+        {"VDA EG time velocity sense", 70,
+         [this] {
+             QTest::mouseClick(editor->Picture3[0], Qt::LeftButton);
+             return forms().VDA->mv.at(31);
+         },
+         hex("F04230354141003D00F7")},
+        {"pitch EG level velocity sense", 28,
+         [this] {
+             QTest::mouseClick(editor->Picture1, Qt::LeftButton);
+             return forms().PEG->mv.at(17);
+         },
+         hex("F04230354109003D00F7")},
+        {"pitch MG frequency", 42,
+         [this] {
+             QTest::mouseClick(editor->PGM1Heading(), Qt::LeftButton);
+             return forms().PGM->mv.at(3);
+         },
+         hex("F0423035414F003D00F7")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray before = programInMode(0);
+        before[c.offset] = char(20);
+        load(before);
+        QAbstractSlider* slider = c.open();
+        QWidget* window = slider->window();
+        ASSERT_TRUE(testsupport::activateAndWait(window));
+        ASSERT_EQ(slider->value(), 20);
+
+        QByteArray arrived = before;
+        arrived[c.offset] = char(60);
+        x3->send(x3->programDump(arrived));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == arrived; }));
+        EXPECT_EQ(slider->value(), 60);
+        x3->clearReceived();
+        slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(sysexSent(), QList<QByteArray>{c.step});
+        window->close();
+        ASSERT_TRUE(testsupport::activateAndWait(editor));
+    }
 }
 
 // The panels "OSC Mode" and "Assign" at the top of the editor pop up their menus on a click, and

@@ -268,6 +268,23 @@ TEST_F(X3ZonesAndChooser, SwitchingTheTimbreListShowsTheTimbreAndSendsNothing) {
     EXPECT_EQ(editor->InsNam[0]->palette().color(QPalette::WindowText), QColor(0, 255, 255));
 }
 
+// A combination the X3 sends while the chooser stays active moves its volume slider: one step goes
+// on from the volume that arrived.
+TEST_F(X3ZonesAndChooser, TheChoosersVolumeFollowsACombinationFromTheX3) {
+    halvane::PrgSel& chooser = openChooser(0);
+    ASSERT_TRUE(testsupport::activateAndWait(&chooser));
+    QByteArray incoming = state().X3CurrentCombination;
+    incoming[at(0, 1)] = char(90);
+    ASSERT_NE(chooser.volp->value(), 90);
+    x3->send(x3->combinationDump(incoming));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentCombination == incoming; }));
+    EXPECT_EQ(chooser.volp->value(), 90);
+    EXPECT_EQ(chooser.InsVol->text(), "90");
+    x3->clearReceived();
+    chooser.volp->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(x3->received(), QList<QByteArray>{change("08005B00")});
+}
+
 TEST_F(X3ZonesAndChooser, ChoosingTheTimbreShownAgainShowsItsProgramAfterAnotherBank) {
     editTimbre4OnRomD50();
     halvane::PrgSel& chooser = openChooser(4);

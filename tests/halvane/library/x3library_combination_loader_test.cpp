@@ -179,6 +179,33 @@ TEST_F(X3CombinationLoaderTest, SendMovesTwoProgramsAndTheCombinationThenHandsTh
     EXPECT_FALSE(loader->TimSyx->isActive());
 }
 
+// The X3's banks arriving while the loader stays active rename its lists and the destinations
+// chosen: Send writes over the program the window names, and the choices stay as they were.
+TEST_F(X3CombinationLoaderTest, TheListsAndDestinationsFollowTheBanksTheX3Sends) {
+    CombiLoad* loader = open(kTwoRamTimbres);
+    click(loader->Dest[0]);
+    choose(loader->Combo1, 50);
+    choose(loader->Combo2, 105);
+    ASSERT_TRUE(testsupport::activateAndWait(loader));
+    ASSERT_EQ(loader->Dest[0]->text(), " A:50  " + name(program(0, 50)));
+
+    x3->programs[0][50] = renamed(program(0, 50), "Fresh Pad");
+    x3->combinations[1][5] = renamed(x3->combinations[1][5], "New Combi");
+    x3->send(x3->programBanksDump());
+    x3->send(x3->combinationBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return state().programBanks.record(0, 50) == program(0, 50) &&
+               state().combinationBanks.record(1, 5) == x3->combinations[1][5];
+    }));
+    EXPECT_EQ(loader->Dest[0]->text(), " A:50  Fresh Pad ");
+    EXPECT_EQ(loader->Combo1->itemText(50), " A:50  Fresh Pad ");
+    EXPECT_FALSE(loader->Combo1->isVisible());
+    EXPECT_EQ(loader->Combo2->currentIndex(), 105);
+    EXPECT_EQ(loader->Combo2->currentText(), "B:05  New Combi ");
+    EXPECT_EQ(loader->Dest[2]->text(), " B:37  " + name(program(1, 37)));
+    EXPECT_EQ(loader->InsNam[0]->text(), " A:10  " + name(program(0, 10))) << "the set taken stays";
+}
+
 TEST_F(X3CombinationLoaderTest, WithoutRamTimbresOnlyTheCombinationTravelsInSixEntriesAndSevenTicks) {
     // On the X3's global channel, whichever it is.
     for (const int channel : {0, 5}) {

@@ -210,6 +210,38 @@ TEST_F(X3DrumLibraryTest, ADumpKeepsTheEntryAndTheNoteItStartedWith) {
     EXPECT_EQ(state().drumEntries.entry(5), kitBefore.mid(5 * 7, 7));
 }
 
+// "Current Sound:" lists the kit being edited: after the kit editor goes to another kit (the user's
+// choice, or kit A1 after the X3 sent its drum kits) it lists that kit's notes, keeping the note
+// chosen, so Dump writes the very note it shows.
+TEST_F(X3DrumLibraryTest, CurrentSoundFollowsTheKitBeingEdited) {
+    paste(hex("0A000101020304"));
+    QTest::mouseClick(editor->SSPanel1[1], Qt::LeftButton); // kit A2
+    ASSERT_EQ(state().DrumKitOffset, 60);
+    EXPECT_EQ(lib->Combo1->itemText(5), editor->DrumList->item(5)->text());
+    ASSERT_TRUE(testsupport::activateAndWait(lib));
+    testsupport::chooseComboRow(lib->Combo1, 5);
+
+    x3->drumEntries[5 * 7] = char(0x0B); // A1's note 5 plays another sound now
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+    ASSERT_EQ(state().DrumKitOffset, 0);
+    const QString a1Note5 = editor->DrumList->item(5)->text();
+    EXPECT_EQ(lib->Combo1->itemText(5), a1Note5);
+    EXPECT_EQ(lib->Combo1->currentText(), a1Note5);
+    EXPECT_EQ(lib->Combo1->count(), 60);
+
+    sentNow();
+    const QByteArray a2Note5 = state().drumEntries.entry(65);
+    clickCell(1, kDumpColumn);
+    runDumpTicks(8);
+    const QList<QByteArray> sent = sentNow();
+    ASSERT_EQ(sent.size(), 8);
+    for (const QByteArray& message : sent)
+        EXPECT_EQ(int(message[6]), 5) << "every change goes to A1's note 5";
+    EXPECT_EQ(state().drumEntries.entry(5).at(0), char(0x0A));
+    EXPECT_EQ(state().drumEntries.entry(65), a2Note5);
+}
+
 TEST_F(X3DrumLibraryTest, ANoteAboveTheMessageRangeIsStoredOnlyAndAPlaysAtOnceWithoutAutoDump) {
     paste(hex("05000000000000"));
     // Kit B1 (program bank B): notes 120 and up cannot travel in the parameter change.

@@ -82,6 +82,17 @@ protected:
         EXPECT_TRUE(QDir().mkdir(gone));
         return gone;
     }
+    // The X3 sends its banks A and B, bank A's first record now named "Arrived"; they are in memory.
+    const halvane::X3RecordBanks& sendBanksWithAFirstRecordArrived(bool programs) {
+        QByteArray& first = programs ? x3->programs[0][0] : x3->combinations[0][0];
+        first = renamed(first, "Arrived");
+        x3->send(programs ? x3->programBanksDump() : x3->combinationBanksDump());
+        const halvane::X3RecordBanks& banks =
+            programs ? static_cast<halvane::X3RecordBanks&>(state().programBanks) : state().combinationBanks;
+        EXPECT_TRUE(testsupport::waitUntil([&] { return banks.record(0, 0) == first; }));
+        testsupport::processPendingEvents();
+        return banks;
+    }
     static QString notWritten(const QString& path) {
         return path + QStringLiteral("\r\nFile could not be written!");
     }
@@ -398,6 +409,49 @@ TEST_F(X3RecordLibraryTest, TheBankGridShowsAnItemWrittenFromTheMainWindow) {
         ASSERT_TRUE(lib->isVisible());
         EXPECT_TRUE(testsupport::waitUntil([&] { return lib->GridY->cellText(1, 1) == "Later     "; }))
             << lib->GridY->cellText(1, 1).toStdString();
+        lib->hideForm();
+    }
+}
+
+// Bank A arriving from the X3 while a name is typed in the library grid shows once the name is
+// entered: the bank grid names what the bank holds, and a drag from it takes the records that arrived.
+TEST_F(X3RecordLibraryTest, ABankArrivingWhileANameIsTypedShowsAfterEnter) {
+    for (const bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        X3RecordLibraryWindow* lib = open(programs);
+        lib->Load_Lib_Files(writeFile(programs ? "kept.npl" : "kept.ncl", records(programs, 2, "Kept").join()));
+        QTest::mouseClick(lib->BnCom[0], Qt::LeftButton);
+        ASSERT_TRUE(testsupport::activateAndWait(lib));
+        doubleClickCell(lib->GridX, 1, 1);
+        ASSERT_TRUE(lib->editing->renameBoxShown());
+        lib->editing->ReText->selectAll();
+        QTest::keyClicks(lib->editing->ReText, QStringLiteral("Typed"));
+
+        const halvane::X3RecordBanks& banks = sendBanksWithAFirstRecordArrived(programs);
+        ASSERT_TRUE(lib->editing->renameBoxShown()) << "the typing goes on";
+
+        QTest::keyClick(lib->editing->ReText, Qt::Key_Return);
+        EXPECT_EQ(lib->GridX->cellText(1, 1), "Typed     ");
+        EXPECT_EQ(lib->GridY->cellText(1, 1), "Arrived   ");
+        EXPECT_EQ(lib->editing->SourceList, banks.records(0));
+        lib->hideForm();
+    }
+}
+
+// Hidden while the X3 sends bank A, the library shows the bank that arrived when it is shown again.
+TEST_F(X3RecordLibraryTest, ShownAgainTheLibraryShowsTheBankAsItIsNow) {
+    for (const bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        X3RecordLibraryWindow* lib = open(programs);
+        ASSERT_EQ(lib->SourceIndex(), 0);
+        lib->SSCommand1->click(); // "Exit" hides it
+        ASSERT_FALSE(lib->isVisible());
+
+        const halvane::X3RecordBanks& banks = sendBanksWithAFirstRecordArrived(programs);
+
+        lib = open(programs);
+        EXPECT_EQ(lib->GridY->cellText(1, 1), "Arrived   ");
+        EXPECT_EQ(lib->editing->SourceList, banks.records(0));
         lib->hideForm();
     }
 }
