@@ -80,6 +80,10 @@ Zones::Zones() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(kBlinkMilliseconds);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    // A combination the X3 sends while the window is up: the next note moves one edge of the zone
+    // the combination now has, never one read before.
+    stateChanges().listen(this, X3StateChange::Combination,
+                          [this](forms::StateChanges::Kinds) { showData(); });
 }
 
 void Zones::onLoad() {
@@ -88,6 +92,17 @@ void Zones::onLoad() {
     Combi& combi = *forms().Combi.get();
     Tag = combi.SSCommand1Tag;
     setWindowTitle(keys() ? QStringLiteral("Keyboard Zones") : QStringLiteral("Velocity Zones"));
+    showData();
+    m_row = 0;
+    m_velocityEdge = 0;
+    m_keyToggle = 0;
+    recolour();
+    Timer1->start();
+}
+
+void Zones::showData() {
+    if (!forms().Combi.isLoaded()) return;
+    const Combi& combi = *forms().Combi.get();
     const X3ZoneBarPicture* shown = keys() ? combi.KbdPic : combi.VelPic;
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);
@@ -97,11 +112,6 @@ void Zones::onLoad() {
         KbdPic->setBarEnds(t, bar.x1, bar.x2);
         m_edges[i] = {qRound(bar.x1), qRound(bar.x2)};
     }
-    m_row = 0;
-    m_velocityEdge = 0;
-    m_keyToggle = 0;
-    recolour();
-    Timer1->start();
 }
 
 void Zones::onUnload() {

@@ -2,6 +2,7 @@
 
 #include "halvane/editors/ZoneBarPicture.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QString>
 #include <array>
@@ -15,7 +16,7 @@ class QTimer;
 // the window is loaded; the zones reach the X3 only through "Send To X3".
 namespace halvane {
 
-class Zones : public X3KeyPlayingForm {
+class Zones : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     static constexpr int kTimbres = 8;
@@ -24,6 +25,9 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+    // The zones of the combination being edited, as the combination window shows them; the row
+    // selected and the edge the next note sets stay.
+    void showData() override;
 
     // One learned note: in key mode the next edge of the selected row takes the note, in velocity
     // mode the selected edge takes the velocity.

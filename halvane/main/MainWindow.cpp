@@ -225,6 +225,17 @@ public:
     }
 };
 
+// A menu opened in the mode left offers that mode's commands ("&New Program" would make a new
+// combination in combination mode): it closes, so none of them acts on the new mode's items.
+void closeOpenMenus() {
+    constexpr int kNestedMenusAtMost = 16;
+    for (int depth = 0; depth < kNestedMenusAtMost; ++depth) {
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return;
+        menu->close();
+    }
+}
+
 template <class Slot> void hideIfLoaded(Slot& slot) {
     if (slot.isLoaded()) slot->hideForm();
 }
@@ -607,6 +618,7 @@ void AMAIN::onLoad() {
     state().X3EditMode = X3EditModes::None;
     enableMidiItems();
     installMainWindowCallPoints();
+    stateChanges().listen(this, X3StateChange::Mode, [](forms::StateChanges::Kinds) { closeOpenMenus(); });
 }
 
 void AMAIN::onActivate() {
@@ -656,6 +668,8 @@ void AMAIN::hideWindowsForMode(int mode) {
     const bool toCombination = mode == X3EditModes::Combination;
     const bool toDrums = mode == X3EditModes::DrumKit;
     if (!toProgram) {
+        // The pop-up slider stands over the program editor and edits one of its values.
+        hideIfLoaded(all.Slider);
         hideIfLoaded(all.Prg);
         hideIfLoaded(all.VDF);
         hideIfLoaded(all.VDA);
@@ -666,6 +680,8 @@ void AMAIN::hideWindowsForMode(int mode) {
     }
     hideIfLoaded(all.osl);
     if (!toCombination) {
+        // Keyboard Zones first: it is modal over the combination editor and edits its timbres.
+        hideIfLoaded(all.Zones);
         hideIfLoaded(all.Combi);
         hideIfLoaded(all.Lib_CB);
         hideIfLoaded(all.CmbMut);
@@ -756,6 +772,7 @@ void AMAIN::Change_K_Mode(int mode) {
     }
     Form_Resize();
     Form_Activate();
+    stateChanges().changed(X3StateChange::Mode);
 }
 
 void AMAIN::Form_Activate() {

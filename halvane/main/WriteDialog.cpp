@@ -2,12 +2,13 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/files/PatchNameFiles.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Banks.h"
+#include "halvane/files/PatchNameFiles.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/ListChoice.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -75,7 +76,7 @@ writec::writec() {
 
     Combo1 = new QListWidget(central);
     Combo1->setMinimumHeight(220);
-    connect(Combo1, &QListWidget::currentRowChanged, this, [this] { Combo1_Click(); });
+    forms::onEntryChosen(Combo1, [this](int row) { Combo1_Click(row); });
     layout->addWidget(Combo1, 1);
 
     scnam = new QLineEdit(central);
@@ -104,6 +105,10 @@ writec::writec() {
     layout->addLayout(buttons);
     setCentralWidget(central);
     resize(300, 420);
+
+    // Banks the X3 sends while the dialog is up: the user picks places by the names they now hold.
+    stateChanges().listen(this, X3StateChange::ProgramBanks | X3StateChange::CombinationBanks,
+                          [this](forms::StateChanges::Kinds) { showBank(); });
 }
 
 void writec::onLoad() {
@@ -124,23 +129,38 @@ void writec::SSBnk_Click(int bank) {
     SSBnk[std::size_t(bank)]->setChecked(true);
     m_bank = bank;
 
+    // A bank chosen offers the place of the item being edited.
     const HalvaneState& s = state();
-    if (isProgramMode())
-        FillProgramList(bank, *Combo1);
-    else if (state().X3EditMode == X3EditModes::Combination)
-        FillCombinationList(bank, *Combo1);
-    const int number = isProgramMode() ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
-    if (number >= 0 && number < Combo1->count()) {
-        Combo1->setCurrentRow(number);
-        if (number > 0) Combo1->scrollToItem(Combo1->item(number), QAbstractItemView::PositionAtTop);
-    }
+    m_place = isProgramMode() ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
+    showBank();
+    if (m_place > 0) Combo1->scrollToItem(Combo1->item(m_place), QAbstractItemView::PositionAtTop);
 }
 
-void writec::Combo1_Click() {
-    const QListWidgetItem* entry = Combo1->currentItem();
-    if (!entry) return;
+void writec::showBank() {
+    if (isProgramMode())
+        FillProgramList(m_bank, *Combo1);
+    else if (state().X3EditMode == X3EditModes::Combination)
+        FillCombinationList(m_bank, *Combo1);
+    showPlace(m_place);
+}
+
+void writec::showPlace(int row) {
+    const QListWidgetItem* entry = row >= 0 ? Combo1->item(row) : nullptr;
+    if (!entry) {
+        // Nowhere to write (a GM program above 99, say).
+        m_place = -1;
+        Combo1->setCurrentRow(-1);
+        Label2->clear();
+        return;
+    }
+    m_place = row;
+    Combo1->setCurrentRow(row);
     Label2->setText((m_bank == 0 ? QStringLiteral("  >>> A: ") : QStringLiteral("  >>> B: ")) +
                     entry->text());
+}
+
+void writec::Combo1_Click(int row) {
+    showPlace(row);
 }
 
 void writec::onActivate() {
@@ -160,13 +180,13 @@ void writec::Command2_Click() {
     HalvaneState& s = state();
     // While the dialog waited the X3 may have sent another item or reported another mode: the
     // dialog then shows the item it would now write, under its own name, and writes when asked
-    // again, never one item under the other's name.
+    // again, never one item under the other's name. The bank and place the user chose stay.
     if (s.X3EditMode != m_mode || currentItem() != m_item) {
-        onLoad();
+        showBank();
         onActivate();
         return;
     }
-    const int number = Combo1->currentRow();
+    const int number = m_place;
     // Nowhere chosen (opened from the GM bank above 99, say): nothing is written.
     if (number < 0 || !isItemMode()) return;
     if (isProgramMode())

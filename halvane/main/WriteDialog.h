@@ -39,13 +39,21 @@ public:
     int chosenBank() const { return m_bank; }
 
     void SSBnk_Click(int bank);
-    void Combo1_Click();
+    // The user chose entry `row` of the list: the place written to.
+    void Combo1_Click(int row);
     void UCSChek_Click();
     void Command2_Click(); // "&Write"
     void Command1_Click(); // "&Cancel"
 
 private:
+    // Fills the list with the chosen bank's entries of the mode's items and selects the place
+    // chosen in it; the destination label names it as the list now does.
+    void showBank();
+    void showPlace(int row);
+
     int m_bank = 0;
+    // The place chosen in the bank, -1 none; only the user's choice or a new bank moves it.
+    int m_place = -1;
     // The mode and the item the dialog shows, as they were when it came up.
     int m_mode = -1;
     QByteArray m_item;

@@ -351,6 +351,7 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
     if (outcome.combination) {
         s.X3CurrentCombination = *outcome.combination;
         X3ApplyCombinationRecord(s.X3CurrentCombination);
+        stateChanges().changed(X3StateChange::Combination);
     }
     if (outcome.cardNames) storeCardNames(*outcome.cardNames);
     if (outcome.lastBankDump) s.X3LastBankDump = *outcome.lastBankDump;
@@ -359,12 +360,14 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
         s.programBanks.setBankBytes(X3ProgramBanks::B, (*outcome.programBanks)[1]);
         stateChanges().changed(X3StateChange::ProgramBanks);
         if (hooks.refreshProgramList) hooks.refreshProgramList();
+        stateChanges().changed(X3StateChange::ProgramBanks);
     }
     if (outcome.combinationBanks) {
         s.combinationBanks.setBankBytes(X3CombinationBanks::A, (*outcome.combinationBanks)[0]);
         s.combinationBanks.setBankBytes(X3CombinationBanks::B, (*outcome.combinationBanks)[1]);
         stateChanges().changed(X3StateChange::CombinationBanks);
         if (hooks.refreshCombinationList) hooks.refreshCombinationList();
+        stateChanges().changed(X3StateChange::CombinationBanks);
     }
     if (outcome.global) {
         s.X3CurrentGlobal = *outcome.global;
@@ -379,8 +382,8 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
         s.X3UpdatingControls = 1;
         if (hooks.changeEditMode)
             hooks.changeEditMode(*outcome.editMode);
-        else
-            s.X3EditMode = *outcome.editMode;
+        else if (std::exchange(s.X3EditMode, *outcome.editMode) != *outcome.editMode)
+            stateChanges().changed(X3StateChange::Mode);
     }
     if (outcome.accumulator) s.X3DumpAccumulator = *outcome.accumulator;
 

@@ -123,6 +123,9 @@ void X3SendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
 }
 
 void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
+    // Outside combination mode the numbers name another item's parameters (timbre 1's volume is
+    // oscillator 1's level in program mode): nothing of a combination goes there.
+    if (state().X3EditMode != X3EditModes::Combination) return;
     sendParameterChange(parameter, value);
 }
 

@@ -206,6 +206,24 @@ TEST_F(X3ProgramPopupsTest, ASliderOverTheProgramFollowsADumpWhileItStaysActive)
 
 // The panels "OSC Mode" and "Assign" at the top of the editor pop up their menus on a click, and
 // an item chosen there sends its value.
+// The X3 reports combination mode while the pop-up slider stands over the program editor: it closes
+// with the editor, as every window of the mode left does.
+TEST_F(X3ProgramPopupsTest, TheSliderClosesWithTheProgramEditorWhenTheX3ReportsAnotherMode) {
+    editor->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(editor));
+    QTest::mouseClick(editor->YTY.at(26), Qt::LeftButton);
+    halvane::Slider& popup = *forms().Slider.get();
+    ASSERT_TRUE(testsupport::activateAndWait(&popup));
+    testsupport::processPendingEvents();
+
+    x3->send(modeChange(1));
+    ASSERT_TRUE(
+        testsupport::waitUntil([] { return state().X3EditMode == halvane::X3EditModes::Combination; }));
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(popup.isVisible());
+}
+
 TEST_F(X3ProgramPopupsTest, TheTopPanelsPopUpTheOscillatorModeAndAssignMenus) {
     editor->showForm();
     x3->silent = true;

@@ -13,6 +13,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/QtGtestPrinters.h"
+#include "support/halvane/X3DumpBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -209,6 +210,62 @@ TEST_F(X3ZonesAndChooser, TheReceivePathTeachesOnlyANoteOnWithVelocityOnTheGloba
             EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][0], step.top);
         }
         EXPECT_EQ(zones.KbdPic->bar(0).x1, 0x34);
+    });
+}
+
+// The X3 reports program mode while Keyboard Zones is up over the combination editor: both close,
+// and nothing of the combination reaches the X3, where its parameter numbers would now name the
+// program's (timbre 1's key top would be oscillator 1's level).
+TEST_F(X3ZonesAndChooser, ProgramModeTheX3ReportsClosesKeyboardZonesWithTheCombinationEditor) {
+    bool ran = false;
+    testsupport::runLater([&] {
+        x3->send(x3main::modeChange(2));
+        const bool closed = testsupport::processEventsUntil(
+            [] { return !forms().Zones.isLoaded() || !forms().Zones->isVisible(); });
+        EXPECT_TRUE(closed);
+        if (!closed) {
+            // What a user still finds on the screen: "Send To X3".
+            QTest::mouseClick(forms().Zones->SSCommand1, Qt::LeftButton);
+            forms().Zones->close();
+        }
+        ran = true;
+    });
+    editor->SSCommand2->click();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(state().X3EditMode, halvane::X3EditModes::Program);
+    EXPECT_FALSE(forms().Zones.isLoaded());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(x3->received(), QList<QByteArray>{});
+}
+
+// Keyboard Zones open on timbre 1 at 36..72; the X3 sends a combination whose timbre 1 is 48..96:
+// the window shows it, and the note played next (84) moves the top edge only.
+TEST_F(X3ZonesAndChooser, ACombinationTheX3SendsMeanwhileIsShownAndANoteSetsOnlyTheEdgeItSets) {
+    QByteArray arrived = state().X3CurrentCombination;
+    arrived[at(0, 6)] = char(96);
+    arrived[at(0, 7)] = char(48);
+    withZones(editor->SSCommand2, [&](halvane::Zones& zones) {
+        ASSERT_EQ(zones.InsLK[0]->text(), "C2");
+        x3->send(x3test::buildDump(0x49, false, arrived));
+        ASSERT_TRUE(testsupport::processEventsUntil(
+            [] { return state().X3TimbreBytes[halvane::TimbreKeyTop][0] == 96; }));
+        EXPECT_EQ(zones.InsLK[0]->text(), "C3");
+        EXPECT_EQ(zones.InsHK[0]->text(), "C7");
+        EXPECT_EQ(zones.KbdPic->bar(0).x1, 48);
+        EXPECT_EQ(zones.KbdPic->bar(0).x2, 96);
+
+        x3->device()->sendToProgram(hex("90547F"));
+        ASSERT_TRUE(testsupport::processEventsUntil([] {
+            return state().LastMidiStatus == std::array<int, 3>{0x90, 0x54, 0x7F};
+        }));
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][0], 48);
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][0], 84);
+        EXPECT_EQ(zones.InsLK[0]->text(), "C3");
+        EXPECT_EQ(zones.InsHK[0]->text(), "C6");
+
+        x3->clearReceived();
+        QTest::mouseClick(zones.SSCommand1, Qt::LeftButton);
+        EXPECT_EQ(x3->received().mid(0, 2), (QList<QByteArray>{change("20003000"), change("18005400")}));
     });
 }
 

@@ -370,7 +370,7 @@ TEST_F(X3RecordLibraryTest, WriteColumnOpensTheWriteWindowAndTheBankShowsTheWrit
         opened = true;
         halvane::writec& dialog = *forms().writec.get();
         dialog.SSBnk[0]->click();
-        dialog.Combo1->setCurrentRow(7);
+        ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, 7));
         dialog.Command2->click();
     });
     clickCell(lib->GridX, 1, 3);

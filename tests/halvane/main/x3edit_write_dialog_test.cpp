@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -18,6 +19,13 @@ using halvane::state;
 using namespace x3edit;
 using testsupport::runLater;
 using testsupport::waitUntil;
+
+// A press and release of `button` on entry `row` of the shown list, as a user's click.
+void pressRow(QListWidget* list, int row, Qt::MouseButton button) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mousePress(list->viewport(), button, {}, at);
+    QTest::mouseRelease(list->viewport(), button, {}, at);
+}
 
 class X3WriteDialogTest : public X3EditTest {
 protected:
@@ -106,7 +114,7 @@ TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListS
 
         openDialog([&](halvane::writec& dialog) {
             dialog.SSBnk[std::size_t(c.bank)]->click();
-            dialog.Combo1->setCurrentRow(c.number);
+            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, c.number));
             dialog.scnam->setText(c.typed);
             EXPECT_EQ(dialog.scnam->text(), c.typed); // up to 16 characters may be typed
             dialog.Command2->click();
@@ -132,45 +140,139 @@ TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListS
 }
 
 // While the dialog is up the X3 sends another program, or reports combination mode: "&Write" then
-// writes nothing but shows the item it would now write; pressed again it writes that item under
-// its own name.
-TEST_F(X3WriteDialogTest, AnItemOrModeTheX3ReportsMeanwhileIsShownBeforeItIsWritten) {
+// writes nothing but shows the item it would now write, in the bank and place the user chose;
+// pressed again (or the second press of a double click) it writes that item there under its own
+// name.
+TEST_F(X3WriteDialogTest, AnItemOrModeTheX3ReportsMeanwhileIsShownAndWrittenToThePlaceChosen) {
     const QByteArray warmPad = renamed(x3->programs[0][5], "Warm Pad");
     const struct {
         const char* what;
         QByteArray arrives;
         bool program; // the item written
         QString shown;
+        QString destination;
         QByteArray written;
-        QByteArray request; // place 7 of bank A
-    } cases[] = {
+        QByteArray request; // place 50 of bank B
+    } arrivals[] = {
         {"a program dump", programDump(warmPad), true, QStringLiteral("Warm Pad  "),
-         programDump(x3test::asEdited(warmPad)), hex("F0423035110007F7")},
+         QStringLiteral("  >>> B: 50  PB 50     "), programDump(x3test::asEdited(warmPad)),
+         hex("F0423035110132F7")},
         {"combination mode", modeChange(1), false, QStringLiteral("CA 4      "),
-         combinationDump(x3test::asEdited(x3->combinations[0][4])), hex("F04230351A0007F7")},
+         QStringLiteral("  >>> B: 50  CB 50     "), combinationDump(x3test::asEdited(x3->combinations[0][4])),
+         hex("F04230351A0132F7")},
+    };
+    for (const bool doubleClick : {false, true})
+        for (const auto& c : arrivals) {
+            SCOPED_TRACE(testing::Message() << c.what << (doubleClick ? ", double click" : ", two presses"));
+            selectCombination(0, 4);
+            selectProgram(0, 3);
+            openDialog([&](halvane::writec& dialog) {
+                ASSERT_EQ(dialog.scnam->text(), "PA 3      ");
+                dialog.SSBnk[1]->click();
+                ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, 50));
+                x3->send(c.arrives);
+                ASSERT_TRUE(waitUntil([&] {
+                    return c.program ? state().X3CurrentProgram == warmPad
+                                     : state().X3EditMode == halvane::X3EditModes::Combination;
+                }));
+                x3->clearReceived();
+                if (doubleClick) {
+                    // As the window system gives it: a click, then the second press as a double
+                    // click, and its release.
+                    QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+                    QTest::mouseDClick(dialog.Command2, Qt::LeftButton);
+                    QTest::mouseRelease(dialog.Command2, Qt::LeftButton);
+                    return;
+                }
+                dialog.Command2->click();
+                ASSERT_TRUE(forms().writec.isLoaded());
+                EXPECT_EQ(sysexSent(), QList<QByteArray>{});
+                EXPECT_EQ(dialog.scnam->text(), c.shown);
+                EXPECT_EQ(dialog.chosenBank(), 1);
+                EXPECT_TRUE(dialog.SSBnk[1]->isChecked());
+                EXPECT_EQ(dialog.Combo1->currentRow(), 50);
+                EXPECT_EQ(dialog.Label2->text(), c.destination);
+                EXPECT_EQ(dialog.Combo1->item(0)->text().mid(4), c.program ? "PB 0      " : "CB 0      ");
+                dialog.Command2->click();
+            });
+            EXPECT_FALSE(forms().writec.isLoaded());
+            EXPECT_EQ(sysexSent(), (QList<QByteArray>{c.written, c.request}));
+        }
+}
+
+// The X3 sends its banks A and B while the dialog is up: the list and the destination name what
+// the place now holds, and the place chosen stays.
+TEST_F(X3WriteDialogTest, BanksTheX3SendsMeanwhileAreListedAndThePlaceStays) {
+    const struct {
+        bool program;
+        QByteArray destination;
+        QByteArray request; // place 12 of bank A
+    } cases[] = {
+        {true, "  >>> A: 12  Lead Gtr  ", hex("F042303511000CF7")},
+        {false, "  >>> A: 12  Strings   ", hex("F04230351A000CF7")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program ? "programs" : "combinations");
+        if (c.program)
+            selectProgram(0, 3);
+        else
+            selectCombination(0, 3);
+        openDialog([&](halvane::writec& dialog) {
+            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, 12));
+            ASSERT_EQ(dialog.Label2->text(),
+                      c.program ? "  >>> A: 12  PA 12     " : "  >>> A: 12  CA 12     ");
+            QByteArray& record = c.program ? x3->programs[0][12] : x3->combinations[0][12];
+            record = renamed(record, c.destination.mid(13, 8));
+            x3->send(c.program ? x3->programBanksDump() : x3->combinationBanksDump());
+            ASSERT_TRUE(waitUntil([&] {
+                return (c.program ? state().programBanks.record(0, 12)
+                                  : state().combinationBanks.record(0, 12)) == record;
+            }));
+            EXPECT_EQ(dialog.Combo1->item(12)->text(), QString::fromLatin1(c.destination.mid(9)));
+            EXPECT_EQ(dialog.Combo1->currentRow(), 12);
+            EXPECT_EQ(dialog.Label2->text(), QString::fromLatin1(c.destination));
+            x3->clearReceived();
+            dialog.Command2->click();
+        });
+        const QList<QByteArray> sent = sysexSent();
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[1], c.request);
+    }
+}
+
+// Only a left press or a key moves the place written to; a right or middle press on another entry
+// leaves it where the user put it.
+TEST_F(X3WriteDialogTest, OnlyALeftPressOrAKeyMovesThePlace) {
+    const struct {
+        const char* what;
+        std::function<void(QListWidget*)> act; // with place 3 chosen
+
+        QByteArray destination;
+        QByteArray request;
+    } cases[] = {
+        {"right press", [](QListWidget* list) { pressRow(list, 5, Qt::RightButton); }, "  >>> A: 03",
+         hex("F0423035110003F7")},
+        {"middle press", [](QListWidget* list) { pressRow(list, 5, Qt::MiddleButton); }, "  >>> A: 03",
+         hex("F0423035110003F7")},
+        {"left press", [](QListWidget* list) { pressRow(list, 5, Qt::LeftButton); }, "  >>> A: 05",
+         hex("F0423035110005F7")},
+        {"down key", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_Down); }, "  >>> A: 04",
+         hex("F0423035110004F7")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        selectCombination(0, 4);
-        selectProgram(0, 3);
+        selectProgram(0, 20);
         openDialog([&](halvane::writec& dialog) {
-            ASSERT_EQ(dialog.scnam->text(), "PA 3      ");
-            dialog.Combo1->setCurrentRow(7);
-            x3->send(c.arrives);
-            ASSERT_TRUE(waitUntil([&] {
-                return c.program ? state().X3CurrentProgram == warmPad
-                                 : state().X3EditMode == halvane::X3EditModes::Combination;
-            }));
+            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, 3));
+            c.act(dialog.Combo1);
+            // The name there is the item an earlier case wrote; the place is what counts.
+            EXPECT_EQ(dialog.Label2->text().left(11), QString::fromLatin1(c.destination));
             x3->clearReceived();
             dialog.Command2->click();
-            ASSERT_TRUE(forms().writec.isLoaded());
-            EXPECT_EQ(sysexSent(), QList<QByteArray>{});
-            EXPECT_EQ(dialog.scnam->text(), c.shown);
-            EXPECT_EQ(dialog.Combo1->item(0)->text().mid(4), c.program ? "PA 0      " : "CA 0      ");
-            dialog.Combo1->setCurrentRow(7);
-            dialog.Command2->click();
         });
-        EXPECT_EQ(sysexSent(), (QList<QByteArray>{c.written, c.request}));
+        const QList<QByteArray> sent = sysexSent();
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[1], c.request);
     }
 }
 

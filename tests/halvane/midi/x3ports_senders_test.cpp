@@ -47,7 +47,13 @@ TEST_F(X3PortsSendersTest, ParameterChangeCopiesTheFieldsUnderTheChannelsHeader)
     const X3TwoByteField value{0x05, 0x00};
 
     X3SendParameterChange(parameter, value);
+    state().X3EditMode = X3EditModes::Combination;
     X3SendCombiParameterChange(parameter, value);
+    // In the other modes the numbers name another item's parameters: nothing of a combination goes.
+    for (const int mode : {X3EditModes::None, X3EditModes::Program, X3EditModes::DrumKit}) {
+        state().X3EditMode = mode;
+        X3SendCombiParameterChange(parameter, value);
+    }
 
     const QByteArray expected = bytes({0xF0, 0x42, 0x3F, 0x35, 0x41, 0x2C, 0x02, 0x05, 0x00, 0xF7});
     EXPECT_EQ(sent(), (QList<QByteArray>{expected, expected}));
@@ -63,6 +69,7 @@ TEST_F(X3PortsSendersTest, WithDisplaySysexCommandsOnAParameterChangeIsEchoedInH
     EXPECT_EQ(stat1()->text(), " Syx: F0,42,30,35,41,4,0,5,0,F7,");
     EXPECT_EQ(stat0()->text(), "before");
 
+    state().X3EditMode = X3EditModes::Combination;
     X3SendCombiParameterChange(X3TwoByteField{0x2C, 2}, X3TwoByteField{0x7F, 0x7F});
     EXPECT_EQ(stat1()->text(), " Syx: F0,42,30,35,41,2C,2,7F,7F,F7,");
 
