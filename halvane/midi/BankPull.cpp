@@ -116,6 +116,9 @@ void installBankPullCallPoints() {
     x3ReceiveHooks().bankPull = [] {
         if (forms().PullB.isLoaded()) forms().PullB->Puling01w();
     };
+    x3SenderHooks().currentRequested = [] {
+        if (forms().PullB.isLoaded()) forms().PullB->requestWentOut();
+    };
 }
 
 void PullB::onActivate() {
@@ -126,6 +129,7 @@ void PullB::onUnload() {
     Timer1.stop();
     ReplyTm.stop();
     m_kind = Kind::None;
+    m_awaitingAnswer = false;
     state().BankPullActive = 0;
     if (x3BankPullHooks().bankclick) x3BankPullHooks().bankclick(currentBank());
 }
@@ -166,6 +170,7 @@ void PullB::start() {
         return;
     }
     Pull_T = 0;
+    m_awaitingAnswer = false;
     s.BankPullActive = 1;
     PulledItems.clear();
     Progress->setRange(0, kBarMaximum);
@@ -176,6 +181,7 @@ void PullB::start() {
 
 void PullB::stop() {
     m_kind = Kind::None;
+    m_awaitingAnswer = false;
     state().BankPullActive = 0;
     Timer1.stop();
     ReplyTm.stop();
@@ -220,10 +226,30 @@ void PullB::ReplyTm_Timer() {
     X3ShowMessage(X3PullNoReplyText);
 }
 
+void PullB::requestWentOut() {
+    if (isPulling()) m_awaitingAnswer = true;
+}
+
+bool PullB::pullsIn(int mode) const {
+    if (m_kind == Kind::Programs) return mode == X3ModeByte::ProgramPlay || mode == X3ModeByte::ProgramEdit;
+    return mode == X3ModeByte::CombinationPlay || mode == X3ModeByte::CombinationEdit;
+}
+
 void PullB::Puling01w() {
     const QByteArray& message = state().X3ReceivedMessage;
-    // Only the kind being pulled is taken: any other message (a status reply, the other kind's
-    // dump) is ignored and the pull waits for its item.
+    if (const std::optional<int> mode = X3ReportedMode(message)) {
+        // The user changed the X3's mode (its PROG or COMBI button): what it answers from now on
+        // is no item of this bank. The pull stops with the bank and the card caches as they were,
+        // and the program follows the X3 into its mode as it does without a pull.
+        if (pullsIn(*mode)) return;
+        stop();
+        X3DispatchSysex();
+        return;
+    }
+    // Only the answer to the request that went out is taken, and only the kind being pulled: any
+    // other message (a status reply, the other kind's dump, an item the X3 sends by itself) is
+    // ignored and the pull waits for its item.
+    if (!m_awaitingAnswer) return;
     if (m_kind == Kind::Programs) {
         const auto record = X3UnpackProgramDump(message);
         if (!record) return;
@@ -238,6 +264,7 @@ void PullB::Puling01w() {
 }
 
 void PullB::take(const QByteArray& record) {
+    m_awaitingAnswer = false;
     ReplyTm.stop();
     SSRec->setText(QString::number(Pull_T) + QStringLiteral(" ") +
                    QString::fromLatin1(record.left(kX3NameLength)));
@@ -254,6 +281,7 @@ void PullB::take(const QByteArray& record) {
 void PullB::finish() {
     const Kind kind = m_kind;
     m_kind = Kind::None;
+    m_awaitingAnswer = false;
     HalvaneState& s = state();
     s.BankPullActive = 0;
     Timer1.stop();

@@ -66,6 +66,8 @@ public:
     void ReplyTm_Timer();
     // Takes the complete message in X3ReceivedMessage while the pull runs.
     void Puling01w();
+    // The request for the current item went out: its answer is the item.
+    void requestWentOut();
     void PullRequestNextProgram();
     void PullRequestNextCombination();
 
@@ -79,8 +81,14 @@ private:
     void take(const QByteArray& record);
     void requestNext();
     void finish();
+    // Whether the X3 can be asked for this pull's items in `mode` (its mode byte).
+    bool pullsIn(int mode) const;
 
     Kind m_kind = Kind::None;
+    // A request has gone out and its answer has not come yet. Only that answer is the item: a
+    // program or combination the X3 sends by itself between two items (one chosen on its panel)
+    // is another item than the one asked for.
+    bool m_awaitingAnswer = false;
     int m_bank = 0;      // the bank being pulled
     int m_itemCount = 0; // items that make it complete
 };

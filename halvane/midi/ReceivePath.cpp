@@ -180,6 +180,12 @@ X3PortNames X3PortNamesForModel(const QString& modelText) {
             "MIDI OUT - Sysex  - " + model};
 }
 
+std::optional<int> X3ReportedMode(const QByteArray& message) {
+    if (message.size() != kModeMessageLength || byteAt(message, kX3FunctionOffset) != X3FunctionCode::ModeChange)
+        return std::nullopt;
+    return byteAt(message, kModeOffset);
+}
+
 X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchContext& context) {
     X3DispatchOutcome outcome;
     if (message.size() < 5) return outcome;
@@ -244,15 +250,17 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
     case X3CombinationBanksDump::Function:
         decideBankDump(message, context, false, outcome);
         break;
-    case X3FunctionCode::ModeChange:
-        if (message.size() != kModeMessageLength) break;
-        if (const int mode = byteAt(message, kModeOffset); mode < 2)
+    case X3FunctionCode::ModeChange: {
+        const std::optional<int> mode = X3ReportedMode(message);
+        if (!mode) break;
+        if (*mode < 2)
             outcome.editMode = X3EditModes::Combination;
-        else if (mode <= 3)
+        else if (*mode <= 3)
             outcome.editMode = X3EditModes::Program;
-        else if (mode == kX3ModeSequencer)
+        else if (*mode == kX3ModeSequencer)
             outcome.replyStatus = QStringLiteral(" Sequencer Mode Not Supported!");
         break;
+    }
     case X3GlobalDump::Function:
         if (const auto global = X3UnpackGlobalDump(message)) {
             outcome.global = *global;

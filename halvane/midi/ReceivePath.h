@@ -205,6 +205,9 @@ void X3HandleDeviceInquiryReply();
 // Acts on the message in X3ReceivedMessage by its function byte.
 void X3DispatchSysex();
 
+// The mode byte of the X3's mode message (F0 42 3g 35 4E mm 00 F7); nothing for any other message.
+std::optional<int> X3ReportedMode(const QByteArray& message);
+
 // The least of ApplyProgramRecord / ApplyCombinationRecord that holds until the editors exist: the
 // record's name and its effect block become current.
 void X3TakeProgramRecord(const QByteArray& record);

@@ -105,6 +105,11 @@ void MidiRec::CheckMidi_Click(int kind) {
 
 void MidiRec::SStart_Click() {
     HalvaneState& s = state();
+    // Start asks for the option ticked now: the run before it may have asked for another kind (one
+    // ticked while its handshake ran). With none ticked (the window opened again) it repeats the
+    // kind asked for last.
+    for (int kind = 1; kind < kOptionCount; ++kind)
+        if (CheckMidi[std::size_t(kind)]->isChecked()) s.BankRequestKind = kind;
     if (!X3RequestBankMessage(s.X3GlobalChannel, s.BankRequestKind)) return;
     s.ReceiveChainAll = CheckMidi[kChainAllKind]->isChecked();
     ResetTransferControls(false);

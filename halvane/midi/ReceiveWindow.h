@@ -42,7 +42,8 @@ public:
 
     void ResetTransferControls(bool enabled) override;
     void CheckMidi_Click(int kind);
-    // Runs the kind chosen last in this run of the program; nothing when there is none.
+    // Runs the kind ticked, or else the kind asked for last in this run of the program; nothing
+    // when there is none.
     void SStart_Click();
     void MidiStart_Timer() override;
     void RecLimit_Timer();

@@ -107,6 +107,7 @@ void X3RequestCurrent() {
     if (!request) return;
     showRequestStatus(request->status);
     sendSysex(request->message);
+    if (x3SenderHooks().currentRequested) x3SenderHooks().currentRequested();
 }
 
 void X3RequestBank(int kind) {

@@ -69,6 +69,9 @@ struct X3SenderHooks {
     forms::CallPoint<void(std::optional<int> barMaximum, const std::optional<QString>& status)> prepareReceiveWindow{"prepareReceiveWindow"};
     // The main window marks the button of `bank`.
     forms::CallPoint<void(int bank)> markBank{"markBank"};
+    // A request for the current program or combination went out: the bank pull takes only the
+    // answer to it as its item.
+    forms::CallPoint<void()> currentRequested{"currentRequested"};
 };
 
 X3SenderHooks& x3SenderHooks();

@@ -56,12 +56,22 @@ public:
         setToolTip(tip);
     }
     std::function<void()> onMouseUp;
+    // A mouse button is down on it; still so while onMouseUp runs.
+    bool heldByMouse() const { return m_heldByMouse; }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        m_heldByMouse = true;
+        QSlider::mousePressEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QSlider::mouseReleaseEvent(event);
         if (onMouseUp) onMouseUp();
+        m_heldByMouse = event->buttons() != Qt::NoButton;
     }
+
+private:
+    bool m_heldByMouse = false;
 };
 
 // The control steps a value label gives its slider: 0 to 63, 63 to 127, anything else to 0.
@@ -228,7 +238,7 @@ void jsk::sendY(int value) {
     X3SendChannelMessage(ControlChange | playChannel(), state().X3JoystickYController, value);
 }
 
-// A control off its rest (a pad or joystick axis, the bend or aftertouch slider) keeps the channel
+// A control off its rest (a pad or joystick axis, the bend or aftertouch slider held with the mouse) keeps the channel
 // and controller of its first move, as a held key keeps its note's: its spring back goes there too,
 // whatever the play channel is by then.
 X3SoundingNote jsk::moved(X3SoundingNote& held, int controller) {
@@ -398,23 +408,30 @@ void jsk::svb_Click() {
     vsbb[0]->setValue(0);
 }
 
+// Only a spring slider held down with the mouse keeps the channel of its first move until it is let
+// go; a wheel turn or a key is over at once and goes to the play channel of its moment.
+int jsk::springSliderChannel(X3SoundingNote& held, const QSlider* slider) {
+    if (static_cast<const ValueSlider*>(slider)->heldByMouse()) return moved(held, 0).channel;
+    return playChannel();
+}
+
 void jsk::vsph_Change() {
-    X3SendChannelMessage(PitchBend | moved(m_heldBend, 0).channel, 0, vsph->value());
+    X3SendChannelMessage(PitchBend | springSliderChannel(m_heldBend, vsph), 0, vsph->value());
 }
 
 void jsk::vsph_MouseUp() {
     // Setting the slider back sends the centre once more; both go where the bend went.
-    X3SendChannelMessage(PitchBend | moved(m_heldBend, 0).channel, 0, PitchBendCentre);
+    X3SendChannelMessage(PitchBend | springSliderChannel(m_heldBend, vsph), 0, PitchBendCentre);
     vsph->setValue(PitchBendCentre);
     m_heldBend = {};
 }
 
 void jsk::vsaf_Change() {
-    X3SendChannelMessage(ChannelPressure | moved(m_heldPressure, 0).channel, vsaf->value(), 0);
+    X3SendChannelMessage(ChannelPressure | springSliderChannel(m_heldPressure, vsaf), vsaf->value(), 0);
 }
 
 void jsk::vsaf_MouseUp() {
-    X3SendChannelMessage(ChannelPressure | moved(m_heldPressure, 0).channel, 0, 0);
+    X3SendChannelMessage(ChannelPressure | springSliderChannel(m_heldPressure, vsaf), 0, 0);
     vsaf->setValue(0);
     m_heldPressure = {};
 }

@@ -120,6 +120,7 @@ private:
     X3SoundingNote moved(X3SoundingNote& held, int controller);
     X3SoundingNote backToRest(X3SoundingNote& held, int controller);
     void moveAxis(X3SoundingNote& held, int controller, int value);
+    int springSliderChannel(X3SoundingNote& held, const QSlider* slider);
     void resetAxis(X3SoundingNote& held, int controller);
     void moveLinesTo(int x, int y);
     void linesToRest();
@@ -131,7 +132,7 @@ private:
     int m_joystickButton = 0;
     // Per axis moved off its rest by the pad or the PC joystick: the channel and (as its `note`) the
     // controller its moves went to, kept as a held key keeps its note; likewise per spring slider
-    // until its release.
+    // held down with the mouse, until its release.
     X3SoundingNote m_heldX;
     X3SoundingNote m_heldY;
     X3SoundingNote m_heldBend;

@@ -20,8 +20,13 @@ public:
 
     // False on Cancel; FileName then keeps what it was.
     bool ShowOpen() { return show(false); }
-    // A save always asks before replacing a file and never needs the file to exist.
+    // A save always asks before replacing a file and never needs the file to exist. It offers a
+    // name (FileName, or the file InitDir names) only when the name is of its own kind: one its
+    // filter's patterns other than "*.*" take (or, without such patterns, its default extension).
     bool ShowSave() { return show(true); }
+
+    // Whether the file name of `path` is of this dialog's kind.
+    bool isOfOwnKind(const QString& path) const;
 
 protected:
     virtual void beforeDialog() {}

@@ -1,3 +1,4 @@
+#include "platform/forms/CommonDialog.h"
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/forms/MessageSeam.h"
 #include "support/common/HeadlessWindow.h"
@@ -148,6 +149,61 @@ TEST(FileDialogSeam, TheResponderRecordsTheRequestAndChoosesOrCancels) {
     EXPECT_EQ(seen.fileName, "RAM1");
     EXPECT_EQ(seen.initialDir, "/data");
     EXPECT_EQ(seen.flags, forms::OverwritePrompt);
+}
+
+// A dialog shared by several saves keeps the name chosen last, as its FileName or as the file its
+// start folder names: a save offers it only when it is of the save's own kind.
+TEST(FileDialogSeam, ASaveOffersOnlyANameOfItsOwnKind) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString dir = folder.path();
+    const QString songSetups = "N Song Setup (*.nsq)|*.nsq|";
+    const QString globals = "Global (*.01g)|*.01g|Sysex (*.syx)|*.syx|All files (*.*)|*.*|";
+    const struct {
+        const char* what;
+        bool save;
+        QString filter, defaultExt, fileName, initDir;
+        QString offeredName, offeredDir;
+    } cases[] = {
+        {"a library file as the start folder", true, songSetups, "nsq", "", dir + "/three-programs.npl", "", dir},
+        {"a library file as the name", true, songSetups, "nsq", dir + "/three-programs.npl", dir, "", dir},
+        {"a song setup as the start folder", true, songSetups, "nsq", "", dir + "/live.NSQ", "", dir + "/live.NSQ"},
+        {"a song setup as the name", true, songSetups, "nsq", dir + "/live.nsq", dir, dir + "/live.nsq", dir},
+        {"a name without extension gets the default one", true, songSetups, "nsq", "Layers", dir, "Layers", dir},
+        {"every file is no kind of its own", true, globals, "01g", "three-programs.npl", dir, "", dir},
+        {"a second kind of the filter", true, globals, "01g", "tune.syx", dir, "tune.syx", dir},
+        {"a filter of every file only", true, "All files (*.*)|*.*|", "", "three-programs.npl", dir,
+         "three-programs.npl", dir},
+        {"no filter: the default extension", true, "", "cst", "*.cst", dir, "*.cst", dir},
+        {"no filter, another extension", true, "", "cst", "three-programs.npl", dir, "", dir},
+        {"an open offers what it is given", false, songSetups, "nsq", "three-programs.npl",
+         dir + "/three-programs.npl", "three-programs.npl", dir + "/three-programs.npl"},
+    };
+    ASSERT_TRUE(QDir(dir).mkdir("old.banks"));
+    testsupport::ScopedFileDialogResponder responder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::CommonDialog dialog;
+        dialog.Filter = c.filter;
+        dialog.DefaultExt = c.defaultExt;
+        dialog.FileName = c.fileName;
+        dialog.InitDir = c.initDir;
+        responder.requests.clear();
+        EXPECT_FALSE(c.save ? dialog.ShowSave() : dialog.ShowOpen());
+        ASSERT_EQ(responder.requests.size(), 1u);
+        EXPECT_EQ(responder.requests[0].fileName, c.offeredName);
+        EXPECT_EQ(responder.requests[0].initialDir, c.offeredDir);
+        // Cancelled, the dialog keeps its name for the caller.
+        EXPECT_EQ(dialog.FileName, c.fileName);
+    }
+    // A folder whose name has a dot is a folder.
+    forms::CommonDialog dotted;
+    dotted.Filter = songSetups;
+    dotted.InitDir = dir + "/old.banks";
+    responder.requests.clear();
+    EXPECT_FALSE(dotted.ShowSave());
+    ASSERT_EQ(responder.requests.size(), 1u);
+    EXPECT_EQ(responder.requests[0].initialDir, dir + "/old.banks");
 }
 
 TEST(FileDialogSeam, FiltersBecomeTheToolkitsFilters) {

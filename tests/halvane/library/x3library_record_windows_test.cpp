@@ -1,5 +1,7 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
+#include "halvane/library/SongSetupWindow.h"
+#include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/library/x3library_fixture.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/WriteDialog.h"
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +220,54 @@ TEST_F(X3RecordLibraryTest, SavingWritesTheRecordsAsHeld) {
     EXPECT_EQ(messages.texts(), QStringList{longName + QStringLiteral("\r\nFile could not be written!")});
     EXPECT_EQ(lib->windowTitle(), QStringLiteral("Program Library - ") + kept);
     EXPECT_EQ(lib->LibraryChanged(), 1);
+}
+
+// The shared file dialog remembers the program library just saved; the saves of other kinds after
+// it offer no library file to replace (Enter would write a song setup over the library), only its
+// folder; the program file offers the program's name.
+TEST_F(X3RecordLibraryTest, AfterALibrarySaveTheSavesOfOtherKindsOfferNoLibraryFile) {
+    X3RecordLibraryWindow* lib = open(true);
+    state().ProgramLibraryContents = records(true, 3, "Three");
+    const QString saved = path(QStringLiteral("three-programs.npl"));
+    // Saved twice: the second dialog starts at the file of the first.
+    files.queueChoice(saved);
+    lib->mnuSaveAs->trigger();
+    files.queueChoice(saved);
+    lib->mnuSaveAs->trigger();
+    ASSERT_EQ(files.requests.back().initialDir, saved);
+    ASSERT_EQ(readFile(saved).size(), 492);
+    const QString folder = QFileInfo(saved).path();
+
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        QString title, offeredName;
+    } saves[] = {
+        {"Song Setup Save",
+         [&] {
+             window->tbarMulti->trigger();
+             QTest::mouseClick(forms().SeQe->SaveC, Qt::LeftButton);
+         },
+         "Save Sequencer Setup", ""},
+        {"Global Setup Save as",
+         [] {
+             halvane::X3ShowGlobalEditor();
+             QTest::mouseClick(forms().glbKorg->gsav, Qt::LeftButton);
+         },
+         "Save Global Settings", ""},
+        {"the main window's Save of the program", [&] { window->mnuss->trigger(); }, "Save Single Program",
+         state().X3CurrentProgramName},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        files.requests.clear();
+        save.press(); // cancelled
+        ASSERT_EQ(files.requests.size(), 1u);
+        EXPECT_EQ(files.requests[0].title, save.title);
+        EXPECT_EQ(files.requests[0].fileName, save.offeredName);
+        EXPECT_EQ(files.requests[0].initialDir, folder);
+        EXPECT_EQ(readFile(saved).size(), 492);
+    }
 }
 
 // "&Save Library As..." that writes nothing leaves the library with the file it had: the caption,

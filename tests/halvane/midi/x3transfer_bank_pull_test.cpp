@@ -60,7 +60,10 @@ protected:
         return halvane::forms().PullB.get();
     }
 
+    // The answer goes out once the list's selection has asked for the program, as the X3 answers.
     void answerProgram(halvane::PullB* pull, int bank, int n) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303510F7")); }));
+        x3->clearReceived();
         x3->silent = false;
         x3->send(x3->programDump(x3->programs[bank][n]));
         x3->silent = true;
@@ -68,6 +71,55 @@ protected:
             [&] { return !halvane::forms().PullB.isLoaded() || pull->Pull_T == n + 1; }));
     }
 
+    // A pull of program bank C or combination bank D that the simulated X3 answers by itself; the
+    // test ticks the timers that ask for each item.
+    struct PullCase {
+        const char* what;
+        int editMode;
+        int bank;
+    };
+    static constexpr PullCase ProgramBankC{"program bank C", halvane::X3EditModes::Program, X3ProgramBanks::C};
+    static constexpr PullCase CombinationBankD{"combination bank D", halvane::X3EditModes::Combination,
+                                               X3CombinationBanks::D};
+
+    halvane::PullB* startPull(const PullCase& c) {
+        state().X3EditMode = c.editMode;
+        if (c.editMode == halvane::X3EditModes::Program) {
+            state().CurrentProgramBank = c.bank;
+            halvane::FillProgramList(c.bank, *halvane::forms().AMAIN->ProgList);
+        } else {
+            state().CurrentCombinationBank = c.bank;
+            x3->mode = 0; // "Pull Current Bank" put the X3 into combination play
+        }
+        halvane::PullB* pull = halvane::forms().PullB.get();
+        timers.hold(halvane::forms().AMAIN->Timer2);
+        timers.hold(&pull->Timer1);
+        timers.hold(&pull->ReplyTm);
+        pull->SSPanel1->click();
+        return pull;
+    }
+
+    // The next item asked for as the timers do (the list's selection sequence for a program, the
+    // delay for a combination) and answered by the X3.
+    void pullNextItem(halvane::PullB* pull) {
+        const int before = pull->Pull_T;
+        if (pull->Timer1.isActive()) {
+            pull->Timer1_Timer();
+        } else {
+            halvane::AMAIN* main = halvane::forms().AMAIN.get();
+            while (main->Timer2->isActive())
+                main->Timer2_Timer();
+        }
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !halvane::forms().PullB.isLoaded() || pull->Pull_T > before; }));
+    }
+
+    QByteArray heldBank(const PullCase& c) const {
+        return c.editMode == halvane::X3EditModes::Program ? state().programBanks.bankBytes(c.bank)
+                                                           : state().combinationBanks.bankBytes(c.bank);
+    }
+
+    testsupport::HandTickedTimers timers;
     std::vector<int> bankClicks;
     QByteArray programCache;
     QByteArray combinationCache;
@@ -158,6 +210,79 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
     EXPECT_EQ(cache.mid(13600), joined(x3->combinations[3]));
     EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
     EXPECT_EQ(bankClicks, std::vector<int>{X3CombinationBanks::D});
+}
+
+// The user presses the X3's PROG (COMBI) button during a combination (program) pull: from then on
+// the X3 answers with items of another mode, the same one each time. The pull stops with the bank
+// and both caches as they were, and the program follows the X3 into its mode.
+TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnchanged) {
+    const struct {
+        PullCase pull;
+        const char* modeReport;
+        int modeAfter;
+        int editModeAfter;
+    } cases[] = {
+        {CombinationBankD, "F04230354E0200F7", 2, halvane::X3EditModes::Program},
+        {ProgramBankC, "F04230354E0000F7", 0, halvane::X3EditModes::Combination},
+    };
+    writeCaches();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pull.what);
+        const QByteArray bank = heldBank(c.pull);
+        halvane::PullB* pull = startPull(c.pull);
+        for (int n = 0; n < 5; ++n)
+            pullNextItem(pull);
+        ASSERT_EQ(pull->Pull_T, 5);
+        x3->mode = c.modeAfter;
+        x3->send(hex(c.modeReport));
+        settle();
+        // Whatever the pull still asks for, the X3 answers.
+        for (int item = 5; item < 100 && halvane::forms().PullB.isLoaded() && pull->isPulling(); ++item)
+            pullNextItem(pull);
+
+        ASSERT_TRUE(halvane::forms().PullB.isLoaded());
+        EXPECT_FALSE(pull->isPulling());
+        EXPECT_EQ(pull->SSPanel1->text(), "Start");
+        EXPECT_EQ(state().BankPullActive, 0);
+        EXPECT_TRUE(pull->PulledItems.isEmpty());
+        EXPECT_FALSE(pull->Timer1.isActive());
+        EXPECT_FALSE(pull->ReplyTm.isActive());
+        EXPECT_EQ(heldBank(c.pull), bank);
+        EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
+        EXPECT_EQ(readHomeFile("cmbcard.dat"), combinationCache);
+        EXPECT_EQ(state().X3EditMode, c.editModeAfter);
+        pull->SSExit->click();
+        testsupport::processPendingEvents();
+    }
+}
+
+// The X3 sends a program (combination) by itself after item 4 is taken and before item 5 is asked
+// for: it is not item 5. The bank and the cache get the X3's own item 5, and every other.
+TEST_F(X3BankPull, AnItemTheX3SendsByItselfBetweenTwoRequestsIsNotTaken) {
+    writeCaches();
+    for (const PullCase& c : {ProgramBankC, CombinationBankD}) {
+        SCOPED_TRACE(c.what);
+        const bool programs = c.editMode == halvane::X3EditModes::Program;
+        halvane::PullB* pull = startPull(c);
+        for (int n = 0; n < 100; ++n) {
+            if (n == 5) {
+                x3->send(programs ? x3->programDump(x3->programs[0][77]) : x3->combinationDump(x3->combinations[0][77]));
+                settle();
+                ASSERT_EQ(pull->Pull_T, 5);
+            }
+            pullNextItem(pull);
+        }
+        testsupport::processPendingEvents();
+
+        EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+        if (programs) {
+            EXPECT_EQ(state().programBanks.bankBytes(c.bank), joined(x3->programs[std::size_t(c.bank)]));
+            EXPECT_EQ(readHomeFile("prgcard.dat").left(16400), joined(x3->programs[std::size_t(c.bank)]));
+        } else {
+            EXPECT_EQ(state().combinationBanks.bankBytes(c.bank), joined(x3->combinations[std::size_t(c.bank)]));
+            EXPECT_EQ(readHomeFile("cmbcard.dat").mid(13600), joined(x3->combinations[std::size_t(c.bank)]));
+        }
+    }
 }
 
 TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {

@@ -154,6 +154,27 @@ TEST_F(X3Receive, AKindClickedDuringTheHandshakeLeavesTheStartedRequest) {
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
 }
 
+// The run asks for the program banks it was started for; the next Start asks for the combination
+// banks ticked meanwhile, and says what came.
+TEST_F(X3Receive, StartAfterARunAsksForTheKindTickedDuringItsHandshake) {
+    choose(2); // program banks
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    choose(3); // combination banks
+    window->MidiStart_Timer();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
+    EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
+    ASSERT_TRUE(window->CheckMidi[3]->isChecked());
+
+    x3->clearReceived();
+    startAndRequest();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351D00F7")}));
+    EXPECT_EQ(window->Stat->text(), "All Combination Bank Data received!");
+    EXPECT_EQ(state().combinationBanks.record(1, 99), x3->combinations[1][99]);
+}
+
 // The X3 does not answer the inquiry, but sends its program banks while "NO MIDI COMMUNICATION!"
 // is up: the run has ended, so nothing more is asked for.
 TEST_F(X3Receive, ADumpArrivingBehindNoMidiCommunicationIsNoPartOfTheRun) {

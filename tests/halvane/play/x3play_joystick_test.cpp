@@ -4,12 +4,14 @@
 #include "halvane/play/x3play_fixture.h"
 #include "support/common/ScrollBarClicks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <fcntl.h>
 #include <linux/joystick.h>
 #include <sys/stat.h>
@@ -266,6 +268,47 @@ TEST_F(X3JoystickWindow, ASpringSliderReturnsOnTheChannelItsMoveWentTo) {
         EXPECT_EQ(sent(), c.next);
         QTest::mouseRelease(c.slider, Qt::LeftButton);
         sent();
+    }
+}
+
+// A wheel turn or a key on a spring slider is over at once: the next one, and a drag after it, go
+// to the play channel of their moment. Only the drag keeps its channel until it is let go.
+TEST_F(X3JoystickWindow, AWheelOrKeyOnASpringSliderGoesToThePlayChannelOfItsMoment) {
+    halvane::jsk* w = window();
+    const struct {
+        const char* what;
+        QSlider* slider;
+        QList<QByteArray> wheelOnChan3, wheelAndKeyOnChan6, dragAndRelease;
+    } cases[] = {
+        {"pitch bend", w->vsph, hexList({"E20043"}), hexList({"E50046", "E50047"}),
+         hexList({"E50064", "E50040", "E50040"})},
+        {"after touch", w->vsaf, hexList({"D20300"}), hexList({"D50600", "D50700"}),
+         hexList({"D56400", "D50000", "D50000"})},
+    };
+    w->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(w));
+    const auto turnWheelUp = [](QSlider* slider) {
+        const QPointF inside(slider->width() / 2.0, slider->height() / 2.0);
+        QWheelEvent wheel(inside, slider->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::chooseComboRow(w->chan, 2);
+        sent();
+        turnWheelUp(c.slider);
+        EXPECT_EQ(sent(), c.wheelOnChan3);
+        testsupport::chooseComboRow(w->chan, 5);
+        turnWheelUp(c.slider);
+        c.slider->setFocus();
+        QTest::keyClick(c.slider, Qt::Key_Up);
+        EXPECT_EQ(sent(), c.wheelAndKeyOnChan6);
+        const QPoint handle = testsupport::sliderHandleCentre(c.slider);
+        QTest::mousePress(c.slider, Qt::LeftButton, {}, handle);
+        c.slider->setSliderPosition(100);
+        QTest::mouseRelease(c.slider, Qt::LeftButton, {}, handle);
+        EXPECT_EQ(sent(), c.dragAndRelease);
     }
 }
 
