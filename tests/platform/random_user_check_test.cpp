@@ -170,15 +170,23 @@ TEST(RandomUserCheck, FindsTheControlsThatShowWhatTheDataDoesNotHold) {
     }
 }
 
+// A random user with its checks in the level window.
+class RandomUserCheckRun : public ::testing::Test {
+protected:
+    RandomUserCheckRun() {
+        user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); });
+    }
+
+    QTemporaryDir files;
+    Level data;
+    LevelWindow window{data};
+    RandomUser user{41, files.path()};
+};
+
 // A window whose display is not run when the synthesizer changes its data fails the run at the
 // check that follows the message: the window, the control, what it showed and what the data says,
 // then the last actions; the run ends there.
-TEST(RandomUserCheck, AWindowNotShownTheSynthesizersChangeFailsTheRun) {
-    QTemporaryDir files;
-    Level data;
-    LevelWindow window(data);
-    RandomUser user(41, files.path());
-    user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); });
+TEST_F(RandomUserCheckRun, AWindowNotShownTheSynthesizersChangeFailsTheRun) {
     QString expected;
     user.playTheSynthesizer({{QStringLiteral("a level"), [&](std::mt19937_64&) {
                                   const int before = data.value;
@@ -203,12 +211,7 @@ TEST(RandomUserCheck, AWindowNotShownTheSynthesizersChangeFailsTheRun) {
 
 // A window told of each change passes, the checks counted: after each message, and every few
 // actions while nothing comes.
-TEST(RandomUserCheck, AWindowShownEachChangePassesWithItsChecksCounted) {
-    QTemporaryDir files;
-    Level data;
-    LevelWindow window(data);
-    RandomUser user(41, files.path());
-    user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); });
+TEST_F(RandomUserCheckRun, AWindowShownEachChangePassesWithItsChecksCounted) {
     user.playTheSynthesizer({{QStringLiteral("a level"), [&](std::mt19937_64&) {
                                   data.value = (data.value + 64) % 128;
                                   window.showData(); // as the program's notification does

@@ -194,13 +194,19 @@ const testsupport::WindowOpeners& windowOpeners() {
         {"PGM", [] { fromProgramEditor("PGM", [] { return forms().Prg->PGM1Heading(); }); }},
         {"VDF", [] { fromProgramEditor("VDF", [] { return forms().Prg->Picture2[0]; }); }},
         {"VDA", [] { fromProgramEditor("VDA", [] { return forms().Prg->Picture3[0]; }); }},
-        {"FX_K", [] { sideButton("effect"); }},
-        {"Lib_PR", [] { showProgramLibrary(); }},
+        // The side buttons show in the program and combination modes.
+        {"FX_K", [] {
+             openAgainWhile("FX_K", [] { return notInProgramMode() && notInCombinationMode(); },
+                            [] { sideButton("effect"); });
+         }},
+        {"Lib_PR", [] { openAgainWhile("Lib_PR", notInProgramMode, showProgramLibrary); }},
         {"FileL", [] { showFileList(); }},
         {"WinSeek", [] { showFileList(); clickIfShown(forms().FileL->cmdSearch); }},
         {"SndMut", [] {
-             toolButton(mainWindow().tbar1, mainWindow().tbarPrograms);
-             fromMenu({"&Options", "&GENETICS"});
+             openAgainWhile("SndMut", notInProgramMode, [] {
+                 toolButton(mainWindow().tbar1, mainWindow().tbarPrograms);
+                 fromMenu({"&Options", "&GENETICS"});
+             });
          }},
         {"Combi", [] { openAgainWhile("Combi", notInCombinationMode, showCombination); }},
         {"PrgSel", [] {
@@ -215,18 +221,24 @@ const testsupport::WindowOpeners& windowOpeners() {
              clickIfShown(forms().Combi->SSCommand2);
          }},
         {"Lib_CB", [] {
-             toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
-             clickIfShown(mainWindow().SSCommand1[0]);
+             openAgainWhile("Lib_CB", notInCombinationMode, [] {
+                 toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
+                 clickIfShown(mainWindow().SSCommand1[0]);
+             });
          }},
         {"CmbMut", [] {
-             toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
-             fromMenu({"&Options", "&GENETICS"});
+             openAgainWhile("CmbMut", notInCombinationMode, [] {
+                 toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
+                 fromMenu({"&Options", "&GENETICS"});
+             });
          }},
         {"CombiLoad", [] {
-             toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
-             testsupport::clickListRow(mainWindow().CombList, 2);
-             processEventsUntil([] { return false; }, 100); // the combination asked for arrives
-             fromMenu({"&File", "Combi + Programs Loader"});
+             openAgainWhile("CombiLoad", notInCombinationMode, [] {
+                 toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
+                 testsupport::clickListRow(mainWindow().CombList, 2);
+                 processEventsUntil([] { return false; }, 100); // the combination asked for arrives
+                 fromMenu({"&File", "Combi + Programs Loader"});
+             });
          }},
         {"AOrg", [] { fromMenu({"&File", "&Combi Organizer"}); }},
         {"Lib_FX", [] { fromMenu({"&File", "Effect Librarian"}); }},
@@ -244,8 +256,19 @@ const testsupport::WindowOpeners& windowOpeners() {
              });
          }},
         {"SeQe", [] { showSong(); }},
-        {"SeqSel", [] { showSong(); clickIfShown(forms().SeQe->InsNam[0]); }},
-        {"Chn16", [] { showSong(); clickIfShown(forms().SeQe->valuePanel(0, 0)); }},
+        // Any mode the X3 reports closes the song setup.
+        {"SeqSel", [] {
+             openAgainWhile("SeqSel", [] { return !shown("SeQe"); }, [] {
+                 showSong();
+                 clickIfShown(forms().SeQe->InsNam[0]);
+             });
+         }},
+        {"Chn16", [] {
+             openAgainWhile("Chn16", [] { return !shown("SeQe"); }, [] {
+                 showSong();
+                 clickIfShown(forms().SeQe->valuePanel(0, 0));
+             });
+         }},
         {"PatchView", [] {
              toolButton(mainWindow().tbar1, mainWindow().tbarPrograms);
              fromMenu({"&File", "Patch View"});
