@@ -1,8 +1,10 @@
 #include "support/common/RandomUser.h"
 
 #include "platform/forms/MessageWindow.h"
+#include "platform/forms/StateChanges.h"
 #include "platform/print/Printer.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/WindowShows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -23,6 +25,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -53,6 +57,14 @@ constexpr int MillisecondsBetweenReadingTicks = 2;
 // that messages arrive under message windows, questions and file dialogs too.
 constexpr int SynthesizerPercent = 2;
 constexpr int SynthesizerPercentUnderAModalWindow = 15;
+// How many of the user's actions go between two checks of what the windows show, besides the check
+// after each message the synthesizer sends by itself.
+constexpr int ActionsBetweenChecks = 25;
+// How many openings in a row a window may go again before the user's first action in it (closed by
+// a mode the synthesizer reported meanwhile) before the run fails as if it had not opened.
+constexpr int OpeningsGoneAtOnce = 3;
+// How many stale controls a failing check lists.
+constexpr int StaleControlsListed = 12;
 // Apart from the user's: the synthesizer's choices leave the user's actions those of the seed.
 constexpr uint64_t SynthesizerSeedMask = 0x5DEECE66Dull;
 
@@ -196,6 +208,7 @@ int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> wind
     m_done = 0;
     m_finished = false;
     m_opening = true;
+    m_cameUp = false;
     QTimer::singleShot(0, this, [this] {
         QTimer::singleShot(0, this, [this] { tick(); });
         note(QStringLiteral("open the window"));
@@ -214,11 +227,15 @@ int RandomUser::actIn(std::function<void()> open, std::function<QWidget*()> wind
 
 void RandomUser::tick() {
     if (m_finished) return;
-    if (m_done > 0 && stopped()) m_wanted = std::min(m_wanted, m_done); // the time is up: wind down
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
+    // Not while an action waits in a loop of its own: its handler may be half done.
+    if (m_checkDue && !popup && m_depth == 0) checkTheShownWindows();
+    // The time is up, or a window showed what its data does not hold: wind down.
+    if (m_done > 0 && (stopped() || !m_stale.isEmpty())) m_wanted = std::min(m_wanted, m_done);
     QWidget* window = m_target();
     const bool windowShown = window && window->isVisible();
+    m_cameUp = m_cameUp || windowShown;
     if (!popup && !modal && (m_done >= m_wanted || !windowShown)) {
         // The window may still wait for its data, or for the event loop, before it shows.
         if (m_opening || (m_done == 0 && m_sinceOpened.elapsed() < OpeningMilliseconds)) {
@@ -246,6 +263,7 @@ void RandomUser::tick() {
     // The next action is due from the event loop even while this one waits in a modal window's.
     QTimer::singleShot(0, this, [this] { tick(); });
     ++m_depth;
+    if (!m_program.isEmpty() && ++m_actions % ActionsBetweenChecks == 0) m_checkDue = true;
     if (popup) {
         actOnPopup(popup);
     } else if (modal && modal != window) {
@@ -269,12 +287,48 @@ bool RandomUser::actAsSynthesizer(bool modalUp) {
     const SynthesizerAction& action = m_synthesizer[m_synthesizerRandom() % m_synthesizer.size()];
     const QString details = action.send(m_synthesizerRandom);
     ++m_synthesizerMessages;
+    m_checkDue = !m_program.isEmpty(); // once the message has reached the program, at the next turn
     if (modalUp) ++m_synthesizerMessagesUnderAModalWindow;
     // What it sends reaches the program through the event loop, as the cable's input does.
     note(QStringLiteral("the synthesizer sends %1%2%3%4")
              .arg(action.name, details.isEmpty() ? QString() : QStringLiteral(", "), details,
                   modalUp ? QStringLiteral(" (under a modal window or menu)") : QString()));
     return true;
+}
+
+void RandomUser::checkWhatWindowsShow(QString program, std::function<QString(QWidget*)> nameOf) {
+    m_program = std::move(program);
+    m_nameOf = std::move(nameOf);
+}
+
+void RandomUser::checkTheShownWindows() {
+    m_checkDue = false;
+    if (!m_stale.isEmpty()) return;
+    // In the order of their names, so that a seed checks them in the same order every time.
+    std::vector<std::pair<QString, QPointer<QWidget>>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && forms::dataDisplayOf(window))
+            windows.emplace_back(m_nameOf ? m_nameOf(window) : QString::fromLatin1(window->metaObject()->className()),
+                                 window);
+    std::sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [name, window] : windows) {
+        if (!window) continue; // a display routine before it closed this one
+        ++m_checks;
+        const std::vector<StaleControl> stale = staleControls(window);
+        if (stale.empty()) continue;
+        QStringList lines{QStringLiteral("%1 %2 shows what its data does not hold (check %3):")
+                              .arg(m_program, name)
+                              .arg(m_checks)};
+        for (size_t control = 0; control < stale.size() && control < size_t(StaleControlsListed); ++control)
+            lines.append(QStringLiteral("  %1: showed \"%2\", the data says \"%3\"")
+                             .arg(stale[control].control, stale[control].showed.left(200),
+                                  stale[control].dataSays.left(200)));
+        if (stale.size() > size_t(StaleControlsListed))
+            lines.append(QStringLiteral("  and %1 more").arg(stale.size() - size_t(StaleControlsListed)));
+        m_stale = lines.join(QLatin1Char('\n'));
+        note(QStringLiteral("check what the windows show: %1 is stale").arg(name));
+        return;
+    }
 }
 
 void RandomUser::answerWhatComesUpBetweenRuns() {
@@ -633,7 +687,7 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry) {
     return ghosts;
 }
 
-void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
+void runRandomUser(const QString& program, const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
                    const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
                    const SynthesizerActions& synthesizer) {
     fprintf(stderr, "random user in %s: seed %llu, %d actions (replay: RANDOM_USER_SEED=%llu --gtest_filter='*/%s')\n",
@@ -641,15 +695,35 @@ void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredW
             window.name);
     RandomUser user(seed, files);
     user.playTheSynthesizer(synthesizer);
+    if (environmentNumber("RANDOM_USER_CHECKS", 1) != 0)
+        user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
+            for (const RegisteredWindow& entry : registry)
+                if (entry.window() == shown) return QString::fromLatin1(entry.name);
+            return QString::fromLatin1(shown->metaObject()->className());
+        });
     user.failWhenIdle(QString::fromLatin1(window.name), IdleLimit);
     // scripts/random-user gives its windows a time to stop at, as seconds since 1970.
     if (const uint64_t deadline = environmentNumber("RANDOM_USER_DEADLINE", 0)) user.stopAt(qint64(deadline) * 1000);
     int done = 0;
+    int goneAtOnce = 0; // openings in a row in which the window went before the user's first action
     for (int openings = 1; done < actions && !user.stopped(); ++openings) {
         const int taken = user.actIn(open, window.window, actions - done);
-        if (taken == 0) {
-            ADD_FAILURE() << window.name << " did not open (opening " << openings << ", seed " << seed
+        if (!user.staleWindow().isEmpty()) {
+            ADD_FAILURE() << qPrintable(user.staleWindow()) << "\n(in a run in " << window.name << ", seed " << seed
                           << ") after:\n"
+                          << qPrintable(user.lastActions().join('\n'));
+            return;
+        }
+        goneAtOnce = taken == 0 && user.windowCameUp() ? goneAtOnce + 1 : 0;
+        if (taken == 0 && goneAtOnce > 0 && goneAtOnce <= OpeningsGoneAtOnce) {
+            // It opened, and what came before the user's first action closed it (the synthesizer
+            // reported a mode whose windows these are not): the user opens it again.
+            user.noteAction(QStringLiteral("the window went before the first action in it"));
+        } else if (taken == 0) {
+            ADD_FAILURE() << window.name
+                          << (user.windowCameUp() ? " went before the first action in it, openings in a row,"
+                                                  : " did not open")
+                          << " (opening " << openings << ", seed " << seed << ") after:\n"
                           << qPrintable(user.lastActions().join('\n'));
             return;
         }
@@ -658,15 +732,57 @@ void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredW
         EXPECT_EQ(ghostWindows(registry), QStringList{})
             << "seed " << seed << ", after:\n" << qPrintable(user.lastActions().join('\n'));
     }
-    const int last = user.actIn(open, window.window, 1);
+    int last = user.actIn(open, window.window, 1);
+    for (int again = 0; last == 0 && user.windowCameUp() && again < OpeningsGoneAtOnce; ++again) {
+        user.noteAction(QStringLiteral("the window went before the first action in it"));
+        last = user.actIn(open, window.window, 1);
+    }
+    EXPECT_EQ(user.staleWindow(), QString()) << "(in a run in " << window.name << ", seed " << seed << ") after:\n"
+                                             << qPrintable(user.lastActions().join('\n'));
     EXPECT_EQ(last, 1) << window.name << " no longer opens (seed " << seed << ") after:\n"
                        << qPrintable(user.lastActions().join('\n'));
     // scripts/random-user reads this line for its round's report.
-    fprintf(stderr, "random user in %s: %d actions taken, %d messages of the synthesizer's own (%d under a modal window or menu)\n",
-            window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow());
+    fprintf(stderr,
+            "random user in %s: %d actions taken, %d messages of the synthesizer's own (%d under a modal window or "
+            "menu), %d checks of what the windows show\n",
+            window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow(),
+            user.checksOfWhatWindowsShow());
 }
 
-RandomUserSession::RandomUserSession(forms::MessagePresenter messages) {
+void keepWhatTheSynthesizerReceived(const QList<QByteArray>& received) {
+    const QString name = qEnvironmentVariable("RANDOM_USER_RECEIVED");
+    if (name.isEmpty()) return;
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(name);
+    for (const QByteArray& message : received)
+        file.write(message.toHex(' ') + '\n');
+}
+
+QByteArray receivedInARound(const QString& test, uint64_t seed, int actions, bool checks) {
+    QTemporaryDir folder;
+    const QString kept = folder.filePath(QStringLiteral("received"));
+    QProcess round;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("RANDOM_USER_SEED"), QString::number(seed));
+    environment.insert(QStringLiteral("RANDOM_USER_ACTIONS"), QString::number(actions));
+    environment.insert(QStringLiteral("RANDOM_USER_CHECKS"), checks ? QStringLiteral("1") : QStringLiteral("0"));
+    environment.insert(QStringLiteral("RANDOM_USER_RECEIVED"), kept);
+    round.setProcessEnvironment(environment);
+    round.setProcessChannelMode(QProcess::MergedChannels);
+    round.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
+    if (!round.waitForFinished(600000) || round.exitStatus() != QProcess::NormalExit || round.exitCode() != 0) {
+        ADD_FAILURE() << "the round " << qPrintable(test) << " failed:\n" << round.readAll().constData();
+        return {};
+    }
+    QFile file(kept);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "the round " << qPrintable(test) << " kept nothing:\n" << round.readAll().constData();
+        return {};
+    }
+    return file.readAll();
+}
+
+RandomUserSession::RandomUserSession(QString program, forms::MessagePresenter messages) : m_program(std::move(program)) {
     EXPECT_TRUE(m_files.isValid());
     m_scriptedMessages = forms::setMessagePresenter(std::move(messages));
     m_scriptedFiles = forms::setFileDialogPresenter({});
@@ -704,7 +820,7 @@ void RandomUserSession::run(const std::string& name, const std::vector<Registere
     // A few hundred actions a window under the sanitizers keep CI to a few seconds a window; the
     // long runs of scripts/random-user give each window thousands.
     runRandomUser(
-        *window, registry, open->second, randomUserSeed(seedForWindow(QString::fromStdString(name))),
+        m_program, *window, registry, open->second, randomUserSeed(seedForWindow(QString::fromStdString(name))),
         std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files(), m_synthesizer);
 }
 

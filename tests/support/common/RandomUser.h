@@ -75,6 +75,20 @@ public:
     // source of its own, so that without these actions the user's are those of the seed alone.
     void playTheSynthesizer(SynthesizerActions actions) { m_synthesizer = std::move(actions); }
 
+    // Checks that the windows show what the program holds: after each message the synthesizer sends
+    // by itself and every few actions, each shown window with a display routine is read, the
+    // routine run and the window read again (see WindowShows.h). The first window found to show
+    // something its data does not hold ends the run; `staleWindow` then says what it showed.
+    // `program` and `nameOf` (a window's name in the program) name it there.
+    void checkWhatWindowsShow(QString program, std::function<QString(QWidget*)> nameOf);
+    int checksOfWhatWindowsShow() const { return m_checks; }
+    QString staleWindow() const { return m_stale; }
+
+    // The window under test came up in the last actIn, whether or not the user acted in it.
+    bool windowCameUp() const { return m_cameUp; }
+    // Adds what the run did besides the user's actions to the last actions.
+    void noteAction(const QString& action) { note(action); }
+
     // What the last actions were, oldest first: printed when a run fails.
     QStringList lastActions() const { return m_trail; }
     // How many messages the synthesizer sent by itself so far, and how many of them under a modal
@@ -85,6 +99,7 @@ public:
 private:
     void tick();
     bool actAsSynthesizer(bool modalUp);
+    void checkTheShownWindows();
     void answerWhatComesUpBetweenRuns();
     void watchIdleness();
     bool stillReading(QWidget* modal);
@@ -116,6 +131,7 @@ private:
     int m_done = 0;
     bool m_finished = true; // no actIn running
     bool m_opening = false;
+    bool m_cameUp = false;
     int m_depth = 0; // actions still running, one inside another's loop
     QElapsedTimer m_sinceOpened;
     QPointer<QWidget> m_modal;
@@ -131,6 +147,12 @@ private:
     std::mt19937_64 m_synthesizerRandom;
     int m_synthesizerMessages = 0;
     int m_synthesizerMessagesUnderAModalWindow = 0;
+    QString m_program; // empty: no checks of what the windows show
+    std::function<QString(QWidget*)> m_nameOf;
+    int m_actions = 0; // every action of the user's, in any window
+    bool m_checkDue = false;
+    int m_checks = 0;
+    QString m_stale;
 
     // What the idleness watch, a thread of its own, needs: the GUI thread may be the one that hangs.
     std::thread m_idleness;
@@ -190,9 +212,20 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry);
 // that the registry no longer holds, and at the end the window opens again and takes an action
 // (the program still answers). Prints the seed and how to replay it; failures list the last actions.
 // `synthesizer`: what the synthesizer sends by itself meanwhile (see RandomUser::playTheSynthesizer).
-void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
+// `program` names the program in a failure. Unless RANDOM_USER_CHECKS is 0 (a test compares the
+// synthesizer's messages with and without them), the run checks what the windows show (see
+// RandomUser::checkWhatWindowsShow).
+void runRandomUser(const QString& program, const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
                    const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
                    const SynthesizerActions& synthesizer = {});
+
+// What the simulated synthesizer received in a round of the random user, to compare two rounds:
+// RANDOM_USER_RECEIVED names a file for it (a round run by `receivedInARound`).
+void keepWhatTheSynthesizerReceived(const QList<QByteArray>& received);
+// Runs the random-user test `test` of this test program in a process of its own, as scripts/random-user
+// does, with the seed and count given, with or without the checks of what the windows show; what
+// the synthesizer received in it, a message a line in hexadecimal. Empty when the round failed.
+QByteArray receivedInARound(const QString& test, uint64_t seed, int actions, bool checks);
 
 // What a random user's run of a program needs around it, for as long as it lives: the program's
 // own message window (`messages`), the toolkit's file dialogs and printing into a file in place of
@@ -200,11 +233,13 @@ void runRandomUser(const RegisteredWindow& window, const std::vector<RegisteredW
 // the printer come back when it goes, for what closing the program still asks.
 class RandomUserSession {
 public:
-    explicit RandomUserSession(forms::MessagePresenter messages);
+    // `program`: the program's name, as failures give it.
+    RandomUserSession(QString program, forms::MessagePresenter messages);
     ~RandomUserSession();
     RandomUserSession(const RandomUserSession&) = delete;
     RandomUserSession& operator=(const RandomUserSession&) = delete;
 
+    QString program() const { return m_program; }
     // The folder the file dialogs offer.
     QString files() const { return m_files.path(); }
     // Offers a copy of each file of `folder` that matches `patterns`.
@@ -224,6 +259,7 @@ public:
              double share = 1.0);
 
 private:
+    QString m_program;
     QTemporaryDir m_files;
     forms::MessagePresenter m_scriptedMessages;
     forms::FileDialogPresenter m_scriptedFiles;

@@ -1,6 +1,9 @@
 #include "support/halvane/HalvaneWindows.h"
 
 #include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/data/ProgramRecord.h"
+#include "halvane/midi/X3Messages.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/Walkthrough.h"
@@ -52,6 +55,39 @@ void sideButton(const char* key) {
     if (button != mainWindow().Toolbar1Buttons.end()) toolButton(mainWindow().Toolbar1, button->second);
 }
 
+// What the X3 sends while an opener's steps run may leave the program where the window cannot open:
+// in another mode it reported (the windows of the mode left close, and a control of theirs pressed
+// then opens nothing), or with a program it sent whose controls open something else (a DRUMS
+// program's sound gives the drum kit menu). A user then chooses the mode or the item again and
+// tries again: `steps` from the start, as long as `cannotOpen` says the program is in such a state.
+// A window that does not open in a state it should open in is left to fail the run.
+constexpr int OpenerTries = 3;
+
+void openAgainWhile(const char* window, const std::function<bool()>& cannotOpen, const std::function<void()>& steps) {
+    for (int tries = 1; !bringUp(window, steps) && cannotOpen() && tries < OpenerTries; ++tries) {
+    }
+}
+
+bool notIn(int mode) {
+    return halvane::state().X3EditMode != mode;
+}
+
+bool notInProgramMode() {
+    return notIn(halvane::X3EditModes::Program);
+}
+
+bool notInCombinationMode() {
+    return notIn(halvane::X3EditModes::Combination);
+}
+
+bool notInDrumKitMode() {
+    return notIn(halvane::X3EditModes::DrumKit);
+}
+
+bool drumsProgram() {
+    return halvane::state().ProgramCommonValues[halvane::kX3ModeControl] == halvane::kX3OscillatorModeDrums;
+}
+
 void showEditor(QAction* mode, QListWidget* list, int row, const char* editor) {
     bringUp(editor, [mode, list, row] {
         toolButton(mainWindow().tbar1, mode);
@@ -94,6 +130,19 @@ void showFileList() {
     });
 }
 
+// The program editor closed with its close box, as a user does to choose another program.
+void closeProgramEditor() {
+    if (forms().Prg.isLoaded() && forms().Prg->isVisible()) forms().Prg->close();
+}
+
+// A window opened from a control of the program editor, in program mode.
+void fromProgramEditor(const char* window, const std::function<QWidget*()> control) {
+    openAgainWhile(window, notInProgramMode, [control] {
+        showProgram();
+        clickInItsActiveWindow(control());
+    });
+}
+
 // The first value panel of oscillator 1 that shows its value with the slider pop-up.
 QWidget* plainValuePanel() {
     for (const auto& entry : forms().Prg->YTY)
@@ -130,49 +179,96 @@ const testsupport::WindowOpeners& windowOpeners() {
     static const testsupport::WindowOpeners table{
         {"AMAIN", [] { showMain(); }},
         {"MIDI_IOI", [] { fromMenu({"&Midi", "Midi Setup"}); }},
-        {"Prg", [] { showProgram(); }},
-        {"Slider", [] { showProgram(); clickInItsActiveWindow(plainValuePanel()); }},
-        {"osl", [] { showProgram(); clickInItsActiveWindow(forms().Prg->YTY.at(halvane::kX3SoundControl)); }},
-        {"PEG", [] { showProgram(); clickInItsActiveWindow(forms().Prg->Picture1); }},
-        {"PGM", [] { showProgram(); clickInItsActiveWindow(forms().Prg->PGM1Heading()); }},
-        {"VDF", [] { showProgram(); clickInItsActiveWindow(forms().Prg->Picture2[0]); }},
-        {"VDA", [] { showProgram(); clickInItsActiveWindow(forms().Prg->Picture3[0]); }},
-        {"FX_K", [] { sideButton("effect"); }},
-        {"Lib_PR", [] { showProgramLibrary(); }},
+        {"Prg", [] { openAgainWhile("Prg", notInProgramMode, showProgram); }},
+        {"Slider", [] { fromProgramEditor("Slider", [] { return plainValuePanel(); }); }},
+        // The sound of a DRUMS program's first oscillator gives the drum kit menu: the program is
+        // chosen from the list again.
+        {"osl", [] {
+             openAgainWhile("osl", [] { return notInProgramMode() || drumsProgram(); }, [] {
+                 if (drumsProgram()) closeProgramEditor();
+                 showProgram();
+                 if (!drumsProgram()) clickInItsActiveWindow(forms().Prg->YTY.at(halvane::kX3SoundControl));
+             });
+         }},
+        {"PEG", [] { fromProgramEditor("PEG", [] { return forms().Prg->Picture1; }); }},
+        {"PGM", [] { fromProgramEditor("PGM", [] { return forms().Prg->PGM1Heading(); }); }},
+        {"VDF", [] { fromProgramEditor("VDF", [] { return forms().Prg->Picture2[0]; }); }},
+        {"VDA", [] { fromProgramEditor("VDA", [] { return forms().Prg->Picture3[0]; }); }},
+        // The side buttons show in the program and combination modes.
+        {"FX_K", [] {
+             openAgainWhile("FX_K", [] { return notInProgramMode() && notInCombinationMode(); },
+                            [] { sideButton("effect"); });
+         }},
+        {"Lib_PR", [] { openAgainWhile("Lib_PR", notInProgramMode, showProgramLibrary); }},
         {"FileL", [] { showFileList(); }},
         {"WinSeek", [] { showFileList(); clickIfShown(forms().FileL->cmdSearch); }},
         {"SndMut", [] {
-             toolButton(mainWindow().tbar1, mainWindow().tbarPrograms);
-             fromMenu({"&Options", "&GENETICS"});
+             openAgainWhile("SndMut", notInProgramMode, [] {
+                 toolButton(mainWindow().tbar1, mainWindow().tbarPrograms);
+                 fromMenu({"&Options", "&GENETICS"});
+             });
          }},
-        {"Combi", [] { showCombination(); }},
-        {"PrgSel", [] { showCombination(); clickIfShown(forms().Combi->InsNam[0]); }},
-        {"Zones", [] { showCombination(); clickIfShown(forms().Combi->SSCommand2); }},
+        {"Combi", [] { openAgainWhile("Combi", notInCombinationMode, showCombination); }},
+        {"PrgSel", [] {
+             openAgainWhile("PrgSel", notInCombinationMode, [] {
+                 showCombination();
+                 clickIfShown(forms().Combi->InsNam[0]);
+             });
+         }},
+        // Shown modally: the opener returns once it closed again, so only the editor is tried again.
+        {"Zones", [] {
+             openAgainWhile("Combi", notInCombinationMode, showCombination);
+             clickIfShown(forms().Combi->SSCommand2);
+         }},
         {"Lib_CB", [] {
-             toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
-             clickIfShown(mainWindow().SSCommand1[0]);
+             openAgainWhile("Lib_CB", notInCombinationMode, [] {
+                 toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
+                 clickIfShown(mainWindow().SSCommand1[0]);
+             });
          }},
         {"CmbMut", [] {
-             toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
-             fromMenu({"&Options", "&GENETICS"});
+             openAgainWhile("CmbMut", notInCombinationMode, [] {
+                 toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
+                 fromMenu({"&Options", "&GENETICS"});
+             });
          }},
         {"CombiLoad", [] {
-             toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
-             testsupport::clickListRow(mainWindow().CombList, 2);
-             processEventsUntil([] { return false; }, 100); // the combination asked for arrives
-             fromMenu({"&File", "Combi + Programs Loader"});
+             openAgainWhile("CombiLoad", notInCombinationMode, [] {
+                 toolButton(mainWindow().tbar1, mainWindow().tbarCombis);
+                 testsupport::clickListRow(mainWindow().CombList, 2);
+                 processEventsUntil([] { return false; }, 100); // the combination asked for arrives
+                 fromMenu({"&File", "Combi + Programs Loader"});
+             });
          }},
         {"AOrg", [] { fromMenu({"&File", "&Combi Organizer"}); }},
         {"Lib_FX", [] { fromMenu({"&File", "Effect Librarian"}); }},
-        {"DrumS", [] { showDrums(); }},
-        {"DrumSel", [] { showDrums(); clickIfShown(forms().DrumS->DrumH[0]->Drnm); }},
+        {"DrumS", [] { openAgainWhile("DrumS", notInDrumKitMode, showDrums); }},
+        {"DrumSel", [] {
+             openAgainWhile("DrumSel", notInDrumKitMode, [] {
+                 showDrums();
+                 clickIfShown(forms().DrumS->DrumH[0]->Drnm);
+             });
+         }},
         {"DrLib", [] {
-             showDrums();
-             testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Instrument Lib"});
+             openAgainWhile("DrLib", notInDrumKitMode, [] {
+                 showDrums();
+                 testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Instrument Lib"});
+             });
          }},
         {"SeQe", [] { showSong(); }},
-        {"SeqSel", [] { showSong(); clickIfShown(forms().SeQe->InsNam[0]); }},
-        {"Chn16", [] { showSong(); clickIfShown(forms().SeQe->valuePanel(0, 0)); }},
+        // Any mode the X3 reports closes the song setup.
+        {"SeqSel", [] {
+             openAgainWhile("SeqSel", [] { return !shown("SeQe"); }, [] {
+                 showSong();
+                 clickIfShown(forms().SeQe->InsNam[0]);
+             });
+         }},
+        {"Chn16", [] {
+             openAgainWhile("Chn16", [] { return !shown("SeQe"); }, [] {
+                 showSong();
+                 clickIfShown(forms().SeQe->valuePanel(0, 0));
+             });
+         }},
         {"PatchView", [] {
              toolButton(mainWindow().tbar1, mainWindow().tbarPrograms);
              fromMenu({"&File", "Patch View"});

@@ -60,6 +60,19 @@ void fromMainMenu(const QStringList& captions) {
     menu(&mainWindow(), captions);
 }
 
+// The main window in the performance edit mode, where its performance menu, its keys and the part
+// grid are: a user in the patch edit mode (the main window's "Exit" and its key switch between the
+// two) chooses the performances from the mode menu first.
+void showPerformances() {
+    showMainWindow();
+    if (mainWindow().patchEditMode()) menu(&mainWindow(), {"Mode", "Edit Performances"});
+}
+
+void fromPerformancesMenu(const QString& item) {
+    showPerformances();
+    menu(&mainWindow(), {"Performances", item});
+}
+
 // The first patch of RAM bank 1 in the edit mode, its oscillators shown.
 void showOscillators() {
     showMainWindow();
@@ -72,7 +85,7 @@ void showOscillators() {
 }
 
 void showEffects() {
-    bringUp("exf1", [] { fromMainMenu({"Performances", "Performance Effects"}); });
+    bringUp("exf1", [] { fromPerformancesMenu("Performance Effects"); });
 }
 
 void showEffectLibrary() {
@@ -152,18 +165,18 @@ const testsupport::WindowOpeners& windowOpeners() {
         {"LastCom", [] { fromMainMenu({"Midi", "Last Sysex Command...."}); }},
         // The part controls, from the volume cell of the first part in the grid.
         {"pcnt", [] {
-             showMainWindow();
+             showPerformances();
              QTableWidget* grid = mainWindow().combp;
              const QRect volume = grid->visualItemRect(grid->item(0, velmora::f1::VolColumn));
              QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, volume.center());
          }},
         // "Velocity Zones"'s key.
         {"v1", [] {
-             showMainWindow();
+             showPerformances();
              testsupport::activateAndWait(&mainWindow());
              QTest::keyClick(&mainWindow(), Qt::Key_F7);
          }},
-        {"zon", [] { fromMainMenu({"Performances", "Keyboard Zones"}); }},
+        {"zon", [] { fromPerformancesMenu("Keyboard Zones"); }},
         {"writec", [] { fromMainMenu({"Write", "Write Performance to WS"}); }},
         // The tool bar's "global".
         {"gbx", [] {
@@ -204,7 +217,8 @@ const testsupport::WindowOpeners& windowOpeners() {
         {"waveseq", [] { showWaveSequence(); }},
         // The step editor closes itself when another window of the program becomes active.
         {"wse", [] { showWaveSequence(); clickInItsActiveWindow(forms().waveseq->cmdws); }},
-        {"cws", [] { showWaveSequence(); clickIfShown(forms().waveseq->ccm); }},
+        // The copy closes itself when another window of the program becomes active.
+        {"cws", [] { showWaveSequence(); clickInItsActiveWindow(forms().waveseq->ccm); }},
         {"printwav", [] { showWaveSequence(); clickIfShown(forms().waveseq->SSCommand1); }},
         {"adfeat", [] { fromMainMenu({"Mode", "AD Inputs"}); }},
         // What the A/D asks the user to repeat on its own panel: the first step chosen, then

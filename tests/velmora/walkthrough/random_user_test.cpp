@@ -142,6 +142,7 @@ protected:
     }
 
     void TearDown() override {
+        testsupport::keepWhatTheSynthesizerReceived(device->received());
         session.reset();
         testsupport::VelmoraFixture::TearDown();
     }
@@ -199,7 +200,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startProgram());
         if (ad) ASSERT_NO_FATAL_FAILURE(startAsTheAD());
         // The program's own message window, questions in the toolkit's box.
-        session.emplace(velmora::messageWindowPresenter({}));
+        session.emplace("velmora", velmora::messageWindowPresenter({}));
         ASSERT_NO_FATAL_FAILURE(offerFiles());
         session->playTheSynthesizer(wavestationActions(*synth, ad));
         const auto& registry = velmoratest::everyWindow();
@@ -214,7 +215,7 @@ protected:
                                          [&](const testsupport::RegisteredWindow& entry) { return name == entry.name; });
         ASSERT_NE(window, registry.end());
         // As the run that found the fault went: the user alone.
-        testsupport::runRandomUser(*window, registry, velmoratest::windowOpeners().at(name), replay->seed,
+        testsupport::runRandomUser("velmora", *window, registry, velmoratest::windowOpeners().at(name), replay->seed,
                                    replay->actions, session->files());
     }
 
@@ -232,6 +233,16 @@ TEST_P(VelmoraRandomUser, RandomActionsLeaveTheProgramWhole) {
 INSTANTIATE_TEST_SUITE_P(Walked, VelmoraRandomUser,
                          ::testing::ValuesIn(testsupport::windowsOpened(velmoratest::windowOpeners())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The check of what the windows show sends nothing and changes no data: a round in the effects
+// editor gives the Wavestation the same messages with the checks as without them. Each round runs
+// in a process of its own, as scripts/random-user runs it.
+TEST(VelmoraRandomUserCheck, TheWavestationReceivesTheSameWithAndWithoutTheChecks) {
+    const QString round = QStringLiteral("Walked/VelmoraRandomUser.RandomActionsLeaveTheProgramWhole/exf1");
+    const QByteArray checked = testsupport::receivedInARound(round, 71, 150, true);
+    EXPECT_GT(checked.count('\n'), 0) << "the Wavestation received nothing: the test shows nothing";
+    EXPECT_EQ(checked, testsupport::receivedInARound(round, 71, 150, false));
+}
 
 // Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
 // once the event loop comes round, and a button clicked before that opened a message or file dialog

@@ -1,0 +1,232 @@
+#include "platform/forms/StateChanges.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/common/RandomUser.h"
+#include "support/common/WindowShows.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+// The random user's check of what the windows show, on a small window of the test's own: after the
+// synthesizer's messages and every few actions, running a shown window's display routine must
+// change nothing it shows; a window that missed a change of its data fails the run, naming the
+// window, the control, what it showed and what the data says.
+namespace {
+
+using testsupport::RandomUser;
+using testsupport::StaleControl;
+
+// What the program holds, as a program's state object would.
+struct Level {
+    int value = 10;
+    QString name = QStringLiteral("Init");
+    QString caption = QStringLiteral("Level");
+    int choice = 0;
+    bool extraShown = false;
+};
+
+// A window showing a level, as an editor does: what the user changes is stored at once and shown
+// again (a line edit's text once it is entered or left); its display routine reads the level into
+// every control. `typingKept`: the control the window says holds the user's typing not yet taken.
+class LevelWindow : public QWidget, public forms::DataDisplay {
+public:
+    explicit LevelWindow(Level& data) : m_data(data) {
+        auto* layout = new QVBoxLayout(this);
+        level = new QSlider(Qt::Horizontal, this);
+        level->setObjectName(QStringLiteral("level"));
+        level->setRange(0, 127);
+        name = new QLabel(this);
+        name->setObjectName(QStringLiteral("name"));
+        typed = new QLineEdit(this);
+        typed->setObjectName(QStringLiteral("typed"));
+        amount = new QSpinBox(this);
+        amount->setObjectName(QStringLiteral("amount"));
+        amount->setRange(0, 127);
+        choices = new QListWidget(this);
+        choices->setObjectName(QStringLiteral("choices"));
+        choices->addItems({QStringLiteral("Soft"), QStringLiteral("Hard")});
+        extra = new QLabel(QStringLiteral("Extra"), this);
+        extra->setObjectName(QStringLiteral("extra"));
+        for (QWidget* control : std::initializer_list<QWidget*>{level, name, typed, amount, choices, extra})
+            layout->addWidget(control);
+        showData();
+        const auto store = [this](const std::function<void()>& change) {
+            change();
+            showData();
+        };
+        connect(level, &QSlider::valueChanged, this, [this, store](int value) { store([&] { m_data.value = value; }); });
+        connect(amount, &QSpinBox::valueChanged, this, [this, store](int value) { store([&] { m_data.value = value; }); });
+        connect(typed, &QLineEdit::editingFinished, this, [this, store] { store([&] { m_data.name = typed->text(); }); });
+        connect(choices, &QListWidget::currentRowChanged, this,
+                [this, store](int row) { store([&] { m_data.choice = std::max(row, 0); }); });
+    }
+
+    void showData() override {
+        const QSignalBlocker quietLevel(level), quietAmount(amount), quietChoices(choices);
+        level->setValue(m_data.value);
+        name->setText(m_data.name);
+        typed->setText(m_data.name);
+        amount->setValue(m_data.value);
+        choices->setCurrentRow(m_data.choice);
+        extra->setVisible(m_data.extraShown);
+        setWindowTitle(m_data.caption);
+    }
+
+    bool holdsUntakenTyping(const QObject* control) const override { return control == typingKept; }
+
+    QSlider* level;
+    QLabel* name;
+    QLineEdit* typed;
+    QSpinBox* amount;
+    QListWidget* choices;
+    QLabel* extra;
+    const QObject* typingKept = nullptr;
+
+private:
+    Level& m_data;
+};
+
+std::vector<std::pair<QString, std::pair<QString, QString>>> listed(const std::vector<StaleControl>& stale) {
+    std::vector<std::pair<QString, std::pair<QString, QString>>> result;
+    for (const StaleControl& control : stale)
+        result.push_back({control.control, {control.showed, control.dataSays}});
+    return result;
+}
+
+// What the check finds after a change of the data that the window was not told of, or after what
+// the user did meanwhile.
+TEST(RandomUserCheck, FindsTheControlsThatShowWhatTheDataDoesNotHold) {
+    using Found = std::vector<std::pair<QString, std::pair<QString, QString>>>;
+    struct Case {
+        const char* what;
+        std::function<void(Level&, LevelWindow&)> meanwhile;
+        Found found;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Level&, LevelWindow&) {}, {}},
+        {"the level and name changed",
+         [](Level& data, LevelWindow&) {
+             data.value = 99;
+             data.name = QStringLiteral("Brass");
+         },
+         {{"amount", {"10", "99"}},
+          {"level", {"10 of 0..127", "99 of 0..127"}},
+          {"name", {"Init", "Brass"}},
+          {"typed", {"Init", "Brass"}}}},
+        {"another entry chosen",
+         [](Level& data, LevelWindow&) { data.choice = 1; },
+         {{"choices (selection)", {"0,0", "1,0"}}}},
+        {"the caption changed",
+         [](Level& data, LevelWindow&) { data.caption = QStringLiteral("Level 2"); },
+         {{"(caption)", {"Level", "Level 2"}}}},
+        {"a control to be shown",
+         [](Level& data, LevelWindow&) { data.extraShown = true; },
+         {{"extra", {"(not shown)", "Extra"}}}},
+        // Typed and not yet taken, in the control with the focus: the routine may put it back.
+        {"typing not taken in the focused line edit",
+         [](Level& data, LevelWindow& window) {
+             window.typed->setFocus();
+             QTest::keyClicks(window.typed, "Lead");
+             data.name = QStringLiteral("Init");
+         },
+         {}},
+        {"typing in a line edit without the focus",
+         [](Level&, LevelWindow& window) {
+             window.amount->setFocus();
+             QTest::keyClicks(window.typed, "Lead");
+         },
+         {{"typed", {"InitLead", "Init"}}}},
+        {"typing not taken in the focused spin box",
+         [](Level&, LevelWindow& window) {
+             window.amount->setFocus();
+             QTest::keyClicks(window.amount, "5");
+         },
+         {}},
+        {"a control the window says holds typing",
+         [](Level& data, LevelWindow& window) {
+             window.typingKept = window.name;
+             data.name = QStringLiteral("Brass");
+         },
+         {{"typed", {"Init", "Brass"}}}},
+    };
+    for (const Case& test : cases) {
+        Level data;
+        LevelWindow window(data);
+        window.show();
+        testsupport::activateAndWait(&window);
+        test.meanwhile(data, window);
+        EXPECT_EQ(listed(testsupport::staleControls(&window)), test.found) << test.what;
+    }
+}
+
+// A random user with its checks in the level window.
+class RandomUserCheckRun : public ::testing::Test {
+protected:
+    RandomUserCheckRun() {
+        user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); });
+    }
+
+    QTemporaryDir files;
+    Level data;
+    LevelWindow window{data};
+    RandomUser user{41, files.path()};
+};
+
+// A window whose display is not run when the synthesizer changes its data fails the run at the
+// check that follows the message: the window, the control, what it showed and what the data says,
+// then the last actions; the run ends there.
+TEST_F(RandomUserCheckRun, AWindowNotShownTheSynthesizersChangeFailsTheRun) {
+    QString expected;
+    user.playTheSynthesizer({{QStringLiteral("a level"), [&](std::mt19937_64&) {
+                                  const int before = data.value;
+                                  data.value = (before + 64) % 128; // the window is not told
+                                  expected = QStringLiteral("small levels shows what its data does not hold (check %1):\n"
+                                                            "  amount: showed \"%2\", the data says \"%3\"\n"
+                                                            "  level: showed \"%2 of 0..127\", the data says \"%3 of 0..127\"")
+                                                 .arg(user.checksOfWhatWindowsShow() + 1)
+                                                 .arg(before)
+                                                 .arg(data.value);
+                                  return QString();
+                              }}});
+    const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 2000);
+    ASSERT_FALSE(expected.isEmpty()) << "the synthesizer sent nothing: the test shows nothing";
+    EXPECT_EQ(user.staleWindow(), expected);
+    EXPECT_LT(taken, 2000) << "the run went on";
+    const QStringList trail = user.lastActions();
+    ASSERT_GE(trail.size(), 2);
+    EXPECT_EQ(trail.last(), QStringLiteral("check what the windows show: levels is stale"));
+    EXPECT_EQ(trail[trail.size() - 2], QStringLiteral("the synthesizer sends a level"));
+}
+
+// A window told of each change passes, the checks counted: after each message, and every few
+// actions while nothing comes.
+TEST_F(RandomUserCheckRun, AWindowShownEachChangePassesWithItsChecksCounted) {
+    user.playTheSynthesizer({{QStringLiteral("a level"), [&](std::mt19937_64&) {
+                                  data.value = (data.value + 64) % 128;
+                                  window.showData(); // as the program's notification does
+                                  return QString();
+                              }}});
+    int done = 0;
+    while (done < 200) {
+        const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 200 - done);
+        ASSERT_GT(taken, 0);
+        done += taken;
+    }
+    EXPECT_EQ(user.staleWindow(), QString());
+    EXPECT_GT(user.synthesizerMessages(), 0);
+    // The user's own actions include those in pop-ups, so at least one check every 25 of the window's.
+    EXPECT_GE(user.checksOfWhatWindowsShow(), user.synthesizerMessages() + 200 / 25 - 1);
+}
+
+} // namespace
