@@ -85,23 +85,22 @@ void listReceivedBank(const BankKind& bank) {
     // File errors leave the cache or the file as they were; the list is updated all the same.
     storeNameCacheRecords(bank.kind, firstRecord, records);
     if (const auto name = bankFileName(bank.kind, bankCode)) writeWholeFile(programFile(*name), data);
+    stateChanges().changed(StateChange::Banks);
 }
 
 void handleBankDump(const BankKind& bank) {
     if (bank.data.size() != bankDumpLength(bank.kind)) return;
     listReceivedBank(bank);
     VelmoraState& s = state();
-    if (forms().f1.isLoaded()) forms().f1->Progress->hide();
+    // The wait is over: its window goes before the save dialog, which the user may leave open for as
+    // long as they like.
+    EndDumpWait();
     if (s.TransferState == tag::Save) {
-        // The wait is over: its window goes before the save dialog, which the user may leave
-        // open for as long as they like.
-        forms().state.unload();
         bank.saveBankFile();
         s.TransferState = tag::Idle;
         return;
     }
     if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(bank.receivedText);
-    forms().state.unload();
     if (s.TransferState == tag::Preload) receiveCallPoints().PreloadNextBank();
 }
 

@@ -746,9 +746,9 @@ void openWaveSequenceEditor(WsModel model) {
     window->setWindowTitle(QStringLiteral(" Wave Sequence: ") + waveCaption);
     s.OpenWaveSequenceNumber = sequence;
     s.OpenWaveSequenceBank = bank->bankCode;
-    s.TransferState = tag::WaveSequenceEdit;
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank));
     s.SysexDataBytes = QByteArray(1, char(bank->bankCode));
+    AwaitAnswer(tag::WaveSequenceEdit);
     SendSysexMessage();
 }
 
