@@ -35,9 +35,9 @@ constexpr std::array<RequestKind, 9> RequestKinds{{
 }};
 
 constexpr std::array<quint8, 9> DumpFunctions{
-    PatchDump::Function,       PerformanceDump::Function,      PatchBankDump::Function,
-    PerformanceBankDump::Function, SystemSetupDump::Function, WaveSequenceBankDump::Function,
-    MultisetBankDump::Function, MultisetBankDump::FunctionSR,  MicroTuneDump::Function};
+    PatchDump::Function,           PerformanceDump::Function,    PatchBankDump::Function,
+    PerformanceBankDump::Function, SystemSetupDump::Function,    WaveSequenceBankDump::Function,
+    MultisetBankDump::Function,    MultisetBankDump::FunctionSR, MicroTuneDump::Function};
 
 std::optional<int> byteOf(const QByteArray& bytes, qsizetype offset) {
     if (offset >= bytes.size()) return std::nullopt;

@@ -192,7 +192,8 @@ TEST_P(ItemFileKinds, ASaveAnsweredUnderTheOpenDialogLeavesTheRefusalItsTitle) {
 }
 
 WsDumpBuilder itemDump(bool patch, int bankCode, int number) {
-    return patch ? WsDumpBuilder::patch(bankCode, number, 2) : WsDumpBuilder::performance(bankCode, number, 2);
+    return patch ? WsDumpBuilder::patch(bankCode, number, 2)
+                 : WsDumpBuilder::performance(bankCode, number, 2);
 }
 
 // "Save Performance - Warm Strings 12" (RAM 2, 07) is up when the synthesizer sends 03 of RAM 1 from

@@ -828,7 +828,8 @@ TEST_F(Organiser, TheListsFollowAReceivedBankAndKeepTheirChoice) {
     arrive(wstest::performanceBankDump(0, ram1));
     arrive(wstest::performanceBankDump(3, card));
 
-    for (const auto& [list, shown] : {std::pair{window.srs, main->comboperf[1]}, std::pair{window.dst, main->comboperf[12]}}) {
+    for (const auto& [list, shown] :
+         {std::pair{window.srs, main->comboperf[1]}, std::pair{window.dst, main->comboperf[12]}}) {
         ASSERT_EQ(list->count(), 50);
         for (int row = 0; row < 50; ++row)
             EXPECT_EQ(list->item(row)->text(), shown->item(row)->text());

@@ -248,7 +248,8 @@ TEST_F(PreloadChain, DumpsSentMeanwhileLeaveTheChainWaitingForItsOwnBank) {
             return wstest::waveSequenceBankDump(bankCode, {"Asked For"}, 3);
         }
     };
-    const QByteArray performance = wstest::WsDumpBuilder::performance(1, 9, 3).name("Sent By Itself  ").message();
+    const QByteArray performance =
+        wstest::WsDumpBuilder::performance(1, 9, 3).name("Sent By Itself  ").message();
     const QByteArray ram3Patches = wstest::patchBankDump(4, {"Sent By Itself"}, 3);
     int answered = 0;
     bool sentByItself = false;
