@@ -207,7 +207,9 @@ TEST_P(ItemFileKinds, TheSaveDialogWritesTheDumpItWasOpenedForWhateverArrivesUnd
     const QByteArray fromPanel = itemDump(item.patch, 0, 3).name("From The Panel  ").message();
     const QString path = homeFile(QStringLiteral("kept.") + item.extension);
     files.queueChoice(path);
-    files.onShown = [&](const forms::FileDialogRequest&) { arrive(fromPanel); };
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        if (files.requests.size() == 1) arrive(fromPanel);
+    };
     item.requestForSave();
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
     files.onShown = nullptr;

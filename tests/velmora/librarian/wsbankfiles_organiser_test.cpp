@@ -793,15 +793,17 @@ TEST_F(Organiser, SaveBankToHdWritesTheBankItsDialogWasOpenedForWhateverArrivesU
     click(window.sor[0]);
     const QByteArray ram2 = wstest::performanceBankDump(1, {"Under The Box"});
     files.queueChoice(homeFile("ram1.syx"));
-    files.onShown = [&](const forms::FileDialogRequest&) { arrive(ram2); };
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        if (files.requests.size() == 1) arrive(ram2);
+    };
     click(window.duod);
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(homeFile("ram1.syx")); }));
     files.onShown = nullptr;
     testsupport::drainEvents();
 
+    EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].title, "Performance Bank 1. in buffer");
-    EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
     EXPECT_EQ(readHomeFile("Performance Bank 2.syx"), ram2);
     EXPECT_EQ(main->comboperf[2]->item(0)->text().left(16), "00 Under The Box");
     EXPECT_EQ(state().TransferState, "xxxx");
