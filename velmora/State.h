@@ -8,6 +8,7 @@
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceSteps.h"
+#include "velmora/midi/RequestAnswers.h"
 #include "velmora/play/HeldMessage.h"
 #include "platform/forms/StateChanges.h"
 
@@ -36,6 +37,14 @@ struct SenderState {
     QByteArray SysexFunctionBytes;     // function code and, as a rule, its address bytes
     QByteArray SysexDataBytes;         // value text, bank and number bytes, or nothing
     QByteArray TransferState = "xxxx"; // what the next reply is for; "xxxx" is idle
+    // The answer the request that set TransferState waits for, as long as the tag is still the one
+    // set with it (AwaitAnswer). A dump that does not answer it is handled as one the synthesizer
+    // sent by itself, and the request goes on waiting.
+    struct AwaitedRequest {
+        QByteArray tag;
+        AwaitedAnswer answer;
+    };
+    std::optional<AwaitedRequest> TransferAwaits;
 };
 
 // The three MIDI ports and their choices (entries of the setup window's lists, not device numbers).
@@ -168,6 +177,9 @@ struct ReceiveState {
     int LastKeyboardNote = 0;        // data 1 of the external keyboard's last message
     int LastKeyboardNoteOn = 0;      // the note of its last note-on (velocity above 0): zones learn it
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
+    // True while a dump that does not answer the waiting request is handled: the request's wait
+    // window and its time limit stay.
+    bool HandlingUnaskedDump = false;
 };
 
 // Writing an item into the synthesizer and fetching one for a file: the write dialog's item, the

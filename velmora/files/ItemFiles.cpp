@@ -41,9 +41,9 @@ void requestItemForSave(quint8 request, const QLabel* bankLabel, const QLabel* n
     bool numberRead = false;
     const int number = numberLabel->text().toInt(&numberRead);
     if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return;
-    s.TransferState = tag::Save;
     s.SysexDataBytes = QByteArray(1, char(number));
     s.SysexFunctionBytes = QByteArray(1, char(request)) + char(*bankCode);
+    AwaitAnswer(tag::Save);
     SendSysexMessage();
     AwaitDumpForSave();
 }
@@ -187,7 +187,7 @@ void ItemSaveRequestRunsOut() {
     if (forms().f1.isLoaded()) forms().f1->stat[0]->setText("Dump not received");
 }
 
-void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data) {
+void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data) {
     itemSaveRequestAnswered();
     CommonDialog& dialog = forms().md->wfm;
     dialog.InitDir.clear(); // the save dialogs open in the current folder

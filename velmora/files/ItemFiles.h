@@ -95,7 +95,9 @@ struct SaveDialogSetup {
 };
 // Shows the save dialog and writes `data` whole to the file chosen (the previous file stays when the
 // write fails, and the user is told). The request for an item or bank to save has been answered.
-void saveThroughDialog(const SaveDialogSetup& setup, const QByteArray& data);
+// `data` is taken as a copy before the dialog opens: MIDI input goes on under the dialog, and a dump
+// arriving meanwhile replaces the receive buffer the caller may have passed, not the file's content.
+void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data);
 // A file chosen in an open dialog: its path and, when it could be read, its whole content.
 struct OpenedFile {
     QString path;

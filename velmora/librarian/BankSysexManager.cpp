@@ -10,6 +10,7 @@
 #include "velmora/librarian/ToolButtons.h"
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -481,7 +482,7 @@ void unpk::ReceiveEntry(int entry) {
     s.SysexFunctionBytes = QByteArray(1, char(entries[entry].request));
     s.SysexDataBytes = QByteArray(1, char(entries[entry].bankCode));
     showStatus(QStringLiteral("Receiving dump") + entries[entry].text);
-    s.TransferState = "save";
+    AwaitAnswer(tag::Save);
     // The bank is awaited as every dump asked for saving is: while its bytes keep coming.
     AwaitDumpForSave();
     forms().state->showModal();

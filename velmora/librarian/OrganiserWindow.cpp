@@ -235,6 +235,8 @@ util::util() {
     hints->add(utld, QStringLiteral("Click to Load Single Performance/Patch from Disk"));
     hints->add(sourceFrame, FrameTag);
     hints->add(destinationFrame, FrameTag);
+
+    stateChanges().listen(this, StateChange::Banks, [this](forms::StateChanges::Kinds) { showData(); });
 }
 
 bool util::patchMode() const {
@@ -253,6 +255,7 @@ void util::onLoad() {
 }
 
 void util::onActivate() {
+    showData();
     SSPanel->setText(FrameTag);
     SendParameterChange(ParameterChangeMessage::Function, ActivationParameter, signedValueText(1));
 }
@@ -290,6 +293,25 @@ void util::fillFromMainWindow(QListWidget* list, int bankCode) {
             entries.append(shown->item(i)->text());
     }
     fillList(list, entries);
+}
+
+void util::refillKeepingSelection(QListWidget* list, int bankCode) {
+    const int selected = selectedRow(list);
+    fillFromMainWindow(list, bankCode);
+    if (selected < 0 || selected >= list->count()) return;
+    const bool wasBusy = std::exchange(m_busy, true);
+    {
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(selected);
+    }
+    m_busy = wasBusy;
+}
+
+void util::showData() {
+    // The lists are the main window's; without it nothing was listed from the synthesizer.
+    if (!forms().f1.isLoaded()) return;
+    if (!m_sourceIsFile && m_sourceBank >= 0) refillKeepingSelection(srs, m_sourceBank);
+    if (m_listedDestinationBank >= 0) refillKeepingSelection(dst, m_listedDestinationBank);
 }
 
 int util::selectedRow(const QListWidget* list) const {
@@ -387,7 +409,7 @@ void util::prepareWrite(const Destination& destination, const QString& name, int
     VelmoraState& s = state();
     s.SysexFunctionBytes = pending.functionBytes;
     s.SysexDataBytes = pending.dataBytes;
-    s.TransferState = patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance;
+    AwaitAnswer(patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance);
     Timer3->setInterval(interval);
     Timer3->start();
     if (patchMode() || modelOfSetting(s.SynthModel) == WsModel::SR) forms().srmess->showForm();
@@ -520,10 +542,10 @@ void util::duodClick() {
     }
     showWaitPointer();
     VelmoraState& s = state();
-    s.TransferState = tag::Save;
     s.SysexFunctionBytes =
         QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank));
     s.SysexDataBytes = QByteArray(1, char(m_sourceBank));
+    AwaitAnswer(tag::Save);
     SendSysexMessage();
     // "save" lapses as an item's does, after a silence; the pointer comes back then at the latest.
     AwaitDumpForSave();

@@ -8,6 +8,7 @@
 // name. The window also sends a whole bank file to a bank, receives a bank into a file, saves a single
 // item taken from a bank file and switches to the main window to edit the chosen item.
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/StoredBankCode.h"
 #include "velmora/play/ComputerKeyboard.h"
 
@@ -25,7 +26,7 @@ class QTimer;
 
 namespace velmora {
 
-class util : public PlayingForm {
+class util : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     util();
@@ -62,6 +63,10 @@ public:
     void onActivate() override;
     void onUnload() override;
 
+    // The lists of the synthesizer's banks as the main window lists them now (a bank received, an
+    // entry renamed), each keeping its selected entry; a bank file's entries stay as the file has them.
+    void showData() override;
+
     void PrpcClick();
     void sorClick(int bankCode);
     void desClick(int bankCode);
@@ -97,6 +102,7 @@ private:
     std::optional<QByteArray> singleFromSourceFile(int row) const;
     void fillFromMainWindow(QListWidget* list, int bankCode);
     void fillList(QListWidget* list, const QStringList& entries);
+    void refillKeepingSelection(QListWidget* list, int bankCode);
     void colourButtons(const std::array<QPushButton*, BankButtons>& buttons, int chosen);
     void blackenSource();
     int selectedRow(const QListWidget* list) const;

@@ -180,9 +180,9 @@ void writec::oksClick() {
     // The location is named as the synthesizer got the name, which is what it stores.
     s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText,
                               nameAsSent(sper->text())};
-    s.TransferState = patch ? tag::WritePatch : tag::WritePerformance;
     s.SysexFunctionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number);
+    AwaitAnswer(patch ? tag::WritePatch : tag::WritePerformance);
     SendSysexMessage();
     hideForm();
     // The SR asks for the write to be confirmed on its panel.

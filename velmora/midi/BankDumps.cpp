@@ -96,17 +96,15 @@ void handleBankDump(const BankKind& bank) {
         listReceivedBank(bank);
     }
     VelmoraState& s = state();
-    if (forms().f1.isLoaded()) forms().f1->Progress->hide();
+    // The wait is over: its window goes before the save dialog, which the user may leave open for as
+    // long as they like.
+    EndDumpWait();
     if (s.TransferState == tag::Save) {
-        // The wait is over: its window goes before the save dialog, which the user may leave
-        // open for as long as they like.
-        forms().state.unload();
         bank.saveBankFile();
         s.TransferState = tag::Idle;
         return;
     }
     if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(bank.receivedText);
-    forms().state.unload();
     if (s.TransferState == tag::Preload) receiveCallPoints().PreloadNextBank();
 }
 

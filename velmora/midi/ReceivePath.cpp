@@ -76,6 +76,42 @@ void dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype
     state().TransferState = tag::Idle;
 }
 
+// Whether the request waiting has an answer of its own that this dump is not.
+bool awaitsAnotherAnswer(const QByteArray& message) {
+    const VelmoraState& s = state();
+    if (!isDumpFunction(byteAt(message, FunctionByteOffset))) return false;
+    return s.TransferAwaits && s.TransferAwaits->tag == s.TransferState &&
+           !isAnswer(message, s.TransferAwaits->answer);
+}
+
+// For a dump that does not answer the waiting request: the handlers see the idle tag, so the dump is
+// taken as one the synthesizer sent by itself, and the request's tag comes back afterwards unless a
+// handler set another.
+class UnaskedDumpScope {
+public:
+    explicit UnaskedDumpScope(bool unasked) : m_unasked(unasked) {
+        if (!m_unasked) return;
+        VelmoraState& s = state();
+        m_tag = s.TransferState;
+        m_wasHandling = s.HandlingUnaskedDump;
+        s.TransferState = tag::Idle;
+        s.HandlingUnaskedDump = true;
+    }
+    ~UnaskedDumpScope() {
+        if (!m_unasked) return;
+        VelmoraState& s = state();
+        s.HandlingUnaskedDump = m_wasHandling;
+        if (s.TransferState == tag::Idle) s.TransferState = m_tag;
+    }
+    UnaskedDumpScope(const UnaskedDumpScope&) = delete;
+    UnaskedDumpScope& operator=(const UnaskedDumpScope&) = delete;
+
+private:
+    bool m_unasked;
+    bool m_wasHandling = false;
+    QByteArray m_tag;
+};
+
 } // namespace
 
 ReceiveCallPoints& receiveCallPoints() {
@@ -133,6 +169,7 @@ void DispatchSysex() {
     forms().md->Label4->setText(CommunicationOkText);
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
+    const UnaskedDumpScope unasked(awaitsAnotherAnswer(message));
 
     switch (byteAt(message, FunctionByteOffset)) {
     case StatusReply::WriteCompleted:
@@ -191,6 +228,22 @@ void DispatchSysex() {
     }
 }
 
+void AwaitAnswer(const QByteArray& tag) {
+    VelmoraState& s = state();
+    s.TransferState = tag;
+    const auto answer = answerToRequest(s.SysexFunctionBytes + s.SysexDataBytes);
+    if (answer)
+        s.TransferAwaits = VelmoraState::AwaitedRequest{tag, *answer};
+    else
+        s.TransferAwaits.reset();
+}
+
+void EndDumpWait() {
+    if (state().HandlingUnaskedDump) return;
+    if (forms().f1.isLoaded()) forms().f1->Progress->hide();
+    forms().state.unload();
+}
+
 void HandleWriteComplete() {
     VelmoraState& s = state();
     ReceiveCallPoints& points = receiveCallPoints();
@@ -214,6 +267,8 @@ void HandleWriteComplete() {
     } else {
         return;
     }
+    // The write has its answer: a dump that follows no longer waits behind it.
+    s.TransferAwaits.reset();
     forms().srmess.unload();
 }
 

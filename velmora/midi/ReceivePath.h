@@ -59,8 +59,18 @@ void ShowDeviceInquiryReply();
 
 // Routes ReceivedMessage by its function code (only Wavestation messages: byte 4 is 28). Bank dumps
 // of a length other than their own, and single dumps shorter than theirs, change nothing: they are
-// neither kept nor handled, so the bank or item held before stays.
+// neither kept nor handled, so the bank or item held before stays. A dump that does not answer the
+// request waiting (AwaitAnswer) is handled as a dump the synthesizer sent by itself, with the tag
+// idle, and the request then waits on.
 void DispatchSysex();
+
+// Sets TransferState to `tag` for the request just put into SysexFunctionBytes and SysexDataBytes:
+// the request waits for its own answer (its kind, bank and number), not for the next dump.
+void AwaitAnswer(const QByteArray& tag);
+
+// A requested dump has come: the wait window of the request goes, and the progress bar it drives.
+// A dump handled while it does not answer the waiting request leaves them to their request.
+void EndDumpWait();
 
 // The two status replies.
 void HandleWriteComplete();

@@ -57,7 +57,7 @@ void PreloadNextBank() {
     s.SysexFunctionBytes = request->functionBytes;
     s.SysexDataBytes = request->dataBytes;
     forms().f1->stat[0]->setText(request->statusText);
-    s.TransferState = tag::Preload;
+    AwaitAnswer(tag::Preload);
     s.PreloadStep = request->nextStep;
     forms().state->showModal();
 }

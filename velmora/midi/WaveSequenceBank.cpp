@@ -38,6 +38,7 @@ void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
     QDir::setCurrent(programFolder());
     if (bankFile) writeWholeFile(programFile(*bankFile), dump);
     WriteWaveNameRecords(bank->listBase, WaveSequencesPerBank);
+    stateChanges().changed(StateChange::Banks);
 }
 
 } // namespace
@@ -69,14 +70,13 @@ void HandleWaveSequenceBankDump() {
     const int bankCode = quint8(dump[BankCodeOffset]);
     listReceivedWaveSequenceBank(dump, bankCode);
     ReceiveCallPoints& points = receiveCallPoints();
+    // The wait is over before the save dialog opens, as for the other banks.
+    EndDumpWait();
     if (s.TransferState == tag::Save) {
-        // The wait is over before the save dialog opens, as for the other banks.
-        forms().state.unload();
         points.SaveWaveSequenceBankFile();
         s.TransferState = tag::Idle;
         return;
     }
-    forms().state.unload();
     // The chain's next step sets the tag for its own request (the wait window it shows may be
     // closed by a click before its bank arrives, and the chain must still know it is running);
     // an open sequence waits for its own bank, whose decode ends the wait.

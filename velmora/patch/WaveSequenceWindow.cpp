@@ -767,9 +767,9 @@ void openWaveSequenceEditor(WsModel model) {
         s.WaveSequenceSteps.clear();
         stateChanges().changed(StateChange::WaveSequence);
     }
-    s.TransferState = tag::WaveSequenceEdit;
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank));
     s.SysexDataBytes = QByteArray(1, char(bank->bankCode));
+    AwaitAnswer(tag::WaveSequenceEdit);
     SendSysexMessage();
 }
 

@@ -191,6 +191,73 @@ TEST_P(ItemFileKinds, ASaveAnsweredUnderTheOpenDialogLeavesTheRefusalItsTitle) {
     EXPECT_TRUE(takeReceived().isEmpty());
 }
 
+WsDumpBuilder itemDump(bool patch, int bankCode, int number) {
+    return patch ? WsDumpBuilder::patch(bankCode, number, 2)
+                 : WsDumpBuilder::performance(bankCode, number, 2);
+}
+
+// "Save Performance - Warm Strings 12" (RAM 2, 07) is up when the synthesizer sends 03 of RAM 1 from
+// its panel: the file chosen holds the dump the dialog was opened for. The request was answered
+// already, so the dump that came under the dialog is one the synthesizer sent by itself: shown where
+// it came from, with no second save dialog.
+TEST_P(ItemFileKinds, TheSaveDialogWritesTheDumpItWasOpenedForWhateverArrivesUnderIt) {
+    const ItemCase& item = GetParam();
+    synth->setReply(item.request.mid(4, 3), item.storedDump);
+    showItem(item.patch, "2", "07");
+    const QByteArray fromPanel = itemDump(item.patch, 0, 3).name("From The Panel  ").message();
+    const QString path = homeFile(QStringLiteral("kept.") + item.extension);
+    files.queueChoice(path);
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        if (files.requests.size() == 1) arrive(fromPanel);
+    };
+    item.requestForSave();
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
+    files.onShown = nullptr;
+    testsupport::drainEvents();
+
+    EXPECT_EQ(readHomeFile(QStringLiteral("kept.") + item.extension), item.storedDump);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, item.saveTitle);
+    EXPECT_EQ(buffer(item.patch), fromPanel);
+    EXPECT_EQ((item.patch ? main->patlab : main->perflab)->text().left(9), "1:03 From");
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+// "Save ... to HD" waits for the item it asked for (RAM 2, 07): a dump of the other kind, of another
+// number or the item's whole bank arriving first is handled as one the synthesizer sent by itself,
+// and the request goes on waiting until its own item comes, which is then saved.
+TEST_P(ItemFileKinds, ASaveRequestWaitsForItsOwnItemPastOtherDumps) {
+    const ItemCase& item = GetParam();
+    synth->answering = false;
+    showItem(item.patch, "2", "07");
+    item.requestForSave();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{item.request});
+    const QByteArray otherKind = itemDump(!item.patch, 1, 7).name("Other Kind      ").message();
+    const QByteArray otherNumber = itemDump(item.patch, 1, 8).name("Other Number    ").message();
+    const QByteArray wholeBank =
+        (item.patch ? WsDumpBuilder::patchBank(1, 2) : WsDumpBuilder::performanceBank(1, 2)).message();
+    for (const QByteArray& other : {otherKind, otherNumber, wholeBank}) {
+        SCOPED_TRACE(other.left(7).toHex(' ').toStdString());
+        arrive(other);
+        EXPECT_TRUE(files.requests.empty());
+        EXPECT_EQ(state().TransferState, "save");
+        EXPECT_TRUE(itemSaveTimerRunning());
+    }
+    // Taken as sent by itself: the other number is shown and listed, the bank listed.
+    EXPECT_EQ(buffer(item.patch), otherNumber);
+    EXPECT_EQ((item.patch ? main->patlab : main->perflab)->text().left(12), "2:08 Other N");
+    EXPECT_EQ((item.patch ? main->combopatch : main->comboperf)[2]->count(), item.patch ? 35 : 50);
+
+    const QString path = homeFile(QStringLiteral("kept.") + item.extension);
+    files.queueChoice(path);
+    arrive(item.storedDump);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, item.saveTitle);
+    EXPECT_EQ(readHomeFile(QStringLiteral("kept.") + item.extension), item.storedDump);
+    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_FALSE(itemSaveTimerRunning());
+}
+
 TEST_P(ItemFileKinds, AFileOfTheRightLengthThatHoldsNoSuchDumpIsRefusedWithoutAWord) {
     const ItemCase& item = GetParam();
     struct Case {

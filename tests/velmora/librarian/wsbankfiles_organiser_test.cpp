@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+
 using namespace velmora;
 using wschains::hexBytes;
 
@@ -56,10 +58,16 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
     static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The write request goes out at the tick of the timer the copy started: a copy that never
+    // started it would never be written.
+    static void tickWriteRequest(util& window) {
+        EXPECT_TRUE(window.Timer3->isActive()) << "the copy did not start its write request's timer";
+        window.Timer3Tick();
+    }
     // The write request goes out at the timer's tick; the simulated synthesizer answers it.
     void sendWriteAndWaitForTheAnswer(util& window) {
         messages.requests.clear();
-        window.Timer3Tick();
+        tickWriteRequest(window);
         testsupport::processEventsUntil([&] { return window.Re->isHidden() || !messages.requests.empty(); });
     }
     QString writeFile(const QString& name, const QByteArray& content) {
@@ -431,7 +439,7 @@ TEST_F(Organiser, AWriteCompletedUnderTheLoadDialogLeavesTheFileTheSlotItWasLoad
     clickEntry(window.dst, 7);
     synth->answering = false;
     click(window.Re);
-    window.Timer3Tick();
+    tickWriteRequest(window);
     const QByteArray write07 = hexBytes("F0 42 30 28 1A 01 07 00 F7");
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write07); }));
     takeReceived();
@@ -510,7 +518,7 @@ TEST_F(Organiser, AWriteCompletedAfterTheOrganiserClosedRenamesTheWrittenSlot) {
     clickEntry(window.srs, 5);
     clickEntry(window.dst, 17);
     click(window.Re);
-    window.Timer3Tick();
+    tickWriteRequest(window);
     const QByteArray write17 = hexBytes("F0 42 30 28 1A 03 11 00 F7");
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write17); }));
     click(window.exok);
@@ -775,4 +783,108 @@ TEST_F(Organiser, HintsFollowThePointer) {
         QCoreApplication::sendEvent(c.control, &enter);
         EXPECT_EQ(window.SSPanel->text(), c.hint);
     }
+}
+
+// "Save Bank to HD" for RAM 1: its bank arrives and "Performance Bank 1. in buffer" comes up; RAM 2
+// arrives from the synthesizer meanwhile. The file holds RAM 1's bank, the one the dialog was opened
+// for; RAM 2 is listed as a bank the synthesizer sent by itself.
+TEST_F(Organiser, SaveBankToHdWritesTheBankItsDialogWasOpenedForWhateverArrivesUnderIt) {
+    util& window = open();
+    click(window.sor[0]);
+    const QByteArray ram2 = wstest::performanceBankDump(1, {"Under The Box"});
+    files.queueChoice(homeFile("ram1.syx"));
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        if (files.requests.size() == 1) arrive(ram2);
+    };
+    click(window.duod);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(homeFile("ram1.syx")); }));
+    files.onShown = nullptr;
+    testsupport::drainEvents();
+
+    EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Performance Bank 1. in buffer");
+    EXPECT_EQ(readHomeFile("Performance Bank 2.syx"), ram2);
+    EXPECT_EQ(main->comboperf[2]->item(0)->text().left(16), "00 Under The Box");
+    EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+// RAM 1 and the card arrive from the synthesizer while the organiser lists them with 05 and 17
+// chosen: its lists follow the banks as the main window lists them, each keeping its choice, and
+// the copy that follows names card 17 after what it now holds.
+TEST_F(Organiser, TheListsFollowAReceivedBankAndKeepTheirChoice) {
+    util& window = open();
+    click(window.sor[0]);
+    click(window.des[3]);
+    clickEntry(window.srs, 5);
+    clickEntry(window.dst, 17);
+    takeReceived();
+    QList<QByteArray> ram1;
+    for (int n = 0; n < 5; ++n)
+        ram1.append(QStringLiteral("Perf %1").arg(n, 2, 10, QChar('0')).toLatin1());
+    ram1.append("Fresh 05");
+    QList<QByteArray> card;
+    for (int n = 0; n < 17; ++n)
+        card.append(QStringLiteral("Perf %1").arg(n, 2, 10, QChar('0')).toLatin1());
+    card.append("Old Card 17");
+    arrive(wstest::performanceBankDump(0, ram1));
+    arrive(wstest::performanceBankDump(3, card));
+
+    for (const auto& [list, shown] :
+         {std::pair{window.srs, main->comboperf[1]}, std::pair{window.dst, main->comboperf[12]}}) {
+        ASSERT_EQ(list->count(), 50);
+        for (int row = 0; row < 50; ++row)
+            EXPECT_EQ(list->item(row)->text(), shown->item(row)->text());
+    }
+    EXPECT_EQ(window.srs->item(5)->text().left(11), "05 Fresh 05");
+    EXPECT_EQ(window.dst->item(17)->text().left(14), "17 Old Card 17");
+    ASSERT_EQ(window.srs->selectedItems().size(), 1);
+    EXPECT_EQ(window.srs->row(window.srs->selectedItems().first()), 5);
+    ASSERT_EQ(window.dst->selectedItems().size(), 1);
+    EXPECT_EQ(window.dst->row(window.dst->selectedItems().first()), 17);
+    EXPECT_TRUE(takeReceived().isEmpty()) << "following a bank chooses nothing on the synthesizer";
+
+    click(window.Re);
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 02 00 2B 35 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7")}));
+    sendWriteAndWaitForTheAnswer(window);
+    EXPECT_EQ(synth->received().first(), hexBytes("F0 42 30 28 1A 03 11 00 F7"));
+    EXPECT_EQ(main->sper->text(), "Fresh 05       ");
+    EXPECT_EQ(main->comboperf[12]->item(17)->text(), "17 Fresh 05       ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 11 * 50 + 18), "17 Fresh 05       ");
+    EXPECT_EQ(window.dst->item(17)->text().left(11), "17 Fresh 05");
+}
+
+// The copy's write waits for the synthesizer's YES; a performance the synthesizer sends by itself
+// meanwhile is made current as such a dump is, and the write still waits: its write completed then
+// names the written slot and takes the hint down.
+TEST_F(Organiser, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
+    util& window = open();
+    synth->answering = false;
+    click(window.sor[0]);
+    click(window.des[1]);
+    clickEntry(window.srs, 5);
+    clickEntry(window.dst, 3);
+    click(window.Re);
+    tickWriteRequest(window);
+    const QByteArray write03 = hexBytes("F0 42 30 28 1A 01 03 00 F7");
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write03); }));
+    takeReceived();
+
+    arrive(wstest::WsDumpBuilder::performance(0, 9, 0).name("Somebody Else   ").message());
+    EXPECT_EQ(main->pnk1->text(), "09");
+    EXPECT_EQ(main->sper->text(), "Somebody Else  ");
+    EXPECT_EQ(state().TransferState, "ulpr");
+    EXPECT_TRUE(velmora::forms().srmess.isLoaded());
+    takeReceived();
+
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->bnk1->text(), "2");
+    EXPECT_EQ(main->pnk1->text(), "03");
+    EXPECT_EQ(main->sper->text(), "Perf 05");
+    EXPECT_EQ(main->comboperf[2]->item(3)->text(), "03 Perf 05        ");
+    EXPECT_EQ(window.dst->item(3)->text(), "03 Perf 05");
+    EXPECT_FALSE(velmora::forms().srmess.isLoaded());
+    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_TRUE(takeReceived().isEmpty());
 }

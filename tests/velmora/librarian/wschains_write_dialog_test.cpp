@@ -240,6 +240,33 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6), "05 Bass           ");
 }
 
+// The write waits for the synthesizer's YES; a patch the synthesizer sends by itself meanwhile is
+// shown as such a dump is, and the write still waits: its write completed then names the card slot.
+TEST_F(WriteDialog, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
+    open(0, WsModel::AD);
+    fillList(main->combopatch[12], 35, "Card");
+    showItem(true, "1", "04", "Bass");
+    synth->answering = false;
+    withDialog(true, [&](writec& dialog) {
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "C-05"));
+        dialog.oks->click();
+    });
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 11 03 05 00 F7")});
+
+    arrive(wstest::WsDumpBuilder::patch(0, 9, 0).name("From The Panel  ").message());
+    EXPECT_EQ(main->pnkpat->text(), "09");
+    EXPECT_EQ(main->spat->text(), "From The Panel ");
+    EXPECT_EQ(state().TransferState, "svph");
+
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->bnkpat->text(), "5");
+    EXPECT_EQ(main->pnkpat->text(), "05");
+    EXPECT_EQ(main->spat->text(), "Bass");
+    EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 Bass           ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6), "05 Bass           ");
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
 TEST_F(WriteDialog, AWriteErrorLeavesTheMainWindowAsItWas) {
     open(0, WsModel::EX);
     fillList(main->comboperf[1], 50, "Perf");

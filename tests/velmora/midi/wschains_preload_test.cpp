@@ -232,6 +232,66 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowOnlyClosesItAndTheArrivingBankGoesOnWi
     }
 }
 
+// While request 3 (RAM 1's wave sequences) is awaited the synthesizer sends a performance and RAM 3's
+// patch bank by itself. They are taken as dumps sent by themselves and the chain waits on, its wait
+// window up: all nine requests go out, and RAM 3's patches end as the chain's answer has them.
+TEST_F(PreloadChain, DumpsSentMeanwhileLeaveTheChainWaitingForItsOwnBank) {
+    synth->answering = false;
+    const auto bankFor = [](const QByteArray& request) {
+        const int bankCode = quint8(request[5]);
+        switch (quint8(request[4])) {
+        case 0x1D:
+            return wstest::performanceBankDump(bankCode, {"Asked For"}, 3);
+        case 0x1C:
+            return wstest::patchBankDump(bankCode, {"Asked For"}, 3);
+        default:
+            return wstest::waveSequenceBankDump(bankCode, {"Asked For"}, 3);
+        }
+    };
+    const QByteArray performance =
+        wstest::WsDumpBuilder::performance(1, 9, 3).name("Sent By Itself  ").message();
+    const QByteArray ram3Patches = wstest::patchBankDump(4, {"Sent By Itself"}, 3);
+    int answered = 0;
+    bool sentByItself = false;
+    bool waitedOn = false;
+    QTimer synthesizer;
+    synthesizer.callOnTimeout([&] {
+        QList<QByteArray> requests = synth->received();
+        // The dump requests only: the performance made current sends its selects too.
+        requests.removeIf([](const QByteArray& message) { return quint8(message[4]) == 0x41; });
+        if (requests.size() <= answered) return;
+        if (answered == 2 && !sentByItself) {
+            synth->device().sendToProgram(performance);
+            synth->device().sendToProgram(ram3Patches);
+            sentByItself = true;
+            return;
+        }
+        if (answered == 2 && main->combopatch[3]->count() == 0) return; // not yet handled
+        if (answered == 2) waitedOn = velmora::forms().state.isLoaded() && state().TransferState == "prel";
+        synth->device().sendToProgram(bankFor(requests[answered++]));
+    });
+    synthesizer.start(1);
+    closeModalsLater();
+    PreloadAllRam();
+    EXPECT_TRUE(testsupport::processEventsUntil(
+        [] { return state().PreloadStep == PreloadChainOver && !velmora::forms().state.isLoaded(); }));
+    synthesizer.stop();
+    testsupport::processPendingEvents();
+
+    EXPECT_TRUE(waitedOn);
+    // The performance is made current on the synthesizer as one it sent by itself.
+    QList<QByteArray> expected = RamOneAndTwo + RamThree;
+    expected.insert(3, hexBytes("F0 42 33 28 41 02 00 2B 39 00 F7"));
+    expected.insert(4, hexBytes("F0 42 33 28 41 00 00 31 00 F7"));
+    EXPECT_EQ(takeReceived(), expected);
+    EXPECT_EQ(answered, 9);
+    EXPECT_EQ(main->stat[0]->text(), "WaveSequence Bank 3 Received...");
+    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(main->sper->text(), "Sent By Itself ");
+    EXPECT_EQ(main->combopatch[3]->item(0)->text(), "00 Asked For       ");
+    EXPECT_EQ(readHomeFile("Patch Bank 3.syx"), wstest::patchBankDump(4, {"Asked For"}, 3));
+}
+
 TEST_F(PreloadChain, CancelEndsTheChainAndABankArrivingLaterDoesNotStartItAgain) {
     synth->answering = false;
     testsupport::runLater([] { velmora::forms().state->Cancel->click(); });

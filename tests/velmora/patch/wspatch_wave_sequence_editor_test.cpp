@@ -5,6 +5,7 @@
 #include "support/common/OutputFolders.h"
 #include "support/common/PictureChecks.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
+#include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/librarian/SmallDialogs.h"
@@ -230,6 +231,32 @@ TEST_F(WaveSequenceFromTheSynthTest, AnotherSequenceOpenedShowsNothingOfTheOneBe
     sent();
     QTest::keyClick(window.stepSliders[0], Qt::Key_Up);
     EXPECT_EQ(sent(), QList<QByteArray>{change("413801", "81")});
+}
+
+// Sequence 9 of RAM 2 is asked for; before its bank the synthesizer sends a performance and a
+// patch by itself, and RAM 1's wave sequences. Those are taken as dumps sent by themselves (the
+// performance made current, the patch shown, RAM 1 only listed) and the request waits on: the bank it
+// asked for still fills the window.
+TEST_F(WaveSequenceEditorTest, TheBankAskedForFillsTheWindowAfterDumpsSentMeanwhile) {
+    waveseq& window = open(516 + 9);
+    sent();
+    receive(wstest::WsDumpBuilder::performance(0, 3, 0).name("Sent By Itself  ").message());
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("410200", "+3"), change("410000", "0")}));
+    receive(wstest::WsDumpBuilder::patch(0, 4, 0).name("Patch By Itself ").message());
+    wstest::WaveSequenceBankBuilder ram1(0);
+    ram1.chain(9, 1, {{0, 33, 0, 0, 1, 1, 1}});
+    receive(ram1.message());
+    EXPECT_EQ(velmora::forms().f1->sper->text(), "Sent By Itself ");
+    EXPECT_EQ(velmora::forms().f1->spat->text(), "Patch By Itself");
+    EXPECT_TRUE(stepTexts(window).isEmpty());
+    EXPECT_EQ(state().TransferState, "wdat");
+
+    receive(ram2Bank().message());
+    EXPECT_EQ(stepTexts(window), (QStringList{romWave(405), romWave(100), romWave(515)}));
+    EXPECT_EQ(columns(), (QStringList{"80   99   0    ", "500  30   0    ", "10   24   998  ",
+                                      "-12  -12  2    ", "-5   3    0    "}));
+    EXPECT_EQ(window.stepSliders[0]->value(), 80);
+    EXPECT_EQ(state().TransferState, "xxxx");
 }
 
 TEST_F(WaveSequenceEditorTest, BrokenLinksEndTheListAndAStrayWaveIsShownAsTheNearest) {

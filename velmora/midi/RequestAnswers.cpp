@@ -1,0 +1,80 @@
+#include "velmora/midi/RequestAnswers.h"
+
+#include "velmora/data/DumpTypes.h"
+#include "velmora/midi/SysexMessages.h"
+
+#include <array>
+
+namespace velmora {
+
+namespace {
+
+constexpr int DumpBankOffset = FunctionByteOffset + 1;   // single dumps and bank dumps alike
+constexpr int DumpNumberOffset = FunctionByteOffset + 2; // single dumps only
+
+// A request code, the function of its answer and what of the request the answer repeats.
+struct RequestKind {
+    quint8 request;
+    quint8 answer;
+    bool namesBank;
+    bool namesNumber;
+};
+
+constexpr std::array<RequestKind, 9> RequestKinds{{
+    {DumpRequest::Patch, PatchDump::Function, true, true},
+    {DumpRequest::Performance, PerformanceDump::Function, true, true},
+    {DumpRequest::PatchBank, PatchBankDump::Function, true, false},
+    {DumpRequest::PerformanceBank, PerformanceBankDump::Function, true, false},
+    {DumpRequest::WaveSequenceBank, WaveSequenceBankDump::Function, true, false},
+    {DumpRequest::SystemSetup, SystemSetupDump::Function, false, false},
+    {DumpRequest::MicroTuneScales, MicroTuneDump::Function, false, false},
+    // A write is answered by its status, never by a dump; "write error" ends it as well, on its own
+    // path.
+    {WriteRequest::Patch, StatusReply::WriteCompleted, false, false},
+    {WriteRequest::Performance, StatusReply::WriteCompleted, false, false},
+}};
+
+constexpr std::array<quint8, 9> DumpFunctions{
+    PatchDump::Function,           PerformanceDump::Function,    PatchBankDump::Function,
+    PerformanceBankDump::Function, SystemSetupDump::Function,    WaveSequenceBankDump::Function,
+    MultisetBankDump::Function,    MultisetBankDump::FunctionSR, MicroTuneDump::Function};
+
+std::optional<int> byteOf(const QByteArray& bytes, qsizetype offset) {
+    if (offset >= bytes.size()) return std::nullopt;
+    return quint8(bytes[offset]);
+}
+
+} // namespace
+
+std::optional<AwaitedAnswer> answerToRequest(const QByteArray& request) {
+    if (request.isEmpty()) return std::nullopt;
+    for (const RequestKind& kind : RequestKinds) {
+        if (quint8(request[0]) != kind.request) continue;
+        AwaitedAnswer answer{kind.answer, std::nullopt, std::nullopt};
+        if (kind.namesBank) {
+            answer.bank = byteOf(request, 1);
+            if (!answer.bank) return std::nullopt;
+        }
+        if (kind.namesNumber) {
+            answer.number = byteOf(request, 2);
+            if (!answer.number) return std::nullopt;
+        }
+        return answer;
+    }
+    return std::nullopt;
+}
+
+bool isAnswer(const QByteArray& message, const AwaitedAnswer& awaited) {
+    if (byteOf(message, FunctionByteOffset) != awaited.function) return false;
+    if (awaited.bank && byteOf(message, DumpBankOffset) != awaited.bank) return false;
+    if (awaited.number && byteOf(message, DumpNumberOffset) != awaited.number) return false;
+    return true;
+}
+
+bool isDumpFunction(quint8 function) {
+    for (const quint8 dump : DumpFunctions)
+        if (dump == function) return true;
+    return false;
+}
+
+} // namespace velmora
