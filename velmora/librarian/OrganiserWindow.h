@@ -63,8 +63,9 @@ public:
     void onActivate() override;
     void onUnload() override;
 
-    // The lists of the synthesizer's banks as the main window lists them now (a bank received, an
-    // entry renamed), each keeping its selected entry; a bank file's entries stay as the file has them.
+    // The lists of the synthesizer's banks as the main window lists them now (a bank received since
+    // they were filled), each keeping its selected entry; a bank file's entries stay as the file has
+    // them.
     void showData() override;
 
     void PrpcClick();
