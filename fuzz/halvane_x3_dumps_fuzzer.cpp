@@ -1,10 +1,9 @@
 // Every X3 dump unpacker over any message: a message is taken only at its kind's exact length, with
-// its function code and only 7-bit data bytes, and then gives exactly what the tests' independent
+// its function code, whole (F0, only data bytes, F7), and then gives exactly what the tests' independent
 // reference unpacks; anything else is refused with its reason.
 
 #include "FuzzSupport.h"
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/data/SevenInEightPacking.h"
 #include "halvane/data/X3Dumps.h"
 #include "support/halvane/X3DumpBuilder.h"
 
@@ -35,8 +34,11 @@ constexpr Kind kKinds[] = {
 // The data a message of `kind` carries, by the reference unpacker; empty when it must be refused.
 std::optional<QByteArray> expectedData(const Kind& kind, const QByteArray& message) {
     if (message.size() != kind.length || quint8(message[kX3FunctionOffset]) != kind.function) return {};
+    // Only a whole message, as the X3 takes it: F0, nothing but data bytes, F7.
+    if (quint8(message.front()) != 0xF0 || quint8(message.back()) != 0xF7) return {};
+    for (qsizetype at = 1; at < message.size() - 1; ++at)
+        if (quint8(message[at]) >= 0x80) return {};
     const QByteArray packed = message.mid(kind.dataOffset, kind.length - 1 - kind.dataOffset);
-    if (!SevenInEightPacking::hasOnlySevenBitBytes(packed)) return {};
     const QByteArray data = x3test::referenceUnpack(packed);
     fuzz::check(data.size() == kind.contentLength, "a dump length that does not carry its record");
     return data;

@@ -3,6 +3,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/SevenInEightPacking.h"
 #include "halvane/midi/X3Messages.h"
+#include "platform/midi/WholeSysex.h"
 
 namespace halvane {
 
@@ -23,16 +24,18 @@ QByteArray packDump(quint8 function, DataStart start, const QByteArray& data, in
 }
 
 // The unpacked data of a message of exactly `length` bytes with `function` in byte 5; the packed
-// part runs from `start` to the byte before the closing F7. Refused messages give their reason.
+// part runs from `start` to the byte before the closing F7. The message must be whole, as the X3
+// takes it (a file's bytes too: what is loaded from one is sent on): only data bytes between its F0
+// and its F7. Refused messages give their reason.
 X3Result<QByteArray> unpackDump(const QByteArray& message, quint8 function, qsizetype length, DataStart start,
                                 qsizetype contentLength) {
     if (message.size() != length) return X3DataError::WrongLength;
     if (static_cast<quint8>(message[kX3FunctionOffset]) != function) return X3DataError::WrongFunction;
+    if (static_cast<quint8>(message.back()) != 0xF7) return X3DataError::MissingEnd;
+    if (!MidiioLib::isOneWholeSysex(message)) return X3DataError::DataByteOutOfRange;
     const qsizetype dataOffset =
         start == DataStart::AfterFunction ? kX3SingleDumpDataOffset : kX3DataDumpDataOffset;
-    const QByteArray packed = message.mid(dataOffset, length - 1 - dataOffset);
-    if (!SevenInEightPacking::hasOnlySevenBitBytes(packed)) return X3DataError::DataByteOutOfRange;
-    return SevenInEightPacking::unpack(packed).left(contentLength);
+    return SevenInEightPacking::unpack(message.mid(dataOffset, length - 1 - dataOffset)).left(contentLength);
 }
 
 X3BankPair splitBankPair(const QByteArray& records, qsizetype recordLength) {

@@ -9,7 +9,7 @@ namespace halvane {
 enum class X3DataError {
     WrongLength,        // not the exact length of its kind
     WrongFunction,      // byte 5 is not the function code of the kind asked for
-    DataByteOutOfRange, // a packed data byte has bit 7 set: the message is corrupt
+    DataByteOutOfRange, // a byte between F0 and F7 has bit 7 set, or no F0 starts it: the message is corrupt
     MissingEnd,         // the message does not end with F7
     FileUnreadable,     // the file could not be opened or read
     FileNotWritten,     // the file could not be written; the previous file is kept

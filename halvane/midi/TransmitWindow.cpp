@@ -5,6 +5,7 @@
 #include "halvane/files/FileLoading.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
+#include "platform/midi/WholeSysex.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/data/X3Dumps.h"
@@ -22,8 +23,6 @@ namespace halvane {
 
 namespace {
 
-constexpr quint8 kSysexStart = 0xF0;
-constexpr quint8 kSysexEnd = 0xF7;
 constexpr qsizetype kShortestMessage = 3;
 constexpr int kClosingDots = 20;
 constexpr int kSysexFileOption = 3;
@@ -45,9 +44,10 @@ const TransmitOption& option(int index) {
     return options[index];
 }
 
+// A file goes out only when every message in it reaches the X3 whole: a status byte inside one
+// would break it on the wire, and the output would drop it while the counter said it was sent.
 bool isWholeSysex(const QByteArray& buffer) {
-    return buffer.size() >= kShortestMessage && quint8(buffer.front()) == kSysexStart &&
-           quint8(buffer.back()) == kSysexEnd;
+    return buffer.size() >= kShortestMessage && MidiioLib::holdsOnlyWholeSysex(buffer);
 }
 
 // The data set of a choice with its status text; a choice that builds nothing keeps the buffer.

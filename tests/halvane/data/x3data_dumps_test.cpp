@@ -141,6 +141,16 @@ TEST(X3Dumps, ShortOrGarbledDumpsAreRefused) {
     const QByteArray drums = x3test::buildDump(0x52, true, QByteArray(1680, '\x01'));
     QByteArray drumsWithEmbeddedEnd = drums;
     drumsWithEmbeddedEnd[500] = char(0xF7);
+    // Whole as the X3 takes it, its header and closing byte too: a file of the right length is no dump
+    // without them.
+    QByteArray statusByteInHeader = program;
+    statusByteInHeader[2] = char(0x90);
+    QByteArray noStart = program;
+    noStart[0] = 0x00;
+    QByteArray noEnd = program;
+    noEnd[193] = 0x00;
+    QByteArray globalStatusByteAfterFunction = X3PackGlobalDump(X3GlobalRecord(), 0);
+    globalStatusByteAfterFunction[5] = char(0x80);
 
     struct Case {
         const char* what;
@@ -160,6 +170,11 @@ TEST(X3Dumps, ShortOrGarbledDumpsAreRefused) {
         {"empty message", programError, QByteArray(), X3DataError::WrongLength},
         {"program with a status byte inside", programError, highBit, X3DataError::DataByteOutOfRange},
         {"program labelled combination", programError, wrongFunction, X3DataError::WrongFunction},
+        {"program with a status byte in its header", programError, statusByteInHeader, X3DataError::DataByteOutOfRange},
+        {"program without its F0", programError, noStart, X3DataError::DataByteOutOfRange},
+        {"program without its F7", programError, noEnd, X3DataError::MissingEnd},
+        {"global with a status byte after its function", globalError, globalStatusByteAfterFunction,
+         X3DataError::DataByteOutOfRange},
         {"combination of 161 bytes", combinationError, combinationAsBank.left(161), X3DataError::WrongLength},
         {"program given as combination", combinationError, program.left(162), X3DataError::WrongFunction},
         {"global of 38 bytes", globalError, X3PackGlobalDump(X3GlobalRecord(), 0).left(38),

@@ -131,6 +131,10 @@ TEST_F(X3LoadingTest, AllDataFileOfAnyContentReplacesEverySection) {
 TEST_F(X3LoadingTest, FilesOfNoKnownKindChangeNothingAndShowNothing) {
     QByteArray corrupt = x3test::buildDump(0x4C, true, newProgramPair());
     corrupt[100] = char(0x80); // a packed data byte with bit 7 set
+    QByteArray corruptHeader = x3test::buildDump(0x4C, true, newProgramPair());
+    corruptHeader[2] = char(0xB0); // whole, the X3 would not take it
+    QByteArray noEnd = x3test::buildDump(0x4C, true, newProgramPair());
+    noEnd[noEnd.size() - 1] = 0x00;
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -143,6 +147,8 @@ TEST_F(X3LoadingTest, FilesOfNoKnownKindChangeNothingAndShowNothing) {
          x3test::buildDump(0x4D, true, newCombinationPair()).replace(4, 1, "\x4C"),
          X3DataError::WrongFunction},
         {"corrupt program bank", corrupt, X3DataError::DataByteOutOfRange},
+        {"program bank with a status byte in its header", corruptHeader, X3DataError::DataByteOutOfRange},
+        {"program bank without its F7", noEnd, X3DataError::MissingEnd},
         {"one byte short of all data", newAllDataImage().left(61707), X3DataError::WrongLength},
         {"one byte over all data", newAllDataImage() + '\0', X3DataError::WrongLength},
         {"a program dump", x3test::buildDump(0x40, false, x3files::programRecord(0, 1)),

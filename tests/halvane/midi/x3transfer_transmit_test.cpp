@@ -163,19 +163,27 @@ TEST_F(X3Transmit, EverythingGoesOutGlobalDrumsCombinationsProgramsMultiInThisOr
     }
 }
 
-TEST_F(X3Transmit, AnySysexFileIsSentWholeOnlyWhenItIsOneMessage) {
+TEST_F(X3Transmit, AnySysexFileIsSentOnlyWhenEveryMessageInItIsWhole) {
     struct Case {
         const char* name;
         QByteArray content;
-        bool sent;
+        QList<QByteArray> arriving; // after the device inquiry
     };
     QByteArray noEnd = sysexFile(12000);
     noEnd.chop(1);
-    const std::vector<Case> cases = {{"twelve.syx", sysexFile(12000), true},
-                                     {"ten.syx", sysexFile(10000), true},
-                                     {"noend.syx", noEnd, false},
-                                     {"nostart.syx", sysexFile(300).mid(1), false},
-                                     {"tiny.syx", hex("F0F7"), false}};
+    // One status byte inside: the output would drop the message on its way, while the counter said
+    // it was sent.
+    QByteArray damaged = sysexFile(12000);
+    damaged[5000] = char(0x90);
+    const QByteArray two = sysexFile(300) + sysexFile(400);
+    const std::vector<Case> cases = {{"twelve.syx", sysexFile(12000), {sysexFile(12000)}},
+                                     {"ten.syx", sysexFile(10000), {sysexFile(10000)}},
+                                     {"two.syx", two, {sysexFile(300), sysexFile(400)}},
+                                     {"noend.syx", noEnd, {}},
+                                     {"nostart.syx", sysexFile(300).mid(1), {}},
+                                     {"damaged.syx", damaged, {}},
+                                     {"second damaged.syx", sysexFile(300) + damaged, {}},
+                                     {"tiny.syx", hex("F0F7"), {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeHomeFile(c.name, c.content);
@@ -185,9 +193,11 @@ TEST_F(X3Transmit, AnySysexFileIsSentWholeOnlyWhenItIsOneMessage) {
         x3->clearReceived();
         startAndTransmit();
         const QList<QByteArray> sent = x3->receivedSysex();
-        ASSERT_EQ(sent.size(), c.sent ? 2 : 1);
-        if (c.sent) {
-            EXPECT_EQ(sent[1], c.content);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.mid(1), c.arriving);
+        // Nothing of a refused file is even handed to the output: the inquiry was the last.
+        if (c.arriving.isEmpty()) {
+            EXPECT_EQ(halvane::forms().MIDI_IOI->MidiOutX.lastSysex(), DeviceInquiry);
         }
     }
     // A cancelled file dialog leaves an empty buffer and an empty status; Start then sends nothing.

@@ -111,6 +111,7 @@ TEST_F(SettingsEditorTest, ALineIsTakenIntoTheEditBoxByTheLeftButtonOnly) {
     const QPoint line = editor->lj->visualItemRect(editor->lj->item(16)).center();
     QTest::mouseClick(editor->lj->viewport(), Qt::RightButton, {}, line);
     QTest::mouseDClick(editor->lj->viewport(), Qt::RightButton, {}, line);
+    QTest::mouseRelease(editor->lj->viewport(), Qt::RightButton, {}, line); // QTest's double click leaves it held
     EXPECT_EQ(editor->tx->text(), "typed");
     EXPECT_EQ(editor->lj->currentRow(), 0);
     QTest::mouseClick(editor->lj->viewport(), Qt::LeftButton, {}, line);

@@ -390,6 +390,7 @@ TEST_F(ControllerSets, RenamingAnEntryShowsAtTheNextDone) {
     const int shownRow = window.con->currentRow();
     QTest::mouseClick(window.con->viewport(), Qt::RightButton, {}, entry.center());
     QTest::mouseDClick(window.con->viewport(), Qt::RightButton, {}, entry.center());
+    QTest::mouseRelease(window.con->viewport(), Qt::RightButton, {}, entry.center()); // QTest's double click leaves it held
     EXPECT_FALSE(window.Text2->isVisible());
     EXPECT_EQ(window.con->currentRow(), shownRow);
     QTest::mouseClick(window.con->viewport(), Qt::LeftButton, {}, entry.center());
