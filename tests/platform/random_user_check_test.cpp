@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 // The random user's check of what the windows show, on a small window of the test's own: after the
@@ -68,8 +69,15 @@ public:
         connect(level, &QSlider::valueChanged, this, [this, store](int value) { store([&] { m_data.value = value; }); });
         connect(amount, &QSpinBox::valueChanged, this, [this, store](int value) { store([&] { m_data.value = value; }); });
         connect(typed, &QLineEdit::editingFinished, this, [this, store] { store([&] { m_data.name = typed->text(); }); });
-        connect(choices, &QListWidget::currentRowChanged, this,
-                [this, store](int row) { store([&] { m_data.choice = std::max(row, 0); }); });
+        // A click beside the entries or a key may clear the selection: the choice stays.
+        connect(choices, &QListWidget::itemSelectionChanged, this,
+                [this, store] { store([&] { m_data.choice = std::max(choices->currentRow(), 0); }); });
+    }
+
+    // The controls go with the base class, after this part of the window: they tell it nothing then.
+    ~LevelWindow() override {
+        for (QObject* control : std::initializer_list<QObject*>{level, amount, typed, choices})
+            control->disconnect(this);
     }
 
     void showData() override {
@@ -188,20 +196,25 @@ protected:
 // then the last actions; the run ends there.
 TEST_F(RandomUserCheckRun, AWindowNotShownTheSynthesizersChangeFailsTheRun) {
     QString expected;
+    int before = 0, after = 0;
     user.playTheSynthesizer({{QStringLiteral("a level"), [&](std::mt19937_64&) {
-                                  const int before = data.value;
-                                  data.value = (before + 64) % 128; // the window is not told
+                                  before = data.value;
+                                  after = data.value = (before + 64) % 128; // the window is not told
+                                  // The spin box holds the user's typing at times: it is left out then.
                                   expected = QStringLiteral("small levels shows what its data does not hold (check %1):\n"
-                                                            "  amount: showed \"%2\", the data says \"%3\"\n"
+                                                            "%4"
                                                             "  level: showed \"%2 of 0..127\", the data says \"%3 of 0..127\"")
                                                  .arg(user.checksOfWhatWindowsShow() + 1)
                                                  .arg(before)
-                                                 .arg(data.value);
+                                                 .arg(after);
                                   return QString();
                               }}});
     const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 2000);
     ASSERT_FALSE(expected.isEmpty()) << "the synthesizer sent nothing: the test shows nothing";
-    EXPECT_EQ(user.staleWindow(), expected);
+    const QString amount = QStringLiteral("  amount: showed \"%1\", the data says \"%2\"\n");
+    EXPECT_THAT(user.staleWindow().toStdString(),
+                ::testing::AnyOf(expected.arg(QString()).toStdString(),
+                                 expected.arg(amount.arg(before).arg(after)).toStdString()));
     EXPECT_LT(taken, 2000) << "the run went on";
     const QStringList trail = user.lastActions();
     ASSERT_GE(trail.size(), 2);
@@ -218,15 +231,15 @@ TEST_F(RandomUserCheckRun, AWindowShownEachChangePassesWithItsChecksCounted) {
                                   return QString();
                               }}});
     int done = 0;
-    while (done < 200) {
-        const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 200 - done);
+    while (done < 600) {
+        const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 600 - done);
         ASSERT_GT(taken, 0);
         done += taken;
     }
     EXPECT_EQ(user.staleWindow(), QString());
     EXPECT_GT(user.synthesizerMessages(), 0);
     // The user's own actions include those in pop-ups, so at least one check every 25 of the window's.
-    EXPECT_GE(user.checksOfWhatWindowsShow(), user.synthesizerMessages() + 200 / 25 - 1);
+    EXPECT_GE(user.checksOfWhatWindowsShow(), user.synthesizerMessages() + 600 / 25 - 1);
 }
 
 } // namespace
