@@ -85,6 +85,8 @@ void renameEntry(const ItemControls& c, const std::optional<NameCacheTarget>& ta
     // dialogs then open. A failed write keeps the old file and changes nothing else.
     QDir::setCurrent(programFolder());
     storeNameCacheRecord(c.kind, target->record, entry);
+    // The windows that list the bank (the organiser's lists) show the entry as it is now.
+    stateChanges().changed(StateChange::Banks);
 }
 
 // The target of the item the controls show: the bank whose label the bank control holds and the

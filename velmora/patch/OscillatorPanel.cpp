@@ -218,6 +218,8 @@ void CascadeClick() {
 void ValueCellClick(int oscillator) {
     if (oscillator < 0 || oscillator > 3) return;
     state().SelectedOscillator = oscillator;
+    // An oscillator window already up shows the oscillator chosen now, whose values it edits.
+    stateChanges().changed(StateChange::Patch);
     forms().cxosc->showForm();
 }
 

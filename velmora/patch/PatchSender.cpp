@@ -5,6 +5,8 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
+#include <QApplication>
+
 namespace velmora {
 
 namespace {
@@ -35,6 +37,9 @@ bool SendPatchParameter(int number, int value, int index) {
     if (parameter->store) {
         const int element = parameter->group == PatchParameterGroup::Numbered ? parameter->oscillator : index;
         parameter->store(state(), element, parameter->slot, value);
+        // The other open patch windows show the value too; the window the user edits in shows
+        // it already, and its handler may still be running.
+        stateChanges().changed(StateChange::Patch, QApplication::activeWindow());
     }
     return true;
 }

@@ -332,6 +332,8 @@ void vec::ComClick(int point) {
     bdmixp[point]->setText("0");
     state().Vector.VectorAcMix[point] = 0;
     state().Vector.VectorBdMix[point] = 0;
+    // The mix dialogs show the point's mixes too.
+    stateChanges().changed(StateChange::Patch, this);
     redraw();
 }
 

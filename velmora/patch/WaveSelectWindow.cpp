@@ -191,7 +191,9 @@ void WaveCellClick(int oscillator) {
     VelmoraState& s = state();
     s.SelectedOscillator = oscillator;
     waveselect& window = *forms().waveselect.get();
-    window.showData();
+    // Every window that shows the selected oscillator (this one too, loaded now) shows the one
+    // chosen now.
+    stateChanges().changed(StateChange::Patch);
     window.showForm();
 }
 
