@@ -141,7 +141,7 @@ TEST_F(Organiser, CopyingPerformance05OfRam1ToCardSlot17RenamesOnlyOnceTheWriteI
         EXPECT_EQ(main->pnk1->text(), "17");
         EXPECT_EQ(main->sper->text(), "Perf 05");
         EXPECT_EQ(main->comboperf[12]->item(17)->text().left(10), "17 Perf 05");
-        EXPECT_EQ(window.dst->item(17)->text(), "17 Perf 05");
+        EXPECT_EQ(window.dst->item(17)->text(), "17 Perf 05        ");
         EXPECT_TRUE(window.dst->selectedItems().isEmpty());
         EXPECT_TRUE(window.srs->selectedItems().isEmpty());
         EXPECT_TRUE(window.Re->isHidden());
@@ -453,7 +453,7 @@ TEST_F(Organiser, AWriteCompletedUnderTheLoadDialogLeavesTheFileTheSlotItWasLoad
     };
     click(window.utld);
     files.onShown = nullptr;
-    EXPECT_EQ(underTheDialog, (QStringList{"07 Perf 05", "0"}));
+    EXPECT_EQ(underTheDialog, (QStringList{"07 Perf 05        ", "0"}));
     QByteArray sent = file;
     sent[2] = 0x30;
     EXPECT_EQ(takeReceived(), QList<QByteArray>{sent});
@@ -462,7 +462,7 @@ TEST_F(Organiser, AWriteCompletedUnderTheLoadDialogLeavesTheFileTheSlotItWasLoad
     synth->answering = true;
     sendWriteAndWaitForTheAnswer(window);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 1A 01 0C 00 F7")});
-    EXPECT_EQ(window.dst->item(7)->text(), "07 Perf 05");
+    EXPECT_EQ(window.dst->item(7)->text(), "07 Perf 05        ");
     EXPECT_EQ(window.dst->item(12)->text(), "12 From File      ");
     EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 Perf 05        ");
     EXPECT_EQ(main->comboperf[2]->item(12)->text(), "12 From File      ");
@@ -480,8 +480,8 @@ TEST_F(Organiser, ASlotWrittenInTheSourceBankIsCopiedOnUnderItsNewName) {
     clickEntry(window.dst, 17);
     click(window.Re);
     sendWriteAndWaitForTheAnswer(window);
-    EXPECT_EQ(window.dst->item(17)->text(), "17 Perf 05");
-    EXPECT_EQ(window.srs->item(17)->text(), "17 Perf 05");
+    EXPECT_EQ(window.dst->item(17)->text(), "17 Perf 05        ");
+    EXPECT_EQ(window.srs->item(17)->text(), "17 Perf 05        ");
     EXPECT_EQ(main->comboperf[1]->item(17)->text(), "17 Perf 05        ");
     window.Timer1Tick();
     takeReceived();
@@ -495,10 +495,10 @@ TEST_F(Organiser, ASlotWrittenInTheSourceBankIsCopiedOnUnderItsNewName) {
                                                  hexBytes("F0 42 30 28 41 02 00 2B 31 37 00 F7"),
                                                  hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7"),
                                                  hexBytes("F0 42 30 28 1A 00 14 00 F7")}));
-    EXPECT_EQ(window.dst->item(20)->text(), "20 Perf 05");
-    EXPECT_EQ(window.srs->item(20)->text(), "20 Perf 05");
+    EXPECT_EQ(window.dst->item(20)->text(), "20 Perf 05        ");
+    EXPECT_EQ(window.srs->item(20)->text(), "20 Perf 05        ");
     EXPECT_EQ(main->comboperf[1]->item(20)->text(), "20 Perf 05        ");
-    EXPECT_EQ(main->sper->text(), "Perf 05");
+    EXPECT_EQ(main->sper->text(), "Perf 05        ");
     EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 18), "17 Perf 05        ");
     EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 21), "20 Perf 05        ");
 }
@@ -666,13 +666,13 @@ TEST_F(Organiser, ReplaceStoresTheHighlightedSourceWhateverWasAuditionedSince) {
         const char* what;
         bool file;
         QList<QByteArray> choose05;
-        QString organiserEntry; // the organiser lists the name as it came, the main list as cached
+        QString organiserEntry; // the organiser lists the slot as the main window lists it
         QByteArray entry08;
     } cases[] = {
         {"bank",
          false,
          {hexBytes("F0 42 30 28 41 02 00 2B 35 00 F7"), hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7")},
-         "08 Perf 05",
+         "08 Perf 05        ",
          "08 Perf 05        "},
         {"bank file",
          true,
@@ -883,7 +883,7 @@ TEST_F(Organiser, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     EXPECT_EQ(main->pnk1->text(), "03");
     EXPECT_EQ(main->sper->text(), "Perf 05");
     EXPECT_EQ(main->comboperf[2]->item(3)->text(), "03 Perf 05        ");
-    EXPECT_EQ(window.dst->item(3)->text(), "03 Perf 05");
+    EXPECT_EQ(window.dst->item(3)->text(), "03 Perf 05        ");
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
     EXPECT_EQ(state().TransferState, "xxxx");
     EXPECT_TRUE(takeReceived().isEmpty());
