@@ -506,6 +506,8 @@ void DrumS::HS_Change() {
         }
     }
     StripArea->setUpdatesEnabled(true);
+    // The sound chooser serves a strip: it shows the note the strip shows now, which its pick edits.
+    if (forms().DrumSel.isLoaded()) forms().DrumSel->showData();
 }
 
 void DrumS::corV_Change() {

@@ -257,6 +257,25 @@ TEST_F(X3DrumEditorTest, TheSoundChooserFollowsTheKitsTheX3Sends) {
     EXPECT_EQ(chooser->ll->currentItem()->text(), " 162 Metronome 1");
 }
 
+// The chooser serves a strip: the editor scrolled under it, it shows the note the strip shows now,
+// and its pick edits that note, not the one it showed before.
+TEST_F(X3DrumEditorTest, TheSoundChooserShowsAndEditsTheNoteItsStripShowsAfterAScroll) {
+    clickKit(0);
+    showInFirstStrip(4);
+    QTest::mouseClick(editor->DrumH[1]->Drnm, Qt::LeftButton); // note 5, entry 5
+    halvane::DrumSel* chooser = halvane::forms().DrumSel.get();
+    ASSERT_TRUE(testsupport::activateAndWait(chooser));
+    ASSERT_EQ(chooser->windowTitle(), "Select Drum Sound [5]");
+
+    showInFirstStrip(7); // the strip now shows note 8
+    EXPECT_EQ(chooser->windowTitle(), "Select Drum Sound [8]");
+    EXPECT_EQ(chooser->ll->currentRow(), halvane::X3DrumNote::fromEntry(entry(8)).soundIndex());
+    sentNow();
+    clickRow(chooser->ll, 163);
+    EXPECT_EQ(entry(8)[0], char(0xBE));
+    EXPECT_EQ(sentNow(), QList<QByteArray>({drumChange(8, 0, "2301")}));
+}
+
 TEST_F(X3DrumEditorTest, ChoosingASoundStoresItsCodeSendsItsIndexAndEveryViewNamesIt) {
     // The card's names follow the ROM's: sounds from index 229 on would need a code above FF.
     for (int card = 0; card < 100; ++card)
