@@ -439,8 +439,9 @@ void exf1::showData() {
         const auto& ownValues = m_ownShown.typeDefaults[static_cast<std::size_t>(effect - 1)];
         bool own = false;
         for (int control = 0; control < EffectControlCount; ++control) {
-            if (!ownValues[static_cast<std::size_t>(control)]) continue;
-            showEffectValue(effect, static_cast<EffectControl>(control), *ownValues[static_cast<std::size_t>(control)]);
+            const std::optional<int> value = ownValues[static_cast<std::size_t>(control)];
+            if (!value) continue;
+            showEffectValue(effect, static_cast<EffectControl>(control), *value);
             own = true;
         }
         if (own) edChange(effect);
@@ -596,7 +597,8 @@ bool isListControl(EffectControl control) {
 
 int exf1::shownEffectValue(int effect, EffectControl control) {
     const EffectSide controls = side(effect);
-    if (control == EffectControl::Slot12Switch) return controls.s12->text() == QLatin1String(FootswitchOn) ? 1 : 0;
+    if (control == EffectControl::Slot12Switch)
+        return controls.s12->text() == QLatin1String(FootswitchOn) ? 1 : 0;
     if (isListControl(control)) return controls.c[slotOfControl(control)]->currentIndex();
     return controls.v[slotOfControl(control)]->value();
 }
