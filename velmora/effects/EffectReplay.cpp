@@ -66,6 +66,7 @@ void exf1::dochChange() {
     setSwitch(ReplaySwitchOff);
     fx1->setCurrentIndex(-1);
     fx2->setCurrentIndex(-1);
+    m_ownShown.effect2TypeAwaitsReplay = true;
     setSwitch(ReplaySwitchOn);
     // The whole type choice runs, also for the type shown before.
     fx1->setCurrentIndex(type1);
@@ -98,7 +99,7 @@ void exf1::replayEffectStep(int effect, int step, const std::array<int, 21>& val
         const bool on = value == 1;
         controls.s12->setText(on ? "ON" : "OFF");
         sendEffectParameter(effect, EffectControl::Slot12Switch, on ? "+1" : "+0");
-        state().EffectValues(effect).Slot12Switch = on ? 1 : 0;
+        storeEffectValue(effect, EffectControl::Slot12Switch, on ? 1 : 0);
     }
 }
 

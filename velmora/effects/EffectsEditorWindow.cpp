@@ -397,6 +397,7 @@ void exf1::onLoad() {
         // A replay goes into the effect block it started on; another block made current (a
         // performance the synthesizer sent, a file, a multiset) ends it.
         if (Timer1->isActive() || EffectReplayStep > 0) EndEffectReplay();
+        dropOwnShown();
         showData();
     });
 }
@@ -422,19 +423,34 @@ void exf1::showRouting(bool parallel) {
 // ---- activation ----
 
 void exf1::onActivate() {
+    dropOwnShown();
     showData();
+}
+
+void exf1::dropOwnShown() {
+    m_ownShown = {};
 }
 
 void exf1::showData() {
     VelmoraState& s = state();
     setSwitch(SwitchOff);
-    LayoutEffectPanels(1);
-    LayoutEffectPanels(2);
+    for (const int effect : {1, 2}) {
+        LayoutEffectPanels(effect);
+        const auto& ownValues = m_ownShown.typeDefaults[static_cast<std::size_t>(effect - 1)];
+        bool own = false;
+        for (int control = 0; control < EffectControlCount; ++control) {
+            const std::optional<int> value = ownValues[static_cast<std::size_t>(control)];
+            if (!value) continue;
+            showEffectValue(effect, static_cast<EffectControl>(control), *value);
+            own = true;
+        }
+        if (own) edChange(effect);
+    }
     // A dump is decoded once, at the first activation after it arrived.
     s.UnpackedEffects.EffectBlockLoaded = 0;
     const EffectSettings& e = s.Effects;
-    showMixAmount(4, e.Mix4ModAmount);
-    showMixAmount(3, e.Mix3ModAmount);
+    showMixAmount(4, m_ownShown.mixAmounts[1].value_or(e.Mix4ModAmount));
+    showMixAmount(3, m_ownShown.mixAmounts[0].value_or(e.Mix3ModAmount));
     showRouting(e.EffectRoutingParallel != 0);
     // Through 0, so that the level labels are rewritten whenever either step changes the value. A
     // dump's level above 11 shows as 11; Mix3Level and Mix4Level keep what the dump said.
@@ -444,7 +460,7 @@ void exf1::showData() {
     mix4a->setValue(std::clamp(e.Mix4Level, 0, MixLevelMaximum));
     const auto typeEntry = [](int type) { return type >= 0 && type < EffectTypeCount ? type : 0; };
     fx1->setCurrentIndex(typeEntry(e.Effect1Type));
-    fx2->setCurrentIndex(typeEntry(e.Effect2Type));
+    fx2->setCurrentIndex(m_ownShown.effect2TypeAwaitsReplay ? -1 : typeEntry(e.Effect2Type));
     if (e.Mix4ModSource < mod4->count()) mod4->setCurrentIndex(std::max(e.Mix4ModSource, -1));
     if (e.Mix3ModSource < mod3->count()) mod3->setCurrentIndex(std::max(e.Mix3ModSource, -1));
     setSwitch(SwitchOn);
@@ -548,26 +564,58 @@ void exf1::fypreset() {
 
 // The controls only: a bar runs its handler, which with sending off rewrites its label, and a list
 // acts only on the user's pick; the slot values and the footswitch flag keep what was stored, and
-// nothing is sent.
+// nothing is sent. What the controls then show is the window's own until a value is stored.
 void exf1::showTypeDefaults(int effect) {
     const EffectSide controls = side(effect);
-    for (const EffectTypeDefault& d : EffectTypeDefaults(controls.type->currentIndex())) {
-        switch (d.control) {
-        case EffectControl::Slot12Switch:
-            controls.s12->setText(FootswitchOff);
-            break;
-        case EffectControl::Slot9Source:
-        case EffectControl::Slot10Source:
-        case EffectControl::Slot11Source:
-        case EffectControl::Slot13Source:
-        case EffectControl::Slot14Bus:
-            controls.c[slotOfControl(d.control)]->setCurrentIndex(d.value);
-            break;
-        default:
-            controls.v[slotOfControl(d.control)]->setValue(d.value);
-            break;
-        }
+    auto& ownValues = m_ownShown.typeDefaults[static_cast<std::size_t>(effect - 1)];
+    ownValues = {};
+    const std::vector<EffectTypeDefault> defaults = EffectTypeDefaults(controls.type->currentIndex());
+    // The footswitch's default is always off.
+    for (const EffectTypeDefault& d : defaults)
+        showEffectValue(effect, d.control, d.control == EffectControl::Slot12Switch ? 0 : d.value);
+    // A bar keeps a default past its range at its nearer bound.
+    for (const EffectTypeDefault& d : defaults)
+        ownValues[static_cast<std::size_t>(d.control)] = shownEffectValue(effect, d.control);
+}
+
+namespace {
+
+bool isListControl(EffectControl control) {
+    switch (control) {
+    case EffectControl::Slot9Source:
+    case EffectControl::Slot10Source:
+    case EffectControl::Slot11Source:
+    case EffectControl::Slot13Source:
+    case EffectControl::Slot14Bus:
+        return true;
+    default:
+        return false;
     }
+}
+
+} // namespace
+
+int exf1::shownEffectValue(int effect, EffectControl control) {
+    const EffectSide controls = side(effect);
+    if (control == EffectControl::Slot12Switch)
+        return controls.s12->text() == QLatin1String(FootswitchOn) ? 1 : 0;
+    if (isListControl(control)) return controls.c[slotOfControl(control)]->currentIndex();
+    return controls.v[slotOfControl(control)]->value();
+}
+
+void exf1::showEffectValue(int effect, EffectControl control, int value) {
+    const EffectSide controls = side(effect);
+    if (control == EffectControl::Slot12Switch)
+        controls.s12->setText(value != 0 ? FootswitchOn : FootswitchOff);
+    else if (isListControl(control))
+        controls.c[slotOfControl(control)]->setCurrentIndex(value);
+    else
+        controls.v[slotOfControl(control)]->setValue(value);
+}
+
+void exf1::storeEffectValue(int effect, EffectControl control, int value) {
+    state().EffectValues(effect)[control] = value;
+    m_ownShown.typeDefaults[static_cast<std::size_t>(effect - 1)][static_cast<std::size_t>(control)].reset();
 }
 
 // ---- the type lists, the routing, the mix ----
@@ -583,6 +631,7 @@ void exf1::fxClick(int effect) {
     SendParameterChange(ParameterChangeMessage::Function,
                         effect == 2 ? EffectParameter::Effect2Type : EffectParameter::Effect1Type,
                         withPlus(type));
+    if (effect == 2) m_ownShown.effect2TypeAwaitsReplay = false;
     setSwitch(SwitchOff);
     for (int slot : {9, 10, 11, 13, 14})
         controls.c[slot]->setCurrentIndex(-1);
@@ -614,6 +663,7 @@ void exf1::Command3D2Click() {
         modClick(mix);
     }
     // The amounts themselves stay as they were; the window shows 0.
+    m_ownShown.mixAmounts = {0, 0};
     showMixAmount(3, 0);
     showMixAmount(4, 0);
     SendParameterChange(ParameterChangeMessage::Function, EffectParameter::Routing, toParallel ? "+0" : "+1");
@@ -667,6 +717,7 @@ void exf1::mxChange(int mix) {
                         text->text().toLatin1());
     VelmoraState& s = state();
     (mix == 3 ? s.Effects.Mix3ModAmount : s.Effects.Mix4ModAmount) = v;
+    m_ownShown.mixAmounts[mix == 3 ? 0 : 1].reset();
 }
 
 // ---- the slot controls ----
@@ -686,7 +737,7 @@ void exf1::slotScrollChange(int effect, int slot) {
     if (!sending()) return;
     const EffectControl control = isModulationSlot(slot) ? amountControl(slot) : sliderControl(slot);
     const int v = side(effect).v[slot]->value();
-    state().EffectValues(effect)[control] = v;
+    storeEffectValue(effect, control, v);
     sendEffectParameter(effect, control, plainValueText(v));
 }
 
@@ -696,7 +747,7 @@ void exf1::slotListClick(int effect, int slot) {
     const EffectControl control = slot == 13   ? EffectControl::Slot13Source
                                   : slot == 14 ? EffectControl::Slot14Bus
                                                : sourceControl(slot);
-    state().EffectValues(effect)[control] = entry;
+    storeEffectValue(effect, control, entry);
     sendEffectParameter(effect, control, plainValueText(entry));
 }
 
@@ -704,7 +755,7 @@ void exf1::footswitchClick(int effect) {
     QPushButton* button = side(effect).s12;
     const bool on = button->text() == QLatin1String(FootswitchOff);
     button->setText(on ? FootswitchOn : FootswitchOff);
-    state().EffectValues(effect).Slot12Switch = on ? 1 : 0;
+    storeEffectValue(effect, EffectControl::Slot12Switch, on ? 1 : 0);
     sendEffectParameter(effect, EffectControl::Slot12Switch, on ? "+1" : "+0");
 }
 
@@ -714,7 +765,7 @@ void exf1::busScrollChange(int effect, int slot) {
     if (v >= 0 && v < EffectBusSliderTexts().size()) controls.d[slot]->setText(EffectBusSliderTexts()[v]);
     if (!sending()) return;
     const EffectControl control = sliderControl(slot);
-    state().EffectValues(effect)[control] = v;
+    storeEffectValue(effect, control, v);
     sendEffectParameter(effect, control, plainValueText(v));
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -169,6 +170,13 @@ private:
     void showRouting(bool parallel);
     void showMixAmount(int mix, int value);
     void showTypeDefaults(int effect);
+    // A slot control of an effect as a value of its EffectControl: a bar's position, a list's entry,
+    // the footswitch 1 for "ON". Putting one in runs no sending handler while the switch is off.
+    int shownEffectValue(int effect, EffectControl control);
+    void showEffectValue(int effect, EffectControl control, int value);
+    // The user's (or a replay's) value of a slot control, stored; the control no longer shows a
+    // value of the window's own.
+    void storeEffectValue(int effect, EffectControl control, int value);
     void setTrigger(int effect, const QString& caption);
     // Whether the slot's panel is laid out for the effect's type (shown, or shown once the window is).
     bool slotShown(int effect, int slot);
@@ -176,6 +184,21 @@ private:
     void replayEffectStep(int effect, int step, const std::array<int, 21>& values);
 
     bool m_showsParallel = false;
+
+    // What the window shows of its own, beside the effect data, and showData shows again: the
+    // synthesizer holds it, the data does not. The window's activation and a change of the effect
+    // data from elsewhere drop it, and the window shows the data.
+    struct OwnShown {
+        // Per effect: the controls that show the picked type's defaults, with the value each shows,
+        // until a value of the control is stored.
+        std::array<std::array<std::optional<int>, EffectControlCount>, 2> typeDefaults;
+        // Mix 3 and 4: the amount shown after a routing switch, until the amount bar sends.
+        std::array<std::optional<int>, 2> mixAmounts;
+        // A replay shows effect 2 without a type until it reaches effect 2's type.
+        bool effect2TypeAwaitsReplay = false;
+    };
+    OwnShown m_ownShown;
+    void dropOwnShown();
 };
 
 // The one way to open the effects editor, for the main window's "Performance Effects" and the

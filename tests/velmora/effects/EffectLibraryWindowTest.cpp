@@ -624,6 +624,9 @@ TEST_F(EffectLibrary, ReplaySendsEveryShownControlThroughItsOwnHandler) {
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
     window->Timer1->stop(); // the ticks are called here, one by one
     EXPECT_EQ(window->fx2->currentIndex(), -1);
+    // Effect 2 shows no type until the replay reaches it, and effect 1 its type's defaults: the
+    // window's display keeps both.
+    EXPECT_EQ(whatShowDataChanges(), QStringList{});
     EXPECT_EQ(wire(), (QList<QByteArray>{change("410a02", "+1"), change("410202", "+24")}));
 
     const QByteArray effect1Is = change("410a02", "+1");

@@ -4,6 +4,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/PictureChecks.h"
+#include "support/common/WindowShows.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -58,12 +59,14 @@ protected:
     }
 
     // A performance whose effect block holds the type bytes and the eight parameter bytes of each
-    // effect, decoded as the performance handler does.
+    // effect, and the mix amounts' byte (mix 3 in its low nibble), decoded as the performance
+    // handler does.
     static void receivePerformance(int type1Byte, std::array<int, 8> p1, int type2Byte,
-                                   std::array<int, 8> p2) {
+                                   std::array<int, 8> p2, int mixAmountsByte = 0) {
         wstest::WsDumpBuilder d = wstest::WsDumpBuilder::performance();
         d.byte(wstest::WsDumpBuilder::effectByte(0), type1Byte)
-            .byte(wstest::WsDumpBuilder::effectByte(1), type2Byte);
+            .byte(wstest::WsDumpBuilder::effectByte(1), type2Byte)
+            .byte(wstest::WsDumpBuilder::effectByte(4), mixAmountsByte);
         for (int i = 0; i < 8; ++i) {
             d.byte(wstest::WsDumpBuilder::effectByte(5 + i), p1[static_cast<std::size_t>(i)]);
             d.byte(wstest::WsDumpBuilder::effectByte(13 + i), p2[static_cast<std::size_t>(i)]);
@@ -81,6 +84,14 @@ protected:
 
     // The user opens a list and clicks its entry `row`.
     static void pick(QComboBox* list, int row) { testsupport::chooseComboRow(list, row); }
+
+    // The editor's controls that its display routine moves: each as "control: showed -> now".
+    QStringList whatShowDataChanges() {
+        QStringList changed;
+        for (const testsupport::StaleControl& control : testsupport::staleControls(window))
+            changed.append(control.control + ": " + control.showed + " -> " + control.dataSays);
+        return changed;
+    }
 
     static QString screenshotFolder() {
         const QString folder =

@@ -234,6 +234,65 @@ TEST_F(EffectsEditor, TypeDefaultsAreShownOnTheirEffectOnlyAndNeitherSentNorStor
     EXPECT_EQ(s.Effect1Values, effect1Before);
 }
 
+// The synthesizer holds some values the effect data does not: a picked type's defaults and the
+// mix amounts a routing switch shows as 0. The window's display keeps them until a value is stored
+// there or the effect data changes from elsewhere, a performance the synthesizer sends.
+TEST_F(EffectsEditor, DisplayKeepsWhatOnlyTheWindowShowsUntilAPerformanceArrives) {
+    velmora::VelmoraState& s = velmora::state();
+    open();
+    drag(window->mx3, -5);
+    drag(window->mx4, 9);
+    pick(window->fx1, 21);
+    QTest::mouseClick(window->is12, Qt::LeftButton); // stored "ON"
+    pick(window->fx1, 24);
+    pick(window->fx2, 24);
+    drag(window->iv[3], 40); // stored over its default
+    QTest::mouseClick(window->Command3D2, Qt::LeftButton);
+    wire();
+    const velmora::EffectSlotValues effect1 = s.Effect1Values;
+    const velmora::EffectSlotValues effect2 = s.Effect2Values;
+
+    EXPECT_EQ(whatShowDataChanges(), QStringList{});
+    EXPECT_EQ(wire(), QList<QByteArray>{});
+    EXPECT_EQ(window->iv[1]->value(), 22);
+    EXPECT_EQ(window->id[1]->text(), *velmora::effectValueText(24, 1, 1, 22));
+    EXPECT_EQ(window->iv[3]->value(), 40);
+    EXPECT_EQ(window->iv[10]->value(), -7);
+    EXPECT_EQ(window->ic[9]->currentText(), "AFTH");
+    EXPECT_EQ(window->is12->text(), "OFF");
+    EXPECT_EQ(window->jv[4]->value(), 100);
+    EXPECT_EQ(window->mxp3->text(), "0");
+    EXPECT_EQ(window->mx4->value(), 0);
+    EXPECT_EQ(s.Effect1Values, effect1);
+    EXPECT_EQ(s.Effect1Values.Slot12Switch, 1);
+    EXPECT_EQ(s.Effect1Values.Slot3, 40);
+    EXPECT_EQ(s.Effect2Values, effect2);
+    EXPECT_EQ(s.Effects.Mix3ModAmount, -5);
+    EXPECT_EQ(s.Effects.Mix4ModAmount, 9);
+
+    // Chorus and delay on both effects, mix amounts 5 and 3.
+    const std::array<int, 8> chorusAndDelay{0x28, 0x85, 0xF6, 0x2C, 0x32, 0x7A, 0xB3, 0x5E};
+    receivePerformance(39, chorusAndDelay, 39, chorusAndDelay, 0x35);
+    EXPECT_EQ(window->fx1->currentIndex(), 37);
+    EXPECT_EQ(window->fx2->currentIndex(), 37);
+    const struct {
+        int slot;
+        int value;
+        const char* label;
+    } shown[] = {{1, 23, "23 ms"}, {2, 5, "5"}, {4, -10, "-10"}, {6, 300, "300 ms"}};
+    for (const auto& slot : shown) {
+        EXPECT_EQ(window->iv[slot.slot]->value(), slot.value) << slot.slot;
+        EXPECT_EQ(window->jv[slot.slot]->value(), slot.value) << slot.slot;
+        EXPECT_EQ(window->jd[slot.slot]->text(), slot.label) << slot.slot;
+    }
+    EXPECT_EQ(window->is12->text(), "ON");
+    EXPECT_EQ(window->mxp3->text(), "5");
+    EXPECT_EQ(window->mx3->value(), 5);
+    EXPECT_EQ(window->mxp4->text(), "3");
+    EXPECT_EQ(whatShowDataChanges(), QStringList{});
+    EXPECT_EQ(wire(), QList<QByteArray>{});
+}
+
 TEST_F(EffectsEditor, MixAmountBarsSendEvenWithSendingOff) {
     open();
     window->go->setText("n");
