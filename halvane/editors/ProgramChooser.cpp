@@ -209,7 +209,7 @@ void PrgSel::BnCom_Click(int bank) {
         s.TimbreOffFlags[std::size_t(t)] = 0;
         s.TimbreExternalFlags[std::size_t(t)] = bank == kExternalBank ? 1 : 0;
     }
-    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]));
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]), this);
     copyModeCaption();
 }
 
@@ -220,12 +220,12 @@ void PrgSel::PrList_Click() {
     const int t = s.CurrentTimbre;
     const std::size_t i = std::size_t(t);
     const int kind = s.TimbreBankKinds[i];
-    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]));
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]), this);
     copyModeCaption();
     int& filters = s.X3TimbreBytes[TimbreFilters][i];
     filters = (filters & X3TimbreBits::ChannelModeMask) + bankGroupBits(kind, filters);
     const bool second = kind == X3TimbreBank::B || kind == X3TimbreBank::D;
-    SetTimbreProgram(t, second ? row + kSecondBankFrom : row);
+    SetTimbreProgram(t, second ? row + kSecondBankFrom : row, this);
     s.TimbreExternalFlags[i] = kind == kExternalBank ? 1 : 0;
     showTimbreEntry(t);
 }
