@@ -374,8 +374,11 @@ TEST_F(X3ZonesAndChooser, ChoosingTheTimbreShownAgainShowsItsProgramAfterAnother
     halvane::PrgSel& chooser = openChooser(4);
     ASSERT_TRUE(testsupport::activateAndWait(&chooser));
     ASSERT_EQ(chooser.PrList->currentRow(), 50);
-    QTest::mouseClick(chooser.BnCom[1], Qt::LeftButton); // the B list, where program 150 is entry 50
-    ASSERT_TRUE(chooser.PrList->selectedItems().isEmpty());
+    // The B list, where program 150 is entry 50: the bank the user clicks shows the program the
+    // timbre holds, as the chooser's display routine does.
+    QTest::mouseClick(chooser.BnCom[1], Qt::LeftButton);
+    ASSERT_EQ(chooser.PrList->selectedItems().size(), 1);
+    EXPECT_EQ(chooser.PrList->currentRow(), 50);
     x3->clearReceived();
 
     testsupport::chooseComboRow(chooser.Combo1, 4);
