@@ -304,24 +304,24 @@ void Combi::buildLayout() {
 void Combi::connectTimbre(int t) {
     const std::size_t i = std::size_t(t);
     connect(volp[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (userChange(t)) SetTimbreVolume(t, value);
+        if (userChange(t)) SetTimbreVolume(t, value, this);
     });
     connect(PanV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (userChange(t)) SetTimbrePan(t, value == kPanOffPosition ? kPanOffByte : value);
+        if (userChange(t)) SetTimbrePan(t, value == kPanOffPosition ? kPanOffByte : value, this);
     });
     connect(TrnV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (userChange(t)) SetTimbreTranspose(t, value < 0 ? value + 256 : value);
+        if (userChange(t)) SetTimbreTranspose(t, value < 0 ? value + 256 : value, this);
     });
     connect(DetV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (userChange(t)) SetTimbreDetune(t, value < 0 ? value + 256 : value);
+        if (userChange(t)) SetTimbreDetune(t, value < 0 ? value + 256 : value, this);
     });
     for (QScrollBar* send : {SendC[i], SendD[i]})
         connect(send, &QScrollBar::valueChanged, this, [this, t, i] {
-            if (userChange(t)) SetTimbreSends(t, SendD[i]->value() + 16 * SendC[i]->value());
+            if (userChange(t)) SetTimbreSends(t, SendD[i]->value() + 16 * SendC[i]->value(), this);
         });
     connect(ChnV[i], &QScrollBar::valueChanged, this, [this, t](int channel) {
         if (!userChange(t)) return;
-        SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, channel));
+        SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, channel), this);
         X3SendCombiParameterChange(X3TwoByteField::fromValue(X3TimbreParameter(TimbreChannelMode, t)),
                                    X3TwoByteField::fromValue(channel));
     });
@@ -553,15 +553,15 @@ void Combi::mods_Click(int t) {
     // Off and on again plays the same program: the bank group in byte 11 stays as it is.
     const int off = 1 - s.TimbreOffFlags[std::size_t(t)];
     const int channel = s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)] & X3TimbreBits::ChannelMask;
-    SetTimbreChannelMode(t, channel + X3TimbreBits::Off * off);
-    SetTimbreProgram(t, s.X3TimbreBytes[TimbreProgram][std::size_t(t)]);
+    SetTimbreChannelMode(t, channel + X3TimbreBits::Off * off, this);
+    SetTimbreProgram(t, s.X3TimbreBytes[TimbreProgram][std::size_t(t)], this);
 }
 
 void Combi::lamp_Click(int t, int bit) {
     HalvaneState& s = state();
     SelectTimbre(t);
     s.X3UpdatingControls = 0;
-    SetTimbreFilters(t, s.X3TimbreBytes[TimbreFilters][std::size_t(t)] ^ bit);
+    SetTimbreFilters(t, s.X3TimbreBytes[TimbreFilters][std::size_t(t)] ^ bit, this);
 }
 
 void Combi::zoneEdge_Click(int t, int field) {
@@ -569,13 +569,13 @@ void Combi::zoneEdge_Click(int t, int field) {
     state().X3UpdatingControls = 0;
     switch (field) {
     case TimbreKeyTop:
-        return SetTimbreKeyTop(t, 127);
+        return SetTimbreKeyTop(t, 127, this);
     case TimbreKeyBottom:
-        return SetTimbreKeyBottom(t, 0);
+        return SetTimbreKeyBottom(t, 0, this);
     case TimbreVelocityTop:
-        return SetTimbreVelocityTop(t, 127);
+        return SetTimbreVelocityTop(t, 127, this);
     default:
-        return SetTimbreVelocityBottom(t, 1);
+        return SetTimbreVelocityBottom(t, 1, this);
     }
 }
 
@@ -589,14 +589,14 @@ void Combi::pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QP
     // The ends never come closer than 2 apart.
     if ((buttons & Qt::LeftButton) && x < bar.x2 - 1) {
         if (keys)
-            SetTimbreKeyBottom(t, x);
+            SetTimbreKeyBottom(t, x, this);
         else
-            SetTimbreVelocityBottom(t, x);
+            SetTimbreVelocityBottom(t, x, this);
     } else if ((buttons & Qt::RightButton) && x > bar.x1 + 1) {
         if (keys)
-            SetTimbreKeyTop(t, x);
+            SetTimbreKeyTop(t, x, this);
         else
-            SetTimbreVelocityTop(t, x);
+            SetTimbreVelocityTop(t, x, this);
     }
 }
 

@@ -47,6 +47,11 @@ bool keptAsEdit(int timbre) {
     return true;
 }
 
+// After an edit went to the X3: the other windows that show the combination follow it.
+void tellEdit(const QObject* origin) {
+    stateChanges().changed(X3StateChange::Combination, origin);
+}
+
 // The combination's own effects, as its summaries show them.
 X3EffectSettings combinationEffects() {
     const HalvaneState& s = state();
@@ -80,7 +85,8 @@ void showOnPanel(std::array<QLabel*, 8> AMAIN::*panel, int timbre, X3TimbreText 
 }
 
 // A zone setter: nothing at all when the byte is already stored.
-void setZone(X3TimbreField field, int timbre, int byte, X3TimbreText label, X3TimbrePosition end, bool note) {
+void setZone(X3TimbreField field, int timbre, int byte, X3TimbreText label, X3TimbrePosition end, bool note,
+             const QObject* origin) {
     if (!validTimbre(timbre) || stored(field, timbre) == byte) return;
     stored(field, timbre) = byte;
     const QStringList& notes = state().nameTables.NoteNamesFromCm1;
@@ -91,14 +97,16 @@ void setZone(X3TimbreField field, int timbre, int byte, X3TimbreText label, X3Ti
     showPosition(timbre, end, byte);
     if (!keptAsEdit(timbre)) return;
     sendField(field, timbre);
+    tellEdit(origin);
 }
 
-void setSigned(X3TimbreField field, int timbre, int byte, X3TimbreText label) {
+void setSigned(X3TimbreField field, int timbre, int byte, X3TimbreText label, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     stored(field, timbre) = byte;
     showText(timbre, label, QString::number(X3SignedTimbreByte(byte)));
     if (!keptAsEdit(timbre)) return;
     sendField(field, timbre);
+    tellEdit(origin);
 }
 
 // The filter lamps of a byte: the control change lamp for 8 and more of (byte mod 32), then after
@@ -144,7 +152,7 @@ bool applyFields(const QByteArray& record, int timbre, std::initializer_list<X3T
     for (X3TimbreField field : fields) {
         const std::optional<int> byte = recordByte(record, timbre, field);
         if (!byte) return false;
-        X3TimbreFieldSetter(field)(timbre, *byte);
+        X3TimbreFieldSetter(field)(timbre, *byte, nullptr);
     }
     return true;
 }
@@ -193,7 +201,7 @@ X3CombinationDisplay& x3CombinationDisplay() {
 
 // ---- Setters ----
 
-void SetTimbreProgram(int timbre, int byte) {
+void SetTimbreProgram(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     HalvaneState& s = state();
     stored(TimbreProgram, timbre) = byte;
@@ -207,25 +215,27 @@ void SetTimbreProgram(int timbre, int byte) {
     if (!keptAsEdit(timbre)) return;
     // A bank group the X3 does not have sends nothing: any value would choose some other program.
     if (choice.sent) send(X3TimbreParameter(TimbreProgram, timbre), *choice.sent);
+    tellEdit(origin);
 }
 
-void SetTimbreVolume(int timbre, int byte) {
+void SetTimbreVolume(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     stored(TimbreVolume, timbre) = byte;
     showOnPanel(&AMAIN::InsVol, timbre, X3TimbreText::InsVol, QString::number(byte));
     if (!keptAsEdit(timbre)) return;
     sendField(TimbreVolume, timbre);
+    tellEdit(origin);
 }
 
-void SetTimbreTranspose(int timbre, int byte) {
-    setSigned(TimbreTranspose, timbre, byte, X3TimbreText::InsTrn);
+void SetTimbreTranspose(int timbre, int byte, const QObject* origin) {
+    setSigned(TimbreTranspose, timbre, byte, X3TimbreText::InsTrn, origin);
 }
 
-void SetTimbreDetune(int timbre, int byte) {
-    setSigned(TimbreDetune, timbre, byte, X3TimbreText::InsDet);
+void SetTimbreDetune(int timbre, int byte, const QObject* origin) {
+    setSigned(TimbreDetune, timbre, byte, X3TimbreText::InsDet, origin);
 }
 
-void SetTimbrePan(int timbre, int byte) {
+void SetTimbrePan(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     const int pan = X3FoldTimbrePan(byte);
     stored(TimbrePan, timbre) = pan;
@@ -233,9 +243,10 @@ void SetTimbrePan(int timbre, int byte) {
         showOnPanel(&AMAIN::InsPan, timbre, X3TimbreText::InsPan, *name);
     if (!keptAsEdit(timbre)) return;
     sendField(TimbrePan, timbre);
+    tellEdit(origin);
 }
 
-void SetTimbreSends(int timbre, int byte) {
+void SetTimbreSends(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     const int before = stored(TimbreSends, timbre);
     const bool known = before >= 0;
@@ -250,25 +261,26 @@ void SetTimbreSends(int timbre, int byte) {
     if (!keptAsEdit(timbre)) return;
     if (changedC) send(X3TimbreParameter(TimbreSends, timbre), X3TimbreSentValue(TimbreSends, sendC));
     if (changedD) send(kX3SendDParameterBase + timbre, X3TimbreSentValue(TimbreSends, sendD));
+    tellEdit(origin);
 }
 
-void SetTimbreKeyTop(int timbre, int byte) {
-    setZone(TimbreKeyTop, timbre, byte, X3TimbreText::InsHK, X3TimbrePosition::KeyTop, true);
+void SetTimbreKeyTop(int timbre, int byte, const QObject* origin) {
+    setZone(TimbreKeyTop, timbre, byte, X3TimbreText::InsHK, X3TimbrePosition::KeyTop, true, origin);
 }
 
-void SetTimbreKeyBottom(int timbre, int byte) {
-    setZone(TimbreKeyBottom, timbre, byte, X3TimbreText::InsLK, X3TimbrePosition::KeyBottom, true);
+void SetTimbreKeyBottom(int timbre, int byte, const QObject* origin) {
+    setZone(TimbreKeyBottom, timbre, byte, X3TimbreText::InsLK, X3TimbrePosition::KeyBottom, true, origin);
 }
 
-void SetTimbreVelocityTop(int timbre, int byte) {
-    setZone(TimbreVelocityTop, timbre, byte, X3TimbreText::InsHV, X3TimbrePosition::VelocityTop, false);
+void SetTimbreVelocityTop(int timbre, int byte, const QObject* origin) {
+    setZone(TimbreVelocityTop, timbre, byte, X3TimbreText::InsHV, X3TimbrePosition::VelocityTop, false, origin);
 }
 
-void SetTimbreVelocityBottom(int timbre, int byte) {
-    setZone(TimbreVelocityBottom, timbre, byte, X3TimbreText::InsLV, X3TimbrePosition::VelocityBottom, false);
+void SetTimbreVelocityBottom(int timbre, int byte, const QObject* origin) {
+    setZone(TimbreVelocityBottom, timbre, byte, X3TimbreText::InsLV, X3TimbrePosition::VelocityBottom, false, origin);
 }
 
-void SetTimbreFilters(int timbre, int byte) {
+void SetTimbreFilters(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     const std::array<bool, 4> before = filterLamps(stored(TimbreFilters, timbre));
     stored(TimbreFilters, timbre) = byte;
@@ -283,9 +295,10 @@ void SetTimbreFilters(int timbre, int byte) {
         const std::size_t index = std::size_t(lampIndex(lamp.bit));
         if (before[index] != now[index]) send(lamp.parameterBase + timbre, now[index] ? 1 : 0);
     }
+    tellEdit(origin);
 }
 
-void SetTimbreChannelMode(int timbre, int byte) {
+void SetTimbreChannelMode(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     HalvaneState& s = state();
     const int kept = byte & X3TimbreBits::ChannelModeMask;
@@ -299,6 +312,7 @@ void SetTimbreChannelMode(int timbre, int byte) {
              external ? QStringLiteral("EXT") : (off ? QStringLiteral("OFF") : QStringLiteral("ON")));
     if (!keptAsEdit(timbre)) return;
     send(kX3TimbreModeParameterBase + timbre, X3TimbreMode(off, external));
+    tellEdit(origin);
 }
 
 X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QObject;
+
 // The combination editor's model (X3TimbreBytes and its companions in the program's state) and the
 // only ways in and out of it: the timbre setters, which store one byte, show it and send it as one
 // parameter change; ApplyCombinationRecord, which loads a whole record without sending; and
@@ -33,23 +35,24 @@ X3CombinationDisplay& x3CombinationDisplay();
 
 // ---- The timbre setters ----
 // `timbre` 0..7, `byte` the raw byte as the record holds it. Each stores the byte, shows it and,
-// unless X3UpdatingControls is 1, sends it. The four zone setters do nothing at all when the byte
-// is the one already stored.
-void SetTimbreProgram(int timbre, int byte);
-void SetTimbreVolume(int timbre, int byte);
-void SetTimbreTranspose(int timbre, int byte);
-void SetTimbreDetune(int timbre, int byte);
-void SetTimbrePan(int timbre, int byte);
-void SetTimbreSends(int timbre, int byte);
-void SetTimbreKeyTop(int timbre, int byte);
-void SetTimbreKeyBottom(int timbre, int byte);
-void SetTimbreVelocityTop(int timbre, int byte);
-void SetTimbreVelocityBottom(int timbre, int byte);
-void SetTimbreFilters(int timbre, int byte);
-void SetTimbreChannelMode(int timbre, int byte);
+// unless X3UpdatingControls is 1, sends it and tells the windows that show the combination
+// (X3StateChange::Combination) but `origin`, the window the user edits in, which shows the edit
+// already. The four zone setters do nothing at all when the byte is the one already stored.
+void SetTimbreProgram(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreVolume(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreTranspose(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreDetune(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbrePan(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreSends(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreKeyTop(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreKeyBottom(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreVelocityTop(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreVelocityBottom(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreFilters(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreChannelMode(int timbre, int byte, const QObject* origin = nullptr);
 
 // The setter of a field.
-using X3TimbreSetter = void (*)(int timbre, int byte);
+using X3TimbreSetter = void (*)(int timbre, int byte, const QObject* origin);
 X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field);
 
 // The program caption last shown for a timbre (what AMAIN.InsNam shows).

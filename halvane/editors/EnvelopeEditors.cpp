@@ -116,11 +116,11 @@ const X3EnvelopeWindowPlan& vdaPlan() {
 }
 
 // Sends the values of `handle` of a graph as its labels hold them, time first.
-void sendHandle(const X3EnvelopeGraph& graph, int handle, int oscillator) {
+void sendHandle(const X3EnvelopeGraph& graph, int handle, int oscillator, const QObject* origin) {
     if (handle < 0 || handle >= kX3EnvelopeHandleCount || !graph.readValue) return;
     const X3EnvelopeHandleRule& rule = graph.layout().handles[std::size_t(handle)];
     for (int control : {rule.timeControl, rule.levelControl})
-        if (control >= 0) SetProgramParameter(oscillator, control, graph.readValue(control));
+        if (control >= 0) SetProgramParameter(oscillator, control, graph.readValue(control), origin);
 }
 
 } // namespace
@@ -304,7 +304,7 @@ void X3FilterAmpWindow::Lines() {
 }
 
 void X3FilterAmpWindow::Send_Env() {
-    sendHandle(*en, en->draggedHandle(), Tag == 1 ? 1 : 0);
+    sendHandle(*en, en->draggedHandle(), Tag == 1 ? 1 : 0, this);
 }
 
 void X3FilterAmpWindow::selectEnvelopeValue(int index) {
@@ -324,25 +324,25 @@ void X3FilterAmpWindow::vs_Change(int value) {
     if (m_plan.sliderNeedsSelection && vsTag == kNotSelected) return;
     if (mw.count(vsTag)) mw.at(vsTag)->setText(QString::number(value));
     Lines();
-    SetProgramParameter(Tag == 1 ? 1 : 0, vsTag, value);
+    SetProgramParameter(Tag == 1 ? 1 : 0, vsTag, value, this);
 }
 
 void X3FilterAmpWindow::mv_Change(int index, int value) {
     md.at(index)->setText(QString::number(value));
     if (updating()) return;
-    SetProgramParameter(Tag == 1 ? 1 : 0, index, value);
+    SetProgramParameter(Tag == 1 ? 1 : 0, index, value, this);
 }
 
 void X3FilterAmpWindow::Ckey_Click(int position) {
     if (updating() || position < 0) return;
-    SetProgramParameter(Tag == 1 ? 1 : 0, m_plan.keyControl, position);
+    SetProgramParameter(Tag == 1 ? 1 : 0, m_plan.keyControl, position, this);
 }
 
 void X3FilterAmpWindow::mde_Click(int position) {
     if (updating() || position < 0) return;
     const int o = Tag == 1 ? 1 : 0;
     const int other = state().OscillatorValues[std::size_t(o)][std::size_t(m_plan.otherModeControl)];
-    SetKeyboardTrackModes(o, m_plan.modeInLowNibble ? position + 16 * other : other + 16 * position);
+    SetKeyboardTrackModes(o, m_plan.modeInLowNibble ? position + 16 * other : other + 16 * position, this);
 }
 
 void X3FilterAmpWindow::YTYC_Click(int index) {
@@ -351,7 +351,7 @@ void X3FilterAmpWindow::YTYC_Click(int index) {
     X3ClickPanel* label = YTYC.at(index);
     // " " becomes "+", "+" becomes "-", "-" becomes " ".
     const int newState = (qMax(0, signs.indexOf(label->text())) + 1) % 3;
-    SetEgTimeSwitch(Tag == 1 ? 1 : 0, index, newState);
+    SetEgTimeSwitch(Tag == 1 ? 1 : 0, index, newState, this);
     if (newState < signs.size()) label->setText(signs.at(newState));
 }
 
@@ -399,7 +399,7 @@ PEG::PEG() {
         connect(bar, &QScrollBar::valueChanged, this, [this, index = r.index](int value) {
             ma.at(index)->setText(QString::number(value));
             if (updating()) return;
-            SetProgramParameter(kCommon, index, value);
+            SetProgramParameter(kCommon, index, value, this);
             if (index <= 15) en->redraw();
         });
     }
@@ -420,7 +420,7 @@ PEG::PEG() {
         connect(bars[e.index], &QScrollBar::valueChanged, this,
                 [this, oscillator = e.oscillator, index = e.index](int value) {
                     (oscillator == 0 ? maH1 : maH2).at(index)->setText(QString::number(value));
-                    if (!updating()) SetProgramParameter(oscillator, index, value);
+                    if (!updating()) SetProgramParameter(oscillator, index, value, this);
                 });
     }
     outer->addLayout(grid);
@@ -493,7 +493,7 @@ void PEG::showData() {
 }
 
 void PEG::Send_Env() {
-    sendHandle(*en, en->draggedHandle(), kCommon);
+    sendHandle(*en, en->draggedHandle(), kCommon, this);
 }
 
 } // namespace halvane

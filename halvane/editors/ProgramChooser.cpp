@@ -169,19 +169,7 @@ void PrgSel::Combo1_Click() {
     }
     s.X3UpdatingControls = 1;
     const int kind = s.TimbreBankKinds[std::size_t(t)];
-    const int program = s.X3TimbreBytes[TimbreProgram][std::size_t(t)];
-    const bool second = program >= kSecondBankFrom;
-    const bool shown = (kind == X3TimbreBank::A && !second) || (kind == X3TimbreBank::B && second) ||
-                       (kind == X3TimbreBank::C && !second) || (kind == X3TimbreBank::D && second) ||
-                       kind == X3TimbreBank::GM;
-    if (shown) {
-        BnCom_Click(kind);
-        const int row = kind == X3TimbreBank::B || kind == X3TimbreBank::D ? program - kSecondBankFrom : program;
-        if (QListWidgetItem* item = PrList->item(row)) {
-            PrList->setCurrentItem(item);
-            if (row > 0) PrList->scrollToItem(item, QAbstractItemView::PositionAtTop);
-        }
-    }
+    if (programRow(t, kind) >= 0) BnCom_Click(kind);
     copyModeCaption();
     volp->setValue(s.X3TimbreBytes[TimbreVolume][std::size_t(t)]);
     InsVol->setText(QString::number(volp->value()));
@@ -209,8 +197,31 @@ void PrgSel::BnCom_Click(int bank) {
         s.TimbreOffFlags[std::size_t(t)] = 0;
         s.TimbreExternalFlags[std::size_t(t)] = bank == kExternalBank ? 1 : 0;
     }
-    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]));
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]), this);
     copyModeCaption();
+    // The list of the bank the timbre's program is in shows that program chosen.
+    const int row = programRow(t, bank);
+    if (QListWidgetItem* item = row >= 0 ? PrList->item(row) : nullptr) {
+        PrList->setCurrentItem(item);
+        if (row > 0) PrList->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    }
+}
+
+int PrgSel::programRow(int timbre, int bank) const {
+    const int program = state().X3TimbreBytes[TimbreProgram][std::size_t(timbre)];
+    const bool second = program >= kSecondBankFrom;
+    switch (bank) {
+    case X3TimbreBank::A:
+    case X3TimbreBank::C:
+        return second ? -1 : program;
+    case X3TimbreBank::B:
+    case X3TimbreBank::D:
+        return second ? program - kSecondBankFrom : -1;
+    case X3TimbreBank::GM:
+        return program;
+    default:
+        return -1;
+    }
 }
 
 void PrgSel::PrList_Click() {
@@ -220,12 +231,12 @@ void PrgSel::PrList_Click() {
     const int t = s.CurrentTimbre;
     const std::size_t i = std::size_t(t);
     const int kind = s.TimbreBankKinds[i];
-    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]));
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]), this);
     copyModeCaption();
     int& filters = s.X3TimbreBytes[TimbreFilters][i];
     filters = (filters & X3TimbreBits::ChannelModeMask) + bankGroupBits(kind, filters);
     const bool second = kind == X3TimbreBank::B || kind == X3TimbreBank::D;
-    SetTimbreProgram(t, second ? row + kSecondBankFrom : row);
+    SetTimbreProgram(t, second ? row + kSecondBankFrom : row, this);
     s.TimbreExternalFlags[i] = kind == kExternalBank ? 1 : 0;
     showTimbreEntry(t);
 }

@@ -46,6 +46,8 @@ public:
 private:
     void showTimbreEntry(int timbre);
     void copyModeCaption();
+    // The row of the timbre's program in the list of `bank`; -1 when the program is not in it.
+    int programRow(int timbre, int bank) const;
     int m_bank = 0;
 };
 

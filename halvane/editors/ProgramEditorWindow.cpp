@@ -465,13 +465,13 @@ void Prg::buildLayout() {
     }
 
     for (auto& [index, panel] : QXQX)
-        connect(panel, &X3ClickPanel::clicked, this, [index = index] {
+        connect(panel, &X3ClickPanel::clicked, this, [this, index = index] {
             state().X3UpdatingControls = 0;
             const auto& shown = state().ProgramCommonValues;
             if (index == 2)
-                SetAssignHold(shown[1] + 2 * (1 - shown[2]));
+                SetAssignHold(shown[1] + 2 * (1 - shown[2]), this);
             else
-                SetVdfMgByte(shown[18] + 32 * shown[19] + 128 * (1 - shown[20]));
+                SetVdfMgByte(shown[18] + 32 * shown[19] + 128 * (1 - shown[20]), this);
         });
     connect(scnam, &QLineEdit::textChanged, this, [this] { scnam_Change(); });
     connect(WriComC, &QToolButton::clicked, this, [] { X3ShowWriteDialog(); });
@@ -713,7 +713,7 @@ void Prg::keySyncClicked(int oscillator) {
     state().X3UpdatingControls = 0;
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     const auto& shown = state().OscillatorValues[std::size_t(oscillator)];
-    SetPitchMgByte(oscillator, shown[1] + 128 * (1 - shown[2]));
+    SetPitchMgByte(oscillator, shown[1] + 128 * (1 - shown[2]), this);
 }
 
 void Prg::switchClicked(int oscillator, int index) {
@@ -721,7 +721,7 @@ void Prg::switchClicked(int oscillator, int index) {
     s.X3UpdatingControls = 0;
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     const int shown = s.OscillatorValues[std::size_t(oscillator)][std::size_t(index)];
-    SetEgTimeSwitch(oscillator, index, (shown + 1) % 3); // " " -> "+" -> "-" -> " "
+    SetEgTimeSwitch(oscillator, index, (shown + 1) % 3, this); // " " -> "+" -> "-" -> " "
 }
 
 // ---- Name box ----

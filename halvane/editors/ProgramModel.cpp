@@ -129,20 +129,10 @@ X3ProgramLabels& x3ProgramLabels() {
     return labels;
 }
 
-void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte) {
-    HalvaneState& s = state();
-    oscillator = row.oscillator ? boundOscillator(oscillator) : 0;
-    byte &= kByteMask;
-    quint8& stored = storedByte(row, oscillator);
-    const int replaced = stored;
-    stored = quint8(byte);
-    // Mode, assign and hold keep their shown values even while a load stores bytes only.
-    if (!row.oscillator && std::size_t(row.slot) <= kX3AssignHoldSlot)
-        for (int f = 0; f < row.fieldCount; ++f)
-            shownValue(row, 0, row.fields[std::size_t(f)].control) =
-                x3ShownValue(row.fields[std::size_t(f)], byte);
-    if (s.X3UpdatingControls == 1) return;
+namespace {
 
+// Steps 3 and 4 of a setter's edit: the shown values and what goes to the X3.
+void showAndSend(const X3ProgramByte& row, int oscillator, int byte, int replaced) {
     switch (row.kind) {
     case X3SetterKind::MultisoundLow:
         return;
@@ -171,47 +161,67 @@ void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte) {
     }
 }
 
-void SetOscillatorMode(int byte) {
-    SetProgramByte(row("SetOscillatorMode"), 0, byte);
-}
-void SetAssignHold(int byte) {
-    SetProgramByte(row("SetAssignHold"), 0, byte);
-}
-void SetVdfMgByte(int byte) {
-    SetProgramByte(row("SetVdfMgByte"), 0, byte);
-}
-void SetMultisoundLowByte(int oscillator, int byte) {
-    SetProgramByte(row("SetMultisoundLowByte"), oscillator, byte);
-}
-void SetMultisoundBank(int oscillator, int byte) {
-    SetProgramByte(row("SetMultisoundBank"), oscillator, byte);
-}
-void SetOscillatorOctave(int oscillator, int byte) {
-    SetProgramByte(row("SetOscillatorOctave"), oscillator, byte);
-}
-void SetPitchMgByte(int oscillator, int byte) {
-    SetProgramByte(row("SetPitchMgByte"), oscillator, byte);
-}
-void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte) {
-    SetProgramByte(row("SetVdfEgTimeKeyTrackSwitches"), oscillator, byte);
-}
-void SetVdfEgTimeVelocitySwitches(int oscillator, int byte) {
-    SetProgramByte(row("SetVdfEgTimeVelocitySwitches"), oscillator, byte);
-}
-void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte) {
-    SetProgramByte(row("SetVdaEgTimeKeyTrackSwitches"), oscillator, byte);
-}
-void SetVdaEgTimeVelocitySwitches(int oscillator, int byte) {
-    SetProgramByte(row("SetVdaEgTimeVelocitySwitches"), oscillator, byte);
-}
-void SetSendLevels(int oscillator, int byte) {
-    SetProgramByte(row("SetSendLevels"), oscillator, byte);
-}
-void SetKeyboardTrackModes(int oscillator, int byte) {
-    SetProgramByte(row("SetKeyboardTrackModes"), oscillator, byte);
+} // namespace
+
+void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, const QObject* origin) {
+    HalvaneState& s = state();
+    oscillator = row.oscillator ? boundOscillator(oscillator) : 0;
+    byte &= kByteMask;
+    quint8& stored = storedByte(row, oscillator);
+    const int replaced = stored;
+    stored = quint8(byte);
+    // Mode, assign and hold keep their shown values even while a load stores bytes only.
+    if (!row.oscillator && std::size_t(row.slot) <= kX3AssignHoldSlot)
+        for (int f = 0; f < row.fieldCount; ++f)
+            shownValue(row, 0, row.fields[std::size_t(f)].control) =
+                x3ShownValue(row.fields[std::size_t(f)], byte);
+    if (s.X3UpdatingControls == 1) return;
+    showAndSend(row, oscillator, byte, replaced);
+    // The other windows that show the program (the detail windows, the pop-ups) follow the edit.
+    stateChanges().changed(X3StateChange::Program, origin);
 }
 
-void SetEgTimeSwitch(int oscillator, int index, int newState) {
+void SetOscillatorMode(int byte, const QObject* origin) {
+    SetProgramByte(row("SetOscillatorMode"), 0, byte, origin);
+}
+void SetAssignHold(int byte, const QObject* origin) {
+    SetProgramByte(row("SetAssignHold"), 0, byte, origin);
+}
+void SetVdfMgByte(int byte, const QObject* origin) {
+    SetProgramByte(row("SetVdfMgByte"), 0, byte, origin);
+}
+void SetMultisoundLowByte(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetMultisoundLowByte"), oscillator, byte, origin);
+}
+void SetMultisoundBank(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetMultisoundBank"), oscillator, byte, origin);
+}
+void SetOscillatorOctave(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetOscillatorOctave"), oscillator, byte, origin);
+}
+void SetPitchMgByte(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetPitchMgByte"), oscillator, byte, origin);
+}
+void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetVdfEgTimeKeyTrackSwitches"), oscillator, byte, origin);
+}
+void SetVdfEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetVdfEgTimeVelocitySwitches"), oscillator, byte, origin);
+}
+void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetVdaEgTimeKeyTrackSwitches"), oscillator, byte, origin);
+}
+void SetVdaEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetVdaEgTimeVelocitySwitches"), oscillator, byte, origin);
+}
+void SetSendLevels(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetSendLevels"), oscillator, byte, origin);
+}
+void SetKeyboardTrackModes(int oscillator, int byte, const QObject* origin) {
+    SetProgramByte(row("SetKeyboardTrackModes"), oscillator, byte, origin);
+}
+
+void SetEgTimeSwitch(int oscillator, int index, int newState, const QObject* origin) {
     constexpr int kFirstSwitch = 39, kLastSwitch = 54, kSwitchesPerGroup = 4;
     if (index < kFirstSwitch || index > kLastSwitch) return;
     oscillator = boundOscillator(oscillator);
@@ -224,10 +234,10 @@ void SetEgTimeSwitch(int oscillator, int index, int newState) {
         if (segmentState != 0) byte |= 1 << segment;
         if (segmentState == 2) byte |= 1 << (segment + kSwitchesPerGroup);
     }
-    using Setter = void (*)(int, int);
+    using Setter = void (*)(int, int, const QObject*);
     const Setter setters[] = {SetVdfEgTimeKeyTrackSwitches, SetVdfEgTimeVelocitySwitches,
                               SetVdaEgTimeKeyTrackSwitches, SetVdaEgTimeVelocitySwitches};
-    setters[(first - kFirstSwitch) / kSwitchesPerGroup](oscillator, byte);
+    setters[(first - kFirstSwitch) / kSwitchesPerGroup](oscillator, byte, origin);
 }
 
 void ApplyProgramRecord(const QByteArray& record) {
@@ -270,7 +280,7 @@ QByteArray X3AssembleProgramRecord(const QString& name) {
     return X3BuildProgramRecord({s.X3ProgramCommonBytes, s.X3OscillatorBytes}, name, s.X3ProgramEffectBlock);
 }
 
-void SetProgramParameter(int oscillator, int control, int value) {
+void SetProgramParameter(int oscillator, int control, int value, const QObject* origin) {
     HalvaneState& s = state();
     if (s.X3UpdatingControls == 1) return;
     if (oscillator != -1 && oscillator != 0 && oscillator != 1) return;
@@ -278,12 +288,13 @@ void SetProgramParameter(int oscillator, int control, int value) {
     if (oscillator >= 0 && (control == kX3SendCControl || control == kX3SendDControl)) {
         const std::array<int, kX3OscillatorControlCount>& shown = s.OscillatorValues[std::size_t(oscillator)];
         SetSendLevels(oscillator, control == kX3SendCControl ? kNibble * value + shown[kX3SendDControl]
-                                                             : kNibble * shown[kX3SendCControl] + value);
+                                                             : kNibble * shown[kX3SendCControl] + value,
+                      origin);
         return;
     }
     const X3ProgramByte* target = X3ProgramRowOfControl(oscillator >= 0, control);
     if (!target || target->kind != X3SetterKind::Value) return;
-    SetProgramByte(*target, oscillator, value);
+    SetProgramByte(*target, oscillator, value, origin);
     redrawThumbnails(oscillator, control);
 }
 

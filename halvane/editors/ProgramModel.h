@@ -7,6 +7,8 @@
 #include <QString>
 #include <array>
 
+class QObject;
+
 // The program editor's model of the current program (kept in the program's state as
 // X3ProgramCommonBytes, X3OscillatorBytes, ProgramCommonValues, OscillatorValues) and the only ways
 // in and out of it: the byte setters, which store, show and send one edit at once; the loader
@@ -31,27 +33,29 @@ X3ProgramLabels& x3ProgramLabels();
 // `byte` is the byte as the record holds it (a negative value + 256, a bit-field byte composed from
 // all of its fields); `oscillator` is 0 or 1. Each stores the byte; while X3UpdatingControls is 1
 // that is all (mode, assign and hold also update their shown values); otherwise the shown values
-// are worked out, written into the bound controls and the edit goes to the X3.
-void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte);
+// are worked out, written into the bound controls, the edit goes to the X3 and the windows that
+// show the program are told (X3StateChange::Program). `origin` is the window the user edits in: it
+// shows the edit already and is not told back; none tells every window.
+void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, const QObject* origin = nullptr);
 
-void SetOscillatorMode(int byte);
-void SetAssignHold(int byte);
-void SetVdfMgByte(int byte);
-void SetMultisoundLowByte(int oscillator, int byte);
-void SetMultisoundBank(int oscillator, int byte);
-void SetOscillatorOctave(int oscillator, int byte);
-void SetPitchMgByte(int oscillator, int byte);
-void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte);
-void SetVdfEgTimeVelocitySwitches(int oscillator, int byte);
-void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte);
-void SetVdaEgTimeVelocitySwitches(int oscillator, int byte);
-void SetSendLevels(int oscillator, int byte);
-void SetKeyboardTrackModes(int oscillator, int byte);
+void SetOscillatorMode(int byte, const QObject* origin = nullptr);
+void SetAssignHold(int byte, const QObject* origin = nullptr);
+void SetVdfMgByte(int byte, const QObject* origin = nullptr);
+void SetMultisoundLowByte(int oscillator, int byte, const QObject* origin = nullptr);
+void SetMultisoundBank(int oscillator, int byte, const QObject* origin = nullptr);
+void SetOscillatorOctave(int oscillator, int byte, const QObject* origin = nullptr);
+void SetPitchMgByte(int oscillator, int byte, const QObject* origin = nullptr);
+void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte, const QObject* origin = nullptr);
+void SetVdfEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origin = nullptr);
+void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte, const QObject* origin = nullptr);
+void SetVdaEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origin = nullptr);
+void SetSendLevels(int oscillator, int byte, const QObject* origin = nullptr);
+void SetKeyboardTrackModes(int oscillator, int byte, const QObject* origin = nullptr);
 
 // An envelope time switch (control 39..54 of an oscillator) set to `newState` (0 " ", 1 "+", 2
 // "-"): kept as its shown value, and its group's byte (bit k for a segment that is on, bit k + 4
 // for one that is "-") handed to the group's setter.
-void SetEgTimeSwitch(int oscillator, int index, int newState);
+void SetEgTimeSwitch(int oscillator, int index, int newState, const QObject* origin = nullptr);
 
 // ---- Records ----
 
@@ -69,7 +73,7 @@ QByteArray X3AssembleProgramRecord(const QString& name);
 // The shown value `value` of control `control` of the common part (oscillator -1) or of oscillator
 // 0 or 1, as a slider gives it: stored, shown and sent through its byte's setter. Controls that
 // menus, switches and lists set do nothing here. Nothing while X3UpdatingControls is 1.
-void SetProgramParameter(int oscillator, int control, int value);
+void SetProgramParameter(int oscillator, int control, int value, const QObject* origin = nullptr);
 
 // Fills ProgramCommonLimits and OscillatorLimits with the ranges the value sliders offer.
 void BuildProgramLimits();

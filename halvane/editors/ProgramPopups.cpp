@@ -124,7 +124,7 @@ void MENU::onLoad() {}
 
 void MENU::QOscMode_Click(int item) {
     clearUpdating();
-    SetOscillatorMode(item);
+    SetOscillatorMode(item, this);
     forms().Prg->Prog_Activate();
     // Off-line the request would replace the program by the bank entry, losing the mode just
     // chosen and every unsaved edit; on-line the X3 is asked for the program again.
@@ -133,41 +133,41 @@ void MENU::QOscMode_Click(int item) {
 
 void MENU::QAssign_Click(int item) {
     clearUpdating();
-    SetAssignHold(item + 2 * s().ProgramCommonValues[kX3HoldControl]);
+    SetAssignHold(item + 2 * s().ProgramCommonValues[kX3HoldControl], this);
 }
 
 void MENU::QOctave_Click(int item) {
     clearUpdating();
     const int byte = (item - 2) & 0xFF;
-    if (octaveTag == QLatin1String("101")) SetOscillatorOctave(0, byte);
-    if (octaveTag == QLatin1String("201")) SetOscillatorOctave(1, byte);
+    if (octaveTag == QLatin1String("101")) SetOscillatorOctave(0, byte, this);
+    if (octaveTag == QLatin1String("201")) SetOscillatorOctave(1, byte, this);
 }
 
 void MENU::QMode_Click(int item) {
     clearUpdating();
     const int oscillator = modeTag.startsWith(QLatin1Char('1')) && modeTag.size() == 3 ? 1 : 0;
     const auto& shown = s().OscillatorValues[std::size_t(oscillator)];
-    if (modeTag.endsWith(QLatin1String("57"))) SetKeyboardTrackModes(oscillator, item + 16 * shown[58]);
-    if (modeTag.endsWith(QLatin1String("58"))) SetKeyboardTrackModes(oscillator, shown[57] + 16 * item);
+    if (modeTag.endsWith(QLatin1String("57"))) SetKeyboardTrackModes(oscillator, item + 16 * shown[58], this);
+    if (modeTag.endsWith(QLatin1String("58"))) SetKeyboardTrackModes(oscillator, shown[57] + 16 * item, this);
 }
 
 void MENU::QPGM_Click(int item) {
     clearUpdating();
     const auto& common = s().ProgramCommonValues;
-    if (waveformTag == QLatin1String("18")) SetVdfMgByte(item + 32 * common[19] + 128 * common[20]);
-    if (waveformTag == QLatin1String("1")) SetPitchMgByte(0, item + 128 * s().OscillatorValues[0][2]);
-    if (waveformTag == QLatin1String("101")) SetPitchMgByte(1, item + 128 * s().OscillatorValues[1][2]);
+    if (waveformTag == QLatin1String("18")) SetVdfMgByte(item + 32 * common[19] + 128 * common[20], this);
+    if (waveformTag == QLatin1String("1")) SetPitchMgByte(0, item + 128 * s().OscillatorValues[0][2], this);
+    if (waveformTag == QLatin1String("101")) SetPitchMgByte(1, item + 128 * s().OscillatorValues[1][2], this);
 }
 
 void MENU::QOscDes_Click(int item) {
     clearUpdating();
     const auto& common = s().ProgramCommonValues;
-    SetVdfMgByte(common[18] + 32 * item + 128 * common[20]);
+    SetVdfMgByte(common[18] + 32 * item + 128 * common[20], this);
 }
 
 void MENU::mnuDrum_Click(int item) {
-    SetMultisoundLowByte(0, item);
-    SetMultisoundBank(0, 0);
+    SetMultisoundLowByte(0, item, this);
+    SetMultisoundBank(0, 0, this);
 }
 
 // ---- Slider ----
@@ -232,7 +232,7 @@ void Slider::VS_Change(int value) {
     laB->setText(QString::number(value));
     if (state().X3UpdatingControls == 1) return;
     if (value != m_lastSent && state().X3EditMode == X3EditModes::Program)
-        SetProgramParameter(Tag, VSTag, value);
+        SetProgramParameter(Tag, VSTag, value, this);
     m_lastSent = value;
 }
 
@@ -306,7 +306,7 @@ PGM::PGM() {
         mh[r.index] = value;
         connect(bar, &QScrollBar::valueChanged, this, [this, index = r.index](int v) {
             mh[index]->setText(QString::number(v));
-            if (state().X3UpdatingControls != 1) SetProgramParameter(Tag, index, v);
+            if (state().X3UpdatingControls != 1) SetProgramParameter(Tag, index, v, this);
         });
         ++row;
     }
@@ -372,14 +372,14 @@ void PGM::showData() {
 
 void PGM::csy_Click(int k) {
     clearUpdating();
-    SetPitchMgByte(Tag, (k - 1) + 128 * state().OscillatorValues[std::size_t(Tag == 1)][2]);
+    SetPitchMgByte(Tag, (k - 1) + 128 * state().OscillatorValues[std::size_t(Tag == 1)][2], this);
     showWaveform();
 }
 
 void PGM::YTYI_Click() {
     clearUpdating();
     const auto& shown = state().OscillatorValues[std::size_t(Tag == 1)];
-    SetPitchMgByte(Tag, shown[1] + 128 * (1 - shown[2]));
+    SetPitchMgByte(Tag, shown[1] + 128 * (1 - shown[2]), this);
     showWaveform();
 }
 
@@ -426,13 +426,13 @@ void osl::oscL_Click(QListWidgetItem* entry) {
     const QString text = entry->text();
     int bank = 0;
     if (text.startsWith(QLatin1String(" C"))) {
-        SetMultisoundLowByte(Tag, text.mid(2, 2).toInt());
+        SetMultisoundLowByte(Tag, text.mid(2, 2).toInt(), this);
         bank = kCardBank;
     } else {
-        SetMultisoundLowByte(Tag, position % 256);
+        SetMultisoundLowByte(Tag, position % 256, this);
         bank = position / 256;
     }
-    SetMultisoundBank(Tag, bank);
+    SetMultisoundBank(Tag, bank, this);
 }
 
 } // namespace halvane

@@ -131,8 +131,8 @@ void Zones::Set_Kval(int note, int velocity) {
         const int lower = std::min(first, second), upper = std::max(first, second);
         KbdPic->setBarEnds(m_row, lower, upper);
         s.X3UpdatingControls = 1;
-        SetTimbreKeyBottom(m_row, lower);
-        SetTimbreKeyTop(m_row, upper);
+        SetTimbreKeyBottom(m_row, lower, this);
+        SetTimbreKeyTop(m_row, upper, this);
         s.X3UpdatingControls = 0;
         X3KeepTimbreInCurrentCombination(m_row);
         const Combi& combi = *forms().Combi.get();
@@ -147,8 +147,8 @@ void Zones::Set_Kval(int note, int velocity) {
         InsLK[std::size_t(m_row)]->setText(QString::number(first));
         InsHK[std::size_t(m_row)]->setText(QString::number(second));
         s.X3UpdatingControls = 1;
-        SetTimbreVelocityBottom(m_row, first);
-        SetTimbreVelocityTop(m_row, second);
+        SetTimbreVelocityBottom(m_row, first, this);
+        SetTimbreVelocityTop(m_row, second, this);
         s.X3UpdatingControls = 0;
         X3KeepTimbreInCurrentCombination(m_row);
     }

@@ -298,23 +298,27 @@ TEST_F(X3EnvelopeEditorsTest, ClickingAValueLabelStepsItsSlider) {
     EXPECT_TRUE(sysexSent().isEmpty());
 }
 
+// A switch clicked in the detail window or in the program editor shows at once in both.
 TEST_F(X3EnvelopeEditorsTest, ASwitchLabelCyclesAndSendsOnlyItsSegment) {
     const struct {
         bool vda;
         int index, parameter;
-    } cases[] = {{false, 39, 53}, {false, 46, 48}, {true, 52, 67}};
+        bool clickedInTheEditor;
+    } cases[] = {{false, 39, 53, false}, {false, 46, 48, false}, {true, 52, 67, false},
+                 {false, 39, 53, true},  {true, 47, 74, true},   {true, 52, 67, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.index);
+        SCOPED_TRACE(testing::Message() << c.index << (c.clickedInTheEditor ? " in the program editor" : ""));
         halvane::X3FilterAmpWindow& window =
             c.vda ? static_cast<halvane::X3FilterAmpWindow&>(openVda(0)) : openVdf(0);
         halvane::X3ClickPanel* label = window.YTYC.at(c.index);
+        QWidget* clicked = c.clickedInTheEditor ? static_cast<QWidget*>(editor->YTYC.at(c.index)) : label;
         const struct {
             const char* caption;
             int sent;
         } steps[] = {{"+", 1}, {"-", -1}, {" ", 0}};
         for (const auto& step : steps) {
             x3->clearReceived();
-            QTest::mouseClick(label, Qt::LeftButton);
+            QTest::mouseClick(clicked, Qt::LeftButton);
             EXPECT_EQ(label->text(), step.caption);
             EXPECT_EQ(editor->YTYC.at(c.index)->text(), step.caption);
             EXPECT_EQ(sysexSent(), QList<QByteArray>{change(c.parameter, step.sent)});
@@ -350,11 +354,8 @@ TEST_F(X3EnvelopeEditorsTest, ActivationShowsTheModelAndSendsNothing) {
     EXPECT_EQ(vdf.YTYC.at(42)->text(), "-");
     EXPECT_EQ(vdf.en->handles()[0], QPointF(16, 74));
 
-    // An edit made elsewhere reaches the open window at its next activation.
+    // An edit made elsewhere reaches the open window at once.
     halvane::SetProgramParameter(0, 18, 50);
-    EXPECT_EQ(vdf.mw.at(18)->text(), "11");
-    vdf.hideForm();
-    openVdf(0);
     EXPECT_EQ(vdf.mw.at(18)->text(), "50");
 
     x3->clearReceived();

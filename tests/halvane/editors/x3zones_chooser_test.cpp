@@ -342,13 +342,43 @@ TEST_F(X3ZonesAndChooser, TheChoosersVolumeFollowsACombinationFromTheX3) {
     EXPECT_EQ(x3->received(), QList<QByteArray>{change("08005B00")});
 }
 
+// The chooser's list of timbres follows a timbre switched off, in the chooser or in the combination
+// window, at once.
+TEST_F(X3ZonesAndChooser, ATimbreSwitchedOffShowsOffInTheChoosersList) {
+    const struct {
+        const char* where;
+        int timbre;
+        std::function<QWidget*(halvane::PrgSel&)> modeSwitch;
+        QList<QByteArray> sent;
+    } cases[] = {
+        {"in the chooser", 0, [](halvane::PrgSel& chooser) -> QWidget* { return chooser.mods; },
+         {change("00010000"), change("00000000")}},
+        {"in the combination window", 1, [this](halvane::PrgSel&) -> QWidget* { return editor->mods[1]; },
+         {change("01010000"), change("01000000")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        halvane::PrgSel& chooser = openChooser(c.timbre);
+        ASSERT_TRUE(testsupport::activateAndWait(&chooser));
+        x3->clearReceived();
+        QTest::mouseClick(c.modeSwitch(chooser), Qt::LeftButton);
+        EXPECT_EQ(x3->received(), c.sent);
+        EXPECT_EQ(window->InsNam[std::size_t(c.timbre)]->text(), " OFF");
+        EXPECT_EQ(chooser.Combo1->itemText(c.timbre), QStringLiteral("Chn %1 -  OFF").arg(c.timbre + 1));
+        chooser.hideForm();
+    }
+}
+
 TEST_F(X3ZonesAndChooser, ChoosingTheTimbreShownAgainShowsItsProgramAfterAnotherBank) {
     editTimbre4OnRomD50();
     halvane::PrgSel& chooser = openChooser(4);
     ASSERT_TRUE(testsupport::activateAndWait(&chooser));
     ASSERT_EQ(chooser.PrList->currentRow(), 50);
-    QTest::mouseClick(chooser.BnCom[1], Qt::LeftButton); // the B list, where program 150 is entry 50
-    ASSERT_TRUE(chooser.PrList->selectedItems().isEmpty());
+    // The B list, where program 150 is entry 50: the bank the user clicks shows the program the
+    // timbre holds, as the chooser's display routine does.
+    QTest::mouseClick(chooser.BnCom[1], Qt::LeftButton);
+    ASSERT_EQ(chooser.PrList->selectedItems().size(), 1);
+    EXPECT_EQ(chooser.PrList->currentRow(), 50);
     x3->clearReceived();
 
     testsupport::chooseComboRow(chooser.Combo1, 4);
