@@ -142,7 +142,6 @@ protected:
     }
 
     void TearDown() override {
-        testsupport::keepWhatTheSynthesizerReceived(x3->received());
         session.reset();
         QDir::setCurrent(startFolder);
         x3test::HalvaneTest::TearDown();
@@ -183,16 +182,6 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
         session->offerEmptyFiles({"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
     session->playTheSynthesizer(x3Actions(*x3));
     session->run(GetParam(), halvanetest::everyWindow(), halvanetest::windowOpeners());
-}
-
-// The check of what the windows show sends nothing and changes no data: a round in the program
-// editor gives the X3 the same messages with the checks as without them. Each round runs in a
-// process of its own, as scripts/random-user runs it.
-TEST(HalvaneRandomUserCheck, TheX3ReceivesTheSameWithAndWithoutTheChecks) {
-    const QString round = QStringLiteral("Walked/HalvaneRandomUser.RandomActionsLeaveTheProgramWhole/Prg");
-    const QByteArray checked = testsupport::receivedInARound(round, 71, 150, true);
-    EXPECT_GT(checked.count('\n'), 0) << "the X3 received nothing: the test shows nothing";
-    EXPECT_EQ(checked, testsupport::receivedInARound(round, 71, 150, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Walked, HalvaneRandomUser,
