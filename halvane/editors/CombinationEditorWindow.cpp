@@ -279,12 +279,10 @@ void Combi::buildLayout() {
     for (QFrame* frame : {top.frame, upper.frame, lower.frame})
         frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    connect(KbdPic, &X3ZoneBarPicture::pressed, this, [](Qt::MouseButton, QPointF units) {
-        state().CurrentTimbre = qBound(0, qRound(units.y()), kTimbres - 1);
-    });
-    connect(VelPic, &X3ZoneBarPicture::pressed, this, [](Qt::MouseButton, QPointF units) {
-        state().CurrentTimbre = qBound(0, qRound(units.y()), kTimbres - 1);
-    });
+    connect(KbdPic, &X3ZoneBarPicture::pressed, this,
+            [this](Qt::MouseButton, QPointF units) { SelectTimbre(qRound(units.y())); });
+    connect(VelPic, &X3ZoneBarPicture::pressed, this,
+            [this](Qt::MouseButton, QPointF units) { SelectTimbre(qRound(units.y())); });
     connect(KbdPic, &X3ZoneBarPicture::moved, this,
             [this](Qt::MouseButtons buttons, QPointF units) { pictureMoved(KbdPic, buttons, units); });
     connect(VelPic, &X3ZoneBarPicture::moved, this,
@@ -389,7 +387,7 @@ void Combi::onLoad() {
         image->setPixmap(tile);
     bindDisplays();
     X3ShowCombinationModel();
-    SelectTimbre(s.CurrentTimbre);
+    showSelectedTimbre();
     X3ShowDataOnChanges(this, *this, X3StateChange::Combination);
 }
 
@@ -511,10 +509,15 @@ bool Combi::userChange(int timbre) {
 }
 
 void Combi::SelectTimbre(int timbre) {
-    HalvaneState& s = state();
-    s.CurrentTimbre = qBound(0, timbre, kTimbres - 1);
+    state().CurrentTimbre = qBound(0, timbre, kTimbres - 1);
+    showSelectedTimbre();
+    // The program chooser shows the current timbre.
+    stateChanges().changed(X3StateChange::Combination, this);
+}
+
+void Combi::showSelectedTimbre() {
     for (int t = 0; t < kTimbres; ++t)
-        setTextColour(InsNam[std::size_t(t)], t == s.CurrentTimbre ? kGreen : kCyan);
+        setTextColour(InsNam[std::size_t(t)], t == state().CurrentTimbre ? kGreen : kCyan);
 }
 
 void Combi::InsCh_Click(int t) {

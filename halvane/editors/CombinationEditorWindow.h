@@ -41,7 +41,10 @@ public:
     // Sets the pop-up menu's captions and pops it up at `where` (global).
     void PopMenu(const QPoint& where);
     // The timbre the user works on: its program caption green, the others cyan.
+    // The user's choice of the current timbre, shown and told to the windows that show it.
     void SelectTimbre(int timbre);
+    // The current timbre's name marked; sends and tells nothing.
+    void showSelectedTimbre();
     // A file dropped on the window: a combination dump file of 162 bytes becomes the current
     // combination, is shown and sent; anything else is ignored. True when it was taken.
     bool dropFile(const QString& path);

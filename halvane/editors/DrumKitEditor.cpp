@@ -564,6 +564,8 @@ void DrumS::Drnm_Click(int strip) {
     DrumSel* chooser = forms().DrumSel.get();
     chooser->Strip = strip;
     chooser->showForm();
+    // Already up, it is not activated again: it shows the strip it serves now all the same.
+    chooser->showData();
 }
 
 void DrumS::SSND_MouseDown(int strip) {

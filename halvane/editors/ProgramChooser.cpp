@@ -162,7 +162,7 @@ void PrgSel::Combo1_Click() {
         s.CurrentTimbre = t;
         setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(t + 1));
         PrList->show();
-        forms().Combi->SelectTimbre(t);
+        forms().Combi->showSelectedTimbre();
         if (forms().AMAIN.isLoaded())
             for (int other = 0; other < Combi::kTimbres; ++other)
                 setTextColour(forms().AMAIN->InsNam[std::size_t(other)], other == t ? kGreen : kCyan);
