@@ -276,6 +276,23 @@ TEST_F(X3DrumEditorTest, TheSoundChooserShowsAndEditsTheNoteItsStripShowsAfterAS
     EXPECT_EQ(sentNow(), QList<QByteArray>({drumChange(8, 0, "2301")}));
 }
 
+// Another strip's sound name clicked while the chooser is up: it shows that strip's note, which its
+// pick then edits.
+TEST_F(X3DrumEditorTest, TheSoundChooserUpShowsTheStripWhoseNameWasClickedLast) {
+    clickKit(0);
+    showInFirstStrip(4);
+    QTest::mouseClick(editor->DrumH[1]->Drnm, Qt::LeftButton); // note 5
+    halvane::DrumSel* chooser = halvane::forms().DrumSel.get();
+    ASSERT_TRUE(testsupport::activateAndWait(chooser));
+    QTest::mouseClick(editor->DrumH[3]->Drnm, Qt::LeftButton); // note 7
+    EXPECT_EQ(chooser->windowTitle(), "Select Drum Sound [7]");
+    EXPECT_EQ(chooser->ll->currentRow(), halvane::X3DrumNote::fromEntry(entry(7)).soundIndex());
+    sentNow();
+    clickRow(chooser->ll, 163);
+    EXPECT_EQ(entry(7)[0], char(0xBE));
+    EXPECT_EQ(sentNow(), QList<QByteArray>({drumChange(7, 0, "2301")}));
+}
+
 TEST_F(X3DrumEditorTest, ChoosingASoundStoresItsCodeSendsItsIndexAndEveryViewNamesIt) {
     // The card's names follow the ROM's: sounds from index 229 on would need a code above FF.
     for (int card = 0; card < 100; ++card)

@@ -369,6 +369,23 @@ TEST_F(X3ZonesAndChooser, ATimbreSwitchedOffShowsOffInTheChoosersList) {
     }
 }
 
+// A press on a timbre's row of the combination's key or velocity picture makes it the current
+// timbre: the chooser up beside it shows that timbre, whose program its list then chooses.
+TEST_F(X3ZonesAndChooser, APressOnTheZonePicturesTimbreIsTheOneTheChooserShows) {
+    for (halvane::X3ZoneBarPicture* picture : {editor->KbdPic, editor->VelPic}) {
+        halvane::PrgSel& chooser = openChooser(0);
+        ASSERT_TRUE(testsupport::activateAndWait(&chooser));
+        ASSERT_EQ(chooser.windowTitle(), "Program Select Chn: 1");
+        const QPoint row5 = picture->toPixels(picture->bar(5).x1, 5).toPoint();
+        QTest::mousePress(picture, Qt::RightButton, {}, row5);
+        QTest::mouseRelease(picture, Qt::RightButton, {}, row5);
+        EXPECT_EQ(state().CurrentTimbre, 5);
+        EXPECT_EQ(chooser.windowTitle(), "Program Select Chn: 6");
+        EXPECT_EQ(chooser.Combo1->currentIndex(), 5);
+        chooser.hideForm();
+    }
+}
+
 TEST_F(X3ZonesAndChooser, ChoosingTheTimbreShownAgainShowsItsProgramAfterAnotherBank) {
     editTimbre4OnRomD50();
     halvane::PrgSel& chooser = openChooser(4);
