@@ -88,12 +88,25 @@ int MIDIOutput::state() const {
     return m_open ? 2 : 0;
 }
 
+namespace {
+quint64& givenToOutputs() {
+    static quint64 given = 0;
+    return given;
+}
+} // namespace
+
+quint64 MIDIOutput::messagesGiven() {
+    return givenToOutputs();
+}
+
 void MIDIOutput::sendShort(uint8_t status, uint8_t data1, uint8_t data2) {
+    ++givenToOutputs();
     if (!m_connection || status < 0x80 || status == 0xF0 || status == 0xF7) return;
     m_connection->sendShort(status, data1 & 0x7F, data2 & 0x7F);
 }
 
 void MIDIOutput::sendSysex(const QByteArray& bytes) {
+    ++givenToOutputs();
     m_lastSysex = bytes;
     if (!m_connection) return;
     for (const QByteArray& message : m_wireNormaliser.feed(bytes))

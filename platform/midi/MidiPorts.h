@@ -38,6 +38,9 @@ public:
     // several calls are joined until its F7, several messages in one string go out one by one,
     // and bytes after the final F7 are dropped. A closed output keeps the string but sends nothing.
     void sendSysex(const QByteArray& bytes);
+    // How many messages the outputs of this process were given to send, open or not: a check that
+    // must send nothing compares it before and after.
+    static quint64 messagesGiven();
     QByteArray lastSysex() const { return m_lastSysex; }
 
     QString errorText() const { return m_error; }

@@ -1,4 +1,5 @@
 #include "platform/forms/StateChanges.h"
+#include "platform/midi/MidiPorts.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/RandomUser.h"
 #include "support/common/WindowShows.h"
@@ -240,6 +241,33 @@ TEST_F(RandomUserCheckRun, AWindowShownEachChangePassesWithItsChecksCounted) {
     EXPECT_GT(user.synthesizerMessages(), 0);
     // The user's own actions include those in pop-ups, so at least one check every 25 of the window's.
     EXPECT_GE(user.checksOfWhatWindowsShow(), user.synthesizerMessages() + 600 / 25 - 1);
+}
+
+// A window whose display routine, wrongly, sends the level it shows (to a closed output: nothing
+// goes out, the send is counted all the same).
+class SendingLevelWindow : public LevelWindow {
+public:
+    using LevelWindow::LevelWindow;
+    void showData() override {
+        LevelWindow::showData();
+        output.sendShort(0xB0, 7, uint8_t(level->value()));
+    }
+    MidiioLib::MIDIOutput output;
+};
+
+// A display routine that sends fails the run at the check that runs it, naming the window: the
+// check itself must leave the synthesizer as it was.
+TEST(RandomUserCheckSends, ADisplayRoutineThatSendsFailsTheRun) {
+    QTemporaryDir files;
+    Level data;
+    SendingLevelWindow window{data};
+    RandomUser user{41, files.path()};
+    user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); });
+    const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 2000);
+    EXPECT_LT(taken, 2000) << "the run went on";
+    EXPECT_THAT(user.staleWindow().toStdString(),
+                ::testing::MatchesRegex("small levels sent a message while its display routine ran \\(check [0-9]+\\)"));
+    EXPECT_EQ(user.lastActions().last(), QStringLiteral("check what the windows show: levels sent"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/common/RandomUser.h"
+#include "platform/midi/MidiPorts.h"
 
 #include "platform/forms/MessageWindow.h"
 #include "platform/forms/StateChanges.h"
@@ -314,7 +315,16 @@ void RandomUser::checkTheShownWindows() {
     for (const auto& [name, window] : windows) {
         if (!window) continue; // a display routine before it closed this one
         ++m_checks;
+        const quint64 sentBefore = MidiioLib::MIDIOutput::messagesGiven();
         const std::vector<StaleControl> stale = staleControls(window);
+        if (MidiioLib::MIDIOutput::messagesGiven() != sentBefore) {
+            // A display routine reads the data and sends nothing.
+            m_stale = QStringLiteral("%1 %2 sent a message while its display routine ran (check %3)")
+                          .arg(m_program, name)
+                          .arg(m_checks);
+            note(QStringLiteral("check what the windows show: %1 sent").arg(name));
+            return;
+        }
         if (stale.empty()) continue;
         QStringList lines{QStringLiteral("%1 %2 shows what its data does not hold (check %3):")
                               .arg(m_program, name)

@@ -234,16 +234,6 @@ INSTANTIATE_TEST_SUITE_P(Walked, VelmoraRandomUser,
                          ::testing::ValuesIn(testsupport::windowsOpened(velmoratest::windowOpeners())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
-// The check of what the windows show sends nothing and changes no data: a round in the effects
-// editor gives the Wavestation the same messages with the checks as without them. Each round runs
-// in a process of its own, as scripts/random-user runs it.
-TEST(VelmoraRandomUserCheck, TheWavestationReceivesTheSameWithAndWithoutTheChecks) {
-    const QString round = QStringLiteral("Walked/VelmoraRandomUser.RandomActionsLeaveTheProgramWhole/exf1");
-    const QByteArray checked = testsupport::receivedInARound(round, 71, 150, true);
-    EXPECT_GT(checked.count('\n'), 0) << "the Wavestation received nothing: the test shows nothing";
-    EXPECT_EQ(checked, testsupport::receivedInARound(round, 71, 150, false));
-}
-
 // Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
 // once the event loop comes round, and a button clicked before that opened a message or file dialog
 // whose own loop ran the unload, while the button's handler waited to go on with its window. One
