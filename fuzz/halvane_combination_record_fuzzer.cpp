@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: {
             const auto field = static_cast<X3TimbreField>(input.choice(kX3TimbreFieldCount));
             const int timbre = input.choice(kX3TimbreCount + 2) - 1; // -1 .. 8: ones that do not exist too
-            X3TimbreFieldSetter(field)(timbre, input.byte());
+            X3TimbreFieldSetter(field)(timbre, input.byte(), nullptr);
             break;
         }
         case 1:
