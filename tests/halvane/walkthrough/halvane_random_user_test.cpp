@@ -154,6 +154,7 @@ protected:
         halvane::AMAIN& main = *forms().AMAIN.get();
         QTest::mouseRelease(&main, Qt::RightButton);
         QDir::setCurrent(home.path());
+        writeSettingsForX3();
         bool started = false;
         QTimer::singleShot(10, [&started] {
             halvane::X3StartUp({});
@@ -164,7 +165,8 @@ protected:
         // A program of bank A received, as the walk chooses one before its editors.
         QTest::mouseClick(main.tbar1->widgetForAction(main.tbarPrograms), Qt::LeftButton);
         ASSERT_TRUE(testsupport::clickListRow(main.ProgList, 3));
-        processEventsUntil([this] { return state().X3CurrentProgram.left(10) == x3->programs[0][3].left(10); }, 3000);
+        ASSERT_TRUE(processEventsUntil(
+            [this] { return state().X3CurrentProgram.left(10) == x3->programs[0][3].left(10); }, 3000));
     }
 
     std::optional<testsupport::RandomUserSession> session;

@@ -88,18 +88,27 @@ bool drumsProgram() {
     return halvane::state().ProgramCommonValues[halvane::kX3ModeControl] == halvane::kX3OscillatorModeDrums;
 }
 
+// The item chosen is asked for a few of the main window's ticks after the click: its selection
+// sequence ends, and then the answer arrives.
+void chooseFromList(QAction* mode, QListWidget* list, int row) {
+    toolButton(mainWindow().tbar1, mode);
+    testsupport::clickListRow(list, row);
+    processEventsUntil([] { return !mainWindow().Timer2->isActive(); });
+    processEventsUntil([] { return false; }, 100);
+}
+
 void showEditor(QAction* mode, QListWidget* list, int row, const char* editor) {
     bringUp(editor, [mode, list, row] {
-        toolButton(mainWindow().tbar1, mode);
-        testsupport::clickListRow(list, row);
-        processEventsUntil([] { return false; }, 100); // the item asked for arrives
+        chooseFromList(mode, list, row);
         clickIfShown(mainWindow().EditA);
     });
 }
 
+constexpr int ProgramRow = 3;
+
 void showProgram() {
     showMain();
-    showEditor(mainWindow().tbarPrograms, mainWindow().ProgList, 3, "Prg");
+    showEditor(mainWindow().tbarPrograms, mainWindow().ProgList, ProgramRow, "Prg");
 }
 
 void showCombination() {
@@ -133,6 +142,20 @@ void showFileList() {
 // The program editor closed with its close box, as a user does to choose another program.
 void closeProgramEditor() {
     if (forms().Prg.isLoaded() && forms().Prg->isVisible()) forms().Prg->close();
+}
+
+// The sound of a DRUMS program's first oscillator gives the drum kit menu. What the X3 sent may
+// have made every program near the usual row a DRUMS program: the user chooses the next programs
+// from the list, as long as there are any, and opens the editor on one that is not.
+void showProgramOtherThanDrums() {
+    constexpr int RowsTried = 8;
+    constexpr int RowStep = 5;
+    QListWidget* programs = mainWindow().ProgList;
+    for (int tried = 1, row = ProgramRow + RowStep; drumsProgram() && tried < RowsTried && row < programs->count();
+         ++tried, row += RowStep) {
+        closeProgramEditor();
+        showEditor(mainWindow().tbarPrograms, programs, row, "Prg");
+    }
 }
 
 // A window opened from a control of the program editor, in program mode.
@@ -181,13 +204,11 @@ const testsupport::WindowOpeners& windowOpeners() {
         {"MIDI_IOI", [] { fromMenu({"&Midi", "Midi Setup"}); }},
         {"Prg", [] { openAgainWhile("Prg", notInProgramMode, showProgram); }},
         {"Slider", [] { fromProgramEditor("Slider", [] { return plainValuePanel(); }); }},
-        // The sound of a DRUMS program's first oscillator gives the drum kit menu: the program is
-        // chosen from the list again.
         {"osl", [] {
              openAgainWhile("osl", [] { return notInProgramMode() || drumsProgram(); }, [] {
-                 if (drumsProgram()) closeProgramEditor();
                  showProgram();
-                 if (!drumsProgram()) clickInItsActiveWindow(forms().Prg->YTY.at(halvane::kX3SoundControl));
+                 showProgramOtherThanDrums();
+                 clickInItsActiveWindow(forms().Prg->YTY.at(halvane::kX3SoundControl));
              });
          }},
         {"PEG", [] { fromProgramEditor("PEG", [] { return forms().Prg->Picture1; }); }},
