@@ -3,8 +3,10 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/data/X3NameField.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/DarkGround.h"
+#include "halvane/editors/EditorServices.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Clipboard.h"
@@ -288,13 +290,16 @@ void Combi::buildLayout() {
     connect(VelPic, &X3ZoneBarPicture::moved, this,
             [this](Qt::MouseButtons buttons, QPointF units) { pictureMoved(VelPic, buttons, units); });
     connect(scnam, &QLineEdit::textChanged, this, [this] {
-        state().X3CurrentCombinationName = scnam->text();
+        state().X3CurrentCombinationName = X3HeldName(scnam->text());
+        setCaption();
         // Outside combination mode the main window's name box names the program: a combination
         // shown meanwhile (the organiser's, a library's) never renames it.
         if (forms().AMAIN.isLoaded() && state().X3EditMode == X3EditModes::Combination)
             forms().AMAIN->scnam->setText(scnam->text());
     });
     connect(WriComC, &QToolButton::clicked, this, [] { X3ShowWriteDialog(); });
+    // Once the typing ends the box shows what the record kept of it.
+    connect(scnam, &QLineEdit::editingFinished, this, [this] { X3ShowHeldName(scnam, state().X3CurrentCombinationName); });
     scnam->installEventFilter(this);
     setCentralWidget(central);
 }

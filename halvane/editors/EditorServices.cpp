@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace halvane {
 
@@ -59,6 +60,11 @@ X3ValueDisplay X3BindLamp(QLabel* indicator) {
         indicator->setPixmap(lamps[std::size_t(index)]->pixmap());
     };
     return display;
+}
+
+void X3ShowHeldName(QLineEdit* box, const QString& held) {
+    const QSignalBlocker quiet(box);
+    box->setText(held);
 }
 
 X3EffectSummary X3SummarizeEffects(const X3EffectSettings& effects, const X3NameTables& names) {

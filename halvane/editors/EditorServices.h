@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 
 // What the sound editors show outside their own windows: the main window's program and effect
 // summaries.
@@ -51,6 +52,10 @@ struct X3ValueDisplay {
 // window's.
 X3ValueDisplay X3BindLabel(QLabel* label);
 X3ValueDisplay X3BindLamp(QLabel* indicator);
+
+// An editor's name box once the user's typing in it ended: it shows the name the item holds,
+// which is what its record kept of the typing.
+void X3ShowHeldName(QLineEdit* box, const QString& held);
 
 // The effect summary's controls: FXLab(0..2) (type of effect 1, type of effect 2, placement) and
 // the lamps FXLabI(0..1).

@@ -3,7 +3,9 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/data/X3NameField.h"
 #include "halvane/editors/DarkGround.h"
+#include "halvane/editors/EditorServices.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
@@ -475,6 +477,8 @@ void Prg::buildLayout() {
         });
     connect(scnam, &QLineEdit::textChanged, this, [this] { scnam_Change(); });
     connect(WriComC, &QToolButton::clicked, this, [] { X3ShowWriteDialog(); });
+    // Once the typing ends the box shows what the record kept of it.
+    connect(scnam, &QLineEdit::editingFinished, this, [this] { X3ShowHeldName(scnam, state().X3CurrentProgramName); });
     scnam->installEventFilter(this);
     setCentralWidget(central);
 }
@@ -600,7 +604,7 @@ void Prg::showData() {
 }
 
 void Prg::setCaption() {
-    setWindowTitle(QStringLiteral("Program [ ") + scnam->text() + QStringLiteral(" ]"));
+    setWindowTitle(QStringLiteral("Program [ ") + state().X3CurrentProgramName + QStringLiteral(" ]"));
 }
 
 bool Prg::secondOscillatorPlays() const {
@@ -727,7 +731,8 @@ void Prg::switchClicked(int oscillator, int index) {
 // ---- Name box ----
 
 void Prg::scnam_Change() {
-    state().X3CurrentProgramName = scnam->text();
+    state().X3CurrentProgramName = X3HeldName(scnam->text());
+    setCaption();
     // Outside program mode the main window's name box names the combination: a program taken
     // meanwhile (a dump the X3 sends, a late answer) never renames it.
     if (forms().AMAIN.isLoaded() && state().X3EditMode == X3EditModes::Program)

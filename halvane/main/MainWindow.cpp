@@ -800,8 +800,8 @@ void AMAIN::tbar1_ButtonClick(const QString& key) {
 void AMAIN::scnam_Change() {
     if (m_clearingNameBox) return;
     HalvaneState& s = state();
-    const QByteArray field = X3NameField(scnam->text(), kX3NameLength);
-    const QString name = QString::fromLatin1(field);
+    const QString name = X3HeldName(scnam->text());
+    const QByteArray field = name.toLatin1();
     QByteArray* record = nullptr;
     if (s.X3EditMode == X3EditModes::Program) {
         s.X3CurrentProgramName = name;

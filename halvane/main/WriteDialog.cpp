@@ -5,6 +5,7 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Banks.h"
+#include "halvane/data/X3NameField.h"
 #include "halvane/files/PatchNameFiles.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
@@ -190,9 +191,9 @@ void writec::Command2_Click() {
     // Nowhere chosen (opened from the GM bank above 99, say): nothing is written.
     if (number < 0 || !isItemMode()) return;
     if (isProgramMode())
-        s.X3CurrentProgramName = scnam->text();
+        s.X3CurrentProgramName = X3HeldName(scnam->text());
     else
-        s.X3CurrentCombinationName = scnam->text();
+        s.X3CurrentCombinationName = X3HeldName(scnam->text());
     X3SendEditedCurrent();
     X3SendWriteRequest(m_bank, number);
     if (s.UpdateCubaseScriptFlag != 0) {

@@ -292,3 +292,38 @@ TEST_F(X3ItemEditsTest, TheEffectPanelOfTheProgramEditorOpensTheEffectsEditor) {
 }
 
 } // namespace
+
+// An editor's name box takes up to 16 characters, and the record keeps the first 10: the caption
+// follows each key with the name as kept, the box shows that name once the typing ends, and Send
+// Current gives the X3 the same name.
+TEST_F(X3ItemEditsTest, ANameTypedInAnEditorShowsAsTheX3GetsIt) {
+    const struct {
+        bool program;
+        const char* caption;
+    } cases[] = {{true, "Program [ %1 ]"}, {false, "Combination [ %1 ]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        if (c.program)
+            selectProgram(0, 3);
+        else
+            selectCombination(0, 4);
+        window->EditA->click();
+        QWidget* editor = c.program ? static_cast<QWidget*>(halvane::forms().Prg.get()) : halvane::forms().Combi.get();
+        QLineEdit* box = c.program ? halvane::forms().Prg->scnam : halvane::forms().Combi->scnam;
+        ASSERT_TRUE(testsupport::activateAndWait(editor));
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, "Velvet Strings");
+        EXPECT_EQ(box->text(), "Velvet Strings");
+        EXPECT_EQ(editor->windowTitle(), QString::fromLatin1(c.caption).arg("Velvet Str"));
+
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), "Velvet Str");
+        EXPECT_EQ(window->scnam->text(), "Velvet Str");
+
+        x3->clearReceived();
+        ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuSendCurrent));
+        EXPECT_EQ((c.program ? programSent() : combinationSent()).left(10), QByteArray("Velvet Str"));
+        editor->close();
+    }
+}
