@@ -158,6 +158,7 @@ void waveseq::Timer2Tick() {
         } else {
             state().WaveSequenceSteps = m_upload.columns;
             showEditedStep();
+            tellSequenceEdited();
             UploadCounter = 0;
             UploadStep = UploadLevels;
         }

@@ -324,6 +324,13 @@ void waveseq::onLoad() {
         move(screen->availableGeometry().center() - rect().center());
     stateChanges().listen(this, StateChange::WaveSequence,
                           [this](forms::StateChanges::Kinds) { showData(); });
+    // Opened again on the sequence it showed before, it shows the steps' values the program holds
+    // until the sequence's bank comes again.
+    showData();
+}
+
+void waveseq::onUnload() {
+    if (forms().wse.isLoaded()) forms().wse.unload();
 }
 
 void waveseq::showData() {
@@ -406,6 +413,10 @@ void waveseq::showEditedStep() {
     }
 }
 
+void waveseq::tellSequenceEdited() {
+    stateChanges().changed(StateChange::WaveSequence, this);
+}
+
 void waveseq::setStepText(int column, int value) {
     m_settingText = true;
     stepTexts[column]->setText(stepValueText(column, value));
@@ -427,6 +438,7 @@ void waveseq::stepSliderScroll(int column) {
     state().WaveSequenceSteps.setValue(StepColumns[column], EditStepIndex, value);
     // The text box sends what it shows; "Gat" is no number, so the end of the move sends it.
     if (stepTexts[column]->text() != u"Gat") sendStepValue(column);
+    if (state().WsUpdatingControls != 1) tellSequenceEdited();
 }
 
 void waveseq::stepSliderChange(int column) {
@@ -434,6 +446,7 @@ void waveseq::stepSliderChange(int column) {
     sendStepValue(column);
     setStepText(column, value);
     state().WaveSequenceSteps.setValue(StepColumns[column], EditStepIndex, value);
+    if (state().WsUpdatingControls != 1) tellSequenceEdited();
 }
 
 void waveseq::stepTextChange(int column) {
@@ -481,6 +494,7 @@ void waveseq::loopControlChange(WaveSequenceParameter parameter) {
     cell->setText(parameter == WaveSequenceParameter::LoopRepeat ? repeatText(value) : QString::number(value));
     if (state().WsUpdatingControls == 1) return;
     SendWaveSequenceParameter(parameter, plainValueText(value));
+    tellSequenceEdited();
 }
 
 void waveseq::srxClick() {
@@ -493,6 +507,7 @@ void waveseq::ComrClick() {
     const bool forward = drc->text() == u"Forward";
     drc->setText(forward ? QStringLiteral("Back/Frwd") : QStringLiteral("Forward"));
     SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(forward ? 1 : 0));
+    tellSequenceEdited();
 }
 
 void waveseq::vsqChange() {
@@ -514,6 +529,7 @@ void waveseq::wvsClick() {
     // and, for a moment, shorten the list the loop bars are bounded by.
     sq->item(step)->setText(waveEntry(row));
     selectStep(step);
+    tellSequenceEdited();
 }
 
 void waveseq::restartCommandButtons(QPushButton* hidden) {
@@ -551,6 +567,7 @@ void waveseq::insClick() {
     }
     restartCommandButtons(ins);
     CountFreeWaveSteps();
+    tellSequenceEdited();
 }
 
 void waveseq::dsClick() {
@@ -571,6 +588,7 @@ void waveseq::dsClick() {
     selectStep(std::max(0, at - 1));
     restartCommandButtons(ds);
     CountFreeWaveSteps();
+    tellSequenceEdited();
 }
 
 void waveseq::rcomClick() {
@@ -597,6 +615,7 @@ void waveseq::rcomClick() {
         sq->clearSelection();
     }
     restartCommandButtons(rcom);
+    tellSequenceEdited();
 }
 
 void waveseq::comsPress() {
@@ -650,6 +669,7 @@ void waveseq::PasteStep() {
         state().WaveSequenceSteps.setValue(StepColumns[k], step, value);
     }
     showEditedStep();
+    tellSequenceEdited();
     PasteTick = 0;
     Timer3->start();
 }

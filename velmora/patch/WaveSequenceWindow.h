@@ -141,6 +141,8 @@ public:
     void showTotalDuration();
 
     void onLoad() override;
+    // "Wave Step Edit" shows this window's steps: it closes with it.
+    void onUnload() override;
     bool onKeyPress(int character) override;
 
 protected:
@@ -154,6 +156,8 @@ public:
     void showSteps(const QList<int>& waveRows);
 
 private:
+    // The open sequence was edited here: the windows that show it (the step editor) show it anew.
+    void tellSequenceEdited();
     void showStepLabels(int position);
     void setStepText(int column, int value);
     void sendStepValue(int column);

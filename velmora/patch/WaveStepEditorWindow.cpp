@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -313,7 +314,9 @@ void wse::onLoad() {
     }
     readEditor(ReadingAtLoad);
     stateChanges().listen(this, StateChange::WaveSequence,
-                          [this](forms::StateChanges::Kinds) { showData(); });
+                          [this](forms::StateChanges::Kinds) {
+                              if (!m_movingTheEditorsLoop) showData();
+                          });
 }
 
 void wse::showData() {
@@ -346,8 +349,11 @@ void wse::readEditor(Reading reading) {
     avs1->setMaximum(std::max(1, StepBarCount));
     avs1->setValue(captionNumber(editor.sst));
     avp1->setText(editor.sst->text());
-    avs2->setValue(editor.looprpt->value());
-    avp2->setText(QString::number(editor.looprpt->value()));
+    const int repeat = editor.looprpt->value();
+    avs2->setValue(repeat);
+    // The panel shows the count as a number when the window opens and as "OFF" or "INF" once the
+    // bar moved: either names the same count, and a showing keeps the one the user saw last.
+    if (reading == ReadingAtLoad || avp2->text() != repeatText(repeat)) avp2->setText(QString::number(repeat));
     drc->setText(editor.drc->text() == u"Back/Frwd" ? QStringLiteral("B/F") : QStringLiteral("Frwd"));
     TouchedStep = 0;
     gf->setText(GuardFree);
@@ -458,6 +464,8 @@ void wse::loopMarkerRelease(bool start) {
     SendWaveSequenceParameter(WaveSequenceParameter::LoopEnd, signedValueText(last));
     lpx->setText(loopText());
     // Only the start strip quiets the editor; the end strip lets it send its own change again.
+    // Either way the markers stay where the user left them.
+    const QScopedValueRollback ownChange(m_movingTheEditorsLoop, true);
     std::optional<UpdatingControlsScope> quiet;
     if (start) quiet.emplace();
     editor.loopstart->setValue(first);

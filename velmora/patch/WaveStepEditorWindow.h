@@ -108,6 +108,8 @@ private:
     void repaintGraph(StepGraph graph);
     const StepGraphShape& shape(StepGraph graph) const { return stepGraphShape(graph); }
     StepBars& barsOf(StepGraph graph) { return bars[std::size_t(graph)]; }
+
+    bool m_movingTheEditorsLoop = false;
 };
 
 // The editor's "Wave Step Edit": at most 257 steps; the ROM-bank message; then the editor, loaded

@@ -2,12 +2,16 @@
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MenuClicks.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -371,6 +375,38 @@ TEST_F(WaveStepEditorTest, StartStepRepeatAndDirectionReachTheEditor) {
     QTest::mouseClick(window.Comr, Qt::LeftButton);
     EXPECT_EQ(sent(), QList<QByteArray>{change("415202", "+1")});
     EXPECT_EQ(editor.drc->text(), "Back/Frwd");
+}
+
+// The step editor shows the sequence as the wave-sequence editor leaves it after each of its edits,
+// and the repeat panel keeps the "OFF" the user saw.
+TEST_F(WaveStepEditorTest, EditsInTheSequenceEditorShowInTheStepEditor) {
+    wse& window = openSteps();
+    waveseq& editor = *velmora::forms().waveseq.get();
+    window.avs2->setValue(0);
+    ASSERT_EQ(window.avp2->text(), "OFF");
+
+    ASSERT_TRUE(testsupport::clickListRow(editor.sq, 2));
+    ASSERT_TRUE(testsupport::chooseMenuItem(editor.mnuEdit, editor.mnuCopy));
+    ASSERT_TRUE(testsupport::clickListRow(editor.sq, 0));
+    ASSERT_TRUE(testsupport::chooseMenuItem(editor.mnuEdit, editor.mnuPaste));
+    EXPECT_EQ(values(window, Level), (QList<int>{50, 0, 50}));
+    EXPECT_EQ(values(window, Duration), (QList<int>{500, 10, 500}));
+    EXPECT_EQ(window.avp2->text(), "OFF");
+
+    QTest::mouseClick(editor.ins, Qt::LeftButton);
+    EXPECT_EQ(window.StepBarCount, 4);
+    EXPECT_EQ(window.avs1->maximum(), 4);
+
+    editor.looprpt->setValue(7);
+    EXPECT_EQ(window.avs2->value(), 7);
+    EXPECT_EQ(window.avp2->text(), "7");
+}
+
+TEST_F(WaveStepEditorTest, ItClosesWithTheSequenceEditor) {
+    openSteps();
+    velmora::forms().waveseq->close();
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(velmora::forms().wse.isLoaded());
 }
 
 TEST_F(WaveStepEditorTest, LayoutsAndPanMoveThePanels) {
