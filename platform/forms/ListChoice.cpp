@@ -106,10 +106,10 @@ private:
             if (mouse->button() != Qt::LeftButton || !m_leftHeld) break;
             m_leftHeld = false;
             if (!std::exchange(m_movedHeld, false)) break;
-            // Moving with the button held has carried the selection to the entry let go on.
-            const QListWidgetItem* item = m_list->itemAt(mouse->position().toPoint());
-            if (item && item == m_list->currentItem() && m_list->row(item) != m_pressChosen)
-                chooseIfSelected(m_list->row(item));
+            // Moving with the button held has carried the selection to the entry let go on, or,
+            // let go beside the entries, to the last one passed: the entry highlighted is chosen.
+            const int highlighted = m_list->currentRow();
+            if (highlighted >= 0 && highlighted != m_pressChosen) chooseIfSelected(highlighted);
             break;
         }
         default:

@@ -98,6 +98,19 @@ TEST_F(ListOfThree, MovingWithTheButtonHeldChoosesTheEntryLetGoOn) {
     EXPECT_EQ(list->currentRow(), 1);
 }
 
+// Let go below the last entry, the highlight stays on the entry the move carried it to: that entry
+// is chosen, so the list never shows an entry that was not chosen.
+TEST_F(ListOfThree, MovingOnPastTheLastEntryChoosesTheEntryHighlighted) {
+    const QPoint belowTheEntries = centre(2) + QPoint(0, 3 * list->visualItemRect(list->item(2)).height());
+    ASSERT_EQ(list->itemAt(belowTheEntries), nullptr);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
+    QTest::mouseMove(list->viewport(), centre(2));
+    QTest::mouseMove(list->viewport(), belowTheEntries);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, belowTheEntries);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(chosen, (QList<int>{0, 2}));
+}
+
 // What the list shows highlighted is what was chosen: the other buttons move neither the current
 // entry nor the selection, however they are pressed, and choose nothing.
 TEST_F(ListOfThree, TheOtherButtonsLeaveTheHighlightOnTheChosenEntry) {
