@@ -538,6 +538,11 @@ void DrumS::stripSlider_Change(int strip, int parameter) {
 void DrumS::storeAndSend(int entry, int parameter, int value) {
     entries().setEntry(entry, X3SetDrumParameter(entries().entry(entry), parameter, value));
     BuuM(entry, parameter, value);
+    tellKitEdited();
+}
+
+void DrumS::tellKitEdited() {
+    stateChanges().changed(X3StateChange::DrumKits, this);
 }
 
 void DrumS::Exc_Click(int strip) {
@@ -614,6 +619,7 @@ void DrumS::mnuPDS_Click() {
     entries().setEntry(m_menuEntry, X3PasteDrumSound(entries().entry(m_menuEntry), st().DrumSoundClipboard));
     fillDrumList();
     showCurrentView();
+    tellKitEdited();
 }
 
 void DrumS::mnuExch_Click() {
@@ -623,6 +629,7 @@ void DrumS::mnuExch_Click() {
     entries().setEntry(m_exchangeSecond, second);
     fillDrumList();
     showCurrentView();
+    tellKitEdited();
 }
 
 void DrumS::mnuPTL_Click() {

@@ -156,6 +156,9 @@ private:
     void reselectKit();
     // Stores `value` in the field of `parameter` of entry `entry` and sends it.
     void storeAndSend(int entry, int parameter, int value);
+    // The kits were edited here: the windows that show them (the library's note list, the sound
+    // chooser) show them anew.
+    void tellKitEdited();
     // The note of the kit strip `strip` shows; -1 when it shows none.
     int stripNote(int strip) const;
     void startRowDrag();

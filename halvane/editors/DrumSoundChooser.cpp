@@ -118,6 +118,7 @@ void DrumSel::ll_Click() {
     editor.BuuM(entry, X3DrumParameter::Sound, index);
     if (QListWidgetItem* line = editor.DrumList->item(n))
         line->setText(line->text().left(4) + X3DrumSoundName(s.nameTables, index));
+    stateChanges().changed(X3StateChange::DrumKits, this);
 }
 
 void DrumSel::SSND_MouseDown() {

@@ -210,17 +210,13 @@ void DrLib::closeEvent(QCloseEvent* event) {
 }
 
 void DrLib::showData() {
-    // The notes of the kit being edited, as the drum kit editor lists them.
+    // The notes of the kit being edited, made as the drum kit editor makes its note list: from the
+    // kit itself, so that neither window waits for the other to have shown a change.
     const HalvaneState& s = state();
-    const QListWidget* list = forms().DrumS.isLoaded() ? forms().DrumS->DrumList : nullptr;
     const int chosen = qMax(0, Combo1->currentIndex());
     Combo1->clear();
-    for (int note = 0; note < X3DrumEntries::kKitSize; ++note) {
-        const QListWidgetItem* line = list ? list->item(note) : nullptr;
-        Combo1->addItem(
-            line ? line->text()
-                 : X3DrumListLine(s.nameTables, note, s.drumEntries.entry(s.DrumKitOffset + note)));
-    }
+    for (int note = 0; note < X3DrumEntries::kKitSize; ++note)
+        Combo1->addItem(X3DrumListLine(s.nameTables, note, s.drumEntries.entry(s.DrumKitOffset + note)));
     Combo1->setCurrentIndex(chosen);
 }
 
@@ -296,6 +292,8 @@ void DrLib::DumpDrumSoundStep() {
         if (DumpStep == kX3DrumDumpSteps) Timer1->setInterval(kAuditionInterval);
         forms().DrumS->BuuM(m_dumpTarget, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
                             X3DrumDumpStepValue(m_dumpEntry, step));
+        // The kit editor and this window's own note list show the note as it now is.
+        stateChanges().changed(X3StateChange::DrumKits);
         return;
     }
     const int dumped = m_dumpTarget;

@@ -1,5 +1,6 @@
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/editors/DrumKitEditor.h"
+#include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/library/DrumLibraryWindow.h"
 #include "halvane/main/x3main_fixture.h"
 #include "support/common/HandTickedTimers.h"
@@ -240,6 +241,20 @@ TEST_F(X3DrumLibraryTest, CurrentSoundFollowsTheKitBeingEdited) {
         EXPECT_EQ(int(message[6]), 5) << "every change goes to A1's note 5";
     EXPECT_EQ(state().drumEntries.entry(5).at(0), char(0x0A));
     EXPECT_EQ(state().drumEntries.entry(65), a2Note5);
+}
+
+// A sound chosen for a note in the sound chooser shows in "Current Sound:" at once, as it does in
+// the kit editor's note list.
+TEST_F(X3DrumLibraryTest, CurrentSoundShowsTheSoundChosenForANote) {
+    const int note = editor->HS->value();
+    QTest::mouseClick(editor->DrumH[0]->Drnm, Qt::LeftButton);
+    halvane::DrumSel* chooser = forms().DrumSel.get();
+    ASSERT_TRUE(testsupport::activateAndWait(chooser));
+    ASSERT_TRUE(testsupport::clickListRow(chooser->ll, 163));
+
+    const QString line = editor->DrumList->item(note)->text();
+    EXPECT_TRUE(line.endsWith(" 162 Metronome 1")) << qPrintable(line);
+    EXPECT_EQ(lib->Combo1->itemText(note), line);
 }
 
 TEST_F(X3DrumLibraryTest, ANoteAboveTheMessageRangeIsStoredOnlyAndAPlaysAtOnceWithoutAutoDump) {
