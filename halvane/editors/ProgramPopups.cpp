@@ -204,6 +204,9 @@ void Slider::showData() {
     VS->setValue(common ? s.ProgramCommonValues[std::size_t(VSTag)]
                         : s.OscillatorValues[std::size_t(Tag)][std::size_t(VSTag)]);
     s.X3UpdatingControls = 0;
+    // The program holds the value shown: the user's next value differs from it and is sent, also
+    // when it is the value sent before.
+    m_lastSent = VS->value();
 }
 
 void Slider::onActivate() {

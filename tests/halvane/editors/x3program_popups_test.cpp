@@ -204,6 +204,32 @@ TEST_F(X3ProgramPopupsTest, ASliderOverTheProgramFollowsADumpWhileItStaysActive)
     }
 }
 
+// The pop-up slider sent its minimum, then the X3 sent a program with another value: the minimum
+// chosen again is sent again, so that the program and the X3 hold what the slider shows.
+TEST_F(X3ProgramPopupsTest, TheSliderSendsAValueSentBeforeOnceADumpMovedItAway) {
+    editor->showForm();
+    QByteArray before = programInMode(0);
+    before[65] = char(20);
+    load(before);
+    QTest::mouseClick(editor->YTY.at(26), Qt::LeftButton);
+    halvane::Slider& popup = *forms().Slider.get();
+    ASSERT_TRUE(testsupport::activateAndWait(&popup));
+    popup.VS->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_EQ(popup.VS->value(), 0);
+    ASSERT_EQ(state().OscillatorValues[0][26], 0);
+
+    QByteArray arrived = before;
+    arrived[65] = char(60);
+    x3->send(x3->programDump(arrived));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == arrived; }));
+    ASSERT_EQ(popup.VS->value(), 60);
+    x3->clearReceived();
+    popup.VS->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{hex("F04230354119000000F7")});
+    EXPECT_EQ(state().OscillatorValues[0][26], 0);
+    EXPECT_EQ(popup.laB->text(), "0");
+}
+
 // The panels "OSC Mode" and "Assign" at the top of the editor pop up their menus on a click, and
 // an item chosen there sends its value.
 // The X3 reports combination mode while the pop-up slider stands over the program editor: it closes
