@@ -26,8 +26,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -705,12 +703,11 @@ void runRandomUser(const QString& program, const RegisteredWindow& window, const
             window.name);
     RandomUser user(seed, files);
     user.playTheSynthesizer(synthesizer);
-    if (environmentNumber("RANDOM_USER_CHECKS", 1) != 0)
-        user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
-            for (const RegisteredWindow& entry : registry)
-                if (entry.window() == shown) return QString::fromLatin1(entry.name);
-            return QString::fromLatin1(shown->metaObject()->className());
-        });
+    user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
+        for (const RegisteredWindow& entry : registry)
+            if (entry.window() == shown) return QString::fromLatin1(entry.name);
+        return QString::fromLatin1(shown->metaObject()->className());
+    });
     user.failWhenIdle(QString::fromLatin1(window.name), IdleLimit);
     // scripts/random-user gives its windows a time to stop at, as seconds since 1970.
     if (const uint64_t deadline = environmentNumber("RANDOM_USER_DEADLINE", 0)) user.stopAt(qint64(deadline) * 1000);
@@ -757,39 +754,6 @@ void runRandomUser(const QString& program, const RegisteredWindow& window, const
             "menu), %d checks of what the windows show\n",
             window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow(),
             user.checksOfWhatWindowsShow());
-}
-
-void keepWhatTheSynthesizerReceived(const QList<QByteArray>& received) {
-    const QString name = qEnvironmentVariable("RANDOM_USER_RECEIVED");
-    if (name.isEmpty()) return;
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << qPrintable(name);
-    for (const QByteArray& message : received)
-        file.write(message.toHex(' ') + '\n');
-}
-
-QByteArray receivedInARound(const QString& test, uint64_t seed, int actions, bool checks) {
-    QTemporaryDir folder;
-    const QString kept = folder.filePath(QStringLiteral("received"));
-    QProcess round;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("RANDOM_USER_SEED"), QString::number(seed));
-    environment.insert(QStringLiteral("RANDOM_USER_ACTIONS"), QString::number(actions));
-    environment.insert(QStringLiteral("RANDOM_USER_CHECKS"), checks ? QStringLiteral("1") : QStringLiteral("0"));
-    environment.insert(QStringLiteral("RANDOM_USER_RECEIVED"), kept);
-    round.setProcessEnvironment(environment);
-    round.setProcessChannelMode(QProcess::MergedChannels);
-    round.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
-    if (!round.waitForFinished(600000) || round.exitStatus() != QProcess::NormalExit || round.exitCode() != 0) {
-        ADD_FAILURE() << "the round " << qPrintable(test) << " failed:\n" << round.readAll().constData();
-        return {};
-    }
-    QFile file(kept);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "the round " << qPrintable(test) << " kept nothing:\n" << round.readAll().constData();
-        return {};
-    }
-    return file.readAll();
 }
 
 RandomUserSession::RandomUserSession(QString program, forms::MessagePresenter messages) : m_program(std::move(program)) {

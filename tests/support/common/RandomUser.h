@@ -212,20 +212,11 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry);
 // that the registry no longer holds, and at the end the window opens again and takes an action
 // (the program still answers). Prints the seed and how to replay it; failures list the last actions.
 // `synthesizer`: what the synthesizer sends by itself meanwhile (see RandomUser::playTheSynthesizer).
-// `program` names the program in a failure. Unless RANDOM_USER_CHECKS is 0 (a test compares the
-// synthesizer's messages with and without them), the run checks what the windows show (see
+// `program` names the program in a failure. The run checks what the windows show (see
 // RandomUser::checkWhatWindowsShow).
 void runRandomUser(const QString& program, const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
                    const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
                    const SynthesizerActions& synthesizer = {});
-
-// What the simulated synthesizer received in a round of the random user, to compare two rounds:
-// RANDOM_USER_RECEIVED names a file for it (a round run by `receivedInARound`).
-void keepWhatTheSynthesizerReceived(const QList<QByteArray>& received);
-// Runs the random-user test `test` of this test program in a process of its own, as scripts/random-user
-// does, with the seed and count given, with or without the checks of what the windows show; what
-// the synthesizer received in it, a message a line in hexadecimal. Empty when the round failed.
-QByteArray receivedInARound(const QString& test, uint64_t seed, int actions, bool checks);
 
 // What a random user's run of a program needs around it, for as long as it lives: the program's
 // own message window (`messages`), the toolkit's file dialogs and printing into a file in place of

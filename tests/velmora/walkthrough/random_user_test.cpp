@@ -142,7 +142,6 @@ protected:
     }
 
     void TearDown() override {
-        testsupport::keepWhatTheSynthesizerReceived(device->received());
         session.reset();
         testsupport::VelmoraFixture::TearDown();
     }
