@@ -374,6 +374,7 @@ void SndMut::MoveKidsToBankA() {
         s.programBanks.setRecord(X3ProgramBanks::A, n, Mutants[n]);
     if (s.X3EditMode == 0 && s.CurrentProgramBank == X3ProgramBanks::A && forms().AMAIN.isLoaded())
         FillProgramList(X3ProgramBanks::A, *forms().AMAIN->ProgList);
+    stateChanges().changed(X3StateChange::ProgramBanks, this);
 }
 
 void SndMut::renameAllKids(const QString& text) {

@@ -295,6 +295,7 @@ void PullB::finish() {
         s.combinationBanks.setBankBytes(m_bank, joined(PulledItems));
         WriteCombinationCardCache();
     }
+    stateChanges().changed(kind == Kind::Programs ? X3StateChange::ProgramBanks : X3StateChange::CombinationBanks);
     unloadForm();
 }
 

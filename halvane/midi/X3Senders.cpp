@@ -174,6 +174,9 @@ std::optional<QByteArray> X3StoreForWriteRequest(int bank, int number) {
         s.combinationBanks.setRecord(bank, number, s.X3CurrentCombination);
         showStoredItem(*forms().AMAIN->CombList, X3CombinationListLines(bank), number);
     }
+    // Every window that lists the bank, the one that asked for the write too, lists the item stored.
+    stateChanges().changed(s.X3EditMode == X3EditModes::Program ? X3StateChange::ProgramBanks
+                                                                : X3StateChange::CombinationBanks);
     return message;
 }
 

@@ -112,6 +112,11 @@ TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListS
         const QByteArray written =
             x3test::asEdited(renamed(c.program ? x3->programs[2][15] : x3->combinations[3][15], c.name));
 
+        // The windows that list the banks hear of the item stored.
+        QObject bankWindow;
+        forms::StateChanges::Kinds told = 0;
+        halvane::stateChanges().listen(&bankWindow, halvane::X3StateChange::ProgramBanks | halvane::X3StateChange::CombinationBanks,
+                                       [&](forms::StateChanges::Kinds kinds) { told |= kinds; });
         openDialog([&](halvane::writec& dialog) {
             dialog.SSBnk[std::size_t(c.bank)]->click();
             ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, c.number));
@@ -119,6 +124,7 @@ TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListS
             EXPECT_EQ(dialog.scnam->text(), c.typed); // up to 16 characters may be typed
             dialog.Command2->click();
         });
+        EXPECT_EQ(told, c.program ? halvane::X3StateChange::ProgramBanks : halvane::X3StateChange::CombinationBanks);
 
         const QByteArray dump = c.program ? programDump(written) : combinationDump(written);
         EXPECT_EQ(dump.size(), c.program ? 194 : 162);

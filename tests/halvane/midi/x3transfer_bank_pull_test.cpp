@@ -130,6 +130,10 @@ TEST_F(X3BankPull, AGmPullOf136ProgramsRewritesTheCacheWithBanksCAndDUnchanged) 
     halvane::PullB* pull = openProgramPull(X3ProgramBanks::GM);
     EXPECT_EQ(pull->windowTitle(), "Pull Program GM Bank");
     QListWidget* list = halvane::forms().AMAIN->ProgList;
+    // The windows that list the banks hear of the bank pulled, once, when it is whole.
+    QObject bankWindow;
+    int told = 0;
+    halvane::stateChanges().listen(&bankWindow, halvane::X3StateChange::ProgramBanks, [&](auto) { ++told; });
 
     pull->SSPanel1->click();
     EXPECT_EQ(pull->SSPanel1->text(), "Cancel");
@@ -169,6 +173,7 @@ TEST_F(X3BankPull, AGmPullOf136ProgramsRewritesTheCacheWithBanksCAndDUnchanged) 
     EXPECT_EQ(readHomeFile("cmbcard.dat"), combinationCache);
     EXPECT_EQ(state().programBanks.record(X3ProgramBanks::A, 0), heldProgram(0, 0));
     EXPECT_EQ(bankClicks, std::vector<int>{X3ProgramBanks::GM});
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay) {
