@@ -75,6 +75,8 @@ protected:
         // Compared by address only: the viewport also reports its own destruction here, when the
         // list around it is already half destroyed.
         if (watched == m_viewport) {
+            if (overAnEntryThatCannotBeChosen(event)) return true;
+            clickAsWithoutCtrl(event);
             noteMouse(event);
             return false;
         }
@@ -89,6 +91,30 @@ protected:
     }
 
 private:
+    // The view would empty its selection on an entry without flags, pressed or reached with the
+    // button held: those presses and moves never reach it, so the highlight stays on the entry
+    // chosen last.
+    bool overAnEntryThatCannotBeChosen(QEvent* event) const {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseMove && !(mouse->buttons() & Qt::LeftButton)) return false;
+        const QListWidgetItem* item = m_list->itemAt(mouse->position().toPoint());
+        return item && !(item->flags() & Qt::ItemIsSelectable && item->flags() & Qt::ItemIsEnabled);
+    }
+
+    // With Ctrl a click would take the highlight off the entry it chose again: the list takes every
+    // click as a plain one.
+    static void clickAsWithoutCtrl(QEvent* event) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        mouse->setModifiers(mouse->modifiers() & ~Qt::ControlModifier);
+    }
+
     void noteMouse(QEvent* event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -105,6 +131,7 @@ private:
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton || !m_leftHeld) break;
             m_leftHeld = false;
+            if (!m_list->itemAt(mouse->position().toPoint())) keepHighlightAfterReleaseBesideTheEntries();
             if (!std::exchange(m_movedHeld, false)) break;
             // Moving with the button held has carried the selection to the entry let go on, or,
             // let go beside the entries, to the last one passed: the entry highlighted is chosen.
@@ -115,6 +142,22 @@ private:
         default:
             break;
         }
+    }
+
+    // Pressed and let go beside the entries, the view empties its selection as it takes the release,
+    // also when the move in between highlighted an entry: that entry, chosen now, is highlighted
+    // again once the release is through.
+    void keepHighlightAfterReleaseBesideTheEntries() {
+        const int highlighted = m_list->currentRow();
+        if (highlighted < 0) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, highlighted] {
+                QListWidgetItem* item = m_list->item(highlighted);
+                if (item && m_list->currentRow() == highlighted && m_list->selectedItems().isEmpty())
+                    item->setSelected(true);
+            },
+            Qt::QueuedConnection);
     }
 
     void chooseIfSelected(int row) {

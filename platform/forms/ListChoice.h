@@ -19,7 +19,8 @@ namespace forms {
 // list chooses nothing; neither does the focus coming to the list, a right or middle press, or a
 // selection emptied. When `chosen` runs, the chosen entry is the list's current and selected one.
 // What the list shows highlighted is always the entry last chosen or set by the program: a press of
-// another button moves nothing (see keepHighlightOnOtherButtons).
+// another button moves nothing (see keepHighlightOnOtherButtons), an entry without flags takes no
+// press or move, and a click with Ctrl leaves the entry it chose highlighted.
 void onEntryChosen(QListWidget* list, std::function<void(int row)> chosen);
 
 // Keeps what `view` shows current and highlighted where it is when a button other than the left one

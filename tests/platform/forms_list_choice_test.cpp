@@ -111,6 +111,48 @@ TEST_F(ListOfThree, MovingOnPastTheLastEntryChoosesTheEntryHighlighted) {
     EXPECT_EQ(chosen, (QList<int>{0, 2}));
 }
 
+// An entry that cannot be chosen (shown, but without flags) takes neither a press nor a move with
+// the button held: the highlight stays on the entry chosen, and nothing else is chosen.
+TEST_F(ListOfThree, AnEntryThatCannotBeChosenLeavesTheHighlightOnTheChosenOne) {
+    list->item(2)->setFlags(Qt::NoItemFlags);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
+    QTest::mouseMove(list->viewport(), centre(1));
+    QTest::mouseMove(list->viewport(), centre(2));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(2));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre(2));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_EQ(chosen, (QList<int>{0, 1}));
+}
+
+// A click with Ctrl on the entry chosen chooses it again, as any click does, and leaves it
+// highlighted.
+TEST_F(ListOfThree, ACtrlClickOnTheChosenEntryKeepsItHighlighted) {
+    ASSERT_TRUE(clickListRow(list, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(1));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_EQ(chosen, (QList<int>{1, 1}));
+}
+
+// Pressed beside the entries, moved over one and let go beside them again: that entry is chosen and
+// stays highlighted.
+TEST_F(ListOfThree, ADragFromBesideTheEntriesToBesideThemChoosesAndHighlightsTheEntryPassed) {
+    const QPoint below = centre(2) + QPoint(0, 3 * list->visualItemRect(list->item(2)).height());
+    ASSERT_EQ(list->itemAt(below), nullptr);
+    ASSERT_TRUE(clickListRow(list, 0));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseMove(list->viewport(), centre(1));
+    QTest::mouseMove(list->viewport(), below);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, below);
+    testsupport::processPendingEvents();
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_EQ(chosen, (QList<int>{0, 1}));
+}
+
 // What the list shows highlighted is what was chosen: the other buttons move neither the current
 // entry nor the selection, however they are pressed, and choose nothing.
 TEST_F(ListOfThree, TheOtherButtonsLeaveTheHighlightOnTheChosenEntry) {
