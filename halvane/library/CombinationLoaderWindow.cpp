@@ -226,8 +226,10 @@ void CombiLoad::showData() {
         Combo2->setCurrentIndex(chosenCombination);
     }
     Combo1->setVisible(choosing);
+    // The RAM timbres' panels name a program of the banks; the window is disabled while it sends,
+    // and a bank arriving then shows all the same.
     for (int t = 0; t < kX3TimbreCount; ++t)
-        if (Dest[std::size_t(t)]->isEnabled()) showDestination(t, X3LoaderDestinationPosition(CombiLoaderSet, t));
+        if (X3IsLoaderRamTimbre(CombiLoaderSet, t)) showDestination(t, X3LoaderDestinationPosition(CombiLoaderSet, t));
 }
 
 void CombiLoad::onUnload() {

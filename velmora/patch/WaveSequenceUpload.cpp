@@ -109,10 +109,7 @@ void waveseq::Timer2Tick() {
             UploadStep = UploadDirection;
         }
     } else if (UploadStep == UploadDirection) {
-        {
-            const UpdatingControlsScope limiting;
-            for (QScrollBar* bar : {loopstart, loopend, startstep}) bar->setMaximum(int(sq->count()));
-        }
+        limitLoopBarsToSteps();
         progress->setText("Direction...");
         drc->setText(m_upload.backForward ? QStringLiteral("Back/Frwd") : QStringLiteral("Forward"));
         SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(m_upload.backForward ? 1 : 0));

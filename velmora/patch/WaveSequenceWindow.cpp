@@ -372,12 +372,7 @@ void waveseq::selectStep(int position) {
 }
 
 void waveseq::showStepLabels(int position) {
-    const int steps = std::max(1, int(sq->count()));
-    {
-        // A value cut down to the new maximum is only shown; the synthesizer keeps its own in range.
-        const UpdatingControlsScope limiting;
-        for (QScrollBar* bar : {loopstart, loopend, startstep}) bar->setMaximum(steps);
-    }
+    limitLoopBarsToSteps();
     {
         const QSignalBlocker quiet(vsq);
         vsq->setMaximum(std::max(0, int(sq->count()) - 1));
@@ -411,6 +406,22 @@ void waveseq::showEditedStep() {
         }
         setStepText(column, values[StepColumns[column]]);
     }
+}
+
+void waveseq::limitLoopBarsToSteps() {
+    const int steps = std::max(1, int(sq->count()));
+    bool cut = false;
+    {
+        // A value cut down to the new maximum is only shown; the synthesizer keeps its own in range.
+        const UpdatingControlsScope limiting;
+        for (QScrollBar* bar : {loopstart, loopend, startstep}) {
+            const int before = bar->value();
+            bar->setMaximum(steps);
+            cut = cut || bar->value() != before;
+        }
+    }
+    // The step editor draws its loop from these bars.
+    if (cut) tellSequenceEdited();
 }
 
 void waveseq::tellSequenceEdited() {

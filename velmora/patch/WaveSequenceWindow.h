@@ -159,6 +159,8 @@ private:
     // The open sequence was edited here: the windows that show it (the step editor) show it anew.
     void tellSequenceEdited();
     void showStepLabels(int position);
+    // Bounds the loop and start-step bars by the steps listed.
+    void limitLoopBarsToSteps();
     void setStepText(int column, int value);
     void sendStepValue(int column);
     void restartCommandButtons(QPushButton* hidden);

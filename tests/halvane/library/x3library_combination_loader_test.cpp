@@ -206,6 +206,21 @@ TEST_F(X3CombinationLoaderTest, TheListsAndDestinationsFollowTheBanksTheX3Sends)
     EXPECT_EQ(loader->InsNam[0]->text(), " A:10  " + name(program(0, 10))) << "the set taken stays";
 }
 
+// While the loader sends, its controls take no clicks; a bank the X3 sends meanwhile shows all the same.
+TEST_F(X3CombinationLoaderTest, ADestinationFollowsABankArrivingWhileTheLoaderSends) {
+    CombiLoad* loader = open(kTwoRamTimbres);
+    loader->tbSend->trigger();
+    ASSERT_TRUE(loader->TimSyx->isActive());
+    ASSERT_FALSE(loader->isEnabled());
+
+    x3->programs[1][37] = renamed(program(1, 37), "Fresh Pad");
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(1, 37) == program(1, 37); }));
+    EXPECT_EQ(loader->Dest[2]->text(), " B:37  Fresh Pad ");
+    for (int ticks = 0; loader->TimSyx->isActive() && ticks < 100; ++ticks) tick(loader);
+    EXPECT_EQ(loader->Dest[2]->text(), " B:37  Fresh Pad ");
+}
+
 TEST_F(X3CombinationLoaderTest, WithoutRamTimbresOnlyTheCombinationTravelsInSixEntriesAndSevenTicks) {
     // On the X3's global channel, whichever it is.
     for (const int channel : {0, 5}) {

@@ -1,11 +1,13 @@
 #include "velmora/patch/wspatch_sequence_tools_fixture.h"
 
 #include "support/common/CaptionCheck.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -400,6 +402,29 @@ TEST_F(WaveStepEditorTest, EditsInTheSequenceEditorShowInTheStepEditor) {
     editor.looprpt->setValue(7);
     EXPECT_EQ(window.avs2->value(), 7);
     EXPECT_EQ(window.avp2->text(), "7");
+}
+
+// A file loaded in the sequence editor starts again from one step: the loop bars cut down to it,
+// and the step editor's loop follows them at once, before the upload's later ticks.
+TEST_F(WaveStepEditorTest, TheLoopCutToAShorterSequenceShowsInTheStepEditor) {
+    testsupport::HandTickedTimers uploadClock;
+    uploadClock.holdTimersOfEvery<waveseq>();
+    wse& window = openSteps(wspatch::threeStepBank({20, 2, 2, 0x80 | 5, 1, 4, -20}));
+    waveseq& editor = *velmora::forms().waveseq.get();
+    ASSERT_EQ(window.lpx->text(), "Loop: 3 - 3");
+
+    const QString path = wspatch::outputFolder() + "/one-step-upload.wss";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("1    Forwa1    1    1    0    032  99   24   24   0    0    ");
+    file.close();
+    files.queueChoice(path);
+    editor.mnuLoad->trigger();
+    ASSERT_TRUE(editor.uploading());
+    editor.Timer2Tick();
+    EXPECT_EQ(editor.sts->text(), "1");
+    EXPECT_EQ(window.lpx->text(), "Loop: 1 - 1");
+    EXPECT_EQ(window.avp1->text(), "1");
 }
 
 TEST_F(WaveStepEditorTest, ItClosesWithTheSequenceEditor) {
