@@ -367,6 +367,12 @@ void DrumS::onLoad() {
     Set_Bar(0);
     GridX->hide(); // the strips first
     HS_Change();
+    X3ShowDataOnChanges(this, *this, X3StateChange::DrumKits);
+}
+
+void DrumS::showData() {
+    fillDrumList();
+    showCurrentView();
 }
 
 void DrumS::onActivate() {
@@ -409,8 +415,7 @@ void DrumS::Activate_Form(int index) {
     SSPanel1[1]->setText(pairA ? QStringLiteral("D-KIT A2") : QStringLiteral("D-KIT B2"));
     st().DrumKitOffset = index;
     setProperty("Tag", QString::number(index));
-    fillDrumList();
-    showCurrentView();
+    showData();
     // Another kit is edited: the windows that list its notes follow.
     stateChanges().changed(X3StateChange::DrumKits, this);
 }
@@ -450,12 +455,14 @@ void DrumS::Disp_Drum_Kit() {
 void DrumS::fillDrumList() {
     const X3NameTables& names = st().nameTables;
     const QSignalBlocker quiet(DrumList);
+    // The note the user picked stays picked; the strips may have scrolled away from it since.
+    const int picked = DrumList->currentRow();
     DrumList->clear();
     for (int note = 0; note < kKitSize; ++note)
         DrumList->addItem(X3DrumListLine(names, note, entries().entry(st().DrumKitOffset + note)));
     // A list without a current line takes its first one when it gets the focus, which would move
     // the strips back to note 0.
-    DrumList->setCurrentRow(HS->value());
+    DrumList->setCurrentRow(picked >= 0 ? picked : HS->value());
 }
 
 void DrumS::showCurrentView() {

@@ -57,7 +57,7 @@ public:
 // strips over the kit. Slider, group and sound edits are stored in X3DrumEntries and sent at once
 // through BuuM; copies, pastes, exchanges, initialising and loading are stored only and reach the
 // X3 with "Transmit Drum Kits".
-class DrumS : public X3KeyPlayingForm {
+class DrumS : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     DrumS();
@@ -100,6 +100,8 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
+    // Shows the kit being edited from X3DrumEntries, in the list and the view shown; sends nothing.
+    void showData() override;
 
     // Sends one drum kit parameter change for note `index` (0..239, the kit's first entry
     // included); never with "Edit OFF-LINE" ticked. A note above 127 cannot travel in the message:

@@ -113,11 +113,9 @@ void DrumSel::ll_Click() {
     if (s.X3UpdatingControls || n < 0 || index < 0 || index > kX3HighestStorableDrumSound) return;
     DrumS& editor = *forms().DrumS.get();
     const int entry = n + s.DrumKitOffset;
-    editor.DrumH[std::size_t(Strip)]->Drnm->setText(X3DrumSoundName(s.nameTables, index));
     s.drumEntries.setEntry(entry, X3SetDrumParameter(s.drumEntries.entry(entry), X3DrumParameter::Sound, index));
     editor.BuuM(entry, X3DrumParameter::Sound, index);
-    if (QListWidgetItem* line = editor.DrumList->item(n))
-        line->setText(line->text().left(4) + X3DrumSoundName(s.nameTables, index));
+    // The kit editor's strips and note list show the new sound from the kits.
     stateChanges().changed(X3StateChange::DrumKits, this);
 }
 

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using halvane::state;
@@ -257,40 +259,37 @@ TEST_F(X3DrumEditorTest, TheSoundChooserFollowsTheKitsTheX3Sends) {
     EXPECT_EQ(chooser->ll->currentItem()->text(), " 162 Metronome 1");
 }
 
-// The chooser serves a strip: the editor scrolled under it, it shows the note the strip shows now,
-// and its pick edits that note, not the one it showed before.
-TEST_F(X3DrumEditorTest, TheSoundChooserShowsAndEditsTheNoteItsStripShowsAfterAScroll) {
-    clickKit(0);
-    showInFirstStrip(4);
-    QTest::mouseClick(editor->DrumH[1]->Drnm, Qt::LeftButton); // note 5, entry 5
-    halvane::DrumSel* chooser = halvane::forms().DrumSel.get();
-    ASSERT_TRUE(testsupport::activateAndWait(chooser));
-    ASSERT_EQ(chooser->windowTitle(), "Select Drum Sound [5]");
+// The chooser serves a strip. Up over note 5, it follows the strip to the note the strip shows after
+// a change under it (the editor scrolled, or another strip's sound name clicked), and its pick
+// edits that note, not the one it showed before.
+TEST_F(X3DrumEditorTest, TheSoundChooserShowsAndEditsTheNoteOfItsStripAfterAChange) {
+    const struct {
+        const char* change;
+        std::function<void(halvane::DrumS*)> make;
+        int note;
+    } cases[] = {
+        {"a scroll to note 7", [this](halvane::DrumS*) { showInFirstStrip(7); }, 8},
+        {"another strip's name clicked",
+         [](halvane::DrumS* kits) { QTest::mouseClick(kits->DrumH[3]->Drnm, Qt::LeftButton); }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        clickKit(0);
+        showInFirstStrip(4);
+        QTest::mouseClick(editor->DrumH[1]->Drnm, Qt::LeftButton); // note 5
+        halvane::DrumSel* chooser = halvane::forms().DrumSel.get();
+        ASSERT_TRUE(testsupport::activateAndWait(chooser));
+        ASSERT_EQ(chooser->windowTitle(), "Select Drum Sound [5]");
 
-    showInFirstStrip(7); // the strip now shows note 8
-    EXPECT_EQ(chooser->windowTitle(), "Select Drum Sound [8]");
-    EXPECT_EQ(chooser->ll->currentRow(), halvane::X3DrumNote::fromEntry(entry(8)).soundIndex());
-    sentNow();
-    clickRow(chooser->ll, 163);
-    EXPECT_EQ(entry(8)[0], char(0xBE));
-    EXPECT_EQ(sentNow(), QList<QByteArray>({drumChange(8, 0, "2301")}));
-}
-
-// Another strip's sound name clicked while the chooser is up: it shows that strip's note, which its
-// pick then edits.
-TEST_F(X3DrumEditorTest, TheSoundChooserUpShowsTheStripWhoseNameWasClickedLast) {
-    clickKit(0);
-    showInFirstStrip(4);
-    QTest::mouseClick(editor->DrumH[1]->Drnm, Qt::LeftButton); // note 5
-    halvane::DrumSel* chooser = halvane::forms().DrumSel.get();
-    ASSERT_TRUE(testsupport::activateAndWait(chooser));
-    QTest::mouseClick(editor->DrumH[3]->Drnm, Qt::LeftButton); // note 7
-    EXPECT_EQ(chooser->windowTitle(), "Select Drum Sound [7]");
-    EXPECT_EQ(chooser->ll->currentRow(), halvane::X3DrumNote::fromEntry(entry(7)).soundIndex());
-    sentNow();
-    clickRow(chooser->ll, 163);
-    EXPECT_EQ(entry(7)[0], char(0xBE));
-    EXPECT_EQ(sentNow(), QList<QByteArray>({drumChange(7, 0, "2301")}));
+        c.make(editor);
+        EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Select Drum Sound [%1]").arg(c.note));
+        EXPECT_EQ(chooser->ll->currentRow(), halvane::X3DrumNote::fromEntry(entry(c.note)).soundIndex());
+        sentNow();
+        clickRow(chooser->ll, 163);
+        EXPECT_EQ(entry(c.note)[0], char(0xBE));
+        EXPECT_EQ(sentNow(), QList<QByteArray>({drumChange(c.note, 0, "2301")}));
+        halvane::forms().DrumSel.unload();
+    }
 }
 
 TEST_F(X3DrumEditorTest, ChoosingASoundStoresItsCodeSendsItsIndexAndEveryViewNamesIt) {

@@ -209,6 +209,10 @@ TEST_F(X3DrumLibraryTest, ADumpKeepsTheEntryAndTheNoteItStartedWith) {
         EXPECT_EQ(int(message[6]), 2) << "every change goes to the note the dump started on";
     EXPECT_EQ(state().drumEntries.entry(2), withKey(first, kitBefore[2 * 7 + 1]));
     EXPECT_EQ(state().drumEntries.entry(5), kitBefore.mid(5 * 7, 7));
+    // The kit editor beside it shows the note as the dump left it.
+    EXPECT_EQ(editor->DrumList->item(2)->text(),
+              halvane::X3DrumListLine(state().nameTables, 2, state().drumEntries.entry(2)));
+    EXPECT_EQ(editor->DrumH[2]->Drnm->text(), editor->DrumList->item(2)->text().mid(4));
 }
 
 // "Current Sound:" lists the kit being edited: after the kit editor goes to another kit (the user's

@@ -487,7 +487,10 @@ void RandomUser::actInWindow(QWidget* window) {
     const int way = below(100);
     if (way < 8 && chooseFromMenuBar(window)) return;
     if (way < 12) {
-        key(window->focusWidget() ? window->focusWidget() : window);
+        // The toolkit moves the focus off a control that was hidden, so no key of the user's
+        // reaches one; a window that was never active may still name it.
+        QWidget* focused = window->focusWidget();
+        key(focused && focused->isVisible() ? focused : window);
         return;
     }
     if (way < 13) {
