@@ -295,7 +295,7 @@ void Combi::buildLayout() {
         // Outside combination mode the main window's name box names the program: a combination
         // shown meanwhile (the organiser's, a library's) never renames it.
         if (forms().AMAIN.isLoaded() && state().X3EditMode == X3EditModes::Combination)
-            forms().AMAIN->scnam->setText(scnam->text());
+            forms().AMAIN->takeEditorsName(scnam->text());
     });
     connect(WriComC, &QToolButton::clicked, this, [] { X3ShowWriteDialog(); });
     // Once the typing ends the box shows what the record kept of it.

@@ -526,6 +526,15 @@ void Prg::onLoad() {
     const QPixmap tile = m_tilesShown ? tilePicture() : QPixmap();
     for (QLabel* image : TileX)
         if (image) image->setPixmap(tile);
+    // A rename elsewhere (the main window's name box) shows in the caption and the box.
+    stateChanges().listen(this, X3StateChange::Program, [this](forms::StateChanges::Kinds) { showName(); });
+}
+
+void Prg::showName() {
+    setCaption();
+    // The name shown is the name held: nothing to take from the box.
+    const QSignalBlocker quiet(scnam);
+    scnam->setText(state().X3CurrentProgramName);
 }
 
 void Prg::onUnload() {
@@ -736,7 +745,7 @@ void Prg::scnam_Change() {
     // Outside program mode the main window's name box names the combination: a program taken
     // meanwhile (a dump the X3 sends, a late answer) never renames it.
     if (forms().AMAIN.isLoaded() && state().X3EditMode == X3EditModes::Program)
-        forms().AMAIN->scnam->setText(scnam->text());
+        forms().AMAIN->takeEditorsName(scnam->text());
 }
 
 // ---- Pop-up menu ----

@@ -139,6 +139,8 @@ private:
     void buildMenu();
     void bindDisplays();
     void styleSecondOscillator();
+    // Shows the program's name as held in the caption and the name box; sends nothing.
+    void showName();
     void setCaption();
     bool secondOscillatorPlays() const;
     void valueClicked(int oscillator, int index);

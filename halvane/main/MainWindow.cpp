@@ -654,6 +654,12 @@ void AMAIN::showSummaryLabels(bool shown) {
     QXQ[0]->setVisible(shown);
 }
 
+void AMAIN::takeEditorsName(const QString& typed) {
+    m_takingEditorsName = true;
+    scnam->setText(typed);
+    m_takingEditorsName = false;
+}
+
 void AMAIN::clearNameBox() {
     m_clearingNameBox = true;
     scnam->clear();
@@ -811,6 +817,12 @@ void AMAIN::scnam_Change() {
         record = &s.X3CurrentCombination;
     }
     if (record && record->size() >= kX3NameLength) record->replace(0, kX3NameLength, field);
+    // The open editor of the item shows the name as it is held.
+    if (m_takingEditorsName) return;
+    if (s.X3EditMode == X3EditModes::Program)
+        stateChanges().changed(X3StateChange::Program, this);
+    else if (s.X3EditMode == X3EditModes::Combination)
+        stateChanges().changed(X3StateChange::Combination, this);
 }
 
 bool AMAIN::eventFilter(QObject* watched, QEvent* event) {

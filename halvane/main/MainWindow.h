@@ -206,6 +206,8 @@ public:
 
     // The name box's change handling.
     void scnam_Change();
+    // An editor's name box typed into: the main window's box and the item's record take the name.
+    void takeEditorsName(const QString& typed);
 
     void mnu3D_Click();
     void mnuSysexCommands_Click();
@@ -287,6 +289,7 @@ private:
 
     QWidget* m_panelColumn = nullptr; // the main panel above the lists, right of the side tool bar
     bool m_clearingNameBox = false;
+    bool m_takingEditorsName = false; // the editor typed into shows the name already
     int m_selectionStep = 0;
 };
 

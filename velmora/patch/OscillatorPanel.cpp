@@ -180,6 +180,8 @@ void NoOfOscillatorsClick(OscillatorPanel& panel, int item) {
     const bool exists[3][4] = {{true, false, false, false}, {true, false, true, false}, {true, true, true, true}};
     for (int k = 1; k < 4; ++k)
         panel.waveosc[k]->setText(exists[item][k] ? first : QString());
+    // The oscillator windows name their wave cell and show the structure's tabs.
+    stateChanges().changed(StateChange::Patch, panel.window());
 }
 
 void ShowOscillatorsClick() {

@@ -120,6 +120,8 @@ void waveselect::wavenamesClick() {
     forms().f1->waveosc[k]->setText(waveName(position));
     s.Osc[k].OscWaveIndex = position;
     enableSequenceEditing(position);
+    // The oscillator's window names the wave.
+    stateChanges().changed(StateChange::Patch, this);
 }
 
 void waveselect::SendWaveChoice(int oscillator) {

@@ -295,7 +295,7 @@ TEST_F(X3ItemEditsTest, TheEffectPanelOfTheProgramEditorOpensTheEffectsEditor) {
 
 // An editor's name box takes up to 16 characters, and the record keeps the first 10: the caption
 // follows each key with the name as kept, the box shows that name once the typing ends, and Send
-// Current gives the X3 the same name.
+// Current gives the X3 the same name. A name typed into the main window's box shows in the editor.
 TEST_F(X3ItemEditsTest, ANameTypedInAnEditorShowsAsTheX3GetsIt) {
     const struct {
         bool program;
@@ -324,6 +324,15 @@ TEST_F(X3ItemEditsTest, ANameTypedInAnEditorShowsAsTheX3GetsIt) {
         x3->clearReceived();
         ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuMidi, window->mnuSendCurrent));
         EXPECT_EQ((c.program ? programSent() : combinationSent()).left(10), QByteArray("Velvet Str"));
+
+        // Typed into the main window's box instead, the name shows in the editor as well.
+        ASSERT_TRUE(testsupport::activateAndWait(window));
+        window->scnam->setFocus(Qt::MouseFocusReason);
+        window->scnam->selectAll();
+        QTest::keyClicks(window->scnam, "Warm Pad");
+        ASSERT_EQ(window->scnam->text(), "Warm Pad");
+        EXPECT_EQ(editor->windowTitle(), QString::fromLatin1(c.caption).arg("Warm Pad  "));
+        EXPECT_EQ(box->text(), "Warm Pad  ");
         editor->close();
     }
 }

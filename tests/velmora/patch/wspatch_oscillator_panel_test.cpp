@@ -78,6 +78,9 @@ TEST_F(OscillatorPanelTest, NoOfOscillatorsSendsTheStructureAndSetsTheWaveCells)
     panel->waveosc[0]->setText("R 050 Wave");
     panel->waveosc[2]->setText("S:01:02 Seq");
     state().Osc[1].OscWaveIndex = -1;
+    // The third oscillator's window open beside: its caption names the wave cell.
+    velmora::forms().oscil3->showForm();
+    sent();
     const struct {
         const char* item;
         QByteArray message;
@@ -99,6 +102,7 @@ TEST_F(OscillatorPanelTest, NoOfOscillatorsSendsTheStructureAndSetsTheWaveCells)
         for (QLabel* cell : panel->waveosc)
             waves << cell->text();
         EXPECT_EQ(waves, c.waves);
+        EXPECT_EQ(velmora::forms().oscil3->windowTitle(), "Osc 3 - " + c.waves[2]);
         for (const char* other : {"1 Osc", "2 Osc", "4 Osc"})
             EXPECT_EQ(patchesItem(other)->isChecked(), QString(other) == c.item) << other;
     }

@@ -219,6 +219,16 @@ TEST_F(WaveSelectTest, ChoosingAnEntrySendsTheWaveOfTheSelectedOscillator) {
         SCOPED_TRACE(c.what);
         f1& main = openEditor(c.model);
         LoadWaveNameList();
+        // The oscillator's own window is open beside: its caption names the wave.
+        forms::Form* oscillatorWindow = nullptr;
+        switch (c.oscillator) {
+        case 0: oscillatorWindow = velmora::forms().oscil1.get(); break;
+        case 1: oscillatorWindow = velmora::forms().oscil2.get(); break;
+        case 2: oscillatorWindow = velmora::forms().oscil3.get(); break;
+        default: oscillatorWindow = velmora::forms().oscil4.get(); break;
+        }
+        oscillatorWindow->showForm();
+        sent();
         QTest::mouseClick(main.waveosc[c.oscillator], Qt::LeftButton);
         ASSERT_TRUE(velmora::forms().waveselect->isVisible());
         EXPECT_EQ(state().SelectedOscillator, c.oscillator);
@@ -227,6 +237,8 @@ TEST_F(WaveSelectTest, ChoosingAnEntrySendsTheWaveOfTheSelectedOscillator) {
         clickEntry(c.position);
         EXPECT_EQ(sent(), c.messages);
         EXPECT_EQ(main.waveosc[c.oscillator]->text(), state().WaveNames.entry(c.position));
+        EXPECT_EQ(oscillatorWindow->windowTitle(),
+                  QStringLiteral("Osc %1 - ").arg(c.oscillator + 1) + state().WaveNames.entry(c.position));
         EXPECT_EQ(state().Osc[c.oscillator].OscWaveIndex, c.position);
         EXPECT_EQ(velmora::forms().waveselect->SSCommand3->isEnabled(), c.position >= 484);
         QTest::mouseClick(velmora::forms().waveselect->SSCommand2, Qt::LeftButton);
