@@ -624,8 +624,7 @@ void DrumS::mnuCDS_Click() {
 void DrumS::mnuPDS_Click() {
     if (st().DrumSoundClipboard.isEmpty()) return;
     entries().setEntry(m_menuEntry, X3PasteDrumSound(entries().entry(m_menuEntry), st().DrumSoundClipboard));
-    fillDrumList();
-    showCurrentView();
+    showData();
     tellKitEdited();
 }
 
@@ -634,8 +633,7 @@ void DrumS::mnuExch_Click() {
         X3ExchangeDrumSounds(entries().entry(m_exchangeFirst), entries().entry(m_exchangeSecond));
     entries().setEntry(m_exchangeFirst, first);
     entries().setEntry(m_exchangeSecond, second);
-    fillDrumList();
-    showCurrentView();
+    showData();
     tellKitEdited();
 }
 

@@ -165,8 +165,12 @@ void X3FilterAmpWindow::buildLayout() {
     middle->setSpacing(0);
     en = new X3EnvelopeGraph(*m_plan.layout, central);
     en->readValue = [this](int control) { return envelopeValue(control); };
+    // A dragged handle moves its value labels, and the vertical slider when it edits one of them;
+    // the values are sent when the handle is let go.
     en->writeValue = [this](int control, int value) {
-        if (mw.count(control)) mw.at(control)->setText(QString::number(value));
+        if (!mw.count(control)) return;
+        mw.at(control)->setText(QString::number(value));
+        if (control == vsTag) whileUpdating([&] { vs->setValue(value); });
     };
     middle->addWidget(en, 0, Qt::AlignTop);
     QWidget* side = m_plan.tiledWhole ? new QWidget(central) : tiled(central);
@@ -378,8 +382,11 @@ PEG::PEG() {
     auto* outer = new QVBoxLayout(central);
     en = new X3EnvelopeGraph(X3PitchEgEnvelopeLayout(), central);
     en->readValue = [this](int control) { return ma.count(control) ? ma.at(control)->text().toInt() : 0; };
+    // A dragged handle moves its rows' bars and labels; the values are sent when it is let go.
     en->writeValue = [this](int control, int value) {
-        if (ma.count(control)) ma.at(control)->setText(QString::number(value));
+        if (!mv.count(control)) return;
+        whileUpdating([&] { mv.at(control)->setValue(value); });
+        ma.at(control)->setText(QString::number(value));
     };
     outer->addWidget(en, 0, Qt::AlignHCenter);
 

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -77,6 +80,10 @@ protected:
         if (watched == m_viewport) {
             if (overAnEntryThatCannotBeChosen(event)) return true;
             clickAsWithoutCtrl(event);
+            if (event->type() == QEvent::MouseButtonRelease && !m_releasing) {
+                takeRelease(static_cast<QMouseEvent*>(event));
+                return true;
+            }
             noteMouse(event);
             return false;
         }
@@ -131,7 +138,6 @@ private:
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton || !m_leftHeld) break;
             m_leftHeld = false;
-            if (!m_list->itemAt(mouse->position().toPoint())) keepHighlightAfterReleaseBesideTheEntries();
             if (!std::exchange(m_movedHeld, false)) break;
             // Moving with the button held has carried the selection to the entry let go on, or,
             // let go beside the entries, to the last one passed: the entry highlighted is chosen.
@@ -144,20 +150,47 @@ private:
         }
     }
 
-    // Pressed and let go beside the entries, the view empties its selection as it takes the release,
-    // also when the move in between highlighted an entry: that entry, chosen now, is highlighted
-    // again once the release is through.
-    void keepHighlightAfterReleaseBesideTheEntries() {
-        const int highlighted = m_list->currentRow();
-        if (highlighted < 0) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, highlighted] {
-                QListWidgetItem* item = m_list->item(highlighted);
-                if (item && m_list->currentRow() == highlighted && m_list->selectedItems().isEmpty())
-                    item->setSelected(true);
-            },
-            Qt::QueuedConnection);
+    // The view takes the release here, so that what it highlights is known before and after.
+    // - A click's release goes where its press went. The view selects the entry under the pointer
+    //   when the press was on a highlighted entry; if the program refilled or scrolled the list in
+    //   between, that is another entry than the press chose, and it would show highlighted though
+    //   nothing chose it. The highlight stays as it was before the release.
+    // - Pressed and let go beside the entries, the view empties its selection as it takes the
+    //   release, also when the move in between highlighted an entry: that entry, chosen by the move,
+    //   is highlighted again.
+    void takeRelease(QMouseEvent* release) {
+        const bool left = release->button() == Qt::LeftButton && m_leftHeld;
+        const bool click = left && !m_movedHeld;
+        const bool beside = left && !m_list->itemAt(release->position().toPoint());
+        QList<QPersistentModelIndex> highlighted;
+        for (const QModelIndex& index : m_list->selectionModel()->selectedIndexes())
+            highlighted << index;
+        const int current = m_list->currentRow();
+        const QPointer<ListChooser> alive(this);
+        m_releasing = true;
+        QCoreApplication::sendEvent(m_viewport, release);
+        // A chosen entry's handler may have closed the list's window for good.
+        if (!alive) return;
+        m_releasing = false;
+        if (click && selectionMovedFrom(highlighted)) {
+            m_list->clearSelection();
+            for (const QPersistentModelIndex& index : highlighted)
+                m_list->selectionModel()->select(index, QItemSelectionModel::Select);
+        } else if (beside && current >= 0 && m_list->currentRow() == current && m_list->selectedItems().isEmpty()) {
+            m_list->item(current)->setSelected(true);
+        }
+    }
+
+    // Whether the selection is another than `before`, of entries the list still holds: a handler that
+    // refilled the list has set what it shows.
+    bool selectionMovedFrom(const QList<QPersistentModelIndex>& before) const {
+        for (const QPersistentModelIndex& index : before)
+            if (!index.isValid()) return false;
+        const QModelIndexList now = m_list->selectionModel()->selectedIndexes();
+        if (now.size() != before.size()) return true;
+        for (const QModelIndex& index : now)
+            if (!before.contains(QPersistentModelIndex(index))) return true;
+        return false;
     }
 
     void chooseIfSelected(int row) {
@@ -173,6 +206,7 @@ private:
     bool m_leftHeld = false;
     bool m_movedHeld = false;
     bool m_keyHandled = false;
+    bool m_releasing = false;
     int m_pressChosen = -1;
 };
 

@@ -137,6 +137,21 @@ TEST_F(ListOfThree, ACtrlClickOnTheChosenEntryKeepsItHighlighted) {
     EXPECT_EQ(chosen, (QList<int>{1, 1}));
 }
 
+// A click's release goes where its press went: when the program refills the list between the press
+// and the release (an entry arrived, the list scrolled), the entry now under the pointer is neither
+// chosen nor highlighted.
+TEST_F(ListOfThree, TheEntriesMovingUnderAStillPointerLeaveTheHighlightWhereTheProgramSetIt) {
+    ASSERT_TRUE(clickListRow(list, 1));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(1));
+    list->insertItem(0, "00 Arrived"); // the chosen entry is row 2 now
+    list->setCurrentRow(2);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(1));
+    testsupport::processPendingEvents();
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(2)});
+    EXPECT_EQ(chosen, (QList<int>{1, 1}));
+}
+
 // Pressed beside the entries, moved over one and let go beside them again: that entry is chosen and
 // stays highlighted.
 TEST_F(ListOfThree, ADragFromBesideTheEntriesToBesideThemChoosesAndHighlightsTheEntryPassed) {

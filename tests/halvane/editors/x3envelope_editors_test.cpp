@@ -396,6 +396,63 @@ TEST_F(X3EnvelopeEditorsTest, ADumpWhileTheWindowIsActiveMovesItsHandles) {
     }
 }
 
+// The controls beside a graph follow its dragged handle, and keep showing what the release sent:
+// the pitch EG's scroll bars, and the vertical slider of VDF and VDA when it edits a dragged value.
+TEST_F(X3EnvelopeEditorsTest, ADraggedHandleMovesTheControlsThatShowItsValues) {
+    const struct {
+        const char* what;
+        QByteArray program;
+        std::function<std::vector<QAbstractSlider*>()> open; // the controls of the handle's time, then level
+        int handle;
+        QPointF to;
+        int time, level;
+    } cases[] = {
+        {"pitch EG attack",
+         setBytes(programInMode(0), kPitchEgStart, {0, 20, 40}), // apart from the start handle
+         [this] {
+             halvane::PEG& peg = openPeg();
+             return std::vector<QAbstractSlider*>{peg.mv.at(11), peg.mv.at(12)};
+         },
+         1, {45, 20}, 40, 80},
+        {"VDF attack level",
+         programInMode(0),
+         [this] {
+             halvane::VDF& vdf = openVdf(0);
+             QTest::mouseClick(vdf.fp.at(19), Qt::LeftButton); // " Attack Level"
+             return std::vector<QAbstractSlider*>{nullptr, vdf.vs};
+         },
+         0, {25, 70}, 20, 30},
+        {"VDA attack time",
+         programInMode(0),
+         [this] {
+             halvane::VDA& vda = openVda(0);
+             QTest::mouseClick(vda.fp.at(32), Qt::LeftButton); // " Attack Time"
+             return std::vector<QAbstractSlider*>{vda.vs, nullptr};
+         },
+         0, {25, 70}, 20, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.program);
+        const std::vector<QAbstractSlider*> shown = c.open();
+        auto* graph = shown[shown[0] ? 0 : 1]->window()->findChild<halvane::X3EnvelopeGraph*>();
+        ASSERT_TRUE(graph);
+        x3->clearReceived();
+        mouse(graph, QEvent::MouseButtonPress, graph->handleRect(c.handle).center(), Qt::LeftButton, Qt::LeftButton);
+        mouse(graph, QEvent::MouseMove, c.to, Qt::NoButton, Qt::LeftButton);
+        const auto expectShown = [&] {
+            if (shown[0]) EXPECT_EQ(shown[0]->value(), c.time);
+            if (shown[1]) EXPECT_EQ(shown[1]->value(), c.level);
+        };
+        expectShown();
+        EXPECT_TRUE(sysexSent().isEmpty()) << "nothing is sent while dragging";
+        mouse(graph, QEvent::MouseButtonRelease, c.to, Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(sysexSent().isEmpty());
+        expectShown();
+        graph->window()->close();
+    }
+}
+
 TEST_F(X3EnvelopeEditorsTest, TheVerticalSliderEditsTheSelectedEnvelopeValue) {
     load(setBytes(programInMode(0), kOsc1 + kVdfAttack + 5, {-30})); // sustain level
     halvane::VDF& vdf = openVdf(0);
