@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 
+#include <optional>
 #include <utility>
 
 namespace forms {
@@ -84,7 +85,11 @@ protected:
                 takeRelease(static_cast<QMouseEvent*>(event));
                 return true;
             }
+            const bool ownRelease = event->type() == QEvent::MouseButtonRelease &&
+                                    static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_leftHeld;
             noteMouse(event);
+            // What the release chose, if anything, is highlighted now: the view's release keeps it.
+            if (ownRelease) m_highlightBeforeRelease = highlightedEntries();
             return false;
         }
         if (watched == m_list && event->type() == QEvent::KeyPress && !m_keyHandled) {
@@ -150,35 +155,34 @@ private:
         }
     }
 
-    // The view takes the release here, so that what it highlights is known before and after.
-    // - A click's release goes where its press went. The view selects the entry under the pointer
-    //   when the press was on a highlighted entry; if the program refilled or scrolled the list in
-    //   between, that is another entry than the press chose, and it would show highlighted though
-    //   nothing chose it. The highlight stays as it was before the release.
-    // - Pressed and let go beside the entries, the view empties its selection as it takes the
-    //   release, also when the move in between highlighted an entry: that entry, chosen by the move,
-    //   is highlighted again.
+    // The view takes the release here, so that what it highlights is known before and after, and
+    // a release highlights no other entry than the press and the move chose. The view moves the
+    // highlight on a release:
+    // - to the entry under the pointer when the press was on a highlighted entry, which is another
+    //   entry than the press chose if the program refilled or scrolled the list in between, or than
+    //   the move chose if the list scrolled on by itself after the last move;
+    // - to none when let go beside the entries, also when the move highlighted and chose one.
+    // In each case the highlight goes back to where it was before the view took the release.
     void takeRelease(QMouseEvent* release) {
-        const bool left = release->button() == Qt::LeftButton && m_leftHeld;
-        const bool click = left && !m_movedHeld;
-        const bool beside = left && !m_list->itemAt(release->position().toPoint());
-        QList<QPersistentModelIndex> highlighted;
-        for (const QModelIndex& index : m_list->selectionModel()->selectedIndexes())
-            highlighted << index;
-        const int current = m_list->currentRow();
+        m_highlightBeforeRelease.reset();
         const QPointer<ListChooser> alive(this);
         m_releasing = true;
         QCoreApplication::sendEvent(m_viewport, release);
         // A chosen entry's handler may have closed the list's window for good.
         if (!alive) return;
         m_releasing = false;
-        if (click && selectionMovedFrom(highlighted)) {
-            m_list->clearSelection();
-            for (const QPersistentModelIndex& index : highlighted)
-                m_list->selectionModel()->select(index, QItemSelectionModel::Select);
-        } else if (beside && current >= 0 && m_list->currentRow() == current && m_list->selectedItems().isEmpty()) {
-            m_list->item(current)->setSelected(true);
-        }
+        const auto before = std::exchange(m_highlightBeforeRelease, std::nullopt);
+        if (!before || !selectionMovedFrom(*before)) return;
+        m_list->clearSelection();
+        for (const QPersistentModelIndex& index : *before)
+            m_list->selectionModel()->select(index, QItemSelectionModel::Select);
+    }
+
+    QList<QPersistentModelIndex> highlightedEntries() const {
+        QList<QPersistentModelIndex> entries;
+        for (const QModelIndex& index : m_list->selectionModel()->selectedIndexes())
+            entries << index;
+        return entries;
     }
 
     // Whether the selection is another than `before`, of entries the list still holds: a handler that
@@ -207,6 +211,7 @@ private:
     bool m_movedHeld = false;
     bool m_keyHandled = false;
     bool m_releasing = false;
+    std::optional<QList<QPersistentModelIndex>> m_highlightBeforeRelease;
     int m_pressChosen = -1;
 };
 

@@ -137,19 +137,35 @@ TEST_F(ListOfThree, ACtrlClickOnTheChosenEntryKeepsItHighlighted) {
     EXPECT_EQ(chosen, (QList<int>{1, 1}));
 }
 
-// A click's release goes where its press went: when the program refills the list between the press
-// and the release (an entry arrived, the list scrolled), the entry now under the pointer is neither
-// chosen nor highlighted.
-TEST_F(ListOfThree, TheEntriesMovingUnderAStillPointerLeaveTheHighlightWhereTheProgramSetIt) {
-    ASSERT_TRUE(clickListRow(list, 1));
-    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(1));
-    list->insertItem(0, "00 Arrived"); // the chosen entry is row 2 now
-    list->setCurrentRow(2);
-    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(1));
-    testsupport::processPendingEvents();
-    EXPECT_EQ(list->currentRow(), 2);
-    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(2)});
-    EXPECT_EQ(chosen, (QList<int>{1, 1}));
+// A release goes where its press and move went: when the entries move under a still pointer before
+// the button is let go (the program refilled or scrolled the list, or it scrolled on by itself), the
+// entry now under the pointer is neither chosen nor highlighted.
+TEST_F(ListOfThree, TheEntriesMovingUnderAStillPointerLeaveTheHighlightOnTheChosenEntry) {
+    const struct {
+        const char* what;
+        int movedTo;        // -1: pressed and let go without a move
+        int highlightAfter; // the chosen entry's row once "00 Arrived" is above it
+        QList<int> chosen;
+    } cases[] = {
+        {"click", -1, 2, {1, 1}},
+        {"move with the button held", 2, 3, {1, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->clear();
+        list->addItems({"00 First", "01 Second", "02 Third"});
+        chosen.clear();
+        ASSERT_TRUE(clickListRow(list, 1));
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(1));
+        const QPoint pointer = centre(c.movedTo < 0 ? 1 : c.movedTo);
+        if (c.movedTo >= 0) QTest::mouseMove(list->viewport(), pointer);
+        list->insertItem(0, "00 Arrived");
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, pointer);
+        testsupport::processPendingEvents();
+        EXPECT_EQ(list->currentRow(), c.highlightAfter);
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(c.highlightAfter)});
+        EXPECT_EQ(chosen, c.chosen);
+    }
 }
 
 // Pressed beside the entries, moved over one and let go beside them again: that entry is chosen and
