@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -166,6 +167,31 @@ TEST_F(ListOfThree, TheEntriesMovingUnderAStillPointerLeaveTheHighlightOnTheChos
         EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(c.highlightAfter)});
         EXPECT_EQ(chosen, c.chosen);
     }
+}
+
+// Dragged from the entry chosen to the list's lower edge, where the next entry shows only in part,
+// and let go there: the entry the move chose is the one highlighted.
+TEST(ListChoice, LetGoAtTheListsEdgeTheEntryChosenIsTheOneHighlighted) {
+    QWidget window;
+    auto* list = new QListWidget(&window);
+    (new QVBoxLayout(&window))->addWidget(list);
+    for (int n = 0; n < 60; ++n)
+        list->addItem(QStringLiteral("%1 Entry").arg(n, 2, 10, QChar('0')));
+    QList<int> chosen;
+    forms::onEntryChosen(list, [&](int row) { chosen << row; });
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(activateAndWait(&window));
+    ASSERT_TRUE(clickListRow(list, 2));
+    const QPoint press = list->visualItemRect(list->item(2)).center();
+    const QPoint edge(press.x(), list->viewport()->height() - 3);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, press);
+    QTest::mouseMove(list->viewport(), edge);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, edge);
+    testsupport::processPendingEvents();
+    ASSERT_GT(list->currentRow(), 2);
+    EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->currentItem()});
+    EXPECT_EQ(chosen, (QList<int>{2, 2, list->currentRow()}));
 }
 
 // Pressed beside the entries, moved over one and let go beside them again: that entry is chosen and
