@@ -159,8 +159,8 @@ private:
     // a release highlights no other entry than the press and the move chose. The view moves the
     // highlight on a release:
     // - to the entry under the pointer when the press was on a highlighted entry, which is another
-    //   entry than the press chose if the program refilled or scrolled the list in between, or than
-    //   the move chose if the list scrolled on by itself after the last move;
+    //   entry than the press chose if the program refilled or scrolled the list in between, and than
+    //   the move chose when let go at the list's lower edge, where the entry below shows only in part;
     // - to none when let go beside the entries, also when the move highlighted and chose one.
     // In each case the highlight goes back to where it was before the view took the release.
     void takeRelease(QMouseEvent* release) {
