@@ -382,11 +382,10 @@ PEG::PEG() {
     auto* outer = new QVBoxLayout(central);
     en = new X3EnvelopeGraph(X3PitchEgEnvelopeLayout(), central);
     en->readValue = [this](int control) { return ma.count(control) ? ma.at(control)->text().toInt() : 0; };
-    // A dragged handle moves its rows' bars and labels; the values are sent when it is let go.
+    // A dragged handle moves its rows' bars, whose labels follow; the values are sent when it is
+    // let go.
     en->writeValue = [this](int control, int value) {
-        if (!mv.count(control)) return;
-        whileUpdating([&] { mv.at(control)->setValue(value); });
-        ma.at(control)->setText(QString::number(value));
+        if (mv.count(control)) whileUpdating([&] { mv.at(control)->setValue(value); });
     };
     outer->addWidget(en, 0, Qt::AlignHCenter);
 

@@ -806,23 +806,18 @@ void AMAIN::tbar1_ButtonClick(const QString& key) {
 void AMAIN::scnam_Change() {
     if (m_clearingNameBox) return;
     HalvaneState& s = state();
+    const bool program = s.X3EditMode == X3EditModes::Program;
+    if (!program && s.X3EditMode != X3EditModes::Combination) return;
+    QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
+    QByteArray& record = program ? s.X3CurrentProgram : s.X3CurrentCombination;
     const QString name = X3HeldName(scnam->text());
-    const QByteArray field = name.toLatin1();
-    QByteArray* record = nullptr;
-    if (s.X3EditMode == X3EditModes::Program) {
-        s.X3CurrentProgramName = name;
-        record = &s.X3CurrentProgram;
-    } else if (s.X3EditMode == X3EditModes::Combination) {
-        s.X3CurrentCombinationName = name;
-        record = &s.X3CurrentCombination;
-    }
-    if (record && record->size() >= kX3NameLength) record->replace(0, kX3NameLength, field);
-    // The open editor of the item shows the name as it is held.
-    if (m_takingEditorsName) return;
-    if (s.X3EditMode == X3EditModes::Program)
-        stateChanges().changed(X3StateChange::Program, this);
-    else if (s.X3EditMode == X3EditModes::Combination)
-        stateChanges().changed(X3StateChange::Combination, this);
+    const bool renamed = name != held;
+    held = name;
+    if (record.size() >= kX3NameLength) record.replace(0, kX3NameLength, name.toLatin1());
+    // The open editor of the item shows the name as it is held. The editor typed into shows it
+    // already, and so does the program's own refill of the box, which shows the name held.
+    if (!renamed || m_takingEditorsName) return;
+    stateChanges().changed(program ? X3StateChange::Program : X3StateChange::Combination, this);
 }
 
 bool AMAIN::eventFilter(QObject* watched, QEvent* event) {

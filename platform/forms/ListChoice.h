@@ -20,8 +20,8 @@ namespace forms {
 // selection emptied. When `chosen` runs, the chosen entry is the list's current and selected one.
 // What the list shows highlighted is always the entry last chosen or set by the program: a press of
 // another button moves nothing (see keepHighlightOnOtherButtons), an entry without flags takes no
-// press or move, a click with Ctrl leaves the entry it chose highlighted, and a click's release
-// highlights no other entry than its press, also when the entries moved under the pointer between.
+// press or move, a click with Ctrl leaves the entry it chose highlighted, and a release highlights
+// no other entry than its press and move chose, also when the entries moved under the pointer.
 void onEntryChosen(QListWidget* list, std::function<void(int row)> chosen);
 
 // Keeps what `view` shows current and highlighted where it is when a button other than the left one
