@@ -157,14 +157,14 @@ void cws::copy(int model) {
         }
         const int oscillator = std::clamp(s.SelectedOscillator, 0, 3);
         s.Osc[oscillator].OscWaveIndex = position;
-        if (forms().waveselect.isLoaded()) {
-            forms().waveselect->ShowDirectory(false);
-            forms().waveselect->SelectEntry(position);
-        }
+        if (forms().waveselect.isLoaded()) forms().waveselect->ShowDirectory(false);
         if (forms().f1.isLoaded()) forms().f1->waveosc[oscillator]->setText(entry);
         editor.setWindowTitle(CaptionStart + entry);
     }
     WriteWaveNameRecords(position, 1);
+    // The oscillator now plays the slot copied to, under its new name: the windows on the patch
+    // (the directory's selection, the oscillator's and the envelopes' captions) show it at once.
+    stateChanges().changed(StateChange::Patch | StateChange::Banks, this);
     forms().cws.unload();
 }
 

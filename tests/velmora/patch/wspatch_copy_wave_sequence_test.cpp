@@ -6,6 +6,9 @@
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/patch/CopyWaveSequenceWindow.h"
+#include "velmora/patch/EnvelopeGraphWindow.h"
+#include "velmora/patch/OscillatorPanel.h"
+#include "velmora/patch/OscillatorWindow.h"
 #include "velmora/patch/WaveDirectory.h"
 
 using namespace velmora;
@@ -100,6 +103,31 @@ TEST_F(CopyWaveSequenceTest, BankOneNumberFiveToS0207OnTheSrSendsTheFiveMessages
     EXPECT_EQ(editor.windowTitle(), " Wave Sequence: " + copied);
     EXPECT_EQ(directoryRecord(484 + 39 + 1), copied.toLatin1() + " ");
     EXPECT_FALSE(velmora::forms().cws.isLoaded());
+}
+
+// The copy makes the oscillator play the new slot: the windows open on that oscillator name it, and
+// the directory selects it, at once, not only when they are next activated.
+TEST_F(CopyWaveSequenceTest, TheOscillatorAndEnvelopeWindowsOpenBesideNameTheSlotCopiedTo) {
+    waveseq& editor = openSweep1();
+    QTest::mouseClick(velmora::forms().f1->oscillators->patchcom, Qt::LeftButton); // "Edit Patch"
+    ASSERT_TRUE(velmora::forms().oscil1.isLoaded());
+    oscil1& oscillator = *velmora::forms().oscil1.get();
+    QTest::mouseClick(oscillator.Picture2, Qt::LeftButton);
+    ASSERT_TRUE(velmora::forms().env.isLoaded());
+    env& envelopes = *velmora::forms().env.get();
+    const QString source = "S:01:05 Sweep 1   ";
+    ASSERT_EQ(oscillator.windowTitle(), "Osc 1 - " + source);
+    ASSERT_EQ(envelopes.en1[0]->caption, source);
+
+    cws& window = chooseDestination(editor, 32 + 7);
+    QTest::mouseClick(window.opy, Qt::LeftButton);
+    const QString copied = "S:02:07 Sweep 1  ";
+    EXPECT_EQ(oscillator.windowTitle(), "Osc 1 - " + copied);
+    EXPECT_EQ(envelopes.en1[0]->caption, copied);
+    const QListWidget* directory = velmora::forms().waveselect->wavenames;
+    ASSERT_EQ(directory->selectedItems().size(), 1);
+    EXPECT_EQ(directory->row(directory->selectedItems().first()), 484 + 39);
+    EXPECT_EQ(directory->selectedItems().first()->text(), copied);
 }
 
 // Only a left click chooses the destination: a right or middle press on another entry leaves the
