@@ -216,7 +216,8 @@ enum : forms::StateChanges::Kinds {
     ProgramBanks = 1u << 5,     // the program banks in memory
     CombinationBanks = 1u << 6, // the combination banks in memory
     Mode = 1u << 7,             // the X3's mode (X3EditMode)
-    All = (1u << 8) - 1,
+    CardNames = 1u << 8,        // the PCM card's multisound and drum-sound names
+    All = (1u << 9) - 1,
 };
 } // namespace X3StateChange
 

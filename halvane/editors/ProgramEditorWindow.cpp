@@ -528,6 +528,8 @@ void Prg::onLoad() {
         if (image) image->setPixmap(tile);
     // A rename elsewhere (the main window's name box) shows in the caption and the box.
     stateChanges().listen(this, X3StateChange::Program, [this](forms::StateChanges::Kinds) { showName(); });
+    // The card's multisound names, when they arrive, name the oscillators' card multisounds.
+    X3ShowDataOnChanges(this, *this, X3StateChange::CardNames);
 }
 
 void Prg::showName() {

@@ -332,6 +332,8 @@ void storeCardNames(const X3CardNames& names) {
         X3WriteCardNameFile(path, names.names);
         tables.DrumSoundNames = BuildDrumSoundNames(path);
     }
+    // The windows that name card sounds name them now.
+    stateChanges().changed(X3StateChange::CardNames);
 }
 
 void reportToReceiveWindow(const X3DispatchOutcome& outcome) {

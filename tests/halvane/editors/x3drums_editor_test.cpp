@@ -259,6 +259,23 @@ TEST_F(X3DrumEditorTest, TheSoundChooserFollowsTheKitsTheX3Sends) {
     EXPECT_EQ(chooser->ll->currentItem()->text(), " 162 Metronome 1");
 }
 
+// The card's drum-sound names, asked for with "Request PCM Names", name the card sounds the kit's
+// notes play at once: in the note list and in the strips.
+TEST_F(X3DrumEditorTest, TheCardsDrumNamesThatArriveNameTheNotesShown) {
+    const int note = 53; // the simulated X3's kit plays its card sound 2 here
+    showInFirstStrip(note);
+    const halvane::X3DrumStrip& strip = *editor->DrumH[0];
+    ASSERT_EQ(strip.heading->text(), "53");
+    ASSERT_FALSE(editor->DrumList->item(note)->text().contains("Card DR"));
+    sentNow();
+
+    window->mnuPcmNames->trigger();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().nameTables.MultisoundNames.filter("Card MS").isEmpty(); }));
+    EXPECT_EQ(editor->DrumList->item(note)->text(), "53   C02  Card DR 2 ");
+    EXPECT_EQ(strip.Drnm->text(), halvane::X3DrumSoundName(state().nameTables, halvane::X3DrumNote::fromEntry(entry(note)).soundIndex()));
+    EXPECT_TRUE(strip.Drnm->text().contains("Card DR 2"));
+}
+
 // The chooser serves a strip. Up over note 5, it follows the strip to the note the strip shows after
 // a change under it (the editor scrolled, or another strip's sound name clicked), and its pick
 // edits that note, not the one it showed before.

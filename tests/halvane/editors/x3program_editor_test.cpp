@@ -203,4 +203,20 @@ TEST_F(X3ProgramEditorTest, Screenshots) {
     }
 }
 
+// The card's multisound names arrive after its drum names when "Request PCM Names" asks for them;
+// an oscillator playing a card multisound is named in the editor at once.
+TEST_F(X3ProgramEditorTest, TheCardsMultisoundNamesThatArriveNameTheOscillatorsCardMultisound) {
+    QByteArray record = x3editors::programInMode(0);
+    record[12] = char(2);    // oscillator 1's multisound: number 2
+    record[13] = char(0x10); // of the card
+    load(record);
+    editor->showForm();
+    ASSERT_FALSE(editor->YTY.at(100)->text().contains("Card MS"));
+
+    window->mnuPcmNames->trigger();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return !halvane::state().nameTables.MultisoundNames.filter("Card MS").isEmpty(); }));
+    EXPECT_TRUE(editor->YTY.at(100)->text().contains("Card MS 2")) << editor->YTY.at(100)->text().toStdString();
+}
+
 } // namespace
