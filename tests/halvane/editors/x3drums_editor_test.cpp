@@ -270,10 +270,11 @@ TEST_F(X3DrumEditorTest, TheCardsDrumNamesThatArriveNameTheNotesShown) {
     sentNow();
 
     window->mnuPcmNames->trigger();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().nameTables.MultisoundNames.filter("Card MS").isEmpty(); }));
+    // The multisound names come last.
+    ASSERT_TRUE(testsupport::waitUntil(
+        [] { return !state().nameTables.MultisoundNames.filter("Card MS").isEmpty(); }));
     EXPECT_EQ(editor->DrumList->item(note)->text(), "53   C02  Card DR 2 ");
-    EXPECT_EQ(strip.Drnm->text(), halvane::X3DrumSoundName(state().nameTables, halvane::X3DrumNote::fromEntry(entry(note)).soundIndex()));
-    EXPECT_TRUE(strip.Drnm->text().contains("Card DR 2"));
+    EXPECT_EQ(strip.Drnm->text(), " C02  Card DR 2 ");
 }
 
 // The chooser serves a strip. Up over note 5, it follows the strip to the note the strip shows after
