@@ -12,8 +12,4 @@ forms::StateChanges& stateChanges() {
     return changes;
 }
 
-void X3ShowDataOnChanges(QObject* window, forms::DataDisplay& display, forms::StateChanges::Kinds kinds) {
-    stateChanges().listen(window, kinds, [&display](forms::StateChanges::Kinds) { display.showData(); });
-}
-
 } // namespace halvane

@@ -9,6 +9,7 @@
 #include "halvane/data/SongSetup.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
@@ -224,8 +225,11 @@ enum : forms::StateChanges::Kinds {
 // The one notification of the run's state changes.
 forms::StateChanges& stateChanges();
 
-// Runs the window's display routine on every change of `kinds` while the window lives; a window
-// calls it once, when it loads.
-void X3ShowDataOnChanges(QObject* window, forms::DataDisplay& display, forms::StateChanges::Kinds kinds);
+// Marks the controls as being filled (X3UpdatingControls) for a scope and puts back the value it had,
+// so that a fill run inside another one, or inside a handler that fills, leaves the outer mark alive.
+class X3FillingControls : public forms::FillingControls<int> {
+public:
+    X3FillingControls() : forms::FillingControls<int>(state().X3UpdatingControls) {}
+};
 
 } // namespace halvane

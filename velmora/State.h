@@ -10,6 +10,7 @@
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/midi/RequestAnswers.h"
 #include "velmora/play/HeldMessage.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
@@ -261,17 +262,11 @@ enum : forms::StateChanges::Kinds {
 // The one notification of the run's state changes.
 forms::StateChanges& stateChanges();
 
-// Sets WsUpdatingControls for a scope and puts back the value it had, so that a step run inside code
-// that already set it does not clear it for the steps after it.
-class UpdatingControlsScope {
+// Marks the controls as being filled (WsUpdatingControls) for a scope and puts back the value it had,
+// so that a step run inside code that already set it does not clear it for the steps after it.
+class UpdatingControlsScope : public forms::FillingControls<int> {
 public:
-    UpdatingControlsScope() : m_previous(state().WsUpdatingControls) { state().WsUpdatingControls = 1; }
-    ~UpdatingControlsScope() { state().WsUpdatingControls = m_previous; }
-    UpdatingControlsScope(const UpdatingControlsScope&) = delete;
-    UpdatingControlsScope& operator=(const UpdatingControlsScope&) = delete;
-
-private:
-    int m_previous;
+    UpdatingControlsScope() : forms::FillingControls<int>(state().WsUpdatingControls) {}
 };
 
 } // namespace velmora

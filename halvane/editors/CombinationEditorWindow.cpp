@@ -393,7 +393,7 @@ void Combi::onLoad() {
     bindDisplays();
     X3ShowCombinationModel();
     showSelectedTimbre();
-    X3ShowDataOnChanges(this, *this, X3StateChange::Combination);
+    stateChanges().showDataOn(this, *this, X3StateChange::Combination);
 }
 
 void Combi::onUnload() {

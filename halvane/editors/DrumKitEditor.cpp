@@ -367,7 +367,7 @@ void DrumS::onLoad() {
     Set_Bar(0);
     GridX->hide(); // the strips first
     HS_Change();
-    X3ShowDataOnChanges(this, *this, X3StateChange::DrumKits | X3StateChange::CardNames);
+    stateChanges().showDataOn(this, *this, X3StateChange::DrumKits | X3StateChange::CardNames);
 }
 
 void DrumS::showData() {

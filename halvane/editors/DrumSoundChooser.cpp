@@ -62,7 +62,7 @@ void DrumSel::onLoad() {
         // A code above FF cannot be stored: such a sound is shown but cannot be picked.
         if (index > kX3HighestStorableDrumSound) item->setFlags(Qt::NoItemFlags);
     }
-    X3ShowDataOnChanges(this, *this, X3StateChange::DrumKits);
+    stateChanges().showDataOn(this, *this, X3StateChange::DrumKits);
 }
 
 void DrumSel::onUnload() {

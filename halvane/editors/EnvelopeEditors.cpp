@@ -264,7 +264,7 @@ void X3FilterAmpWindow::onLoad() {
             palette.setBrush(QPalette::Window, QBrush(background));
             area->setPalette(palette);
         }
-    X3ShowDataOnChanges(this, *this, X3StateChange::Program);
+    stateChanges().showDataOn(this, *this, X3StateChange::Program);
 }
 
 void X3FilterAmpWindow::onUnload() {
@@ -463,7 +463,7 @@ void PEG::closeEvent(QCloseEvent* event) {
 
 void PEG::onLoad() {
     setLoadedFlag(X3WindowEntry::PEG, 1);
-    X3ShowDataOnChanges(this, *this, X3StateChange::Program);
+    stateChanges().showDataOn(this, *this, X3StateChange::Program);
 }
 
 void PEG::onUnload() {

@@ -131,7 +131,7 @@ PrgSel::PrgSel() {
 
 void PrgSel::onLoad() {
     state().WindowLoadedFlags[X3WindowEntry::PrgSel] = 1;
-    X3ShowDataOnChanges(this, *this, X3StateChange::Combination | X3StateChange::ProgramBanks);
+    stateChanges().showDataOn(this, *this, X3StateChange::Combination | X3StateChange::ProgramBanks);
 }
 
 void PrgSel::onUnload() {

@@ -529,7 +529,7 @@ void Prg::onLoad() {
     // A rename elsewhere (the main window's name box) shows in the caption and the box.
     stateChanges().listen(this, X3StateChange::Program, [this](forms::StateChanges::Kinds) { showName(); });
     // The card's multisound names, when they arrive, name the oscillators' card multisounds.
-    X3ShowDataOnChanges(this, *this, X3StateChange::CardNames);
+    stateChanges().showDataOn(this, *this, X3StateChange::CardNames);
 }
 
 void Prg::showName() {

@@ -192,7 +192,7 @@ Slider::Slider() {
 }
 
 void Slider::onLoad() {
-    X3ShowDataOnChanges(this, *this, X3StateChange::Program);
+    stateChanges().showDataOn(this, *this, X3StateChange::Program);
 }
 
 void Slider::showData() {
@@ -341,7 +341,7 @@ PGM::PGM() {
 
 void PGM::onLoad() {
     state().WindowLoadedFlags[X3WindowEntry::PGM] = 1;
-    X3ShowDataOnChanges(this, *this, X3StateChange::Program);
+    stateChanges().showDataOn(this, *this, X3StateChange::Program);
 }
 
 void PGM::onUnload() {

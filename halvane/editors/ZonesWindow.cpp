@@ -82,8 +82,7 @@ Zones::Zones() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     // A combination the X3 sends while the window is up: the next note moves one edge of the zone
     // the combination now has, never one read before.
-    stateChanges().listen(this, X3StateChange::Combination,
-                          [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, X3StateChange::Combination);
 }
 
 void Zones::onLoad() {

@@ -211,7 +211,7 @@ void CombiLoad::onLoad() {
     Combo1->hide();
     Combo2->setCurrentIndex(0);
     GetCurrentCombinationWithPrograms();
-    X3ShowDataOnChanges(this, *this, X3StateChange::ProgramBanks | X3StateChange::CombinationBanks);
+    stateChanges().showDataOn(this, *this, X3StateChange::ProgramBanks | X3StateChange::CombinationBanks);
 }
 
 void CombiLoad::showData() {

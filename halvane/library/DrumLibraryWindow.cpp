@@ -186,7 +186,7 @@ void DrLib::onLoad() {
     showData();
     Set_Bar(0);
     editing->refillLibrary();
-    X3ShowDataOnChanges(this, *this, X3StateChange::DrumKits);
+    stateChanges().showDataOn(this, *this, X3StateChange::DrumKits);
 }
 
 void DrLib::onUnload() {

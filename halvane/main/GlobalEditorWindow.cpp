@@ -245,7 +245,7 @@ void glbKorg::onLoad() {
     forms::centreOnScreen(this);
     // A global record that arrives (after "Get", or from a file) shows at once, so no control ever
     // writes a value of the record it replaced.
-    X3ShowDataOnChanges(this, *this, X3StateChange::Global);
+    stateChanges().showDataOn(this, *this, X3StateChange::Global);
 }
 
 void glbKorg::showData() {

@@ -12,8 +12,17 @@ void StateChanges::listen(QObject* owner, Kinds interest, std::function<void(Kin
     m_listeners.push_back(Listener{QPointer<QObject>(owner), interest, std::move(heard)});
 }
 
+void StateChanges::showDataOn(QObject* window, DataDisplay& display, Kinds kinds,
+                              std::function<void(Kinds)> beforeShowing) {
+    listen(window, kinds, [&display, beforeShowing = std::move(beforeShowing)](Kinds heard) {
+        if (beforeShowing) beforeShowing(heard);
+        display.showData();
+    });
+}
+
 void StateChanges::changed(Kinds kinds, const QObject* origin) {
     if (kinds == 0) return;
+    ++m_changesTold;
     if (m_batchDepth > 0) {
         m_gathered |= kinds;
         return;

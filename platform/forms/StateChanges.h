@@ -40,7 +40,15 @@ public:
     // Calls `heard(kinds)` with the kinds of each change that meets `interest`, as long as `owner`
     // lives. A later call for the same owner adds another listener.
     void listen(QObject* owner, Kinds interest, std::function<void(Kinds)> heard);
+    // The one way a window follows its data: `display.showData()` runs on each change of `kinds`
+    // for as long as `window` lives. `beforeShowing`, when given, runs first with the kinds heard:
+    // what a change ends in the window beyond drawing (a replay going into the block that left).
+    void showDataOn(QObject* window, DataDisplay& display, Kinds kinds,
+                    std::function<void(Kinds)> beforeShowing = {});
     void changed(Kinds kinds, const QObject* origin = nullptr);
+    // How many changes have been told so far, batched ones included: a check that a display routine
+    // tells no change compares it before and after the routine.
+    unsigned long long changesTold() const { return m_changesTold; }
 
     class Batch {
     public:
@@ -63,6 +71,7 @@ private:
 
     std::vector<Listener> m_listeners;
     int m_batchDepth = 0;
+    unsigned long long m_changesTold = 0;
     // A batch gathers changes of several origins, so it tells every listener, the origins too.
     Kinds m_gathered = 0;
 };

@@ -1,3 +1,4 @@
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QObject>
@@ -60,6 +61,53 @@ TEST(StateChanges, AListenerThatClosesAnotherWindowLeavesItUntold) {
     changes.listen(second.get(), kItem, [&](StateChanges::Kinds) { ++secondHeard; });
     changes.changed(kItem);
     EXPECT_EQ(secondHeard, 0);
+}
+
+// A window that draws what a counter holds and notes each drawing.
+class CountingWindow : public QObject, public forms::DataDisplay {
+public:
+    void showData() override { shown.push_back(step); }
+    int step = 0;
+    std::vector<int> shown;
+};
+
+TEST(StateChanges, AWindowFollowingItsKindsRedrawsOnEachAfterWhatItsChangeEndsAndGoesWithTheWindow) {
+    StateChanges changes;
+    auto window = std::make_unique<CountingWindow>();
+    std::vector<StateChanges::Kinds> ended;
+    changes.showDataOn(window.get(), *window, kItem, [&](StateChanges::Kinds k) {
+        ended.push_back(k);
+        ++window->step; // what ends first is seen by the drawing that follows
+    });
+    changes.changed(kBank);
+    changes.changed(kItem | kBank);
+    changes.changed(kItem, window.get()); // its own edit: shown already
+    EXPECT_EQ(window->shown, (std::vector<int>{1}));
+    EXPECT_EQ(ended, (std::vector<StateChanges::Kinds>{kItem}));
+    EXPECT_EQ(changes.changesTold(), 3u);
+
+    window.reset();
+    changes.changed(kItem); // nothing left to draw into
+    EXPECT_EQ(changes.changesTold(), 4u);
+}
+
+TEST(FillingControls, NestedFillsAndAFillInsideAHandlerPutBackWhatTheyFound) {
+    int updating = 0;
+    {
+        forms::FillingControls outer(updating);
+        {
+            forms::FillingControls inner(updating);
+            EXPECT_EQ(updating, 1);
+        }
+        EXPECT_EQ(updating, 1) << "an inner fill must not clear the outer one's mark";
+    }
+    EXPECT_EQ(updating, 0);
+    updating = 2; // a value of the program's own
+    {
+        forms::FillingControls fill(updating);
+        EXPECT_EQ(updating, 1);
+    }
+    EXPECT_EQ(updating, 2);
 }
 
 } // namespace

@@ -393,12 +393,11 @@ void exf1::onLoad() {
     fillList(fx2, EffectTypeNames());
     fillList(mod3, EffectModSourceNames());
     fillList(mod4, EffectModSourceNames());
-    stateChanges().listen(this, StateChange::Effects, [this](forms::StateChanges::Kinds) {
+    stateChanges().showDataOn(this, *this, StateChange::Effects, [this](forms::StateChanges::Kinds) {
         // A replay goes into the effect block it started on; another block made current (a
         // performance the synthesizer sent, a file, a multiset) ends it.
         if (Timer1->isActive() || EffectReplayStep > 0) EndEffectReplay();
         dropOwnShown();
-        showData();
     });
 }
 

@@ -196,7 +196,7 @@ void zon::skt() {
 }
 
 void zon::onLoad() {
-    stateChanges().listen(this, StateChange::Performance, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Performance);
 }
 
 void zon::onActivate() {

@@ -236,7 +236,7 @@ util::util() {
     hints->add(sourceFrame, FrameTag);
     hints->add(destinationFrame, FrameTag);
 
-    stateChanges().listen(this, StateChange::Banks, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Banks);
 }
 
 bool util::patchMode() const {

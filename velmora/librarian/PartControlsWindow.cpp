@@ -69,7 +69,7 @@ pcnt::pcnt() {
 }
 
 void pcnt::onLoad() {
-    stateChanges().listen(this, StateChange::Performance, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Performance);
 }
 
 void pcnt::onActivate() {

@@ -92,7 +92,7 @@ int v1::lineBottom(int part) const {
 }
 
 void v1::onLoad() {
-    stateChanges().listen(this, StateChange::Performance, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Performance);
 }
 
 void v1::onActivate() {

@@ -178,7 +178,7 @@ EnvelopeGraph::EnvelopeGraph(EnvelopeKind kind) : m_kind(kind) {
 
 void EnvelopeGraph::onLoad() {
     move(x(), 0);
-    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Patch);
     if (m_kind == EnvelopeKind::Amplitude && state().WindowsMode == 0) {
         // Hiding the menu also takes its F3 and F4 away.
         mnuOptions->menuAction()->setVisible(false);

@@ -223,7 +223,7 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
 }
 
 void ModulationDialog::onLoad() {
-    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Patch);
 }
 
 void ModulationDialog::onActivate() {

@@ -377,7 +377,7 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
 void OscillatorWindow::onLoad() {
     const QPoint place = DefaultPlaces[k];
     move(twipsToPixels(place.x()), twipsToPixels(place.y()));
-    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Patch);
 }
 
 void OscillatorWindow::onActivate() {

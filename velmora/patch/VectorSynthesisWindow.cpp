@@ -237,7 +237,7 @@ void vec::onLoad() {
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
     my->drawing = vectorDrawingAtLoad();
-    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Patch);
 }
 
 void vec::onActivate() {
@@ -422,7 +422,7 @@ VectorMixDialog::VectorMixDialog(bool acAxis) : m_ac(acAxis) {
 }
 
 void VectorMixDialog::onLoad() {
-    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Patch);
 }
 
 void VectorMixDialog::onActivate() {

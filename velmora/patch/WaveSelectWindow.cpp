@@ -73,7 +73,7 @@ waveselect::waveselect() {
 
 void waveselect::onLoad() {
     ShowDirectory(true);
-    stateChanges().listen(this, StateChange::Patch, [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::Patch);
 }
 
 QString waveselect::waveName(int waveListIndex) const {

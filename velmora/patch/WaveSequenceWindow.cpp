@@ -322,8 +322,7 @@ void waveseq::onLoad() {
         nq->addItem(QString::number(number).rightJustified(3, u'0'));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    stateChanges().listen(this, StateChange::WaveSequence,
-                          [this](forms::StateChanges::Kinds) { showData(); });
+    stateChanges().showDataOn(this, *this, StateChange::WaveSequence);
     // Opened again on the sequence it showed before, it shows the steps' values the program holds
     // until the sequence's bank comes again.
     showData();
