@@ -42,6 +42,9 @@ public:
     // The bytes handed to `sendToProgram` and `sendSysexPieceToProgram` so far, as the wire
     // counts them (a short message by its status).
     qint64 bytesSentToProgram() const { return m_bytesSentToProgram; }
+    // True when nothing the device sent is still on its cable to the program (always so while not
+    // wire-paced). What crossed may still wait in the event loop for its delivery.
+    bool cableToProgramIdle() const { return !m_toProgram || m_toProgram->idle(); }
 
     // Makes opening fail (for the ports of `which` role) with `errorText`.
     void setFailToOpen(bool fail, Role which = OutputAndInput,

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace MidiioLib;
+using testsupport::drainEvents;
 using testsupport::sysexOfLength;
 using testsupport::waitUntil;
 
@@ -89,10 +90,13 @@ TEST_F(MidiWirePaced, A3125ByteSysexToTheProgramTakesOneSecondAndComesInPieces) 
     EXPECT_GE(elapsed, 1000);
     EXPECT_EQ(input.currentSysex(), dump);
     // Twelve pieces of 256 bytes are reported, in order, as long as the message is not yet taken;
-    // the 13th ended it. A report runs after the piece it tells of was fed: on a busy machine the
-    // last pieces may cross in one burst, and the message may be queued before the last report
-    // has run, so the reports are waited for, not read at the moment the message is queued.
-    waitUntil([&] { return pieces.size() >= 12; }, kGiveUpMs);
+    // the 13th ended it and is not reported. A report runs after the piece it tells of was fed: on
+    // a busy machine the last pieces may cross in one burst, and the message may be queued before
+    // the last report has run. So the input is left until it is idle -- nothing left on the cable,
+    // every delivery and report waiting in the event loop handled -- and only then are the reports
+    // counted, so a report too many is seen as surely as one too few.
+    ASSERT_TRUE(waitUntil([&] { return synth->cableToProgramIdle(); }, kGiveUpMs));
+    drainEvents();
     EXPECT_EQ(pieces, QList<qsizetype>(12, 256));
     // The first piece came once its own bytes had crossed, not at once.
     ASSERT_FALSE(piecesAtMs.isEmpty());
