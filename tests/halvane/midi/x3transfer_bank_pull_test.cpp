@@ -302,6 +302,9 @@ TEST_F(X3BankPull, AnItemTheX3SendsByItselfBetweenTwoRequestsIsNotTaken) {
                 x3->send(programs ? x3->programDump(x3->programs[0][77]) : x3->combinationDump(x3->combinations[0][77]));
                 settle();
                 ASSERT_EQ(pull->Pull_T, 5);
+                // It is taken as outside a pull: the item the X3 sent is the current one.
+                EXPECT_EQ(programs ? state().X3CurrentProgram : state().X3CurrentCombination,
+                          programs ? x3->programs[0][77] : x3->combinations[0][77]);
             }
             pullNextItem(pull);
         }

@@ -189,8 +189,8 @@ TEST_F(X3Receive, ADumpTheX3SendsByItselfDuringTheRunNeitherReportsNorEndsIt) {
             settle();
             if (*step.request) sent.append(hex(step.request));
             EXPECT_EQ(x3->receivedSysex(), sent);
-            EXPECT_EQ(window->Stat->text(), step.status);
-            EXPECT_EQ(window->SSRec->text(), step.counter);
+            EXPECT_EQ(window->Stat->text(), QString::fromLatin1(step.status));
+            EXPECT_EQ(window->SSRec->text(), QString::fromLatin1(step.counter));
             EXPECT_EQ(window->SSExit->isEnabled(), step.runOver);
             EXPECT_EQ(state().ReceiveRunActive, !step.runOver);
         }
