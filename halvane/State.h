@@ -133,6 +133,9 @@ struct X3ReceiveState {
     std::array<int, 3> LastMidiStatus{}; // status, data 1, data 2 of the last message taken from the input
     bool ReceiveRunActive = false;       // from the receive window's Start until its run ends
     bool ReceiveChainAll = false;        // that run receives program banks, combination banks, global
+    // The kind whose request that run sent last: only the dump that answers it is the run's, and
+    // 0 until the run's first request goes out.
+    int ReceiveAwaitedKind = 0;
     bool TransmitWindowOpen = false;     // the transmit window is loaded
     bool X3StartUpRunning = false;       // SysEx input waits until the start-up has returned
     // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing

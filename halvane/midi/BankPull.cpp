@@ -107,9 +107,16 @@ PullB::PullB() {
 }
 
 void PullB::onLoad() {
+    m_mode = state().X3EditMode;
     setWindowTitle(QStringLiteral("Pull Program ") + X3BankButtonCaption(currentBank()));
     TimeInV_Change();
     installBankPullCallPoints();
+    // The window works on a bank of the mode it was opened in: when the X3 leaves that mode (its
+    // PROG or COMBI button), Start would pull a bank of another mode, so the window goes, as the
+    // editors of that mode do.
+    stateChanges().listen(this, X3StateChange::Mode, [this](forms::StateChanges::Kinds) {
+        if (state().X3EditMode != m_mode) unloadForm();
+    });
 }
 
 void installBankPullCallPoints() {
@@ -131,7 +138,9 @@ void PullB::onUnload() {
     m_kind = Kind::None;
     m_awaitingAnswer = false;
     state().BankPullActive = 0;
-    if (x3BankPullHooks().bankclick) x3BankPullHooks().bankclick(currentBank());
+    // The main window lists the bank again; after the X3 left the bank's mode it lists the new
+    // mode's bank already, and selecting an item there would override the X3's own choice.
+    if (state().X3EditMode == m_mode && x3BankPullHooks().bankclick) x3BankPullHooks().bankclick(currentBank());
 }
 
 void PullB::TimeInV_Change() {
@@ -237,30 +246,40 @@ bool PullB::pullsIn(int mode) const {
 
 void PullB::Puling01w() {
     const QByteArray& message = state().X3ReceivedMessage;
-    if (const std::optional<int> mode = X3ReportedMode(message)) {
-        // The user changed the X3's mode (its PROG or COMBI button): what it answers from now on
-        // is no item of this bank. The pull stops with the bank and the card caches as they were,
-        // and the program follows the X3 into its mode as it does without a pull.
-        if (pullsIn(*mode)) return;
+    const std::optional<int> mode = X3ReportedMode(message);
+    // The user changed the X3's mode (its PROG or COMBI button): what it answers from now on is no
+    // item of this bank. The pull stops with the bank and the card caches as they were, and the
+    // program follows the X3 into its mode as it does without a pull (and this window goes).
+    if (mode && !pullsIn(*mode)) {
+        // A program is asked for by the main list's selection sequence: in the new mode it would
+        // put the X3 into that mode's edit and ask for its item.
+        if (m_kind == Kind::Programs && forms().AMAIN.isLoaded()) forms().AMAIN->stopSelectionSequence();
         stop();
-        X3DispatchSysex();
-        return;
     }
-    // Only the answer to the request that went out is taken, and only the kind being pulled: any
-    // other message (a status reply, the other kind's dump, an item the X3 sends by itself) is
-    // ignored and the pull waits for its item.
-    if (!m_awaitingAnswer) return;
+    if (!mode && takeAsItem(message)) return;
+    // Any other message (a status reply, the other kind's dump, an item the X3 sends by itself
+    // before the request went out) is no item of the pull: it is handled as outside a pull.
+    X3DispatchAndEcho();
+}
+
+bool PullB::takeAsItem(const QByteArray& message) {
+    // Only the answer to the request that went out is taken, and only the kind being pulled.
+    if (!m_awaitingAnswer) return false;
     if (m_kind == Kind::Programs) {
         const auto record = X3UnpackProgramDump(message);
-        if (!record) return;
+        if (!record) return false;
         X3ApplyProgramRecord(*record);
         take(*record);
-    } else if (m_kind == Kind::Combinations) {
+        return true;
+    }
+    if (m_kind == Kind::Combinations) {
         const auto record = X3UnpackCombinationDump(message);
-        if (!record) return;
+        if (!record) return false;
         X3ApplyCombinationRecord(*record);
         take(*record);
+        return true;
     }
+    return false;
 }
 
 void PullB::take(const QByteArray& record) {

@@ -64,7 +64,8 @@ public:
     void TimeInV_Change();
     void Timer1_Timer();
     void ReplyTm_Timer();
-    // Takes the complete message in X3ReceivedMessage while the pull runs.
+    // Takes the complete message in X3ReceivedMessage while the pull runs: the item asked for is
+    // pulled, anything else is handled as when no pull runs.
     void Puling01w();
     // The request for the current item went out: its answer is the item.
     void requestWentOut();
@@ -77,6 +78,8 @@ private:
     void start();
     // Back to idle; the records pulled so far are dropped.
     void stop();
+    // The message when it is the item asked for: applied and taken.
+    bool takeAsItem(const QByteArray& message);
     // The item of this pull arrived whole.
     void take(const QByteArray& record);
     void requestNext();
@@ -84,6 +87,7 @@ private:
     // Whether the X3 can be asked for this pull's items in `mode` (its mode byte).
     bool pullsIn(int mode) const;
 
+    int m_mode = 0; // the edit mode the window was opened in: its bank is of that mode
     Kind m_kind = Kind::None;
     // A request has gone out and its answer has not come yet. Only that answer is the item: a
     // program or combination the X3 sends by itself between two items (one chosen on its panel)

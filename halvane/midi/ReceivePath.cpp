@@ -83,7 +83,9 @@ void decideBankDump(const QByteArray& message, const X3DispatchContext& context,
                     X3DispatchOutcome& outcome) {
     const auto banks = programs ? X3UnpackProgramBanksDump(message) : X3UnpackCombinationBanksDump(message);
     if (!banks) {
-        // Cut short (or damaged): reported in the receive window, and the run ends.
+        // Cut short (or damaged): as the run's answer it is reported in the receive window, and the
+        // run ends; outside a run it changes nothing.
+        if (!context.receiveRunActive) return;
         if (programs) {
             outcome.receiveStatus = QStringLiteral(" Program Bank data incomplete!");
             outcome.receiveCounter = QString::number(message.size()) + " !?!";
@@ -104,7 +106,7 @@ void decideBankDump(const QByteArray& message, const X3DispatchContext& context,
     }
     if (context.receiveChainAll) {
         outcome.requestBankKind = programs ? kX3BankKindCombinationBanks : kX3BankKindGlobal;
-    } else {
+    } else if (context.receiveRunActive) {
         outcome.enableReceiveExit = true;
         outcome.endReceiveRun = true;
     }
@@ -115,8 +117,8 @@ void decideWholeDump(const QByteArray& message, const X3DispatchContext& context
                      const QString& text, X3DispatchOutcome& outcome) {
     QByteArray accumulator = context.accumulator;
     X3CollectWholeDump(accumulator, message);
-    outcome.receiveStatus = text;
     if (context.receiveRunActive) {
+        outcome.receiveStatus = text;
         outcome.receiveCounter = QString::number(accumulator.size());
         outcome.enableReceiveExit = true;
         outcome.endReceiveRun = true;
@@ -417,10 +419,7 @@ void handleCompleteMessage(const QByteArray& message) {
     } else if (s.BankPullActive == 1) {
         if (hooks.bankPull) hooks.bankPull();
     } else {
-        X3DispatchSysex();
-        // Status replies (emptied by the dispatcher) and other short messages are echoed.
-        if (s.X3ReceivedMessage.size() <= kLongestEchoedMessage)
-            EchoSysexToStatus(message, forms().AMAIN->Stat[0]);
+        X3DispatchAndEcho();
     }
     s.X3ReceivedMessage.clear();
 }
@@ -489,15 +488,31 @@ void X3HandleDeviceInquiryReply() {
     window->MidiOutX.Tag = names.tagOut;
 }
 
+bool X3AnswersReceiveRun(const QByteArray& message, int awaitedKind) {
+    const std::optional<int> answer = X3BankRequestAnswerFunction(awaitedKind);
+    return answer && message.size() > kX3FunctionOffset && byteAt(message, kX3FunctionOffset) == *answer;
+}
+
 void X3DispatchSysex() {
     HalvaneState& s = state();
+    // Only the answer to what the run asked for last is the run's: a dump the X3 sends by itself
+    // meanwhile is taken as one sent outside a run, and neither ends the run nor asks for more.
+    const bool runsAnswer = s.ReceiveRunActive && X3AnswersReceiveRun(s.X3ReceivedMessage, s.ReceiveAwaitedKind);
     X3DispatchContext context;
-    context.receiveRunActive = s.ReceiveRunActive;
-    context.receiveChainAll = s.ReceiveChainAll;
+    context.receiveRunActive = runsAnswer;
+    context.receiveChainAll = runsAnswer && s.ReceiveChainAll;
     context.globalChannel = s.X3GlobalChannel;
     context.accumulator = s.X3DumpAccumulator;
     applyOutcome(X3DecideDispatch(s.X3ReceivedMessage, context));
     s.X3UpdatingControls = 0;
+}
+
+void X3DispatchAndEcho() {
+    HalvaneState& s = state();
+    const QByteArray message = s.X3ReceivedMessage;
+    X3DispatchSysex();
+    // Status replies (emptied by the dispatcher) and other short messages are echoed.
+    if (s.X3ReceivedMessage.size() <= kLongestEchoedMessage) EchoSysexToStatus(message, forms().AMAIN->Stat[0]);
 }
 
 // The item's own effect block takes the record's, and so does the hand-over buffer: a record sent

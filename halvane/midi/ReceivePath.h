@@ -92,8 +92,10 @@ constexpr int kX3RawKindAllData = 0;
 constexpr int kX3RawKindSequencer = 1;
 
 struct X3DispatchContext {
+    // The message is the answer a receive run awaits (X3DispatchSysex sets it for nothing else): it
+    // is reported in the receive window and ends the run, or asks for the chain's next step.
     bool receiveRunActive = false;
-    bool receiveChainAll = false;
+    bool receiveChainAll = false; // that answer belongs to the chained receive
     int globalChannel = 0;
     QByteArray accumulator; // X3DumpAccumulator before the message
 };
@@ -202,8 +204,17 @@ void X3HandleDeferredSysex();
 // MIDI_IOI.DeviceInq: takes the model and the global channel from the reply in X3ReceivedMessage.
 void X3HandleDeviceInquiryReply();
 
-// Acts on the message in X3ReceivedMessage by its function byte.
+// Whether `message` is the dump that answers the request of `awaitedKind` (X3RequestBank's kinds;
+// 0, nothing asked for yet, is answered by nothing).
+bool X3AnswersReceiveRun(const QByteArray& message, int awaitedKind);
+
+// Acts on the message in X3ReceivedMessage by its function byte. During a receive run only the
+// answer to the run's last request reports in the receive window and ends or continues the run.
 void X3DispatchSysex();
+
+// Acts on the message in X3ReceivedMessage as on any message no transfer takes: X3DispatchSysex,
+// then a status reply or other short message is echoed on the main window's status bar.
+void X3DispatchAndEcho();
 
 // The mode byte of the X3's mode message (F0 42 3g 35 4E mm 00 F7); nothing for any other message.
 std::optional<int> X3ReportedMode(const QByteArray& message);

@@ -114,6 +114,8 @@ void MidiRec::SStart_Click() {
     s.ReceiveChainAll = CheckMidi[kChainAllKind]->isChecked();
     ResetTransferControls(false);
     s.ReceiveRunActive = true;
+    // Nothing is asked for before the handshake ends: a dump the X3 sends meanwhile is no answer.
+    s.ReceiveAwaitedKind = 0;
     m_startedKind = s.BankRequestKind;
     beginHandshake();
 }

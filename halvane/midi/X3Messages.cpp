@@ -30,18 +30,25 @@ struct BankRequestRow {
     X3RequestCode code;
     int barMaximum; // 0: the bar is left alone
     const char* status;
+    uint8_t answer; // the function of the dump that answers the request (the last one of all data)
 };
 
 // kind 1 starts the chain "All Global, Drums, Combis, Programs." with the program banks; kind 8 is
 // its last step and shows nothing.
 constexpr BankRequestRow BankRequestRows[] = {
-    {1, X3RequestCode::ProgramBanks, 720, " Requesting Program Banks..."},
-    {2, X3RequestCode::ProgramBanks, 380, " Requesting Program Banks..."},
-    {3, X3RequestCode::CombinationBanks, 320, " Requesting Combi Banks..."},
-    {4, X3RequestCode::AllData, 2200, " Requesting All Data...wait!"},
-    {5, X3RequestCode::SequencerData, 2000, " Requesting Sequencer..."},
-    {8, X3RequestCode::GlobalSetup, 0, nullptr},
+    {1, X3RequestCode::ProgramBanks, 720, " Requesting Program Banks...", X3ProgramBanksDump::Function},
+    {2, X3RequestCode::ProgramBanks, 380, " Requesting Program Banks...", X3ProgramBanksDump::Function},
+    {3, X3RequestCode::CombinationBanks, 320, " Requesting Combi Banks...", X3CombinationBanksDump::Function},
+    {4, X3RequestCode::AllData, 2200, " Requesting All Data...wait!", X3AllDataDump::SecondPartFunction},
+    {5, X3RequestCode::SequencerData, 2000, " Requesting Sequencer...", X3SequencerDump::Function},
+    {8, X3RequestCode::GlobalSetup, 0, nullptr, X3GlobalDump::Function},
 };
+
+const BankRequestRow* bankRequestRow(int kind) {
+    for (const BankRequestRow& row : BankRequestRows)
+        if (row.kind == kind) return &row;
+    return nullptr;
+}
 
 constexpr int BankCount = 2;
 constexpr int ItemsPerBank = 100;
@@ -102,14 +109,18 @@ std::optional<X3Request> X3RequestCurrentMessage(int globalChannel, int editMode
 }
 
 std::optional<X3BankRequest> X3RequestBankMessage(int globalChannel, int kind) {
-    for (const BankRequestRow& row : BankRequestRows) {
-        if (row.kind != kind) continue;
-        X3BankRequest request{X3DumpRequest(globalChannel, row.code), std::nullopt, std::nullopt};
-        if (row.barMaximum > 0) request.barMaximum = row.barMaximum;
-        if (row.status) request.status = QString::fromLatin1(row.status);
-        return request;
-    }
-    return std::nullopt;
+    const BankRequestRow* row = bankRequestRow(kind);
+    if (!row) return std::nullopt;
+    X3BankRequest request{X3DumpRequest(globalChannel, row->code), std::nullopt, std::nullopt};
+    if (row->barMaximum > 0) request.barMaximum = row->barMaximum;
+    if (row->status) request.status = QString::fromLatin1(row->status);
+    return request;
+}
+
+std::optional<int> X3BankRequestAnswerFunction(int kind) {
+    const BankRequestRow* row = bankRequestRow(kind);
+    if (!row) return std::nullopt;
+    return row->answer;
 }
 
 std::optional<QByteArray> X3SendCurrentDumpMessage(int globalChannel, int editMode, const QByteArray& dump) {

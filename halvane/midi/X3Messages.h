@@ -117,6 +117,10 @@ struct X3BankRequest {
 // Kinds 1..5 and 8; any other kind (0 when the receive window starts before an option was
 // chosen) has no request and sends nothing.
 std::optional<X3BankRequest> X3RequestBankMessage(int globalChannel, int kind);
+// The function of the dump that answers the request of `kind`: 4C for the program banks (also as
+// the chain's first step), 4D, 56 (the part that completes all data), 48, 51. None for a kind
+// without a request.
+std::optional<int> X3BankRequestAnswerFunction(int kind);
 
 // X3SendCurrentDump: a packed program dump (194 bytes) in program mode, a packed combination dump
 // (162 bytes) in combination mode or a multi dump (41 bytes) in multi mode, re-sent under a fresh

@@ -111,11 +111,13 @@ void X3RequestCurrent() {
 }
 
 void X3RequestBank(int kind) {
-    state().BankRequestKind = kind;
+    HalvaneState& s = state();
+    s.BankRequestKind = kind;
     const std::optional<X3BankRequest> request = X3RequestBankMessage(channel(), kind);
     if (!request) return;
     if (x3SenderHooks().prepareReceiveWindow && (request->barMaximum || request->status))
         x3SenderHooks().prepareReceiveWindow(request->barMaximum, request->status);
+    s.ReceiveAwaitedKind = kind;
     sendSysex(request->message);
 }
 

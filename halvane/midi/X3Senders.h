@@ -27,8 +27,9 @@ void X3SendDeviceInquiry();
 void X3RequestCurrent();
 
 // Asks for a bank: kinds 1, 2 program banks, 3 combination banks, 4 all data, 5 sequencer data,
-// 8 global setup. Remembers the kind and prepares the receive window's bar and status. A kind
-// without a request (0 when the receive window starts before an option was chosen) sends nothing.
+// 8 global setup. Remembers the kind, also as the one whose answer a receive run awaits, and
+// prepares the receive window's bar and status. A kind without a request (0 when the receive
+// window starts before an option was chosen) sends nothing.
 void X3RequestBank(int kind);
 
 // One parameter of the item being edited, the two fields copied as given. While "Display Sysex

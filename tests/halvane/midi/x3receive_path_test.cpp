@@ -170,6 +170,8 @@ TEST_F(X3ReceivePath, CollectedChunksMoveTheReceiveBarAndCounter) {
 
 TEST_F(X3ReceivePath, ACutShortBankEndsTheReceiveRunAsIncomplete) {
     state().ReceiveRunActive = true;
+    x3->silent = true; // the answer to the run's request comes cut short
+    halvane::X3RequestBank(2);
     const QByteArray before = state().programBanks.bankBytes(0);
     x3->send(x3->programBanksDump().left(36999) + hex("F7"));
     settle();

@@ -218,47 +218,75 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
 }
 
 // The user presses the X3's PROG (COMBI) button during a combination (program) pull: from then on
-// the X3 answers with items of another mode, the same one each time. The pull stops with the bank
-// and both caches as they were, and the program follows the X3 into its mode.
+// the X3 answers with items of another mode. The pull stops with the bank and both caches as they
+// were, the program follows the X3 into its mode, and the pull window goes: its Start would pull a
+// bank of the new mode. Nothing more is asked of the X3, whatever was still to ask for an item.
 TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnchanged) {
     const struct {
         PullCase pull;
+        int itemsBefore;
         const char* modeReport;
         int modeAfter;
         int editModeAfter;
     } cases[] = {
-        {CombinationBankD, "F04230354E0200F7", 2, halvane::X3EditModes::Program},
-        {ProgramBankC, "F04230354E0000F7", 0, halvane::X3EditModes::Combination},
+        {CombinationBankD, 5, "F04230354E0200F7", 2, halvane::X3EditModes::Program},
+        {ProgramBankC, 1, "F04230354E0000F7", 0, halvane::X3EditModes::Combination},
     };
     writeCaches();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pull.what);
+        bankClicks.clear();
         const QByteArray bank = heldBank(c.pull);
         halvane::PullB* pull = startPull(c.pull);
-        for (int n = 0; n < 5; ++n)
+        for (int n = 0; n < c.itemsBefore; ++n)
             pullNextItem(pull);
-        ASSERT_EQ(pull->Pull_T, 5);
+        ASSERT_EQ(pull->Pull_T, c.itemsBefore);
+        x3->clearReceived();
         x3->mode = c.modeAfter;
         x3->send(hex(c.modeReport));
         settle();
-        // Whatever the pull still asks for, the X3 answers.
-        for (int item = 5; item < 100 && halvane::forms().PullB.isLoaded() && pull->isPulling(); ++item)
-            pullNextItem(pull);
+        // The clock goes on: the main list's selection sequence ticks while it runs.
+        halvane::AMAIN* main = halvane::forms().AMAIN.get();
+        while (main->Timer2->isActive())
+            main->Timer2_Timer();
+        settle();
 
-        ASSERT_TRUE(halvane::forms().PullB.isLoaded());
-        EXPECT_FALSE(pull->isPulling());
-        EXPECT_EQ(pull->SSPanel1->text(), "Start");
+        EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+        EXPECT_EQ(x3->received(), QList<QByteArray>{});
         EXPECT_EQ(state().BankPullActive, 0);
-        EXPECT_TRUE(pull->PulledItems.isEmpty());
-        EXPECT_FALSE(pull->Timer1.isActive());
-        EXPECT_FALSE(pull->ReplyTm.isActive());
         EXPECT_EQ(heldBank(c.pull), bank);
         EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
         EXPECT_EQ(readHomeFile("cmbcard.dat"), combinationCache);
         EXPECT_EQ(state().X3EditMode, c.editModeAfter);
-        pull->SSExit->click();
+        // The main window lists the new mode's bank; the pulled bank's is not selected again.
+        EXPECT_TRUE(bankClicks.empty());
+        // A window opened now works in the new mode: a report of that mode (its edit side) leaves it.
+        halvane::PullB* next = halvane::forms().PullB.get();
+        x3->send(hex(c.modeAfter == 0 ? "F04230354E0100F7" : "F04230354E0300F7"));
+        settle();
+        EXPECT_TRUE(halvane::forms().PullB.isLoaded());
+        next->SSExit->click();
         testsupport::processPendingEvents();
     }
+}
+
+// The pull window is open and idle when the X3 reports combination mode: it goes, so that Start
+// cannot pull combination bank A in place of program bank C.
+TEST_F(X3BankPull, AnIdlePullWindowGoesWhenTheX3LeavesItsMode) {
+    writeCaches();
+    openProgramPull(X3ProgramBanks::C);
+    const QByteArray combinationsA = state().combinationBanks.bankBytes(X3CombinationBanks::A);
+    x3->send(hex("F04230354E0300F7")); // program edit: still the window's mode
+    settle();
+    ASSERT_TRUE(halvane::forms().PullB.isLoaded());
+
+    x3->send(hex("F04230354E0000F7"));
+    settle();
+    EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+    EXPECT_EQ(state().X3EditMode, halvane::X3EditModes::Combination);
+    EXPECT_TRUE(x3->received().isEmpty());
+    EXPECT_EQ(state().combinationBanks.bankBytes(X3CombinationBanks::A), combinationsA);
+    EXPECT_EQ(readHomeFile("cmbcard.dat"), combinationCache);
 }
 
 // The X3 sends a program (combination) by itself after item 4 is taken and before item 5 is asked
@@ -274,6 +302,9 @@ TEST_F(X3BankPull, AnItemTheX3SendsByItselfBetweenTwoRequestsIsNotTaken) {
                 x3->send(programs ? x3->programDump(x3->programs[0][77]) : x3->combinationDump(x3->combinations[0][77]));
                 settle();
                 ASSERT_EQ(pull->Pull_T, 5);
+                // It is taken as outside a pull: the item the X3 sent is the current one.
+                EXPECT_EQ(programs ? state().X3CurrentProgram : state().X3CurrentCombination,
+                          programs ? x3->programs[0][77] : x3->combinations[0][77]);
             }
             pullNextItem(pull);
         }

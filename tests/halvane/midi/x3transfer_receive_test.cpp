@@ -132,6 +132,108 @@ TEST_F(X3Receive, TheChainedReceiveAsksForProgramsCombinationsAndTheGlobalSetup)
     EXPECT_EQ(state().BankRequestKind, 8);
 }
 
+// The X3 sends a dump by itself (one started on its panel) after the run asked for its first
+// kind and before the answer. That dump is taken as one sent outside a run: it neither reports the
+// run's success nor ends it nor asks for the next step; the run goes on and ends on its own answers.
+TEST_F(X3Receive, ADumpTheX3SendsByItselfDuringTheRunNeitherReportsNorEndsIt) {
+    struct Step {
+        QByteArray (x3test::SimulatedX3::*dump)() const;
+        const char* status;  // the window's status afterwards
+        const char* counter; // its byte counter
+        const char* request; // what the program asks for next ("": nothing)
+        bool runOver;        // Exit enabled, the run ended
+    };
+    using X3 = x3test::SimulatedX3;
+    const struct {
+        const char* what;
+        int option;
+        const char* firstRequest;
+        QList<Step> steps; // the first one is the dump the X3 sends by itself
+    } cases[] = {
+        {"everything, a global setup first",
+         1,
+         "F04230351C00F7",
+         {{&X3::globalDump, " Requesting Program Banks...", "0", "", false},
+          {&X3::programBanksDump, " Requesting Combi Banks...", "37493 OK", "F04230351D00F7", false},
+          {&X3::combinationBanksDump, "All Combination Bank Data received!", "31093 OK", "F04230350E00F7", false},
+          {&X3::globalDump, "All Global, Drums, Combis, Programs. received!", "", "", true}}},
+        {"combination banks, program banks first",
+         3,
+         "F04230351D00F7",
+         {{&X3::programBanksDump, " Requesting Combi Banks...", "0", "", false},
+          {&X3::combinationBanksDump, "All Combination Bank Data received!", "31093 OK", "", true}}},
+        {"program banks, combination banks first",
+         2,
+         "F04230351C00F7",
+         {{&X3::combinationBanksDump, " Requesting Program Banks...", "0", "", false},
+          {&X3::programBanksDump, "All Program Bank Data received!", "37493 OK", "", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x3->silent = false;
+        x3->clearReceived();
+        halvane::forms().AMAIN->Stat[0]->clear();
+        choose(c.option);
+        window->SStart->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+        // The inquiry was answered; the test sends every dump from now on.
+        x3->silent = true;
+        window->MidiStart_Timer();
+        settle();
+        QList<QByteArray> sent{DeviceInquiry, hex(c.firstRequest)};
+        ASSERT_EQ(x3->receivedSysex(), sent);
+
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.status);
+            x3->send((x3.get()->*step.dump)());
+            settle();
+            if (*step.request) sent.append(hex(step.request));
+            EXPECT_EQ(x3->receivedSysex(), sent);
+            EXPECT_EQ(window->Stat->text(), QString::fromLatin1(step.status));
+            EXPECT_EQ(window->SSRec->text(), QString::fromLatin1(step.counter));
+            EXPECT_EQ(window->SSExit->isEnabled(), step.runOver);
+            EXPECT_EQ(state().ReceiveRunActive, !step.runOver);
+        }
+        // What the X3 sent by itself was taken as it is outside a run.
+        EXPECT_EQ(state().programBanks.record(1, 99), x3->programs[1][99]);
+        EXPECT_EQ(state().combinationBanks.record(1, 99), x3->combinations[1][99]);
+        if (c.option == 1) {
+            EXPECT_EQ(state().X3CurrentGlobal.bytes(), x3->global);
+            EXPECT_EQ(mainStatus(0), " Global Setup received!");
+        }
+        window->SSExit->click();
+        testsupport::processPendingEvents();
+        ASSERT_FALSE(halvane::forms().MidiRec.isLoaded());
+        window = halvane::forms().MidiRec.get();
+        tickByHand(window);
+        transferTimers.hold(&window->RecLimit);
+        window->showForm();
+    }
+}
+
+// The X3 sends its program banks by itself while Start waits for its answer to the inquiry: the
+// run has asked for nothing yet, so the banks are no answer; the request goes out and its answer
+// ends the run.
+TEST_F(X3Receive, ABankArrivingBeforeTheRequestIsNoAnswerToIt) {
+    choose(2);
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    x3->send(x3->programBanksDump());
+    settle();
+    EXPECT_EQ(window->Stat->text(), " ");
+    EXPECT_FALSE(window->SSExit->isEnabled());
+    EXPECT_TRUE(state().ReceiveRunActive);
+
+    x3->clearReceived();
+    window->MidiStart_Timer();
+    EXPECT_TRUE(window->RecLimit.isActive());
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{hex("F04230351C00F7")});
+    EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
+    EXPECT_EQ(window->SSRec->text(), "37493 OK");
+    EXPECT_TRUE(window->SSExit->isEnabled());
+}
+
 TEST_F(X3Receive, StartWithoutAChosenKindDoesNothing) {
     ASSERT_EQ(state().BankRequestKind, 0);
     window->SStart_Click();
