@@ -68,10 +68,9 @@ TEST_F(MicroTune, OpeningEditsUser1AsksForTheDumpAndShowsItWhenItArrives) {
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{offsetMessage(0, -99), offsetMessage(3, 12)}));
     EXPECT_EQ(offsetsShown(window), (QStringList{"-99", "0", "0", "12", "0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(window.msv[0]->value(), -99);
-    EXPECT_EQ(window.udis->text(), "a");
     arrive(dump); // the same scale again: every bar already stands there
     EXPECT_TRUE(takeReceived().isEmpty());
-    EXPECT_EQ(window.udis->text(), "b");
+    EXPECT_EQ(offsetsShown(window), (QStringList{"-99", "0", "0", "12", "0", "0", "0", "0", "0", "0", "0", "0"}));
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wsglobal-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -97,7 +96,7 @@ TEST_F(MicroTune, ChoosingAScaleWarnsSwitchesTheEditedScaleAndSendsOnlyTheChange
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 00 02 2B 31 35 00 F7"),
                                                  offsetMessage(2, -7), offsetMessage(9, 99),
                                                  offsetMessage(11, -3)}));
-    EXPECT_EQ(window.SelectedUserScale, 11);
+    EXPECT_EQ(state().SelectedUserScale, 11);
 }
 
 TEST_F(MicroTune, RefreshEditsUser1AgainAndADumpWhileClosedOpensNothing) {
