@@ -124,37 +124,36 @@ void SendMultisetBank() {
         SendWholeDump(s.MultisetBankData);
         s.MultisetBankData = multisetBankAfterSend(s.MultisetBankData);
     }
-    if (forms().mulsel.isLoaded()) forms().mulsel->dumpn->hide();
 }
 
-void LoadMultisetFile(WsModel model) {
+bool LoadMultisetFile(WsModel model) {
     const MultisetModelTexts texts = textsOf(model);
     const auto opened = openThroughDialog(multisetDialog(texts.loadTitle));
-    if (!opened) return;
+    if (!opened) return false;
     VelmoraState& s = state();
     // An unreadable file is read as nothing, which no model takes.
     const auto bank = multisetBankOfFile(opened->content.value_or(QByteArray()), model);
     if (!bank) {
         ShowMessage(QString::fromLatin1(texts.refusal), QString::fromLatin1(texts.refusalTitle));
         s.MultisetBankData.clear();
-        return;
+        return false;
     }
     s.MultisetBankData = *bank;
     ParseMultiset(model);
     if (knownModel(model) == WsModel::SR) ListMultisetNamesSR();
-    forms().mulsel->showDumpQuestion();
+    return true;
 }
 
-void LoadMultisetFileSR() {
-    LoadMultisetFile(WsModel::SR);
+bool LoadMultisetFileSR() {
+    return LoadMultisetFile(WsModel::SR);
 }
 
-void LoadMultisetFileAD() {
-    LoadMultisetFile(WsModel::AD);
+bool LoadMultisetFileAD() {
+    return LoadMultisetFile(WsModel::AD);
 }
 
-void LoadMultisetFileEX() {
-    LoadMultisetFile(WsModel::EX);
+bool LoadMultisetFileEX() {
+    return LoadMultisetFile(WsModel::EX);
 }
 
 void SaveMultisetFile(WsModel model) {

@@ -37,11 +37,12 @@ void RequestMultisetBank();
 // the held bank then begins "wsr". Nothing is sent when no whole bank of the model is held.
 void SendMultisetBank();
 
-// Load and Save to HD, by model.
-void LoadMultisetFileSR();
-void LoadMultisetFileAD();
-void LoadMultisetFileEX();
-void LoadMultisetFile(WsModel model);
+// Load and Save to HD, by model. A load tells whether a bank of the model was loaded and decoded
+// (the Select window then asks whether to dump it).
+bool LoadMultisetFileSR();
+bool LoadMultisetFileAD();
+bool LoadMultisetFileEX();
+bool LoadMultisetFile(WsModel model);
 void SaveMultisetFileSR();
 void SaveMultisetFileAD();
 void SaveMultisetFileEX();

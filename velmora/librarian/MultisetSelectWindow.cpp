@@ -75,7 +75,9 @@ mulsel::mulsel() {
     layout->addLayout(commands);
 
     connect(getm, &QPushButton::clicked, this, [] { RequestMultisetBank(); });
-    connect(mld, &QPushButton::clicked, this, [] { LoadMultisetFile(multisetModel()); });
+    connect(mld, &QPushButton::clicked, this, [this] {
+        if (LoadMultisetFile(multisetModel())) showDumpQuestion();
+    });
     connect(shd, &QPushButton::clicked, this, [] { SaveMultisetFile(multisetModel()); });
     connect(sms, &QPushButton::clicked, this, [this] { smsClick(); });
     connect(ren, &QPushButton::clicked, this, [this] { renClick(); });
@@ -102,7 +104,10 @@ mulsel::mulsel() {
     question->addLayout(answers);
     dumpn->setGeometry(forms::twipsToPixels(690), forms::twipsToPixels(780), 240, 80);
     dumpn->hide();
-    connect(smdp, &QPushButton::clicked, this, [] { SendMultisetBank(); });
+    connect(smdp, &QPushButton::clicked, this, [this] {
+        SendMultisetBank();
+        dumpn->hide();
+    });
     connect(cmdc, &QPushButton::clicked, this, [this] { dumpn->hide(); });
     setCentralWidget(central);
     stateChanges().showDataOn(this, *this, StateChange::Multisets);

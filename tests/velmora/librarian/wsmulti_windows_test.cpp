@@ -680,3 +680,33 @@ TEST_F(MultisetWindows, APerformanceBankThatArrivesRenamesThePartsThatPlayIt) {
     EXPECT_TRUE(takeReceived().isEmpty()); // naming the part anew sends nothing
     EXPECT_TRUE(testsupport::staleControls(&editor).empty());
 }
+
+// The Select list shows the names of the bank held and marks the set the editor shows: a bank the
+// Wavestation sends by itself, a rename and a refused click leave nothing that drawing it again moves.
+TEST_F(MultisetWindows, TheSelectListShowsTheNamesHeldAndMarksTheSetShown) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    testsupport::activateAndWait(&chooser);
+    arrive(srBank());
+    ASSERT_EQ(chooser.mtsl->count(), 32);
+    EXPECT_EQ(chooser.mtsl->currentRow(), 0);
+    EXPECT_TRUE(testsupport::staleControls(&chooser).empty());
+
+    QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
+                      chooser.mtsl->visualItemRect(chooser.mtsl->item(5)).center());
+    ASSERT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 5    Expanded SR");
+    chooser.rnt->setText("Warm Pads");
+    click(chooser.ren);
+    EXPECT_EQ(chooser.mtsl->item(5)->text(), "05    Warm Pads");
+    EXPECT_EQ(chooser.mtsl->currentRow(), 5);
+    EXPECT_TRUE(testsupport::staleControls(&chooser).empty());
+    EXPECT_TRUE(testsupport::staleControls(&editor).empty());
+
+    state().MultisetBankData.clear(); // as closing the editor leaves it
+    messages.requests.clear();
+    QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
+                      chooser.mtsl->visualItemRect(chooser.mtsl->item(9)).center());
+    EXPECT_EQ(testsupport::shownMessages(messages).size(), 1);
+    EXPECT_EQ(chooser.mtsl->currentRow(), 5); // the mark stays on the set shown
+    EXPECT_TRUE(testsupport::staleControls(&chooser).empty());
+}
