@@ -209,6 +209,27 @@ struct MultisetState : MultisetTables {
     // "Get" asked for the bank and its answer has not come: the bank that comes next is the
     // answer, whatever other dumps arrive before it.
     bool MultisetGetWaiting = false;
+    // The caption the multiset editor shows for the set decoded last ("Multiset Editor - Set no. N"
+    // and the model's suffix); empty until a set was decoded.
+    QString MultisetEditorCaption;
+    // The entries of the Select Multiset list as the SR's names last filled it ("NN", four blanks,
+    // the name) and renames changed them; empty: the set numbers alone.
+    QStringList MultisetListEntries;
+};
+
+// The global settings as the value panels of the global settings window show them, indexed by
+// GlobalPanel: the panels the system setup dump fills, then the three only their buttons set. Empty
+// until a dump or a click gave them a value.
+inline constexpr int GlobalPanelCaptionCount = 24;
+struct GlobalSettingsState {
+    std::array<QString, GlobalPanelCaptionCount> GlobalPanelCaptions{};
+};
+
+// The micro-tune scale being edited: the user scale chosen (0 = USER 1) and the twelve note offsets
+// as the program last set them on the synthesizer (from the held dump or a bar moved).
+struct MicroTuneState {
+    int SelectedUserScale = 0;
+    std::array<int, 12> MicroTuneOffsets{};
 };
 
 // The wave sequence open in the editor: its number within its bank, its step values (the five
@@ -240,6 +261,8 @@ struct VelmoraState : SynthesizerState,
                       WriteState,
                       AnalogInputState,
                       MultisetState,
+                      GlobalSettingsState,
+                      MicroTuneState,
                       WaveSequenceState {};
 
 // The one state object of the run.

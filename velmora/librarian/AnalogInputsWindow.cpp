@@ -121,6 +121,7 @@ adfeat::adfeat() {
         forms::onEntryChosen(amch[input], [this, input](int index) {
             if (filling() || index < 0) return;
             setAnalogField(settings(), AnalogChannel[input], index);
+            tellSettingsChanged();
             send(ChannelParameter + input, signedValueText(index));
         });
     }
@@ -166,6 +167,7 @@ adfeat::adfeat() {
     adgo = new QLabel("x", central);
     adgo->hide();
     setCentralWidget(central);
+    stateChanges().showDataOn(this, *this, StateChange::Global);
 
     m_pairs = {SliderPair{{avs1, avs2}, {avp1, avp2}, {VolumeParameter, VolumeParameter + 1}, 0},
                SliderPair{{ifv1, ifv2}, {ifp1, ifp2}, {FilterParameter, FilterParameter + 1}, 1},
@@ -190,15 +192,20 @@ void adfeat::sliderMoved(const SliderPair& pair, int input, bool step, bool move
     if (!m_locked) {
         pair.panel[input]->setText(QString::number(value));
         setAnalogField(settings(), PairFields[pair.field][input], value);
+        tellSettingsChanged();
         if (moveEnded) send(pair.parameter[input], plainValueText(value));
         return;
     }
-    if (input == 1) return; // while locked, input 1 drives both and input 2 does nothing
+    if (input == 1) { // while locked, input 1 drives both and input 2 does nothing: it stays put
+        showData();
+        return;
+    }
     if (step) {
         for (int i = 0; i < 2; ++i) {
             pair.panel[i]->setText(QString::number(value));
             setAnalogField(settings(), PairFields[pair.field][i], value);
         }
+        tellSettingsChanged();
         for (int i = 0; i < 2; ++i)
             send(pair.parameter[i], plainValueText(value));
     }
@@ -209,18 +216,27 @@ bool adfeat::filling() const {
     return adgo->text() == "n";
 }
 
+void adfeat::tellSettingsChanged() {
+    stateChanges().changed(StateChange::Global, this);
+}
+
 void adfeat::onLoad() {
     centreOnScreen(this);
-    showSettings();
+    // Each opening starts unlocked.
+    m_locked = false;
+    lck->setText(Unlocked);
+    showData();
+}
+
+void adfeat::onActivate() {
+    showData();
 }
 
 void adfeat::onDeactivate() {
     QTimer::singleShot(0, [] { forms().adfeat.unload(); });
 }
 
-void adfeat::showSettings() {
-    m_locked = false;
-    lck->setText(Unlocked);
+void adfeat::showData() {
     adgo->setText("n");
     const AnalogInputs inputs = decodeAnalogInputs(settings());
     const std::array<int, 2> values[3] = {inputs.volume, inputs.filter, inputs.exciter};
@@ -259,6 +275,7 @@ void adfeat::busClick(int bus) {
     ABUS[bus]->setText(routed ? On : Off);
     send(BusParameter + bus, routed ? "+1" : "+0");
     setAnalogBus(settings(), bus, routed);
+    tellSettingsChanged();
 }
 
 void adfeat::presetClick(int preset) {
@@ -270,6 +287,7 @@ void adfeat::presetClick(int preset) {
         // Kept with the settings too, so a file saved now reloads this routing.
         setAnalogBus(settings(), bus, buses[bus]);
     }
+    tellSettingsChanged();
     send(PresetParameter, signedValueText(preset));
 }
 
@@ -279,6 +297,7 @@ void adfeat::exenClick() {
     exen->setText(disable ? Disabled : Enabled);
     send(DisabledParameter, disable ? "+1" : "+0");
     setAnalogDisabled(settings(), disable);
+    tellSettingsChanged();
 }
 
 void adfeat::exlClick() {
@@ -289,7 +308,8 @@ void adfeat::exlClick() {
         return;
     }
     settings() = analogInputsAfterLoad(settings(), *opened->content);
-    showSettings();
+    tellSettingsChanged();
+    showData();
     sendAll();
 }
 

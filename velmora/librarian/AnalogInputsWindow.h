@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <array>
@@ -15,7 +16,7 @@ namespace velmora {
 // AnalogInputSettings and sent at once (function 42). Nothing is asked of the synthesizer; a "*.wad"
 // file holds the copy and loading one sends every setting. The window closes when another window of
 // the program becomes active.
-class adfeat : public PlayingForm {
+class adfeat : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     adfeat();
@@ -45,10 +46,11 @@ public:
     bool locked() const { return m_locked; }
 
     void onLoad() override;
+    void onActivate() override;
     void onDeactivate() override;
 
     // AnalogInputSettings onto the controls, sending nothing.
-    void showSettings();
+    void showData() override;
     // Every setting to the synthesizer, from the controls (17 messages).
     void sendAll();
 
@@ -69,6 +71,8 @@ private:
     void presetClick(int preset);
     void exenClick();
     bool filling() const;
+    // The settings changed here: the windows that show them hear it.
+    void tellSettingsChanged();
 
     bool m_locked = false;
     std::array<SliderPair, 3> m_pairs{};

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 
@@ -160,6 +161,8 @@ std::optional<int> panelNumber(const QString& shown) {
 
 constexpr int PanelWidth = 90;
 
+static_assert(GlobalPanelCount == GlobalPanelCaptionCount, "one held caption per value panel");
+
 QLabel* valuePanel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -256,8 +259,9 @@ gbx::gbx() {
     setCentralWidget(central);
 
     // In the order of GlobalPanel.
-    m_panels = {efp, prp1, atp1, pap1, ctp1, pnp1, mtp, tpp,  pbp,  vcp, pmp,
-                mpp, anp1, wcp,  prp,  atp,  pap,  ctp, mcp1, mcp2, lkp};
+    m_panels = {efp, prp1, atp1, pap1, ctp1, pnp1, mtp,  tpp,  pbp, vcp, pmp, mpp,
+                anp1, wcp, prp,  atp,  pap,  ctp,  mcp1, mcp2, lkp, pip, pcp, acp1};
+    stateChanges().showDataOn(this, *this, StateChange::Global);
 }
 
 void gbx::onLoad() {
@@ -265,6 +269,16 @@ void gbx::onLoad() {
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
+    showData();
+}
+
+void gbx::onActivate() {
+    showData();
+}
+
+void gbx::onUnload() {
+    // The settings live in the window: it opens again with empty panels.
+    state().GlobalPanelCaptions = {};
 }
 
 QLabel* gbx::panel(GlobalPanel which) const {
@@ -281,13 +295,22 @@ void gbx::setCaption(QLabel* panel, const QString& text) {
     }
 }
 
-void gbx::showSetup(const QList<GlobalPanelText>& texts) {
-    for (const GlobalPanelText& shown : texts)
-        setCaption(panel(shown.panel), shown.text);
+void gbx::showData() {
+    const VelmoraState& s = state();
+    for (std::size_t i = 0; i < m_panels.size(); ++i)
+        setCaption(m_panels[i], s.GlobalPanelCaptions[i]);
     const UpdatingControlsScope following;
     for (const BarRow& row : BarRows)
         if (const std::optional<int> value = panelNumber((this->*row.panel)->text()))
             (this->*row.control)->setValue(*value);
+}
+
+void gbx::changeSetting(QLabel* shown, const QString& text) {
+    const auto at = std::find(m_panels.begin(), m_panels.end(), shown);
+    if (at == m_panels.end()) return;
+    state().GlobalPanelCaptions[static_cast<std::size_t>(at - m_panels.begin())] = text;
+    stateChanges().changed(StateChange::Global, this);
+    showData();
 }
 
 void gbx::buttonClicked(std::size_t index) {
@@ -295,7 +318,7 @@ void gbx::buttonClicked(std::size_t index) {
     QLabel* shown = this->*row.panel;
     const std::optional<Choice> next = nextChoice(row, shown->text());
     if (!next) return;
-    setCaption(shown, QString::fromLatin1(next->shown));
+    changeSetting(shown, QString::fromLatin1(next->shown));
     SendParameterChange(row.function, row.parameter, next->sent);
     if (row.rule == Rule::Disable)
         ShowMessage("Manual setting of transmit/recognize is required!\n Change global setting in WS!",
@@ -308,7 +331,7 @@ void gbx::barChanged(std::size_t index) {
     const int value = (this->*row.control)->value();
     SendParameterChange(GlobalFunction, row.parameter,
                         row.plusSign ? signedValueText(value) : plainValueText(value));
-    (this->*row.panel)->setText(row.zeroIsOff && value == 0 ? QStringLiteral("OFF") : QString::number(value));
+    changeSetting(this->*row.panel, row.zeroIsOff && value == 0 ? QStringLiteral("OFF") : QString::number(value));
 }
 
 void gbx::panelClicked(std::size_t index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "velmora/midi/SystemSetupDump.h"
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <array>
@@ -13,11 +14,11 @@ class QStatusBar;
 
 namespace velmora {
 
-// "Wavestation Global Settings": the synthesizer's global setup, kept only in the captions of its
-// value panels, which the system setup dump fills. Every button and bar changes its setting on the
-// synthesizer at once with one parameter change. The keys play the synthesizer while it has the
-// focus.
-class gbx : public PlayingForm {
+// "Wavestation Global Settings": the synthesizer's global setup as the program knows it
+// (GlobalPanelCaptions, filled by the system setup dump and by the window's own clicks). Every button
+// and bar changes its setting on the synthesizer at once with one parameter change. The keys play
+// the synthesizer while it has the focus.
+class gbx : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     gbx();
@@ -88,18 +89,22 @@ public:
     QLabel* P4 = nullptr;
     QLabel* P1 = nullptr;
 
-    // The panel the system setup dump writes for `which`.
+    // The panel that shows the setting `which`.
     QLabel* panel(GlobalPanel which) const;
 
-    // Shows a decoded system setup dump: the panels take their texts, and each bar moves to its
-    // panel's value without sending, so the bars' arrows step from what the synthesizer holds.
-    void showSetup(const QList<GlobalPanelText>& texts);
+    // The panels take the settings' texts, and each bar moves to its panel's value without sending,
+    // so the bars' arrows step from what the synthesizer holds.
+    void showData() override;
 
     void onLoad() override;
+    void onActivate() override;
+    void onUnload() override;
 
 private:
     // Sets a panel's caption; the MIDI parameters panel also takes the colour of its text.
     void setCaption(QLabel* panel, const QString& text);
+    // The setting that `shown` shows becomes `text`, and the window shows it.
+    void changeSetting(QLabel* shown, const QString& text);
     void buttonClicked(std::size_t row);
     void barChanged(std::size_t row);
     void panelClicked(std::size_t row);

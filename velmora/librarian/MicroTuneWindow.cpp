@@ -88,21 +88,24 @@ tune::tune() {
         notes->addWidget(ptp[k], k, 0);
         notes->addWidget(msp[k], k, 1);
         notes->addWidget(msv[k], k, 2);
-        connect(msv[k], &QScrollBar::valueChanged, this, [this, k](int value) {
-            SendParameterChange(ParameterChangeFunction, FirstOffsetParameter + k, plainValueText(value));
-            msp[k]->setText(QString::number(value));
-        });
+        connect(msv[k], &QScrollBar::valueChanged, this, [this, k](int value) { offsetMoved(k, value); });
     }
     layout->addLayout(notes);
-
-    udis = new QLabel(central);
-    udis->hide();
     setCentralWidget(central);
+    stateChanges().showDataOn(this, *this, StateChange::Global);
 }
 
 void tune::onLoad() {
     move(forms::twipsToPixels(420), forms::twipsToPixels(750));
+    // A new window shows all offsets 0 until the dump arrives.
+    state().MicroTuneOffsets = {};
     startOverAtUser1();
+    stateChanges().changed(StateChange::Global, this);
+    showData();
+}
+
+void tune::onActivate() {
+    showData();
 }
 
 void tune::onDeactivate() {
@@ -119,22 +122,27 @@ void tune::startOverAtUser1() {
 }
 
 void tune::chooseScale(int index) {
-    SelectedUserScale = index;
-    pmtd->setTitle(scaleCaption(index));
+    state().SelectedUserScale = index;
     SendParameterChange(ParameterChangeFunction, EditedScaleParameter,
                         signedValueText(index + FirstUserScaleValue));
 }
 
-void tune::dumpArrived() {
-    udis->setText(udis->text() == "a" ? "b" : "a");
-    showScale();
+void tune::showData() {
+    const VelmoraState& s = state();
+    pmtd->setTitle(scaleCaption(s.SelectedUserScale));
+    const UpdatingControlsScope filling;
+    for (int k = 0; k < MicroTuneNoteCount; ++k) {
+        msv[k]->setValue(s.MicroTuneOffsets[k]);
+        msp[k]->setText(QString::number(s.MicroTuneOffsets[k]));
+    }
 }
 
-void tune::showScale() {
-    const auto offsets = microTuneScale(state().SystemDumpData, SelectedUserScale);
-    if (!offsets) return;
-    for (int k = 0; k < MicroTuneNoteCount; ++k)
-        msv[k]->setValue((*offsets)[k]);
+void tune::offsetMoved(int note, int value) {
+    if (state().WsUpdatingControls) return;
+    SendParameterChange(ParameterChangeFunction, FirstOffsetParameter + note, plainValueText(value));
+    state().MicroTuneOffsets[note] = value;
+    stateChanges().changed(StateChange::Global, this);
+    showData();
 }
 
 void tune::usClick(int index) {
@@ -142,11 +150,15 @@ void tune::usClick(int index) {
                 "will be lost when you move to another USER scale.",
                 WindowTitle);
     chooseScale(index);
-    showScale();
+    TakeHeldMicroTuneScale();
+    stateChanges().changed(StateChange::Global, this);
+    showData();
 }
 
 void tune::rfsClick() {
     startOverAtUser1();
+    stateChanges().changed(StateChange::Global, this);
+    showData();
 }
 
 void tune::smldClick() {
@@ -160,7 +172,9 @@ void tune::smldClick() {
     s.TransferState = tag::Blank;
     SendWholeDump(*held);
     s.SystemDumpData = *held;
-    showScale();
+    TakeHeldMicroTuneScale();
+    stateChanges().changed(StateChange::Global, this);
+    showData();
 }
 
 void tune::mtsvClick() {
@@ -176,8 +190,19 @@ void installMicroTuneWindowCallPoints() {
     receiveCallPoints().MicroTuneDumpArrived = MicroTuneDumpArrived;
 }
 
+void TakeHeldMicroTuneScale() {
+    VelmoraState& s = state();
+    const auto offsets = microTuneScale(s.SystemDumpData, s.SelectedUserScale);
+    if (!offsets) return;
+    for (int k = 0; k < MicroTuneNoteCount; ++k) {
+        if (s.MicroTuneOffsets[k] == (*offsets)[k]) continue;
+        s.MicroTuneOffsets[k] = (*offsets)[k];
+        SendParameterChange(ParameterChangeFunction, FirstOffsetParameter + k, plainValueText((*offsets)[k]));
+    }
+}
+
 void MicroTuneDumpArrived() {
-    if (forms().tune.isLoaded()) forms().tune->dumpArrived();
+    if (forms().tune.isLoaded()) TakeHeldMicroTuneScale();
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <array>
@@ -14,8 +15,10 @@ namespace velmora {
 // "Micro Tune Scale Edit": one of the synthesizer's twelve user scales at a time, its twelve note
 // offsets on bars that send each change at once. The scales come from the micro-tune dump held in
 // SystemDumpData (asked for on opening and by Refresh, or loaded from a "*.tsl" file, which is sent
-// to the synthesizer). The window closes when another window of the program becomes active.
-class tune : public PlayingForm {
+// to the synthesizer). The window shows the chosen scale and its offsets as the program last set them
+// on the synthesizer (SelectedUserScale, MicroTuneOffsets). It closes when another window of the
+// program becomes active.
+class tune : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     tune();
@@ -29,14 +32,9 @@ public:
     QPushButton* smld;                // "Load"
     QPushButton* mtsv;                // "Save to HD"
     QPushButton* oke;                 // "Exit"
-    QLabel* udis;                     // hidden: flips between "a" and "b" on each dump that arrives
 
-    int SelectedUserScale = 0;
-
-    // A micro-tune dump has arrived in SystemDumpData: the chosen scale is shown.
-    void dumpArrived();
-    // The chosen scale of the held dump onto the bars; a bar that moves sends its offset.
-    void showScale();
+    // The chosen scale and its offsets onto the caption, the bars and their panels; sends nothing.
+    void showData() override;
 
     void usClick(int index);
     void rfsClick();
@@ -44,6 +42,7 @@ public:
     void mtsvClick();
 
     void onLoad() override;
+    void onActivate() override;
     void onDeactivate() override;
     void onUnload() override;
 
@@ -51,10 +50,16 @@ private:
     // Makes USER 1 the scale shown and edited on the synthesizer, and asks for the dump.
     void startOverAtUser1();
     void chooseScale(int index);
+    void offsetMoved(int note, int value);
 };
 
-// The receive path's signal that a micro-tune dump of the full length arrived: the window shows it
-// when it is open; a closed window stays closed.
+// The chosen scale of the held dump becomes the offsets edited: each offset that differs from the
+// one set before goes to the synthesizer (parameter 244 + note, ascending), as a bar moved there
+// sends it. A held dump that is no micro-tune dump changes nothing. The caller tells the change.
+void TakeHeldMicroTuneScale();
+
+// The receive path's signal that a micro-tune dump of the full length arrived: while the window is
+// open its chosen scale is taken (TakeHeldMicroTuneScale); a closed window stays closed.
 void MicroTuneDumpArrived();
 
 // The receive path hands every micro-tune dump to MicroTuneDumpArrived.

@@ -65,13 +65,12 @@ bool ParseMultiset(WsModel model) {
     if (!decoded) return false;
     static_cast<MultisetTables&>(s) = decoded->tables;
     DecodeMultisetEffects(decoded->effects);
+    s.MultisetEditorCaption = QStringLiteral("Multiset Editor - Set no. ") + QString::number(s.CurrentMultisetNumber) +
+                              QString::fromLatin1(textsOf(model).captionSuffix);
+    // The editor is there, hidden when not open, for the set decoded; it and the choice list (which
+    // marks the set shown, not the one clicked before) draw it from the state.
+    forms().multi.get();
     stateChanges().changed(StateChange::Multisets | StateChange::Effects);
-    multi& editor = *forms().multi.get();
-    editor.setWindowTitle(QStringLiteral("Multiset Editor - Set no. ") + QString::number(s.CurrentMultisetNumber) +
-                          QString::fromLatin1(textsOf(model).captionSuffix));
-    editor.flipRedisplay();
-    // A bank fetched with "Get" opens at set 0: the list marks the set shown, not the one clicked before.
-    if (forms().mulsel.isLoaded()) forms().mulsel->markSet(s.CurrentMultisetNumber);
     return true;
 }
 
@@ -101,8 +100,10 @@ void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
 void ListMultisetNamesSR() {
     const auto entries = multisetNameEntries(state().MultisetBankData);
     if (!entries) return;
-    forms().mulsel->fillList(*entries);
-    forms().mulsel->markSet(state().CurrentMultisetNumber);
+    state().MultisetListEntries = *entries;
+    // The choice window is there, hidden when not open, with the names listed.
+    forms().mulsel.get();
+    stateChanges().changed(StateChange::Multisets);
 }
 
 void RequestMultisetBank() {
@@ -123,37 +124,36 @@ void SendMultisetBank() {
         SendWholeDump(s.MultisetBankData);
         s.MultisetBankData = multisetBankAfterSend(s.MultisetBankData);
     }
-    if (forms().mulsel.isLoaded()) forms().mulsel->dumpn->hide();
 }
 
-void LoadMultisetFile(WsModel model) {
+bool LoadMultisetFile(WsModel model) {
     const MultisetModelTexts texts = textsOf(model);
     const auto opened = openThroughDialog(multisetDialog(texts.loadTitle));
-    if (!opened) return;
+    if (!opened) return false;
     VelmoraState& s = state();
     // An unreadable file is read as nothing, which no model takes.
     const auto bank = multisetBankOfFile(opened->content.value_or(QByteArray()), model);
     if (!bank) {
         ShowMessage(QString::fromLatin1(texts.refusal), QString::fromLatin1(texts.refusalTitle));
         s.MultisetBankData.clear();
-        return;
+        return false;
     }
     s.MultisetBankData = *bank;
     ParseMultiset(model);
     if (knownModel(model) == WsModel::SR) ListMultisetNamesSR();
-    forms().mulsel->showDumpQuestion();
+    return true;
 }
 
-void LoadMultisetFileSR() {
-    LoadMultisetFile(WsModel::SR);
+bool LoadMultisetFileSR() {
+    return LoadMultisetFile(WsModel::SR);
 }
 
-void LoadMultisetFileAD() {
-    LoadMultisetFile(WsModel::AD);
+bool LoadMultisetFileAD() {
+    return LoadMultisetFile(WsModel::AD);
 }
 
-void LoadMultisetFileEX() {
-    LoadMultisetFile(WsModel::EX);
+bool LoadMultisetFileEX() {
+    return LoadMultisetFile(WsModel::EX);
 }
 
 void SaveMultisetFile(WsModel model) {

@@ -15,9 +15,9 @@ namespace velmora {
 WsModel multisetModel();
 
 // Decode set CurrentMultisetNumber of the held bank with the model's bank mapping (the SR's also
-// reads the routing), give the editor `multi` its caption and make it redisplay; `multi` is created
-// hidden when it is not open. A held bank that does not fit the model, or a set it lacks, decodes
-// nothing (false).
+// reads the routing) and the editor's caption for it, and tell the change; `multi` is created hidden
+// when it is not open. A held bank that does not fit the model, or a set it lacks, decodes nothing
+// (false).
 bool ParseMultiset(WsModel model);
 // A bank from the synthesizer, decoded as above; when it answers "Get", the set shown becomes the
 // one the synthesizer edits (parameter 28).
@@ -27,7 +27,8 @@ void SendEditedMultiset(int set);
 // The record's effect block into UnpackedEffects and the effects editor's settings; a type byte of
 // 0 gives effect 1 no effect.
 void DecodeMultisetEffects(const UnpackedEffectBlock& block);
-// The SR's 32 multisets with their names into the list of `mulsel` (created hidden when needed).
+// The SR's 32 multisets with their names into the entries of the list of `mulsel`
+// (MultisetListEntries; the window is created hidden when needed).
 void ListMultisetNamesSR();
 
 // Get: set 0 is decoded when the bank arrives (F0 42 3n 28 06 00 F7; no wait window).
@@ -36,11 +37,12 @@ void RequestMultisetBank();
 // the held bank then begins "wsr". Nothing is sent when no whole bank of the model is held.
 void SendMultisetBank();
 
-// Load and Save to HD, by model.
-void LoadMultisetFileSR();
-void LoadMultisetFileAD();
-void LoadMultisetFileEX();
-void LoadMultisetFile(WsModel model);
+// Load and Save to HD, by model. A load tells whether a bank of the model was loaded and decoded
+// (the Select window then asks whether to dump it).
+bool LoadMultisetFileSR();
+bool LoadMultisetFileAD();
+bool LoadMultisetFileEX();
+bool LoadMultisetFile(WsModel model);
 void SaveMultisetFileSR();
 void SaveMultisetFileAD();
 void SaveMultisetFileEX();

@@ -1,5 +1,6 @@
 #include "velmora/librarian/MultisetEditorWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
@@ -155,10 +156,11 @@ multi::multi() {
 
     mch = new QLabel(central);
     mch->hide();
-    drb = new QLabel(central);
-    drb->hide();
     hidePopups();
     setCentralWidget(central);
+    // A pop-up editor holds the part's values and names as they were when it opened.
+    stateChanges().showDataOn(this, *this, StateChange::Multisets | StateChange::Banks,
+                              [this](forms::StateChanges::Kinds) { hidePopups(); });
 }
 
 void multi::onLoad() {
@@ -172,10 +174,12 @@ void multi::onLoad() {
     for (int position = 0; position < positions; ++position)
         bnc->addItem(QString::number(position + 1).rightJustified(2));
     MultisetUpdatingControls = 0;
+    showData();
 }
 
 void multi::onActivate() {
     state().WsUpdatingControls = 1;
+    showData();
 }
 
 void multi::onDeactivate() {
@@ -193,15 +197,11 @@ void multi::hidePopups() {
         popup->hide();
 }
 
-void multi::flipRedisplay() {
-    drb->setText(drb->text() == "a" ? "b" : "a");
-    Redisplay();
-}
-
-void multi::Redisplay() {
+void multi::showData() {
     const VelmoraState& s = state();
-    MultisetUpdatingControls = 1;
-    hidePopups();
+    if (s.MultisetEditorCaption.isEmpty()) return;
+    setWindowTitle(s.MultisetEditorCaption);
+    const forms::FillingControls<int> filling(MultisetUpdatingControls);
     const int fxChannel = s.MultisetFxChannel + 1;
     if (fxChannel >= 1 && fxChannel <= LastFxChannelValue) HSf->setValue(fxChannel);
     const bool sr = multisetModel() == WsModel::SR;
@@ -213,7 +213,6 @@ void multi::Redisplay() {
         lyp[k]->setText(QString::number(s.MultisetPartLevel[k]));
         if (sr) fxrp[k]->setText(multisetRoutingText(s.MultisetPartRouting[k]));
     }
-    MultisetUpdatingControls = 0;
 }
 
 QString multi::performanceEntry(int position, int performance) const {
@@ -260,6 +259,7 @@ void multi::pqClick(int index) {
     const int k = SelectedMultisetPart;
     sendPlusValue(ParameterFunction, PartPerformanceParameter, index);
     state().MultisetPartPerformance[k] = index;
+    stateChanges().changed(StateChange::Multisets, this);
     bnc->hide();
     mj[k]->setText(pq->itemText(index));
     pq->hide();
@@ -282,6 +282,7 @@ void multi::bncClick(int position) {
     const auto bank = multisetBankOfPosition(position, multisetModel());
     if (!bank) return;
     state().MultisetPartBank[k] = position;
+    stateChanges().changed(StateChange::Multisets, this);
     MultisetUpdatingControls = 1;
     pq->hide();
     bm[k]->setText(QStringLiteral("Bank ") + QString::number(position + 1));
@@ -300,6 +301,7 @@ void multi::pypClick(int k) {
     const bool on = pyp[k]->text() != "ON";
     pyp[k]->setText(on ? "ON" : "OFF");
     state().MultisetPartPlay[k] = on ? 1 : 0;
+    stateChanges().changed(StateChange::Multisets, this);
     sendPlusValue(ParameterFunction, PartPlayParameter, on ? 1 : 0);
 }
 
@@ -323,6 +325,7 @@ void multi::lpvChange(int value) {
     sendPlusValue(ParameterFunction, PartLevelParameter, value);
     lyp[k]->setText(QString::number(value));
     state().MultisetPartLevel[k] = value;
+    stateChanges().changed(StateChange::Multisets, this);
 }
 
 void multi::fxrpClick(int k) {
@@ -335,12 +338,16 @@ void multi::fqvChange(int value) {
     fxrp[k]->setText(multisetRoutingText(value));
     sendPlusValue(ParameterChangeMessage::FrontPanelFunction, PartRoutingParameter, value);
     state().MultisetPartRouting[k] = value;
+    stateChanges().changed(StateChange::Multisets, this);
 }
 
 void multi::HSfChange(int value) {
     fcp->setText(fxChannelText(value));
     if (MultisetUpdatingControls == 1) return;
     sendPlusValue(ParameterFunction, MultisetFxChannelParameter, value);
+    // The set's FX channel is now the one chosen, as the synthesizer holds it.
+    state().MultisetFxChannel = value - 1;
+    stateChanges().changed(StateChange::Multisets, this);
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <array>
@@ -17,8 +18,10 @@ class ClickablePanel;
 // "Multiset Editor": the 16 parts of the multiset decoded last, one row per MIDI channel (bank,
 // performance, play switch, level and, on the SR, effect routing), and the multiset's FX channel.
 // Every change goes to the synthesizer at once as a parameter change, after the part-select
-// parameter 30 of the clicked row. One pop-up editor of each kind is moved to the clicked row.
-class multi : public PlayingForm {
+// parameter 30 of the clicked row. One pop-up editor of each kind is moved to the clicked row. The
+// window follows the decoded multiset and the bank lists whose names its rows show: a change of
+// either redraws it and puts the pop-up editors away.
+class multi : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     static constexpr int PartCount = 16;
@@ -40,15 +43,13 @@ public:
     QPushButton* ok;   // "Select"
     QPushButton* okc;  // "EXIT"
     QLabel* mch;       // hidden: the value last sent as part number or bank code
-    QLabel* drb;       // hidden: flips between "a" and "b" on each decode
 
     int SelectedMultisetPart = 0;
     int MultisetUpdatingControls = 0; // 1 while controls are filled: their handlers neither send nor store
 
-    // The decoders' signal: drb flips and the whole multiset is shown again.
-    void flipRedisplay();
-    // Shows the decoded tables; sends nothing.
-    void Redisplay();
+    // The caption and the decoded tables, the performances named from the bank lists; sends
+    // nothing. Before a set was decoded the rows stay empty.
+    void showData() override;
 
     void bmClick(int k);
     void mjClick(int k);

@@ -75,7 +75,9 @@ mulsel::mulsel() {
     layout->addLayout(commands);
 
     connect(getm, &QPushButton::clicked, this, [] { RequestMultisetBank(); });
-    connect(mld, &QPushButton::clicked, this, [] { LoadMultisetFile(multisetModel()); });
+    connect(mld, &QPushButton::clicked, this, [this] {
+        if (LoadMultisetFile(multisetModel())) showDumpQuestion();
+    });
     connect(shd, &QPushButton::clicked, this, [] { SaveMultisetFile(multisetModel()); });
     connect(sms, &QPushButton::clicked, this, [this] { smsClick(); });
     connect(ren, &QPushButton::clicked, this, [this] { renClick(); });
@@ -102,9 +104,13 @@ mulsel::mulsel() {
     question->addLayout(answers);
     dumpn->setGeometry(forms::twipsToPixels(690), forms::twipsToPixels(780), 240, 80);
     dumpn->hide();
-    connect(smdp, &QPushButton::clicked, this, [] { SendMultisetBank(); });
+    connect(smdp, &QPushButton::clicked, this, [this] {
+        SendMultisetBank();
+        dumpn->hide();
+    });
     connect(cmdc, &QPushButton::clicked, this, [this] { dumpn->hide(); });
     setCentralWidget(central);
+    stateChanges().showDataOn(this, *this, StateChange::Multisets);
 }
 
 void mulsel::onLoad() {
@@ -113,15 +119,13 @@ void mulsel::onLoad() {
     ren->setVisible(sr);
     renp->setEnabled(false);
     ren->setEnabled(false);
-    QStringList numbers;
-    for (int set = 0; set < multisetCount(multisetModel()); ++set)
-        numbers.append(QString::number(set).rightJustified(2, u'0'));
-    fillList(numbers);
+    showData();
     adjustSize();
     centreOnScreen(this);
 }
 
 void mulsel::onActivate() {
+    showData();
     state().WsUpdatingControls = 1;
     sendPerformanceMode(MultisetModeValue);
     ListClicksOpen = true;
@@ -136,15 +140,28 @@ void mulsel::onUnload() {
     sendPerformanceMode(PerformanceModeValue);
 }
 
-void mulsel::fillList(const QStringList& entries) {
+void mulsel::showData() {
+    const VelmoraState& s = state();
+    const WsModel model = multisetModel();
+    const int sets = multisetCount(model);
+    QStringList entries = s.MultisetListEntries;
+    // Names are the SR's; another model lists its set numbers.
+    if (model != WsModel::SR || entries.size() != sets) {
+        entries.clear();
+        for (int set = 0; set < sets; ++set)
+            entries.append(QString::number(set).rightJustified(2, u'0'));
+    }
     const QSignalBlocker quiet(mtsl);
-    mtsl->clear();
-    mtsl->addItems(entries);
-}
-
-void mulsel::markSet(int set) {
-    const QSignalBlocker quiet(mtsl);
-    if (set >= 0 && set < mtsl->count()) mtsl->setCurrentRow(set);
+    QStringList shown;
+    for (int row = 0; row < mtsl->count(); ++row)
+        shown.append(mtsl->item(row)->text());
+    if (shown != entries) {
+        mtsl->clear();
+        mtsl->addItems(entries);
+    }
+    // Before a set was decoded no set is marked.
+    const int set = s.MultisetEditorCaption.isEmpty() ? -1 : s.CurrentMultisetNumber;
+    mtsl->setCurrentRow(set >= 0 && set < mtsl->count() ? set : -1);
 }
 
 void mulsel::showDumpQuestion() {
@@ -159,6 +176,7 @@ void mulsel::mtslClick(int index) {
     VelmoraState& s = state();
     if (s.MultisetBankData.size() < FewestBytesToEdit) {
         ShowMessage("No data to edit, Press -Get- buttom or check your connections!", "Multisets Editor");
+        showData(); // the mark stays on the set the editor shows
         return;
     }
     rnt->setText(mtsl->item(index)->text().mid(EntryNameStart, MultisetRenameLength));
@@ -179,11 +197,15 @@ void mulsel::renClick() {
     s.SysexFunctionBytes = parameterAddress(ParameterChangeMessage::FrontPanelFunction, MultisetNameParameter);
     s.SysexDataBytes = name.toLatin1();
     SendSysexMessage();
-    // The sorted list puts the new entry back at its number; the held bank keeps the old name.
+    // The list names the set anew at its number; the held bank keeps the old name.
+    QStringList entries;
+    for (int row = 0; row < mtsl->count(); ++row)
+        entries.append(mtsl->item(row)->text());
+    entries[index] = number + QStringLiteral("    ") + name;
+    s.MultisetListEntries = entries;
+    stateChanges().changed(StateChange::Multisets, this);
     ListClicksOpen = false;
-    delete mtsl->takeItem(index);
-    mtsl->addItem(number + QStringLiteral("    ") + name);
-    mtsl->setCurrentRow(index);
+    showData();
     ListClicksOpen = true;
 }
 

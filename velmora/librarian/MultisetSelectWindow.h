@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QStringList>
@@ -17,8 +18,9 @@ class ClickablePanel;
 // "Select Multiset": the multisets of the held bank (on the SR with their names); a click decodes
 // one into the multiset editor. It holds the bank commands: Get, Load, Save to HD, Save to WS, the
 // Dump question after a load and, on the SR, Rename. While it is active the synthesizer is in its
-// multiset mode (parameter 4 at 2); leaving it sets the mode back to 1.
-class mulsel : public PlayingForm {
+// multiset mode (parameter 4 at 2); leaving it sets the mode back to 1. The list follows the held
+// bank's names (MultisetListEntries) and marks the set decoded last.
+class mulsel : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     mulsel();
@@ -41,10 +43,9 @@ public:
 
     bool ListClicksOpen = false; // the gate of list clicks: open once active, closed while a rename rebuilds
 
-    // The list anew, as ListMultisetNamesSR fills it; list clicks do not run meanwhile.
-    void fillList(const QStringList& entries);
-    // Marks the set the editor shows, without choosing it again.
-    void markSet(int set);
+    // The entries (the SR's names once listed, else the set numbers) and the mark on the set the
+    // editor shows; chooses nothing.
+    void showData() override;
     // A loaded bank: the question whether to send it to the synthesizer.
     void showDumpQuestion();
 

@@ -38,8 +38,10 @@ WsModel currentModel() {
     return modelOfSetting(state().SynthModel);
 }
 
-// Entry `n` of a main window's name list; empty where the list holds none.
+// Entry `n` of a main window's name list; empty where the list holds none, or the main window is
+// not open (it is not loaded for this).
 QString listEntry(ListKind kind, int bankList, int n) {
+    if (!forms().f1.isLoaded()) return {};
     f1& main = *forms().f1.get();
     QListWidget* list = kind == ListKind::Performance ? main.comboperf[bankList] : main.combopatch[bankList];
     const QListWidgetItem* item = list ? list->item(n) : nullptr;
@@ -186,6 +188,7 @@ int wsstat::chosenRow() const {
 void wsstat::onLoad() {
     pfm->clear();
     CppClick(0);
+    stateChanges().showDataOn(this, *this, StateChange::Banks);
 }
 
 void wsstat::CppClick(int index) {
@@ -194,15 +197,31 @@ void wsstat::CppClick(int index) {
     pfm->clear();
     for (int k = 0; k < 2; ++k)
         Cpp[k]->setStyleSheet(k == m_mode ? QStringLiteral("color: blue") : QStringLiteral("color: black"));
-    const ListKind kind = m_mode == 0 ? ListKind::Performance : ListKind::Patch;
     compp->setText(m_mode == 0 ? QStringLiteral("Performance") : QStringLiteral("Patches"));
     performanceView->setEnabled(m_mode == 0);
     patchView->setEnabled(m_mode == 1);
-    // Added in bank and item order, so that position n is reference block n whatever the entries hold.
+    showData();
+}
+
+void wsstat::onActivate() {
+    showData();
+}
+
+void wsstat::showData() {
+    const ListKind kind = m_mode == 0 ? ListKind::Performance : ListKind::Patch;
+    // In bank and item order, so that position n is reference block n whatever the entries hold.
+    QStringList entries;
     const int items = m_mode == 0 ? PerformancesPerBank : PatchesPerBank;
     for (const WsBank& bank : userBanks(currentModel()))
         for (int n = 0; n < items; ++n)
-            pfm->addItem(QString::fromLatin1(bankReferenceText(bank.bankList)) + listEntry(kind, bank.bankList, n));
+            entries.append(QString::fromLatin1(bankReferenceText(bank.bankList)) + listEntry(kind, bank.bankList, n));
+    if (pfm->count() != entries.size()) {
+        pfm->clear();
+        pfm->addItems(entries);
+        return;
+    }
+    for (int row = 0; row < entries.size(); ++row)
+        if (pfm->item(row)->text() != entries[row]) pfm->item(row)->setText(entries[row]);
 }
 
 void wsstat::gtdClick() {

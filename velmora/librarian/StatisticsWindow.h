@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QByteArray>
@@ -20,7 +21,8 @@ class MixerPanel;
 // "Wavestation Statistics": which performances play a patch, which patches play a wave sequence,
 // and which patches and wave sequences of the RAM banks and the card nothing uses. It works on the
 // automatic bank files as "Scan Banks" last read them, never on the banks the receive path holds.
-class wsstat : public PlayingForm {
+// The items of the mode are named as the bank lists name them now.
+class wsstat : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     wsstat();
@@ -65,7 +67,12 @@ public:
     void svfnClick();
     void SSCommand1Click();
 
+    // The items of the mode, named from the bank lists, each at its reference block; the item
+    // chosen stays chosen. Sends nothing.
+    void showData() override;
+
     void onLoad() override;
+    void onActivate() override;
 
 private:
     int chosenRow() const; // the item chosen in pfm; -1 for none

@@ -3,7 +3,6 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/NibblePacking.h"
-#include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -108,7 +107,9 @@ QList<GlobalPanelText> decodeSystemSetupDump(const QByteArray& message) {
 }
 
 void DecodeSystemSetupDump() {
-    forms().gbx->showSetup(decodeSystemSetupDump(state().SystemDumpData));
+    VelmoraState& s = state();
+    for (const GlobalPanelText& shown : decodeSystemSetupDump(s.SystemDumpData))
+        s.GlobalPanelCaptions[static_cast<std::size_t>(shown.panel)] = shown.text;
 }
 
 void RequestGlobalSetup() {

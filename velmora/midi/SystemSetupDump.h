@@ -34,9 +34,13 @@ enum class GlobalPanel {
     ctp,
     mcp1,
     mcp2,
-    lkp
+    lkp,
+    // The dump does not carry these: only their buttons set them.
+    pip,
+    pcp,
+    acp1
 };
-inline constexpr int GlobalPanelCount = 21;
+inline constexpr int GlobalPanelCount = 24;
 
 // What one panel shows: its text and, for the MIDI parameters, the colour of the text.
 struct GlobalPanelText {
@@ -58,7 +62,8 @@ std::optional<QColor> midiParametersColour(const QString& text);
 // that field and the ones after it are left out. A value a panel has no text for leaves it out too.
 QList<GlobalPanelText> decodeSystemSetupDump(const QByteArray& message);
 
-// Function 51: the dump held in SystemDumpData into the value panels of `gbx` (and its bars).
+// Function 51: the dump held in SystemDumpData into the global settings the panels of `gbx` show
+// (GlobalPanelCaptions); the receive path tells the change.
 void DecodeSystemSetupDump();
 
 // "Global Setup": asks for the dump (0E 00) and shows the global settings window modally.

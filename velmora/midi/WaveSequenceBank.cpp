@@ -33,7 +33,6 @@ void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
     {
         const UpdatingControlsScope filling;
         directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));
-        if (forms().waveselect.isLoaded()) forms().waveselect->ShowDirectory(false);
     }
     QDir::setCurrent(programFolder());
     if (bankFile) writeWholeFile(programFile(*bankFile), dump);

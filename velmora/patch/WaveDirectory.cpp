@@ -1,6 +1,5 @@
 #include "velmora/patch/WaveDirectory.h"
 
-#include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/data/NameCacheFile.h"
@@ -31,7 +30,7 @@ void writeWaveDirectoryFile(const QString& path, const QByteArray& bytes) {
     if (!writeWholeFile(path, bytes)) ShowMessage(path + "\n" + "File could not be written!", "Velmora");
 }
 
-void loadFromFile(bool clearSelection) {
+void loadFromFile() {
     const QString path = programFile(WaveDirectoryFileName);
     std::optional<QByteArray> bytes = readWaveDirectoryFile(path);
     if (bytes && !QFileInfo::exists(path)) {
@@ -40,18 +39,18 @@ void loadFromFile(bool clearSelection) {
         writeWaveDirectoryFile(path, *bytes);
     }
     state().WaveNames.load(bytes.value_or(QByteArray()), chosenModel());
-    if (forms().waveselect.isLoaded()) forms().waveselect->ShowDirectory(clearSelection);
+    stateChanges().changed(StateChange::Banks);
 }
 
 } // namespace
 
 void LoadWaveNameList() {
-    loadFromFile(true);
+    loadFromFile();
 }
 
 void EnsureWaveNameList() {
     const WaveDirectory& directory = state().WaveNames;
-    if (directory.count() == 0 || directory.model() != chosenModel()) loadFromFile(false);
+    if (directory.count() == 0 || directory.model() != chosenModel()) loadFromFile();
 }
 
 void WriteWaveNameRecords(int first, int count) {

@@ -73,7 +73,7 @@ waveselect::waveselect() {
 
 void waveselect::onLoad() {
     ShowDirectory(true);
-    stateChanges().showDataOn(this, *this, StateChange::Patch);
+    stateChanges().showDataOn(this, *this, StateChange::Patch | StateChange::Banks);
 }
 
 QString waveselect::waveName(int waveListIndex) const {
@@ -141,6 +141,7 @@ void waveselect::onActivate() {
 
 void waveselect::showData() {
     const VelmoraState& s = state();
+    ShowDirectory(false);
     KeptEntry = isOscillator(s.SelectedOscillator) ? s.Osc[s.SelectedOscillator].OscWaveIndex : -1;
     ShowOscillatorWave();
     enableSequenceEditing(KeptEntry);

@@ -16,7 +16,8 @@ namespace velmora {
 // list shows the directory of the program state (state().WaveNames) in position order, so a row is
 // the wave's WaveListIndex; the window only shows it and stays loaded, hidden, once "Done" is pressed.
 // It shows the wave SelectedOscillator plays at activation, at a click on a wave cell and whenever the
-// patch changes; "Restore" returns to that wave.
+// patch changes, and the directory anew whenever it changes (a wave-sequence bank received, a
+// sequence copied, wswaves.dtn read); "Restore" returns to that wave.
 class waveselect : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:

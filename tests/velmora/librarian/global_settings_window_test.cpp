@@ -4,6 +4,7 @@
 #include "support/common/PictureChecks.h"
 #include "support/common/ScrollBarClicks.h"
 #include "support/common/SeamResponders.h"
+#include "support/common/WindowShows.h"
 #include "velmora/librarian/GlobalSettingsWindow.h"
 #include "velmora/midi/SystemSetupDump.h"
 
@@ -437,4 +438,27 @@ TEST_F(GlobalSettings, HoverTextsGoToTheStatusBar) {
         EXPECT_EQ(window.StatusPanel->text(), text);
     }
     EXPECT_EQ(window.StatusBar1->isVisible(), true);
+}
+
+// The window shows the settings as the user's clicks and the Wavestation's own dump leave them:
+// drawing it again moves nothing, and a dump the Wavestation sends by itself shows at once.
+TEST_F(GlobalSettings, TheWindowShowsTheSettingsAsTheClicksAndTheWavestationLeaveThem) {
+    connectSynth();
+    gbx& window = openSettings(std::nullopt);
+    QTest::mouseClick(window.pr, Qt::LeftButton);
+    QTest::mouseClick(window.pi, Qt::LeftButton);
+    clickArrow(window.pbr, QStyle::SC_ScrollBarAddLine);
+    ASSERT_EQ(window.prp->text(), "ON");
+    ASSERT_EQ(window.pbp->text(), "1");
+    EXPECT_TRUE(testsupport::staleControls(&window).empty());
+    takeReceived();
+
+    arrive(systemSetupDump({{36, 0}, {14, 5}})); // program change transmit off, bend range 5
+
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(window.prp->text(), "OFF");
+    EXPECT_EQ(window.pbp->text(), "5");
+    EXPECT_EQ(window.pbr->value(), 5);
+    EXPECT_EQ(window.pip->text(), "ON"); // the dump does not carry it
+    EXPECT_TRUE(testsupport::staleControls(&window).empty());
 }

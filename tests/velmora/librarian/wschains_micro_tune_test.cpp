@@ -2,6 +2,7 @@
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
+#include "support/common/WindowShows.h"
 #include "velmora/librarian/MicroTuneWindow.h"
 
 #include <QAction>
@@ -68,10 +69,9 @@ TEST_F(MicroTune, OpeningEditsUser1AsksForTheDumpAndShowsItWhenItArrives) {
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{offsetMessage(0, -99), offsetMessage(3, 12)}));
     EXPECT_EQ(offsetsShown(window), (QStringList{"-99", "0", "0", "12", "0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(window.msv[0]->value(), -99);
-    EXPECT_EQ(window.udis->text(), "a");
     arrive(dump); // the same scale again: every bar already stands there
     EXPECT_TRUE(takeReceived().isEmpty());
-    EXPECT_EQ(window.udis->text(), "b");
+    EXPECT_EQ(offsetsShown(window), (QStringList{"-99", "0", "0", "12", "0", "0", "0", "0", "0", "0", "0", "0"}));
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wsglobal-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -97,7 +97,7 @@ TEST_F(MicroTune, ChoosingAScaleWarnsSwitchesTheEditedScaleAndSendsOnlyTheChange
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 00 02 2B 31 35 00 F7"),
                                                  offsetMessage(2, -7), offsetMessage(9, 99),
                                                  offsetMessage(11, -3)}));
-    EXPECT_EQ(window.SelectedUserScale, 11);
+    EXPECT_EQ(state().SelectedUserScale, 11);
 }
 
 TEST_F(MicroTune, RefreshEditsUser1AgainAndADumpWhileClosedOpensNothing) {
@@ -214,4 +214,25 @@ TEST_F(MicroTune, AFileThatIsNoMicroTuneDumpIsNeitherSentNorHeld) {
     // A bar moved afterwards sends what the user set, never a note of the refused file.
     window.msv[1]->setValue(20);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{offsetMessage(1, 20)});
+}
+
+// The bars show the offsets as the program last set them on the synthesizer, from a bar moved or
+// from the dump: drawing the window again moves nothing.
+TEST_F(MicroTune, TheBarsShowTheOffsetsAsTheUserAndTheDumpLeaveThem) {
+    connectSynth();
+    tune& window = openTune();
+    const QByteArray dump = microTuneDump({{0, 3, 12}});
+    arrive(dump);
+    QTest::keyClick(window.msv[5], Qt::Key_Right);
+    ASSERT_NE(window.msv[5]->value(), 0);
+    ASSERT_EQ(window.msp[5]->text(), QString::number(window.msv[5]->value()));
+    EXPECT_TRUE(testsupport::staleControls(&window).empty());
+    takeReceived();
+
+    arrive(dump); // the dump shown again puts the moved bar back, as the synthesizer is told
+
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{offsetMessage(5, 0)});
+    EXPECT_EQ(window.msp[5]->text(), "0");
+    EXPECT_EQ(window.msv[3]->value(), 12);
+    EXPECT_TRUE(testsupport::staleControls(&window).empty());
 }

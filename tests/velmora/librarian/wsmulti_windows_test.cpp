@@ -2,6 +2,7 @@
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
+#include "support/common/WindowShows.h"
 #include "support/velmora/MultisetBankBuilder.h"
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
@@ -109,7 +110,6 @@ TEST_F(MultisetWindows, AnSrBankShowsSetZeroWithItsRoutingAndNamesAndSendsNothin
 
     EXPECT_TRUE(takeReceived().isEmpty());
     EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0    Expanded SR");
-    EXPECT_EQ(editor.drb->text(), "a");
     EXPECT_EQ(texts(editor.bm, 5), (QStringList{"Bank 11", "Bank 12", "Bank 8", "Bank 10", "Bank 1"}));
     EXPECT_EQ(texts(editor.mj, 4),
               (QStringList{"07 L11 Perf 07", "49 L12 Perf 49", "12 L08 Perf 12", "03 L10 Perf 03"}));
@@ -137,7 +137,7 @@ TEST_F(MultisetWindows, AnSrBankShowsSetZeroWithItsRoutingAndNamesAndSendsNothin
                                {"Ch.1", "Ch 10", "07 L11 Perf 07", "BUS-A"});
     EXPECT_EQ(testsupport::cutOrCoveredTexts(&editor), QStringList{});
     arrive(srBank());
-    EXPECT_EQ(editor.drb->text(), "b");
+    EXPECT_EQ(texts(editor.lyp, 4), (QStringList{"100", "0", "64", "127"}));
     EXPECT_TRUE(takeReceived().isEmpty());
 }
 
@@ -245,7 +245,7 @@ TEST_F(MultisetWindows, EachRowEditSendsThePartFirstAndThenItsValue) {
     EXPECT_EQ(state().MultisetPartLevel[0], 127);
     EXPECT_EQ(state().MultisetPartRouting[3], 0);
     EXPECT_EQ(state().MultisetPartPerformance[2], 13);
-    EXPECT_EQ(state().MultisetFxChannel, 16); // the decoded value stays
+    EXPECT_EQ(state().MultisetFxChannel, 0); // the FX channel chosen: channel 1
     EXPECT_EQ(state().MultisetBankData, srBank()); // edits never change the held bank
 
     QTest::keyClick(editor.HSf, Qt::Key_End);
@@ -524,7 +524,6 @@ TEST_F(MultisetWindows, RefusedBanksAndFilesAndASaveWithoutABank) {
     arrive(MultisetBankBuilder::adOrEx().part(0, 0, 1, 2, 9, 9).message().left(2760));
     EXPECT_EQ(state().MultisetBankData, held);
     EXPECT_EQ(editor.bm[0]->text(), "Bank 3");
-    EXPECT_EQ(editor.drb->text(), "a");
 
     mulsel& chooser = openMulsel(editor);
     struct Case {
@@ -647,4 +646,67 @@ TEST_F(MultisetWindows, EditEffectsOpensTheEffectsEditorOnTheSetsEffects) {
     testsupport::processPendingEvents();
     ASSERT_TRUE(velmora::forms().exf1.isLoaded());
     EXPECT_TRUE(velmora::forms().exf1->isVisible());
+}
+
+namespace {
+
+// Performance bank RAM 1 as the Wavestation sends it, performance 07 named `seventh`.
+QByteArray ramOnePerformances(const QByteArray& seventh) {
+    return wstest::performanceBankDump(0, {"Zero", "One", "Two", "Three", "Four", "Five", "Six", seventh});
+}
+
+} // namespace
+
+// The editor names each part's performance from the bank's list: a bank the Wavestation sends while
+// the editor is open renames the part at once, as it renames the main window's list.
+TEST_F(MultisetWindows, APerformanceBankThatArrivesRenamesThePartsThatPlayIt) {
+    connectSynth();
+    setModel(WsModel::SR);
+    f1& main = openEditor();
+    arrive(ramOnePerformances("Old Seven"));
+    for (QAction* action : main.findChildren<QAction*>())
+        if (action->text() == "Edit Multisets") action->trigger();
+    testsupport::processPendingEvents();
+    multi& editor = *velmora::forms().multi.get();
+    arrive(MultisetBankBuilder::sr().part(0, 0, 1, 0, 7, 100).message()); // part 1: RAM 1, 07
+    ASSERT_TRUE(editor.mj[0]->text().startsWith("07 Old Seven"));
+    takeReceived();
+
+    arrive(ramOnePerformances("New Seven"));
+
+    EXPECT_TRUE(main.comboperf[1]->item(7)->text().startsWith("07 New Seven"));
+    EXPECT_EQ(editor.mj[0]->text(), main.comboperf[1]->item(7)->text());
+    EXPECT_EQ(editor.bm[0]->text(), "Bank 1");
+    EXPECT_TRUE(takeReceived().isEmpty()); // naming the part anew sends nothing
+    EXPECT_TRUE(testsupport::staleControls(&editor).empty());
+}
+
+// The Select list shows the names of the bank held and marks the set the editor shows: a bank the
+// Wavestation sends by itself, a rename and a refused click leave nothing that drawing it again moves.
+TEST_F(MultisetWindows, TheSelectListShowsTheNamesHeldAndMarksTheSetShown) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    testsupport::activateAndWait(&chooser);
+    arrive(srBank());
+    ASSERT_EQ(chooser.mtsl->count(), 32);
+    EXPECT_EQ(chooser.mtsl->currentRow(), 0);
+    EXPECT_TRUE(testsupport::staleControls(&chooser).empty());
+
+    QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
+                      chooser.mtsl->visualItemRect(chooser.mtsl->item(5)).center());
+    ASSERT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 5    Expanded SR");
+    chooser.rnt->setText("Warm Pads");
+    click(chooser.ren);
+    EXPECT_EQ(chooser.mtsl->item(5)->text(), "05    Warm Pads");
+    EXPECT_EQ(chooser.mtsl->currentRow(), 5);
+    EXPECT_TRUE(testsupport::staleControls(&chooser).empty());
+    EXPECT_TRUE(testsupport::staleControls(&editor).empty());
+
+    state().MultisetBankData.clear(); // as closing the editor leaves it
+    messages.requests.clear();
+    QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
+                      chooser.mtsl->visualItemRect(chooser.mtsl->item(9)).center());
+    EXPECT_EQ(testsupport::shownMessages(messages).size(), 1);
+    EXPECT_EQ(chooser.mtsl->currentRow(), 5); // the mark stays on the set shown
+    EXPECT_TRUE(testsupport::staleControls(&chooser).empty());
 }

@@ -2,6 +2,7 @@
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
+#include "support/common/WindowShows.h"
 #include "velmora/librarian/StatisticsWindow.h"
 #include "velmora/play/ControllerMixerWindow.h"
 
@@ -281,4 +282,24 @@ TEST_F(Statistics, PreloadAsksForTheRamBanksAndTheScanReadsWhatArrived) {
     EXPECT_EQ(window.PartPatchRefs.size(), 4800);
     click(window.Comex);
     EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().wsstat.isLoaded(); }));
+}
+
+// The items are named as the bank lists name them: a performance bank the Wavestation sends while
+// the window is open renames its items at once, the item chosen staying chosen.
+TEST_F(Statistics, APerformanceBankThatArrivesRenamesTheItems) {
+    connectSynth();
+    f1& main = openMain(WsModel::SR);
+    wsstat& window = openStatistics(main);
+    choose(window.pfm, 7);
+    ASSERT_EQ(window.pfm->item(7)->text(), "1 07 Perf 1-07");
+    takeReceived();
+
+    arrive(wstest::performanceBankDump(0, {"Zero", "One", "Two", "Three", "Four", "Five", "Six", "New Seven"}));
+
+    EXPECT_TRUE(window.pfm->item(7)->text().startsWith("1 07 New Seven"));
+    EXPECT_EQ(window.pfm->item(7)->text(), "1 " + main.comboperf[1]->item(7)->text());
+    EXPECT_EQ(window.pfm->item(50)->text(), "2 00 Perf 2-00");
+    EXPECT_EQ(window.pfm->currentRow(), 7);
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_TRUE(testsupport::staleControls(&window).empty());
 }

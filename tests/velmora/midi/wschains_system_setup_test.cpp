@@ -144,11 +144,11 @@ TEST_F(SystemSetup, GlobalSetupAsksForTheDumpAndTheReplyFillsTheWindow) {
 TEST_F(SystemSetup, AShortDumpKeepsTheOldTextsOfThePanelsItDoesNotReach) {
     connectSynth();
     gbx& window = *velmora::forms().gbx.get();
-    for (QLabel* panel :
-         {window.efp, window.prp1, window.atp1, window.pap1, window.ctp1, window.pnp1, window.mtp,
-          window.tpp, window.pbp,  window.vcp,  window.pmp,  window.mpp,  window.anp1, window.wcp,
-          window.prp, window.atp,  window.pap,  window.ctp,  window.mcp1, window.mcp2, window.lkp})
-        panel->setText("old");
+    // The settings the window shows before: "old" in each panel the dump fills.
+    for (int panel = 0; panel <= static_cast<int>(GlobalPanel::lkp); ++panel)
+        state().GlobalPanelCaptions[panel] = "old";
+    velmora::stateChanges().changed(velmora::StateChange::Global);
+    ASSERT_EQ(window.wcp->text(), "old");
 
     arrive(systemSetupDump(FullSetup, 74).left(60));
 
