@@ -470,3 +470,22 @@ TEST_P(WriteDialogWhileItemsArrive, CancelSendsNoNameIntoTheItemMadeCurrentMeanw
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, WriteDialogWhileItemsArrive, testing::ValuesIn(ArrivingItems), itemKindName);
+
+// A bank the synthesizer sends while the dialog is up names its locations at once; the location the
+// user chose stays chosen.
+TEST_F(WriteDialog, ABankArrivingMeanwhileNamesItsLocationsAndTheChoiceStays) {
+    open(0, WsModel::EX);
+    showItem(false, "1", "03", "Choir");
+    QString renamed;
+    QString chosen;
+    withDialog(false, [&](writec& dialog) {
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "2-05"));
+        arrive(wstest::performanceBankDump(1, {"New Zero"}));
+        renamed = dialog.Combo1->itemText(entryIndex(dialog, "2-00"));
+        chosen = dialog.Combo1->currentText();
+        dialog.scl->click();
+    });
+
+    EXPECT_EQ(renamed, "2-00 New Zero        ");
+    EXPECT_EQ(chosen, "2-05 Perf 05         ");
+}
