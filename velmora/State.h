@@ -46,6 +46,9 @@ struct SenderState {
         AwaitedAnswer answer;
     };
     std::optional<AwaitedRequest> TransferAwaits;
+    // The answer a request that keeps the tag of the request before it waits for (a card bank asked
+    // for from the menu; AwaitAnswerKeepingTag), while its wait window is up.
+    std::optional<AwaitedAnswer> TaglessRequestAwaits;
 };
 
 // The three MIDI ports and their choices (entries of the setup window's lists, not device numbers).

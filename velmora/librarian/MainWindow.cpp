@@ -878,20 +878,11 @@ void f1::buildMenus() {
         state().PreloadStep = 1;
         PreloadNextBank();
     });
-    const auto preloadCardBank = [this](const char* what, quint8 request) {
-        stat[0]->setText(QStringLiteral("Requesting Dump - ") + QLatin1String(what) +
-                         QStringLiteral(" Bn Card"));
-        VelmoraState& s = state();
-        s.SysexFunctionBytes = QByteArray(1, char(request));
-        s.SysexDataBytes = QByteArray(1, char(*bankCodeOfList(CardBankList)));
-        forms().state->showModal();
-    };
     connect(cardPerformances, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("Performance", DumpRequest::PerformanceBank); });
-    connect(cardPatches, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("Patch", DumpRequest::PatchBank); });
+            [] { PreloadCardBank(DumpRequest::PerformanceBank); });
+    connect(cardPatches, &QAction::triggered, this, [] { PreloadCardBank(DumpRequest::PatchBank); });
     connect(cardWaveSequences, &QAction::triggered, this,
-            [preloadCardBank] { preloadCardBank("WavesSq", DumpRequest::WaveSequenceBank); });
+            [] { PreloadCardBank(DumpRequest::WaveSequenceBank); });
     connect(midiSetup, &QAction::triggered, this, [] {
         forms().md->comtst->show();
         forms().md->showModal();

@@ -57,6 +57,34 @@ WsModel currentModel() {
     return static_cast<WsModel>(state().SynthModel);
 }
 
+ItemKind kindOf(bool patch) {
+    return patch ? ItemKind::Patch : ItemKind::Performance;
+}
+
+// The current item and the bank lists are read where the main window keeps them.
+WriteItem currentWriteItem(bool patch) {
+    const f1& main = *forms().f1.get();
+    return patch ? WriteItem{main.bnkpat->text(), main.pnkpat->text(), main.spat->text()}
+                 : WriteItem{main.bnk1->text(), main.pnk1->text(), main.sper->text()};
+}
+
+QStringList locationEntries(bool patch) {
+    QListWidget* const* lists = patch ? forms().f1->combopatch : forms().f1->comboperf;
+    return writeLocationEntries(kindOf(patch), currentModel(),
+                                [lists](int bankList) { return listTexts(lists[bankList]); });
+}
+
+int preselectionOf(const WriteItem& item, bool patch) {
+    return writePreselection(locationEntries(patch), item.bankLabel, item.numberText, kindOf(patch),
+                             currentModel());
+}
+
+QString withoutTrailingBlanks(QString name) {
+    while (name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
 } // namespace
 
 std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, ItemKind kind, WsModel model) {
@@ -130,6 +158,7 @@ writec::writec() {
     setCentralWidget(central);
 
     connect(sper, &QLineEdit::textChanged, this, &writec::sperChange);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &writec::Combo1Change);
     connect(oks, &QPushButton::clicked, this, &writec::oksClick);
     connect(scl, &QPushButton::clicked, this, &writec::sclClick);
 }
@@ -139,47 +168,71 @@ bool writec::patchMode() const {
 }
 
 void writec::onLoad() {
-    f1& main = *forms().f1.get();
-    const bool patch = patchMode();
-    const ItemKind kind = patch ? ItemKind::Patch : ItemKind::Performance;
-    const QLabel* bank = patch ? main.bnkpat : main.bnk1;
-    const QLabel* number = patch ? main.pnkpat : main.pnk1;
-    const QLineEdit* name = patch ? main.spat : main.sper;
-    QListWidget* const* lists = patch ? main.combopatch : main.comboperf;
-    {
-        const UpdatingControlsScope filling;
-        setWindowTitle((patch ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) +
-                       bank->text() + u':' + number->text() + u' ' + name->text());
-        sper->setText(name->text());
-        const QStringList entries = writeLocationEntries(
-            kind, currentModel(), [lists](int bankList) { return listTexts(lists[bankList]); });
-        Combo1->addItems(entries);
-        Combo1->setCurrentIndex(
-            writePreselection(entries, bank->text(), number->text(), kind, currentModel()));
-    }
-    m_openingName = sper->text();
+    m_item = currentWriteItem(patchMode());
+    m_name = m_item.name.left(NameValueLength);
+    m_openingName = m_name;
+    m_location = preselectionOf(m_item, patchMode());
+    m_locationChosen = false;
+    stateChanges().showDataOn(this, *this, StateChange::Performance | StateChange::Patch | StateChange::Banks,
+                              [this](forms::StateChanges::Kinds) { takeCurrentItem(); });
+    showData();
     // Each blank taken off the end is a change of the name, sent like a key stroke.
     while (sper->text().endsWith(u' '))
         sper->setText(sper->text().chopped(1));
 }
 
+void writec::takeCurrentItem() {
+    const WriteItem current = currentWriteItem(patchMode());
+    if (current == m_item) return;
+    m_item = current;
+    // The synthesizer holds the item's name already: shown without its trailing blanks, which
+    // makes the same 15 characters, and nothing for Cancel to put back.
+    m_name = withoutTrailingBlanks(current.name.left(NameValueLength));
+    m_openingName = m_name;
+    if (!m_locationChosen) m_location = preselectionOf(current, patchMode());
+}
+
+void writec::showData() {
+    const bool patch = patchMode();
+    const UpdatingControlsScope filling;
+    setWindowTitle((patch ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) +
+                   m_item.bankLabel + u':' + m_item.numberText + u' ' + m_item.name);
+    if (sper->text() != m_name) sper->setText(m_name);
+    const QStringList entries = locationEntries(patch);
+    if (Combo1->count() == entries.size()) {
+        for (int i = 0; i < entries.size(); ++i)
+            if (Combo1->itemText(i) != entries[i]) Combo1->setItemText(i, entries[i]);
+    } else {
+        Combo1->clear();
+        Combo1->addItems(entries);
+    }
+    Combo1->setCurrentIndex(m_location);
+}
+
 void writec::sperChange() {
     if (state().WsUpdatingControls == 1) return;
-    SendParameterChange(ParameterChangeMessage::Function, patchMode() ? PatchNameParameter : PerformanceNameParameter,
-                        nameValueText(sper->text()));
+    m_name = sper->text();
+    SendParameterChange(ParameterChangeMessage::Function,
+                        patchMode() ? PatchNameParameter : PerformanceNameParameter, nameValueText(m_name));
+}
+
+void writec::Combo1Change() {
+    if (state().WsUpdatingControls == 1) return;
+    m_location = Combo1->currentIndex();
+    m_locationChosen = true;
 }
 
 void writec::oksClick() {
     const bool patch = patchMode();
     const WsModel model = currentModel();
-    const auto destination = writeDestinationOfEntry(Combo1->currentText(),
+    const auto destination = writeDestinationOfEntry(Combo1->itemText(m_location),
                                                      patch ? ItemKind::Patch : ItemKind::Performance, model);
     if (!destination) return; // no location chosen yet
     VelmoraState& s = state();
     Label2->setText(destination->bankLabel);
     // The location is named as the synthesizer got the name, which is what it stores.
     s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText,
-                              nameAsSent(sper->text())};
+                              nameAsSent(m_name)};
     s.SysexFunctionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number);
     AwaitAnswer(patch ? tag::WritePatch : tag::WritePerformance);
@@ -191,7 +244,9 @@ void writec::oksClick() {
 }
 
 void writec::sclClick() {
-    sper->setText(m_openingName);
+    // The name goes back into the item it was typed into; once the synthesizer holds another item
+    // it would rename that one, so nothing is sent then.
+    if (currentWriteItem(patchMode()) == m_item) sper->setText(m_openingName);
     forms().writec.unload();
 }
 

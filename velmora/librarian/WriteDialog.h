@@ -6,8 +6,13 @@
 // the destination once the synthesizer reports the write completed, and the destination's list
 // entry and name-cache record then get the new name as it was sent; a write error leaves the main
 // window as it was.
+//
+// The write request stores whatever the synthesizer holds as its current item, so the dialog always
+// shows that item: when the synthesizer makes another one current while the dialog is up, the
+// dialog takes it (caption, name, preselected location), and OK writes and names what it shows.
 
 #include "platform/forms/Form.h"
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/StoredBankCode.h"
 
 #include <QString>
@@ -47,7 +52,15 @@ QStringList writeLocationEntries(ItemKind kind, WsModel model,
 int writePreselection(const QStringList& entries, const QString& bankLabel, const QString& numberText,
                       ItemKind kind, WsModel model);
 
-class writec : public forms::Form {
+// The current patch or performance as the main window names it: bank label, number and name.
+struct WriteItem {
+    QString bankLabel;
+    QString numberText;
+    QString name;
+    friend bool operator==(const WriteItem&, const WriteItem&) = default;
+};
+
+class writec : public forms::Form, public forms::DataDisplay {
     Q_OBJECT
 public:
     writec();
@@ -61,14 +74,25 @@ public:
     QLabel* Image1;
 
     void onLoad() override;
+    // The item the dialog writes, its name as typed, the locations with their names and the one
+    // chosen.
+    void showData() override;
 
     void sperChange();
+    void Combo1Change();
     void oksClick();
     void sclClick();
 
 private:
     bool patchMode() const;
-    QString m_openingName;
+    // Another item made current meanwhile becomes the one the dialog writes.
+    void takeCurrentItem();
+
+    WriteItem m_item;              // the item the dialog writes
+    QString m_name;                // the name box: what the synthesizer got last and the location is named
+    QString m_openingName;         // what Cancel puts back while m_item is still the current item
+    int m_location = -1;           // the entry of the location list chosen or preselected
+    bool m_locationChosen = false; // chosen by the user: it stays when another item becomes current
 };
 
 // Shows the write dialog modally for the current patch (WritePatchMode 1) or performance (0).

@@ -1,6 +1,7 @@
 #include "velmora/midi/DumpWaitWindow.h"
 
 #include "velmora/Forms.h"
+#include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
@@ -84,6 +85,8 @@ void DumpWaitWindow::onDeactivate() {
 
 void DumpWaitWindow::onUnload() {
     Timer1->stop();
+    // A request that kept the tag before it waits only as long as its window.
+    state().TaglessRequestAwaits.reset();
     showDefaultPointer();
     if (forms().f1.isLoaded()) forms().f1->Progress->hide();
 }

@@ -76,38 +76,49 @@ void dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype
     state().TransferState = tag::Idle;
 }
 
-// Whether the request waiting has an answer of its own that this dump is not.
-bool awaitsAnotherAnswer(const QByteArray& message) {
+// What a received message answers among the requests waiting.
+enum class AnswerTo {
+    TaggedRequest,  // the request that set the tag (or no request waits): handled by the tag as it is
+    TaglessRequest, // the request that kept the tag before it
+    NoRequest,      // a dump the synthesizer sent by itself while a request waits for another
+};
+
+AnswerTo answerOf(const QByteArray& message) {
     const VelmoraState& s = state();
-    if (!isDumpFunction(byteAt(message, FunctionByteOffset))) return false;
-    return s.TransferAwaits && s.TransferAwaits->tag == s.TransferState &&
-           !isAnswer(message, s.TransferAwaits->answer);
+    if (!isDumpFunction(byteAt(message, FunctionByteOffset))) return AnswerTo::TaggedRequest;
+    const bool taggedWaits = s.TransferAwaits && s.TransferAwaits->tag == s.TransferState;
+    if (taggedWaits && isAnswer(message, s.TransferAwaits->answer)) return AnswerTo::TaggedRequest;
+    if (s.TaglessRequestAwaits && isAnswer(message, *s.TaglessRequestAwaits)) return AnswerTo::TaglessRequest;
+    if (taggedWaits || s.TaglessRequestAwaits) return AnswerTo::NoRequest;
+    return AnswerTo::TaggedRequest;
 }
 
-// For a dump that does not answer the waiting request: the handlers see the idle tag, so the dump is
-// taken as one the synthesizer sent by itself, and the request's tag comes back afterwards unless a
-// handler set another.
-class UnaskedDumpScope {
+// For a dump that is not the tagged request's answer, the handlers see the idle tag and the request's
+// tag comes back afterwards unless a handler set another. The answer to a tagless request ends its
+// wait; a dump that answers no request is taken as one the synthesizer sent by itself and leaves
+// every wait as it is.
+class DumpTagScope {
 public:
-    explicit UnaskedDumpScope(bool unasked) : m_unasked(unasked) {
-        if (!m_unasked) return;
+    explicit DumpTagScope(AnswerTo answer) : m_active(answer != AnswerTo::TaggedRequest) {
+        if (!m_active) return;
         VelmoraState& s = state();
         m_tag = s.TransferState;
         m_wasHandling = s.HandlingUnaskedDump;
         s.TransferState = tag::Idle;
-        s.HandlingUnaskedDump = true;
+        s.HandlingUnaskedDump = answer == AnswerTo::NoRequest;
+        if (answer == AnswerTo::TaglessRequest) s.TaglessRequestAwaits.reset();
     }
-    ~UnaskedDumpScope() {
-        if (!m_unasked) return;
+    ~DumpTagScope() {
+        if (!m_active) return;
         VelmoraState& s = state();
         s.HandlingUnaskedDump = m_wasHandling;
         if (s.TransferState == tag::Idle) s.TransferState = m_tag;
     }
-    UnaskedDumpScope(const UnaskedDumpScope&) = delete;
-    UnaskedDumpScope& operator=(const UnaskedDumpScope&) = delete;
+    DumpTagScope(const DumpTagScope&) = delete;
+    DumpTagScope& operator=(const DumpTagScope&) = delete;
 
 private:
-    bool m_unasked;
+    bool m_active;
     bool m_wasHandling = false;
     QByteArray m_tag;
 };
@@ -169,7 +180,7 @@ void DispatchSysex() {
     forms().md->Label4->setText(CommunicationOkText);
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
-    const UnaskedDumpScope unasked(awaitsAnotherAnswer(message));
+    const DumpTagScope tagForDump(answerOf(message));
 
     switch (byteAt(message, FunctionByteOffset)) {
     case StatusReply::WriteCompleted:
@@ -236,6 +247,11 @@ void AwaitAnswer(const QByteArray& tag) {
         s.TransferAwaits = VelmoraState::AwaitedRequest{tag, *answer};
     else
         s.TransferAwaits.reset();
+}
+
+void AwaitAnswerKeepingTag() {
+    VelmoraState& s = state();
+    s.TaglessRequestAwaits = answerToRequest(s.SysexFunctionBytes + s.SysexDataBytes);
 }
 
 void EndDumpWait() {

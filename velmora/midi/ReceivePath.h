@@ -68,6 +68,11 @@ void DispatchSysex();
 // the request waits for its own answer (its kind, bank and number), not for the next dump.
 void AwaitAnswer(const QByteArray& tag);
 
+// The same for a request that sets no tag of its own (a card bank asked for from the menu): it waits
+// for its answer while its wait window is up, and TransferState and what the request before it waits
+// for stay. Its answer is handled with the tag idle and ends its wait; the tag then comes back.
+void AwaitAnswerKeepingTag();
+
 // A requested dump has come: the wait window of the request goes, and the progress bar it drives.
 // A dump handled while it does not answer the waiting request leaves them to their request.
 void EndDumpWait();

@@ -2,8 +2,9 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/SysexMessages.h"
+#include "velmora/data/BankMap.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SysexMessages.h"
 
 #include <QLabel>
 
@@ -65,6 +66,19 @@ void PreloadNextBank() {
 void PreloadAllRam() {
     state().PreloadStep = 1;
     PreloadNextBank();
+}
+
+void PreloadCardBank(quint8 request) {
+    for (const BankKindRequest& kind : KindsInOrder) {
+        if (kind.request != request) continue;
+        VelmoraState& s = state();
+        forms().f1->stat[0]->setText(QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
+                                     QStringLiteral(" Bn Card"));
+        s.SysexFunctionBytes = QByteArray(1, char(request));
+        s.SysexDataBytes = QByteArray(1, char(*bankCodeOfList(CardBankList)));
+        AwaitAnswerKeepingTag();
+        forms().state->showModal();
+    }
 }
 
 void DumpWaitCancelled() {

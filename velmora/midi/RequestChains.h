@@ -38,6 +38,12 @@ void PreloadNextBank();
 // The "Preload All Ram" commands: the chain from its first step.
 void PreloadAllRam();
 
+// Midi / "Preload Card": the card's bank of one kind (DumpRequest PerformanceBank, PatchBank or
+// WaveSequenceBank), asked for with its status text in the dump-wait window. The card bank ends the
+// wait when it arrives, also while an older request (a write not yet confirmed) waits on: that
+// request keeps its tag and what it waits for.
+void PreloadCardBank(quint8 request);
+
 // The dump-wait window's "Cancel": the chain ends, and a bank asked for to be saved is no longer
 // saved when it still arrives.
 void DumpWaitCancelled();

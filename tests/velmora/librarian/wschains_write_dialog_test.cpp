@@ -351,3 +351,141 @@ TEST_F(WriteDialog, TheMenusSayWhenNothingIsSelectedAndOpenTheDialogForTheirItem
         EXPECT_TRUE(opened);
     }
 }
+
+namespace {
+
+// The synthesizer makes another item current while the dialog is up: the performance RAM 1 07
+// "Bravo" (Velmora makes it current in turn) or the patch RAM 1 09 "Bravo".
+struct ArrivingItem {
+    bool patch;
+    QString opening;           // the caption the dialog opens with
+    QByteArray dump;           // what the synthesizer sends meanwhile
+    QList<QByteArray> selects; // what Velmora sends to make it current
+    QString caption;           // the caption the dialog shows then
+    QString listed;            // the main window's list entry of RAM 1 07 or 09 then
+};
+
+void PrintTo(const ArrivingItem& item, std::ostream* out) {
+    *out << (item.patch ? "patch" : "performance");
+}
+
+const ArrivingItem ArrivingItems[] = {
+    {false,
+     "Write Performance : 1:03 Choir",
+     wstest::WsDumpBuilder::performance(0, 7).name("Bravo           ").message(),
+     {hexBytes("F0 42 30 28 41 02 00 2B 37 00 F7"), hexBytes("F0 42 30 28 41 00 00 30 00 F7")},
+     "Write Performance : 1:07 Bravo          ",
+     "1-07 Bravo          "},
+    {true,
+     "Write  Patch: 1:03 Choir",
+     wstest::WsDumpBuilder::patch(0, 9).name("Bravo           ").message(),
+     {},
+     "Write  Patch: 1:09 Bravo          ",
+     "1-09 Bravo          "},
+};
+
+class WriteDialogWhileItemsArrive : public WriteDialog, public testing::WithParamInterface<ArrivingItem> {
+protected:
+    void SetUp() override {
+        WriteDialog::SetUp();
+        open(0, WsModel::EX);
+        const int perBank = itemsPerBank(GetParam().patch ? ItemKind::Patch : ItemKind::Performance);
+        fillList(lists(1), perBank, "Ram");
+        fillList(lists(2), perBank, "Ram");
+        showItem(GetParam().patch, "1", "03", "Choir");
+    }
+    QListWidget* lists(int bankList) const {
+        return (GetParam().patch ? main->combopatch : main->comboperf)[bankList];
+    }
+    int nameParameter() const { return GetParam().patch ? 59 : 3; }
+};
+
+std::string itemKindName(const testing::TestParamInfo<ArrivingItem>& info) {
+    return info.param.patch ? "Patch" : "Performance";
+}
+
+} // namespace
+
+// OK writes what the synthesizer holds as its current item, so the dialog shows that item, and the
+// list, the name cache and the main window name what was written.
+TEST_P(WriteDialogWhileItemsArrive, OkWritesTheItemMadeCurrentMeanwhileUnderItsOwnName) {
+    const ArrivingItem& c = GetParam();
+    QString opening;
+    QString caption;
+    QString nameBox;
+    QString preselected;
+    QList<QByteArray> onArrival;
+    withDialog(c.patch, [&](writec& dialog) {
+        testsupport::drainEvents();
+        opening = dialog.windowTitle();
+        takeReceived();
+        arrive(c.dump);
+        onArrival = takeReceived();
+        caption = dialog.windowTitle();
+        nameBox = dialog.sper->text();
+        preselected = dialog.Combo1->currentText();
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "2-05"));
+        dialog.oks->click();
+    });
+    testsupport::processEventsUntil([&] { return !state().PendingWriteLocation.waiting; });
+
+    EXPECT_EQ(opening, c.opening);
+    EXPECT_EQ(onArrival, c.selects);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(nameBox, "Bravo");
+    EXPECT_EQ(preselected, c.listed);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes(c.patch ? "F0 42 30 28 11 01 05 00 F7"
+                                                                 : "F0 42 30 28 1A 01 05 00 F7")});
+    EXPECT_EQ(lists(2)->item(5)->text(), "05 Bravo          ");
+    EXPECT_EQ((c.patch ? main->spat : main->sper)->text(), "Bravo");
+    EXPECT_EQ((c.patch ? main->pnkpat : main->pnk1)->text(), "05");
+    const ItemKind kind = c.patch ? ItemKind::Patch : ItemKind::Performance;
+    EXPECT_EQ(readNameCacheRecord(kind, itemsPerBank(kind) + 6), "05 Bravo          ");
+}
+
+// The name typed went into the item current then; once the synthesizer holds another one, Cancel
+// has nothing to put back and sends nothing into it.
+TEST_P(WriteDialogWhileItemsArrive, CancelSendsNoNameIntoTheItemMadeCurrentMeanwhile) {
+    const ArrivingItem& c = GetParam();
+    QList<QByteArray> typed;
+    QString nameBox;
+    withDialog(c.patch, [&](writec& dialog) {
+        testsupport::drainEvents();
+        takeReceived();
+        QTest::keyClicks(dialog.sper, "X");
+        testsupport::drainEvents();
+        typed = takeReceived();
+        arrive(c.dump);
+        takeReceived();
+        nameBox = dialog.sper->text();
+        dialog.scl->click();
+    });
+    testsupport::processPendingEvents();
+
+    EXPECT_EQ(typed, QList<QByteArray>{nameMessage(0, nameParameter(), "ChoirX")});
+    EXPECT_EQ(nameBox, "Bravo");
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_FALSE(velmora::forms().writec.isLoaded());
+    EXPECT_EQ((c.patch ? main->spat : main->sper)->text(), "Bravo          ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, WriteDialogWhileItemsArrive, testing::ValuesIn(ArrivingItems), itemKindName);
+
+// A bank the synthesizer sends while the dialog is up names its locations at once; the location the
+// user chose stays chosen.
+TEST_F(WriteDialog, ABankArrivingMeanwhileNamesItsLocationsAndTheChoiceStays) {
+    open(0, WsModel::EX);
+    showItem(false, "1", "03", "Choir");
+    QString renamed;
+    QString chosen;
+    withDialog(false, [&](writec& dialog) {
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "2-05"));
+        arrive(wstest::performanceBankDump(1, {"New Zero"}));
+        renamed = dialog.Combo1->itemText(entryIndex(dialog, "2-00"));
+        chosen = dialog.Combo1->currentText();
+        dialog.scl->click();
+    });
+
+    EXPECT_EQ(renamed, "2-00 New Zero        ");
+    EXPECT_EQ(chosen, "2-05 Perf 05         ");
+}

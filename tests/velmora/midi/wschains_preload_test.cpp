@@ -3,11 +3,15 @@
 #include "velmora/midi/RequestChains.h"
 
 #include "velmora/data/NameCacheFile.h"
+#include "velmora/librarian/WriteDialog.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -24,6 +28,19 @@ protected:
         ChainFixture::SetUp();
         connectSynth(3);
         main = &openEditor();
+    }
+    // Midi / "Preload Card" / `item`, as the user picks it.
+    void preloadCard(const QString& item) const {
+        const auto find = [](QMenu* menu, const QString& text) -> QAction* {
+            for (QAction* action : menu->actions())
+                if (action->text() == text) return action;
+            return nullptr;
+        };
+        QAction* card = find(main->mnuMidi, "Preload Card");
+        ASSERT_TRUE(card && card->menu());
+        QAction* bank = find(card->menu(), item);
+        ASSERT_TRUE(bank);
+        bank->trigger();
     }
     f1* main = nullptr;
 };
@@ -396,4 +413,111 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceTheWaitIsCancelledOrR
         EXPECT_EQ(main->combopatch[2]->count(), 35);
         main->combopatch[2]->clear();
     }
+}
+
+namespace {
+
+// Midi / "Preload Card": the menu item, the request it sends and the bank the card answers with.
+struct CardBank {
+    const char* item;
+    const char* request;
+    QByteArray bank;
+    const char* file;
+    const char* status; // the main window's status once the bank is in
+};
+
+void PrintTo(const CardBank& card, std::ostream* out) {
+    *out << card.item;
+}
+
+const CardBank CardBanks[] = {
+    {"Performance Bank", "F0 42 33 28 1D 03 00 F7", wstest::performanceBankDump(3, {"Card One"}, 3),
+     "Performance Bank RC.syx", "Received..."},
+    {"Patch Bank", "F0 42 33 28 1C 03 00 F7", wstest::patchBankDump(3, {"Card One"}, 3), "Patch Bank RC.syx",
+     " received..."},
+    {"WaveSeq Bank", "F0 42 33 28 0C 03 00 F7", wstest::waveSequenceBankDump(3, {"Card One"}, 3),
+     "WaveSequence Bank RC.syx", "WaveSequence Card Bank Received..."},
+};
+
+class CardBankWhileAWriteWaits : public PreloadChain, public testing::WithParamInterface<CardBank> {};
+
+std::string cardBankName(const testing::TestParamInfo<CardBank>& info) {
+    return QString::fromLatin1(info.param.item).remove(u' ').toStdString();
+}
+
+} // namespace
+
+// A write still waits for the synthesizer's YES when the user asks for a card bank: the card bank
+// that arrives ends the wait for it, and the write, still waiting, names its location once confirmed.
+TEST_P(CardBankWhileAWriteWaits, TheCardBankEndsItsOwnWaitAndTheWriteWaitsOn) {
+    const CardBank& card = GetParam();
+    setModel(WsModel::AD);
+    main->bnk1->setText("1");
+    main->pnk1->setText("03");
+    main->sper->setText("Choir");
+    synth->answering = false;
+    testsupport::runLater([] {
+        writec& dialog = *velmora::forms().writec.get();
+        dialog.Combo1->setCurrentIndex(9); // "1-09 "
+        dialog.oks->click();
+    });
+    closeModalsLater();
+    WritePerformanceToWs();
+    testsupport::processPendingEvents();
+    ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1A 00 09 00 F7")});
+
+    synth->answering = true;
+    synth->setReply(hexBytes(card.request).mid(4, 2), card.bank);
+    QString statusWhileWaitedOn;
+    testsupport::runLater([&] {
+        // Should the wait window stay after its bank, it would wait its whole time.
+        testsupport::processEventsUntil(
+            [&] { return !velmora::forms().state.isLoaded() || QFile::exists(homeFile(card.file)); });
+        testsupport::processPendingEvents();
+        if (!velmora::forms().state.isLoaded()) return;
+        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+            velmora::forms().state->Timer1Tick();
+        statusWhileWaitedOn = main->stat[0]->text();
+        velmora::forms().state.unload();
+    });
+    preloadCard(card.item);
+    testsupport::processPendingEvents();
+
+    EXPECT_EQ(statusWhileWaitedOn, "");
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes(card.request)});
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_EQ(main->stat[0]->text(), QString::fromLatin1(card.status));
+    EXPECT_EQ(readHomeFile(card.file), card.bank);
+    EXPECT_EQ(state().TransferState, "svpr");
+
+    arrive(wstest::statusReply(0x21, 3));
+    EXPECT_EQ(main->pnk1->text(), "09");
+    ASSERT_TRUE(main->comboperf[1]->currentItem());
+    EXPECT_EQ(main->comboperf[1]->currentItem()->text(), "09 Choir          ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CardBankWhileAWriteWaits, testing::ValuesIn(CardBanks), cardBankName);
+
+// A bank the synthesizer sends by itself while a card bank is asked for is listed, and the wait goes
+// on for the card's bank.
+TEST_F(PreloadChain, TheCardBankWaitOutlastsABankSentMeanwhile) {
+    synth->answering = false;
+    const QByteArray ramOnePatches = wstest::patchBankDump(0, {"Sent By Itself"}, 3);
+    const QByteArray cardPatches = wstest::patchBankDump(3, {"Card One"}, 3);
+    bool waitedOn = false;
+    testsupport::runLater([&] {
+        arrive(ramOnePatches);
+        waitedOn = velmora::forms().state.isLoaded();
+        arrive(cardPatches);
+    });
+    closeModalsLater();
+    preloadCard("Patch Bank");
+    testsupport::processPendingEvents();
+
+    EXPECT_TRUE(waitedOn);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1C 03 00 F7")});
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_EQ(main->combopatch[1]->item(0)->text(), "00 Sent By Itself  ");
+    EXPECT_EQ(main->combopatch[12]->item(0)->text(), "00 Card One        ");
+    EXPECT_EQ(state().TransferState, "xxxx");
 }
