@@ -407,7 +407,8 @@ TEST_F(X3ZonesAndChooser, ChoosingTheTimbreShownAgainShowsItsProgramAfterAnother
 }
 
 // Banks the X3 sends while the chooser lists another bank than the one its timbre plays from rename
-// the list it shows and the timbre's entry at once. Nothing goes out.
+// the list it shows, the timbre's entry and the combination window's caption at once. Nothing goes
+// out.
 TEST_F(X3ZonesAndChooser, BanksTheX3SendsRenameTheChoosersListWhateverBankItShows) {
     halvane::PrgSel& chooser = openChooser(0);
     ASSERT_TRUE(testsupport::activateAndWait(&chooser));
@@ -423,8 +424,9 @@ TEST_F(X3ZonesAndChooser, BanksTheX3SendsRenameTheChoosersListWhateverBankItShow
     ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(1, 20).startsWith("Fresh B20"); }));
     EXPECT_TRUE(chooser.BnCom[1]->isChecked());
     EXPECT_EQ(chooser.PrList->item(20)->text(), "20  Fresh B20 ");
-    EXPECT_EQ(chooser.Combo1->itemText(0),
-              QStringLiteral("Chn 1 -  A:%1   Fresh A   ").arg(played, 2, 10, QLatin1Char('0')));
+    const QString caption = QStringLiteral(" A:%1   Fresh A   ").arg(played, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(chooser.Combo1->itemText(0), QStringLiteral("Chn 1 - ") + caption);
+    EXPECT_EQ(editor->InsNam[0]->text(), caption);
     EXPECT_TRUE(x3->received().isEmpty());
 }
 
