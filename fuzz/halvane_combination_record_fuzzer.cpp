@@ -15,8 +15,13 @@ namespace {
 constexpr int kKinds = 3;
 
 // Display controls that only check what they are given.
+X3CombinationDisplay& checkingDisplay() {
+    static X3CombinationDisplay display;
+    return display;
+}
+
 void bindCheckingDisplays() {
-    X3CombinationDisplay& display = x3CombinationDisplay();
+    X3CombinationDisplay& display = checkingDisplay();
     display.text = [](int timbre, X3TimbreText, const QString&) {
         fuzz::check(timbre >= 0 && timbre < kX3TimbreCount, "a text shown for a timbre that does not exist");
     };
@@ -74,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 1:
-            X3ShowCombinationModel();
+            X3ShowCombination(checkingDisplay());
             break;
         default:
             s.X3UpdatingControls = input.flag() ? 1 : 0;

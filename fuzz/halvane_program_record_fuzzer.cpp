@@ -14,8 +14,13 @@ namespace {
 constexpr int kKinds = 4;
 
 // Display controls that only check what they are given: a lamp's picture index is 0 or 1.
+X3ProgramLabels& checkingDisplays() {
+    static X3ProgramLabels labels;
+    return labels;
+}
+
 void bindCheckingDisplays() {
-    X3ProgramLabels& labels = x3ProgramLabels();
+    X3ProgramLabels& labels = checkingDisplays();
     X3ValueDisplay display;
     display.setText = [](const QString&) {};
     display.setLamp = [](X3Lamp, int index) { fuzz::check(index == 0 || index == 1, "lamp index"); };
@@ -65,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 2:
             BuildProgramLimits();
-            RefreshProgramEditor();
+            X3ShowProgram(checkingDisplays());
             break;
         default:
             s.X3UpdatingControls = input.flag() ? 1 : 0;

@@ -221,7 +221,8 @@ enum : forms::StateChanges::Kinds {
     CombinationBanks = 1u << 6, // the combination banks in memory
     Mode = 1u << 7,             // the X3's mode (X3EditMode)
     CardNames = 1u << 8,        // the PCM card's multisound and drum-sound names
-    All = (1u << 9) - 1,
+    SongSetup = 1u << 9,        // the song setup's channels and its current channel
+    All = (1u << 10) - 1,
 };
 } // namespace X3StateChange
 

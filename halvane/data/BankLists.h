@@ -42,4 +42,18 @@ template <class List> void FillCombinationList(int bank, List& list) {
     fillBankList(list, X3CombinationListLines(bank));
 }
 
+// A list box shows `lines`: refilled as above only when it shows other lines, so that a list that
+// shows them already keeps its scroll position and its choice. True when it was refilled.
+template <class ListBox> bool ShowBankLines(ListBox& list, const QStringList& lines) {
+    bool same = list.count() == lines.size();
+    for (int row = 0; same && row < lines.size(); ++row)
+        same = list.item(row)->text() == lines.at(row);
+    if (same) {
+        list.setVisible(true);
+        return false;
+    }
+    fillBankList(list, lines);
+    return true;
+}
+
 } // namespace halvane

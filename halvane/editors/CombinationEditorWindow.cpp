@@ -148,6 +148,7 @@ Combi::Combi() {
     IledG = lampPair(QColor(40, 230, 60));
     buildLayout();
     buildMenu();
+    bindDisplays();
     setMaximumSize(kMaxWidthPixels, kMaxHeightPixels);
 }
 
@@ -307,32 +308,42 @@ void Combi::buildLayout() {
 void Combi::connectTimbre(int t) {
     const std::size_t i = std::size_t(t);
     connect(volp[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (userChange(t)) SetTimbreVolume(t, value, this);
+        if (!userChange(t)) return;
+        SetTimbreVolume(t, value, this);
+        showData();
     });
     connect(PanV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (userChange(t)) SetTimbrePan(t, value == kPanOffPosition ? kPanOffByte : value, this);
+        if (!userChange(t)) return;
+        SetTimbrePan(t, value == kPanOffPosition ? kPanOffByte : value, this);
+        showData();
     });
     connect(TrnV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (userChange(t)) SetTimbreTranspose(t, value < 0 ? value + 256 : value, this);
+        if (!userChange(t)) return;
+        SetTimbreTranspose(t, value < 0 ? value + 256 : value, this);
+        showData();
     });
     connect(DetV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (userChange(t)) SetTimbreDetune(t, value < 0 ? value + 256 : value, this);
+        if (!userChange(t)) return;
+        SetTimbreDetune(t, value < 0 ? value + 256 : value, this);
+        showData();
     });
     for (QScrollBar* send : {SendC[i], SendD[i]})
         connect(send, &QScrollBar::valueChanged, this, [this, t, i] {
-            if (userChange(t)) SetTimbreSends(t, SendD[i]->value() + 16 * SendC[i]->value(), this);
+            if (!userChange(t)) return;
+        SetTimbreSends(t, SendD[i]->value() + 16 * SendC[i]->value(), this);
+        showData();
         });
     connect(ChnV[i], &QScrollBar::valueChanged, this, [this, t](int channel) {
         if (!userChange(t)) return;
         SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, channel), this);
         X3SendCombiParameterChange(X3TwoByteField::fromValue(X3TimbreParameter(TimbreChannelMode, t)),
                                    X3TwoByteField::fromValue(channel));
+        showData();
     });
     const std::pair<X3ClickPanel*, QScrollBar*> cycled[] = {
         {InsVol[i], volp[i]}, {InsPan[i], PanV[i]}, {InsDet[i], DetV[i]}, {InsSendC[i], SendC[i]}, {InsSendD[i], SendD[i]}};
     for (const auto& [label, slider] : cycled)
         connect(label, &X3ClickPanel::clicked, this, [this, t, slider = slider] {
-            state().X3UpdatingControls = 0;
             SelectTimbre(t);
             CycleSliderValue(slider);
         });
@@ -390,16 +401,15 @@ void Combi::onLoad() {
     const QPixmap tile = m_tilesShown && forms().AMAIN.isLoaded() ? forms().AMAIN->TileB[2]->pixmap() : QPixmap();
     for (QLabel* image : TileC)
         image->setPixmap(tile);
-    bindDisplays();
-    X3ShowCombinationModel();
-    showSelectedTimbre();
-    stateChanges().showDataOn(this, *this, X3StateChange::Combination);
+    // Every change of the combination, of its effects and of the programs its timbres name shows
+    // at once.
+    stateChanges().showDataOn(this, *this,
+                              X3StateChange::Combination | X3StateChange::Effects | X3StateChange::ProgramBanks);
+    showData();
 }
 
 void Combi::onUnload() {
     state().WindowLoadedFlags[X3WindowEntry::Combi] = 0;
-    // The model must not write into controls that are gone.
-    x3CombinationDisplay() = X3CombinationDisplay{};
 }
 
 void Combi::clearTilePictures() {
@@ -411,7 +421,12 @@ void Combi::clearTilePictures() {
 void Combi::onActivate() {
     m_active = true;
     if (forms().AMAIN.isLoaded()) BnkLab->setText(forms().AMAIN->BnkLab->text());
-    Combi_Activate();
+    // A combination put in place without being applied (the main window's edit button) is applied
+    // now; what it changes is told and shown.
+    HalvaneState& s = state();
+    if (s.EditorRefreshPending == 1) ApplyCombinationRecord(s.X3CurrentCombination);
+    X3CombinationEditorTookCurrent();
+    showData();
     X3SendModeChange(X3ModeByte::CombinationEdit);
 }
 
@@ -426,7 +441,7 @@ void Combi::closeEvent(QCloseEvent* event) {
 }
 
 void Combi::bindDisplays() {
-    X3CombinationDisplay& display = x3CombinationDisplay();
+    X3CombinationDisplay& display = m_display;
     display.text = [this](int t, X3TimbreText control, const QString& text) {
         const std::size_t i = std::size_t(t);
         X3ClickPanel* const labels[] = {InsNam[i], InsVol[i], InsPan[i], InsTrn[i], InsDet[i], InsSendC[i], InsSendD[i],
@@ -439,9 +454,8 @@ void Combi::bindDisplays() {
         case X3TimbrePosition::SendC:
         case X3TimbrePosition::SendD: {
             QScrollBar* bar = control == X3TimbrePosition::SendC ? SendC[i] : SendD[i];
-            const int updating = std::exchange(state().X3UpdatingControls, 1);
+            const X3FillingControls filling;
             bar->setValue(value);
-            state().X3UpdatingControls = updating;
             break;
         }
         case X3TimbrePosition::KeyTop:
@@ -473,22 +487,17 @@ void Combi::bindDisplays() {
         display.effects.FXLabI[i] = X3BindLamp(FXLabI[i]);
 }
 
-void Combi::Combi_Activate() {
-    HalvaneState& s = state();
-    if (s.EditorRefreshPending == 1) ApplyCombinationRecord(s.X3CurrentCombination);
-    s.EditorRefreshPending = 0;
-    showData();
-}
-
 void Combi::showData() {
-    HalvaneState& s = state();
+    const HalvaneState& s = state();
+    X3ShowCombination(m_display);
+    showSelectedTimbre();
     setCaption();
     {
         // The name shown is the name held: nothing to take from the box.
         const QSignalBlocker quiet(scnam);
         scnam->setText(s.X3CurrentCombinationName);
     }
-    s.X3UpdatingControls = 1;
+    const X3FillingControls filling;
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);
         const auto byte = [&](X3TimbreField field) { return s.X3TimbreBytes[std::size_t(field)][i]; };
@@ -498,7 +507,6 @@ void Combi::showData() {
         DetV[i]->setValue(X3SignedTimbreByte(byte(TimbreDetune)));
         PanV[i]->setValue(byte(TimbrePan) == kPanOffByte ? kPanOffPosition : byte(TimbrePan));
     }
-    s.X3UpdatingControls = 0;
 }
 
 void Combi::setCaption() {
@@ -527,7 +535,6 @@ void Combi::showSelectedTimbre() {
 
 void Combi::InsCh_Click(int t) {
     SelectTimbre(t);
-    state().X3UpdatingControls = 0;
     QScrollBar* channel = ChnV[std::size_t(t)];
     if (t == 0) {
         if (channel->value() < kLastChannel) channel->setValue(channel->value() + 1);
@@ -538,53 +545,53 @@ void Combi::InsCh_Click(int t) {
 }
 
 void Combi::InsCh_RightDown(int t) {
-    state().X3UpdatingControls = 0;
     ChnV[std::size_t(t)]->setValue(state().X3GlobalChannel);
 }
 
 void Combi::InsTrn_Click(int t) {
     SelectTimbre(t);
-    state().X3UpdatingControls = 0;
     TrnV[std::size_t(t)]->setValue(nextTranspose(TrnV[std::size_t(t)]->value()));
 }
 
 void Combi::InsTrn_DblClick(int t) {
     SelectTimbre(t);
-    state().X3UpdatingControls = 0;
     TrnV[std::size_t(t)]->setValue(0);
 }
 
 void Combi::mods_Click(int t) {
     HalvaneState& s = state();
     SelectTimbre(t);
-    s.X3UpdatingControls = 0;
     // Off and on again plays the same program: the bank group in byte 11 stays as it is.
     const int off = 1 - s.TimbreOffFlags[std::size_t(t)];
     const int channel = s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)] & X3TimbreBits::ChannelMask;
     SetTimbreChannelMode(t, channel + X3TimbreBits::Off * off, this);
     SetTimbreProgram(t, s.X3TimbreBytes[TimbreProgram][std::size_t(t)], this);
+    showData();
 }
 
 void Combi::lamp_Click(int t, int bit) {
     HalvaneState& s = state();
     SelectTimbre(t);
-    s.X3UpdatingControls = 0;
     SetTimbreFilters(t, s.X3TimbreBytes[TimbreFilters][std::size_t(t)] ^ bit, this);
+    showData();
 }
 
 void Combi::zoneEdge_Click(int t, int field) {
     SelectTimbre(t);
-    state().X3UpdatingControls = 0;
     switch (field) {
     case TimbreKeyTop:
-        return SetTimbreKeyTop(t, 127, this);
+        SetTimbreKeyTop(t, 127, this);
+        break;
     case TimbreKeyBottom:
-        return SetTimbreKeyBottom(t, 0, this);
+        SetTimbreKeyBottom(t, 0, this);
+        break;
     case TimbreVelocityTop:
-        return SetTimbreVelocityTop(t, 127, this);
+        SetTimbreVelocityTop(t, 127, this);
+        break;
     default:
-        return SetTimbreVelocityBottom(t, 1, this);
+        SetTimbreVelocityBottom(t, 1, this);
     }
+    showData();
 }
 
 void Combi::pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QPointF units) {
@@ -593,7 +600,6 @@ void Combi::pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QP
     const int t = s.CurrentTimbre;
     const int x = qBound(keys ? 0 : 1, qRound(units.x()), 127);
     const X3ZoneBarPicture::Bar& bar = picture->bar(t);
-    s.X3UpdatingControls = 0;
     // The ends never come closer than 2 apart.
     if ((buttons & Qt::LeftButton) && x < bar.x2 - 1) {
         if (keys)
@@ -606,6 +612,7 @@ void Combi::pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QP
         else
             SetTimbreVelocityTop(t, x, this);
     }
+    showData();
 }
 
 void Combi::showZones(const QString& kind) {
@@ -647,7 +654,7 @@ void Combi::mnuPaste_Click() {
     s.EditorRefreshPending = 1;
     s.X3CurrentCombination = s.CombinationClipboard;
     ApplyCombinationRecord(s.X3CurrentCombination);
-    Combi_Activate();
+    X3CombinationEditorTookCurrent();
     X3SendEditedCurrent();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/editors/ZoneBarPicture.h"
+#include "halvane/editors/CombinationModel.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
@@ -34,9 +35,8 @@ public:
     void onDeactivate() override;
     void onUnload() override;
 
-    // Shows the current combination, applying it again first when it was replaced.
-    void Combi_Activate();
-    // The caption, name box and sliders as the current combination holds them.
+    // The current combination: caption, name box, every timbre's values, sliders, lamps and zone
+    // bars, the current timbre marked, and the effect summary. Sends nothing.
     void showData() override;
     // Sets the pop-up menu's captions and pops it up at `where` (global).
     void PopMenu(const QPoint& where);
@@ -108,6 +108,7 @@ private:
 
     bool m_tilesShown = false;
     bool m_active = false;
+    X3CombinationDisplay m_display; // the controls X3ShowCombination draws on
 };
 
 } // namespace halvane

@@ -22,6 +22,20 @@ int& stored(X3TimbreField field, int timbre) {
     return state().X3TimbreBytes[std::size_t(field)][std::size_t(timbre)];
 }
 
+int bankGroup(int timbre) {
+    const int filters = stored(TimbreFilters, timbre);
+    return filters < 0 ? -1 : filters / X3TimbreBits::BankGroupUnit;
+}
+
+// The caption of the program the timbre's stored bytes name, as the banks hold it; none when they
+// name no program.
+std::optional<QString> heldProgramCaption(int timbre) {
+    const HalvaneState& s = state();
+    const std::size_t i = std::size_t(timbre);
+    return X3TimbreProgramCaption(stored(TimbreProgram, timbre), bankGroup(timbre), s.TimbreOffFlags[i] == 1,
+                                  s.TimbreExternalFlags[i] == 1, s.programBanks);
+}
+
 bool updating() {
     return state().X3UpdatingControls == 1;
 }
@@ -58,52 +72,30 @@ X3EffectSettings combinationEffects() {
     return X3EffectSettingsFromBlock(s.X3CombinationEffectBlock, s.X3EffectEditState);
 }
 
-void showText(int timbre, X3TimbreText control, const QString& text) {
-    const X3CombinationDisplay& shown = x3CombinationDisplay();
-    if (shown.text) shown.text(timbre, control, text);
-}
-
-void showPosition(int timbre, X3TimbrePosition control, int value) {
-    const X3CombinationDisplay& shown = x3CombinationDisplay();
-    if (shown.position) shown.position(timbre, control, value);
-}
-
 AMAIN* loadedMainWindow() {
     return forms().AMAIN.isLoaded() ? forms().AMAIN.get() : nullptr;
 }
 
-// The main window's combination panel shows the timbre's program, volume and pan; the combination
-// window copies what the panel shows.
-void showOnPanel(std::array<X3ClickPanel*, 8> AMAIN::*panel, int timbre, X3TimbreText control,
-                 const QString& text) {
+// The main window's combination panel shows the timbre's program, volume and pan.
+void showOnPanel(std::array<X3ClickPanel*, 8> AMAIN::*panel, int timbre, const QString& text) {
     if (AMAIN* window = loadedMainWindow()) (window->*panel)[std::size_t(timbre)]->setText(text);
-    showText(timbre, control, text);
 }
-void showOnPanel(std::array<QLabel*, 8> AMAIN::*panel, int timbre, X3TimbreText control, const QString& text) {
+void showOnPanel(std::array<QLabel*, 8> AMAIN::*panel, int timbre, const QString& text) {
     if (AMAIN* window = loadedMainWindow()) (window->*panel)[std::size_t(timbre)]->setText(text);
-    showText(timbre, control, text);
 }
 
 // A zone setter: nothing at all when the byte is already stored.
-void setZone(X3TimbreField field, int timbre, int byte, X3TimbreText label, X3TimbrePosition end, bool note,
-             const QObject* origin) {
+void setZone(X3TimbreField field, int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre) || stored(field, timbre) == byte) return;
     stored(field, timbre) = byte;
-    const QStringList& notes = state().nameTables.NoteNamesFromCm1;
-    if (!note)
-        showText(timbre, label, QString::number(byte));
-    else if (byte >= 0 && byte < notes.size())
-        showText(timbre, label, notes.at(byte));
-    showPosition(timbre, end, byte);
     if (!keptAsEdit(timbre)) return;
     sendField(field, timbre);
     tellEdit(origin);
 }
 
-void setSigned(X3TimbreField field, int timbre, int byte, X3TimbreText label, const QObject* origin) {
+void setSigned(X3TimbreField field, int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     stored(field, timbre) = byte;
-    showText(timbre, label, QString::number(X3SignedTimbreByte(byte)));
     if (!keptAsEdit(timbre)) return;
     sendField(field, timbre);
     tellEdit(origin);
@@ -188,16 +180,10 @@ bool applyTimbres(const QByteArray& record) {
     if (window && s.X3EditMode != X3EditModes::Program)
         ShowCombinationEffectSummary(X3MainWindowEffectDisplay(*window));
     if (!applyRemainingFields(record)) return false;
-    ShowCombinationEffectSummary(x3CombinationDisplay().effects);
     return true;
 }
 
 } // namespace
-
-X3CombinationDisplay& x3CombinationDisplay() {
-    static X3CombinationDisplay display;
-    return display;
-}
 
 // ---- Setters ----
 
@@ -205,13 +191,11 @@ void SetTimbreProgram(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     HalvaneState& s = state();
     stored(TimbreProgram, timbre) = byte;
-    const int group = stored(TimbreFilters, timbre) < 0 ? -1 : stored(TimbreFilters, timbre) / X3TimbreBits::BankGroupUnit;
-    const bool external = s.TimbreExternalFlags[std::size_t(timbre)] == 1;
-    const bool off = s.TimbreOffFlags[std::size_t(timbre)] == 1;
-    const X3TimbreProgramChoice choice = X3ChooseTimbreProgram(byte, group, external);
+    const X3TimbreProgramChoice choice =
+        X3ChooseTimbreProgram(byte, bankGroup(timbre), s.TimbreExternalFlags[std::size_t(timbre)] == 1);
     if (choice.kind) s.TimbreBankKinds[std::size_t(timbre)] = *choice.kind;
-    if (const std::optional<QString> caption = X3TimbreProgramCaption(byte, group, off, external, s.programBanks))
-        showOnPanel(&AMAIN::InsNam, timbre, X3TimbreText::InsNam, *caption);
+    if (const std::optional<QString> caption = heldProgramCaption(timbre))
+        showOnPanel(&AMAIN::InsNam, timbre, *caption);
     if (!keptAsEdit(timbre)) return;
     // A bank group the X3 does not have sends nothing: any value would choose some other program.
     if (choice.sent) send(X3TimbreParameter(TimbreProgram, timbre), *choice.sent);
@@ -221,18 +205,18 @@ void SetTimbreProgram(int timbre, int byte, const QObject* origin) {
 void SetTimbreVolume(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     stored(TimbreVolume, timbre) = byte;
-    showOnPanel(&AMAIN::InsVol, timbre, X3TimbreText::InsVol, QString::number(byte));
+    showOnPanel(&AMAIN::InsVol, timbre, QString::number(byte));
     if (!keptAsEdit(timbre)) return;
     sendField(TimbreVolume, timbre);
     tellEdit(origin);
 }
 
 void SetTimbreTranspose(int timbre, int byte, const QObject* origin) {
-    setSigned(TimbreTranspose, timbre, byte, X3TimbreText::InsTrn, origin);
+    setSigned(TimbreTranspose, timbre, byte, origin);
 }
 
 void SetTimbreDetune(int timbre, int byte, const QObject* origin) {
-    setSigned(TimbreDetune, timbre, byte, X3TimbreText::InsDet, origin);
+    setSigned(TimbreDetune, timbre, byte, origin);
 }
 
 void SetTimbrePan(int timbre, int byte, const QObject* origin) {
@@ -240,7 +224,7 @@ void SetTimbrePan(int timbre, int byte, const QObject* origin) {
     const int pan = X3FoldTimbrePan(byte);
     stored(TimbrePan, timbre) = pan;
     if (const std::optional<QString> name = X3TimbrePanName(pan, state().nameTables.PanNames))
-        showOnPanel(&AMAIN::InsPan, timbre, X3TimbreText::InsPan, *name);
+        showOnPanel(&AMAIN::InsPan, timbre, *name);
     if (!keptAsEdit(timbre)) return;
     sendField(TimbrePan, timbre);
     tellEdit(origin);
@@ -254,10 +238,6 @@ void SetTimbreSends(int timbre, int byte, const QObject* origin) {
     const int sendC = byte / kNibble, sendD = byte % kNibble;
     const bool changedC = !known || X3TimbreSendText(before / kNibble) != X3TimbreSendText(sendC);
     const bool changedD = !known || X3TimbreSendText(before % kNibble) != X3TimbreSendText(sendD);
-    showText(timbre, X3TimbreText::InsSendC, X3TimbreSendText(sendC));
-    showText(timbre, X3TimbreText::InsSendD, X3TimbreSendText(sendD));
-    showPosition(timbre, X3TimbrePosition::SendC, sendC);
-    showPosition(timbre, X3TimbrePosition::SendD, sendD);
     if (!keptAsEdit(timbre)) return;
     if (changedC) send(X3TimbreParameter(TimbreSends, timbre), X3TimbreSentValue(TimbreSends, sendC));
     if (changedD) send(kX3SendDParameterBase + timbre, X3TimbreSentValue(TimbreSends, sendD));
@@ -265,19 +245,19 @@ void SetTimbreSends(int timbre, int byte, const QObject* origin) {
 }
 
 void SetTimbreKeyTop(int timbre, int byte, const QObject* origin) {
-    setZone(TimbreKeyTop, timbre, byte, X3TimbreText::InsHK, X3TimbrePosition::KeyTop, true, origin);
+    setZone(TimbreKeyTop, timbre, byte, origin);
 }
 
 void SetTimbreKeyBottom(int timbre, int byte, const QObject* origin) {
-    setZone(TimbreKeyBottom, timbre, byte, X3TimbreText::InsLK, X3TimbrePosition::KeyBottom, true, origin);
+    setZone(TimbreKeyBottom, timbre, byte, origin);
 }
 
 void SetTimbreVelocityTop(int timbre, int byte, const QObject* origin) {
-    setZone(TimbreVelocityTop, timbre, byte, X3TimbreText::InsHV, X3TimbrePosition::VelocityTop, false, origin);
+    setZone(TimbreVelocityTop, timbre, byte, origin);
 }
 
 void SetTimbreVelocityBottom(int timbre, int byte, const QObject* origin) {
-    setZone(TimbreVelocityBottom, timbre, byte, X3TimbreText::InsLV, X3TimbrePosition::VelocityBottom, false, origin);
+    setZone(TimbreVelocityBottom, timbre, byte, origin);
 }
 
 void SetTimbreFilters(int timbre, int byte, const QObject* origin) {
@@ -285,11 +265,6 @@ void SetTimbreFilters(int timbre, int byte, const QObject* origin) {
     const std::array<bool, 4> before = filterLamps(stored(TimbreFilters, timbre));
     stored(TimbreFilters, timbre) = byte;
     const std::array<bool, 4> now = filterLamps(byte);
-    const X3CombinationDisplay& shown = x3CombinationDisplay();
-    if (shown.lamp)
-        for (const int bit : {X3TimbreBits::ProgramChange, X3TimbreBits::Damper, X3TimbreBits::AfterTouch,
-                              X3TimbreBits::ControlChange})
-            shown.lamp(timbre, bit, now[std::size_t(lampIndex(bit))]);
     if (!keptAsEdit(timbre)) return;
     for (const X3FilterLamp& lamp : kX3FilterLampsInSendOrder) {
         const std::size_t index = std::size_t(lampIndex(lamp.bit));
@@ -303,13 +278,10 @@ void SetTimbreChannelMode(int timbre, int byte, const QObject* origin) {
     HalvaneState& s = state();
     const int kept = byte & X3TimbreBits::ChannelModeMask;
     stored(TimbreChannelMode, timbre) = kept;
-    showText(timbre, X3TimbreText::InsCh, QString::number((kept & X3TimbreBits::ChannelMask) + 1));
     const int external = (kept & X3TimbreBits::External) ? 1 : 0;
     const int off = (kept & X3TimbreBits::Off) && !external ? 1 : 0;
     s.TimbreExternalFlags[std::size_t(timbre)] = external;
     s.TimbreOffFlags[std::size_t(timbre)] = off;
-    showText(timbre, X3TimbreText::mods,
-             external ? QStringLiteral("EXT") : (off ? QStringLiteral("OFF") : QStringLiteral("ON")));
     if (!keptAsEdit(timbre)) return;
     send(kX3TimbreModeParameterBase + timbre, X3TimbreMode(off, external));
     tellEdit(origin);
@@ -324,10 +296,14 @@ X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field) {
     return setters[std::size_t(field)];
 }
 
-QString X3TimbreProgramCaptionShown(int timbre) {
-    AMAIN* window = loadedMainWindow();
-    if (!window || !validTimbre(timbre)) return QString();
-    return window->InsNam[std::size_t(timbre)]->text();
+QString X3TimbreProgramCaptionHeld(int timbre) {
+    if (!validTimbre(timbre)) return QString();
+    return heldProgramCaption(timbre).value_or(QString());
+}
+
+QString X3TimbreModeCaption(int off, int external) {
+    if (external) return QStringLiteral("EXT");
+    return off ? QStringLiteral("OFF") : QStringLiteral("ON");
 }
 
 void X3KeepTimbreInCurrentCombination(int timbre) {
@@ -353,26 +329,72 @@ void ApplyCombinationRecord(const QByteArray& record) {
     // The name box names the item of the mode: in program mode it would rename the program.
     AMAIN* window = loadedMainWindow();
     if (window && s.X3EditMode == X3EditModes::Combination) window->scnam->setText(s.X3CurrentCombinationName);
-    s.X3UpdatingControls = 1;
     if (record.size() >= X3CombinationRecord::TimbreOffset) {
+        const X3FillingControls filling;
         // As for a program: an open effects editor must not keep the previous combination's block.
         X3TakeItemEffectBlock(X3EditModes::Combination,
                               record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length));
         applyTimbres(record);
     }
-    s.X3UpdatingControls = 0;
     stateChanges().changed(X3StateChange::Combination);
 }
 
-void X3ShowCombinationModel() {
-    HalvaneState& s = state();
+void X3ShowCombination(const X3CombinationDisplay& display) {
+    const HalvaneState& s = state();
     if (s.X3TimbreBytes[TimbreProgram][0] == kX3TimbreUnset) return;
-    const QByteArray record = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
-    const int updating = std::exchange(s.X3UpdatingControls, 1);
-    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre)
-        applyFirstFields(record, timbre);
-    applyRemainingFields(record);
-    s.X3UpdatingControls = updating;
+    const QStringList& notes = s.nameTables.NoteNamesFromCm1;
+    const auto text = [&](int timbre, X3TimbreText control, const std::optional<QString>& shown) {
+        if (shown && display.text) display.text(timbre, control, *shown);
+    };
+    const auto position = [&](int timbre, X3TimbrePosition control, int value) {
+        if (value != kX3TimbreUnset && display.position) display.position(timbre, control, value);
+    };
+    const auto number = [](int value) {
+        return value == kX3TimbreUnset ? std::nullopt : std::optional<QString>(QString::number(value));
+    };
+    const auto note = [&](int value) {
+        return value >= 0 && value < notes.size() ? std::optional<QString>(notes.at(value)) : std::nullopt;
+    };
+    for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
+        const std::size_t i = std::size_t(timbre);
+        const auto byte = [&](X3TimbreField field) { return s.X3TimbreBytes[std::size_t(field)][i]; };
+        text(timbre, X3TimbreText::InsNam, heldProgramCaption(timbre));
+        text(timbre, X3TimbreText::InsVol, number(byte(TimbreVolume)));
+        text(timbre, X3TimbreText::InsPan, X3TimbrePanName(byte(TimbrePan), s.nameTables.PanNames));
+        for (const auto& [field, control] : {std::pair{TimbreTranspose, X3TimbreText::InsTrn},
+                                             std::pair{TimbreDetune, X3TimbreText::InsDet}})
+            if (byte(field) != kX3TimbreUnset)
+                text(timbre, control, QString::number(X3SignedTimbreByte(byte(field))));
+        if (const int sends = byte(TimbreSends); sends >= 0) {
+            text(timbre, X3TimbreText::InsSendC, X3TimbreSendText(sends / kNibble));
+            text(timbre, X3TimbreText::InsSendD, X3TimbreSendText(sends % kNibble));
+            position(timbre, X3TimbrePosition::SendC, sends / kNibble);
+            position(timbre, X3TimbrePosition::SendD, sends % kNibble);
+        }
+        text(timbre, X3TimbreText::InsHK, note(byte(TimbreKeyTop)));
+        text(timbre, X3TimbreText::InsLK, note(byte(TimbreKeyBottom)));
+        text(timbre, X3TimbreText::InsHV, number(byte(TimbreVelocityTop)));
+        text(timbre, X3TimbreText::InsLV, number(byte(TimbreVelocityBottom)));
+        position(timbre, X3TimbrePosition::KeyTop, byte(TimbreKeyTop));
+        position(timbre, X3TimbrePosition::KeyBottom, byte(TimbreKeyBottom));
+        position(timbre, X3TimbrePosition::VelocityTop, byte(TimbreVelocityTop));
+        position(timbre, X3TimbrePosition::VelocityBottom, byte(TimbreVelocityBottom));
+        if (byte(TimbreFilters) != kX3TimbreUnset && display.lamp) {
+            const std::array<bool, 4> lit = filterLamps(byte(TimbreFilters));
+            for (const int bit : {X3TimbreBits::ProgramChange, X3TimbreBits::Damper, X3TimbreBits::AfterTouch,
+                                  X3TimbreBits::ControlChange})
+                display.lamp(timbre, bit, lit[std::size_t(lampIndex(bit))]);
+        }
+        if (const int mode = byte(TimbreChannelMode); mode != kX3TimbreUnset) {
+            text(timbre, X3TimbreText::InsCh, QString::number((mode & X3TimbreBits::ChannelMask) + 1));
+            text(timbre, X3TimbreText::mods, X3TimbreModeCaption(s.TimbreOffFlags[i], s.TimbreExternalFlags[i]));
+        }
+    }
+    ShowCombinationEffectSummary(display.effects);
+}
+
+void X3CombinationEditorTookCurrent() {
+    state().EditorRefreshPending = 0;
 }
 
 QByteArray X3AssembleCombinationRecord(const QString& name) {

@@ -10,11 +10,12 @@
 class QObject;
 
 // The combination editor's model (X3TimbreBytes and its companions in the program's state) and the
-// only ways in and out of it: the timbre setters, which store one byte, show it and send it as one
+// only ways in and out of it: the timbre setters, which store one byte and send it as one
 // parameter change; ApplyCombinationRecord, which loads a whole record without sending; and
 // X3AssembleCombinationRecord, which builds the record back. The main window's combination panel
-// is written directly; the combination window's controls are display seams that the window binds,
-// so the model works and is tested without it.
+// is written directly; the windows that show the combination draw it with X3ShowCombination on
+// controls of their own when told (X3StateChange::Combination), so the model works and is tested
+// without them.
 namespace halvane {
 
 class AMAIN;
@@ -31,10 +32,9 @@ struct X3CombinationDisplay {
     std::function<void(int timbre, int bit, bool lit)> lamp;
     X3EffectDisplay effects;
 };
-X3CombinationDisplay& x3CombinationDisplay();
 
 // ---- The timbre setters ----
-// `timbre` 0..7, `byte` the raw byte as the record holds it. Each stores the byte, shows it and,
+// `timbre` 0..7, `byte` the raw byte as the record holds it. Each stores the byte and,
 // unless X3UpdatingControls is 1, sends it and tells the windows that show the combination
 // (X3StateChange::Combination) but `origin`, the window the user edits in, which shows the edit
 // already. The four zone setters do nothing at all when the byte is the one already stored.
@@ -55,8 +55,11 @@ void SetTimbreChannelMode(int timbre, int byte, const QObject* origin = nullptr)
 using X3TimbreSetter = void (*)(int timbre, int byte, const QObject* origin);
 X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field);
 
-// The program caption last shown for a timbre (what AMAIN.InsNam shows).
-QString X3TimbreProgramCaptionShown(int timbre);
+// The caption of the program a timbre plays, named as the program banks hold it now (" OFF" for a
+// timbre that is off); empty when the stored bytes name no program.
+QString X3TimbreProgramCaptionHeld(int timbre);
+// The caption of a timbre's mode switch: "EXT", "OFF" or "ON".
+QString X3TimbreModeCaption(int off, int external);
 // The current combination record (X3CurrentCombination) takes the stored bytes of a timbre, so it
 // follows every edit: the setters do this for each edit they send, the zone window for the zones it
 // learns. A record too short for the timbre is left alone.
@@ -68,18 +71,21 @@ int X3TimbreChannelModeByte(int timbre, int channel);
 
 // The one way a combination record reaches the editors and the main window; nothing is sent. A
 // record shorter than 136 bytes applies up to its first missing byte and no further.
-// X3UpdatingControls is 0 afterwards.
 void ApplyCombinationRecord(const QByteArray& record);
+
+// The combination editor has the combination made current: the program editor's next activation
+// sends its mode change once, not twice (EditorRefreshPending), as after the combination editor's
+// own activation.
+void X3CombinationEditorTookCurrent();
 
 // The 136-byte record of the model under `name` (cut or padded with blanks to 10 characters),
 // byte 04, the combination's own effect block, and the eight timbres' stored bytes (also kept in
 // X3TimbreBlocks).
 QByteArray X3AssembleCombinationRecord(const QString& name);
 
-// Shows the stored timbres again on the main window's panel and the bound combination window
-// (one just bound), without sending. The name and the effect block are left alone: they may
-// belong to the program being edited. Nothing before a record was first applied.
-void X3ShowCombinationModel();
+// Draws the stored timbres and the combination's effect summary on `display`; reads the state
+// only. Nothing before a record was first applied.
+void X3ShowCombination(const X3CombinationDisplay& display);
 
 // The effect summary of the combination's own effect block on the main window's or the combination
 // window's controls.

@@ -227,6 +227,8 @@ void FX_K::buildMenus() {
 
 void FX_K::onLoad() {
     setLoadedFlag(1);
+    // An effect block that changes (an item made current, a paste) shows at once.
+    stateChanges().showDataOn(this, *this, X3StateChange::Effects);
 }
 
 void FX_K::onUnload() {
@@ -265,33 +267,36 @@ void FX_K::Activate_Form() {
     if (s.X3EditMode == X3EditModes::Program) X3SendModeChange(X3ModeByte::ProgramEdit);
     if (s.X3EditMode == X3EditModes::Combination) X3SendModeChange(X3ModeByte::CombinationEdit);
     if (isMinimized()) showNormal();
-    s.X3UpdatingControls = 1;
     if (s.X3CurrentEffectBlock.size() == kFullBlockLength) {
-        decodeAndShow(s.X3CurrentEffectBlock);
+        takeBlock(s.X3CurrentEffectBlock);
         setWindowTitle(QStringLiteral("Effects Editor [") + forms().AMAIN->scnam->text() +
                        QStringLiteral("]"));
+    } else {
+        routeMix(s.X3EffectEditState.Placement);
     }
-    RouteMix(s.X3EffectEditState.Placement);
-    s.X3UpdatingControls = 0;
+    showData();
     s.X3CurrentEffectBlock.clear();
 }
 
-void FX_K::showItemBlock(const QByteArray& block) {
+void FX_K::takeItemBlock(const QByteArray& block) {
     if (m_writingBack || block.size() != kFullBlockLength) return;
+    takeBlock(block);
+}
+
+void FX_K::takeBlock(const QByteArray& block) {
     HalvaneState& s = state();
-    const int updating = std::exchange(s.X3UpdatingControls, 1);
-    decodeAndShow(block);
-    RouteMix(s.X3EffectEditState.Placement);
-    s.X3UpdatingControls = updating;
+    X3DecodeEffectBlock(block, m_model, s.X3EffectEditState);
+    routeMix(s.X3EffectEditState.Placement);
+}
+
+void FX_K::showData() {
+    const X3FillingControls filling;
+    showBlock();
+    showMixControls(state().X3EffectEditState.Placement);
 }
 
 QByteArray FX_K::shownBlock() const {
     return X3EncodeEffectBlock(m_model, state().X3EffectEditState);
-}
-
-void FX_K::decodeAndShow(const QByteArray& block) {
-    X3DecodeEffectBlock(block, m_model, state().X3EffectEditState);
-    showBlock();
 }
 
 void FX_K::deactivate() {
@@ -417,11 +422,10 @@ void FX_K::typeChosen(int fx, int index) {
     }
     X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
     X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
-    s.X3UpdatingControls = 1;
+    const X3FillingControls filling;
     s.X3EffectEditState.FxType[std::size_t(fx)] = index;
     LoadEffectTypeDefaults(processor, index);
     showProcessor(fx);
-    s.X3UpdatingControls = 0;
 }
 
 void FX_K::slotMoved(int fx, int slot, int value) {
@@ -468,17 +472,24 @@ void FX_K::placementChosen(int index) {
     settings.Placement = index;
     if (settings.Placement == 3) settings.MixValues = {0x55, 0x55}; // all four levels 5
     X3SendEffectParameter(X3EffectParameterMap::Placement, settings.Placement);
-    s.X3UpdatingControls = 1;
+    const X3FillingControls filling;
     RouteMix(settings.Placement);
-    s.X3UpdatingControls = 0;
 }
 
 void FX_K::RouteMix(int placement) {
+    routeMix(placement);
+    showMixControls(placement);
+}
+
+void FX_K::routeMix(int placement) {
     X3EffectSettings& settings = state().X3EffectEditState;
     X3EffectSettings routed = settings;
     routed.Placement = placement;
     X3RouteMix(m_model, routed);
     settings.MixValues = routed.MixValues;
+}
+
+void FX_K::showMixControls(int placement) {
     for (int i = 0; i < 4; ++i) {
         mixC[std::size_t(i)]->setVisible(m_model.mixShown[std::size_t(i)]);
         if (placement >= kX3RoutedPlacements) continue;

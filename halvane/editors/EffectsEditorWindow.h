@@ -2,6 +2,7 @@
 
 #include "halvane/data/EffectBlock.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <array>
@@ -20,7 +21,7 @@ class QSlider;
 // edited block back into the current item when it is deactivated.
 namespace halvane {
 
-class FX_K : public X3KeyPlayingForm {
+class FX_K : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     FX_K();
@@ -33,13 +34,17 @@ public:
     // Runs the activation on demand: the mode change, and the hand-over buffer shown when it holds
     // a whole block.
     void Activate_Form();
-    // Shows the mix controls of `placement` from MixValues.
+    // Routes the mix of `placement` from MixValues and shows the mix controls.
     void RouteMix(int placement);
 
-    // Shows `block` as the effects of the item the window edits, sending nothing: an item whose
+    // Takes `block` as the effects of the item the window edits, sending nothing: an item whose
     // block was replaced while the window is open keeps the new block when the window is left.
-    // The block the window itself is writing back is already shown and is left alone.
-    void showItemBlock(const QByteArray& block);
+    // The block the window itself is writing back is already taken and is left alone. Whoever
+    // changes the block tells X3StateChange::Effects, and the window shows it.
+    void takeItemBlock(const QByteArray& block);
+    // The effect state and the window's edit buffer as they are: types, switches, slots, the
+    // placement and the mix controls. Sends nothing.
+    void showData() override;
 
     bool isActiveEditor() const { return m_active; }
     // The edit mode of the item the window was last activated for.
@@ -96,7 +101,10 @@ private:
     // back; none for the other modes.
     QByteArray storeBlockInItem(int editMode, const QByteArray& block);
     void writeBack(const QByteArray& block);
-    void decodeAndShow(const QByteArray& block);
+    // The block decoded into the window's edit buffer and the shared effect state, its mix routed.
+    void takeBlock(const QByteArray& block);
+    void routeMix(int placement);
+    void showMixControls(int placement);
     void showBlock();
     void showProcessor(int fx);
     void showSlot(int fx, int slot);

@@ -39,10 +39,8 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 // Runs `fill` as code that fills controls: their change handlers show but send nothing.
 template <typename Fill>
 void whileUpdating(Fill fill) {
-    HalvaneState& s = state();
-    s.X3UpdatingControls = 1;
+    const X3FillingControls filling;
     fill();
-    s.X3UpdatingControls = 0;
 }
 
 bool updating() {
@@ -350,7 +348,6 @@ void X3FilterAmpWindow::mde_Click(int position) {
 }
 
 void X3FilterAmpWindow::YTYC_Click(int index) {
-    state().X3UpdatingControls = 0;
     const QStringList& signs = state().nameTables.SignNames;
     X3ClickPanel* label = YTYC.at(index);
     // " " becomes "+", "+" becomes "-", "-" becomes " ".

@@ -49,7 +49,8 @@ void X3TakeItemEffectBlock(int editMode, const QByteArray& block) {
     if (editMode != s.X3EditMode && ownBlock(s, s.X3EditMode)) return;
     s.X3CurrentEffectBlock = block;
     s.X3EffectEditState = X3EffectSettingsFromBlock(block, s.X3EffectEditState);
-    if (FX_K* editor = openEffectsEditor(editMode)) editor->showItemBlock(block);
+    if (FX_K* editor = openEffectsEditor(editMode)) editor->takeItemBlock(block);
+    stateChanges().changed(X3StateChange::Effects);
 }
 
 } // namespace halvane

@@ -58,7 +58,7 @@ int bankGroupBits(int kind, int filters) {
 
 QString timbreEntry(int timbre) {
     return QStringLiteral("Chn ") + QString::number(timbre + 1) + QStringLiteral(" - ") +
-           X3TimbreProgramCaptionShown(timbre);
+           X3TimbreProgramCaptionHeld(timbre);
 }
 
 } // namespace
@@ -140,71 +140,81 @@ void PrgSel::onUnload() {
 
 void PrgSel::onActivate() {
     showData();
+    scrollToProgram();
 }
 
 void PrgSel::showData() {
     if (!combinationMode()) return;
+    const HalvaneState& s = state();
+    const int t = s.CurrentTimbre;
+    const std::size_t i = std::size_t(t);
     {
         const QSignalBlocker quiet(Combo1);
         Combo1->clear();
-        for (int t = 0; t < Combi::kTimbres; ++t)
-            Combo1->addItem(timbreEntry(t));
-        Combo1->setCurrentIndex(state().CurrentTimbre);
+        for (int timbre = 0; timbre < Combi::kTimbres; ++timbre)
+            Combo1->addItem(timbreEntry(timbre));
+        Combo1->setCurrentIndex(t);
     }
-    Combo1_Click();
-}
-
-void PrgSel::Combo1_Click() {
-    HalvaneState& s = state();
-    const int t = Combo1->currentIndex();
-    if (t < 0) return;
-    if (combinationMode()) {
-        s.CurrentTimbre = t;
-        setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(t + 1));
-        PrList->show();
-        forms().Combi->showSelectedTimbre();
-        if (forms().AMAIN.isLoaded())
-            for (int other = 0; other < Combi::kTimbres; ++other)
-                setTextColour(forms().AMAIN->InsNam[std::size_t(other)], other == t ? kGreen : kCyan);
-    }
-    s.X3UpdatingControls = 1;
-    const int kind = s.TimbreBankKinds[std::size_t(t)];
-    if (programRow(t, kind) >= 0) BnCom_Click(kind);
-    copyModeCaption();
-    volp->setValue(s.X3TimbreBytes[TimbreVolume][std::size_t(t)]);
-    InsVol->setText(QString::number(volp->value()));
-    s.X3UpdatingControls = 0;
-}
-
-void PrgSel::BnCom_Click(int bank) {
-    HalvaneState& s = state();
-    m_bank = bank;
+    setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(t + 1));
+    const int bank = s.TimbreBankKinds[i];
     for (int k = 0; k < int(BnCom.size()); ++k) {
         setTextColour(BnCom[std::size_t(k)], k == bank ? kRed : kBlue);
         BnCom[std::size_t(k)]->setChecked(k == bank);
     }
-    const int t = s.CurrentTimbre;
-    s.TimbreBankKinds[std::size_t(t)] = bank;
-    if (bank == kExternalBank) {
-        PrList->clear();
+    // Refilling the list and picking the timbre's program in it are no choice of the user.
+    const QSignalBlocker quietList(PrList);
+    QStringList lines;
+    if (bank == kExternalBank)
         for (int number = 0; number < kProgramChanges; ++number)
-            PrList->addItem(QStringLiteral("P: ") + QString::number(number));
-        PrList->setVisible(true);
-    } else {
-        FillProgramList(bank, *PrList);
-    }
-    if (s.X3UpdatingControls != 1) {
-        s.TimbreOffFlags[std::size_t(t)] = 0;
-        s.TimbreExternalFlags[std::size_t(t)] = bank == kExternalBank ? 1 : 0;
-    }
-    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]), this);
-    copyModeCaption();
-    // The list of the bank the timbre's program is in shows that program chosen.
+            lines.append(QStringLiteral("P: ") + QString::number(number));
+    else
+        lines = X3ProgramListLines(bank);
+    const bool refilled = ShowBankLines(*PrList, lines);
+    // The list of the bank the timbre's program is in shows that program chosen; a list filled
+    // anew brings it into view.
     const int row = programRow(t, bank);
     if (QListWidgetItem* item = row >= 0 ? PrList->item(row) : nullptr) {
         PrList->setCurrentItem(item);
-        if (row > 0) PrList->scrollToItem(item, QAbstractItemView::PositionAtTop);
+        if (refilled) scrollToProgram();
     }
+    mods->setText(X3TimbreModeCaption(s.TimbreOffFlags[i], s.TimbreExternalFlags[i]));
+    const QSignalBlocker quietVolume(volp);
+    volp->setValue(s.X3TimbreBytes[TimbreVolume][i]);
+    InsVol->setText(QString::number(volp->value()));
+}
+
+void PrgSel::Combo1_Click() {
+    const int t = Combo1->currentIndex();
+    if (t < 0) return;
+    if (combinationMode()) {
+        state().CurrentTimbre = t;
+        if (forms().AMAIN.isLoaded())
+            for (int other = 0; other < Combi::kTimbres; ++other)
+                setTextColour(forms().AMAIN->InsNam[std::size_t(other)], other == t ? kGreen : kCyan);
+        // The combination window marks the timbre chosen.
+        stateChanges().changed(X3StateChange::Combination, this);
+    }
+    showData();
+    scrollToProgram();
+}
+
+void PrgSel::BnCom_Click(int bank) {
+    HalvaneState& s = state();
+    const int t = s.CurrentTimbre;
+    s.TimbreBankKinds[std::size_t(t)] = bank;
+    s.TimbreOffFlags[std::size_t(t)] = 0;
+    s.TimbreExternalFlags[std::size_t(t)] = bank == kExternalBank ? 1 : 0;
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]), this);
+    showData();
+    scrollToProgram();
+}
+
+void PrgSel::scrollToProgram() {
+    const HalvaneState& s = state();
+    const int t = s.CurrentTimbre;
+    const int row = programRow(t, s.TimbreBankKinds[std::size_t(t)]);
+    if (QListWidgetItem* item = row > 0 ? PrList->item(row) : nullptr)
+        PrList->scrollToItem(item, QAbstractItemView::PositionAtTop);
 }
 
 int PrgSel::programRow(int timbre, int bank) const {
@@ -232,34 +242,21 @@ void PrgSel::PrList_Click() {
     const std::size_t i = std::size_t(t);
     const int kind = s.TimbreBankKinds[i];
     SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]), this);
-    copyModeCaption();
     int& filters = s.X3TimbreBytes[TimbreFilters][i];
     filters = (filters & X3TimbreBits::ChannelModeMask) + bankGroupBits(kind, filters);
     const bool second = kind == X3TimbreBank::B || kind == X3TimbreBank::D;
     SetTimbreProgram(t, second ? row + kSecondBankFrom : row, this);
     s.TimbreExternalFlags[i] = kind == kExternalBank ? 1 : 0;
-    showTimbreEntry(t);
+    showData();
 }
 
 void PrgSel::mods_Click() {
     forms().Combi->mods_Click(state().CurrentTimbre);
-    copyModeCaption();
+    showData();
 }
 
 void PrgSel::InsVol_Click() {
-    state().X3UpdatingControls = 0;
     volp->setValue(volp->value() == 0 ? 127 : 0);
-}
-
-void PrgSel::copyModeCaption() {
-    mods->setText(forms().Combi->mods[std::size_t(state().CurrentTimbre)]->text());
-}
-
-void PrgSel::showTimbreEntry(int timbre) {
-    if (timbre < Combo1->count()) {
-        const QSignalBlocker quiet(Combo1);
-        Combo1->setItemText(timbre, timbreEntry(timbre));
-    }
 }
 
 } // namespace halvane

@@ -44,11 +44,10 @@ public:
     QPushButton* Exitcom = nullptr;
 
 private:
-    void showTimbreEntry(int timbre);
-    void copyModeCaption();
+    // The current timbre's program brought to the top of the list, when the list shows its bank.
+    void scrollToProgram();
     // The row of the timbre's program in the list of `bank`; -1 when the program is not in it.
     int programRow(int timbre, int bank) const;
-    int m_bank = 0;
 };
 
 } // namespace halvane

@@ -246,6 +246,7 @@ Prg::Prg() {
     setAcceptDrops(true);
     buildLayout();
     buildMenu();
+    bindDisplays();
 }
 
 void Prg::buildLayout() {
@@ -468,12 +469,12 @@ void Prg::buildLayout() {
 
     for (auto& [index, panel] : QXQX)
         connect(panel, &X3ClickPanel::clicked, this, [this, index = index] {
-            state().X3UpdatingControls = 0;
             const auto& shown = state().ProgramCommonValues;
             if (index == 2)
                 SetAssignHold(shown[1] + 2 * (1 - shown[2]), this);
             else
                 SetVdfMgByte(shown[18] + 32 * shown[19] + 128 * (1 - shown[20]), this);
+            showData();
         });
     connect(scnam, &QLineEdit::textChanged, this, [this] { scnam_Change(); });
     connect(WriComC, &QToolButton::clicked, this, [] { X3ShowWriteDialog(); });
@@ -526,23 +527,20 @@ void Prg::onLoad() {
     const QPixmap tile = m_tilesShown ? tilePicture() : QPixmap();
     for (QLabel* image : TileX)
         if (image) image->setPixmap(tile);
-    // A rename elsewhere (the main window's name box) shows in the caption and the box.
-    stateChanges().listen(this, X3StateChange::Program, [this](forms::StateChanges::Kinds) { showName(); });
-    // The card's multisound names, when they arrive, name the oscillators' card multisounds.
-    stateChanges().showDataOn(this, *this, X3StateChange::CardNames);
-}
-
-void Prg::showName() {
-    setCaption();
-    // The name shown is the name held: nothing to take from the box.
-    const QSignalBlocker quiet(scnam);
-    scnam->setText(state().X3CurrentProgramName);
+    BuildProgramLimits();
+    // Every change of the program (an edit elsewhere, a program made current, a rename in the main
+    // window's name box), of its effects, and the card's multisound names that arrive show at once.
+    stateChanges().showDataOn(this, *this,
+                              X3StateChange::Program | X3StateChange::Effects | X3StateChange::CardNames);
+    // The pop-up menu names the program it saves, copies and sends: a program made current while
+    // it is open (one the X3 sends) is not the one it names, so it closes.
+    stateChanges().listen(this, X3StateChange::Program, [this](forms::StateChanges::Kinds) {
+        if (MnuMenu->isVisible() && state().X3CurrentProgram != m_programMenuNames) MnuMenu->close();
+    });
 }
 
 void Prg::onUnload() {
     state().WindowLoadedFlags[X3WindowEntry::Prg] = 0;
-    // The model must not write into controls that are gone.
-    x3ProgramLabels() = X3ProgramLabels{};
 }
 
 bool Prg::onQueryUnload() {
@@ -560,8 +558,9 @@ void Prg::onActivate() {
     X3SendModeChange(X3ModeByte::ProgramEdit);
     BnkLab->setText(forms().AMAIN->BnkLab->text());
     m_active = true;
-    if (state().EditorRefreshPending == 1) Prog_Activate();
-    setCaption();
+    // A program made current while the window was hidden puts the X3 into program edit once more.
+    if (state().EditorRefreshPending == 1) X3SendProgramEditForCurrentProgram();
+    showData();
 }
 
 void Prg::onDeactivate() {
@@ -569,8 +568,9 @@ void Prg::onDeactivate() {
 }
 
 void Prg::bindDisplays() {
-    X3ProgramLabels& labels = x3ProgramLabels();
-    labels.scnam.setText = [box = scnam](const QString& text) { box->setText(text); };
+    X3ProgramLabels& labels = m_labels;
+    // The name shown is the name held: nothing to take from the box.
+    labels.scnam.setText = [box = scnam](const QString& text) { X3ShowHeldName(box, text); };
     for (const auto& [index, panel] : QXQ)
         labels.ProgramCommonLabels[std::size_t(index)] = X3BindLabel(panel);
     for (const auto& [index, image] : QXQX)
@@ -593,16 +593,8 @@ void Prg::bindDisplays() {
         labels.EffectLabels.FXLabI[i] = X3BindLamp(FXLabI[i]);
 }
 
-void Prg::Prog_Activate() {
-    X3SendModeChange(X3ModeByte::ProgramEdit);
-    showData();
-    state().EditorRefreshPending = 0;
-}
-
 void Prg::showData() {
-    bindDisplays();
-    BuildProgramLimits();
-    RefreshProgramEditor();
+    X3ShowProgram(m_labels);
     setCaption();
     styleSecondOscillator();
     Envel_Eg();
@@ -610,8 +602,6 @@ void Prg::showData() {
     Envel_VF(1);
     Envel_VA(0);
     Envel_VA(1);
-    // The waveform menus offer five waveforms.
-    forms().MENU->QPGM[5]->setVisible(false);
 }
 
 void Prg::setCaption() {
@@ -654,7 +644,6 @@ void Prg::Envel_VA(int oscillator) {
 
 void Prg::valueClicked(int oscillator, int index) {
     HalvaneState& s = state();
-    if (oscillator >= 0) s.X3UpdatingControls = 0;
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     MENU& menus = *forms().MENU.get();
     const auto popUp = [](QMenu* menu) { menu->popup(QCursor::pos()); };
@@ -725,18 +714,18 @@ bool Prg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Prg::keySyncClicked(int oscillator) {
-    state().X3UpdatingControls = 0;
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     const auto& shown = state().OscillatorValues[std::size_t(oscillator)];
     SetPitchMgByte(oscillator, shown[1] + 128 * (1 - shown[2]), this);
+    showData();
 }
 
 void Prg::switchClicked(int oscillator, int index) {
     HalvaneState& s = state();
-    s.X3UpdatingControls = 0;
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     const int shown = s.OscillatorValues[std::size_t(oscillator)][std::size_t(index)];
     SetEgTimeSwitch(oscillator, index, (shown + 1) % 3, this); // " " -> "+" -> "-" -> " "
+    showData();
 }
 
 // ---- Name box ----
@@ -758,6 +747,7 @@ void Prg::contextMenuEvent(QContextMenuEvent* event) {
 
 void Prg::popUpMenu(const QPoint& where) {
     const HalvaneState& s = state();
+    m_programMenuNames = s.X3CurrentProgram;
     const QString name = QString::fromLatin1(s.X3CurrentProgram.left(kX3NameLength));
     mnuSave->setText(QStringLiteral("&Save ") + name);
     mnuCopy->setText(QStringLiteral("&Copy ") + name);
@@ -777,7 +767,7 @@ void Prg::mnuNew_Click() {
     s.X3CurrentProgram = MakeInitProgram(block);
     X3SendCurrentDump(X3PackProgramDump(s.X3CurrentProgram, s.X3GlobalChannel));
     ApplyProgramRecord(s.X3CurrentProgram);
-    Prog_Activate();
+    X3SendProgramEditForCurrentProgram();
 }
 
 void Prg::mnuSave_Click() {
@@ -803,7 +793,7 @@ void Prg::mnuPaste_Click() {
     X3SendCurrentDump(X3PackProgramDump(s.ProgramClipboard, s.X3GlobalChannel));
     s.X3CurrentProgram = s.ProgramClipboard;
     ApplyProgramRecord(s.X3CurrentProgram);
-    Prog_Activate();
+    X3SendProgramEditForCurrentProgram();
 }
 
 void Prg::mnuOscC_Click(int oscillator) {
@@ -821,7 +811,7 @@ void Prg::mnuOscP_Click(int oscillator) {
                                OscillatorClipboard);
     X3SendCurrentDump(X3PackProgramDump(s.X3CurrentProgram, s.X3GlobalChannel));
     ApplyProgramRecord(s.X3CurrentProgram);
-    Prog_Activate();
+    X3SendProgramEditForCurrentProgram();
 }
 
 // ---- Drops and size ----

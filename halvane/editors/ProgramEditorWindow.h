@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
@@ -18,8 +19,8 @@ class QToolButton;
 
 // The program editor: every value of the current program as a small clickable label, the envelope
 // thumbnails, the switch buttons and the pop-up menu with the file, clipboard and transfer
-// commands. The window keeps no copy of the program: it binds its labels into the program model's
-// display controls and edits only through the model's setters.
+// commands. The window keeps no copy of the program: its display routine draws the program's state
+// on every change of it, and it edits only through the model's setters.
 namespace halvane {
 
 // An envelope thumbnail: a picture box with a user scale (origin top left, y downwards) and line
@@ -64,15 +65,9 @@ public:
     bool onQueryUnload() override;
     void onUnload() override;
 
-    // Rebinds, refreshes and redraws the whole window for the current program; the X3 goes to
-    // program edit.
-    void Prog_Activate();
-    // The same without a word to the X3: the window as the current program is now.
+    // The window as the current program is now: every value, the name, the caption, the second
+    // oscillator's look and the envelope thumbnails. Sends nothing.
     void showData() override;
-    // Redraw the pitch EG thumbnail and an oscillator's VDF or VDA thumbnail from the shown values.
-    void Envel_Eg();
-    void Envel_VF(int oscillator);
-    void Envel_VA(int oscillator);
 
     // The background tiles, drawn while "3D Graphics" is on when the window loads.
     bool tilesShown() const { return m_tilesShown; }
@@ -138,9 +133,11 @@ private:
     void buildLayout();
     void buildMenu();
     void bindDisplays();
+    // The pitch EG thumbnail and an oscillator's VDF or VDA thumbnail from the shown values.
+    void Envel_Eg();
+    void Envel_VF(int oscillator);
+    void Envel_VA(int oscillator);
     void styleSecondOscillator();
-    // Shows the program's name as held in the caption and the name box; sends nothing.
-    void showName();
     void setCaption();
     bool secondOscillatorPlays() const;
     void valueClicked(int oscillator, int index);
@@ -152,6 +149,8 @@ private:
     bool m_tilesShown = false;
     bool m_active = false;
     std::array<QLabel*, 2> m_pitchMgHeadings{};
+    QByteArray m_programMenuNames; // the program the open pop-up menu names
+    X3ProgramLabels m_labels;      // the controls X3ShowProgram draws on
 };
 
 } // namespace halvane

@@ -10,9 +10,6 @@ namespace halvane {
 
 namespace {
 
-constexpr int kFirstPitchEgLevelControl = 10, kLastPitchEgControl = 15;
-constexpr int kFirstVdfEnvelopeControl = 18, kLastVdfEnvelopeControl = 25;
-constexpr int kFirstVdaEnvelopeControl = 32, kLastVdaEnvelopeControl = 38;
 constexpr int kNibble = 16;
 constexpr int kByteMask = 0xFF;
 
@@ -28,12 +25,6 @@ int& shownValue(const X3ProgramByte& row, int oscillator, int control) {
     return s.ProgramCommonValues[std::size_t(control)];
 }
 
-const X3ValueDisplay& display(const X3ProgramByte& row, int oscillator, int control) {
-    X3ProgramLabels& labels = x3ProgramLabels();
-    if (row.oscillator) return labels.OscillatorLabels[std::size_t(oscillator)][std::size_t(control)];
-    return labels.ProgramCommonLabels[std::size_t(control)];
-}
-
 int oscillatorMode() {
     return state().X3ProgramCommonBytes[kX3ModeSlot];
 }
@@ -42,56 +33,48 @@ void send(int parameter, int value) {
     X3SendParameterChange(X3TwoByteField::fromValue(parameter), X3TwoByteField::fromValue(value));
 }
 
-// Steps 3 and 4 of every setter: the shown value of one field, kept and written into its control.
-void showField(const X3ProgramByte& row, int oscillator, const X3ProgramField& field, int byte) {
-    const int value = x3ShownValue(field, byte);
-    shownValue(row, oscillator, field.control) = value;
-    const X3ValueDisplay& shown = display(row, oscillator, field.control);
-    if (field.shown == X3Shown::RedLamp)
-        shown.lamp(X3Lamp::Red, value);
-    else if (field.shown == X3Shown::YellowLamp)
-        shown.lamp(X3Lamp::Yellow, value);
-    else
-        shown.text(x3ShownText(field, value, state().nameTables));
+// Step 3 of every setter: the shown value of one field, kept for the windows to show.
+void keepShownField(const X3ProgramByte& row, int oscillator, const X3ProgramField& field, int byte) {
+    shownValue(row, oscillator, field.control) = x3ShownValue(field, byte);
 }
 
 void sendField(const X3ProgramByte& row, int oscillator, const X3ProgramField& field, int byte) {
     send(x3ParameterNumber(row, field, oscillator), x3SentValue(field, byte));
 }
 
-// An oscillator's multisound (or drum kit) as the display shows it; `storeCorrections` keeps the
-// display's corrections of the stored low byte and bank.
-X3SoundChoice showSound(int oscillator, bool storeCorrections) {
+// An oscillator's multisound (or drum kit) as the stored bytes choose it.
+X3SoundChoice chosenSound(int oscillator) {
+    const X3OscillatorByteStore& stored = state().X3OscillatorBytes[std::size_t(oscillator)];
+    return X3ChooseSound(oscillatorMode(), stored[kX3SoundLowSlot], stored[kX3SoundBankSlot]);
+}
+
+// The oscillator's sound as shown and sent kept; `storeCorrections` keeps the corrections of the
+// stored low byte and bank that the choice makes.
+X3SoundChoice keepSound(int oscillator, bool storeCorrections) {
     HalvaneState& s = state();
-    X3OscillatorByteStore& stored = s.X3OscillatorBytes[std::size_t(oscillator)];
-    const X3SoundChoice sound =
-        X3ChooseSound(oscillatorMode(), stored[kX3SoundLowSlot], stored[kX3SoundBankSlot]);
+    const X3SoundChoice sound = chosenSound(oscillator);
     if (storeCorrections) {
+        X3OscillatorByteStore& stored = s.X3OscillatorBytes[std::size_t(oscillator)];
         stored[kX3SoundLowSlot] = quint8(sound.low);
         stored[kX3SoundBankSlot] = quint8(sound.bank);
     }
     s.OscillatorValues[std::size_t(oscillator)][kX3SoundControl] = sound.sent;
-    const QStringList& names = sound.drumKit ? X3DrumKitNames() : s.nameTables.MultisoundNames;
-    if (sound.nameIndex >= 0 && sound.nameIndex < names.size())
-        x3ProgramLabels().OscillatorLabels[std::size_t(oscillator)][kX3SoundControl].text(
-            names.at(sound.nameIndex));
     return sound;
 }
 
 void setMultisoundBank(const X3ProgramByte& row, int oscillator) {
-    const X3SoundChoice sound = showSound(oscillator, true);
+    const X3SoundChoice sound = keepSound(oscillator, true);
     if (sound.sent < kX3UnsentMultisoundFrom)
         send(x3ParameterNumber(row, row.fields[0], oscillator), sound.sent);
 }
 
 void setOscillatorMode(const X3ProgramByte& row, int byte, int replaced) {
-    showField(row, 0, row.fields[0], byte);
+    keepShownField(row, 0, row.fields[0], byte);
     sendField(row, 0, row.fields[0], byte);
-    x3ProgramLabels().OscillatorLabels[1][kX3SoundControl].enabled(byte == kX3OscillatorModeDouble);
     if (byte == replaced) return;
     quint8& firstKit = state().X3OscillatorBytes[0][kX3SoundLowSlot];
     if (byte == kX3OscillatorModeDrums && firstKit > kX3LastDrumKit) firstKit = kX3LastDrumKit;
-    showSound(0, false);
+    keepSound(0, false);
 }
 
 const X3ProgramByte& row(const char* setter) {
@@ -104,18 +87,6 @@ int boundOscillator(int oscillator) {
     return oscillator == 1 ? 1 : 0;
 }
 
-void redrawThumbnails(int oscillator, int control) {
-    if (!forms().Prg.isLoaded()) return;
-    Prg& window = *forms().Prg.get();
-    if (oscillator < 0) {
-        if (control >= kFirstPitchEgLevelControl && control <= kLastPitchEgControl) window.Envel_Eg();
-    } else if (control >= kFirstVdfEnvelopeControl && control <= kLastVdfEnvelopeControl) {
-        window.Envel_VF(oscillator);
-    } else if (control >= kFirstVdaEnvelopeControl && control <= kLastVdaEnvelopeControl) {
-        window.Envel_VA(oscillator);
-    }
-}
-
 // The program's own effects, as its summaries show them.
 X3EffectSettings programEffects() {
     const HalvaneState& s = state();
@@ -123,11 +94,6 @@ X3EffectSettings programEffects() {
 }
 
 } // namespace
-
-X3ProgramLabels& x3ProgramLabels() {
-    static X3ProgramLabels labels;
-    return labels;
-}
 
 namespace {
 
@@ -146,19 +112,34 @@ void showAndSend(const X3ProgramByte& row, int oscillator, int byte, int replace
     case X3SetterKind::MenuValue:
     case X3SetterKind::SendLevels:
         for (int f = 0; f < row.fieldCount; ++f) {
-            showField(row, oscillator, row.fields[std::size_t(f)], byte);
+            keepShownField(row, oscillator, row.fields[std::size_t(f)], byte);
             sendField(row, oscillator, row.fields[std::size_t(f)], byte);
         }
         return;
     case X3SetterKind::BitFields:
         for (int f = 0; f < row.fieldCount; ++f) {
             const X3ProgramField& field = row.fields[std::size_t(f)];
-            showField(row, oscillator, field, byte);
+            keepShownField(row, oscillator, field, byte);
             if (x3ShownValue(field, byte) != x3ShownValue(field, replaced))
                 sendField(row, oscillator, field, byte);
         }
         return;
     }
+}
+
+// Every shown value worked out from the stored bytes, the stored sound bytes corrected as the
+// choice of the sound corrects them.
+void keepEveryShownValue() {
+    for (const X3ProgramByte& row : X3ProgramByteTable())
+        for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator) {
+            if (row.kind == X3SetterKind::MultisoundLow) continue;
+            if (row.kind == X3SetterKind::MultisoundBank) {
+                keepSound(oscillator, true);
+                continue;
+            }
+            for (int f = 0; f < row.fieldCount; ++f)
+                keepShownField(row, oscillator, row.fields[std::size_t(f)], storedByte(row, oscillator));
+        }
 }
 
 } // namespace
@@ -243,34 +224,42 @@ void SetEgTimeSwitch(int oscillator, int index, int newState, const QObject* ori
 void ApplyProgramRecord(const QByteArray& record) {
     HalvaneState& s = state();
     s.X3CurrentProgramName = QString::fromLatin1(record.left(kX3NameLength));
-    s.X3UpdatingControls = 1;
     if (record.size() < kX3ShortestAppliedProgram) {
-        s.X3UpdatingControls = 0;
+        stateChanges().changed(X3StateChange::Program);
         return;
     }
-    // A record cut short loads the bytes it holds; the effect block only when it is all there.
-    if (record.size() >= X3ProgramRecord::Length) {
-        // An open effects editor shows the program's block at once: it would otherwise write its
-        // previous block into this program when it is left.
-        X3TakeItemEffectBlock(X3EditModes::Program,
-                              record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length));
-    }
-    for (const X3ProgramByte& row : X3ProgramByteTable())
-        for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator) {
-            const qsizetype offset = x3RecordOffset(row, oscillator);
-            if (offset < record.size()) SetProgramByte(row, oscillator, quint8(record.at(offset)));
+    {
+        const X3FillingControls filling;
+        // A record cut short loads the bytes it holds; the effect block only when it is all there.
+        if (record.size() >= X3ProgramRecord::Length) {
+            // An open effects editor shows the program's block at once: it would otherwise write its
+            // previous block into this program when it is left.
+            X3TakeItemEffectBlock(X3EditModes::Program,
+                                  record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length));
         }
-    // In combination mode the main window's name box and effect labels show the combination: a
-    // program taken meanwhile (the effects editor's write-back) must not rename or restyle it.
-    if (forms().AMAIN.isLoaded() && s.X3EditMode != X3EditModes::Combination)
-        RefreshProgramSummary(*forms().AMAIN.get());
-    RefreshProgramEditor();
-    if (forms().Prg.isLoaded()) {
-        s.EditorRefreshPending = 1;
-        if (forms().Prg->isVisible()) forms().Prg->Prog_Activate();
+        for (const X3ProgramByte& row : X3ProgramByteTable())
+            for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator) {
+                const qsizetype offset = x3RecordOffset(row, oscillator);
+                if (offset < record.size()) SetProgramByte(row, oscillator, quint8(record.at(offset)));
+            }
+        keepEveryShownValue();
+        // In combination mode the main window's name box and effect labels show the combination: a
+        // program taken meanwhile (the effects editor's write-back) must not rename or restyle it.
+        if (forms().AMAIN.isLoaded() && s.X3EditMode != X3EditModes::Combination)
+            RefreshProgramSummary(*forms().AMAIN.get());
     }
-    s.X3UpdatingControls = 0;
+    if (forms().Prg.isLoaded()) {
+        // A shown program editor puts the X3 into program edit for the program made current; a hidden
+        // one does so a second time on its next activation.
+        s.EditorRefreshPending = 1;
+        if (forms().Prg->isVisible()) X3SendProgramEditForCurrentProgram();
+    }
     stateChanges().changed(X3StateChange::Program);
+}
+
+void X3SendProgramEditForCurrentProgram() {
+    X3SendModeChange(X3ModeByte::ProgramEdit);
+    state().EditorRefreshPending = 0;
 }
 
 QByteArray X3AssembleProgramRecord(const QString& name) {
@@ -295,7 +284,6 @@ void SetProgramParameter(int oscillator, int control, int value, const QObject* 
     const X3ProgramByte* target = X3ProgramRowOfControl(oscillator >= 0, control);
     if (!target || target->kind != X3SetterKind::Value) return;
     SetProgramByte(*target, oscillator, value, origin);
-    redrawThumbnails(oscillator, control);
 }
 
 void BuildProgramLimits() {
@@ -303,20 +291,34 @@ void BuildProgramLimits() {
     X3FillProgramLimits(s.ProgramCommonLimits, s.OscillatorLimits);
 }
 
-void RefreshProgramEditor() {
+void X3ShowProgram(const X3ProgramLabels& labels) {
     const HalvaneState& s = state();
-    X3ProgramLabels& labels = x3ProgramLabels();
     labels.scnam.text(s.X3CurrentProgramName);
     labels.OscillatorLabels[1][kX3SoundControl].enabled(oscillatorMode() == kX3OscillatorModeDouble);
     for (const X3ProgramByte& row : X3ProgramByteTable())
         for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator) {
             if (row.kind == X3SetterKind::MultisoundLow) continue;
             if (row.kind == X3SetterKind::MultisoundBank) {
-                showSound(oscillator, true);
+                const X3SoundChoice sound = chosenSound(oscillator);
+                const QStringList& names = sound.drumKit ? X3DrumKitNames() : s.nameTables.MultisoundNames;
+                if (sound.nameIndex >= 0 && sound.nameIndex < names.size())
+                    labels.OscillatorLabels[std::size_t(oscillator)][kX3SoundControl].text(
+                        names.at(sound.nameIndex));
                 continue;
             }
-            for (int f = 0; f < row.fieldCount; ++f)
-                showField(row, oscillator, row.fields[std::size_t(f)], storedByte(row, oscillator));
+            for (int f = 0; f < row.fieldCount; ++f) {
+                const X3ProgramField& field = row.fields[std::size_t(f)];
+                const int value = x3ShownValue(field, storedByte(row, oscillator));
+                const X3ValueDisplay& shown =
+                    row.oscillator ? labels.OscillatorLabels[std::size_t(oscillator)][std::size_t(field.control)]
+                                   : labels.ProgramCommonLabels[std::size_t(field.control)];
+                if (field.shown == X3Shown::RedLamp)
+                    shown.lamp(X3Lamp::Red, value);
+                else if (field.shown == X3Shown::YellowLamp)
+                    shown.lamp(X3Lamp::Yellow, value);
+                else
+                    shown.text(x3ShownText(field, value, s.nameTables));
+            }
         }
     WriteEffectSummary(X3SummarizeEffects(programEffects(), s.nameTables), labels.EffectLabels);
 }

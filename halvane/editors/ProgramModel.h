@@ -11,31 +11,31 @@ class QObject;
 
 // The program editor's model of the current program (kept in the program's state as
 // X3ProgramCommonBytes, X3OscillatorBytes, ProgramCommonValues, OscillatorValues) and the only ways
-// in and out of it: the byte setters, which store, show and send one edit at once; the loader
+// in and out of it: the byte setters, which store and send one edit at once; the loader
 // ApplyProgramRecord, which stores without sending; X3AssembleProgramRecord, which builds the
-// record back; and SetProgramParameter, the value sliders' single entry. The controls that show the
-// values are display seams, unbound until the program editor window binds them, so the model works
-// and is tested without that window.
+// record back; and SetProgramParameter, the value sliders' single entry. Each tells the windows
+// that show the program (X3StateChange::Program); they draw it with X3ShowProgram, on controls of
+// their own, so the model works and is tested without them.
 namespace halvane {
 
 class AMAIN;
 
-// The display controls of the program editor, by control index.
+// The display controls of a window that shows the program, by control index; a control it does
+// not have stays unbound.
 struct X3ProgramLabels {
     X3ValueDisplay scnam; // the name box
     std::array<X3ValueDisplay, kX3CommonControlCount> ProgramCommonLabels;
     std::array<std::array<X3ValueDisplay, kX3OscillatorControlCount>, 2> OscillatorLabels;
     X3EffectDisplay EffectLabels;
 };
-X3ProgramLabels& x3ProgramLabels();
 
 // ---- The setters: one per stored byte ----
 // `byte` is the byte as the record holds it (a negative value + 256, a bit-field byte composed from
 // all of its fields); `oscillator` is 0 or 1. Each stores the byte; while X3UpdatingControls is 1
 // that is all (mode, assign and hold also update their shown values); otherwise the shown values
-// are worked out, written into the bound controls, the edit goes to the X3 and the windows that
-// show the program are told (X3StateChange::Program). `origin` is the window the user edits in: it
-// shows the edit already and is not told back; none tells every window.
+// are worked out, the edit goes to the X3 and the windows that show the program are told
+// (X3StateChange::Program). `origin` is the window the user edits in: it draws the edit itself
+// and is not told back; none tells every window.
 void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, const QObject* origin = nullptr);
 
 void SetOscillatorMode(int byte, const QObject* origin = nullptr);
@@ -59,11 +59,15 @@ void SetEgTimeSwitch(int oscillator, int index, int newState, const QObject* ori
 
 // ---- Records ----
 
-// The one way a record reaches the editors and the main window; nothing is sent. A record under 100
-// bytes gives only its name; of a record of 100..163 bytes only the bytes it holds are loaded and
-// the effect block stays as it was. A loaded program editor redraws on its next activation (at
-// once when it is visible). X3UpdatingControls is 0 afterwards.
+// The one way a record becomes the current program: stored, every shown value worked out, and told
+// (X3StateChange::Program). A record under 100 bytes gives only its name; of a record of 100..163
+// bytes only the bytes it holds are loaded and the effect block stays as it was. Nothing is sent
+// but the mode change a shown program editor makes for a program made current (program edit).
 void ApplyProgramRecord(const QByteArray& record);
+
+// The X3 goes to program edit for the program just made current, as the program editor has it do;
+// the editor's next activation then sends that once, not twice (EditorRefreshPending).
+void X3SendProgramEditForCurrentProgram();
 
 // The 164-byte record of the model under `name` (cut or padded with blanks to 10 characters), with
 // the program's own effect block (X3ProgramEffectBlock, taken by the last ApplyProgramRecord). A DRUMS
@@ -78,9 +82,9 @@ void SetProgramParameter(int oscillator, int control, int value, const QObject* 
 // Fills ProgramCommonLimits and OscillatorLimits with the ranges the value sliders offer.
 void BuildProgramLimits();
 
-// Works out every shown value from the stored bytes (correcting the stored multisound bytes as the
-// display does) and writes them into the bound controls of the program editor.
-void RefreshProgramEditor();
+// Draws the current program on `labels`: the name, every value, sound and lamp, and the effect
+// summary. It reads the state only.
+void X3ShowProgram(const X3ProgramLabels& labels);
 
 // The program summary on the main window, from the model and X3CurrentProgramName.
 void RefreshProgramSummary(AMAIN& window);

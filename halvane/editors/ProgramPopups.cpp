@@ -36,10 +36,6 @@ HalvaneState& s() {
     return state();
 }
 
-void clearUpdating() {
-    state().X3UpdatingControls = 0;
-}
-
 QMenu* addMenu(QWidget* owner, const QString& caption, const QStringList& items,
                const std::function<void(int)>& click, QAction** actions = nullptr) {
     auto* menu = new QMenu(caption, owner);
@@ -114,6 +110,8 @@ MENU::MENU() {
     mnuQPGM = addMenu(
         this, QStringLiteral("QPGM"), {"TRIANGLE", "SAW UP", "SAW DOWN", "SQUARE", "RANDOM", "SQUARE 2"},
         [this](int k) { QPGM_Click(k); }, QPGM.data());
+    // The editors offer five waveforms.
+    QPGM[5]->setVisible(false);
     mnuQOscDes = addMenu(this, QStringLiteral("QOscDes"), {"OFF", "OSC 1", "OSC 2", "BOTH"},
                          [this](int k) { QOscDes_Click(k); });
     mnuD = addMenu(
@@ -123,28 +121,24 @@ MENU::MENU() {
 void MENU::onLoad() {}
 
 void MENU::QOscMode_Click(int item) {
-    clearUpdating();
     SetOscillatorMode(item, this);
-    forms().Prg->Prog_Activate();
+    X3SendProgramEditForCurrentProgram();
     // Off-line the request would replace the program by the bank entry, losing the mode just
     // chosen and every unsaved edit; on-line the X3 is asked for the program again.
     if (!forms().AMAIN->mnuOL->isChecked()) X3RequestCurrent();
 }
 
 void MENU::QAssign_Click(int item) {
-    clearUpdating();
     SetAssignHold(item + 2 * s().ProgramCommonValues[kX3HoldControl], this);
 }
 
 void MENU::QOctave_Click(int item) {
-    clearUpdating();
     const int byte = (item - 2) & 0xFF;
     if (octaveTag == QLatin1String("101")) SetOscillatorOctave(0, byte, this);
     if (octaveTag == QLatin1String("201")) SetOscillatorOctave(1, byte, this);
 }
 
 void MENU::QMode_Click(int item) {
-    clearUpdating();
     const int oscillator = modeTag.startsWith(QLatin1Char('1')) && modeTag.size() == 3 ? 1 : 0;
     const auto& shown = s().OscillatorValues[std::size_t(oscillator)];
     if (modeTag.endsWith(QLatin1String("57"))) SetKeyboardTrackModes(oscillator, item + 16 * shown[58], this);
@@ -152,7 +146,6 @@ void MENU::QMode_Click(int item) {
 }
 
 void MENU::QPGM_Click(int item) {
-    clearUpdating();
     const auto& common = s().ProgramCommonValues;
     if (waveformTag == QLatin1String("18")) SetVdfMgByte(item + 32 * common[19] + 128 * common[20], this);
     if (waveformTag == QLatin1String("1")) SetPitchMgByte(0, item + 128 * s().OscillatorValues[0][2], this);
@@ -160,7 +153,6 @@ void MENU::QPGM_Click(int item) {
 }
 
 void MENU::QOscDes_Click(int item) {
-    clearUpdating();
     const auto& common = s().ProgramCommonValues;
     SetVdfMgByte(common[18] + 32 * item + 128 * common[20], this);
 }
@@ -199,11 +191,12 @@ void Slider::showData() {
     HalvaneState& s = state();
     const bool common = Tag != 0 && Tag != 1;
     const X3Limit limit = common ? s.ProgramCommonLimits[std::size_t(VSTag)] : s.OscillatorLimits[std::size_t(VSTag)];
-    s.X3UpdatingControls = 1;
-    VS->setRange(limit.minimum, limit.maximum);
-    VS->setValue(common ? s.ProgramCommonValues[std::size_t(VSTag)]
-                        : s.OscillatorValues[std::size_t(Tag)][std::size_t(VSTag)]);
-    s.X3UpdatingControls = 0;
+    {
+        const X3FillingControls filling;
+        VS->setRange(limit.minimum, limit.maximum);
+        VS->setValue(common ? s.ProgramCommonValues[std::size_t(VSTag)]
+                            : s.OscillatorValues[std::size_t(Tag)][std::size_t(VSTag)]);
+    }
     // The program holds the value shown: the user's next value differs from it and is sent, also
     // when it is the value sent before.
     m_lastSent = VS->value();
@@ -367,20 +360,17 @@ void PGM::showData() {
     HalvaneState& s = state();
     setWindowTitle(QStringLiteral("PGM %1 - Program (").arg(Tag + 1) + QStringLiteral(")"));
     showWaveform();
-    s.X3UpdatingControls = 1;
+    const X3FillingControls filling;
     for (auto& [index, bar] : mv)
         bar->setValue(s.OscillatorValues[std::size_t(Tag == 1)][std::size_t(index)]);
-    s.X3UpdatingControls = 0;
 }
 
 void PGM::csy_Click(int k) {
-    clearUpdating();
     SetPitchMgByte(Tag, (k - 1) + 128 * state().OscillatorValues[std::size_t(Tag == 1)][2], this);
     showWaveform();
 }
 
 void PGM::YTYI_Click() {
-    clearUpdating();
     const auto& shown = state().OscillatorValues[std::size_t(Tag == 1)];
     SetPitchMgByte(Tag, shown[1] + 128 * (1 - shown[2]), this);
     showWaveform();

@@ -100,16 +100,21 @@ void Zones::onLoad() {
 }
 
 void Zones::showData() {
-    if (!forms().Combi.isLoaded()) return;
-    const Combi& combi = *forms().Combi.get();
-    const X3ZoneBarPicture* shown = keys() ? combi.KbdPic : combi.VelPic;
+    const HalvaneState& s = state();
+    if (s.X3TimbreBytes[TimbreProgram][0] == kX3TimbreUnset) return;
+    const QStringList& notes = s.nameTables.NoteNamesFromCm1;
+    const auto shown = [&](int value) {
+        if (!keys()) return QString::number(value);
+        return value >= 0 && value < notes.size() ? notes.at(value) : QString();
+    };
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);
-        InsLK[i]->setText((keys() ? combi.InsLK : combi.InsLV)[i]->text());
-        InsHK[i]->setText((keys() ? combi.InsHK : combi.InsHV)[i]->text());
-        const X3ZoneBarPicture::Bar& bar = shown->bar(t);
-        KbdPic->setBarEnds(t, bar.x1, bar.x2);
-        m_edges[i] = {qRound(bar.x1), qRound(bar.x2)};
+        const int lower = s.X3TimbreBytes[keys() ? TimbreKeyBottom : TimbreVelocityBottom][i];
+        const int upper = s.X3TimbreBytes[keys() ? TimbreKeyTop : TimbreVelocityTop][i];
+        InsLK[i]->setText(shown(lower));
+        InsHK[i]->setText(shown(upper));
+        KbdPic->setBarEnds(t, lower, upper);
+        m_edges[i] = {lower, upper};
     }
 }
 
@@ -121,7 +126,6 @@ void Zones::onUnload() {
 void Zones::Set_Kval(int note, int velocity) {
     // Only MIDI data bytes make a zone edge.
     if (note < 0 || note > 127 || velocity < 0 || velocity > 127) return;
-    HalvaneState& s = state();
     auto& [first, second] = m_edges[std::size_t(m_row)];
     if (keys()) {
         if (note == first || note == second) return;
@@ -129,14 +133,17 @@ void Zones::Set_Kval(int note, int velocity) {
         (m_keyToggle == 1 ? second : first) = note;
         const int lower = std::min(first, second), upper = std::max(first, second);
         KbdPic->setBarEnds(m_row, lower, upper);
-        s.X3UpdatingControls = 1;
-        SetTimbreKeyBottom(m_row, lower, this);
-        SetTimbreKeyTop(m_row, upper, this);
-        s.X3UpdatingControls = 0;
+        {
+            const X3FillingControls filling;
+            SetTimbreKeyBottom(m_row, lower, this);
+            SetTimbreKeyTop(m_row, upper, this);
+        }
         X3KeepTimbreInCurrentCombination(m_row);
-        const Combi& combi = *forms().Combi.get();
-        InsLK[std::size_t(m_row)]->setText(combi.InsLK[std::size_t(m_row)]->text());
-        InsHK[std::size_t(m_row)]->setText(combi.InsHK[std::size_t(m_row)]->text());
+        const QStringList& notes = state().nameTables.NoteNamesFromCm1;
+        if (lower < notes.size()) InsLK[std::size_t(m_row)]->setText(notes.at(lower));
+        if (upper < notes.size()) InsHK[std::size_t(m_row)]->setText(notes.at(upper));
+        // The combination window shows the zone learnt.
+        stateChanges().changed(X3StateChange::Combination, this);
     } else if (Tag == QLatin1String("VEL")) {
         (m_velocityEdge == 1 ? second : first) = velocity;
         if (second < first) second = first;
@@ -145,11 +152,13 @@ void Zones::Set_Kval(int note, int velocity) {
         KbdPic->setBarEnds(m_row, first, second);
         InsLK[std::size_t(m_row)]->setText(QString::number(first));
         InsHK[std::size_t(m_row)]->setText(QString::number(second));
-        s.X3UpdatingControls = 1;
-        SetTimbreVelocityBottom(m_row, first, this);
-        SetTimbreVelocityTop(m_row, second, this);
-        s.X3UpdatingControls = 0;
+        {
+            const X3FillingControls filling;
+            SetTimbreVelocityBottom(m_row, first, this);
+            SetTimbreVelocityTop(m_row, second, this);
+        }
         X3KeepTimbreInCurrentCombination(m_row);
+        stateChanges().changed(X3StateChange::Combination, this);
     }
 }
 

@@ -71,7 +71,7 @@ constexpr int kHiddenGene = 5;
 void editCombination(const QByteArray& record) {
     state().X3CurrentCombination = record;
     ApplyCombinationRecord(record);
-    forms().Combi->Combi_Activate();
+    X3CombinationEditorTookCurrent();
 }
 
 // The save dialog with these settings and an empty name; the chosen file gets `bytes`.

@@ -214,7 +214,7 @@ void AOrg::GridC_Click(int row, int column) {
     HalvaneState& s = state();
     s.X3CurrentCombination = OrganizerCombinations[row - 1];
     ApplyCombinationRecord(s.X3CurrentCombination);
-    forms().Combi->Combi_Activate();
+    X3CombinationEditorTookCurrent();
 }
 
 void AOrg::BnComC_Click() {

@@ -81,7 +81,7 @@ constexpr int kExcludedRole = Qt::UserRole;
 void editProgram(const QByteArray& record) {
     state().X3CurrentProgram = record;
     ApplyProgramRecord(record);
-    forms().Prg->Prog_Activate();
+    X3SendProgramEditForCurrentProgram();
 }
 
 void fillList(QListWidget* list, const QStringList& rows) {

@@ -79,7 +79,7 @@ void sendProgram(const QByteArray& record) {
     X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
     s.X3CurrentProgram = record;
     ApplyProgramRecord(record);
-    forms().Prg->Prog_Activate();
+    X3SendProgramEditForCurrentProgram();
 }
 
 void sendCombination(const QByteArray& record) {
@@ -88,7 +88,7 @@ void sendCombination(const QByteArray& record) {
     X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));
     s.X3CurrentCombination = record;
     ApplyCombinationRecord(record);
-    forms().Combi->Combi_Activate();
+    X3CombinationEditorTookCurrent();
 }
 
 X3RecordLibraryDescription programDescription() {

@@ -33,8 +33,14 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 }
 
 QString channelEntry(int channel) {
+    const HalvaneState& s = state();
     return QStringLiteral("Chn. ") + QString::number(channel + 1) + QLatin1Char(' ') +
-           forms().SeQe->InsNam[std::size_t(channel)]->text();
+           X3SongSetupProgramText(s.SongSetupChannels[std::size_t(channel)].ProgramCode, s.programBanks)
+               .value_or(QString());
+}
+
+int channelBank(int channel) {
+    return X3SplitProgramCode(state().SongSetupChannels[std::size_t(channel)].ProgramCode).bank;
 }
 
 } // namespace
@@ -96,6 +102,8 @@ bool SeqSel::eventFilter(QObject* watched, QEvent* event) {
 
 void SeqSel::onLoad() {
     state().WindowLoadedFlags[X3WindowEntry::SeqSel] = 1;
+    // The list names the programs the banks hold: a bank that arrives renames them.
+    stateChanges().showDataOn(this, *this, X3StateChange::ProgramBanks | X3StateChange::SongSetup);
 }
 
 void SeqSel::onUnload() {
@@ -103,42 +111,58 @@ void SeqSel::onUnload() {
 }
 
 void SeqSel::onActivate() {
+    // The chooser opens on the current channel's bank.
+    ChooserBank = std::clamp(channelBank(state().SongSetupCurrentChannel), 0, kBanks - 1);
+    showData();
+    showChannelProgramFirst();
+}
+
+void SeqSel::showData() {
+    const HalvaneState& s = state();
+    const int channel = s.SongSetupCurrentChannel;
     {
         const QSignalBlocker quiet(Combo1);
         Combo1->clear();
         for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
             Combo1->addItem(channelEntry(ch));
-        Combo1->setCurrentIndex(state().SongSetupCurrentChannel);
+        Combo1->setCurrentIndex(channel);
     }
-    ShowChooserChannel();
+    setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(channel + 1));
+    // Refilling the list and picking the channel's program in it are no choice of the user.
+    const QSignalBlocker quiet(List1);
+    const bool refilled = ShowBankLines(*List1, X3ProgramListLines(ChooserBank));
+    HighlightChooserBank(ChooserBank);
+    List1->setToolTip(QStringLiteral("Program ") + BankCom[std::size_t(ChooserBank)]->text());
+    if (QListWidgetItem* item = channelProgramItem()) {
+        List1->setCurrentItem(item);
+        // A list filled anew starts at its first column: the channel's program is brought into view.
+        if (refilled) showChannelProgramFirst();
+    }
+}
+
+QListWidgetItem* SeqSel::channelProgramItem() const {
+    const HalvaneState& s = state();
+    const X3SongSetupProgram program =
+        X3SplitProgramCode(s.SongSetupChannels[std::size_t(s.SongSetupCurrentChannel)].ProgramCode);
+    return program.bank == ChooserBank ? List1->item(program.program) : nullptr;
+}
+
+void SeqSel::showChannelProgramFirst() {
+    if (QListWidgetItem* item = channelProgramItem(); item && List1->row(item) > 0) showFirst(item);
 }
 
 void SeqSel::ShowChooserChannel() {
     const int channel = Combo1->currentIndex();
     if (channel < 0 || channel >= kSongSetupChannelCount) return;
-    HalvaneState& s = state();
-    ChooserUpdating = 1;
-    s.SongSetupCurrentChannel = channel;
-    setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(channel + 1));
-    const X3SongSetupProgram program = X3SplitProgramCode(s.SongSetupChannels[std::size_t(channel)].ProgramCode);
-    ShowChooserBank(program.bank);
-    if (QListWidgetItem* item = List1->item(program.program)) {
-        List1->setCurrentItem(item);
-        if (program.program > 0) showFirst(item);
-    }
-    ChooserUpdating = 0;
+    state().SongSetupCurrentChannel = channel;
+    ChooserBank = std::clamp(channelBank(channel), 0, kBanks - 1);
+    showData();
+    showChannelProgramFirst();
 }
 
 void SeqSel::ShowChooserBank(int bank) {
-    const int k = std::clamp(bank, 0, kBanks - 1);
-    {
-        // Refilling the list moves its current row; that is no choice of the user.
-        const QSignalBlocker quiet(List1);
-        FillProgramList(k, *List1);
-    }
-    ChooserBank = k;
-    HighlightChooserBank(k);
-    List1->setToolTip(QStringLiteral("Program ") + BankCom[std::size_t(k)]->text());
+    ChooserBank = std::clamp(bank, 0, kBanks - 1);
+    showData();
 }
 
 void SeqSel::HighlightChooserBank(int bank) {
@@ -165,7 +189,7 @@ int SeqSel::selectedRow() const {
 
 void SeqSel::SendChosenProgram() {
     const int row = selectedRow();
-    if (ChooserUpdating == 1 || row < 0) return;
+    if (row < 0) return;
     const int channel = state().SongSetupCurrentChannel;
     forms().SeQe->Send_SqIns(channel, ChooserBank, row);
     writeChannelEntry(channel);

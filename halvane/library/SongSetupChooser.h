@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <array>
 
@@ -15,7 +16,7 @@ class QPushButton;
 // choosing a channel or a bank only shows.
 namespace halvane {
 
-class SeqSel : public X3KeyPlayingForm {
+class SeqSel : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     static constexpr int kBanks = 5;
@@ -26,10 +27,13 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
+    // The channels with their programs, the current channel, and the programs of the bank chosen
+    // (ChooserBank) as the banks hold them, the channel's program picked when it is in that bank.
+    void showData() override;
 
     // The channel list's choice: that channel's bank and program shown, nothing sent.
     void ShowChooserChannel();
-    // Bank `bank` (above 4: the GM bank) listed; no program selected, nothing sent.
+    // Bank `bank` (above 4: the GM bank) listed; nothing sent.
     void ShowChooserBank(int bank);
     void HighlightChooserBank(int bank);
     // The program at the list's current position sent on the current channel.
@@ -40,12 +44,15 @@ public:
     QListWidget* List1 = nullptr;
     QPushButton* Exitcom = nullptr;
     int ChooserBank = 0;
-    int ChooserUpdating = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The current channel's program in the list shown; none when it is in another bank.
+    QListWidgetItem* channelProgramItem() const;
+    // That program's column brought to the front of the view.
+    void showChannelProgramFirst();
     int rowHeight() const;
     void showFirst(QListWidgetItem* item);
     int selectedRow() const;

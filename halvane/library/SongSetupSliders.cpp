@@ -87,8 +87,8 @@ void Chn16::onActivate() {
 void Chn16::ShowSongSetupParameter() {
     const X3SongSetupParameter* parameter = chosen(Combo1);
     if (!parameter) return;
-    HalvaneState& s = state();
-    s.X3UpdatingControls = 1;
+    const HalvaneState& s = state();
+    const X3FillingControls filling;
     Combo1Tag = QLatin1String(parameter->key);
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch) {
         const std::size_t i = std::size_t(ch);
@@ -99,7 +99,6 @@ void Chn16::ShowSongSetupParameter() {
     }
     setWindowTitle(QLatin1String(parameter->name));
     SSCommand1->setText(QStringLiteral("Reset ") + Combo1Tag);
-    s.X3UpdatingControls = 0;
 }
 
 void Chn16::SendSongSetupSlider(int channel) {
@@ -112,7 +111,8 @@ void Chn16::SendSongSetupSlider(int channel) {
     const QString text = X3SongSetupValueText(parameter->format, value);
     InsVol[i]->setText(text);
     s.SongSetupChannels[i].*parameter->field = value;
-    if (forms().SeQe.isLoaded()) forms().SeQe->valuePanel(Combo1->currentIndex(), channel)->setText(text);
+    // The song setup shows the value.
+    stateChanges().changed(X3StateChange::SongSetup, this);
 }
 
 // Every channel is sent, also where the slider already holds the reset value: a reset promises the

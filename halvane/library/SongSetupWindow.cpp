@@ -118,7 +118,10 @@ SeQe::SeQe() {
 // loads; the programs and the effect sends are kept. Every panel shows what its channel holds.
 void SeQe::onLoad() {
     X3PrepareSongSetupOnLoad(channels());
-    showAllChannels();
+    // The program panels name the programs the banks hold: a bank that arrives renames them.
+    stateChanges().showDataOn(this, *this, X3StateChange::ProgramBanks | X3StateChange::SongSetup);
+    showData();
+    highlightChannel(state().SongSetupCurrentChannel);
 }
 
 void SeQe::onActivate() {
@@ -137,6 +140,8 @@ void SeQe::SelectSongSetupChannel(int channel) {
     if (channel < 0 || channel >= kSongSetupChannelCount) return;
     state().SongSetupCurrentChannel = channel;
     highlightChannel(channel);
+    // The chooser shows the current channel.
+    stateChanges().changed(X3StateChange::SongSetup, this);
 }
 
 void SeQe::highlightChannel(int channel) {
@@ -152,6 +157,7 @@ void SeQe::Send_SqIns(int channel, int bank, int program) {
     int& code = channels()[std::size_t(channel)].ProgramCode;
     code = bank * kSongSetupBankWidth + program;
     SeqInsNam(channel, code);
+    stateChanges().changed(X3StateChange::SongSetup, this);
 }
 
 void SeQe::SeqInsNam(int channel, int code) {
@@ -161,6 +167,7 @@ void SeQe::SeqInsNam(int channel, int code) {
 }
 
 void SeQe::SendAllSongSetup() {
+    const forms::StateChanges::Batch oneRedraw(stateChanges());
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch) {
         const X3SongSetupProgram program = X3SplitProgramCode(channels()[std::size_t(ch)].ProgramCode);
         Send_SqIns(ch, program.bank, program.program);
@@ -169,12 +176,14 @@ void SeQe::SendAllSongSetup() {
 }
 
 void SeQe::ResetSongSetup() {
+    const forms::StateChanges::Batch oneRedraw(stateChanges());
     channels() = X3ResetSongSetupChannels();
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch) {
         Send_SqIns(ch, 0, 0);
         send(X3SongSetupControllerMessages(ch, channels()[std::size_t(ch)]));
     }
-    showAllChannels();
+    showData();
+    highlightChannel(state().SongSetupCurrentChannel);
 }
 
 void SeQe::SaveSongSetup() {
@@ -188,7 +197,8 @@ void SeQe::LoadSongSetup() {
     X3CommonDialog& dialog = songSetupDialog(QStringLiteral("Load Sequencer Setup"), kX3OpenDialogFlags);
     if (!dialog.ShowOpen()) return;
     X3LoadSongSetupFile(dialog.FileName, channels());
-    showAllChannels();
+    showData();
+    highlightChannel(state().SongSetupCurrentChannel);
 }
 
 void SeQe::showChannel(int channel) {
@@ -200,10 +210,9 @@ void SeQe::showChannel(int channel) {
     }
 }
 
-void SeQe::showAllChannels() {
+void SeQe::showData() {
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
         showChannel(ch);
-    highlightChannel(state().SongSetupCurrentChannel);
 }
 
 void SeQe::valuePanel_Click(int parameter, int channel) {

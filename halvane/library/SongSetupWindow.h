@@ -2,6 +2,7 @@
 
 #include "halvane/data/SongSetup.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <array>
 
@@ -12,7 +13,7 @@ class QPushButton;
 // is program-wide (SongSetupChannels) and outlives the window.
 namespace halvane {
 
-class SeQe : public X3KeyPlayingForm {
+class SeQe : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     using Panels = std::array<X3ClickPanel*, kSongSetupChannelCount>;
@@ -22,6 +23,9 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
+    // Every channel's program (named as the program banks name it now) and values. The channel
+    // highlighted is the one the setup last chose or sent on: the chooser's choice does not move it.
+    void showData() override;
 
     // Selects the channel, sends program `program` of bank `bank` (0..3 A..D, 4 GM) on it, stores
     // and shows its code. A program that does not exist changes and sends nothing.
@@ -49,7 +53,6 @@ public:
 private:
     void highlightChannel(int channel);
     void showChannel(int channel);
-    void showAllChannels();
     void valuePanel_Click(int parameter, int channel);
 };
 

@@ -36,9 +36,9 @@ QByteArray blankFilled(const QByteArray& text, qsizetype length) {
 // The item has been replaced: the editor of the mode shows it.
 void activateEditor() {
     if (isProgramMode())
-        forms().Prg->Prog_Activate();
+        X3SendProgramEditForCurrentProgram();
     else
-        forms().Combi->Combi_Activate();
+        X3CombinationEditorTookCurrent();
 }
 
 // ... and the X3 gets it as the editors assemble it.

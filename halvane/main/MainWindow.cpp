@@ -984,7 +984,7 @@ void AMAIN::EditA_Click() {
     HalvaneState& s = state();
     if (s.X3EditMode == X3EditModes::Program) {
         s.EditorRefreshPending = 1;
-        forms().Prg->Prog_Activate();
+        X3SendProgramEditForCurrentProgram();
         forms().Prg->showForm();
     } else if (s.X3EditMode == X3EditModes::Combination) {
         s.EditorRefreshPending = 1;

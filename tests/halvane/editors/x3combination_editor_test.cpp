@@ -57,7 +57,7 @@ protected:
     // `record` becomes the current combination as a received one does, and the editor shows it.
     void show(const QByteArray& record) {
         state().X3CurrentCombination = record;
-        state().EditorRefreshPending = 1;
+        halvane::ApplyCombinationRecord(record);
         editor->hideForm();
         editor->showForm();
         x3->clearReceived();
@@ -82,6 +82,7 @@ TEST_F(X3CombinationEditor, ActivationShowsTheReplacedCombinationAndPutsTheX3Int
     record[at(4, 4)] = char(255); // pan OFF
     record[at(4, 11)] = char(0x09);
     state().X3CurrentCombination = record;
+    halvane::ApplyCombinationRecord(record);
     state().EditorRefreshPending = 1;
     x3->clearReceived();
     editor->showForm();

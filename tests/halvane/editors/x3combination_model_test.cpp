@@ -33,10 +33,14 @@ protected:
         window->tbarCombis->trigger();
         apply(halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock()));
     }
-    void TearDown() override {
-        halvane::x3CombinationDisplay() = halvane::X3CombinationDisplay{};
-        x3main::X3MainTest::TearDown();
+    // Records the texts a window draws with the model's display routine on every change told.
+    void recordTexts(std::function<void(int, halvane::X3TimbreText, const QString&)> text) {
+        shown.text = std::move(text);
+        halvane::stateChanges().listen(&listener, halvane::X3StateChange::All,
+                                       [this](unsigned) { halvane::X3ShowCombination(shown); });
     }
+    QObject listener;
+    halvane::X3CombinationDisplay shown;
     void apply(const QByteArray& record) {
         state().X3CurrentCombination = record;
         halvane::ApplyCombinationRecord(record);
@@ -122,9 +126,9 @@ TEST_F(X3CombinationModel, ARepeatedZoneOrSendValueSendsNothingWhileOtherSetters
 
 TEST_F(X3CombinationModel, TheFlagsFollowByte12AndTheModeGoesToTheTimbresOwnParameter) {
     QMap<int, QString> modes;
-    halvane::x3CombinationDisplay().text = [&](int timbre, halvane::X3TimbreText control, const QString& text) {
+    recordTexts([&](int timbre, halvane::X3TimbreText control, const QString& text) {
         if (control == halvane::X3TimbreText::mods) modes[timbre] = text;
-    };
+    });
     halvane::SetTimbreChannelMode(3, 0x30); // external wins over off; both bits are kept
     EXPECT_EQ(modes[3], "EXT");
     EXPECT_EQ(state().TimbreExternalFlags[3], 1);
@@ -137,10 +141,10 @@ TEST_F(X3CombinationModel, TheFlagsFollowByte12AndTheModeGoesToTheTimbresOwnPara
 }
 
 TEST_F(X3CombinationModel, TheProgramCaptionFollowsTheBankGroupAndFlagsOnBothPanels) {
-    QMap<int, QString> shown;
-    halvane::x3CombinationDisplay().text = [&](int timbre, halvane::X3TimbreText control, const QString& text) {
-        if (control == halvane::X3TimbreText::InsNam) shown[timbre] = text;
-    };
+    QMap<int, QString> captions;
+    recordTexts([&](int timbre, halvane::X3TimbreText control, const QString& text) {
+        if (control == halvane::X3TimbreText::InsNam) captions[timbre] = text;
+    });
     QByteArray record = halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock());
     record[at(0, 0)] = char(5);
     record[at(0, 11)] = char(0x20); // external, channel 1
@@ -155,7 +159,7 @@ TEST_F(X3CombinationModel, TheProgramCaptionFollowsTheBankGroupAndFlagsOnBothPan
     EXPECT_EQ(window->InsNam[1]->text(), " D:50   PD 50     ");
     EXPECT_EQ(window->InsNam[2]->text(), " G:100  GM 99     ");
     EXPECT_EQ(window->InsNam[3]->text(), " OFF");
-    EXPECT_EQ(shown[1], window->InsNam[1]->text());
+    EXPECT_EQ(captions[1], window->InsNam[1]->text());
     EXPECT_EQ(state().TimbreBankKinds[0], halvane::X3TimbreBank::External);
     EXPECT_EQ(state().TimbreBankKinds[1], halvane::X3TimbreBank::D);
     EXPECT_EQ(state().TimbreBankKinds[2], halvane::X3TimbreBank::GM);

@@ -65,7 +65,7 @@ protected:
     void load(const QByteArray& record) {
         halvane::state().X3CurrentProgram = record;
         halvane::ApplyProgramRecord(record);
-        editor->Prog_Activate();
+        halvane::X3SendProgramEditForCurrentProgram();
         x3->clearReceived();
     }
     QList<QByteArray> sysexSent() const { return x3->receivedSysex(); }

@@ -134,6 +134,32 @@ TEST_F(X3ProgramEditorTest, CopyOscillatorOneAndPasteItToOscillatorTwoKeepsThePa
     EXPECT_EQ(sent[1], modeChange(3));
 }
 
+// The pop-up menu names the program it copies and saves: when the X3 sends another program while
+// it is open, it closes, and what the user copies afterwards is what the editor shows.
+TEST_F(X3ProgramEditorTest, AMenuOpenWhenTheX3SendsAProgramClosesAndCopiesNothingItDidNotName) {
+    editor->showForm();
+    load(x3test::fixtureRecord("P", 1, 164, 55).replace(0, 10, "Shown     "));
+    editor->popUpMenu(QPoint(10, 10));
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return editor->MnuMenu->isVisible(); }));
+    ASSERT_EQ(editor->mnuCopy->text(), "&Copy Shown     ");
+    ASSERT_EQ(editor->mnuSave->text(), "&Save Shown     ");
+    const QByteArray clipboard = state().ProgramClipboard;
+
+    const QByteArray incoming = x3test::fixtureRecord("P", 2, 164, 77).replace(0, 10, "Incoming  ");
+    x3->send(x3->programDump(incoming));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == incoming; }));
+    EXPECT_FALSE(editor->MnuMenu->isVisible());
+    EXPECT_EQ(state().ProgramClipboard, clipboard);
+    EXPECT_EQ(sysexSent(), QList<QByteArray>{modeChange(3)}); // the visible editor takes the program
+
+    // Opened again, it names the program that arrived and copies it.
+    editor->popUpMenu(QPoint(10, 10));
+    EXPECT_EQ(editor->mnuCopy->text(), "&Copy Incoming  ");
+    editor->mnuCopy->trigger();
+    editor->MnuMenu->hide();
+    EXPECT_EQ(state().ProgramClipboard.left(10), "Incoming  ");
+}
+
 TEST_F(X3ProgramEditorTest, TheNameBoxNamesTheProgramAndTheMenuOffersIt) {
     editor->showForm();
     ASSERT_TRUE(testsupport::activateAndWait(editor));

@@ -32,9 +32,12 @@ QByteArray withBytes(QByteArray record, std::initializer_list<std::pair<int, int
     return record;
 }
 
-// The display controls of the program editor as recorded texts, lamps and enabled states, keyed by
-// (oscillator, control); the common part is oscillator -1.
+// A window's display controls of the program as recorded texts, lamps and enabled states, keyed by
+// (oscillator, control); the common part is oscillator -1. Like a window, it draws the program on
+// every change told.
 struct RecordedDisplay {
+    QObject owner;
+    halvane::X3ProgramLabels labels;
     using Key = std::pair<int, int>;
     std::map<Key, QString> texts;
     std::map<Key, std::pair<X3Lamp, int>> lamps;
@@ -53,7 +56,8 @@ struct RecordedDisplay {
     }
 
     void bind() {
-        halvane::X3ProgramLabels& labels = halvane::x3ProgramLabels();
+        halvane::stateChanges().listen(&owner, halvane::X3StateChange::All,
+                                       [this](unsigned) { halvane::X3ShowProgram(labels); });
         labels.scnam.setText = [this](const QString& text) { name = text; };
         for (int control = 0; control < halvane::kX3CommonControlCount; ++control)
             labels.ProgramCommonLabels[std::size_t(control)] = seam(-1, control);

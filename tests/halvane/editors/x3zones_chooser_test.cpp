@@ -50,7 +50,7 @@ protected:
         record[at(0, 8)] = char(100);
         record[at(0, 9)] = char(40);
         state().X3CurrentCombination = record;
-        state().EditorRefreshPending = 1;
+        halvane::ApplyCombinationRecord(record);
         editor = forms().Combi.get();
         editor->showForm();
         x3->clearReceived();
@@ -81,8 +81,7 @@ protected:
         record[at(4, 1)] = char(66);
         record[at(4, 10)] = char(0x40); // ROM D 50
         state().X3CurrentCombination = record;
-        state().EditorRefreshPending = 1;
-        editor->Combi_Activate();
+        halvane::ApplyCombinationRecord(record);
     }
 
     halvane::PrgSel& openChooser(int timbre) {
@@ -407,6 +406,30 @@ TEST_F(X3ZonesAndChooser, ChoosingTheTimbreShownAgainShowsItsProgramAfterAnother
         << "choosing the timbre stores no program";
 }
 
+// Banks the X3 sends while the chooser lists another bank than the one its timbre plays from rename
+// the list it shows, the timbre's entry and the combination window's caption at once. Nothing goes
+// out.
+TEST_F(X3ZonesAndChooser, BanksTheX3SendsRenameTheChoosersListWhateverBankItShows) {
+    halvane::PrgSel& chooser = openChooser(0);
+    ASSERT_TRUE(testsupport::activateAndWait(&chooser));
+    const int played = state().X3TimbreBytes[halvane::TimbreProgram][0];
+    ASSERT_LT(played, 100); // bank A
+    QTest::mouseClick(chooser.BnCom[1], Qt::LeftButton);
+    ASSERT_EQ(chooser.PrList->item(20)->text(), "20  PB 20     ");
+    x3->clearReceived();
+
+    x3->programs[1][20].replace(0, 10, "Fresh B20 ");
+    x3->programs[0][played].replace(0, 10, "Fresh A   ");
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(1, 20).startsWith("Fresh B20"); }));
+    EXPECT_TRUE(chooser.BnCom[1]->isChecked());
+    EXPECT_EQ(chooser.PrList->item(20)->text(), "20  Fresh B20 ");
+    const QString caption = QStringLiteral(" A:%1   Fresh A   ").arg(played, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(chooser.Combo1->itemText(0), QStringLiteral("Chn 1 - ") + caption);
+    EXPECT_EQ(editor->InsNam[0]->text(), caption);
+    EXPECT_TRUE(x3->received().isEmpty());
+}
+
 TEST_F(X3ZonesAndChooser, Screenshots) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/x3editors-screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -440,7 +463,7 @@ protected:
         midiWindow->hideForm();
         forms().AMAIN->tbarCombis->trigger();
         state().X3CurrentCombination = halvane::MakeInitCombination(halvane::X3MakeDefaultEffectBlock());
-        state().EditorRefreshPending = 1;
+        halvane::ApplyCombinationRecord(state().X3CurrentCombination);
         editor = forms().Combi.get();
         editor->showForm();
         sent();

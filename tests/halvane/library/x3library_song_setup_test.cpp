@@ -142,6 +142,25 @@ TEST_F(X3SongSetupTest, AProgramChosenGoesOutOnItsChannelAndIsStoredAndShown) {
     }
 }
 
+// Banks the X3 sends while the song setup and its chooser are up rename the programs both show
+// at once: the user never picks a program by a name the X3 no longer holds. Nothing goes out.
+TEST_F(X3SongSetupTest, BanksTheX3SendsRenameTheSetupsAndTheChoosersPrograms) {
+    halvane::SeqSel* chooser = openChooser(0);
+    ASSERT_TRUE(testsupport::clickListRow(chooser->List1, 5));
+    ASSERT_EQ(setup->InsNam[0]->text(), " A:05 PA 5      ");
+    ASSERT_EQ(chooser->List1->item(5)->text(), "05  PA 5      ");
+    x3->clearReceived();
+
+    x3->programs[0][5].replace(0, 10, "Fresh Pad ");
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(0, 5).startsWith("Fresh Pad"); }));
+    EXPECT_EQ(setup->InsNam[0]->text(), " A:05 Fresh Pad ");
+    EXPECT_EQ(chooser->List1->item(5)->text(), "05  Fresh Pad ");
+    EXPECT_EQ(chooser->List1->currentRow(), 5);
+    EXPECT_EQ(chooser->Combo1->itemText(0), "Chn. 1  A:05 Fresh Pad ");
+    EXPECT_TRUE(x3->received().isEmpty());
+}
+
 TEST_F(X3SongSetupTest, SendAllAfterTheFirstLoadSendsEveryChannelInFull) {
     QTest::mouseClick(setup->SnallC, Qt::LeftButton);
     const QList<QByteArray> sent = x3->received();

@@ -300,7 +300,6 @@ void HalvaneTest::SetUp() {
     halvane::state() = halvane::HalvaneState{};
     halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
     halvane::x3EditorPreloadHook() = nullptr;
-    halvane::x3ProgramLabels() = halvane::X3ProgramLabels{};
 }
 
 void HalvaneTest::TearDown() {
@@ -309,7 +308,6 @@ void HalvaneTest::TearDown() {
     halvane::state() = halvane::HalvaneState{};
     halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
     halvane::x3EditorPreloadHook() = nullptr;
-    halvane::x3ProgramLabels() = halvane::X3ProgramLabels{};
     x3.reset();
     qunsetenv("HALVANE_HOME");
 }
