@@ -243,10 +243,6 @@ void ApplyProgramRecord(const QByteArray& record) {
                 if (offset < record.size()) SetProgramByte(row, oscillator, quint8(record.at(offset)));
             }
         keepEveryShownValue();
-        // In combination mode the main window's name box and effect labels show the combination: a
-        // program taken meanwhile (the effects editor's write-back) must not rename or restyle it.
-        if (forms().AMAIN.isLoaded() && s.X3EditMode != X3EditModes::Combination)
-            RefreshProgramSummary(*forms().AMAIN.get());
     }
     if (forms().Prg.isLoaded()) {
         // A shown program editor puts the X3 into program edit for the program made current; a hidden

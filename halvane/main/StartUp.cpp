@@ -98,6 +98,9 @@ void LoadStartupData(const QStringList& arguments) {
 
 void X3StartUp(const QStringList& arguments) {
     HalvaneState& s = state();
+    // What the start-up fills in (the default blocks, the banks, the files read) is told once, when
+    // it is done: a window drawn meanwhile would show the program mode the defaults are made in.
+    const forms::StateChanges::Batch startingUp(stateChanges());
     s.X3StartUpRunning = true;
     s.X3EditMode = X3EditModes::Program;
 
