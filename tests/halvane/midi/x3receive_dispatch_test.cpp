@@ -250,6 +250,25 @@ TEST(X3DecideDispatch, SequencerAndAllDataDumpsAreCollectedAndOfferedForSavingIn
     EXPECT_EQ(sequencerData.receiveStatus, QString("Sequencer Data received!"));
 }
 
+// A receive run takes as its answer only the dump its last request asks for.
+TEST(X3AnswersReceiveRun, OnlyTheDumpOfTheKindAskedForAnswersIt) {
+    const struct {
+        int kind;
+        const char* message;
+        bool answers;
+    } cases[] = {
+        {1, "F04230354C00F7", true},  {2, "F04230354C00F7", true},  {3, "F04230354C00F7", false},
+        {3, "F04230354D00F7", true},  {2, "F04230354D00F7", false}, {4, "F04230355000F7", false},
+        {4, "F04230355600F7", true},  {5, "F04230354800F7", true},  {8, "F04230355100F7", true},
+        {1, "F04230355100F7", false}, {8, "F04230355200F7", false}, {0, "F04230354C00F7", false},
+        {6, "F04230354C00F7", false}, {2, "F04230F7", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.message);
+        EXPECT_EQ(X3AnswersReceiveRun(hex(c.message), c.kind), c.answers);
+    }
+}
+
 TEST(X3DecideDispatch, ShortAndUnknownMessagesDoNothing) {
     for (const char* message : {"F04230F7", "F04230357FF7", "F042303555 00F7"}) {
         SCOPED_TRACE(message);
