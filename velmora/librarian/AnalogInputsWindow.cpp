@@ -220,11 +220,15 @@ void adfeat::tellSettingsChanged() {
     stateChanges().changed(StateChange::Global, this);
 }
 
-void adfeat::onLoad() {
-    centreOnScreen(this);
-    // Each opening starts unlocked.
+void adfeat::unlock() {
     m_locked = false;
     lck->setText(Unlocked);
+}
+
+void adfeat::onLoad() {
+    centreOnScreen(this);
+    // Each opening starts unlocked, as each file loaded does.
+    unlock();
     showData();
 }
 
@@ -308,6 +312,7 @@ void adfeat::exlClick() {
         return;
     }
     settings() = analogInputsAfterLoad(settings(), *opened->content);
+    unlock();
     tellSettingsChanged();
     showData();
     sendAll();

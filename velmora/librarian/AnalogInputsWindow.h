@@ -73,6 +73,8 @@ private:
     bool filling() const;
     // The settings changed here: the windows that show them hear it.
     void tellSettingsChanged();
+    // The lock off: the inputs move apart.
+    void unlock();
 
     bool m_locked = false;
     std::array<SliderPair, 3> m_pairs{};

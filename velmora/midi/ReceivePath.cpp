@@ -228,12 +228,15 @@ void DispatchSysex() {
         if (message.size() == MicroTuneDump::Length) points.MicroTuneDumpArrived();
         stateChanges().changed(StateChange::Global);
         break;
-    case MultisetBankDump::FunctionSR:
+    case MultisetBankDump::FunctionSR: {
         if (!keep(s.MultisetBankData, message, isReceivedMultisetBank(message))) break;
         s.ReceivedMessage.clear();
+        // The set and the names of one bank: the windows hear one change.
+        const forms::StateChanges::Batch oneChange(stateChanges());
         points.ParseMultisetSR();
         points.ListMultisetNamesSR();
         break;
+    }
     default:
         break;
     }

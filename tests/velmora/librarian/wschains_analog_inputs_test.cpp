@@ -3,6 +3,7 @@
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
+#include "support/common/WindowShows.h"
 #include "velmora/librarian/AnalogInputsWindow.h"
 
 #include <QComboBox>
@@ -152,10 +153,13 @@ TEST_F(AnalogInputs, ASavedFileReloadsAndSendsAllSeventeenInOrder) {
     EXPECT_EQ(content, "000000000000" "00111100" + QByteArray(20, '0'));
 
     state().AnalogInputSettings = QByteArray(40, '0');
+    QTest::mouseClick(window.lck, Qt::LeftButton);
     files.queueChoice(saved);
     QTest::mouseClick(window.exl, Qt::LeftButton);
     EXPECT_EQ(files.requests[1].title, "Load Analog Input Settings");
     EXPECT_EQ(buses(window), "00111100");
+    EXPECT_EQ(window.lck->text(), "Inputs: Unlocked"); // a load shows the settings with the lock off
+    EXPECT_TRUE(testsupport::staleControls(&window).empty());
     QList<QByteArray> expected{analogMessage(385, "0"), analogMessage(386, "0"), analogMessage(387, "+0"),
                                analogMessage(388, "+0")};
     for (int bus = 0; bus < 8; ++bus)
