@@ -76,7 +76,7 @@ void reportDisplays(const QString& what, const std::map<QString, unsigned long l
     for (const auto& [window, runsBefore] : before) {
         const auto now = after.find(window);
         if (now == after.end()) continue; // the dump closed it
-        report(QStringLiteral("4 displays"), QStringLiteral("%1: %2's display runs / once").arg(what, window),
+        report(QStringLiteral("5 displays"), QStringLiteral("%1: %2's display runs / once").arg(what, window),
                double(now->second - runsBefore), 1, 0, 1, QStringLiteral("<= 1"));
     }
 }
