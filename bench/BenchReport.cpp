@@ -1,5 +1,7 @@
 #include "BenchReport.h"
 
+#include "platform/forms/DisplayRuns.h"
+#include "platform/forms/StateChanges.h"
 #include "platform/midi/WirePacer.h"
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -57,6 +60,25 @@ void report(const QString& group, const QString& what, double measuredMs, double
         return;
     }
     out.write(row.toUtf8());
+}
+
+std::map<QString, unsigned long long> displaysRunInShownWindows(const std::vector<testsupport::RegisteredWindow>& registry) {
+    std::map<QString, unsigned long long> runs;
+    for (const testsupport::RegisteredWindow& entry : registry)
+        if (QWidget* window = entry.window(); window && window->isVisible() && forms::dataDisplayOf(window))
+            runs[QString::fromLatin1(entry.name)] = forms::displaysRun(window);
+    return runs;
+}
+
+void reportDisplays(const QString& what, const std::map<QString, unsigned long long>& before,
+                    const std::vector<testsupport::RegisteredWindow>& registry) {
+    const std::map<QString, unsigned long long> after = displaysRunInShownWindows(registry);
+    for (const auto& [window, runsBefore] : before) {
+        const auto now = after.find(window);
+        if (now == after.end()) continue; // the dump closed it
+        report(QStringLiteral("5 displays"), QStringLiteral("%1: %2's display runs / once").arg(what, window),
+               double(now->second - runsBefore), 1, 0, 1, QStringLiteral("<= 1"));
+    }
 }
 
 double peakResidentMegabytes() {

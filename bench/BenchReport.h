@@ -3,6 +3,8 @@
 // What the benchmarks share: the wire's arithmetic, timing and the rows of the one table that
 // scripts/bench prints. Every figure is a ratio of two times taken in the same run.
 
+#include "support/common/RandomUser.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace bench {
@@ -35,6 +38,16 @@ inline double elapsedMs(const QElapsedTimer& clock) {
 // [low, high].
 void report(const QString& group, const QString& what, double measuredMs, double referenceMs, double low,
             double high, const QString& markText);
+
+// The shown windows of `registry` that have a display routine, by name, each with how many times
+// the notification has run its routine so far.
+std::map<QString, unsigned long long> displaysRunInShownWindows(const std::vector<testsupport::RegisteredWindow>& registry);
+
+// One row per window of `before` (displaysRunInShownWindows before a dump arrived): how many times
+// its display ran for the dump, `what` naming the dump. A dump is one batch of changes: once is the
+// mark, and a window the dump does not concern may not run at all.
+void reportDisplays(const QString& what, const std::map<QString, unsigned long long>& before,
+                    const std::vector<testsupport::RegisteredWindow>& registry);
 
 // The peak resident memory of this process so far, in megabytes.
 double peakResidentMegabytes();

@@ -11,6 +11,7 @@
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/x3transfer_fixture.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/halvane/HalvaneWindows.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -22,8 +23,25 @@ using halvane::state;
 
 namespace {
 
+struct DumpKind {
+    const char* name;
+    QByteArray dump;
+};
+
 class HalvaneBench : public x3transfer::X3TransferTest {
 protected:
+    // Every kind of dump the X3 sends, banks first.
+    std::vector<DumpKind> everyDumpKind() const {
+        return {
+            {"program banks A and B", x3->programBanksDump()},
+            {"combination banks A and B", x3->combinationBanksDump()},
+            {"drum kits", x3->drumKitsDump()},
+            {"global setup", x3->globalDump()},
+            {"single program", x3->programDump(x3->programs[0][7])},
+            {"single combination", x3->combinationDump(x3->combinations[0][7])},
+        };
+    }
+
     // Everything that crossed either way since the last call, in bytes.
     int64_t takeWireBytes() {
         const int64_t toProgram = x3->device()->bytesSentToProgram();
@@ -37,21 +55,9 @@ private:
     int64_t m_sentToProgram = 0;
 };
 
-struct DumpKind {
-    const char* name;
-    QByteArray dump;
-};
-
 // Receiving, decoding, storing and showing each dump kind, against its wire time.
 TEST_F(HalvaneBench, HostWorkPerDump) {
-    const DumpKind kinds[] = {
-        {"program banks A and B", x3->programBanksDump()},
-        {"combination banks A and B", x3->combinationBanksDump()},
-        {"drum kits", x3->drumKitsDump()},
-        {"global setup", x3->globalDump()},
-        {"single program", x3->programDump(x3->programs[0][7])},
-        {"single combination", x3->combinationDump(x3->combinations[0][7])},
-    };
+    const std::vector<DumpKind> kinds = everyDumpKind();
     for (const DumpKind& kind : kinds) {
         const auto arrive = [&] {
             x3->send(kind.dump);
@@ -63,6 +69,53 @@ TEST_F(HalvaneBench, HostWorkPerDump) {
                                          .arg(QLatin1String(kind.name))
                                          .arg(kind.dump.size()),
                       ms, bench::wireMs(kind.dump.size()), 0, 0.01, "< 0.01");
+    }
+}
+
+// The windows a user can have up together in each of the X3's modes (choosing a mode closes the
+// windows of the others), the main window among them.
+struct ModeWindows {
+    const char* mode;
+    std::vector<std::string> windows;
+};
+
+// Each dump again with every window of a mode open: the host work against the wire time (the banks
+// within the mark as without the windows, a single item's figure reported), and how many times each
+// open window's display ran for the one dump.
+TEST_F(HalvaneBench, HostWorkPerDumpWithEveryWindowOfAModeOpen) {
+    halvane::installCallPoints();
+    const ModeWindows modes[] = {
+        {"program mode", {"AMAIN", "Prg", "PEG", "VDF", "VDA", "FX_K", "Lib_PR", "SndMut", "glbKorg", "PatchView"}},
+        {"drum kit mode", {"AMAIN", "DrumS", "DrumSel", "DrLib", "glbKorg"}},
+        {"combination mode", {"AMAIN", "Combi", "FX_K", "glbKorg"}},
+    };
+    const std::vector<DumpKind> kinds = everyDumpKind();
+    const auto& registry = halvanetest::everyWindow();
+    for (const ModeWindows& mode : modes) {
+        for (const std::string& window : mode.windows)
+            halvanetest::openWindow(window);
+        testsupport::drainEvents();
+        QStringList open;
+        for (const std::string& window : mode.windows)
+            if (halvanetest::shown(QString::fromStdString(window))) open.append(QString::fromStdString(window));
+        for (const DumpKind& kind : kinds) {
+            const auto arrive = [&] {
+                x3->send(kind.dump);
+                testsupport::drainEvents();
+            };
+            const bool single = QByteArray(kind.name).startsWith("single");
+            const auto before = bench::displaysRunInShownWindows(registry);
+            arrive();
+            bench::reportDisplays(QStringLiteral("Halvane %1, %2").arg(QLatin1String(kind.name), QLatin1String(mode.mode)),
+                                  before, registry);
+            const double ms = bench::medianMs(9, arrive);
+            bench::report("1 host work",
+                          QStringLiteral("Halvane %1 (%2 bytes) / its wire time, %3 open: %4")
+                              .arg(QLatin1String(kind.name))
+                              .arg(kind.dump.size())
+                              .arg(QLatin1String(mode.mode), open.join(' ')),
+                          ms, bench::wireMs(kind.dump.size()), 0, single ? 1e9 : 0.01, single ? "reported" : "< 0.01");
+        }
     }
 }
 

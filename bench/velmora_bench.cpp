@@ -5,6 +5,7 @@
 
 #include "platform/midi/MidiPorts.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/velmora/VelmoraWindows.h"
 #include "velmora/CallPoints.h"
 #include "velmora/Forms.h"
 #include "velmora/librarian/MessageWindow.h"
@@ -34,15 +35,20 @@ struct DumpKind {
     QByteArray dump;
 };
 
-// Receiving, decoding, listing, caching and showing each dump kind, against its wire time.
-TEST_F(VelmoraBench, HostWorkPerDump) {
-    const DumpKind kinds[] = {
+// Every kind of dump the benchmarks receive, banks first.
+std::vector<DumpKind> everyDumpKind() {
+    return {
         {"patch bank", wstest::patchBankDump(0)},
         {"performance bank", wstest::performanceBankDump(0)},
         {"wave-sequence bank", wstest::waveSequenceBankDump(0)},
         {"single patch", wstest::WsDumpBuilder::patch(0, 5).name("Bench patch").message()},
         {"single performance", wstest::WsDumpBuilder::performance(0, 5).name("Bench perf").message()},
     };
+}
+
+// Receiving, decoding, listing, caching and showing each dump kind, against its wire time.
+TEST_F(VelmoraBench, HostWorkPerDump) {
+    const std::vector<DumpKind> kinds = everyDumpKind();
     for (const DumpKind& kind : kinds) {
         arrive(kind.dump); // the first run loads what the later ones reuse
         const double ms = bench::medianMs(9, [&] { arrive(kind.dump); });
@@ -50,6 +56,39 @@ TEST_F(VelmoraBench, HostWorkPerDump) {
                                          .arg(QLatin1String(kind.name))
                                          .arg(kind.dump.size()),
                       ms, bench::wireMs(kind.dump.size()), 0, 0.01, "< 0.01");
+    }
+}
+
+// Each dump again with every window open that a user can have up together: the host work against
+// the wire time (the banks within the mark as without the windows, a single item's figure
+// reported), and how many times each open window's display ran for the one dump.
+TEST_F(VelmoraBench, HostWorkPerDumpWithEveryWindowOpen) {
+    // Shown as they are, without the user's way to each: the performance and patch editors, the
+    // effects, the wave sequences and the organiser side by side with the main window.
+    const std::vector<forms::Form*> windows = {
+        velmora::forms().exf1.get(), velmora::forms().zon.get(), velmora::forms().v1.get(),
+        velmora::forms().pcnt.get(), velmora::forms().env.get(),  velmora::forms().enva.get(),
+        velmora::forms().vec.get(),  velmora::forms().waveseq.get(), velmora::forms().util.get()};
+    for (forms::Form* window : windows)
+        window->showForm();
+    testsupport::drainEvents();
+    QStringList open;
+    for (const testsupport::RegisteredWindow& entry : velmoratest::everyWindow())
+        if (QWidget* window = entry.window(); window && window->isVisible()) open.append(QLatin1String(entry.name));
+    const std::vector<DumpKind> kinds = everyDumpKind();
+    const auto& registry = velmoratest::everyWindow();
+    for (const DumpKind& kind : kinds) {
+        const bool single = QByteArray(kind.name).startsWith("single");
+        const auto before = bench::displaysRunInShownWindows(registry);
+        arrive(kind.dump);
+        bench::reportDisplays(QStringLiteral("Velmora %1").arg(QLatin1String(kind.name)), before, registry);
+        const double ms = bench::medianMs(9, [&] { arrive(kind.dump); });
+        bench::report("1 host work",
+                      QStringLiteral("Velmora %1 (%2 bytes) / its wire time, open: %3")
+                          .arg(QLatin1String(kind.name))
+                          .arg(kind.dump.size())
+                          .arg(open.join(' ')),
+                      ms, bench::wireMs(kind.dump.size()), 0, single ? 1e9 : 0.01, single ? "reported" : "< 0.01");
     }
 }
 

@@ -371,6 +371,7 @@ void DrumS::onLoad() {
 }
 
 void DrumS::showData() {
+    showKitButtons();
     fillDrumList();
     showCurrentView();
 }
@@ -403,6 +404,15 @@ void DrumS::BuuM(int index, int parameter, int value) {
 
 void DrumS::Activate_Form(int index) {
     if (index < 0 || index >= X3DrumEntries::kEntryCount || index % kKitSize != 0) return;
+    st().DrumKitOffset = index;
+    setProperty("Tag", QString::number(index));
+    // Another kit is edited: the windows that show the kits follow, this one among them, once
+    // (once for a whole dump, which tells its kits and this in one batch).
+    stateChanges().changed(X3StateChange::DrumKits);
+}
+
+void DrumS::showKitButtons() {
+    const int index = st().DrumKitOffset;
     const int marked = index % kPairSize;
     for (int button = 0; button < 2; ++button) {
         X3ClickPanel* panel = SSPanel1[std::size_t(button)];
@@ -413,11 +423,6 @@ void DrumS::Activate_Form(int index) {
     const bool pairA = index < kPairSize;
     SSPanel1[0]->setText(pairA ? QStringLiteral("D-KIT A1") : QStringLiteral("D-KIT B1"));
     SSPanel1[1]->setText(pairA ? QStringLiteral("D-KIT A2") : QStringLiteral("D-KIT B2"));
-    st().DrumKitOffset = index;
-    setProperty("Tag", QString::number(index));
-    showData();
-    // Another kit is edited: the windows that list its notes follow.
-    stateChanges().changed(X3StateChange::DrumKits, this);
 }
 
 void DrumS::Set_Bar(int row) {
@@ -469,7 +474,7 @@ void DrumS::showCurrentView() {
     if (gridShown())
         Disp_Drum_Kit();
     else
-        HS_Change();
+        showStrips();
 }
 
 bool DrumS::gridShown() const {
@@ -490,10 +495,16 @@ int DrumS::stripNote(int strip) const {
 }
 
 void DrumS::HS_Change() {
+    showStrips();
+    // The sound chooser serves a strip: scrolled, the strip shows another note, which the chooser
+    // shows and its pick edits. A change of the kits reaches the chooser by itself.
+    if (forms().DrumSel.isLoaded()) forms().DrumSel->showData();
+}
+
+void DrumS::showStrips() {
     const X3NameTables& names = st().nameTables;
     HalvaneState& s = st();
-    const int before = std::exchange(s.X3UpdatingControls, 1);
-    const auto restore = qScopeGuard([before] { state().X3UpdatingControls = before; });
+    const X3FillingControls filling;
     StripArea->setUpdatesEnabled(false);
     for (int strip = 0; strip < kStripCount; ++strip) {
         X3DrumStrip& drumStrip = *DrumH[std::size_t(strip)];
@@ -513,8 +524,6 @@ void DrumS::HS_Change() {
         }
     }
     StripArea->setUpdatesEnabled(true);
-    // The sound chooser serves a strip: it shows the note the strip shows now, which its pick edits.
-    if (forms().DrumSel.isLoaded()) forms().DrumSel->showData();
 }
 
 void DrumS::corV_Change() {

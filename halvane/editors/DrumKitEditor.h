@@ -107,7 +107,8 @@ public:
     // included); never with "Edit OFF-LINE" ticked. A note above 127 cannot travel in the message:
     // the status says that "Transmit Drum Kits" sends it. The entry itself is left to the caller.
     void BuuM(int index, int parameter, int value);
-    // Makes the kit starting at `index` (0, 60, 120, 180) the kit being edited and shows it.
+    // Makes the kit starting at `index` (0, 60, 120, 180) the kit being edited and tells it: every
+    // window that shows the kits, this one too, shows it through the notification.
     void Activate_Form(int index);
     // Redraws the grid from X3DrumEntries.
     void Disp_Drum_Kit();
@@ -153,6 +154,10 @@ private:
     void buildStrips(QWidget* parent);
     void fillDrumList();
     void showCurrentView();
+    // The kit buttons: the pair of the kit being edited, its button marked.
+    void showKitButtons();
+    // The strips from the scroll bar's note on.
+    void showStrips();
     void showValueLabel(int strip, int parameter);
     // Reselects the kit being edited, the pair by the program bank.
     void reselectKit();

@@ -96,10 +96,9 @@ void DrumSel::showData() {
     if (n < 0) return;
     setWindowTitle(QStringLiteral("Select Drum Sound [") + QString::number(n) + QStringLiteral("]"));
     HalvaneState& s = state();
-    const int before = std::exchange(s.X3UpdatingControls, 1);
+    const X3FillingControls filling;
     const int index = X3DrumNote::fromEntry(s.drumEntries.entry(n + s.DrumKitOffset)).soundIndex();
     ll->setCurrentRow(index < ll->count() ? index : -1);
-    s.X3UpdatingControls = before;
 }
 
 void DrumSel::onDeactivate() {

@@ -382,6 +382,8 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
         stateChanges().changed(X3StateChange::Global);
     }
     if (outcome.drums) {
+        // The kits and the kit to edit change together: the windows that show them show both once.
+        const forms::StateChanges::Batch batch(stateChanges());
         s.drumEntries = *outcome.drums;
         stateChanges().changed(X3StateChange::DrumKits);
         if (hooks.activateDrumKit) hooks.activateDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));

@@ -1,9 +1,22 @@
 #include "platform/forms/StateChanges.h"
 
+#include "platform/forms/DisplayRuns.h"
+
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 namespace forms {
+
+namespace {
+
+// The display routines' runs by window, as the notification made them.
+std::unordered_map<const QObject*, unsigned long long>& displayRuns() {
+    static std::unordered_map<const QObject*, unsigned long long> runs;
+    return runs;
+}
+
+} // namespace
 
 void StateChanges::listen(QObject* owner, Kinds interest, std::function<void(Kinds)> heard) {
     m_listeners.erase(std::remove_if(m_listeners.begin(), m_listeners.end(),
@@ -14,10 +27,18 @@ void StateChanges::listen(QObject* owner, Kinds interest, std::function<void(Kin
 
 void StateChanges::showDataOn(QObject* window, DataDisplay& display, Kinds kinds,
                               std::function<void(Kinds)> beforeShowing) {
-    listen(window, kinds, [&display, beforeShowing = std::move(beforeShowing)](Kinds heard) {
+    listen(window, kinds, [window, &display, beforeShowing = std::move(beforeShowing)](Kinds heard) {
         if (beforeShowing) beforeShowing(heard);
+        ++displayRuns()[window];
         display.showData();
     });
+    // The count goes with the window, so a window made later at the same place starts from 0.
+    QObject::connect(window, &QObject::destroyed, [window] { displayRuns().erase(window); });
+}
+
+unsigned long long displaysRun(const QObject* window) {
+    const auto runs = displayRuns().find(window);
+    return runs == displayRuns().end() ? 0 : runs->second;
 }
 
 void StateChanges::changed(Kinds kinds, const QObject* origin) {

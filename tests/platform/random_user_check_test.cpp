@@ -1,3 +1,4 @@
+#include "platform/forms/Form.h"
 #include "platform/forms/StateChanges.h"
 #include "platform/midi/MidiPorts.h"
 #include "support/common/HeadlessWindow.h"
@@ -5,9 +6,11 @@
 #include "support/common/WindowShows.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -36,6 +40,7 @@ struct Level {
     QString caption = QStringLiteral("Level");
     int choice = 0;
     bool extraShown = false;
+    int notShown = 0; // held beside what the window shows
 };
 
 // A window showing a level, as an editor does: what the user changes is stored at once and shown
@@ -183,7 +188,7 @@ TEST(RandomUserCheck, FindsTheControlsThatShowWhatTheDataDoesNotHold) {
 class RandomUserCheckRun : public ::testing::Test {
 protected:
     RandomUserCheckRun() {
-        user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); });
+        user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); }, {});
     }
 
     QTemporaryDir files;
@@ -262,12 +267,144 @@ TEST(RandomUserCheckSends, ADisplayRoutineThatSendsFailsTheRun) {
     Level data;
     SendingLevelWindow window{data};
     RandomUser user{41, files.path()};
-    user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); });
+    user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); }, {});
     const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 2000);
     EXPECT_LT(taken, 2000) << "the run went on";
     EXPECT_THAT(user.staleWindow().toStdString(),
                 ::testing::MatchesRegex("small levels sent a message while its display routine ran \\(check [0-9]+\\)"));
     EXPECT_EQ(user.lastActions().last(), QStringLiteral("check what the windows show: levels sent"));
+}
+
+// A display routine that writes the state, or tells a change, fails the run at the check that runs
+// it, naming the window and, for a write, the part of the state it changed; the parts it leaves
+// alone are not named.
+TEST(RandomUserCheckState, ADisplayRoutineThatWritesTheStateOrTellsAChangeFailsTheRun) {
+    struct Case {
+        const char* what;
+        std::function<void(Level&, forms::StateChanges&)> inTheRoutine;
+        const char* failure;
+        const char* lastAction;
+    };
+    const Case cases[] = {
+        {"writes the state", [](Level& data, forms::StateChanges&) { ++data.notShown; },
+         "small levels changed the state while its display routine ran: the count \\(check [0-9]+\\)",
+         "check what the windows show: levels changed the count"},
+        {"tells a change", [](Level&, forms::StateChanges& changes) { changes.changed(1); },
+         "small levels told a change while its display routine ran \\(check [0-9]+\\)",
+         "check what the windows show: levels told a change"},
+    };
+    for (const Case& test : cases) {
+        QTemporaryDir files;
+        Level data;
+        forms::StateChanges changes;
+        struct WritingLevelWindow : LevelWindow {
+            WritingLevelWindow(Level& data, std::function<void()> extra) : LevelWindow(data), m_extra(std::move(extra)) {}
+            void showData() override {
+                LevelWindow::showData();
+                if (m_extra) m_extra();
+            }
+            std::function<void()> m_extra;
+        } window{data, [&] { test.inTheRoutine(data, changes); }};
+        RandomUser user{41, files.path()};
+        testsupport::DisplayRules rules;
+        rules.stateParts = {testsupport::statePart(QStringLiteral("the level"), data.value),
+                            testsupport::statePart(QStringLiteral("the count"), data.notShown)};
+        rules.changes = &changes;
+        user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); }, rules);
+        const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 2000);
+        EXPECT_LT(taken, 2000) << test.what << ": the run went on";
+        EXPECT_THAT(user.staleWindow().toStdString(), ::testing::MatchesRegex(test.failure)) << test.what;
+        EXPECT_EQ(user.lastActions().last(), QString::fromLatin1(test.lastAction)) << test.what;
+    }
+}
+
+// A window of the program with no display routine: it fails the check by its name unless the
+// program lists it as showing no data, or as still waiting for its routine (then it is left out,
+// and said to be).
+TEST(RandomUserCheckWindows, AWindowWithoutADisplayRoutineFailsUnlessListed) {
+    struct Case {
+        const char* what;
+        testsupport::DisplayRules rules;
+        const char* failure;
+        std::set<QString> leftOut;
+    };
+    const Case cases[] = {
+        {"not listed", {}, "small bare shows data and has no display routine: give it one, or list it among the "
+                           "windows that show no data \\(check 1\\)", {}},
+        {"listed as showing no data", {.showingNoData = {{QStringLiteral("bare"), QStringLiteral("a hint")}}}, "", {}},
+        {"listed as waiting for its routine", {.displayRoutineNotYetWritten = {QStringLiteral("bare")}}, "",
+         {QStringLiteral("bare")}},
+    };
+    for (const Case& test : cases) {
+        QTemporaryDir files;
+        forms::Form window;
+        window.setCentralWidget(new QLabel(QStringLiteral("Brass"), &window));
+        RandomUser user{41, files.path()};
+        user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("bare"); }, test.rules);
+        user.actIn([&] { window.show(); }, [&] { return &window; }, 200);
+        EXPECT_THAT(user.staleWindow().toStdString(), ::testing::MatchesRegex(test.failure)) << test.what;
+        EXPECT_EQ(user.windowsLeftOut(), test.leftOut) << test.what;
+        EXPECT_EQ(user.windowsChecked(), std::set<QString>{}) << test.what;
+    }
+}
+
+// A dialog showing the level, opened modally by a button: the action that opened it waits in the
+// dialog's loop meanwhile.
+class LevelDialog : public QDialog, public forms::DataDisplay {
+public:
+    explicit LevelDialog(Level& data) : m_data(data) {
+        auto* layout = new QVBoxLayout(this);
+        shown = new QLabel(this);
+        shown->setObjectName(QStringLiteral("shown"));
+        layout->addWidget(shown);
+        showData();
+    }
+    void showData() override { shown->setText(QString::number(m_data.value)); }
+    QLabel* shown;
+
+private:
+    Level& m_data;
+};
+
+// A modal window is checked as well while the action that opened it waits for it: a change of its
+// data it was not told of fails the run, naming it.
+TEST(RandomUserCheckModal, AModalWindowAnActionWaitsForIsChecked) {
+    QTemporaryDir files;
+    Level data;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* open = new QPushButton(QStringLiteral("Open"), &window);
+    layout->addWidget(open);
+    LevelDialog dialog(data);
+    QObject::connect(open, &QPushButton::clicked, [&] { dialog.exec(); });
+    RandomUser user{41, files.path()};
+    user.playTheSynthesizer({{QStringLiteral("a level"), [&](std::mt19937_64&) {
+                                  data.value = (data.value + 64) % 128; // the dialog is not told
+                                  return QString();
+                              }}});
+    user.checkWhatWindowsShow(
+        QStringLiteral("small"), [&](QWidget* shown) { return QString::fromLatin1(shown == &dialog ? "dialog" : "main"); },
+        {});
+    int done = 0;
+    for (int openings = 0; done < 4000 && user.staleWindow().isEmpty() && openings < 100; ++openings)
+        done += user.actIn([&] { window.show(); }, [&] { return &window; }, 4000 - done);
+    EXPECT_THAT(user.staleWindow().toStdString(),
+                ::testing::StartsWith("small dialog shows what its data does not hold"));
+    EXPECT_EQ(user.windowsChecked(), std::set<QString>{QStringLiteral("dialog")});
+}
+
+// A window that has its display routine and is still listed as without one fails by its name, so
+// the lists only ever hold windows without a routine.
+TEST(RandomUserCheckWindows, AListedWindowThatHasADisplayRoutineFails) {
+    QTemporaryDir files;
+    Level data;
+    LevelWindow window{data};
+    RandomUser user{41, files.path()};
+    user.checkWhatWindowsShow(QStringLiteral("small"), [](QWidget*) { return QStringLiteral("levels"); },
+                              {.displayRoutineNotYetWritten = {QStringLiteral("levels")}});
+    user.actIn([&] { window.show(); }, [&] { return &window; }, 200);
+    EXPECT_EQ(user.staleWindow(), QStringLiteral("small levels has a display routine: take it off the program's lists "
+                                                 "of windows without one (check 1)"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "platform/forms/DisplayRuns.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,6 +73,16 @@ protected:
     void clickKit(int button) { QTest::mouseClick(editor->SSPanel1[std::size_t(button)], Qt::LeftButton); }
     // Note `note` of the kit in strip 0.
     void showInFirstStrip(int note) { clickRow(editor->DrumList, note); }
+
+    // The sound chooser, opened from the sound name of note 5 of kit A1 (strip 1) and active.
+    halvane::DrumSel* chooserOverNote5OfKitA1() {
+        clickKit(0);
+        showInFirstStrip(4);
+        QTest::mouseClick(editor->DrumH[1]->Drnm, Qt::LeftButton);
+        halvane::DrumSel* chooser = halvane::forms().DrumSel.get();
+        EXPECT_TRUE(testsupport::activateAndWait(chooser));
+        return chooser;
+    }
 
     // Program bank `bank` chosen in program mode, then back to drum kit mode.
     void chooseProgramBank(int bank) {
@@ -259,6 +270,44 @@ TEST_F(X3DrumEditorTest, TheSoundChooserFollowsTheKitsTheX3Sends) {
     EXPECT_EQ(chooser->ll->currentItem()->text(), " 162 Metronome 1");
 }
 
+// A change of the kits costs each window that shows them one display: a drum kits dump (which
+// also chooses the kit to edit) and a kit button alike. The kit editor refills its note list once,
+// the sound chooser up over a strip shows its note once.
+TEST_F(X3DrumEditorTest, AChangeOfTheKitsIsShownOnceInEachWindow) {
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a drum kits dump",
+         [this] {
+             x3->drumEntries[5 * 7] = char(0xBE); // " 162 Metronome 1"
+             x3->send(x3->drumKitsDump());
+             ASSERT_TRUE(testsupport::waitUntil([&] { return entry(5)[0] == char(0xBE); }));
+         }},
+        {"the other kit button", [this] { clickKit(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        halvane::DrumSel* chooser = nullptr;
+        ASSERT_NO_FATAL_FAILURE(chooser = chooserOverNote5OfKitA1());
+        testsupport::drainEvents();
+        int refills = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(editor->DrumList->model(), &QAbstractItemModel::modelReset, [&] { ++refills; });
+        const unsigned long long editorShown = forms::displaysRun(editor), chooserShown = forms::displaysRun(chooser);
+
+        c.make();
+        testsupport::drainEvents();
+        EXPECT_EQ(forms::displaysRun(editor) - editorShown, 1u);
+        EXPECT_EQ(forms::displaysRun(chooser) - chooserShown, 1u);
+        EXPECT_EQ(refills, 1);
+        EXPECT_EQ(chooser->ll->currentRow(),
+                  halvane::X3DrumNote::fromEntry(entry(state().DrumKitOffset + 5)).soundIndex());
+        QObject::disconnect(counting);
+        halvane::forms().DrumSel.unload();
+    }
+}
+
 // The card's drum-sound names, asked for with "Request PCM Names", name the card sounds the kit's
 // notes play at once: in the note list and in the strips.
 TEST_F(X3DrumEditorTest, TheCardsDrumNamesThatArriveNameTheNotesShown) {
@@ -292,11 +341,8 @@ TEST_F(X3DrumEditorTest, TheSoundChooserShowsAndEditsTheNoteOfItsStripAfterAChan
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        clickKit(0);
-        showInFirstStrip(4);
-        QTest::mouseClick(editor->DrumH[1]->Drnm, Qt::LeftButton); // note 5
-        halvane::DrumSel* chooser = halvane::forms().DrumSel.get();
-        ASSERT_TRUE(testsupport::activateAndWait(chooser));
+        halvane::DrumSel* chooser = nullptr;
+        ASSERT_NO_FATAL_FAILURE(chooser = chooserOverNote5OfKitA1());
         ASSERT_EQ(chooser->windowTitle(), "Select Drum Sound [5]");
 
         c.make(editor);

@@ -176,7 +176,8 @@ protected:
 TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     // The program's own message and confirm windows, questions in the toolkit's box.
-    session.emplace("halvane", halvane::confirmWindowPresenter(halvane::messageWindowPresenter({})));
+    session.emplace("halvane", halvane::confirmWindowPresenter(halvane::messageWindowPresenter({})),
+                    halvanetest::displayRules());
     // The files the dialogs offer: whatever the program keeps in its folder, and an empty file of
     // each kind it reads.
     session->offerFilesOf(home.path(), {"*"});

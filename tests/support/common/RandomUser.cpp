@@ -1,6 +1,7 @@
 #include "support/common/RandomUser.h"
 #include "platform/midi/MidiPorts.h"
 
+#include "platform/forms/Form.h"
 #include "platform/forms/MessageWindow.h"
 #include "platform/forms/StateChanges.h"
 #include "platform/print/Printer.h"
@@ -228,8 +229,13 @@ void RandomUser::tick() {
     if (m_finished) return;
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* modal = QApplication::activeModalWidget();
-    // Not while an action waits in a loop of its own: its handler may be half done.
+    // Not while an action waits in a loop of its own: its handler may be half done. The modal
+    // window it waits for is checked alone: it is filled before it is shown.
     if (m_checkDue && !popup && m_depth == 0) checkTheShownWindows();
+    if (m_modalCheckDue && !popup && m_depth > 0 && modal) {
+        m_modalCheckDue = false;
+        checkTheShownWindows(modal);
+    }
     // The time is up, or a window showed what its data does not hold: wind down.
     if (m_done > 0 && (stopped() || !m_stale.isEmpty())) m_wanted = std::min(m_wanted, m_done);
     QWidget* window = m_target();
@@ -262,7 +268,7 @@ void RandomUser::tick() {
     // The next action is due from the event loop even while this one waits in a modal window's.
     QTimer::singleShot(0, this, [this] { tick(); });
     ++m_depth;
-    if (!m_program.isEmpty() && ++m_actions % ActionsBetweenChecks == 0) m_checkDue = true;
+    if (!m_program.isEmpty() && ++m_actions % ActionsBetweenChecks == 0) m_checkDue = m_modalCheckDue = true;
     if (popup) {
         actOnPopup(popup);
     } else if (modal && modal != window) {
@@ -286,7 +292,8 @@ bool RandomUser::actAsSynthesizer(bool modalUp) {
     const SynthesizerAction& action = m_synthesizer[m_synthesizerRandom() % m_synthesizer.size()];
     const QString details = action.send(m_synthesizerRandom);
     ++m_synthesizerMessages;
-    m_checkDue = !m_program.isEmpty(); // once the message has reached the program, at the next turn
+    // Once the message has reached the program, at the next turn.
+    m_checkDue = m_modalCheckDue = !m_program.isEmpty();
     if (modalUp) ++m_synthesizerMessagesUnderAModalWindow;
     // What it sends reaches the program through the event loop, as the cable's input does.
     note(QStringLiteral("the synthesizer sends %1%2%3%4")
@@ -295,48 +302,80 @@ bool RandomUser::actAsSynthesizer(bool modalUp) {
     return true;
 }
 
-void RandomUser::checkWhatWindowsShow(QString program, std::function<QString(QWidget*)> nameOf) {
+void RandomUser::checkWhatWindowsShow(QString program, std::function<QString(QWidget*)> nameOf, DisplayRules rules) {
     m_program = std::move(program);
     m_nameOf = std::move(nameOf);
+    m_rules = std::move(rules);
 }
 
-void RandomUser::checkTheShownWindows() {
-    m_checkDue = false;
+void RandomUser::checkTheShownWindows(QWidget* only) {
+    if (!only) m_checkDue = false;
     if (!m_stale.isEmpty()) return;
-    // In the order of their names, so that a seed checks them in the same order every time.
+    // In the order of their names, so that a seed checks them in the same order every time. Every
+    // window of the program is a Form; the toolkit's own (menus, file dialogs, its boxes) show no
+    // data of the program's.
     std::vector<std::pair<QString, QPointer<QWidget>>> windows;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && forms::dataDisplayOf(window))
+        if (window->isVisible() && (qobject_cast<forms::Form*>(window) || forms::dataDisplayOf(window)) &&
+            (!only || window == only))
             windows.emplace_back(m_nameOf ? m_nameOf(window) : QString::fromLatin1(window->metaObject()->className()),
                                  window);
     std::sort(windows.begin(), windows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [name, window] : windows) {
-        if (!window) continue; // a display routine before it closed this one
-        ++m_checks;
-        const quint64 sentBefore = MidiioLib::MIDIOutput::messagesGiven();
-        const std::vector<StaleControl> stale = staleControls(window);
-        if (MidiioLib::MIDIOutput::messagesGiven() != sentBefore) {
-            // A display routine reads the data and sends nothing.
-            m_stale = QStringLiteral("%1 %2 sent a message while its display routine ran (check %3)")
-                          .arg(m_program, name)
-                          .arg(m_checks);
-            note(QStringLiteral("check what the windows show: %1 sent").arg(name));
-            return;
+    for (const auto& [name, window] : windows)
+        if (window && !checkWindow(name, window)) return; // gone: a display routine before it closed it
+}
+
+bool RandomUser::checkWindow(const QString& name, QWidget* window) {
+    const auto fail = [&](const QString& why, const QString& action) {
+        m_stale = QStringLiteral("%1 %2 %3 (check %4)").arg(m_program, name, why).arg(m_checks);
+        note(QStringLiteral("check what the windows show: %1 %2").arg(name, action));
+        return false;
+    };
+    if (!forms::dataDisplayOf(window)) {
+        if (m_rules.showingNoData.contains(name)) return true;
+        if (m_rules.displayRoutineNotYetWritten.contains(name)) {
+            m_windowsLeftOut.insert(name);
+            return true;
         }
-        if (stale.empty()) continue;
-        QStringList lines{QStringLiteral("%1 %2 shows what its data does not hold (check %3):")
-                              .arg(m_program, name)
-                              .arg(m_checks)};
-        for (size_t control = 0; control < stale.size() && control < size_t(StaleControlsListed); ++control)
-            lines.append(QStringLiteral("  %1: showed \"%2\", the data says \"%3\"")
-                             .arg(stale[control].control, stale[control].showed.left(200),
-                                  stale[control].dataSays.left(200)));
-        if (stale.size() > size_t(StaleControlsListed))
-            lines.append(QStringLiteral("  and %1 more").arg(stale.size() - size_t(StaleControlsListed)));
-        m_stale = lines.join(QLatin1Char('\n'));
-        note(QStringLiteral("check what the windows show: %1 is stale").arg(name));
-        return;
+        ++m_checks;
+        return fail(QStringLiteral("shows data and has no display routine: give it one, or list it among the windows "
+                                   "that show no data"),
+                    QStringLiteral("has no display routine"));
     }
+    ++m_checks;
+    // The lists speak of windows without a routine: a routine that landed takes its window off.
+    if (m_rules.displayRoutineNotYetWritten.contains(name) || m_rules.showingNoData.contains(name))
+        return fail(QStringLiteral("has a display routine: take it off the program's lists of windows without one"),
+                    QStringLiteral("is listed as without a display routine"));
+    m_windowsChecked.insert(name);
+    std::vector<std::function<bool()>> held;
+    for (const StatePart& part : m_rules.stateParts)
+        held.push_back(part.hold());
+    const quint64 sentBefore = MidiioLib::MIDIOutput::messagesGiven();
+    const unsigned long long toldBefore = m_rules.changes ? m_rules.changes->changesTold() : 0;
+    const std::vector<StaleControl> stale = staleControls(window);
+    // A display routine reads the data and draws: it sends nothing, tells no change, writes no state.
+    if (MidiioLib::MIDIOutput::messagesGiven() != sentBefore)
+        return fail(QStringLiteral("sent a message while its display routine ran"), QStringLiteral("sent"));
+    if (m_rules.changes && m_rules.changes->changesTold() != toldBefore)
+        return fail(QStringLiteral("told a change while its display routine ran"), QStringLiteral("told a change"));
+    QStringList changedParts;
+    for (size_t part = 0; part < held.size(); ++part)
+        if (!held[part]()) changedParts.append(m_rules.stateParts[part].name);
+    if (!changedParts.isEmpty())
+        return fail(QStringLiteral("changed the state while its display routine ran: %1").arg(changedParts.join(", ")),
+                    QStringLiteral("changed %1").arg(changedParts.join(", ")));
+    if (stale.empty()) return true;
+    QStringList lines{
+        QStringLiteral("%1 %2 shows what its data does not hold (check %3):").arg(m_program, name).arg(m_checks)};
+    for (size_t control = 0; control < stale.size() && control < size_t(StaleControlsListed); ++control)
+        lines.append(QStringLiteral("  %1: showed \"%2\", the data says \"%3\"")
+                         .arg(stale[control].control, stale[control].showed.left(200), stale[control].dataSays.left(200)));
+    if (stale.size() > size_t(StaleControlsListed))
+        lines.append(QStringLiteral("  and %1 more").arg(stale.size() - size_t(StaleControlsListed)));
+    m_stale = lines.join(QLatin1Char('\n'));
+    note(QStringLiteral("check what the windows show: %1 is stale").arg(name));
+    return false;
 }
 
 void RandomUser::answerWhatComesUpBetweenRuns() {
@@ -700,7 +739,7 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry) {
 
 void runRandomUser(const QString& program, const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
                    const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
-                   const SynthesizerActions& synthesizer) {
+                   const DisplayRules& rules, const SynthesizerActions& synthesizer) {
     fprintf(stderr, "random user in %s: seed %llu, %d actions (replay: RANDOM_USER_SEED=%llu --gtest_filter='*/%s')\n",
             window.name, static_cast<unsigned long long>(seed), actions, static_cast<unsigned long long>(seed),
             window.name);
@@ -710,7 +749,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window, const
         for (const RegisteredWindow& entry : registry)
             if (entry.window() == shown) return QString::fromLatin1(entry.name);
         return QString::fromLatin1(shown->metaObject()->className());
-    });
+    }, rules);
     user.failWhenIdle(QString::fromLatin1(window.name), IdleLimit);
     // scripts/random-user gives its windows a time to stop at, as seconds since 1970.
     if (const uint64_t deadline = environmentNumber("RANDOM_USER_DEADLINE", 0)) user.stopAt(qint64(deadline) * 1000);
@@ -757,9 +796,16 @@ void runRandomUser(const QString& program, const RegisteredWindow& window, const
             "menu), %d checks of what the windows show\n",
             window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow(),
             user.checksOfWhatWindowsShow());
+    const auto names = [](const std::set<QString>& windows) {
+        return QStringList(windows.begin(), windows.end()).join(QLatin1Char(' ')).toLocal8Bit();
+    };
+    fprintf(stderr, "random user in %s: windows checked: %s\n", window.name, names(user.windowsChecked()).constData());
+    fprintf(stderr, "random user in %s: windows left out, no display routine yet: %s\n", window.name,
+            names(user.windowsLeftOut()).constData());
 }
 
-RandomUserSession::RandomUserSession(QString program, forms::MessagePresenter messages) : m_program(std::move(program)) {
+RandomUserSession::RandomUserSession(QString program, forms::MessagePresenter messages, DisplayRules rules)
+    : m_program(std::move(program)), m_rules(std::move(rules)) {
     EXPECT_TRUE(m_files.isValid());
     m_scriptedMessages = forms::setMessagePresenter(std::move(messages));
     m_scriptedFiles = forms::setFileDialogPresenter({});
@@ -798,7 +844,7 @@ void RandomUserSession::run(const std::string& name, const std::vector<Registere
     // long runs of scripts/random-user give each window thousands.
     runRandomUser(
         m_program, *window, registry, open->second, randomUserSeed(seedForWindow(QString::fromStdString(name))),
-        std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files(), m_synthesizer);
+        std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files(), m_rules, m_synthesizer);
 }
 
 } // namespace testsupport

@@ -14,12 +14,14 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/forms/MessageSeam.h"
+#include "platform/forms/StateChanges.h"
 
 // A user who knows nothing of the program: clicks whatever is visible and enabled, presses keys,
 // picks list entries, steps scroll bars and drags across graphs and grids, answers the program's
@@ -45,6 +47,43 @@ struct SynthesizerAction {
     std::function<QString(std::mt19937_64& random)> send;
 };
 using SynthesizerActions = std::vector<SynthesizerAction>;
+
+// One part of a program's state that a display routine leaves as it found it: its name, and
+// `hold`, which keeps a copy of the part as it is and gives back whether the part still equals it.
+struct StatePart {
+    QString name;
+    std::function<std::function<bool()>()> hold;
+};
+
+// The part `name` of the state: `field`, whose type compares with ==. The copy is taken before a
+// display routine runs and compared after it.
+template <typename Field>
+StatePart statePart(QString name, const Field& field) {
+    return {std::move(name), [&field] { return std::function<bool()>([&field, copy = field] { return field == copy; }); }};
+}
+
+// The part `name` of the state as `read` gives it (a value that compares with ==): for a part whose
+// type has no comparison of its own.
+template <typename Read>
+StatePart statePartAsRead(QString name, Read read) {
+    return {std::move(name), [read] { return std::function<bool()>([read, copy = read()] { return read() == copy; }); }};
+}
+
+// What the check of what the windows show knows of a program beyond its registry.
+struct DisplayRules {
+    // The program's windows that show no data (a splash, a message window, the port setup), by
+    // their names in the program, each with what it shows instead. Reviewed by hand: every other
+    // shown window of the program shows data and has a display routine, or fails the check.
+    std::map<QString, QString> showingNoData;
+    // Windows that show data and have no display routine yet: left out of the check until their
+    // routine lands, then taken off this list. Any other window without a routine fails the check.
+    std::set<QString> displayRoutineNotYetWritten;
+    // The state the windows show (the item buffers, the banks, the tables): a display routine
+    // leaves each part as it found it.
+    std::vector<StatePart> stateParts;
+    // The program's notification: a display routine tells no change.
+    const forms::StateChanges* changes = nullptr;
+};
 
 class RandomUser : public QObject {
 public:
@@ -76,13 +115,19 @@ public:
     void playTheSynthesizer(SynthesizerActions actions) { m_synthesizer = std::move(actions); }
 
     // Checks that the windows show what the program holds: after each message the synthesizer sends
-    // by itself and every few actions, each shown window with a display routine is read, the
-    // routine run and the window read again (see WindowShows.h). The first window found to show
-    // something its data does not hold ends the run; `staleWindow` then says what it showed.
-    // `program` and `nameOf` (a window's name in the program) name it there.
-    void checkWhatWindowsShow(QString program, std::function<QString(QWidget*)> nameOf);
+    // by itself and every few actions, each shown window of the program is read, its display
+    // routine run and the window read again (see WindowShows.h); a modal window is checked as well
+    // while the action that opened it waits for it. The routine sends nothing, tells no change
+    // and leaves the state's parts as they were. A window with no display routine fails the check
+    // unless `rules` lists it as showing no data (or as still without its routine). The first
+    // window that fails ends the run; `staleWindow` then says why. `program` and `nameOf` (a
+    // window's name in the program) name it there.
+    void checkWhatWindowsShow(QString program, std::function<QString(QWidget*)> nameOf, DisplayRules rules);
     int checksOfWhatWindowsShow() const { return m_checks; }
     QString staleWindow() const { return m_stale; }
+    // The windows whose display routine the checks ran, and those left out as still without one.
+    const std::set<QString>& windowsChecked() const { return m_windowsChecked; }
+    const std::set<QString>& windowsLeftOut() const { return m_windowsLeftOut; }
 
     // The window under test came up in the last actIn, whether or not the user acted in it.
     bool windowCameUp() const { return m_cameUp; }
@@ -99,7 +144,10 @@ public:
 private:
     void tick();
     bool actAsSynthesizer(bool modalUp);
-    void checkTheShownWindows();
+    // Checks the shown windows of the program, or `only` that one.
+    void checkTheShownWindows(QWidget* only = nullptr);
+    // Checks one window; false, with `m_stale` set, when it fails.
+    bool checkWindow(const QString& name, QWidget* window);
     void answerWhatComesUpBetweenRuns();
     void watchIdleness();
     bool stillReading(QWidget* modal);
@@ -150,9 +198,13 @@ private:
     QString m_program; // empty: no checks of what the windows show
     std::function<QString(QWidget*)> m_nameOf;
     int m_actions = 0; // every action of the user's, in any window
+    DisplayRules m_rules;
     bool m_checkDue = false;
+    bool m_modalCheckDue = false; // the modal window an action waits for is checked once as well
     int m_checks = 0;
     QString m_stale;
+    std::set<QString> m_windowsChecked;
+    std::set<QString> m_windowsLeftOut;
 
     // What the idleness watch, a thread of its own, needs: the GUI thread may be the one that hangs.
     std::thread m_idleness;
@@ -214,9 +266,10 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry);
 // `synthesizer`: what the synthesizer sends by itself meanwhile (see RandomUser::playTheSynthesizer).
 // `program` names the program in a failure. The run checks what the windows show (see
 // RandomUser::checkWhatWindowsShow).
+// `rules`: what the check of what the windows show knows of the program (see DisplayRules).
 void runRandomUser(const QString& program, const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
                    const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
-                   const SynthesizerActions& synthesizer = {});
+                   const DisplayRules& rules, const SynthesizerActions& synthesizer = {});
 
 // What a random user's run of a program needs around it, for as long as it lives: the program's
 // own message window (`messages`), the toolkit's file dialogs and printing into a file in place of
@@ -224,8 +277,9 @@ void runRandomUser(const QString& program, const RegisteredWindow& window, const
 // the printer come back when it goes, for what closing the program still asks.
 class RandomUserSession {
 public:
-    // `program`: the program's name, as failures give it.
-    RandomUserSession(QString program, forms::MessagePresenter messages);
+    // `program`: the program's name, as failures give it; `rules`: what the check of what the
+    // windows show knows of it.
+    RandomUserSession(QString program, forms::MessagePresenter messages, DisplayRules rules);
     ~RandomUserSession();
     RandomUserSession(const RandomUserSession&) = delete;
     RandomUserSession& operator=(const RandomUserSession&) = delete;
@@ -251,6 +305,7 @@ public:
 
 private:
     QString m_program;
+    DisplayRules m_rules;
     QTemporaryDir m_files;
     forms::MessagePresenter m_scriptedMessages;
     forms::FileDialogPresenter m_scriptedFiles;

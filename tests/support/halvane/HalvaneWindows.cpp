@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 namespace halvanetest {
 
@@ -192,6 +193,107 @@ const std::vector<testsupport::RegisteredWindow>& everyWindow() {
         HALVANE_WINDOW(FileL),   HALVANE_WINDOW(WinSeek),  HALVANE_WINDOW(MsOK),
         HALVANE_WINDOW(writec)};
     return table;
+}
+
+namespace {
+
+// Every bank of `banks` as its bytes.
+QList<QByteArray> bankImages(const halvane::X3RecordBanks& banks) {
+    QList<QByteArray> images;
+    for (int bank = 0; bank < banks.bankCount(); ++bank)
+        images.append(banks.bankBytes(bank));
+    return images;
+}
+
+} // namespace
+
+const testsupport::DisplayRules& displayRules() {
+    using testsupport::statePart;
+    using testsupport::statePartAsRead;
+    halvane::HalvaneState& state = halvane::state();
+    static const testsupport::DisplayRules rules{
+        .showingNoData =
+            {
+                {"MIDI_IOI", "the MIDI port setup: the machine's ports"},
+                {"MeSBOX", "the message window"},
+                {"MsOK", "the confirm window"},
+                {"MENU", "the hidden holder of the pop-up menus, never shown"},
+                {"jsk", "the joystick window: a play tool"},
+                {"piano", "the on-screen piano: a play tool"},
+                {"DrmCal", "the drum key calibration: the keys' own play settings"},
+                {"WinSeek", "the file search: folders and the files found in them"},
+            },
+        // Windows that show data and wait for their display routine. Taken off as each one lands.
+        .displayRoutineNotYetWritten =
+            {
+                "AMAIN",     // the main window
+                "writec",    // the write dialog
+                "FX_K",      // the effects editor
+                "SeQe",      // the song setup
+                "SeqSel",    // its program chooser
+                "osl",       // an oscillator's multisound chooser
+                "Chn16",     // its sliders
+                "MidiTran",  // "TRANSMIT  DATA"
+                "MidiRec",   // "RECEIVE  DATA"
+                "PullB",     // the bank pull
+                "Lib_PR",    // the program library
+                "Lib_CB",    // the combination library
+                "Lib_FX",    // the effect library
+                "SndMut",    // the program genetics
+                "CmbMut",    // the combination genetics
+                "AOrg",      // the combination organiser
+                "PatchView", // the patch view
+                "FileL",     // the remembered files of a kind
+            },
+        .stateParts =
+            {
+                statePart("X3GlobalChannel", state.X3GlobalChannel),
+                statePart("X3EditMode", state.X3EditMode),
+                statePart("X3ReceivedMessage", state.X3ReceivedMessage),
+                statePart("X3CurrentEffectBlock", state.X3CurrentEffectBlock),
+                statePart("X3MultiEffectBlock", state.X3MultiEffectBlock),
+                statePartAsRead("programBanks", [&state] { return bankImages(state.programBanks); }),
+                statePartAsRead("combinationBanks", [&state] { return bankImages(state.combinationBanks); }),
+                statePart("drumEntries", state.drumEntries),
+                statePartAsRead("X3CurrentGlobal", [&state] { return state.X3CurrentGlobal.bytes(); }),
+                statePart("X3CurrentProgram", state.X3CurrentProgram),
+                statePart("X3CurrentCombination", state.X3CurrentCombination),
+                statePart("X3CurrentProgramName", state.X3CurrentProgramName),
+                statePart("X3CurrentCombinationName", state.X3CurrentCombinationName),
+                statePart("CurrentProgramBank", state.CurrentProgramBank),
+                statePart("CurrentProgramNumber", state.CurrentProgramNumber),
+                statePart("CurrentCombinationBank", state.CurrentCombinationBank),
+                statePart("CurrentCombinationNumber", state.CurrentCombinationNumber),
+                statePart("X3LastBankDump", state.X3LastBankDump),
+                statePart("DrumKitOffset", state.DrumKitOffset),
+                statePart("X3ProgramCommonBytes", state.X3ProgramCommonBytes),
+                statePart("X3OscillatorBytes", state.X3OscillatorBytes),
+                statePart("ProgramCommonValues", state.ProgramCommonValues),
+                statePart("OscillatorValues", state.OscillatorValues),
+                statePartAsRead("X3EffectEditState",
+                                [&state] {
+                                    const halvane::X3EffectSettings& effect = state.X3EffectEditState;
+                                    return std::make_tuple(effect.FxType, effect.FxOn, effect.Placement,
+                                                           effect.MixValues);
+                                }),
+                statePart("X3ProgramEffectBlock", state.X3ProgramEffectBlock),
+                statePart("X3TimbreBytes", state.X3TimbreBytes),
+                statePart("X3TimbreBlocks", state.X3TimbreBlocks),
+                statePart("CurrentTimbre", state.CurrentTimbre),
+                statePart("X3CombinationEffectBlock", state.X3CombinationEffectBlock),
+                statePart("SongSetupChannels", state.SongSetupChannels),
+                statePart("SongSetupCurrentChannel", state.SongSetupCurrentChannel),
+                statePart("AllDataFileList", state.AllDataFileList),
+                statePart("ProgramLibraryContents", state.ProgramLibraryContents),
+                statePart("CombinationLibraryContents", state.CombinationLibraryContents),
+                statePart("X3EffectLibraryContents", state.X3EffectLibraryContents),
+                statePart("DrumLibraryContents", state.DrumLibraryContents),
+                statePart("ProgramTopOffspring", state.ProgramTopOffspring),
+                statePart("CombinationTopOffspring", state.CombinationTopOffspring),
+            },
+        .changes = &halvane::stateChanges(),
+    };
+    return rules;
 }
 
 bool shown(const QString& name) {

@@ -11,6 +11,9 @@ namespace halvanetest {
 
 // Every window of the program, by its registry slot.
 const std::vector<testsupport::RegisteredWindow>& everyWindow();
+// What the check of what the windows show knows of Halvane: the windows that show no data, those
+// still without a display routine, and the parts of the state a display routine leaves alone.
+const testsupport::DisplayRules& displayRules();
 // The window `name` is loaded and on the screen.
 bool shown(const QString& name);
 

@@ -133,6 +133,88 @@ const std::vector<testsupport::RegisteredWindow>& everyWindow() {
     return table;
 }
 
+const testsupport::DisplayRules& displayRules() {
+    using testsupport::statePart;
+    velmora::VelmoraState& state = velmora::state();
+    static const testsupport::DisplayRules rules{
+        .showingNoData =
+            {
+                {"intr", "the splash: a picture and the start's progress"},
+                {"md", "the MIDI port setup: the machine's ports"},
+                {"mj", "the hidden holder of the MIDI ports, never shown"},
+                {"joys", "the controller window: the pads' controller sets, play settings of its own"},
+                {"jsk", "a joystick pad: a play tool"},
+                {"jsk2", "a joystick pad: a play tool"},
+                {"micc", "the control-change mixer: a play tool with its own slider positions"},
+                {"rini", "the settings editor: the lines of the file it opened"},
+                {"Mesx", "the message window"},
+                {"srmess", "the hint while a write waits for the panel"},
+                {"adex", "the panel instruction of the A/D and EX"},
+                {"state", "the dump-wait window"},
+                {"about", "\"Thanks...\": a fixed text and a picture"},
+                {"printers", "the bank printout's choices"},
+                {"unpk", "the bank SysEx manager: the bank file open in it, its own document"},
+                {"librnm", "the effect library's description box: the text being typed"},
+            },
+        // Windows that show data and wait for their display routine. Taken off as each one lands.
+        .displayRoutineNotYetWritten =
+            {
+                "f1",      // the main window
+                "writec",  // the write dialog
+                "multi",   // the multiset editor
+                "mulsel",  // the multiset "Select"
+                "gbx",     // "Wavestation Global Settings"
+                "tune",    // micro-tune scales
+                "wsstat",  // usage statistics
+                "adfeat",  // the A/D's analog inputs
+                "LastCom", // the last System Exclusive message sent
+                "cws",     // "Copy Wave Sequence": the sequence it copies
+                "printwav", // the wave-sequence report
+                "libr",    // the effect library
+            },
+        .stateParts =
+            {
+                statePart("SynthModel", state.SynthModel),
+                statePart("GlobalChannel", state.GlobalChannel),
+                statePart("PerformanceDumpData", state.PerformanceDumpData),
+                statePart("the part tables", static_cast<const velmora::PartTables&>(state)),
+                statePart("CurrentPart", state.CurrentPart),
+                statePart("PatchDumpData", state.PatchDumpData),
+                statePart("the patch tables", static_cast<const velmora::PatchTables&>(state)),
+                statePart("SelectedOscillator", state.SelectedOscillator),
+                statePart("EditOscillator", state.EditOscillator),
+                statePart("UnpackedEffects", state.UnpackedEffects),
+                statePart("Effects", state.Effects),
+                statePart("Effect1Values", state.Effect1Values),
+                statePart("Effect2Values", state.Effect2Values),
+                statePart("ReceivedMessage", state.ReceivedMessage),
+                statePart("PatchBankData", state.PatchBankData),
+                statePart("PerformanceBankData", state.PerformanceBankData),
+                statePart("WaveSequenceBankData", state.WaveSequenceBankData),
+                statePart("SystemDumpData", state.SystemDumpData),
+                statePart("MultisetBankData", state.MultisetBankData),
+                statePart("the multiset tables", static_cast<const velmora::MultisetTables&>(state)),
+                statePart("CurrentMultisetNumber", state.CurrentMultisetNumber),
+                statePart("AnalogInputSettings", state.AnalogInputSettings),
+                statePart("WritePatchMode", state.WritePatchMode),
+                statePart("OpenWaveSequenceNumber", state.OpenWaveSequenceNumber),
+                statePart("OpenWaveSequenceBank", state.OpenWaveSequenceBank),
+                testsupport::statePartAsRead("WaveSequenceSteps",
+                                             [&state] {
+                                                 QList<velmora::StepValues> steps;
+                                                 for (int step = 0; step < state.WaveSequenceSteps.size(); ++step)
+                                                     steps.append(state.WaveSequenceSteps.step(step));
+                                                 return steps;
+                                             }),
+                testsupport::statePartAsRead("WaveNames", [&state] { return state.WaveNames.entries(); }),
+                statePart("FreeStepBase", state.FreeStepBase),
+                statePart("SynthWaveStep", state.SynthWaveStep),
+            },
+        .changes = &velmora::stateChanges(),
+    };
+    return rules;
+}
+
 QWidget* windowOf(const QString& name) {
     return testsupport::windowIn(everyWindow(), name);
 }

@@ -16,6 +16,9 @@ namespace velmoratest {
 
 // Every window of the program, by its registry slot.
 const std::vector<testsupport::RegisteredWindow>& everyWindow();
+// What the check of what the windows show knows of Velmora: the windows that show no data, those
+// still without a display routine, and the parts of the state a display routine leaves alone.
+const testsupport::DisplayRules& displayRules();
 // The window `name` when it is loaded, else null.
 QWidget* windowOf(const QString& name);
 // The window `name` is loaded and on the screen.

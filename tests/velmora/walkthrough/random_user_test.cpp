@@ -199,7 +199,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startProgram());
         if (ad) ASSERT_NO_FATAL_FAILURE(startAsTheAD());
         // The program's own message window, questions in the toolkit's box.
-        session.emplace("velmora", velmora::messageWindowPresenter({}));
+        session.emplace("velmora", velmora::messageWindowPresenter({}), velmoratest::displayRules());
         ASSERT_NO_FATAL_FAILURE(offerFiles());
         session->playTheSynthesizer(wavestationActions(*synth, ad));
         const auto& registry = velmoratest::everyWindow();
@@ -215,7 +215,7 @@ protected:
         ASSERT_NE(window, registry.end());
         // As the run that found the fault went: the user alone.
         testsupport::runRandomUser("velmora", *window, registry, velmoratest::windowOpeners().at(name), replay->seed,
-                                   replay->actions, session->files());
+                                   replay->actions, session->files(), velmoratest::displayRules());
     }
 
     std::optional<testsupport::RandomUserSession> session;
