@@ -235,8 +235,9 @@ struct MicroTuneState {
     std::array<int, 12> MicroTuneOffsets{};
 };
 
-// The wave sequence open in the editor: its number within its bank, its step values (the five
-// columns, shared by the editor, its step editor, its file and its report) and the free-step base.
+// The wave sequence open in the editor: its bank and number (its name is its entry in the wave
+// directory, which the editor's caption shows), its step values (the five columns, shared by the
+// editor, its step editor, its file and its report) and the free-step base.
 struct WaveSequenceState {
     int OpenWaveSequenceNumber = 0; // 0 .. 31
     int OpenWaveSequenceBank = -1;  // the BankCode asked for; only that bank is decoded
@@ -247,6 +248,18 @@ struct WaveSequenceState {
     // Step values and step commands go to this step, so the editor selects its own first when the
     // two differ.
     int SynthWaveStep = 0;
+    // The open sequence as the editors show and edit it: each step's WaveNumber (one per step of
+    // WaveSequenceSteps), the loop, start step and repeat counted as the editor shows them, the
+    // direction, and the modulation source (-1 none) and amount.
+    QList<int> WaveSequenceWaves;
+    int WaveLoopStart = 1;
+    int WaveLoopEnd = 1;
+    int WaveStartStep = 1;
+    int WaveLoopRepeat = 0;
+    // Unshown until a decode, a file or the user names one: a reset does not.
+    WaveLoopDirection LoopDirection = WaveLoopDirection::Unshown;
+    int WaveModulationSource = -1;
+    int WaveModulationAmount = 0;
 };
 
 struct VelmoraState : SynthesizerState,

@@ -88,9 +88,36 @@ QString StepFieldColumns::text(StepColumn column) const {
     return text;
 }
 
+namespace {
+
+// The first five characters of the direction the editor shows, blanks when it shows none.
+QString directionField(WaveLoopDirection direction) {
+    return loopDirectionCaption(direction).left(StepFieldWidth).leftJustified(StepFieldWidth, u' ');
+}
+
+} // namespace
+
+QString loopDirectionCaption(WaveLoopDirection direction) {
+    switch (direction) {
+    case WaveLoopDirection::Forward:
+        return QStringLiteral("Forward");
+    case WaveLoopDirection::BackForward:
+        return QStringLiteral("Back/Frwd");
+    case WaveLoopDirection::Unshown:
+        break;
+    }
+    return {};
+}
+
+QString loopRepeatText(int count) {
+    if (count == 0) return QStringLiteral("OFF");
+    if (count == LoopRepeatInfinite) return QStringLiteral("INF");
+    return QString::number(count);
+}
+
 QByteArray waveSequenceFileText(const WaveSequenceFileContent& content) {
     QString text = stepFieldText(content.columns.size()) +
-                   QString::fromLatin1(content.backForward ? "Back/" : "Forwa") + stepFieldText(content.loopStart) +
+                   directionField(content.direction) + stepFieldText(content.loopStart) +
                    stepFieldText(content.loopEnd) + stepFieldText(content.startStep) + stepFieldText(content.repeat);
     for (int step = 0; step < content.columns.size(); ++step) {
         const int wave = step < content.waves.size() ? content.waves[step] : FirstSequenceWave;
@@ -109,7 +136,7 @@ std::optional<WaveSequenceFileContent> parseWaveSequenceFile(const QByteArray& t
     WaveSequenceFileContent content;
     // Only "Forwa" reads as Forward; any other field (five blanks from a window that showed no
     // direction) goes back and forth.
-    content.backForward = text.mid(5, 5) != "Forwa";
+    content.direction = text.mid(5, 5) == "Forwa" ? WaveLoopDirection::Forward : WaveLoopDirection::BackForward;
     const auto loopStart = fieldInRange(text, 2, 1, n);
     const auto loopEnd = fieldInRange(text, 3, 1, n);
     const auto startStep = fieldInRange(text, 4, 1, n);

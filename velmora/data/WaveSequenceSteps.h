@@ -66,10 +66,20 @@ private:
     QList<StepValues> steps_;
 };
 
-// A "*.wss" file: its direction ("Forwa", else Back/Frwd; written "Forwa" or "Back/"), loop start, loop end and start step counted
-// from 1, the repeat count, each step's wave number and the columns.
+// The loop direction of a sequence as the editor shows it: none before anything named one.
+enum class WaveLoopDirection { Unshown, Forward, BackForward };
+
+// The editor's captions: "Forward", "Back/Frwd", or nothing before a direction was named; a loop
+// repeat count as "OFF" (0), "INF" (127) or its number.
+QString loopDirectionCaption(WaveLoopDirection direction);
+inline constexpr int LoopRepeatInfinite = 127;
+QString loopRepeatText(int count);
+
+// A "*.wss" file: its direction (read: "Forwa" Forward, anything else Back/Frwd; written "Forwa",
+// "Back/" or five blanks when none is shown), loop start, loop end and start step counted from 1, the
+// repeat count, each step's wave number and the columns.
 struct WaveSequenceFileContent {
-    bool backForward = false;
+    WaveLoopDirection direction = WaveLoopDirection::Forward;
     int loopStart = 1;
     int loopEnd = 1;
     int startStep = 1;

@@ -25,7 +25,6 @@ namespace velmora {
 
 namespace {
 
-const QString CaptionStart = QStringLiteral(" Wave Sequence: ");
 constexpr int CaptionBankLabel = 18;    // characters 19-20 of the editor's caption
 constexpr int CaptionSequenceDigits = 21; // characters 22-23
 constexpr int CaptionSourceName = 24;     // characters 25-33: the name and the character after it
@@ -143,8 +142,7 @@ void cws::copy(int model) {
     }
 
     // The source is the sequence open in the editor (its caption), whatever the oscillator plays now.
-    waveseq& editor = *forms().waveseq.get();
-    const QString sourceName = editor.windowTitle().mid(CaptionSourceName, SourceNameLength);
+    const QString sourceName = OpenWaveSequenceCaption().mid(CaptionSourceName, SourceNameLength);
     const QString entry = copiedEntryText(destination, sourceName);
     {
         const UpdatingControlsScope quiet;
@@ -154,25 +152,26 @@ void cws::copy(int model) {
             for (int n = 0; n < WaveSequencesPerBank; ++n) texts << directory.entry(bank->listBase + n);
             texts[position - bank->listBase] = entry;
             directory.replaceBank(bank->bankCode, texts);
+            // The synthesizer edits the copy now (176, 175 above): the editor names it.
+            s.OpenWaveSequenceBank = bank->bankCode;
+            s.OpenWaveSequenceNumber = position - bank->listBase;
         }
         const int oscillator = std::clamp(s.SelectedOscillator, 0, 3);
         s.Osc[oscillator].OscWaveIndex = position;
         if (forms().f1.isLoaded()) forms().f1->waveosc[oscillator]->setText(entry);
-        editor.setWindowTitle(CaptionStart + entry);
     }
     WriteWaveNameRecords(position, 1);
     // The oscillator now plays the slot copied to, under its new name: the windows on the patch
     // (the directory's selection, the oscillator's and the envelopes' captions) show it at once.
-    stateChanges().changed(StateChange::Patch | StateChange::Banks, this);
+    stateChanges().changed(StateChange::Patch | StateChange::Banks | StateChange::WaveSequence, this);
     forms().cws.unload();
 }
 
 void OpenCopyWaveSequence() {
-    waveseq& editor = *forms().waveseq.get();
     showWaitPointer();
     EnsureWaveNameList();
     cws& window = *forms().cws.get();
-    const QString caption = editor.windowTitle();
+    const QString caption = OpenWaveSequenceCaption();
     window.cpy1->setText(copySourceBankText(caption.mid(CaptionBankLabel, 2)));
     window.cpy2->setText(copySourceNumberText(caption.mid(CaptionSequenceDigits, 2)));
     window.cxv->clear();

@@ -5,6 +5,7 @@
 #include "platform/print/Printer.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/data/WaveSequenceDump.h"
 #include "velmora/data/WaveSequenceReport.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSequenceWindow.h"
@@ -30,13 +31,6 @@ QFont reportFont() {
     font.setBold(false);
     font.setPointSizeF(ReportPointSize);
     return font;
-}
-
-QStringList listTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
 }
 
 // How much wider than it is `box` must be to show a whole report line in its font beside its
@@ -98,17 +92,19 @@ void printwav::SSCommand2Click() {
 }
 
 QString BuildWaveSequenceReport() {
-    waveseq& editor = *forms().waveseq.get();
+    const VelmoraState& s = state();
     WaveSequenceReportSource source;
-    source.caption = editor.windowTitle();
-    source.direction = editor.drc->text();
-    source.loopStart = editor.sts->text();
-    source.loopEnd = editor.ets->text();
-    source.startStep = editor.sst->text();
-    source.loopRepeat = editor.lrt->text();
-    source.steps = listTexts(editor.sq);
-    source.numbers = listTexts(editor.nq);
-    source.columns = state().WaveSequenceSteps;
+    source.caption = OpenWaveSequenceCaption();
+    source.direction = loopDirectionCaption(s.LoopDirection);
+    source.loopStart = QString::number(s.WaveLoopStart);
+    source.loopEnd = QString::number(s.WaveLoopEnd);
+    source.startStep = QString::number(s.WaveStartStep);
+    source.loopRepeat = loopRepeatText(s.WaveLoopRepeat);
+    for (int step = 0; step < s.WaveSequenceWaves.size(); ++step) {
+        source.steps << s.WaveNames.entry(sequenceWaveRow(s.WaveSequenceWaves[step]));
+        source.numbers << QString::number(step).rightJustified(3, u'0');
+    }
+    source.columns = s.WaveSequenceSteps;
     return waveSequenceReportText(source);
 }
 

@@ -48,14 +48,15 @@ const std::array<WaveSequenceParameter, 5> ValuePhaseParameters{
 } // namespace
 
 void waveseq::SaveSingleWaveSequence() {
+    const VelmoraState& s = state();
     WaveSequenceFileContent content;
-    content.backForward = drc->text() != u"Forward";
-    content.loopStart = loopstart->value();
-    content.loopEnd = loopend->value();
-    content.startStep = startstep->value();
-    content.repeat = looprpt->value();
-    for (int step = 0; step < sq->count(); ++step) content.waves.append(sq->item(step)->text().mid(2, 3).toInt());
-    content.columns = state().WaveSequenceSteps;
+    content.direction = s.LoopDirection;
+    content.loopStart = s.WaveLoopStart;
+    content.loopEnd = s.WaveLoopEnd;
+    content.startStep = s.WaveStartStep;
+    content.repeat = s.WaveLoopRepeat;
+    content.waves = s.WaveSequenceWaves;
+    content.columns = s.WaveSequenceSteps;
     WaveSequenceFileText = waveSequenceFileText(content);
     saveThroughDialog({"wss", "*.wss", WaveSequenceFileFilter, "Save Single WaveSequence"}, WaveSequenceFileText);
 }
@@ -92,12 +93,13 @@ void waveseq::Timer2Tick() {
     QLabel* progress = StatusPanels[1];
     if (UploadStep == UploadFirstStep || UploadStep == UploadFirstStep + 1) {
         Timer2->setInterval(InsertTickDelay);
-        const QListWidgetItem* wave = wvs->currentItem();
+        const int wave = std::max(0, wvs->currentRow());
         {
             const UpdatingControlsScope emptying;
             sq->clear();
-            sq->addItem(wave ? wave->text() : waveEntry(0));
+            sq->addItem(waveEntry(wave));
         }
+        state().WaveSequenceWaves = {wave + FirstRomWaveNumber};
         selectStep(0);
         UploadStep = UploadInsert;
     } else if (UploadStep == UploadInsert) {
@@ -111,8 +113,11 @@ void waveseq::Timer2Tick() {
     } else if (UploadStep == UploadDirection) {
         limitLoopBarsToSteps();
         progress->setText("Direction...");
-        drc->setText(m_upload.backForward ? QStringLiteral("Back/Frwd") : QStringLiteral("Forward"));
-        SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(m_upload.backForward ? 1 : 0));
+        const bool backForward = m_upload.direction != WaveLoopDirection::Forward;
+        state().LoopDirection = backForward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward;
+        drc->setText(loopDirectionCaption(state().LoopDirection));
+        SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(backForward ? 1 : 0));
+        tellSequenceEdited();
         UploadStep = UploadLoopStart;
     } else if (UploadStep >= UploadLoopStart && UploadStep <= UploadLoopRpt) {
         const struct {
@@ -136,6 +141,7 @@ void waveseq::Timer2Tick() {
             const UpdatingControlsScope clearing;
             sq->setCurrentRow(-1);
             sq->clearSelection();
+            showStepList();
         }
         ++UploadStep;
     } else if (UploadStep == UploadWaves) {

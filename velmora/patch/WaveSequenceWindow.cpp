@@ -39,7 +39,6 @@ namespace velmora {
 namespace {
 
 constexpr int LoopStepMaximumAtDecode = 256;
-constexpr int RepeatInfinite = 127;
 constexpr int CommandButtonsDelay = 400;
 constexpr int PasteInterval = 70;
 constexpr int PasteMessages = 6;
@@ -74,12 +73,6 @@ const QStringList& sourceNames() {
     static const QStringList names{"KBD",   "CTRKB", "VEL", "EXVEL", "LFO 1", "LFO 2", "ENV 1", "AT",
                                    "AT+WH", "WHEEL", "MIDI1", "MIDI2", "PEDAL", " ",     " ",     " "};
     return names;
-}
-
-QString repeatText(int value) {
-    if (value == 0) return QStringLiteral("OFF");
-    if (value == RepeatInfinite) return QStringLiteral("INF");
-    return QString::number(value);
 }
 
 QString stepValueText(int column, int value) {
@@ -206,7 +199,7 @@ waveseq::waveseq() {
     loopstart = loopControl(central, " Loop Start", 8, 280, 1, LoopStepMaximumAtDecode, sts, loopPanels);
     loopend = loopControl(central, " Loop End ", 132, 280, 1, LoopStepMaximumAtDecode, ets, loopPanels);
     startstep = loopControl(central, " Start Step", 256, 280, 1, LoopStepMaximumAtDecode, sst, loopPanels);
-    looprpt = loopControl(central, " Loop Rpt", 380, 280, 0, RepeatInfinite, lrt, loopPanels);
+    looprpt = loopControl(central, " Loop Rpt", 380, 280, 0, LoopRepeatInfinite, lrt, loopPanels);
     const std::array<std::pair<QScrollBar*, WaveSequenceParameter>, 4> loopBars{{
         {loopstart, WaveSequenceParameter::LoopStart},
         {loopend, WaveSequenceParameter::LoopEnd},
@@ -322,7 +315,8 @@ void waveseq::onLoad() {
         nq->addItem(QString::number(number).rightJustified(3, u'0'));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    stateChanges().showDataOn(this, *this, StateChange::WaveSequence);
+    // The caption names the sequence as the directory does: a bank received renames it.
+    stateChanges().showDataOn(this, *this, StateChange::WaveSequence | StateChange::Banks);
     // Opened again on the sequence it showed before, it shows the steps' values the program holds
     // until the sequence's bank comes again.
     showData();
@@ -333,16 +327,56 @@ void waveseq::onUnload() {
 }
 
 void waveseq::showData() {
-    const bool held = !state().WaveSequenceSteps.isEmpty();
-    if (!held && sq->count() > 0) {
-        showSteps({});
-        showStepLabels(-1);
-    }
-    for (int column = 0; column < 5; ++column) {
-        stepSliders[column]->setEnabled(held);
-        stepTexts[column]->setEnabled(held);
-    }
+    const UpdatingControlsScope showing;
+    const QString caption = OpenWaveSequenceCaption();
+    if (!caption.isEmpty()) setWindowTitle(caption);
+    showStepList();
+    showLoopAndModulation();
     showEditedStep();
+}
+
+void waveseq::showStepList() {
+    const QList<int>& waves = state().WaveSequenceWaves;
+    if (sq->count() != waves.size()) {
+        sq->clear();
+        for (int wave : waves) sq->addItem(waveEntry(sequenceWaveRow(wave)));
+    } else {
+        for (int step = 0; step < waves.size(); ++step) {
+            const QString entry = waveEntry(sequenceWaveRow(waves[step]));
+            if (sq->item(step)->text() != entry) sq->item(step)->setText(entry);
+        }
+    }
+    // The numbers beside the steps keep their own highlight: a selection moves it (showStepLabels).
+    const int position = selectedStep();
+    stp->setText(QStringLiteral("Step:") +
+                 (position >= 0 ? QString::number(position).rightJustified(3, u'0') : QString()));
+    const QListWidgetItem* entry = sq->item(position);
+    stq->setText(entry ? entry->text() : QString());
+    const QSignalBlocker quiet(vsq);
+    vsq->setMaximum(std::max(0, int(sq->count()) - 1));
+}
+
+void waveseq::showLoopAndModulation() {
+    const VelmoraState& s = state();
+    const struct {
+        QScrollBar* bar;
+        QLabel* cell;
+        int value;
+        QString text;
+    } shown[] = {{loopstart, sts, s.WaveLoopStart, QString::number(s.WaveLoopStart)},
+                 {loopend, ets, s.WaveLoopEnd, QString::number(s.WaveLoopEnd)},
+                 {startstep, sst, s.WaveStartStep, QString::number(s.WaveStartStep)},
+                 {looprpt, lrt, s.WaveLoopRepeat, loopRepeatText(s.WaveLoopRepeat)},
+                 {sourceam, srv, s.WaveModulationAmount, QString::number(s.WaveModulationAmount)}};
+    for (const auto& control : shown) {
+        const QSignalBlocker quiet(control.bar);
+        // A decoded loop may lie beyond the steps until the first step is selected.
+        if (control.value > control.bar->maximum()) control.bar->setMaximum(control.value);
+        control.bar->setValue(control.value);
+        control.cell->setText(control.text);
+    }
+    drc->setText(loopDirectionCaption(s.LoopDirection));
+    srx->setCurrentIndex(s.WaveModulationSource);
 }
 
 bool waveseq::onKeyPress(int) {
@@ -396,8 +430,12 @@ void waveseq::sqClick() {
 
 void waveseq::showEditedStep() {
     const UpdatingControlsScope showing;
-    const StepValues values = state().WaveSequenceSteps.step(EditStepIndex);
+    const StepFieldColumns& steps = state().WaveSequenceSteps;
+    const bool held = EditStepIndex >= 0 && EditStepIndex < steps.size();
+    const StepValues values = steps.step(EditStepIndex);
     for (int column = 0; column < 5; ++column) {
+        stepSliders[column]->setEnabled(held);
+        stepTexts[column]->setEnabled(held);
         {
             // Only shown: the value is the column's already.
             const QSignalBlocker quiet(stepSliders[column]);
@@ -409,18 +447,20 @@ void waveseq::showEditedStep() {
 
 void waveseq::limitLoopBarsToSteps() {
     const int steps = std::max(1, int(sq->count()));
+    VelmoraState& s = state();
     bool cut = false;
-    {
-        // A value cut down to the new maximum is only shown; the synthesizer keeps its own in range.
-        const UpdatingControlsScope limiting;
-        for (QScrollBar* bar : {loopstart, loopend, startstep}) {
-            const int before = bar->value();
-            bar->setMaximum(steps);
-            cut = cut || bar->value() != before;
-        }
+    // A value cut down to the new maximum is only shown; the synthesizer keeps its own in range.
+    for (int* value : {&s.WaveLoopStart, &s.WaveLoopEnd, &s.WaveStartStep}) {
+        cut = cut || *value > steps;
+        *value = std::min(*value, steps);
     }
-    // The step editor draws its loop from these bars.
-    if (cut) tellSequenceEdited();
+    for (QScrollBar* bar : {loopstart, loopend, startstep}) {
+        const QSignalBlocker quiet(bar);
+        bar->setMaximum(steps);
+    }
+    if (!cut) return;
+    showLoopAndModulation();
+    tellSequenceEdited();
 }
 
 void waveseq::tellSequenceEdited() {
@@ -501,8 +541,26 @@ void waveseq::loopControlChange(WaveSequenceParameter parameter) {
         cell = srv, value = sourceam->value();
         break;
     }
-    cell->setText(parameter == WaveSequenceParameter::LoopRepeat ? repeatText(value) : QString::number(value));
-    if (state().WsUpdatingControls == 1) return;
+    cell->setText(parameter == WaveSequenceParameter::LoopRepeat ? loopRepeatText(value) : QString::number(value));
+    VelmoraState& s = state();
+    switch (parameter) {
+    case WaveSequenceParameter::LoopStart:
+        s.WaveLoopStart = value;
+        break;
+    case WaveSequenceParameter::LoopEnd:
+        s.WaveLoopEnd = value;
+        break;
+    case WaveSequenceParameter::StartStep:
+        s.WaveStartStep = value;
+        break;
+    case WaveSequenceParameter::LoopRepeat:
+        s.WaveLoopRepeat = value;
+        break;
+    default:
+        s.WaveModulationAmount = value;
+        break;
+    }
+    if (s.WsUpdatingControls == 1) return;
     SendWaveSequenceParameter(parameter, plainValueText(value));
     tellSequenceEdited();
 }
@@ -510,12 +568,15 @@ void waveseq::loopControlChange(WaveSequenceParameter parameter) {
 void waveseq::srxClick() {
     const int source = srx->currentIndex();
     if (source < 0 || state().WsUpdatingControls == 1) return;
+    state().WaveModulationSource = source;
     SendWaveSequenceParameter(WaveSequenceParameter::ModulationSource, plainValueText(source));
 }
 
 void waveseq::ComrClick() {
-    const bool forward = drc->text() == u"Forward";
-    drc->setText(forward ? QStringLiteral("Back/Frwd") : QStringLiteral("Forward"));
+    WaveLoopDirection& direction = state().LoopDirection;
+    const bool forward = direction == WaveLoopDirection::Forward;
+    direction = forward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward;
+    drc->setText(loopDirectionCaption(direction));
     SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(forward ? 1 : 0));
     tellSequenceEdited();
 }
@@ -538,6 +599,7 @@ void waveseq::wvsClick() {
     // The entry takes the new wave in place: taken out and put back it would move the selection
     // and, for a moment, shorten the list the loop bars are bounded by.
     sq->item(step)->setText(waveEntry(row));
+    if (step < state().WaveSequenceWaves.size()) state().WaveSequenceWaves[step] = row + FirstRomWaveNumber;
     selectStep(step);
     tellSequenceEdited();
 }
@@ -568,6 +630,7 @@ void waveseq::insClick() {
             wave = entryWaveNumber(sq->item(at - 1)->text()) + 1;
         }
         const int row = sequenceWaveRow(wave);
+        s.WaveSequenceWaves.insert(std::min(at, int(s.WaveSequenceWaves.size())), row + FirstRomWaveNumber);
         sq->insertItem(at, waveEntry(row));
         sq->setCurrentRow(at + 1);
         sqClick(); // the labels of the step moved on
@@ -593,6 +656,7 @@ void waveseq::dsClick() {
         showPanelInstruction(QStringLiteral("Delete Step"));
         delete sq->takeItem(at);
         state().WaveSequenceSteps.remove(at);
+        if (at < state().WaveSequenceWaves.size()) state().WaveSequenceWaves.removeAt(at);
     }
     // The step before becomes the edited one on both sides (the new first after deleting the first).
     selectStep(std::max(0, at - 1));
@@ -616,13 +680,13 @@ void waveseq::rcomClick() {
     }
     s.WaveSequenceSteps.clear();
     s.WaveSequenceSteps.append({});
+    s.WaveSequenceWaves = {FirstRomWaveNumber};
     EditStepIndex = 0;
     showEditedStep();
     {
         const UpdatingControlsScope filling;
         wvs->setCurrentRow(0);
-        sq->addItem(waveEntry(0));
-        sq->clearSelection();
+        showStepList(); // the one new step, not selected
     }
     restartCommandButtons(rcom);
     tellSequenceEdited();
@@ -736,10 +800,28 @@ void waveseq::Timer1Tick() {
     for (QPushButton* button : {ins, ds, rcom}) button->show();
 }
 
-void waveseq::showSteps(const QList<int>& waveRows) {
-    const UpdatingControlsScope filling;
-    sq->clear();
-    for (int row : waveRows) sq->addItem(waveEntry(row));
+void waveseq::selectDecodedSequence(bool wavesOutOfRange) {
+    StatusPanels[1]->setText(wavesOutOfRange ? QStringLiteral("Wave number out of range!") : QString());
+    if (sq->count() == 0) return;
+    selectStep(0);
+    {
+        const UpdatingControlsScope clearing;
+        wvs->clearSelection();
+        wvs->setCurrentRow(-1);
+    }
+    CountFreeWaveSteps();
+}
+
+int OpenWaveSequencePosition() {
+    const VelmoraState& s = state();
+    if (s.OpenWaveSequenceBank < 0) return -1;
+    const auto bank = waveSequenceBankOfCode(s.OpenWaveSequenceBank, s.WaveNames.model());
+    return bank ? bank->listBase + s.OpenWaveSequenceNumber : -1;
+}
+
+QString OpenWaveSequenceCaption() {
+    const int position = OpenWaveSequencePosition();
+    return position < 0 ? QString() : QStringLiteral(" Wave Sequence: ") + state().WaveNames.entry(position);
 }
 
 void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText) {
@@ -787,16 +869,15 @@ void openWaveSequenceEditor(WsModel model) {
     const int sequence = index - bank->listBase;
     SendWaveSequenceParameter(WaveSequenceParameter::Bank, plainValueText(bank->bankCode));
     SendWaveSequenceParameter(WaveSequenceParameter::SequenceNumber, plainValueText(sequence));
-    const QString waveCaption = forms().f1.isLoaded() ? forms().f1->waveosc[oscillator]->text() : QString();
-    window->setWindowTitle(QStringLiteral(" Wave Sequence: ") + waveCaption);
     const bool another = sequence != s.OpenWaveSequenceNumber || bank->bankCode != s.OpenWaveSequenceBank;
     s.OpenWaveSequenceNumber = sequence;
     s.OpenWaveSequenceBank = bank->bankCode;
     if (another) {
         // The steps shown belong to the sequence before: none are known until the bank comes.
         s.WaveSequenceSteps.clear();
-        stateChanges().changed(StateChange::WaveSequence);
+        s.WaveSequenceWaves.clear();
     }
+    stateChanges().changed(StateChange::WaveSequence);
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank));
     s.SysexDataBytes = QByteArray(1, char(bank->bankCode));
     AwaitAnswer(tag::WaveSequenceEdit);
@@ -826,47 +907,27 @@ void DecodeWaveSequence() {
     const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
     if (!sequence) return;
     s.TransferState = tag::Idle;
-    waveseq& window = *forms().waveseq.get();
     const WaveSequenceHeader& header = sequence->header;
-    QList<int> rows;
-    {
-        const UpdatingControlsScope filling;
-        for (QScrollBar* bar : {window.loopstart, window.loopend, window.startstep})
-            bar->setMaximum(LoopStepMaximumAtDecode);
-        window.loopstart->setValue(header.loopStart + 1);
-        window.loopend->setValue(header.loopEnd + 1);
-        window.looprpt->setValue(header.loopRepeat);
-        window.drc->setText(header.backForward ? QStringLiteral("Back/Frwd") : QStringLiteral("Forward"));
-        window.startstep->setValue(header.startStep + 1);
-        window.srx->setCurrentIndex(header.modulationSource);
-        window.sourceam->setValue(header.modulationAmount);
-        // A value the control already held changes nothing, so every label is written here.
-        for (WaveSequenceParameter shown : {WaveSequenceParameter::LoopStart, WaveSequenceParameter::LoopEnd,
-                                            WaveSequenceParameter::StartStep, WaveSequenceParameter::LoopRepeat,
-                                            WaveSequenceParameter::ModulationAmount})
-            window.loopControlChange(shown);
-        StepFieldColumns& columns = s.WaveSequenceSteps;
-        columns.clear();
-        bool outOfRange = false;
-        for (const WaveSequenceStep& step : sequence->steps) {
-            rows.append(sequenceWaveRow(step.waveNumber));
-            outOfRange = outOfRange || !isSequenceWave(step.waveNumber);
-            columns.append({step.level, step.duration, step.crossfade, step.semitone, step.fine});
-        }
-        window.showSteps(rows);
-        window.StatusPanels[1]->setText(outOfRange ? QStringLiteral("Wave number out of range!") : QString());
-    }
-    if (!rows.isEmpty()) {
-        window.selectStep(0);
-        {
-            const UpdatingControlsScope clearing;
-            window.wvs->clearSelection();
-            window.wvs->setCurrentRow(-1);
-        }
-        CountFreeWaveSteps();
+    s.WaveLoopStart = header.loopStart + 1;
+    s.WaveLoopEnd = header.loopEnd + 1;
+    s.WaveLoopRepeat = header.loopRepeat;
+    s.LoopDirection = header.backForward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward;
+    s.WaveStartStep = header.startStep + 1;
+    s.WaveModulationSource = header.modulationSource;
+    s.WaveModulationAmount = header.modulationAmount;
+    StepFieldColumns& columns = s.WaveSequenceSteps;
+    columns.clear();
+    s.WaveSequenceWaves.clear();
+    bool outOfRange = false;
+    for (const WaveSequenceStep& step : sequence->steps) {
+        // A wave beyond the ROM waves is listed as the nearest one, and kept so.
+        s.WaveSequenceWaves.append(sequenceWaveRow(step.waveNumber) + FirstRomWaveNumber);
+        outOfRange = outOfRange || !isSequenceWave(step.waveNumber);
+        columns.append({step.level, step.duration, step.crossfade, step.semitone, step.fine});
     }
     // The editor, the step editor and the tools that read the open sequence show the new one.
     stateChanges().changed(StateChange::WaveSequence);
+    forms().waveseq->selectDecodedSequence(outOfRange);
     showDefaultPointer();
 }
 

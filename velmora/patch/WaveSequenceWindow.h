@@ -26,9 +26,10 @@ class QTimer;
 namespace velmora {
 
 // The wave-sequence editor: the steps of the open sequence, the values of the selected step, the
-// loop and the modulation. Every change goes to the synthesizer at once; the step values are kept in
-// the program-wide columns (state().WaveSequenceSteps), one value per entry of `sq`. Whenever the open
-// sequence changes (a decode, another sequence opened) the window shows what the columns hold.
+// loop and the modulation. Every change goes to the synthesizer at once and into the open sequence of
+// the state (WaveSequenceState: its bank and number, waves, columns, loop, direction and
+// modulation); the window draws that sequence, on opening and whenever it changes (a decode, another
+// sequence opened, a bank that renames it, the step editor, a copy).
 class waveseq : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
@@ -95,13 +96,14 @@ public:
     void selectStep(int position);
 
     // Shows the values of the edited step (EditStepIndex) in the sliders and their boxes, sending
-    // nothing. Called wherever the step columns change under the window (a selection, an insert, a
-    // paste, a reset, a file loaded, the step editor), so that the next move of a slider starts from
-    // the step's value and not from one the step no longer has.
+    // nothing. Run wherever the step columns change (a selection, an insert, a paste, a reset, a file
+    // loaded, a change told by another window), so that the next move of a slider starts from the
+    // step's value and not from one the step no longer has. The sliders take edits while the edited
+    // step exists: without steps (another sequence opened, its bank not here yet; a sequence always
+    // keeps one step) nothing of the sequence shown before goes to the one opened.
     void showEditedStep();
-    // The open sequence as the columns hold it: without steps (another sequence opened, its bank not
-    // here yet; a sequence always keeps one step) no step is listed and the step values take no
-    // edit, so nothing of the sequence shown before goes to the one opened. Sends nothing.
+    // The open sequence as the state holds it: caption, steps, loop, direction, modulation and the
+    // edited step's values. Sends nothing.
     void showData() override;
 
     void sqClick();             // the selection handler
@@ -151,15 +153,20 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 public:
-
-    // The steps as the bank decode found them: wave rows of `wvs` and the columns already filled.
-    void showSteps(const QList<int>& waveRows);
+    // What the decode of a bank has the window do once it shows the decoded sequence: select its
+    // first step (which sends the step select), clear the wave choice, count the free steps.
+    void selectDecodedSequence(bool wavesOutOfRange);
 
 private:
     // The open sequence was edited here: the windows that show it (the step editor) show it anew.
     void tellSequenceEdited();
     void showStepLabels(int position);
-    // Bounds the loop and start-step bars by the steps listed.
+    // The list of steps from the waves of the open sequence; a list of as many steps keeps its
+    // selection.
+    void showStepList();
+    // The loop, start-step and repeat bars, their labels, the direction and the modulation.
+    void showLoopAndModulation();
+    // Bounds the loop and start-step bars by the steps listed; a value beyond the steps is cut.
     void limitLoopBarsToSteps();
     void setStepText(int column, int value);
     void sendStepValue(int column);
@@ -171,6 +178,12 @@ private:
     QString waveEntry(int row) const;
     bool m_settingText = false;
 };
+
+// The wave directory's position of the open sequence, -1 before one was opened.
+int OpenWaveSequencePosition();
+// The editor's caption for the open sequence: " Wave Sequence: " and its directory entry (empty
+// before a sequence was opened). Characters 19-20 hold the bank label, 22-23 the number.
+QString OpenWaveSequenceCaption();
 
 // Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
 // for a user's action test WsUpdatingControls themselves: the step commands send while it is set.

@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -43,7 +42,6 @@ constexpr int ZeroLineY = 630;
 constexpr int BarWidth = 75;         // 5 pixels
 constexpr int LeftmostDrawing = 110; // the mouse draws and marks right of this x only
 constexpr int FirstMarkerX = 150;
-constexpr int RepeatInfinite = 127;
 constexpr int LoopStepMaximum = 256;
 const QString GuardSetting = QStringLiteral("n");
 const QString GuardFree = QStringLiteral("x");
@@ -131,12 +129,6 @@ QScrollBar* scrollBar(QWidget* parent, Qt::Orientation orientation, int low, int
     return bar;
 }
 
-QString repeatText(int value) {
-    if (value == 0) return QStringLiteral("OFF");
-    if (value == RepeatInfinite) return QStringLiteral("INF");
-    return QString::number(value);
-}
-
 QByteArray valueTextOf(const StepGraphShape& shape, int value) {
     return shape.plusSign ? signedValueText(value) : plainValueText(value);
 }
@@ -149,19 +141,20 @@ void sendStepParameter(const StepGraphShape& shape, int value) {
     SendWaveSequenceParameter(WaveSequenceParameter(shape.parameter), valueTextOf(shape, value));
 }
 
-// The wave number of a step entry (its characters 3 to 5) as the waves graph's value.
-int waveGraphValue(const QString& entry) {
+// A step's wave number as the waves graph's value.
+int waveGraphValue(int waveNumber) {
     const StepGraphShape& waves = stepGraphShape(StepGraph::Waves);
-    return std::clamp(entry.mid(2, 3).toInt() - WaveGraphOffset, waves.low, waves.high);
+    return std::clamp(waveNumber - WaveGraphOffset, waves.low, waves.high);
 }
 
-int captionNumber(const QLabel* label) {
-    return label->text().trimmed().toInt();
+// The steps of the open sequence.
+int sequenceSteps() {
+    return int(state().WaveSequenceWaves.size());
 }
 
-QString wvsEntry(const waveseq& editor, int row) {
-    const QListWidgetItem* item = editor.wvs->item(row);
-    return item ? item->text() : QString();
+// The open sequence was edited here: the wave-sequence editor shows it anew.
+void tellSequenceEdited(const QObject* origin) {
+    stateChanges().changed(StateChange::WaveSequence, origin);
 }
 
 } // namespace
@@ -290,7 +283,7 @@ wse::wse() {
     connect(Comr, &QPushButton::clicked, this, [this] { ComrClick(); });
     drc = valuePanel(lop, "B/F", twipRect(5760, 450, 450, 240));
     QFrame* repeatPanel = panelWithCaption(lop, "Lp Rpt", twipRect(6240, 420, 1170, 300));
-    avs2 = scrollBar(repeatPanel, Qt::Horizontal, 0, RepeatInfinite, twipRect(480, 30, 300, 240));
+    avs2 = scrollBar(repeatPanel, Qt::Horizontal, 0, LoopRepeatInfinite, twipRect(480, 30, 300, 240));
     avp2 = valuePanel(repeatPanel, QString(), twipRect(795, 30, 360, 240));
     connect(avs2, &QScrollBar::valueChanged, this, [this] { avs2Change(); });
 
@@ -312,49 +305,46 @@ void wse::onLoad() {
         const QRect available = screen->availableGeometry();
         move(available.left() + (available.width() - width()) / 2, available.top());
     }
-    readEditor(ReadingAtLoad);
-    stateChanges().listen(this, StateChange::WaveSequence,
-                          [this](forms::StateChanges::Kinds) {
-                              if (!m_movingTheEditorsLoop) showData();
-                          });
+    readSequence(ReadingAtLoad);
+    stateChanges().showDataOn(this, *this, StateChange::WaveSequence);
 }
 
 void wse::showData() {
-    readEditor(ReadingOnChange);
+    readSequence(ReadingOnChange);
 }
 
-void wse::readEditor(Reading reading) {
+void wse::readSequence(Reading reading) {
     // Opening the window sends the editor's start step and repeat; a change under it only shows them.
     const QSignalBlocker startQuiet(reading == ReadingOnChange ? avs1 : nullptr);
     const QSignalBlocker repeatQuiet(reading == ReadingOnChange ? avs2 : nullptr);
-    waveseq& editor = *forms().waveseq.get();
-    StepBarCount = std::min(int(editor.sq->count()), MaxStepBars);
-    const StepFieldColumns& columns = state().WaveSequenceSteps;
+    const VelmoraState& s = state();
+    StepBarCount = std::min(sequenceSteps(), MaxStepBars);
+    const StepFieldColumns& columns = s.WaveSequenceSteps;
     for (std::size_t g = 0; g < StepGraphCount; ++g) {
         const StepGraphShape& graphShape = stepGraphShapes()[g];
         StepBars& graphBars = bars[g];
         graphBars.clear();
         for (int step = 0; step < StepBarCount; ++step) {
             const int value = graphShape.column ? columns.value(*graphShape.column, step)
-                                                : waveGraphValue(editor.sq->item(step)->text());
+                                                : waveGraphValue(s.WaveSequenceWaves[step]);
             graphBars.append(barOfColumnValue(graphShape, value));
         }
     }
-    const int start = captionNumber(editor.sts);
-    const int end = captionNumber(editor.ets);
+    const int start = s.WaveLoopStart;
+    const int end = s.WaveLoopEnd;
     loopX1 = barX(start);
     loopX2 = barX(end);
     lpx->setText(QStringLiteral("Loop: ") + QString::number(start) + QStringLiteral(" - ") +
                  QString::number(end));
     avs1->setMaximum(std::max(1, StepBarCount));
-    avs1->setValue(captionNumber(editor.sst));
-    avp1->setText(editor.sst->text());
-    const int repeat = editor.looprpt->value();
+    avs1->setValue(s.WaveStartStep);
+    avp1->setText(QString::number(s.WaveStartStep));
+    const int repeat = s.WaveLoopRepeat;
     avs2->setValue(repeat);
     // The panel shows the count as a number when the window opens and as "OFF" or "INF" once the
     // bar moved: either names the same count, and a showing keeps the one the user saw last.
-    if (reading == ReadingAtLoad || avp2->text() != repeatText(repeat)) avp2->setText(QString::number(repeat));
-    drc->setText(editor.drc->text() == u"Back/Frwd" ? QStringLiteral("B/F") : QStringLiteral("Frwd"));
+    if (reading == ReadingAtLoad || avp2->text() != loopRepeatText(repeat)) avp2->setText(QString::number(repeat));
+    drc->setText(s.LoopDirection == WaveLoopDirection::BackForward ? QStringLiteral("B/F") : QStringLiteral("Frwd"));
     TouchedStep = 0;
     gf->setText(GuardFree);
     for (QWidget* area : areas)
@@ -441,7 +431,7 @@ void wse::stripMove(StepGraph graph, double x) {
 }
 
 QString wse::loopText() const {
-    const int steps = int(forms().waveseq->sq->count());
+    const int steps = sequenceSteps();
     return QStringLiteral("Loop: ") + QString::number(loopStepAtX(loopX1, steps)) + QStringLiteral(" - ") +
            QString::number(loopStepAtX(loopX2, steps));
 }
@@ -456,20 +446,23 @@ void wse::loopMarkerMove(bool start, double x) {
 }
 
 void wse::loopMarkerRelease(bool start) {
-    waveseq& editor = *forms().waveseq.get();
-    const int steps = int(editor.sq->count());
+    VelmoraState& s = state();
+    const int steps = sequenceSteps();
     const int first = loopStepAtX(loopX1, steps);
     const int last = loopStepAtX(loopX2, steps);
     SendWaveSequenceParameter(WaveSequenceParameter::LoopStart, signedValueText(first));
     SendWaveSequenceParameter(WaveSequenceParameter::LoopEnd, signedValueText(last));
     lpx->setText(loopText());
-    // Only the start strip quiets the editor; the end strip lets it send its own change again.
-    // Either way the markers stay where the user left them.
-    const QScopedValueRollback ownChange(m_movingTheEditorsLoop, true);
-    std::optional<UpdatingControlsScope> quiet;
-    if (start) quiet.emplace();
-    editor.loopstart->setValue(first);
-    editor.loopend->setValue(last);
+    // A release on the end strip sends each end that changed once more, as a plain number, as the
+    // wave-sequence editor's loop bars do when they move.
+    if (!start) {
+        if (first != s.WaveLoopStart) SendWaveSequenceParameter(WaveSequenceParameter::LoopStart, plainValueText(first));
+        if (last != s.WaveLoopEnd) SendWaveSequenceParameter(WaveSequenceParameter::LoopEnd, plainValueText(last));
+    }
+    s.WaveLoopStart = first;
+    s.WaveLoopEnd = last;
+    // Not told back here: the markers stay where the user left them.
+    tellSequenceEdited(this);
 }
 
 void wse::valueBarChange(StepGraph graph) {
@@ -485,16 +478,15 @@ void wse::valueBarChange(StepGraph graph) {
     else
         labels[g]->setText(step + QStringLiteral(" Value ") + QString::number(value));
     sendStepSelect(TouchedStep);
+    VelmoraState& s = state();
     if (graphShape.column) {
-        state().WaveSequenceSteps.setValue(*graphShape.column, TouchedStep - 1, value);
-        forms().waveseq->showEditedStep();
+        s.WaveSequenceSteps.setValue(*graphShape.column, TouchedStep - 1, value);
         sendStepParameter(graphShape, value);
-        return;
+    } else {
+        sendStepParameter(graphShape, value + WaveGraphOffset);
+        if (TouchedStep <= sequenceSteps()) s.WaveSequenceWaves[TouchedStep - 1] = value + WaveGraphOffset;
     }
-    sendStepParameter(graphShape, value + WaveGraphOffset);
-    // The step's entry takes the new wave in place, the selection staying where it is.
-    waveseq& editor = *forms().waveseq.get();
-    if (QListWidgetItem* entry = editor.sq->item(TouchedStep - 1)) entry->setText(wvsEntry(editor, value));
+    tellSequenceEdited(this);
 }
 
 void wse::SendSelectedSteps(StepGraph graph) {
@@ -509,14 +501,12 @@ void wse::SendSelectedSteps(StepGraph graph) {
         if (graphShape.column) state().WaveSequenceSteps.setValue(*graphShape.column, i - 1, value);
         sendStepParameter(graphShape, value);
     }
-    if (graphShape.column) forms().waveseq->showEditedStep();
+    if (graphShape.column) tellSequenceEdited(this);
 }
 
 void wse::SendStepWaves() {
-    waveseq& editor = *forms().waveseq.get();
     const StepGraphShape& waves = shape(StepGraph::Waves);
-    const UpdatingControlsScope rebuilding;
-    editor.sq->clear();
+    QList<int>& stepWaves = state().WaveSequenceWaves;
     StepBars& graphBars = barsOf(StepGraph::Waves);
     for (int i = 1; i <= int(graphBars.size()); ++i) {
         StepBar& bar = graphBars[i - 1];
@@ -524,8 +514,9 @@ void wse::SendStepWaves() {
         sendStepSelect(i);
         const int value = barValue(waves, bar);
         sendStepParameter(waves, value + WaveGraphOffset);
-        editor.sq->addItem(wvsEntry(editor, value));
+        if (i <= stepWaves.size()) stepWaves[i - 1] = value + WaveGraphOffset;
     }
+    tellSequenceEdited(this);
 }
 
 void wse::functionPanelClick(StepGraph graph) {
@@ -629,35 +620,26 @@ void wse::selectAllClick(StepGraph graph) {
 void wse::avs1Change() {
     const int value = avs1->value();
     avp1->setText(QString::number(value));
-    {
-        const UpdatingControlsScope quiet;
-        forms().waveseq->startstep->setValue(value);
-    }
+    state().WaveStartStep = value;
     SendWaveSequenceParameter(WaveSequenceParameter::StartStep, signedValueText(value));
+    tellSequenceEdited(this);
 }
 
 void wse::avs2Change() {
     const int value = avs2->value();
     SendWaveSequenceParameter(WaveSequenceParameter::LoopRepeat, signedValueText(value));
-    avp2->setText(repeatText(value));
-    waveseq& editor = *forms().waveseq.get();
-    editor.lrt->setText(avp2->text());
-    // The editor's own bar follows, so a saved file holds the new count; it sends nothing more.
-    const UpdatingControlsScope quiet;
-    editor.looprpt->setValue(value);
+    avp2->setText(loopRepeatText(value));
+    // The editor's bar and label follow, so a saved file holds the new count.
+    state().WaveLoopRepeat = value;
+    tellSequenceEdited(this);
 }
 
 void wse::ComrClick() {
-    QLabel* editorDirection = forms().waveseq->drc;
-    if (drc->text() != u"Frwd") {
-        editorDirection->setText("Forward");
-        drc->setText("Frwd");
-        SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(0));
-    } else {
-        drc->setText("B/F");
-        editorDirection->setText("Back/Frwd");
-        SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(1));
-    }
+    const bool forward = drc->text() != u"Frwd";
+    drc->setText(forward ? QStringLiteral("Frwd") : QStringLiteral("B/F"));
+    state().LoopDirection = forward ? WaveLoopDirection::Forward : WaveLoopDirection::BackForward;
+    SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(forward ? 0 : 1));
+    tellSequenceEdited(this);
 }
 
 void wse::VSChange() {
@@ -685,14 +667,13 @@ void wse::HS1Change() {
 }
 
 void OpenWaveStepEditor() {
-    waveseq& editor = *forms().waveseq.get();
-    const int steps = int(editor.sq->count());
+    const int steps = sequenceSteps();
     if (steps > MaxStepBars) {
         ShowMessage(QStringLiteral("Wave Step Edit takes at most 257 steps!"),
                     QStringLiteral("Wave Sequence Edit"));
         return;
     }
-    const QString bank = editor.windowTitle().mid(18, 2);
+    const QString bank = OpenWaveSequenceCaption().mid(18, 2);
     const bool ex = state().SynthModel == int(WsModel::EX);
     const QStringList writable = ex ? QStringList{"01", "02", "RC"} : QStringList{"01", "02", "03", "RC"};
     if (!writable.contains(bank))

@@ -21,9 +21,9 @@ namespace velmora {
 // "Wave Step Edit": the steps of the sequence open in the wave-sequence editor as six bar graphs
 // (waves, level, duration, cross fade, semitone, fine), drawn with the mouse, set with a scroll bar
 // and changed by functions on the selected bars. Every change is sent at once (a drawing when the
-// button is released) and written into the editor's step columns and step list. It reads the editor
-// when it is loaded and again whenever the open sequence changes (a bank decoded under it), and
-// closes as soon as another window becomes active.
+// button is released) and written into the open sequence of the state, which the editor shows. It
+// reads that sequence when it is loaded and again whenever it changes (a bank decoded under it, an
+// edit in the editor), and closes as soon as another window becomes active.
 //
 // The arrays are indexed by StepGraph; the tool rows exist for the five value graphs (not Waves).
 class wse : public PlayingForm, public forms::DataDisplay {
@@ -97,19 +97,17 @@ public:
     void onLoad() override;
     void onDeactivate() override;
     bool onKeyPress(int character) override;
-    // The bars, the loop markers, start step, repeat and direction from the editor; sends nothing.
+    // The bars, the loop markers, start step, repeat and direction of the open sequence; sends nothing.
     void showData() override;
 
 private:
     enum Reading { ReadingAtLoad, ReadingOnChange };
-    void readEditor(Reading reading);
+    void readSequence(Reading reading);
     QString loopText() const;
     void setGuardedValue(QScrollBar* bar, int value);
     void repaintGraph(StepGraph graph);
     const StepGraphShape& shape(StepGraph graph) const { return stepGraphShape(graph); }
     StepBars& barsOf(StepGraph graph) { return bars[std::size_t(graph)]; }
-
-    bool m_movingTheEditorsLoop = false;
 };
 
 // The editor's "Wave Step Edit": at most 257 steps; the ROM-bank message; then the editor, loaded

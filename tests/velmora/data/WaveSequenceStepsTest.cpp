@@ -15,7 +15,7 @@ const QByteArray OneStep = "1    Forwa1    1    1    0    032  99   24   24   0 
 
 WaveSequenceFileContent threeSteps() {
     WaveSequenceFileContent content;
-    content.backForward = true;
+    content.direction = WaveLoopDirection::BackForward;
     content.loopStart = 2;
     content.loopEnd = 3;
     content.startStep = 1;
@@ -71,6 +71,15 @@ TEST(WaveSequenceSteps, OneStepFileText) {
     file.write(text);
 }
 
+// No direction shown: the field is five blanks.
+TEST(WaveSequenceSteps, NoDirectionShownWritesFiveBlanks) {
+    WaveSequenceFileContent content;
+    content.direction = WaveLoopDirection::Unshown;
+    content.waves = {32};
+    content.columns.append({});
+    EXPECT_EQ(waveSequenceFileText(content), "1         1    1    1    0    032  99   24   24   0    0    ");
+}
+
 TEST(WaveSequenceSteps, FileTextReadsBackAsWritten) {
     const QByteArray text = waveSequenceFileText(threeSteps());
     EXPECT_EQ(text, "3    Back/2    3    1    127  032  405  515  "
@@ -79,19 +88,22 @@ TEST(WaveSequenceSteps, FileTextReadsBackAsWritten) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(waveSequenceFileText(*parsed), text);
     EXPECT_EQ(parsed->waves, (QList<int>{32, 405, 515}));
-    EXPECT_TRUE(parsed->backForward);
+    EXPECT_EQ(parsed->direction, WaveLoopDirection::BackForward);
     EXPECT_EQ(parsed->repeat, 127);
 }
 
 TEST(WaveSequenceSteps, OnlyForwaReadsAsForward) {
     const struct {
         const char* field;
-        bool backForward;
-    } cases[] = {{"Forwa", false}, {"Back/", true}, {"     ", true}, {"forwa", true}};
+        WaveLoopDirection direction;
+    } cases[] = {{"Forwa", WaveLoopDirection::Forward},
+                 {"Back/", WaveLoopDirection::BackForward},
+                 {"     ", WaveLoopDirection::BackForward},
+                 {"forwa", WaveLoopDirection::BackForward}};
     for (const auto& c : cases) {
         const auto parsed = parseWaveSequenceFile(QByteArray(OneStep).replace(5, 5, c.field));
         ASSERT_TRUE(parsed) << c.field;
-        EXPECT_EQ(parsed->backForward, c.backForward) << c.field;
+        EXPECT_EQ(parsed->direction, c.direction) << c.field;
     }
 }
 

@@ -39,7 +39,8 @@ protected:
     // The editor on bank 1's sequence 5, "Sweep 1", of one step.
     waveseq& openSweep1() {
         nameInDirectory(484 + 5, "S:01:05 Sweep 1   ");
-        wstest::WaveSequenceBankBuilder bank(0);
+        wstest::WaveSequenceBankBuilder bank(0,
+                                             {"Seq 00", "Seq 01", "Seq 02", "Seq 03", "Seq 04", "Sweep 1"});
         bank.header(5, {20, 0, 0, 0, 0, 0, 0});
         bank.step(20, {0, 100, 0, 0, 24, 24, 99});
         return openEditor(bank.message(), 484 + 5);
@@ -166,10 +167,10 @@ TEST_F(CopyWaveSequenceTest, EachModelSendsItsDestinationAndWritesItsRecord) {
         int position;
         int record;
         const char* prefix;
-        const char* source; // the name in the editor's caption: after the first reply the bank's own
+        const char* source; // the sequence's name as its bank, received when the editor opened, names it
     } cases[] = {
         {"SR card 05", WsModel::SR, 128, 101, "+3", "+05", true, QString(), 841, 842, "S:RC:05 ",
-         "Sweep 1  "},
+         "Seq 09   "},
         {"SR RAM 3", WsModel::SR, 128, 64, "+4", "+00", true, QString(), 548, 549, "S:03:00 ", "Seq 09   "},
         {"A/D card 00", WsModel::AD, 128, 96, "+3", "+00", false, AdText, 612, 837, "S:RC:00 ", "Seq 09   "},
         {"EX card 00", WsModel::EX, 96, 64, "+3", "+00", false, ExText, 580, 837, "S:RC:00 ", "Seq 09   "},
@@ -198,6 +199,22 @@ TEST_F(CopyWaveSequenceTest, EachModelSendsItsDestinationAndWritesItsRecord) {
         velmora::forms().adex.unload();
         velmora::forms().waveseq.unload();
     }
+}
+
+// The directory file names sequence 9 of RAM 2 "Sweep 1"; the synthesizer's bank, asked for when the
+// editor opens, names it "Seq 09". The editor's caption names the sequence as the bank does, and a
+// copy of it is listed under that name, the name the synthesizer copies with it.
+TEST_F(CopyWaveSequenceTest, TheEditorAndTheCopyNameTheSequenceAsItsBankDoes) {
+    nameInDirectory(wspatch::Ram2Sequence9, "S:02:09 Sweep 1   ");
+    waveseq& editor = openEditor(wspatch::threeStepBank().message());
+    ASSERT_EQ(state().WaveNames.entry(wspatch::Ram2Sequence9).left(14), "S:02:09 Seq 09");
+    EXPECT_EQ(editor.windowTitle(), " Wave Sequence: " + state().WaveNames.entry(wspatch::Ram2Sequence9));
+    cws& window = chooseDestination(editor, 32 + 7);
+    QTest::mouseClick(window.opy, Qt::LeftButton);
+    const QString copied = "S:02:07 Seq 09   ";
+    EXPECT_EQ(state().WaveNames.entry(484 + 39), copied);
+    EXPECT_EQ(directoryRecord(484 + 39 + 1), copied.toLatin1() + " ");
+    EXPECT_EQ(editor.windowTitle(), " Wave Sequence: " + copied);
 }
 
 TEST_F(CopyWaveSequenceTest, CancelAndAnotherWindowCloseItWithoutSending) {

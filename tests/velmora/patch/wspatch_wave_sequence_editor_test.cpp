@@ -623,6 +623,21 @@ protected:
     // In the test's own folder: each test loads the file it wrote itself.
     QString outputFile(const QString& name) { return testsupport::ownFolderIn("wspatch-output") + "/" + name; }
 
+    // A fresh start and no synthesizer: the user clicks oscillator A's wave cell, chooses sequence 9
+    // of RAM 2 in Wave Select, whose "Edit Wave Sequence" an "S:" entry enables, and opens the
+    // editor; the bank it asks for never comes. The messages so far are taken.
+    waveseq& openWithNothingHeld() {
+        f1& main = *velmora::forms().f1.get();
+        QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+        waveselect& select = *velmora::forms().waveselect.get();
+        EXPECT_FALSE(select.SSCommand3->isEnabled());
+        EXPECT_TRUE(testsupport::clickListRow(select.wavenames, 516 + 9));
+        EXPECT_TRUE(select.SSCommand3->isEnabled());
+        QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+        sent();
+        return *velmora::forms().waveseq.get();
+    }
+
     Upload load(waveseq& window, const QByteArray& content) {
         const QString path = outputFile("loaded.wss");
         QFile file(path);
@@ -657,6 +672,64 @@ TEST_F(WaveSequenceFileTest, OneStepSavesItsSixtyCharacters) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), OneStepFile);
+}
+
+// With nothing held, Reset makes the first step; a step inserted before it and a wave chosen for it,
+// the five step values take edits and send them, and the file holds the sequence made.
+TEST_F(WaveSequenceFileTest, ASequenceIsMadeFromNothingWithoutASynthesizer) {
+    waveseq& window = openWithNothingHeld();
+    EXPECT_EQ(window.sq->count(), 0);
+    QTest::mouseClick(window.rcom, Qt::LeftButton);
+    clickRow(window.sq, 0);
+    QTest::mouseClick(window.ins, Qt::LeftButton);
+    clickRow(window.wvs, 100 - 32);
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("435B03", "+1"), change("413201", "+1"), change("413201", "+1"),
+                                         change("434B03", "+1"), change("413201", "+2"), change("413401", "+100"),
+                                         change("413201", "+2")}));
+    EXPECT_EQ(stepTexts(window), (QStringList{romWave(32), romWave(100)}));
+    EXPECT_EQ(window.stp->text(), "Step:001");
+    for (int column = 0; column < 5; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_TRUE(window.stepSliders[column]->isEnabled());
+        EXPECT_TRUE(window.stepTexts[column]->isEnabled());
+    }
+    QTest::keyClick(window.stepSliders[0], Qt::Key_Down);
+    QTest::keyClick(window.stepSliders[3], Qt::Key_Up);
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("413801", "98"), change("413601", "1")}));
+    EXPECT_EQ(window.stepTexts[0]->text(), "98");
+    EXPECT_EQ(window.stepTexts[3]->text(), "1");
+
+    const QString path = outputFile("made-from-nothing.wss");
+    files.queueChoice(path);
+    window.mnuSave->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "2         1    1    1    0    032  100  99   98   24   24   24   24   0    1    "
+                              "0    0    ");
+}
+
+// A file saved while the direction panel is empty holds five blanks for the direction; once the
+// user names one, the file holds it.
+TEST_F(WaveSequenceFileTest, AFileSavedWithNoDirectionShownHoldsBlanksForIt) {
+    waveseq& window = openWithNothingHeld();
+    QTest::mouseClick(window.rcom, Qt::LeftButton);
+    EXPECT_EQ(window.drc->text(), "");
+    const struct {
+        const char* name;
+        bool pressDirection;
+        QByteArray file;
+    } cases[] = {{"right after the reset", false, "1         1    1    1    0    032  99   24   24   0    0    "},
+                 {"Direction pressed", true, "1    Forwa1    1    1    0    032  99   24   24   0    0    "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pressDirection) QTest::mouseClick(window.Comr, Qt::LeftButton);
+        const QString path = outputFile(QString::fromLatin1(c.name).replace(u' ', u'-') + ".wss");
+        files.queueChoice(path);
+        window.mnuSave->trigger();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.file);
+    }
 }
 
 TEST_F(WaveSequenceFileTest, LoadingOneStepResetsAndRebuildsItOnTimedTicks) {

@@ -73,8 +73,9 @@ TEST_F(WaveSequenceReportTest, TheReportOfATwoStepSequenceByteForByte) {
     QTest::mouseClick(editor.SSCommand1, Qt::LeftButton);
     EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().printwav.isLoaded(); }));
 
+    // The caption names the sequence as its bank, received when the editor opened, names it.
     const QString caption = editor.windowTitle();
-    ASSERT_EQ(caption.size(), 34);
+    ASSERT_EQ(caption, " Wave Sequence: S:02:09 Seq 09  ");
     const QString expected = "       " + caption +
                              "\r\n"
                              "\r\n"
