@@ -226,11 +226,6 @@ const testsupport::DisplayRules& displayRules() {
         // Windows that show data and wait for their display routine. Taken off as each one lands.
         .displayRoutineNotYetWritten =
             {
-                "AMAIN",     // the main window
-                "writec",    // the write dialog
-                "FX_K",      // the effects editor
-                "SeQe",      // the song setup
-                "SeqSel",    // its program chooser
                 "osl",       // an oscillator's multisound chooser
                 "Chn16",     // its sliders
                 "MidiTran",  // "TRANSMIT  DATA"

@@ -160,13 +160,6 @@ const testsupport::DisplayRules& displayRules() {
         .displayRoutineNotYetWritten =
             {
                 "f1",      // the main window
-                "writec",  // the write dialog
-                "multi",   // the multiset editor
-                "mulsel",  // the multiset "Select"
-                "gbx",     // "Wavestation Global Settings"
-                "tune",    // micro-tune scales
-                "wsstat",  // usage statistics
-                "adfeat",  // the A/D's analog inputs
                 "LastCom", // the last System Exclusive message sent
                 "cws",     // "Copy Wave Sequence": the sequence it copies
                 "printwav", // the wave-sequence report

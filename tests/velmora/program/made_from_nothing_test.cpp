@@ -4,6 +4,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/velmora/VelmoraFixture.h"
+#include "velmora/CallPoints.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/effects/EffectLibraryWindow.h"
@@ -26,6 +27,12 @@ using velmora::forms;
 
 class MadeFromNothing : public testsupport::VelmoraFixture {
 protected:
+    // A fresh start wires the windows to each other as the program's own start does.
+    void SetUp() override {
+        testsupport::VelmoraFixture::SetUp();
+        velmora::installCallPoints();
+    }
+
     velmora::f1& mainWindow() {
         velmora::f1& main = *forms().f1.get();
         main.showForm();
