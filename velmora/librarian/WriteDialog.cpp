@@ -4,6 +4,7 @@
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/PartPatches.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -38,13 +39,6 @@ QList<WsBank> writableBanks(WsModel model) {
 
 QString prefixOf(const WsBank& bank) {
     return QString(QChar::fromLatin1(bank.writePrefix)) + u'-';
-}
-
-QStringList listTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
 }
 
 QLabel* writePicture(QWidget* parent) {
@@ -139,23 +133,22 @@ bool writec::patchMode() const {
 }
 
 void writec::onLoad() {
-    f1& main = *forms().f1.get();
+    const VelmoraState& s = state();
     const bool patch = patchMode();
     const ItemKind kind = patch ? ItemKind::Patch : ItemKind::Performance;
-    const QLabel* bank = patch ? main.bnkpat : main.bnk1;
-    const QLabel* number = patch ? main.pnkpat : main.pnk1;
-    const QLineEdit* name = patch ? main.spat : main.sper;
-    QListWidget* const* lists = patch ? main.combopatch : main.comboperf;
+    const QString& bank = patch ? s.bnkpat : s.bnk1;
+    const QString& number = patch ? s.pnkpat : s.pnk1;
+    const QString& name = patch ? s.spat : s.sper;
+    const auto& lists = patch ? s.combopatch : s.comboperf;
     {
         const UpdatingControlsScope filling;
-        setWindowTitle((patch ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) +
-                       bank->text() + u':' + number->text() + u' ' + name->text());
-        sper->setText(name->text());
-        const QStringList entries = writeLocationEntries(
-            kind, currentModel(), [lists](int bankList) { return listTexts(lists[bankList]); });
+        setWindowTitle((patch ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) + bank +
+                       u':' + number + u' ' + name);
+        sper->setText(name);
+        const QStringList entries =
+            writeLocationEntries(kind, currentModel(), [&lists](int bankList) { return lists[bankList]; });
         Combo1->addItems(entries);
-        Combo1->setCurrentIndex(
-            writePreselection(entries, bank->text(), number->text(), kind, currentModel()));
+        Combo1->setCurrentIndex(writePreselection(entries, bank, number, kind, currentModel()));
     }
     m_openingName = sper->text();
     // Each blank taken off the end is a change of the name, sent like a key stroke.
@@ -201,12 +194,12 @@ void ShowWriteDialog(bool patch) {
 }
 
 void WritePatchToWs() {
-    if (forms().f1->spat->text().isEmpty()) ShowMessage("No Patch selected!", "Velmora");
+    if (state().spat.isEmpty()) ShowMessage("No Patch selected!", "Velmora");
     ShowWriteDialog(true);
 }
 
 void WritePerformanceToWs() {
-    if (forms().f1->sper->text().isEmpty()) ShowMessage("No performance selected!", "Velmora");
+    if (state().sper.isEmpty()) ShowMessage("No performance selected!", "Velmora");
     ShowWriteDialog(false);
 }
 
@@ -214,25 +207,34 @@ void ShowWrittenLocation(bool patch) {
     WriteState::PendingWrite& pending = state().PendingWriteLocation;
     if (!pending.waiting || pending.patch != patch) return;
     pending.waiting = false;
+    VelmoraState& s = state();
     f1& main = *forms().f1.get();
-    const UpdatingControlsScope filling;
+    {
+        // The written item is shown from the first page of its lists, none of them selected.
+        const UpdatingControlsScope turning;
+        if (patch) {
+            for (int list = 1; list <= f1::BankListCount; ++list)
+                main.combopatch[list]->clearSelection();
+        }
+        (patch ? main.VScroll2 : main.VScroll1)->setValue(1);
+    }
     if (!patch) {
-        main.VScroll1->setValue(1);
-        main.bnk1->setText(pending.bankLabel);
-        main.pnk1->setText(pending.numberText);
-        main.sper->setText(pending.name);
+        s.bnk1 = pending.bankLabel;
+        s.pnk1 = pending.numberText;
+        s.sper = pending.name.left(ItemNameBoxLength);
+        stateChanges().changed(StateChange::Performance);
         return;
     }
-    for (int list = 1; list <= f1::BankListCount; ++list)
-        main.combopatch[list]->clearSelection();
-    main.VScroll2->setValue(1);
-    main.bnkpat->setText(pending.bankLabel);
-    main.pnkpat->setText(pending.numberText);
-    main.spat->setText(pending.name);
-    const int part = state().CurrentPart;
-    if (part >= 0 && part < PartCount)
-        main.partpatch[part]->setText(pending.bankLabel.rightJustified(2, u'0') + u':' + main.pnkpat->text() +
-                                      u' ' + main.spat->text());
+    s.bnkpat = pending.bankLabel;
+    s.pnkpat = pending.numberText;
+    s.spat = pending.name.left(ItemNameBoxLength);
+    // The current part plays the patch where it was written.
+    const int part = s.CurrentPart;
+    bool numberRead = false;
+    const int number = pending.numberText.toInt(&numberRead);
+    const auto bank = bankOfDisplayNumber(pending.bankLabel.toInt(), currentModel());
+    if (part >= 0 && part < PartCount && bank && numberRead) s.PartPatchIndex[part] = partPatchIndex(bank->bankList, number);
+    stateChanges().changed(StateChange::Patch | StateChange::Performance);
 }
 
 } // namespace velmora

@@ -787,7 +787,7 @@ void openWaveSequenceEditor(WsModel model) {
     const int sequence = index - bank->listBase;
     SendWaveSequenceParameter(WaveSequenceParameter::Bank, plainValueText(bank->bankCode));
     SendWaveSequenceParameter(WaveSequenceParameter::SequenceNumber, plainValueText(sequence));
-    const QString waveCaption = forms().f1.isLoaded() ? forms().f1->waveosc[oscillator]->text() : QString();
+    const QString waveCaption = state().waveosc[oscillator];
     window->setWindowTitle(QStringLiteral(" Wave Sequence: ") + waveCaption);
     const bool another = sequence != s.OpenWaveSequenceNumber || bank->bankCode != s.OpenWaveSequenceBank;
     s.OpenWaveSequenceNumber = sequence;

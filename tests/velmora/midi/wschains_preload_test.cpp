@@ -394,6 +394,6 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceTheWaitIsCancelledOrR
         EXPECT_TRUE(files.requests.empty());
         EXPECT_EQ(main->stat[0]->text(), " received...");
         EXPECT_EQ(main->combopatch[2]->count(), 35);
-        main->combopatch[2]->clear();
+        velmora::state().combopatch[2].clear();
     }
 }

@@ -59,7 +59,8 @@ QByteArray select(int k) {
 TEST_F(OscillatorWindowTest, ActivationSelectsTheOscillatorAndFillsWithoutSending) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        main->waveosc[k]->setText(QString("R %1 Wave").arg(k));
+        velmora::state().waveosc[k] = QString("R %1 Wave").arg(k);
+        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         state().TransferState = "xxxx";
         state().Osc[k].AmpModParams = {1, 2, 3, 4, -5, 4, 15};
         state().Osc[k].PitchParams[5] = 13;
@@ -292,7 +293,8 @@ TEST_F(OscillatorWindowTest, ThumbnailsDrawTheTablesOfTheirOscillator) {
 }
 
 TEST_F(OscillatorWindowTest, TheWindowAsDrawn) {
-    main->waveosc[0]->setText("R 41 Wave");
+    velmora::state().waveosc[0] = "R 41 Wave";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     auto& o = state().Osc[0];
     o.AmpEnvRates = {10, 20, 30, 40};
     o.AmpEnvLevels = {0, 99, 50, 20};
