@@ -137,6 +137,8 @@ void v1::vzhChange(int part) {
     m_y1[part] = LineBaseTwips - high * TwipsPerVelocity;
     P[part]->update();
     sendZone(part, PartVelocityHighParameter, lvh[part]);
+    // The other windows that show the performance show the zone.
+    stateChanges().changed(StateChange::Performance, this);
 }
 
 void v1::vzlChange(int part) {
@@ -152,6 +154,8 @@ void v1::vzlChange(int part) {
     m_y2[part] = LineBaseTwips - low * TwipsPerVelocity;
     P[part]->update();
     sendZone(part, PartVelocityLowParameter, lvl[part]);
+    // The other windows that show the performance show the zone.
+    stateChanges().changed(StateChange::Performance, this);
 }
 
 void v1::cexClick() {
