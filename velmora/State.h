@@ -232,6 +232,9 @@ struct WaveSequenceState {
 // that names the current item or lists a bank reads them here.
 inline constexpr int ItemNameBoxLength = 15; // the name boxes keep at most 15 characters
 struct MainWindowState {
+    // The header's channel byte of every System Exclusive message: 48 + GlobalChannel as decimal
+    // text, set by the Global Channel menu and when the main window loads.
+    QString glb = QStringLiteral("48");
     QString bnk1;    // the current performance's bank as the user numbers it
     QString pnk1;    // its number
     QString sper;    // its name

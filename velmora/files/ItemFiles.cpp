@@ -107,7 +107,7 @@ bool loadItemFile(const ItemFileKind& kind) {
     state().TransferState = tag::Blank;
     SendWholeDump(*file);
     QByteArray sent = *file;
-    sent[ChannelByteOffset] = char(headerChannelByte(forms().f1->glb->text()));
+    sent[ChannelByteOffset] = char(currentHeaderChannelByte());
     kind.buffer = sent;
     return true;
 }

@@ -141,7 +141,8 @@ void f1::GlobalChannelMenuClick(int item) {
         action->setChecked(false);
     GlobalChannelItems[item - 1]->setChecked(true);
     state().GlobalChannel = item - 1;
-    glb->setText(QString::number(item + HeaderChannelCaptionBase - 1));
+    state().glb = QString::number(item + HeaderChannelCaptionBase - 1);
+    glb->setText(state().glb);
     // The change of glb's caption: the menu's tick and the status bar follow GlobalChannel.
     const int channel = state().GlobalChannel;
     for (int i = 0; i < 16; ++i)
