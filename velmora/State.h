@@ -1,5 +1,6 @@
 #pragma once
 
+#include "velmora/data/BankMap.h"
 #include "velmora/data/EffectBlock.h"
 #include "velmora/data/EffectLibraryFile.h"
 #include "velmora/data/EffectSlots.h"
@@ -21,8 +22,8 @@
 
 namespace velmora {
 
-// The program-wide state of Velmora: every value that windows and modules share and that is not
-// kept in a control (state kept in a control, such as the header channel in `f1.glb`, stays there).
+// The program-wide state of Velmora: every value that windows and modules share, and all the data a
+// window shows (what a window shows is drawn from here, never read back from its controls).
 // Each concern is a small group; the state object is all groups together, so that code reads
 // `state().GlobalChannel` wherever it is. Later subsystems add their own groups to the list below.
 
@@ -262,6 +263,44 @@ struct WaveSequenceState {
     int WaveModulationAmount = 0;
 };
 
+// What the main window shows beyond the tables: the current performance and patch (bank label,
+// number "00" .. "49" / "00" .. "34", name of at most 15 characters, empty for none, and the status
+// text) and the name lists of the banks, under the names of the controls that show them. Every window
+// that names the current item or lists a bank reads them here.
+inline constexpr int ItemNameBoxLength = 15; // the name boxes keep at most 15 characters
+struct MainWindowState {
+    // The header's channel byte of every System Exclusive message: 48 + GlobalChannel as decimal
+    // text, set by the Global Channel menu and when the main window loads.
+    QString glb = QStringLiteral("48");
+    QString bnk1;    // the current performance's bank as the user numbers it
+    QString pnk1;    // its number
+    QString sper;    // its name
+    QString perflab; // bank ":" number, a blank and the name
+    QString bnkpat;  // the current patch, likewise
+    QString pnkpat;
+    QString spat;
+    QString patlab;
+    // The sorted name lists, one per bank list 1 .. 12 (element 0 unused): 50 performance and 35
+    // patch entries of the name cache's records, the number first.
+    std::array<QStringList, BankListCount + 1> comboperf{};
+    std::array<QStringList, BankListCount + 1> combopatch{};
+    // The entry the last item made current put into its list (bank list, entry): the list selects it.
+    // `serial` counts the items made current, so the same entry is selected again.
+    struct ListEntry {
+        int bankList = 0;
+        int entry = -1;
+        unsigned serial = 0;
+    };
+    ListEntry comboperfCurrent;
+    ListEntry combopatchCurrent;
+    // The part mute boxes: a ticked part is sounding at volume 0 on the synthesizer.
+    std::array<bool, 8> partmute{};
+    // The oscillator panel's wave cells, oscillators A .. D: the wave directory entry the oscillator
+    // plays, empty when the patch does not use it (a change of the number of oscillators names the
+    // first oscillator's wave in each cell it keeps).
+    std::array<QString, 4> waveosc{};
+};
+
 struct VelmoraState : SynthesizerState,
                       SenderState,
                       PortState,
@@ -279,7 +318,8 @@ struct VelmoraState : SynthesizerState,
                       MultisetState,
                       GlobalSettingsState,
                       MicroTuneState,
-                      WaveSequenceState {};
+                      WaveSequenceState,
+                      MainWindowState {};
 
 // The one state object of the run.
 VelmoraState& state();

@@ -21,11 +21,13 @@ constexpr int signedPartValue(int stored) {
 // The grid turns the transpose and detune tables into their signed values in place.
 void makePartTransposeDetuneSigned(PartTables& parts);
 
-// The sustain box is ticked unless the value is 1.
 constexpr int LastFxMixValue = 105;
 
+// The sustain box is ticked unless the value is 1; a tick sends 0, as the synthesizer then holds.
+constexpr int PartSustainOn = 0;
+constexpr int PartSustainOff = 1;
 constexpr bool sustainTicked(int partSustain) {
-    return partSustain != 1;
+    return partSustain != PartSustainOff;
 }
 
 } // namespace velmora

@@ -368,7 +368,7 @@ void libr::ApplyClick() {
 void libr::AddClick() {
     const QByteArray data = effectEntryData(state().EffectEntryValues);
     const QByteArray description =
-        fittedField(forms().f1->sper->text().toLatin1(), EffectLibraryEntry::DescriptionLength);
+        fittedField(state().sper.toLatin1(), EffectLibraryEntry::DescriptionLength);
     setSwitch(SwitchOff);
     insertEntry(selectedEntry(), description, data);
     setSwitch(SwitchOn);

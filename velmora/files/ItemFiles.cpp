@@ -12,12 +12,9 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -35,11 +32,11 @@ void itemSaveRequestAnswered() {
     itemSaveRequestTimer().stop();
 }
 
-void requestItemForSave(quint8 request, const QLabel* bankLabel, const QLabel* numberLabel, ItemKind kind) {
+void requestItemForSave(quint8 request, const QString& bankLabel, const QString& numberText, ItemKind kind) {
     VelmoraState& s = state();
-    const auto bankCode = bankCodeOfLabel(bankLabel->text(), static_cast<WsModel>(s.SynthModel));
+    const auto bankCode = bankCodeOfLabel(bankLabel, static_cast<WsModel>(s.SynthModel));
     bool numberRead = false;
-    const int number = numberLabel->text().toInt(&numberRead);
+    const int number = numberText.toInt(&numberRead);
     if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return;
     s.SysexDataBytes = QByteArray(1, char(number));
     s.SysexFunctionBytes = QByteArray(1, char(request)) + char(*bankCode);
@@ -110,7 +107,7 @@ bool loadItemFile(const ItemFileKind& kind) {
     state().TransferState = tag::Blank;
     SendWholeDump(*file);
     QByteArray sent = *file;
-    sent[ChannelByteOffset] = char(headerChannelByte(forms().f1->glb->text()));
+    sent[ChannelByteOffset] = char(currentHeaderChannelByte());
     kind.buffer = sent;
     return true;
 }
@@ -144,13 +141,11 @@ bool isLoadableDump(const QByteArray& file, quint8 function) {
 }
 
 void RequestPatchForSave() {
-    f1& main = *forms().f1.get();
-    requestItemForSave(DumpRequest::Patch, main.bnkpat, main.pnkpat, ItemKind::Patch);
+    requestItemForSave(DumpRequest::Patch, state().bnkpat, state().pnkpat, ItemKind::Patch);
 }
 
 void RequestPerformanceForSave() {
-    f1& main = *forms().f1.get();
-    requestItemForSave(DumpRequest::Performance, main.bnk1, main.pnk1, ItemKind::Performance);
+    requestItemForSave(DumpRequest::Performance, state().bnk1, state().pnk1, ItemKind::Performance);
 }
 
 void AwaitDumpForSave() {
@@ -215,7 +210,7 @@ void SavePatchFile() {
 }
 
 void SavePatchFileOf(const QByteArray& dump) {
-    saveThroughDialog({"wph", "*.wph", PatchFile::Filter, "Save Single Patch - " + forms().f1->spat->text()}, dump);
+    saveThroughDialog({"wph", "*.wph", PatchFile::Filter, "Save Single Patch - " + state().spat}, dump);
 }
 
 void SavePerformanceFile() {
@@ -223,25 +218,25 @@ void SavePerformanceFile() {
 }
 
 void SavePerformanceFileOf(const QByteArray& dump) {
-    saveThroughDialog({"wpr", "*.wpr", PerformanceFile::Filter, "Save Performance - " + forms().f1->sper->text()},
+    saveThroughDialog({"wpr", "*.wpr", PerformanceFile::Filter, "Save Performance - " + state().sper},
                       dump);
 }
 
 void LoadPatchFile() {
     if (!loadItemFile(patchFile())) return;
+    const forms::StateChanges::Batch oneChange(stateChanges());
     DecodePatchName();
     DecodePatchDump();
 }
 
 void LoadPerformanceFile() {
     if (!loadItemFile(performanceFile())) return;
+    const forms::StateChanges::Batch oneChange(stateChanges());
     DecodePerformanceName();
     DecodePerformanceDump();
-    f1& main = *forms().f1.get();
     // The grid shows the parts just loaded, all of them sounding.
-    main.ShowPerformanceParts();
-    for (QCheckBox* mute : main.partmute)
-        mute->setChecked(false);
+    state().partmute = {};
+    stateChanges().changed(StateChange::Performance);
 }
 
 } // namespace velmora

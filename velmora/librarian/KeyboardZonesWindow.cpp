@@ -253,6 +253,13 @@ void zon::pictureDrag(int part, Qt::MouseButton button, double xTwips) {
         s.PartKeyHigh[part] = float((right - ZoneKeyStrip::FirstKeyTwips) / ZoneKeyStrip::TwipsPerKey);
         showTop(part);
     }
+    tellZoneChange();
+}
+
+// A zone edited here is a change of the performance for the other windows that show it; filling the
+// bars from the data is none.
+void zon::tellZoneChange() {
+    if (state().WsUpdatingControls != 1) stateChanges().changed(StateChange::Performance, this);
 }
 
 void zon::pictureUp(int part, Qt::MouseButton button) {
@@ -269,6 +276,7 @@ void zon::pictureUp(int part, Qt::MouseButton button) {
     // that whole key rather than on the fraction the drag left.
     key = float(whole);
     imk[part]->setLine(keyTwips(s.PartKeyLow[part]), keyTwips(s.PartKeyHigh[part]));
+    tellZoneChange();
 }
 
 void zon::vbsChange() {
@@ -288,6 +296,7 @@ void zon::vbsChange() {
     sendPartValue(part, PartKeyLowParameter, v);
     s.PartKeyLow[part] = float(v);
     showBottom(part);
+    tellZoneChange();
 }
 
 void zon::vtsChange() {
@@ -306,6 +315,7 @@ void zon::vtsChange() {
     sendPartValue(part, PartKeyHighParameter, v);
     s.PartKeyHigh[part] = float(v);
     showTop(part);
+    tellZoneChange();
 }
 
 void zon::Timer1Timer() {

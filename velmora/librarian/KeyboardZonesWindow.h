@@ -92,6 +92,7 @@ private:
     QString keyName(double key) const;
     void showBottom(int part);
     void showTop(int part);
+    void tellZoneChange();
 };
 
 // A fractional key taken to the nearest whole key, halves to the even one.

@@ -141,7 +141,8 @@ void f1::GlobalChannelMenuClick(int item) {
         action->setChecked(false);
     GlobalChannelItems[item - 1]->setChecked(true);
     state().GlobalChannel = item - 1;
-    glb->setText(QString::number(item + HeaderChannelCaptionBase - 1));
+    state().glb = QString::number(item + HeaderChannelCaptionBase - 1);
+    glb->setText(state().glb);
     // The change of glb's caption: the menu's tick and the status bar follow GlobalChannel.
     const int channel = state().GlobalChannel;
     for (int i = 0; i < 16; ++i)
@@ -189,12 +190,20 @@ void f1::onLoad() {
     ColorsClick();
     showLayoutOfModel();
     EditPerformancesClick();
+    stateChanges().showDataOn(this, *this, StateChange::Performance | StateChange::Patch | StateChange::Banks);
+    showData();
 }
 
 void f1::onActivate() {
     const VelmoraState& s = state();
     MidS->setValue(s.PlayChannel);
     VolS->setValue(s.PlayVelocity);
+    showData();
+}
+
+void f1::tellOwnChange(forms::StateChanges::Kinds kinds) {
+    showData();
+    stateChanges().changed(kinds, this);
 }
 
 bool f1::onQueryUnload() {
@@ -263,18 +272,26 @@ QString comboEntry(const QComboBox* combo, int index) {
     return index >= 0 && index < combo->count() ? combo->itemText(index) : QString();
 }
 
-// The patch cell of a part: the list number ("01" .. "09", "10", "11", "RC" for the card), ":" and
-// the entry of that patch list; empty for a part without a patch.
-QString partPatchText(const f1& window, int patchIndex) {
-    const int list = patchIndex / 35 + 1; // truncates toward zero: -1 gives list 1, entry -1
-    const int entry = patchIndex % 35;
-    const QString bank = bankListLabel(list);
-    QString name;
-    if (list >= 1 && list <= f1::BankListCount && entry >= 0) {
-        if (const QListWidgetItem* item = window.combopatch[list]->item(entry)) name = item->text();
+// A list shows `entries`, changed in place so that its selection stays.
+void showEntries(QListWidget* list, const QStringList& entries) {
+    while (list->count() > entries.size())
+        delete list->takeItem(list->count() - 1);
+    for (int i = 0; i < entries.size(); ++i) {
+        if (QListWidgetItem* item = list->item(i)) {
+            if (item->text() != entries[i]) item->setText(entries[i]);
+        } else {
+            list->addItem(entries[i]);
+        }
     }
-    const QString text = bank + ":" + name;
-    return text.size() < 5 ? QString() : text;
+}
+
+// Selects the entry an item made current put into its list, once for each item made current.
+void selectCurrentEntry(QListWidget* const* lists, const MainWindowState::ListEntry& current, unsigned& shown) {
+    if (current.serial == shown) return;
+    shown = current.serial;
+    if (current.bankList < 1 || current.bankList > f1::BankListCount) return;
+    QListWidget* list = lists[current.bankList];
+    if (current.entry >= 0 && current.entry < list->count()) list->setCurrentRow(current.entry);
 }
 
 void setGridText(QTableWidget* grid, int row, int column, const QString& text) {
@@ -420,18 +437,64 @@ void f1::buildStateControls() {
             [this] { stat[0]->setText("Scroll to See more Banks"); });
 }
 
-void f1::ShowPerformanceParts() {
-    VelmoraState& s = state();
-    s.PerformanceShown = 1;
-    makePartTransposeDetuneSigned(s);
+void f1::showData() {
+    const UpdatingControlsScope filling;
+    showCurrentItems();
+    showLists();
+    showParts();
+    showOscillators();
+}
+
+void f1::showCurrentItems() {
+    const VelmoraState& s = state();
+    bnk1->setText(s.bnk1);
+    pnk1->setText(s.pnk1);
+    sper->setText(s.sper);
+    perflab->setText(s.perflab);
+    bnkpat->setText(s.bnkpat);
+    pnkpat->setText(s.pnkpat);
+    spat->setText(s.spat);
+    patlab->setText(s.patlab);
+}
+
+void f1::showLists() {
+    const VelmoraState& s = state();
+    for (int list = 1; list <= BankListCount; ++list) {
+        showEntries(comboperf[list], s.comboperf[list]);
+        showEntries(combopatch[list], s.combopatch[list]);
+    }
+    selectCurrentEntry(comboperf, s.comboperfCurrent, m_performanceEntryShown);
+    selectCurrentEntry(combopatch, s.combopatchCurrent, m_patchEntryShown);
+}
+
+void f1::showOscillators() {
+    const VelmoraState& s = state();
+    const OscillatorPanelTexts texts = oscillatorPanelTexts(s, {});
+    for (int k = 0; k < 4; ++k) {
+        waveosc[k]->setText(s.waveosc[k]);
+        osclevel[k]->setText(texts.osclevel[k]);
+        oscsemi[k]->setText(texts.oscsemi[k]);
+        oscfine[k]->setText(texts.oscfine[k]);
+        oscslope[k]->setText(texts.oscslope[k]);
+    }
+}
+
+void f1::showParts() {
+    const VelmoraState& s = state();
+    // A patch chosen for a part shows before any performance arrived.
+    for (int part = 0; part < 8; ++part)
+        partpatch[part]->setText(partPatchText(s.PartPatchIndex[part]));
+    // The values stay empty until a performance arrived: the tables hold none before.
+    if (s.PerformanceShown != 1) return;
     for (int part = 0; part < 8; ++part) {
         setGridText(combp, part, VolColumn, QString::number(s.PartVolume[part]));
         if (s.PartFxMix[part] <= LastFxMixValue)
             setGridText(combp, part, FxMixColumn, effectMixText(s.PartFxMix[part]));
         setGridText(combp, part, ModeColumn, comboEntry(comd, s.PartVoiceMode[part]).left(5));
         setGridText(combp, part, PlayColumn, comboEntry(copl, s.PartPlayMode[part]));
-        setGridText(combp, part, TrnsColumn, QString::number(s.PartTranspose[part]));
-        setGridText(combp, part, DtnColumn, QString::number(s.PartDetune[part]));
+        // The decoder signs the tables; a value of 128 and above still reads as its negative.
+        setGridText(combp, part, TrnsColumn, QString::number(signedPartValue(s.PartTranspose[part])));
+        setGridText(combp, part, DtnColumn, QString::number(signedPartValue(s.PartDetune[part])));
         setGridText(combp, part, DelayColumn, QString::number(s.PartDelay[part]));
         setGridText(combp, part, ScaleColumn, comboEntry(cosc, s.PartScale[part]));
         setGridText(combp, part, KeyColumn, comboEntry(coscn, s.PartScaleKey[part]));
@@ -439,7 +502,7 @@ void f1::ShowPerformanceParts() {
     for (int part = 0; part < 8; ++part)
         sustain[part]->setChecked(sustainTicked(s.PartSustain[part]));
     for (int part = 0; part < 8; ++part)
-        partpatch[part]->setText(partPatchText(*this, s.PartPatchIndex[part]));
+        partmute[part]->setChecked(s.partmute[part]);
 }
 
 namespace {
@@ -464,21 +527,16 @@ void f1::SelectPerformance(int bankList) {
     const auto bankCode = bankCodeOfList(bankList);
     if (position < 0 || !bankCode) return;
     unmarkPartCells();
-    clearCurrentPatch();
+    // The patch named before belongs to the performance left behind.
+    s.spat.clear();
+    s.patlab.clear();
     SendParameterChange(ParameterChangeMessage::Function, BankParameter, signedValueText(*bankCode));
     SendParameterChange(ParameterChangeMessage::Function, NumberParameter, signedValueText(position));
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(*bankCode)) + char(position);
     SendSysexMessage();
-    if (s.PerformanceShown == 1) {
-        for (QCheckBox* mute : partmute)
-            mute->setChecked(false);
-    }
-}
-
-void f1::clearCurrentPatch() {
-    spat->clear();
-    patlab->clear();
+    if (s.PerformanceShown == 1) s.partmute = {};
+    tellOwnChange(StateChange::Performance | StateChange::Patch);
 }
 
 void f1::combopatchClick(int bankList) {
@@ -508,16 +566,14 @@ void f1::choosePatch(int bankList, bool showLabels) {
         s.PartPatchIndex[part] = partPatchIndex(bankList, position);
         RequestPartPatch(m);
     }
-    const QString cell = bankListLabel(bankList) + u':' + combopatch[bankList]->item(position)->text();
-    partpatch[part]->setText(cell);
-    if (showLabels) {
-        spat->setText(cell.mid(6));
-        pnkpat->setText(itemNumberText(position));
-        if (const auto shown = displayNumberOfPatchList(bankList, m))
-            bnkpat->setText(QString::number(*shown));
-        patlab->setText(bnkpat->text() + u':' + pnkpat->text() + u' ' + spat->text());
-    }
     s.PartPatchIndex[part] = partPatchIndex(bankList, position);
+    if (showLabels) {
+        s.spat = partPatchText(s.PartPatchIndex[part]).mid(6).left(ItemNameBoxLength);
+        s.pnkpat = itemNumberText(position);
+        if (const auto shown = displayNumberOfPatchList(bankList, m)) s.bnkpat = QString::number(*shown);
+        s.patlab = s.bnkpat + u':' + s.pnkpat + u' ' + s.spat;
+    }
+    tellOwnChange(StateChange::Performance | StateChange::Patch);
     AssignPartPatch(m);
 }
 
@@ -644,14 +700,25 @@ bool f1::partCellMarked(int part) const {
     return part >= 0 && part < 8 && partpatch[part]->property("marked").toBool();
 }
 
+// The boxes take the user's click alone (filling them from code reports nothing); what the box
+// shows is kept, and acted on unless controls are being filled.
 void f1::partmuteClick(int part) {
-    if (state().WsUpdatingControls == 1 || part < 0 || part >= 8) return;
-    emit partMuteClicked(part, partmute[part]->isChecked());
+    VelmoraState& s = state();
+    if (part < 0 || part >= 8) return;
+    s.partmute[part] = partmute[part]->isChecked();
+    if (s.WsUpdatingControls == 1) return;
+    tellOwnChange(StateChange::Performance);
+    emit partMuteClicked(part, s.partmute[part]);
 }
 
 void f1::sustainClick(int part) {
-    if (state().WsUpdatingControls == 1 || part < 0 || part >= 8) return;
-    emit partSustainClicked(part, sustain[part]->isChecked());
+    VelmoraState& s = state();
+    if (part < 0 || part >= 8) return;
+    const bool ticked = sustain[part]->isChecked();
+    s.PartSustain[part] = ticked ? PartSustainOn : PartSustainOff;
+    if (s.WsUpdatingControls == 1) return;
+    tellOwnChange(StateChange::Performance);
+    emit partSustainClicked(part, ticked);
 }
 
 void f1::waveoscClick(int oscillator) {
@@ -715,14 +782,15 @@ void f1::resizeEvent(QResizeEvent* event) {
 
 namespace {
 
-void loadNameLists(QListWidget* const* lists, ItemKind kind, QScrollBar* page) {
+void loadNameLists(std::array<QStringList, BankListCount + 1>& names, QListWidget* const* lists, ItemKind kind,
+                   QScrollBar* page) {
     page->setMaximum(BankListPageCount);
     // An unreadable or short cache gives blank entries: every list gets all its items.
     const QList<QByteArray> records = readNameCache(kind);
     const UpdatingControlsScope filling;
     for (int list = 1; list <= BankListCount; ++list) {
-        lists[list]->clear();
-        lists[list]->addItems(nameListEntries(records, kind, list));
+        names[list] = nameListEntries(records, kind, list);
+        showEntries(lists[list], names[list]);
         lists[list]->clearSelection();
     }
 }
@@ -730,20 +798,19 @@ void loadNameLists(QListWidget* const* lists, ItemKind kind, QScrollBar* page) {
 } // namespace
 
 void f1::LoadPerformanceNameLists() {
-    loadNameLists(comboperf, ItemKind::Performance, VScroll1);
+    loadNameLists(state().comboperf, comboperf, ItemKind::Performance, VScroll1);
 }
 
 void f1::LoadPatchNameLists() {
-    loadNameLists(combopatch, ItemKind::Patch, VScroll2);
+    loadNameLists(state().combopatch, combopatch, ItemKind::Patch, VScroll2);
 }
 
 void f1::showLayoutOfModel() {
     const UpdatingControlsScope laying;
     if (model() == WsModel::EX) {
         // Patch list 3 shows the ROM patches; both panels keep one layout without pages.
-        combopatch[3]->clear();
-        for (int i = 0; i < combopatch[RomBankList]->count(); ++i)
-            combopatch[3]->addItem(combopatch[RomBankList]->item(i)->text());
+        state().combopatch[3] = state().combopatch[RomBankList];
+        showEntries(combopatch[3], state().combopatch[3]);
         VScroll1->hide();
         VScroll2->hide();
     }
@@ -1002,7 +1069,7 @@ void f1::buildMenus() {
 
 void f1::showEffectsEditor() {
     showWaitPointer();
-    if (sper->text().isEmpty()) {
+    if (state().sper.isEmpty()) {
         showDefaultPointer();
         ShowMessage("No Performance selected!", "Performance Editor");
     }
@@ -1010,7 +1077,7 @@ void f1::showEffectsEditor() {
 }
 
 void f1::showWriteDialog(bool patch) {
-    if ((patch ? spat : sper)->text().isEmpty())
+    if ((patch ? state().spat : state().sper).isEmpty())
         ShowMessage(patch ? "No Patch selected!" : "No performance selected!", "Velmora");
     state().WritePatchMode = patch ? 1 : 0;
     forms().writec->showModal();

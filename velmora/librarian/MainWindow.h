@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/librarian/PartPatches.h"
 #include "velmora/play/ComputerKeyboard.h"
@@ -37,11 +38,11 @@ std::function<void(const QString&)>& helpFileOpener();
 // The main window "WAVESTATION Velmora": the name lists of every performance and patch bank of the
 // model, the selection of performances and of the current part's patch, the two edit modes
 // (performance: the part grid and the performance lists; patch: the oscillator panel and the patch
-// lists), the menus and tool bar from which every other window opens, and the on-screen piano. Some
-// of its controls hold the program-wide current items: the header channel `glb`, the current
-// performance (bnk1, pnk1, sper, perflab) and patch (bnkpat, pnkpat, spat, patlab). Closing it ends
-// the program.
-class f1 : public PlayingForm {
+// lists), the menus and tool bar from which every other window opens, and the on-screen piano. It
+// shows the current performance (bnk1, pnk1, sper, perflab: the state's fields of those names), the
+// current patch (bnkpat, pnkpat, spat, patlab), the bank lists, the part grid and the oscillator
+// panel from the state, through its display routine. Closing it ends the program.
+class f1 : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     f1();
@@ -170,12 +171,11 @@ public:
     QLabel* oscfine[4];
     QLabel* oscslope[4];
 
-    // Fills the grid from the part tables; turns stored transposes and detunes of 128 and above
-    // into their negative values in place; sets PerformanceShown.
-    void ShowPerformanceParts();
-    // The patch box's name and the current patch's status go blank: another performance became
-    // current, whose parts play other patches.
-    void clearCurrentPatch();
+    // Draws what the state holds: the current performance and patch, the bank lists (selecting the
+    // entry of the item made current last), the part grid and its boxes, the oscillator panel.
+    void showData() override;
+    // A change this window (or its grid) made itself: drawn here at once and told to the others.
+    void tellOwnChange(forms::StateChanges::Kinds kinds);
 
     // Whether the window is in the patch edit mode: the oscillator panel is shown.
     bool patchEditMode() const;
@@ -196,7 +196,7 @@ public:
     // it, without sending (the selection of code, not of the user).
     void selectPatchEntry(int bankList, int entry);
 
-    // The name lists from the caches; the EX layout.
+    // The name lists from the caches into the state; the EX layout.
     void LoadPerformanceNameLists();
     void LoadPatchNameLists();
 
@@ -256,6 +256,14 @@ private:
     void showLayoutOfModel();
     void clearOtherSelections(QListWidget* const* lists, int keep);
     WsModel model() const;
+    void showCurrentItems();
+    void showLists();
+    void showParts();
+    void showOscillators();
+
+    // The serials of the entries last selected for an item made current (see MainWindowState).
+    unsigned m_performanceEntryShown = 0;
+    unsigned m_patchEntryShown = 0;
 
     // The window's size in the performance edit mode, given back when the patch edit mode (which
     // needs more room) is left.

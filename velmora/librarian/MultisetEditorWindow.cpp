@@ -218,9 +218,9 @@ void multi::showData() {
 QString multi::performanceEntry(int position, int performance) const {
     const auto bank = multisetBankOfPosition(position, multisetModel());
     if (!bank || performance < 0 || performance >= PerformancesPerBank) return {};
-    const QListWidget* names = forms().f1->comboperf[bank->bankList];
-    if (!names || performance >= names->count()) return {};
-    return names->item(performance)->text();
+    const QStringList& names = state().comboperf[bank->bankList];
+    if (performance >= names.size()) return {};
+    return names[performance];
 }
 
 void multi::fillPerformanceChooser(int k, int position, int performance) {

@@ -107,13 +107,11 @@ void sendWriteRequestOf(quint64 serial) {
 void TakeWrittenCopy(bool patch) {
     if (!pendingCopy().waiting || pendingCopy().patch != patch) return;
     const PendingCopy copy = std::exchange(pendingCopy(), PendingCopy{});
-    if (forms().f1.isLoaded()) {
-        f1& main = *forms().f1.get();
-        const UpdatingControlsScope filling;
-        (patch ? main.bnkpat : main.bnk1)->setText(copy.bankLabel);
-        (patch ? main.pnkpat : main.pnk1)->setText(copy.numberText);
-        (patch ? main.spat : main.sper)->setText(copy.name);
-    }
+    VelmoraState& s = state();
+    (patch ? s.bnkpat : s.bnk1) = copy.bankLabel;
+    (patch ? s.pnkpat : s.pnk1) = copy.numberText;
+    (patch ? s.spat : s.sper) = copy.name.left(ItemNameBoxLength);
+    stateChanges().changed(patch ? StateChange::Patch : StateChange::Performance);
     if (forms().util.isLoaded())
         forms().util->WriteCompleted(patch, copy.destinationBank, copy.destinationRow, copy.name);
 }
@@ -287,10 +285,8 @@ void util::fillFromMainWindow(QListWidget* list, int bankCode) {
     const auto listIndex = mainWindowList(bankCode, kind(), modelOfSetting(state().SynthModel));
     QStringList entries;
     if (listIndex) {
-        f1& main = *forms().f1.get();
-        const QListWidget* shown = patchMode() ? main.combopatch[*listIndex] : main.comboperf[*listIndex];
-        for (int i = 0; i < shown->count() && i < itemsPerBank(kind()); ++i)
-            entries.append(shown->item(i)->text());
+        const QStringList& shown = patchMode() ? state().combopatch[*listIndex] : state().comboperf[*listIndex];
+        entries = shown.mid(0, itemsPerBank(kind()));
     }
     fillList(list, entries);
 }
@@ -586,13 +582,12 @@ void util::CopyItemFileToSlot() {
 }
 
 void util::savClick() {
-    f1& main = *forms().f1.get();
-    const UpdatingControlsScope filling;
-    QLineEdit* box = patchMode() ? main.spat : main.sper;
-    const QString kept = box->text();
+    // The save dialog is titled with the current item's name: the entry chosen lends it its own.
+    QString& name = patchMode() ? state().spat : state().sper;
+    const QString kept = name;
     const int source = selectedRow(srs);
-    if (source >= 0) box->setText(srs->item(source)->text());
-    const QString lent = box->text();
+    if (source >= 0) name = srs->item(source)->text().left(ItemNameBoxLength);
+    const QString lent = name;
     // The entry chosen in a bank file is saved from the bank this window holds, whatever arrived since.
     const auto chosen = source >= 0 && m_sourceIsFile ? singleFromSourceFile(source) : std::nullopt;
     if (patchMode())
@@ -600,7 +595,7 @@ void util::savClick() {
     else
         chosen ? SavePerformanceFileOf(*chosen) : SavePerformanceFile();
     // An item that arrived while the dialog was up has put its own name there, which stays.
-    if (box->text() == lent) box->setText(kept);
+    if (name == lent) name = kept;
 }
 
 void util::edpClick() {
@@ -622,13 +617,13 @@ void util::edpClick() {
         // The entry chosen in the file goes to the synthesizer again and is shown in the main
         // window, so both hold it whatever arrived since it was clicked.
         srsClick(source);
+        const forms::StateChanges::Batch oneChange(stateChanges());
         if (patchMode()) {
             DecodePatchName();
             DecodePatchDump();
         } else {
             DecodePerformanceName();
             DecodePerformanceDump();
-            if (s.PerformanceDumpData.size() == PerformanceDump::Length) forms().f1->ShowPerformanceParts();
         }
     }
     setWindowState(windowState() | Qt::WindowMinimized);

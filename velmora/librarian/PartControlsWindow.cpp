@@ -119,10 +119,10 @@ void pcnt::sliderChange(QSlider* slider, bool moving) {
     // The part shown, whatever part the grid marked since.
     const int part = m_part;
     sendPartValue(part, target.parameter, value);
-    f1& main = *forms().f1.get();
-    main.grid->setCellText(part, target.column, text);
     (s.*target.table)[part] = value;
-    if (slider == vsv && moving) main.partmute[part]->setChecked(false);
+    // Dragging the volume makes the part sound: its mute box goes unticked.
+    if (slider == vsv && moving) s.partmute[part] = false;
+    stateChanges().changed(StateChange::Performance, this);
 }
 
 void pcnt::SSCommand1Click() {

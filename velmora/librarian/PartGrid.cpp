@@ -83,15 +83,6 @@ PartGrid::PartGrid(f1& main)
     connect(main.mnuRemovePart, &QAction::triggered, this, &PartGrid::RemoveCurrentPartClick);
 }
 
-void PartGrid::setCellText(int part, int column, const QString& text) {
-    QTableWidgetItem* item = m_main.combp->item(part, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        m_main.combp->setItem(part, column, item);
-    }
-    item->setText(text);
-}
-
 void PartGrid::hideCombos() {
     for (QComboBox* combo : {m_main.comd, m_main.cosc, m_main.coscn, m_main.copl})
         combo->hide();
@@ -161,7 +152,6 @@ void PartGrid::comboChosen(QComboBox* combo, int position) {
     // The part the drop-down was opened for, selected again on the synthesizer when another
     // window's edit selected another part meanwhile.
     const int part = std::clamp(m_comboPart, 0, 7);
-    const QString entry = combo->itemText(position);
     if (combo == m_main.comd && position >= int(std::size(VoiceChoices))) return;
     sendPartSelectUnlessSelected(part);
     if (combo == m_main.comd) {
@@ -169,21 +159,18 @@ void PartGrid::comboChosen(QComboBox* combo, int position) {
         sendPartParameter(PartVoiceParameter, signedValueText(choice.voice));
         if (choice.priority >= 0) sendPartParameter(PartKeyPriorityParameter, signedValueText(choice.priority));
         s.PartVoiceMode[part] = position;
-        setCellText(part, f1::ModeColumn, entry.left(5));
     } else if (combo == m_main.cosc) {
         sendPartParameter(PartScaleParameter, plainValueText(position));
         s.PartScale[part] = position;
-        setCellText(part, f1::ScaleColumn, entry);
     } else if (combo == m_main.coscn) {
         sendPartParameter(PartScaleKeyParameter, plainValueText(position + 1));
         s.PartScaleKey[part] = position;
-        setCellText(part, f1::KeyColumn, entry);
     } else {
         sendPartParameter(PartPlayModeParameter, plainValueText(position + 1));
         s.PartPlayMode[part] = position;
-        setCellText(part, f1::PlayColumn, entry);
     }
     combo->hide();
+    m_main.tellOwnChange(StateChange::Performance);
 }
 
 void PartGrid::patchCellClick(int part) {
@@ -200,14 +187,15 @@ void PartGrid::patchCellClick(int part) {
     }
     m_main.selectPatchEntry(patch.bankList, patch.number);
     // A part without a patch shows an empty cell and names no patch.
-    const QString cell = m_main.partpatch[part]->text();
-    m_main.spat->setText(cell.mid(6));
-    if (cell.isEmpty()) return;
-    const WsModel model = modelOfSetting(s.SynthModel);
-    if (const auto shown = displayNumberOfPatchList(patch.bankList, model))
-        m_main.bnkpat->setText(QString::number(*shown));
-    m_main.pnkpat->setText(itemNumberText(patch.number));
-    m_main.patlab->setText(m_main.bnkpat->text() + u':' + m_main.pnkpat->text() + u' ' + m_main.spat->text());
+    const QString cell = partPatchText(s.PartPatchIndex[part]);
+    s.spat = cell.mid(6).left(ItemNameBoxLength);
+    if (!cell.isEmpty()) {
+        const WsModel model = modelOfSetting(s.SynthModel);
+        if (const auto shown = displayNumberOfPatchList(patch.bankList, model)) s.bnkpat = QString::number(*shown);
+        s.pnkpat = itemNumberText(patch.number);
+        s.patlab = s.bnkpat + u':' + s.pnkpat + u' ' + s.spat;
+    }
+    m_main.tellOwnChange(StateChange::Patch);
 }
 
 void PartGrid::muteReleased(int part, bool ticked) {
@@ -230,12 +218,12 @@ void PartGrid::RemoveCurrentPartClick() {
     VelmoraState& s = state();
     const int part = s.CurrentPart;
     if (!m_main.partCellMarked(part)) return;
-    m_main.partpatch[part]->clear();
     sendPartSelect(part);
     sendPartParameter(PartPatchBankParameter, QByteArray(1, '\0'));
     sendPartParameter(PartPatchNumberParameter, signedValueText(-1));
     // The part has no patch now, so a click on its cell must not bring the old one back.
     s.PartPatchIndex[part] = -1;
+    m_main.tellOwnChange(StateChange::Performance);
 }
 
 QString PartGrid::hintOf(int part, int column) {

@@ -23,9 +23,6 @@ class PartGrid : public QObject {
 public:
     explicit PartGrid(f1& main);
 
-    // The cell's text of part 0 .. 7 in one of the grid's item columns.
-    void setCellText(int part, int column, const QString& text);
-
     void cellPressed(int part, int column);
     void cellClicked(int part, int column);
     void patchCellClick(int part);

@@ -29,6 +29,15 @@ int partPatchIndex(int bankList, int number) {
     return (bankList - 1) * PatchesPerList + number;
 }
 
+QString partPatchText(int patchIndex) {
+    const PartPatch patch = partPatchOf(patchIndex); // -1 gives list 1, entry -1
+    QString name;
+    if (patch.bankList >= 1 && patch.bankList <= BankListCount && patch.number >= 0)
+        name = state().combopatch[patch.bankList].value(patch.number);
+    const QString text = bankListLabel(patch.bankList) + ":" + name;
+    return text.size() < 5 ? QString() : text;
+}
+
 void RequestPartPatch(WsModel model) {
     const PartPatch patch = currentPartPatch();
     const auto bankCode = patchListBankCode(patch.bankList, model);

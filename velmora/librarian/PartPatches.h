@@ -2,6 +2,8 @@
 
 #include "velmora/data/BankMap.h"
 
+#include <QString>
+
 namespace velmora {
 
 // The patch of the current part (the PartPatchIndex entry of CurrentPart): its patch list (1 ..)
@@ -12,6 +14,9 @@ struct PartPatch {
 };
 PartPatch partPatchOf(int patchIndex);
 int partPatchIndex(int bankList, int number);
+// What a part's patch cell shows: the list number ("01" .. "11", "RC" for the card), ":" and the
+// entry of that patch list; empty for a part without a patch.
+QString partPatchText(int patchIndex);
 
 // Asks the synthesizer for the current part's patch: F0 42 3n 28 10 bb pp 00 F7, bb the model's
 // PatchListBankCode of its list and pp its number. Nothing for a list the model cannot name.

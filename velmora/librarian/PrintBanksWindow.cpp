@@ -21,12 +21,8 @@ namespace {
 constexpr int PrintPointSize = 10;
 
 QStringList listEntries(ListKind kind, int bankList) {
-    f1& main = *forms().f1.get();
-    const QListWidget* list = kind == ListKind::Performance ? main.comboperf[bankList] : main.combopatch[bankList];
-    QStringList entries;
-    for (int row = 0; list && row < list->count(); ++row)
-        entries << list->item(row)->text();
-    return entries;
+    if (bankList < 1 || bankList > BankListCount) return {};
+    return (kind == ListKind::Performance ? state().comboperf : state().combopatch)[bankList];
 }
 
 } // namespace

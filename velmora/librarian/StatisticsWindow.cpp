@@ -41,11 +41,8 @@ WsModel currentModel() {
 // Entry `n` of a main window's name list; empty where the list holds none, or the main window is
 // not open (it is not loaded for this).
 QString listEntry(ListKind kind, int bankList, int n) {
-    if (!forms().f1.isLoaded()) return {};
-    f1& main = *forms().f1.get();
-    QListWidget* list = kind == ListKind::Performance ? main.comboperf[bankList] : main.combopatch[bankList];
-    const QListWidgetItem* item = list ? list->item(n) : nullptr;
-    return item ? item->text() : QString();
+    if (bankList < 1 || bankList > BankListCount) return {};
+    return (kind == ListKind::Performance ? state().comboperf : state().combopatch)[bankList].value(n);
 }
 
 QByteArray readBankFile(ItemKind kind, int bankCode) {

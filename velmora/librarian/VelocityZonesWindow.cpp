@@ -3,6 +3,7 @@
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/SysexSender.h"
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/SysexMessages.h"
 
@@ -119,7 +120,7 @@ void v1::showData() {
 }
 
 void v1::sendZone(int part, int parameter, const QLabel* panel) {
-    sendPartSelectAndValueAsOne(headerChannelByte(forms().f1->glb->text()), part, PartParameter(parameter),
+    sendPartSelectAndValueAsOne(currentHeaderChannelByte(), part, PartParameter(parameter),
                                 panel->text().toLatin1());
 }
 
@@ -137,6 +138,8 @@ void v1::vzhChange(int part) {
     m_y1[part] = LineBaseTwips - high * TwipsPerVelocity;
     P[part]->update();
     sendZone(part, PartVelocityHighParameter, lvh[part]);
+    // The other windows that show the performance show the zone.
+    stateChanges().changed(StateChange::Performance, this);
 }
 
 void v1::vzlChange(int part) {
@@ -152,6 +155,8 @@ void v1::vzlChange(int part) {
     m_y2[part] = LineBaseTwips - low * TwipsPerVelocity;
     P[part]->update();
     sendZone(part, PartVelocityLowParameter, lvl[part]);
+    // The other windows that show the performance show the zone.
+    stateChanges().changed(StateChange::Performance, this);
 }
 
 void v1::cexClick() {

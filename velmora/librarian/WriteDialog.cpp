@@ -4,6 +4,7 @@
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/PartPatches.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -40,13 +41,6 @@ QString prefixOf(const WsBank& bank) {
     return QString(QChar::fromLatin1(bank.writePrefix)) + u'-';
 }
 
-QStringList listTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 QLabel* writePicture(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setPixmap(parent->style()->standardPixmap(QStyle::SP_DialogSaveButton));
@@ -61,17 +55,15 @@ ItemKind kindOf(bool patch) {
     return patch ? ItemKind::Patch : ItemKind::Performance;
 }
 
-// The current item and the bank lists are read where the main window keeps them.
+// The current item and the bank lists, as the main window shows them.
 WriteItem currentWriteItem(bool patch) {
-    const f1& main = *forms().f1.get();
-    return patch ? WriteItem{main.bnkpat->text(), main.pnkpat->text(), main.spat->text()}
-                 : WriteItem{main.bnk1->text(), main.pnk1->text(), main.sper->text()};
+    const VelmoraState& s = state();
+    return patch ? WriteItem{s.bnkpat, s.pnkpat, s.spat} : WriteItem{s.bnk1, s.pnk1, s.sper};
 }
 
 QStringList locationEntries(bool patch) {
-    QListWidget* const* lists = patch ? forms().f1->combopatch : forms().f1->comboperf;
-    return writeLocationEntries(kindOf(patch), currentModel(),
-                                [lists](int bankList) { return listTexts(lists[bankList]); });
+    const auto& lists = patch ? state().combopatch : state().comboperf;
+    return writeLocationEntries(kindOf(patch), currentModel(), [&lists](int bankList) { return lists[bankList]; });
 }
 
 int preselectionOf(const WriteItem& item, bool patch) {
@@ -256,12 +248,12 @@ void ShowWriteDialog(bool patch) {
 }
 
 void WritePatchToWs() {
-    if (forms().f1->spat->text().isEmpty()) ShowMessage("No Patch selected!", "Velmora");
+    if (state().spat.isEmpty()) ShowMessage("No Patch selected!", "Velmora");
     ShowWriteDialog(true);
 }
 
 void WritePerformanceToWs() {
-    if (forms().f1->sper->text().isEmpty()) ShowMessage("No performance selected!", "Velmora");
+    if (state().sper.isEmpty()) ShowMessage("No performance selected!", "Velmora");
     ShowWriteDialog(false);
 }
 
@@ -269,25 +261,34 @@ void ShowWrittenLocation(bool patch) {
     WriteState::PendingWrite& pending = state().PendingWriteLocation;
     if (!pending.waiting || pending.patch != patch) return;
     pending.waiting = false;
+    VelmoraState& s = state();
     f1& main = *forms().f1.get();
-    const UpdatingControlsScope filling;
+    {
+        // The written item is shown from the first page of its lists, none of them selected.
+        const UpdatingControlsScope turning;
+        if (patch) {
+            for (int list = 1; list <= f1::BankListCount; ++list)
+                main.combopatch[list]->clearSelection();
+        }
+        (patch ? main.VScroll2 : main.VScroll1)->setValue(1);
+    }
     if (!patch) {
-        main.VScroll1->setValue(1);
-        main.bnk1->setText(pending.bankLabel);
-        main.pnk1->setText(pending.numberText);
-        main.sper->setText(pending.name);
+        s.bnk1 = pending.bankLabel;
+        s.pnk1 = pending.numberText;
+        s.sper = pending.name.left(ItemNameBoxLength);
+        stateChanges().changed(StateChange::Performance);
         return;
     }
-    for (int list = 1; list <= f1::BankListCount; ++list)
-        main.combopatch[list]->clearSelection();
-    main.VScroll2->setValue(1);
-    main.bnkpat->setText(pending.bankLabel);
-    main.pnkpat->setText(pending.numberText);
-    main.spat->setText(pending.name);
-    const int part = state().CurrentPart;
-    if (part >= 0 && part < PartCount)
-        main.partpatch[part]->setText(pending.bankLabel.rightJustified(2, u'0') + u':' + main.pnkpat->text() +
-                                      u' ' + main.spat->text());
+    s.bnkpat = pending.bankLabel;
+    s.pnkpat = pending.numberText;
+    s.spat = pending.name.left(ItemNameBoxLength);
+    // The current part plays the patch where it was written.
+    const int part = s.CurrentPart;
+    bool numberRead = false;
+    const int number = pending.numberText.toInt(&numberRead);
+    const auto bank = bankOfDisplayNumber(pending.bankLabel.toInt(), currentModel());
+    if (part >= 0 && part < PartCount && bank && numberRead) s.PartPatchIndex[part] = partPatchIndex(bank->bankList, number);
+    stateChanges().changed(StateChange::Patch | StateChange::Performance);
 }
 
 } // namespace velmora

@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 
 namespace velmora {
@@ -28,26 +27,18 @@ std::optional<WsBank> writableBank(int bankCode) {
 struct BankKind {
     ItemKind kind;
     QByteArray& data;
-    QListWidget* (*list)(f1&, int);
+    std::array<QStringList, BankListCount + 1>& lists;
     const forms::CallPoint<void()>& saveBankFile;
     QString receivedText;
 };
 
-QListWidget* patchList(f1& main, int bankList) {
-    return main.combopatch[bankList];
-}
-
-QListWidget* performanceList(f1& main, int bankList) {
-    return main.comboperf[bankList];
-}
-
 BankKind patchBank() {
-    return {ItemKind::Patch, state().PatchBankData, patchList, receiveCallPoints().SavePatchBankFile,
+    return {ItemKind::Patch, state().PatchBankData, state().combopatch, receiveCallPoints().SavePatchBankFile,
             QStringLiteral(" received...")};
 }
 
 BankKind performanceBank() {
-    return {ItemKind::Performance, state().PerformanceBankData, performanceList,
+    return {ItemKind::Performance, state().PerformanceBankData, state().comboperf,
             receiveCallPoints().SavePerformanceBankFile, QStringLiteral("Received...")};
 }
 
@@ -64,17 +55,10 @@ void listReceivedBank(const BankKind& bank) {
     if (!bankList) return;
     const QStringList entries = bankDumpEntries(bank.kind, data);
 
-    // The main window reads its lists from the cache when it opens, so it is not loaded for this.
-    if (forms().f1.isLoaded()) {
-        const UpdatingControlsScope filling;
-        // The EX shows its ROM patches in patch list 3 as well.
-        const int shown = bank.kind == ItemKind::Patch ? shownPatchList(*bankList, model) : *bankList;
-        for (int listed : {*bankList, shown}) {
-            QListWidget* list = bank.list(*forms().f1.get(), listed);
-            list->clear();
-            list->addItems(entries);
-        }
-    }
+    // The EX shows its ROM patches in patch list 3 as well.
+    const int shown = bank.kind == ItemKind::Patch ? shownPatchList(*bankList, model) : *bankList;
+    for (int listed : {*bankList, shown})
+        bank.lists[listed] = entries;
 
     // As every writer of the caches does, this leaves the program folder the current folder.
     QDir::setCurrent(programFolder());

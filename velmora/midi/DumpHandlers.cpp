@@ -12,9 +12,6 @@
 #include "velmora/midi/SysexSender.h"
 
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 
 #include <optional>
 
@@ -29,92 +26,85 @@ WsModel currentModel() {
     return static_cast<WsModel>(state().SynthModel);
 }
 
-// The four controls that show the current patch or performance, and its bank lists.
-struct ItemControls {
+// The state's fields that name the current patch or performance, and its bank lists.
+struct ItemFields {
     ItemKind kind;
-    QLabel* bank;
-    QLabel* number;
-    QLineEdit* name;
-    QLabel* status;
-    QListWidget* const* lists; // 1 .. 12
+    QString& bank;
+    QString& number;
+    QString& name;
+    QString& status;
+    std::array<QStringList, BankListCount + 1>& lists; // 1 .. 12
+    MainWindowState::ListEntry& current;
+    forms::StateChanges::Kinds change;
 };
 
-ItemControls patchControls() {
-    f1& w = *forms().f1.get();
-    return {ItemKind::Patch, w.bnkpat, w.pnkpat, w.spat, w.patlab, w.combopatch};
+ItemFields patchFields() {
+    VelmoraState& s = state();
+    return {ItemKind::Patch, s.bnkpat, s.pnkpat, s.spat, s.patlab, s.combopatch, s.combopatchCurrent,
+            StateChange::Patch};
 }
 
-ItemControls performanceControls() {
-    f1& w = *forms().f1.get();
-    return {ItemKind::Performance, w.bnk1, w.pnk1, w.sper, w.perflab, w.comboperf};
+ItemFields performanceFields() {
+    VelmoraState& s = state();
+    return {ItemKind::Performance, s.bnk1, s.pnk1, s.sper, s.perflab, s.comboperf, s.comboperfCurrent,
+            StateChange::Performance};
 }
 
 // The number always; the bank only where the model has a bank of that code (else it stays).
-void showLocation(const ItemControls& c, const ItemLocation& location) {
-    c.number->setText(location.numberText);
-    if (location.displayBank) c.bank->setText(QString::number(*location.displayBank));
+void showLocation(const ItemFields& c, const ItemLocation& location) {
+    c.number = location.numberText;
+    if (location.displayBank) c.bank = QString::number(*location.displayBank);
+    stateChanges().changed(c.change);
 }
 
 // Puts the item's entry into its bank list, in place of the entry of the same number (the entries
-// begin with the number and a blank, so the sorted list puts it where the old one was), and selects
-// it. A list that lacks entries loses none of the others.
-void putListEntry(QListWidget* list, const QString& entry) {
+// begin with the number and a blank, so the sorted list puts it where the old one was), and makes it
+// the list's current entry. A list that lacks entries loses none of the others.
+void putListEntry(const ItemFields& c, int bankList, const QString& entry) {
+    QStringList& list = c.lists[bankList];
     const QString key = entry.left(3);
-    for (int i = list->count() - 1; i >= 0; --i) {
-        if (list->item(i)->text().startsWith(key)) delete list->takeItem(i);
-    }
-    auto* item = new QListWidgetItem(entry);
-    list->addItem(item);
-    list->setCurrentItem(item);
+    list.removeIf([&key](const QString& held) { return held.startsWith(key); });
+    list.append(entry);
+    list.sort();
+    c.current = {bankList, int(list.indexOf(entry)), c.current.serial + 1};
 }
 
-// The entry text from the number and name controls, into the status label, and into the bank list
-// and the name-cache record of `target`; without a target (a ROM bank, a bank the model has no list
-// for) only the status label changes.
-void renameEntry(const ItemControls& c, const std::optional<NameCacheTarget>& target) {
-    const UpdatingControlsScope updating;
-    const QByteArray entry = nameCacheEntry(c.number->text(), c.name->text());
-    c.status->setText(itemStatusText(c.bank->text(), entry));
-    if (!target) return;
-    putListEntry(c.lists[target->bankList], QString::fromLatin1(entry));
+// The entry text from the number and name, into the status text, and into the bank list and the
+// name-cache record of `target`; without a target (a ROM bank, a bank the model has no list for)
+// only the status text changes.
+void renameEntry(const ItemFields& c, const std::optional<NameCacheTarget>& target) {
+    const QByteArray entry = nameCacheEntry(c.number, c.name);
+    c.status = itemStatusText(c.bank, entry);
+    if (!target) {
+        stateChanges().changed(c.change);
+        return;
+    }
+    putListEntry(c, target->bankList, QString::fromLatin1(entry));
     // The EX shows its ROM patches in patch list 3.
     const int shown =
         c.kind == ItemKind::Patch ? shownPatchList(target->bankList, currentModel()) : target->bankList;
-    if (shown != target->bankList) putListEntry(c.lists[shown], QString::fromLatin1(entry));
+    if (shown != target->bankList) putListEntry(c, shown, QString::fromLatin1(entry));
     // Writing a name-cache record makes the program folder the current folder, where the save
     // dialogs then open. A failed write keeps the old file and changes nothing else.
     QDir::setCurrent(programFolder());
     storeNameCacheRecord(c.kind, target->record, entry);
     // The windows that list the bank (the organiser's lists) show the entry as it is now.
-    stateChanges().changed(StateChange::Banks);
+    stateChanges().changed(c.change | StateChange::Banks);
 }
 
-// The target of the item the controls show: the bank whose label the bank control holds and the
-// number in the number control.
-std::optional<NameCacheTarget> targetOfControls(const ItemControls& c) {
+// The target of the item the fields name: the bank whose label the bank field holds and the number
+// in the number field.
+std::optional<NameCacheTarget> targetOfFields(const ItemFields& c) {
     bool bankRead = false;
     bool numberRead = false;
-    const int display = c.bank->text().toInt(&bankRead);
-    const int number = c.number->text().toInt(&numberRead);
+    const int display = c.bank.toInt(&bankRead);
+    const int number = c.number.toInt(&numberRead);
     if (!bankRead || !numberRead) return std::nullopt;
     const WsModel model = currentModel();
-    // Only the writable banks: the controls name the item a write went to.
+    // Only the writable banks: the fields name the item a write went to.
     const auto bank = bankOfDisplayNumber(display, model);
     if (!bank || !bank->fileLabel) return std::nullopt;
     return nameCacheTarget(c.kind, bank->bankCode, number, model);
-}
-
-void showPatchPanel(const PatchTables& tables) {
-    f1& w = *forms().f1.get();
-    EnsureWaveNameList(); // the model may have changed since the directory was read
-    const OscillatorPanelTexts texts = oscillatorPanelTexts(tables, state().WaveNames.entries());
-    for (int k = 0; k < 4; ++k) {
-        w.waveosc[k]->setText(texts.waveosc[k]);
-        w.osclevel[k]->setText(texts.osclevel[k]);
-        w.oscsemi[k]->setText(texts.oscsemi[k]);
-        w.oscfine[k]->setText(texts.oscfine[k]);
-        w.oscslope[k]->setText(texts.oscslope[k]);
-    }
 }
 
 void sendParameterChanges(const std::array<ParameterChangeParts, 2>& changes) {
@@ -133,23 +123,30 @@ DumpHandlerCallPoints& dumpHandlerCallPoints() {
 }
 
 void DecodePatchName() {
-    if (const auto name = decodePatchName(state().PatchDumpData)) forms().f1->spat->setText(*name);
+    if (const auto name = decodePatchName(state().PatchDumpData)) {
+        state().spat = name->left(ItemNameBoxLength);
+        stateChanges().changed(StateChange::Patch);
+    }
 }
 
 void DecodePatchDump() {
     const auto tables = decodePatchDump(state().PatchDumpData, currentModel());
     if (!tables) return;
-    static_cast<PatchTables&>(state()) = *tables;
-    showPatchPanel(*tables);
+    VelmoraState& s = state();
+    static_cast<PatchTables&>(s) = *tables;
+    EnsureWaveNameList(); // the model may have changed since the directory was read
+    s.waveosc = oscillatorPanelTexts(*tables, s.WaveNames.entries()).waveosc;
     // The windows that show the patch show this one (the wave list what the oscillator now plays,
     // so a click on any other entry is a change).
     stateChanges().changed(StateChange::Patch);
 }
 
 void DecodePerformanceName() {
-    // All 16 characters go to the name box, which keeps 15.
-    if (const auto name = decodePerformanceName(state().PerformanceDumpData))
-        forms().f1->sper->setText(*name);
+    // The name box keeps 15 of the 16 characters.
+    if (const auto name = decodePerformanceName(state().PerformanceDumpData)) {
+        state().sper = name->left(ItemNameBoxLength);
+        stateChanges().changed(StateChange::Performance);
+    }
 }
 
 void DecodePerformanceDump() {
@@ -161,17 +158,26 @@ void DecodePerformanceDump() {
     static_cast<PartTables&>(s) = decoded->Parts;
     // Signed before anyone reads them, so every window shows a transpose of -12 as -12.
     makePartTransposeDetuneSigned(s);
+    s.PerformanceShown = 1;
     stateChanges().changed(StateChange::Performance | StateChange::Effects);
 }
 
+void PerformanceMadeCurrent() {
+    VelmoraState& s = state();
+    if (s.PerformanceShown == 1) s.partmute = {};
+    s.spat.clear();
+    s.patlab.clear();
+    stateChanges().changed(StateChange::Performance | StateChange::Patch);
+}
+
 void RenamePatchEntry() {
-    const ItemControls c = patchControls();
-    renameEntry(c, targetOfControls(c));
+    const ItemFields c = patchFields();
+    renameEntry(c, targetOfFields(c));
 }
 
 void RenamePerformanceEntry() {
-    const ItemControls c = performanceControls();
-    renameEntry(c, targetOfControls(c));
+    const ItemFields c = performanceFields();
+    renameEntry(c, targetOfFields(c));
 }
 
 void HandlePatchDump() {
@@ -180,16 +186,17 @@ void HandlePatchDump() {
     const WsModel model = currentModel();
     const auto location = patchLocation(dump, model);
     if (!location) return; // cut short: nothing is shown, listed, cached or decoded
-    const ItemControls c = patchControls();
+    const ItemFields c = patchFields();
     if (s.TransferState == SaveTag) {
         {
-            const UpdatingControlsScope updating;
+            const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
             DecodePatchName();
         }
         if (dumpHandlerCallPoints().SavePatchFile) dumpHandlerCallPoints().SavePatchFile();
     } else {
         const UpdatingControlsScope updating;
+        const forms::StateChanges::Batch oneChange(stateChanges());
         showLocation(c, *location);
         DecodePatchName();
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
@@ -205,24 +212,23 @@ void HandlePerformanceDump() {
     const auto location = performanceLocation(dump, model);
     const auto changes = selectReceivedPerformanceChanges(dump);
     if (!location || !changes) return; // cut short: nothing is shown, sent, listed or cached
-    const ItemControls c = performanceControls();
+    const ItemFields c = performanceFields();
     if (s.TransferState == SaveTag) {
         {
-            const UpdatingControlsScope updating;
+            const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
             DecodePerformanceName();
         }
         if (dumpHandlerCallPoints().SavePerformanceFile) dumpHandlerCallPoints().SavePerformanceFile();
     } else {
+        const forms::StateChanges::Batch oneChange(stateChanges());
         // Shown and made the synthesizer's current performance, then named, listed and decoded.
         showLocation(c, *location);
         sendParameterChanges(*changes);
+        PerformanceMadeCurrent();
         DecodePerformanceName();
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
-        forms().f1->ShowPerformanceParts();
-        // The patch named before belongs to the performance left behind.
-        forms().f1->clearCurrentPatch();
     }
     s.TransferState = IdleTag;
 }

@@ -23,16 +23,22 @@ void HandlePerformanceDump();
 
 // The steps the file loaders use as well; each works on the dump in state() and does nothing when
 // that dump is shorter than its fixed length.
-void DecodePatchName();       // the name into f1.spat
-void DecodePatchDump();       // the patch tables and the oscillator panel
-void DecodePerformanceName(); // the name into f1.sper
-// The effect block, the effect settings and the part tables (transposes and detunes signed); then
-// tells the windows that the performance and its effects changed.
+// Each tells the change it makes; a handler that runs several of them holds a Batch, so that the
+// windows hear the item once.
+void DecodePatchName();       // the name into state().spat
+void DecodePatchDump();       // the patch tables and the wave cells
+void DecodePerformanceName(); // the name into state().sper
+// The effect block, the effect settings and the part tables (transposes and detunes signed), shown
+// from now on (PerformanceShown); then tells the windows that the performance and its effects changed.
 void DecodePerformanceDump();
+// The synthesizer made another performance current: its parts sound, so the mute boxes go unticked
+// as a list selection does (once a performance was shown), and the patch named before, which belongs
+// to the performance left behind, is named no more.
+void PerformanceMadeCurrent();
 
-// After a write: the current item's list entry, status label and name-cache record, from the bank,
-// number and name controls of f1. Only the item's own bank is touched: a ROM bank, or a bank label
-// the model has no list for, gets no entry and no record.
+// After a write: the current item's list entry, status text and name-cache record, from the bank,
+// number and name the state holds for it. Only the item's own bank is touched: a ROM bank, or a bank
+// label the model has no list for, gets no entry and no record.
 void RenamePatchEntry();
 void RenamePerformanceEntry();
 

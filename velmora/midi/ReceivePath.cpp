@@ -267,6 +267,8 @@ void HandleWriteComplete() {
     VelmoraState& s = state();
     ReceiveCallPoints& points = receiveCallPoints();
     const QByteArray current = s.TransferState;
+    // The written location and its renamed entry are one change of the current item.
+    const forms::StateChanges::Batch oneChange(stateChanges());
     if (current == tag::WritePerformance) {
         // The write dialog's destination becomes the current item only now that it is written.
         ShowWrittenLocation(false);

@@ -4,12 +4,13 @@
 #include "velmora/State.h"
 #include "velmora/midi/SysexMessages.h"
 
-#include <QLabel>
 
 namespace velmora {
 
 uint8_t currentHeaderChannelByte() {
-    return headerChannelByte(forms().f1->glb->text());
+    // The main window sets the channel when it loads, which reaching it does.
+    forms().f1.get();
+    return headerChannelByte(state().glb);
 }
 
 void SendSysexMessage() {

@@ -158,7 +158,7 @@ void cws::copy(int model) {
         }
         const int oscillator = std::clamp(s.SelectedOscillator, 0, 3);
         s.Osc[oscillator].OscWaveIndex = position;
-        if (forms().f1.isLoaded()) forms().f1->waveosc[oscillator]->setText(entry);
+        s.waveosc[oscillator] = entry;
     }
     WriteWaveNameRecords(position, 1);
     // The oscillator now plays the slot copied to, under its new name: the windows on the patch

@@ -241,7 +241,7 @@ void EnvelopeGraph::showData() {
     const UpdatingControlsScope filling;
     VelmoraState& s = state();
     for (int g = 0; g < 4; ++g) {
-        en1[g]->caption = forms().f1->waveosc[g]->text();
+        en1[g]->caption = state().waveosc[g];
         en1[g]->update();
     }
     // One oscillator shows graph A, two show A and C; any other count shows all four.
@@ -295,7 +295,7 @@ void EnvelopeGraph::sendSelect() {
 void EnvelopeGraph::SendMovedPoint() {
     sendSelect();
     for (const EnvelopeSend& send : envelopeDropSends(m_kind, DraggedPoint, sliderValues()))
-        SendPatchParameter(send.parameter, send.value, CurrentGraph);
+        SendPatchParameter(this, send.parameter, send.value, CurrentGraph);
 }
 
 void EnvelopeGraph::cwClick(int graph) {
@@ -314,7 +314,7 @@ void EnvelopeGraph::vtChange(int index) {
     DrawEnvelopeLines();
     StoreSlidersToArrays();
     sendSelect();
-    SendPatchParameter(envelopeTimeParameter(m_kind, index + 1), vt[index]->value(), CurrentGraph);
+    SendPatchParameter(this, envelopeTimeParameter(m_kind, index + 1), vt[index]->value(), CurrentGraph);
 }
 
 void EnvelopeGraph::vlChange(int index) {
@@ -324,7 +324,7 @@ void EnvelopeGraph::vlChange(int index) {
     PlaceHandlesFromSliders();
     DrawEnvelopeLines();
     sendSelect();
-    SendPatchParameter(envelopeLevelParameter(m_kind, index + 1), vl[index]->value(), CurrentGraph);
+    SendPatchParameter(this, envelopeLevelParameter(m_kind, index + 1), vl[index]->value(), CurrentGraph);
 }
 
 void EnvelopeGraph::cexClick() {

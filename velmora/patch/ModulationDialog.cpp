@@ -258,7 +258,7 @@ void ModulationDialog::vsChange(int index) {
     // Only the value sent is stored (the sender writes it back): the other sliders may still show
     // another oscillator or an older patch, and storing them would leave the tables unlike the
     // synthesizer.
-    SendPatchParameter(m_layout.sliders[index].parameter, value, s.EditOscillator);
+    SendPatchParameter(this, m_layout.sliders[index].parameter, value, s.EditOscillator);
 }
 
 void ModulationDialog::SSCommand1Click() {
@@ -307,8 +307,13 @@ cxosc::cxosc() : ModulationDialog(oscillatorSettingsLayout(), false) {
     vsd = vs[3];
 }
 
+void cxosc::onActivate() {
+    m_oscillator = state().SelectedOscillator;
+    ModulationDialog::onActivate();
+}
+
 void cxosc::loadSliders() {
-    const int k = state().SelectedOscillator;
+    const int k = m_oscillator;
     if (!isOscillator(k)) return;
     const OscillatorParams& o = state().Osc[k];
     vsa->setValue(o.OscLevel);
@@ -325,19 +330,12 @@ void cxosc::vsChange(int index) {
     const int value = vs[index]->value();
     if (index != SlopeSlider) sv[index]->setText(QString::number(value));
     if (s.WsUpdatingControls == 1) return;
-    const int k = s.SelectedOscillator;
+    const int k = m_oscillator;
     if (!isOscillator(k)) return;
     // The number names the oscillator itself; the sender writes the value back into its table.
-    SendPatchParameter(m_layout.sliders[index].parameter + OscillatorParameterStep * k, value);
-    f1& main = *forms().f1.get();
-    QLabel* const cells[] = {main.osclevel[k], main.oscsemi[k], main.oscfine[k]};
-    if (index != SlopeSlider) {
-        cells[index]->setText(sv[index]->text());
-        return;
-    }
-    const QString shown = slopeText(s.Osc[k].OscSlope);
-    main.oscslope[k]->setText(shown);
-    sv[SlopeSlider]->setText(shown);
+    // The sender writes the value back into the oscillator's table, which the main window's cells show.
+    SendPatchParameter(this, m_layout.sliders[index].parameter + OscillatorParameterStep * k, value);
+    if (index == SlopeSlider) sv[SlopeSlider]->setText(slopeText(s.Osc[k].OscSlope));
 }
 
 } // namespace velmora

@@ -120,9 +120,15 @@ public:
     QSlider* vsc;
     QSlider* vsd;
     void vsChange(int index) override;
+    void onActivate() override;
 
 protected:
     void loadSliders() override;
+
+private:
+    // The oscillator chosen when the dialog was activated: the one it shows and edits, whatever
+    // oscillator is chosen in the main window since.
+    int m_oscillator = 0;
 };
 
 } // namespace velmora

@@ -164,24 +164,29 @@ std::optional<QString> OscillatorPanel::hoverText(const QWidget* control) const 
 void OscillatorPanel::wmuteMouseDown(int oscillator) {
     if (oscillator < 0 || oscillator > 3) return;
     QCheckBox* box = wmute[oscillator];
-    const QByteArray level = box->isChecked() ? "+" + osclevel[oscillator]->text().toLatin1() : QByteArray("+0");
+    const QByteArray level =
+        box->isChecked() ? "+" + QByteArray::number(state().Osc[oscillator].OscLevel) : QByteArray("+0");
     SendPatchParameterBytes(LevelParameterA + 7 * oscillator, level);
     box->setChecked(!box->isChecked());
 }
 
 void OscillatorPanel::lfo1sClick() {
-    SendPatchParameter(HardSyncParameter, lfo1s->isChecked() ? 1 : 0);
+    SendPatchParameter(window(), HardSyncParameter, lfo1s->isChecked() ? 1 : 0);
 }
 
 void NoOfOscillatorsClick(OscillatorPanel& panel, int item) {
     if (item < 0 || item > 2) return;
-    SendPatchParameter(OscillatorCountParameter, item);
-    const QString first = panel.waveosc[0]->text();
+    // The count and the wave cells are one change of the patch.
+    const forms::StateChanges::Batch oneChange(stateChanges());
+    SendPatchParameter(panel.window(), OscillatorCountParameter, item);
+    VelmoraState& s = state();
+    const QString first = s.waveosc[0];
     const bool exists[3][4] = {{true, false, false, false}, {true, false, true, false}, {true, true, true, true}};
     for (int k = 1; k < 4; ++k)
-        panel.waveosc[k]->setText(exists[item][k] ? first : QString());
-    // The oscillator windows name their wave cell and show the structure's tabs.
-    stateChanges().changed(StateChange::Patch, panel.window());
+        s.waveosc[k] = exists[item][k] ? first : QString();
+    // The main window's wave cells and the oscillator windows' captions name the waves, and the
+    // oscillator windows show the structure's tabs.
+    stateChanges().changed(StateChange::Patch);
 }
 
 void ShowOscillatorsClick() {
@@ -219,15 +224,15 @@ void CascadeClick() {
 
 void ValueCellClick(int oscillator) {
     if (oscillator < 0 || oscillator > 3) return;
+    // A choice, not a change of the patch: the settings dialog takes the oscillator chosen now
+    // when it is activated.
     state().SelectedOscillator = oscillator;
-    // An oscillator window already up shows the oscillator chosen now, whose values it edits.
-    stateChanges().changed(StateChange::Patch);
     forms().cxosc->showForm();
 }
 
 void InitializePatchClick() {
     ShowMessage("To see initialization settings use - write and get dump again", "Velmora");
-    SendPatchParameter(InitializePatchParameter, 1);
+    SendPatchParameter(nullptr, InitializePatchParameter, 1);
 }
 
 } // namespace velmora

@@ -392,7 +392,7 @@ void OscillatorWindow::onActivate() {
 
 void OscillatorWindow::showData() {
     const UpdatingControlsScope filling;
-    setWindowTitle(QString("Osc %1 - ").arg(k + 1) + forms().f1->waveosc[k]->text());
+    setWindowTitle(QString("Osc %1 - ").arg(k + 1) + state().waveosc[k]);
     if (k == 0 || k == 2) setTabs();
     FillingControls = 1;
     fill();
@@ -485,7 +485,7 @@ void OscillatorWindow::listClick(QComboBox* list) {
         if (entry.help) Label1->setText(entry.help);
         const int position = list->currentIndex();
         // The sender codes "GLB" as "-1" and writes the position into oscillator k's table.
-        if (position >= 0) SendPatchParameter(entry.parameter, position, k);
+        if (position >= 0) SendPatchParameter(this, entry.parameter, position, k);
         return;
     }
 }
@@ -496,14 +496,14 @@ void OscillatorWindow::syncMouseDown(int lfo) {
     // The box and the table take the new state on the press that sends it, so a press dragged off the
     // box leaves neither unlike the synthesizer.
     box->setChecked(ticked);
-    SendPatchParameter(lfo == 0 ? Lfo1SyncParameter : Lfo2SyncParameter, ticked ? 1 : 0, k);
+    SendPatchParameter(this, lfo == 0 ? Lfo1SyncParameter : Lfo2SyncParameter, ticked ? 1 : 0, k);
 }
 
 void OscillatorWindow::busClick(int bus) {
     const bool on = b[bus]->text() != "ON";
     b[bus]->setText(on ? "ON" : "OFF");
     // The number names oscillator k itself; the sender keeps the flag in OscBusFlags.
-    SendPatchParameter(BusParameterA + 4 * k + bus, on ? 1 : 0);
+    SendPatchParameter(this, BusParameterA + 4 * k + bus, on ? 1 : 0);
 }
 
 void OscillatorWindow::OpenPanel(int panel) {

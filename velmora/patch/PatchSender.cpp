@@ -5,7 +5,6 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
-#include <QApplication>
 
 namespace velmora {
 
@@ -29,7 +28,7 @@ bool send(const PatchParameter& parameter, const QByteArray& valueBytes, int ind
 
 } // namespace
 
-bool SendPatchParameter(int number, int value, int index) {
+bool SendPatchParameter(const QObject* origin, int number, int value, int index) {
     const auto parameter = patchParameter(number);
     if (!parameter) return false;
     const auto valueBytes = patchValueBytes(*parameter, value);
@@ -37,9 +36,9 @@ bool SendPatchParameter(int number, int value, int index) {
     if (parameter->store) {
         const int element = parameter->group == PatchParameterGroup::Numbered ? parameter->oscillator : index;
         parameter->store(state(), element, parameter->slot, value);
-        // The other open patch windows show the value too; the window the user edits in shows
+        // The other open patch windows show the value too; the window the edit was made in shows
         // it already, and its handler may still be running.
-        stateChanges().changed(StateChange::Patch, QApplication::activeWindow());
+        stateChanges().changed(StateChange::Patch, origin);
     }
     return true;
 }

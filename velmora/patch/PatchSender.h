@@ -7,13 +7,16 @@
 
 #include <QByteArray>
 
+class QObject;
+
 namespace velmora {
 
 // Sends parameter `number` with `value` coded by its rule of PatchParameterMap and writes the value
 // back into the patch tables. `index` is the oscillator for selected-group parameters, the point or
 // segment element for the vector times and mixes, and unused otherwise. False when nothing was sent:
-// a number outside the map, a rule whose text the caller gives, or controls being filled.
-bool SendPatchParameter(int number, int value, int index = 0);
+// a number outside the map, a rule whose text the caller gives, or controls being filled. The change
+// of the tables is told with `origin`, the window the edit was made in (or nullptr).
+bool SendPatchParameter(const QObject* origin, int number, int value, int index = 0);
 
 // The same with the value text given by the caller (the wave, the mute's level text, the vector point
 // and segment selects); nothing is written back.

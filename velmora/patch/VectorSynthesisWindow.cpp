@@ -293,7 +293,7 @@ void vec::tvChange(int segment) {
     t[segment]->setText(QString::number(value));
     if (state().WsUpdatingControls == 1) return;
     SendPatchParameterBytes(PointSelectParameter, "+" + QByteArray::number(segment + 1));
-    SendPatchParameter(TimeParameter, value, segment);
+    SendPatchParameter(this, TimeParameter, value, segment);
     redraw();
 }
 
@@ -303,31 +303,31 @@ void vec::lpClick() {
     if (!next) return;
     v.VectorLoopMode = *next;
     lpl->setText(vectorLoopLabel(*next));
-    SendPatchParameter(LoopModeParameter, *next);
+    SendPatchParameter(this, LoopModeParameter, *next);
 }
 
 void vec::HScroll5Change() {
     const int value = HScroll5->value();
     state().Vector.VectorLoopRepeat = value;
     rpt->setText(value == RepeatInfinite ? QString("INF") : QString::number(value));
-    if (state().WsUpdatingControls != 1) SendPatchParameter(RepeatParameter, value);
+    if (state().WsUpdatingControls != 1) SendPatchParameter(this, RepeatParameter, value);
 }
 
 void vec::msrClick(int list) {
     if (state().WsUpdatingControls == 1) return;
-    SendPatchParameter(FirstSourceParameter + 2 * list, msr[list]->currentIndex());
+    SendPatchParameter(this, FirstSourceParameter + 2 * list, msr[list]->currentIndex());
 }
 
 void vec::HScroll1Change(int index) {
     const int value = HScroll1[index]->value();
     msrr[index]->setText(QString::number(value));
-    if (SendPatchParameter(FirstSourceParameter + 1 + 2 * index, value))
+    if (SendPatchParameter(this, FirstSourceParameter + 1 + 2 * index, value))
         state().Vector.VectorModAmounts[index] = value;
 }
 
 void vec::ComClick(int point) {
     SendPatchParameterBytes(PointSelectParameter, "+" + Com[point]->text().toLatin1());
-    SendPatchParameter(PointResetParameter, 1);
+    SendPatchParameter(this, PointResetParameter, 1);
     acmixp[point]->setText("0");
     bdmixp[point]->setText("0");
     state().Vector.VectorAcMix[point] = 0;
@@ -454,7 +454,7 @@ void VectorMixDialog::vsaChange(int point) {
     const int mix = m_ac ? slider - MixOffset : MixOffset - slider;
     if (sending) {
         SendPatchParameterBytes(PointSelectParameter, QByteArray::number(point));
-        SendPatchParameter(m_ac ? AcMixParameter : BdMixParameter, mix, point);
+        SendPatchParameter(this, m_ac ? AcMixParameter : BdMixParameter, mix, point);
     }
     (m_ac ? state().Vector.VectorAcMix : state().Vector.VectorBdMix)[point] = mix;
     sv[point]->setText(QString::number(mix));

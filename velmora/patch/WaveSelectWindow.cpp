@@ -113,11 +113,13 @@ void waveselect::enableSequenceEditing(int position) {
 
 void waveselect::wavenamesClick() {
     VelmoraState& s = state();
-    if (s.WsUpdatingControls == 1 || !isOscillator(s.SelectedOscillator)) return;
+    if (s.WsUpdatingControls == 1 || !isOscillator(m_oscillator)) return;
     const int position = selectedPosition();
-    const int k = s.SelectedOscillator;
+    const int k = m_oscillator;
+    // The wave is chosen for the oscillator the list shows, which is the chosen one again.
+    s.SelectedOscillator = k;
     SendWaveChoice(k);
-    forms().f1->waveosc[k]->setText(waveName(position));
+    s.waveosc[k] = waveName(position);
     s.Osc[k].OscWaveIndex = position;
     enableSequenceEditing(position);
     // The oscillator's window names the wave.
@@ -136,13 +138,14 @@ void waveselect::SendWaveChoice(int oscillator) {
 }
 
 void waveselect::onActivate() {
+    m_oscillator = state().SelectedOscillator;
     showData();
 }
 
 void waveselect::showData() {
     const VelmoraState& s = state();
     ShowDirectory(false);
-    KeptEntry = isOscillator(s.SelectedOscillator) ? s.Osc[s.SelectedOscillator].OscWaveIndex : -1;
+    KeptEntry = isOscillator(m_oscillator) ? s.Osc[m_oscillator].OscWaveIndex : -1;
     ShowOscillatorWave();
     enableSequenceEditing(KeptEntry);
 }
@@ -155,10 +158,9 @@ void waveselect::SSCommand1Click() {
 }
 
 void waveselect::ShowOscillatorWave() {
-    const VelmoraState& s = state();
-    if (!isOscillator(s.SelectedOscillator)) return;
+    if (!isOscillator(m_oscillator)) return;
     const UpdatingControlsScope selecting;
-    SelectEntry(s.Osc[s.SelectedOscillator].OscWaveIndex);
+    SelectEntry(state().Osc[m_oscillator].OscWaveIndex);
 }
 
 void waveselect::SSCommand2Click() {
@@ -193,11 +195,9 @@ void WaveCellClick(int oscillator) {
     if (!isOscillator(oscillator)) return;
     VelmoraState& s = state();
     s.SelectedOscillator = oscillator;
-    waveselect& window = *forms().waveselect.get();
-    // Every window that shows the selected oscillator (this one too, loaded now) shows the one
-    // chosen now.
-    stateChanges().changed(StateChange::Patch);
-    window.showForm();
+    // A choice, not a change of the patch: the wave list shows the oscillator chosen now when it is
+    // activated.
+    forms().waveselect->showForm();
 }
 
 } // namespace velmora

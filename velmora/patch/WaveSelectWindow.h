@@ -30,6 +30,9 @@ public:
 
     // The entry Restore returns to: the selected oscillator's wave as the display routine showed it.
     int KeptEntry = -1;
+    // The oscillator chosen when the window was activated: the one whose wave it shows and sets,
+    // whatever oscillator is chosen in the main window since.
+    int m_oscillator = 0;
 
     // Entry `waveListIndex` of the directory; empty past either end.
     QString waveName(int waveListIndex) const;

@@ -61,12 +61,30 @@ QStringList shownMessages(const ScopedMessageResponder& messages) {
 }
 
 void emptyBankLists() {
-    const velmora::UpdatingControlsScope emptying;
-    velmora::f1& main = *velmora::forms().f1.get();
+    velmora::forms().f1.get();
+    velmora::VelmoraState& s = velmora::state();
     for (int list = 1; list <= velmora::f1::BankListCount; ++list) {
-        main.comboperf[list]->clear();
-        main.combopatch[list]->clear();
+        s.comboperf[list].clear();
+        s.combopatch[list].clear();
     }
+    velmora::stateChanges().changed(velmora::StateChange::Banks);
+}
+
+void addBankListEntry(QListWidget* shownIn, const QString& entry) {
+    velmora::f1& main = *velmora::forms().f1.get();
+    velmora::VelmoraState& s = velmora::state();
+    bool shownByMain = false;
+    for (int list = 1; list <= velmora::f1::BankListCount; ++list) {
+        if (main.comboperf[list] == shownIn) s.comboperf[list].append(entry);
+        if (main.combopatch[list] == shownIn) s.combopatch[list].append(entry);
+        shownByMain = shownByMain || main.comboperf[list] == shownIn || main.combopatch[list] == shownIn;
+    }
+    // A list of the test's own, to compare with, takes the entry itself.
+    if (!shownByMain) {
+        shownIn->addItem(entry);
+        return;
+    }
+    velmora::stateChanges().changed(velmora::StateChange::Banks);
 }
 
 } // namespace testsupport

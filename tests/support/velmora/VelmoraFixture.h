@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QListWidget;
+
 namespace testsupport {
 
 // A fresh Velmora for each test: its own program folder (VELMORA_HOME), virtual MIDI devices
@@ -47,6 +49,9 @@ private:
 // Empties the main window's 24 name lists, which it fills from the name caches when it loads, for
 // tests that fill or watch them themselves. Nothing is sent.
 void emptyBankLists();
+// Adds `entry` to the bank list that `shownIn` (one of the main window's name lists) shows, as a
+// name cache or a bank dump gives it, and tells the banks' change. Nothing is sent.
+void addBankListEntry(QListWidget* shownIn, const QString& entry);
 
 // The messages shown, as "title|text" pairs, for compact expectations.
 QStringList shownMessages(const ScopedMessageResponder& messages);

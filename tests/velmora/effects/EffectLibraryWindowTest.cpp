@@ -296,7 +296,8 @@ TEST_F(EffectLibrary, ChangedListsAskBeforeTheyAreDropped) {
 
 TEST_F(EffectLibrary, ListEditingKeepsBothListsInStep) {
     writeHomeFile("default.fx_", entriesBytes(5));
-    main->sper->setText("Perf 1");
+    velmora::state().sper = "Perf 1";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     openLibrary();
     velmora::state().EffectEntryValues.effect1[20] = 33;
 
@@ -317,7 +318,8 @@ TEST_F(EffectLibrary, ListEditingKeepsBothListsInStep) {
 TEST_F(EffectLibrary, AddAppendsDeleteSelectsTheEntryBeforeAndRenameCutsTo80) {
     writeHomeFile("default.fx_", entriesBytes(5));
     openLibrary();
-    main->sper->setText("New");
+    velmora::state().sper = "New";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     click(library->Command3D4);
     EXPECT_EQ(descriptions().last(), "New");
     EXPECT_EQ(library->lbr->count(), 6);
@@ -520,7 +522,8 @@ TEST_F(EffectLibrary, AddAfterACaptureWritesTheNameAndThreeCharactersAValue) {
     drag(window->iv[3], -100);
     pick(window->fx2, 55);
     drag(window->jv[5], 1000);
-    main->sper->setText("Perf0008");
+    velmora::state().sper = "Perf0008";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     window->mnuel->trigger();
     library = velmora::forms().libr.get();
     click(library->Command3D4);
@@ -545,7 +548,8 @@ TEST_F(EffectLibrary, CaptureAfterAPerformanceStoresTheShownMixAmountsAndApplySe
         .byte(wstest::WsDumpBuilder::effectByte(4), 0x3C);
     velmora::state().PerformanceDumpData = dump.message();
     velmora::DecodePerformanceDump();
-    main->sper->setText("Amounts");
+    velmora::state().sper = "Amounts";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     openLibrary();
     EXPECT_EQ(window->mxp3->text(), "-4");
     EXPECT_EQ(window->mxp4->text(), "3");

@@ -67,8 +67,9 @@ protected:
     }
     // The main window shows item `number` of the bank labelled `bank`.
     void showItem(bool patch, const QString& bank, const QString& number) {
-        (patch ? main->bnkpat : main->bnk1)->setText(bank);
-        (patch ? main->pnkpat : main->pnk1)->setText(number);
+        (patch ? state().bnkpat : state().bnk1) = bank;
+        (patch ? state().pnkpat : state().pnk1) = number;
+        velmora::stateChanges().changed(patch ? velmora::StateChange::Patch : velmora::StateChange::Performance);
     }
     QByteArray& buffer(bool patch) { return patch ? state().PatchDumpData : state().PerformanceDumpData; }
     static bool itemSaveTimerRunning() { return itemSaveRequestTimer().isActive(); }

@@ -176,7 +176,8 @@ TEST_F(MainWindowTest, SelectingAPerformanceSendsItsBankNumberAndRequest) {
     };
     f1& main = open(WsModel::SR);
     synth->answering = false;
-    main.spat->setText("Old Patch");
+    velmora::state().spat = "Old Patch";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
         main.VScroll1->setValue(1);
@@ -663,7 +664,8 @@ TEST_F(MainWindowTest, HintsFollowThePointer) {
 
 TEST_F(MainWindowTest, NameBoxesTakeNoTypingAndTheKeysPlay) {
     f1& main = open(WsModel::SR);
-    main.sper->setText("Warm Pad");
+    velmora::state().sper = "Warm Pad";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     QTest::mouseClick(main.sper, Qt::LeftButton);
     QTest::keyClick(&main, Qt::Key_X);
     QTest::keyRelease(&main, Qt::Key_X);
@@ -741,8 +743,10 @@ TEST_F(MainWindowTest, ToolBarSaveWithoutAnItemSendsNothing) {
     f1& main = open(WsModel::SR);
     main.toolButton("save")->trigger();
     EXPECT_TRUE(takeReceived().isEmpty());
-    main.bnk1->setText("2");
-    main.pnk1->setText("07");
+    velmora::state().bnk1 = "2";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
+    velmora::state().pnk1 = "07";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     main.toolButton("save")->trigger();
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 19 01 07 00 F7")});
 }

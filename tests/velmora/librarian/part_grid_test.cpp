@@ -44,13 +44,13 @@ protected:
         f1& main = *velmora::forms().f1.get();
         main.showForm();
         testsupport::activateAndWait(&main);
-        fillParts(main);
+        fillParts();
         synth->device().clearReceived();
         return main;
     }
 
     // A performance whose part k has volume 80 - k, and patch k of RAM bank 1.
-    static void fillParts(f1& main) {
+    static void fillParts() {
         velmora::VelmoraState& s = state();
         for (int k = 0; k < 8; ++k) {
             s.PartVolume[k] = 80 - k;
@@ -62,7 +62,8 @@ protected:
             s.PartPlayMode[k] = 2;
             s.PartSustain[k] = 0;
         }
-        main.ShowPerformanceParts();
+        velmora::state().PerformanceShown = 1; // as a performance received leaves it
+        velmora::stateChanges().changed(velmora::StateChange::Performance);
     }
 
     static QString cellText(f1& main, int part, int column) {
@@ -201,7 +202,8 @@ TEST_F(PartGridTest, RemovingThePartEmptiesItsCellForGood) {
     EXPECT_EQ(main.partpatch[3]->text(), "");
     EXPECT_EQ(state().PartPatchIndex[3], -1);
 
-    main.spat->setText("old");
+    velmora::state().spat = "old";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     QTest::mouseClick(main.partpatch[3], Qt::LeftButton);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 34 00 F7")});
     for (int list = 1; list <= 12; ++list)
@@ -212,7 +214,8 @@ TEST_F(PartGridTest, RemovingThePartEmptiesItsCellForGood) {
 TEST_F(PartGridTest, PatchCellShowsThePartsPatchInThePatchLists) {
     f1& main = open();
     state().PartPatchIndex[5] = 35 + 12; // RAM bank 2, patch 12
-    main.ShowPerformanceParts();
+    velmora::state().PerformanceShown = 1; // as a performance received leaves it
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
     main.VScroll2->setValue(3);
     QTest::mouseClick(main.partpatch[5], Qt::LeftButton);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 36 00 F7")});
@@ -318,9 +321,10 @@ TEST_F(PartGridTest, FillingTheGridShowsSignedValuesAndFxTexts) {
     s.PartPlayMode[1] = 3;
     s.PartScaleKey[1] = 12;
     s.PartPatchIndex[2] = -1;
-    main.ShowPerformanceParts();
+    velmora::state().PerformanceShown = 1; // as a performance received leaves it
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
     EXPECT_EQ(cellText(main, 0, f1::TrnsColumn), "-12");
-    EXPECT_EQ(s.PartTranspose[0], -12);
+    EXPECT_EQ(s.PartTranspose[0], 244) << "drawing the grid writes no table";
     EXPECT_EQ(cellText(main, 0, f1::DtnColumn), "-1");
     const char* const fx[] = {"70/30", "BUS-A", "ALL", "70/30", "PATCH", "BUS-B", "BUS-A", "1/99"};
     for (int k = 0; k < 8; ++k)
@@ -351,7 +355,8 @@ TEST_F(PartGridTest, EveryTextAColumnCanShowStandsWhole) {
             s.PartDelay[k] = 999;
             s.PartVolume[k] = 99;
         }
-        main.ShowPerformanceParts();
+        velmora::state().PerformanceShown = 1; // as a performance received leaves it
+        velmora::stateChanges().changed(velmora::StateChange::Performance);
         for (const QString& finding : testsupport::cutOrCoveredTexts(&main))
             if (!findings.contains(finding)) findings.append(finding);
     }
@@ -377,6 +382,32 @@ TEST_F(PartGridTest, Screenshot) {
     // The first and the last row of the grid, and the list that the click on a mode cell opened.
     testsupport::expectPicture(main.combp, folder + "/grid.png",
                                {"01:00", "01:07", "80", "73", "EqTmp2", "POLYPHONIC"});
+}
+
+} // namespace
+
+namespace {
+
+// A performance the synthesizer makes current by itself sounds all its parts: the mute boxes go
+// unticked without a message, as they do when the user selects a performance in a list.
+TEST_F(PartGridTest, APerformanceTheSynthesizerSendsUnticksTheMuteBoxesWithoutSending) {
+    f1& main = open();
+    clickBox(main.partmute[2]);
+    ASSERT_TRUE(main.partmute[2]->isChecked());
+    // The press selects part 3, the release mutes it: volume 0.
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 33 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 38 00 33 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 3D 00 2B 30 00 F7")}));
+
+    // Performance RAM 1, 07 "Bravo" arrives; Velmora makes it current and sends nothing else.
+    arrive(wstest::WsDumpBuilder::performance(0, 7).name("Bravo").message());
+
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 02 00 2B 37 00 F7"),
+                                                 hexBytes("F0 42 30 28 41 00 00 30 00 F7")}));
+    EXPECT_EQ(main.sper->text(), "Bravo          ");
+    for (int part = 0; part < 8; ++part)
+        EXPECT_FALSE(main.partmute[part]->isChecked()) << part;
+    EXPECT_EQ(state().partmute, (std::array<bool, 8>{}));
 }
 
 } // namespace

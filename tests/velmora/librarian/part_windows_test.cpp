@@ -70,7 +70,8 @@ protected:
             s.PartVelocityLow[k] = 20;
             s.PartVelocityHigh[k] = 100;
         }
-        main.ShowPerformanceParts();
+        velmora::state().PerformanceShown = 1; // as a performance received leaves it
+        velmora::stateChanges().changed(velmora::StateChange::Performance);
         synth->device().clearReceived();
         return main;
     }
@@ -140,7 +141,9 @@ TEST_F(PartWindowsTest, RestoreSendsOnlyTheSlidersThatChanged) {
     EXPECT_EQ(cellText(main, 4, f1::VolColumn), "90");
 
     // Dragging the volume unticks the part's mute box; Exit unloads the window.
-    main.partmute[4]->setChecked(true);
+    state().partmute[4] = true;
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
+    ASSERT_TRUE(main.partmute[4]->isChecked());
     controls.vsv->setSliderDown(true);
     controls.vsv->setSliderPosition(70);
     EXPECT_FALSE(main.partmute[4]->isChecked());

@@ -216,8 +216,9 @@ TEST_F(WindowsFollowPerformance, AnArrivedPerformanceClearsThePatchTheScreenName
     {
         const velmora::UpdatingControlsScope filling;
         for (int n = 0; n < 35; ++n)
-            main.combopatch[1]->addItem(QString("%1 Patch %1").arg(n, 2, 10, QChar('0')));
-        main.combopatch[1]->item(3)->setText("03 Brass Pad");
+            testsupport::addBankListEntry(main.combopatch[1], QString("%1 Patch %1").arg(n, 2, 10, QChar('0')));
+        velmora::state().combopatch[1][3] = "03 Brass Pad";
+        velmora::stateChanges().changed(velmora::StateChange::Banks);
     }
     // Part 1 plays patch 3 of RAM 1; the patch edit mode shows it in the box and the status.
     PartFields brass;

@@ -41,9 +41,9 @@ protected:
         main = &openEditor();
         for (int list : {1, 2, 12}) {
             for (int n = 0; n < 50; ++n)
-                main->comboperf[list]->addItem(QStringLiteral("%1 Perf %1").arg(n, 2, 10, QChar('0')));
+                testsupport::addBankListEntry(main->comboperf[list], QStringLiteral("%1 Perf %1").arg(n, 2, 10, QChar('0')));
             for (int n = 0; n < 35; ++n)
-                main->combopatch[list]->addItem(QStringLiteral("%1 Patch %1").arg(n, 2, 10, QChar('0')));
+                testsupport::addBankListEntry(main->combopatch[list], QStringLiteral("%1 Patch %1").arg(n, 2, 10, QChar('0')));
         }
         opened = takeReceived(); // the main window's own opening messages are not looked at
         opened.clear();
@@ -115,7 +115,8 @@ TEST_F(Organiser, CopyingPerformance05OfRam1ToCardSlot17RenamesOnlyOnceTheWriteI
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.model));
         util& window = open(c.model);
-        main->pnk1->setText("00");
+        velmora::state().pnk1 = "00";
+        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         EXPECT_EQ(window.sor[4]->isHidden(), c.model == WsModel::EX);
         click(window.sor[0]);
         click(window.des[3]);
@@ -161,7 +162,8 @@ TEST_F(Organiser, AWriteErrorChangesNothing) {
     click(window.des[0]);
     clickEntry(window.srs, 2);
     clickEntry(window.dst, 9);
-    main->pnk1->setText("33");
+    velmora::state().pnk1 = "33";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     click(window.Re);
     sendWriteAndWaitForTheAnswer(window);
     EXPECT_EQ(testsupport::shownMessages(messages),
@@ -357,7 +359,8 @@ TEST_F(Organiser, APerformanceTakenFromABankFileIsSavedAsTheChosenEntry) {
     window.Timer2Tick();
     // Another performance arrives meanwhile (chosen in the main window): the chosen entry is saved.
     arrive(wstest::WsDumpBuilder::performance(0, 3, 0).name("Somebody Else   ").message());
-    main->sper->setText("Kept Name");
+    velmora::state().sper = "Kept Name";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     files.requests.clear();
     files.queueChoice(homeFile("twelve.wpr"));
     click(window.sav);

@@ -31,14 +31,16 @@ protected:
     }
     // The main window shows the current patch or performance as bank label, number and name.
     void showItem(bool patch, const QString& bank, const QString& number, const QString& name) {
-        (patch ? main->bnkpat : main->bnk1)->setText(bank);
-        (patch ? main->pnkpat : main->pnk1)->setText(number);
-        (patch ? main->spat : main->sper)->setText(name);
+        velmora::VelmoraState& s = state();
+        (patch ? s.bnkpat : s.bnk1) = bank;
+        (patch ? s.pnkpat : s.pnk1) = number;
+        (patch ? s.spat : s.sper) = name;
+        velmora::stateChanges().changed(patch ? velmora::StateChange::Patch : velmora::StateChange::Performance);
     }
     // Entries "00 <prefix> 00" .. as the name caches give them.
     static void fillList(QListWidget* list, int count, const QString& prefix) {
         for (int n = 0; n < count; ++n)
-            list->addItem(QStringLiteral("%1 %2 %1").arg(n, 2, 10, QChar('0')).arg(prefix));
+            testsupport::addBankListEntry(list, QStringLiteral("%1 %2 %1").arg(n, 2, 10, QChar('0')).arg(prefix));
     }
     // Runs `inside` while the dialog is up, then whatever `inside` left to close it.
     void withDialog(bool patch, const std::function<void(writec&)>& inside) {
@@ -213,6 +215,8 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     }
     showItem(true, "1", "04", "Bass");
     state().CurrentPart = 2;
+    state().PartPatchIndex[2] = -1; // part 3 plays no patch yet
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
     synth->answering = false;
     QString caption;
     withDialog(true, [&](writec& dialog) {
@@ -234,7 +238,9 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     EXPECT_EQ(main->bnkpat->text(), "5");
     EXPECT_EQ(main->pnkpat->text(), "05");
     EXPECT_EQ(main->spat->text(), "Bass");
-    EXPECT_EQ(main->partpatch[2]->text(), "05:05 Bass");
+    // The part plays the patch where it was written: card patch 05, named as the card's list names it.
+    EXPECT_EQ(state().PartPatchIndex[2], 11 * 35 + 5);
+    EXPECT_EQ(main->partpatch[2]->text(), "RC:05 Bass           ");
     EXPECT_TRUE(main->combopatch[1]->selectedItems().isEmpty());
     EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 Bass           ");
     EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6), "05 Bass           ");

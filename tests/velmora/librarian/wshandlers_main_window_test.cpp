@@ -87,7 +87,8 @@ TEST_F(MainWindowStateTest, GridLeavesCellsEmptyForValuesWithoutAnEntry) {
     s.PartTranspose = {200, 24, 128, 255, 0, 0, 0, 0};
     s.PartDetune = {151, 49, 0, 0, 0, 0, 0, 0};
 
-    main->ShowPerformanceParts();
+    velmora::state().PerformanceShown = 1; // as a performance received leaves it
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
 
     const QStringList patchCells{"", "10:34 Rom 34", "RC:02 Card 02", "", "", "", "", ""};
     const QStringList modeCells{"", "", "", "UNI L", "UNI L", "UNI R", "POLYP", "UNI R"};
@@ -111,10 +112,9 @@ TEST_F(MainWindowStateTest, GridLeavesCellsEmptyForValuesWithoutAnEntry) {
     EXPECT_EQ(scale, scaleCells);
     EXPECT_EQ(transpose, transposeCells);
     EXPECT_EQ(main->combp->item(0, velmora::f1::DtnColumn)->text(), "-105");
-    // The tables hold the signed values from now on.
-    EXPECT_EQ(s.PartTranspose, (std::array<int, 8>{-56, 24, -128, -1, 0, 0, 0, 0}));
-    EXPECT_EQ(s.PartDetune[0], -105);
-    EXPECT_EQ(s.PerformanceShown, 1);
+    // Drawing the grid writes no table.
+    EXPECT_EQ(s.PartTranspose, (std::array<int, 8>{200, 24, 128, 255, 0, 0, 0, 0}));
+    EXPECT_EQ(s.PartDetune[0], 151);
 }
 
 TEST_F(MainWindowStateTest, WaveDirectoryGivesTheEntryAtAWaveListIndexAndNothingPastItsEnds) {

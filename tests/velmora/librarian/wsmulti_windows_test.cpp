@@ -73,7 +73,7 @@ protected:
             const UpdatingControlsScope filling;
             for (int list = 1; list <= f1::BankListCount; ++list)
                 for (int n = 0; n < 50; ++n)
-                    main.comboperf[list]->addItem(QString("%1 L%2 Perf %1").arg(n, 2, 10, QChar('0')).arg(list, 2, 10, QChar('0')));
+                    testsupport::addBankListEntry(main.comboperf[list], QString("%1 L%2 Perf %1").arg(n, 2, 10, QChar('0')).arg(list, 2, 10, QChar('0')));
         }
         takeReceived();
         for (QAction* action : main.findChildren<QAction*>())

@@ -15,9 +15,9 @@ protected:
         velmora::f1& main = openEditor();
         for (int list = 1; list <= 12; ++list) {
             for (int n = 0; n < 50; ++n)
-                main.comboperf[list]->addItem(QStringLiteral("%1 Perf %2-%1").arg(n, 2, 10, QChar('0')).arg(list));
+                testsupport::addBankListEntry(main.comboperf[list], QStringLiteral("%1 Perf %2-%1").arg(n, 2, 10, QChar('0')).arg(list));
             for (int n = 0; n < 35; ++n)
-                main.combopatch[list]->addItem(QStringLiteral("%1 Patch %2-%1").arg(n, 2, 10, QChar('0')).arg(list));
+                testsupport::addBankListEntry(main.combopatch[list], QStringLiteral("%1 Patch %2-%1").arg(n, 2, 10, QChar('0')).arg(list));
         }
         return main;
     }

@@ -411,7 +411,7 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceTheWaitIsCancelledOrR
         EXPECT_TRUE(files.requests.empty());
         EXPECT_EQ(main->stat[0]->text(), " received...");
         EXPECT_EQ(main->combopatch[2]->count(), 35);
-        main->combopatch[2]->clear();
+        velmora::state().combopatch[2].clear();
     }
 }
 
@@ -452,9 +452,10 @@ std::string cardBankName(const testing::TestParamInfo<CardBank>& info) {
 TEST_P(CardBankWhileAWriteWaits, TheCardBankEndsItsOwnWaitAndTheWriteWaitsOn) {
     const CardBank& card = GetParam();
     setModel(WsModel::AD);
-    main->bnk1->setText("1");
-    main->pnk1->setText("03");
-    main->sper->setText("Choir");
+    state().bnk1 = "1";
+    state().pnk1 = "03";
+    state().sper = "Choir";
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
     synth->answering = false;
     testsupport::runLater([] {
         writec& dialog = *velmora::forms().writec.get();

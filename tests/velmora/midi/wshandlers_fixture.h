@@ -41,7 +41,7 @@ protected:
     // Entries "00 <prefix> 00" .. as a name cache gives them: number, blank, name.
     static void fillList(QListWidget* list, int count, const QString& prefix) {
         for (int n = 0; n < count; ++n)
-            list->addItem(QStringLiteral("%1 %2 %1").arg(n, 2, 10, QChar('0')).arg(prefix));
+            testsupport::addBankListEntry(list, QStringLiteral("%1 %2 %1").arg(n, 2, 10, QChar('0')).arg(prefix));
     }
     static QStringList entries(const QListWidget* list) {
         QStringList texts;

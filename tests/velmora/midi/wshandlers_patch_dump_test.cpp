@@ -134,10 +134,10 @@ TEST_F(PatchDumpTest, NameGoesOnlyToTheReceivedBanksOwnListAndRecord) {
         const QString file = patch ? "wspatch.dtn" : "wsperf.dtn";
         QFile::remove(homeFile(file));
         QListWidget* const* lists = patch ? main->combopatch : main->comboperf;
-        for (int l = 1; l <= 12; ++l)
-            lists[l]->clear();
+        testsupport::emptyBankLists();
         QLabel* bank = patch ? main->bnkpat : main->bnk1;
-        bank->setText("?");
+        (patch ? velmora::state().bnkpat : velmora::state().bnk1) = "?";
+        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         setModel(c.model);
         if (patch) {
             velmora::state().PatchDumpData =
@@ -189,7 +189,7 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
     EXPECT_EQ(entries(main->combopatch[1]).value(12), "12 Old 12");
     EXPECT_FALSE(QFile::exists(homeFile("wspatch.dtn")));
     EXPECT_EQ(velmora::state().Osc[0].OscLevel, 42) << "a patch saved is not decoded";
-    EXPECT_EQ(main->osclevel[0]->text(), "0"); // the cell keeps its design text
+    EXPECT_EQ(main->osclevel[0]->text(), "42"); // the cell shows the patch held, not the one saved
     EXPECT_EQ(velmora::state().TransferState, "xxxx");
 }
 
@@ -215,11 +215,11 @@ TEST_F(PatchDumpTest, RenameAfterAWriteTakesBankNumberAndNameFromTheWindow) {
         const QString file = patch ? "wspatch.dtn" : "wsperf.dtn";
         QFile::remove(homeFile(file));
         QListWidget* const* lists = patch ? main->combopatch : main->comboperf;
-        for (int l = 1; l <= 12; ++l)
-            lists[l]->clear();
-        (patch ? main->bnkpat : main->bnk1)->setText(c.bankLabel);
-        (patch ? main->pnkpat : main->pnk1)->setText(c.number);
-        (patch ? main->spat : main->sper)->setText("Written");
+        testsupport::emptyBankLists();
+        velmora::VelmoraState& s = velmora::state();
+        (patch ? s.bnkpat : s.bnk1) = c.bankLabel;
+        (patch ? s.pnkpat : s.pnk1) = c.number;
+        (patch ? s.spat : s.sper) = "Written";
 
         patch ? velmora::RenamePatchEntry() : velmora::RenamePerformanceEntry();
 

@@ -116,8 +116,8 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
     f1& main = openEditor();
     // Opening the editor writes the wave directory's file; the bank handler writes nothing.
     const QStringList filesBefore = QDir(home.path()).entryList(QDir::Files);
-    main.combopatch[3]->addItem("00 Kept");
-    main.comboperf[1]->addItem("00 Kept");
+    testsupport::addBankListEntry(main.combopatch[3], "00 Kept");
+    testsupport::addBankListEntry(main.comboperf[1], "00 Kept");
     VelmoraState& s = state();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,7 +235,7 @@ TEST_F(BankDumpTest, WithoutTheMainWindowTheCacheAndFileAreWrittenAndTheWindowSt
 TEST_F(BankDumpTest, FillingAListFromABankSendsNothing) {
     connectSynth();
     f1& main = openEditor();
-    main.combopatch[1]->addItem("00 Selected");
+    testsupport::addBankListEntry(main.combopatch[1], "00 Selected");
     main.combopatch[1]->setCurrentRow(0);
     synth->device().clearReceived();
     QList<std::pair<int, int>> clicks;

@@ -180,14 +180,16 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheWrittenEntryByTheTagThatSentTheW
         {"xxxx", false, false, {}, "xxxx", false},
     };
     connectSynth(4);
-    f1& main = openEditor();
+    openEditor();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.constData());
         calls.clear();
         QFile::remove(homeFile("wspatch.dtn"));
         QFile::remove(homeFile("wsperf.dtn"));
-        main.bnkpat->setText("1"), main.pnkpat->setText("05"), main.spat->setText("Written patch");
-        main.bnk1->setText("2"), main.pnk1->setText("07"), main.sper->setText("Written perf");
+        velmora::state().bnkpat = "1", velmora::state().pnkpat = "05", velmora::state().spat = "Written patch";
+        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
+        velmora::state().bnk1 = "2", velmora::state().pnk1 = "07", velmora::state().sper = "Written perf";
+        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         velmora::forms().srmess.get();
         state().TransferState = c.tag;
         // A patch write: F0 42 34 28 11 00 05 00 F7; the synthesizer answers 21.

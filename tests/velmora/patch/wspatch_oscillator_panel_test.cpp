@@ -50,7 +50,8 @@ protected:
 };
 
 TEST_F(OscillatorPanelTest, MuteSendsOnThePressFromTheBoxesStateBeforeIt) {
-    panel->osclevel[1]->setText("87");
+    state().Osc[1].OscLevel = 87;
+    velmora::stateChanges().changed(velmora::StateChange::Patch);
     QTest::mousePress(panel->wmute[1], Qt::LeftButton);
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423028411D01 2B30 00F7")});
     EXPECT_TRUE(panel->wmute[1]->isChecked());
@@ -63,7 +64,7 @@ TEST_F(OscillatorPanelTest, MuteSendsOnThePressFromTheBoxesStateBeforeIt) {
     EXPECT_FALSE(panel->wmute[1]->isChecked());
     QTest::mouseClick(panel->wmute[1], Qt::LeftButton);
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423028411D01 2B30 00F7")});
-    EXPECT_EQ(state().Osc[1].OscLevel, 0) << "the level is not stored";
+    EXPECT_EQ(state().Osc[1].OscLevel, 87) << "the muted level is not stored";
     EXPECT_EQ(panel->osclevel[1]->text(), "87");
 }
 
@@ -75,8 +76,10 @@ TEST_F(OscillatorPanelTest, HardSyncSendsPlusZeroWhenTicked) {
 }
 
 TEST_F(OscillatorPanelTest, NoOfOscillatorsSendsTheStructureAndSetsTheWaveCells) {
-    panel->waveosc[0]->setText("R 050 Wave");
-    panel->waveosc[2]->setText("S:01:02 Seq");
+    velmora::state().waveosc[0] = "R 050 Wave";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
+    velmora::state().waveosc[2] = "S:01:02 Seq";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     state().Osc[1].OscWaveIndex = -1;
     // The third oscillator's window open beside: its caption names the wave cell.
     velmora::forms().oscil3->showForm();

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
+#include <QSlider>
 
 using namespace velmora;
 using wspatch::hex;
@@ -59,7 +62,8 @@ QByteArray select(int k) {
 TEST_F(OscillatorWindowTest, ActivationSelectsTheOscillatorAndFillsWithoutSending) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        main->waveosc[k]->setText(QString("R %1 Wave").arg(k));
+        velmora::state().waveosc[k] = QString("R %1 Wave").arg(k);
+        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         state().TransferState = "xxxx";
         state().Osc[k].AmpModParams = {1, 2, 3, 4, -5, 4, 15};
         state().Osc[k].PitchParams[5] = 13;
@@ -243,6 +247,30 @@ TEST_F(OscillatorWindowTest, PanelsCaptionsPicturesAndTabsOpenTheirWindows) {
     EXPECT_TRUE(all.oscil1.isLoaded());
 }
 
+// The filter dialog stays up beside the oscillator window; the user, back in the oscillator window,
+// turns the wheel over the dialog's cutoff: the cell shows what the synthesizer now holds.
+TEST_F(OscillatorWindowTest, AFilterEditMadeWhileTheOscillatorWindowIsActiveShowsInItsCell) {
+    state().Osc[0].FilterParams[0] = 50;
+    OscillatorWindow& a = shown(0);
+    EXPECT_EQ(a.filter[0]->text(), "50");
+    QTest::mouseClick(a.captionLabels[2][1], Qt::LeftButton, {}, QPoint(2, 2));
+    velmora::cxfilter& dialog = *velmora::forms().cxfilter.get();
+    ASSERT_TRUE(dialog.isVisible());
+    testsupport::activateAndWait(&a);
+    sent();
+
+    QSlider* cutoff = dialog.vs[0];
+    const QPointF over(cutoff->width() / 2.0, cutoff->height() / 2.0);
+    QWheelEvent wheel(over, cutoff->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(cutoff, &wheel);
+    testsupport::processPendingEvents();
+
+    EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423028415D00 3533 00F7")});
+    EXPECT_EQ(state().Osc[0].FilterParams[0], 53);
+    EXPECT_EQ(a.filter[0]->text(), "53");
+}
+
 TEST_F(OscillatorWindowTest, HoverTextsGoToTheHelpLine) {
     OscillatorWindow& w = shown(0);
     const struct {
@@ -292,7 +320,8 @@ TEST_F(OscillatorWindowTest, ThumbnailsDrawTheTablesOfTheirOscillator) {
 }
 
 TEST_F(OscillatorWindowTest, TheWindowAsDrawn) {
-    main->waveosc[0]->setText("R 41 Wave");
+    velmora::state().waveosc[0] = "R 41 Wave";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     auto& o = state().Osc[0];
     o.AmpEnvRates = {10, 20, 30, 40};
     o.AmpEnvLevels = {0, 99, 50, 20};

@@ -87,7 +87,8 @@ protected:
         s.SynthModel = int(model);
         velmora::f1& main = *velmora::forms().f1.get();
         s.Osc[0].OscWaveIndex = index;
-        main.waveosc[0]->setText(s.WaveNames.entry(index));
+        velmora::state().waveosc[0] = s.WaveNames.entry(index);
+        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
         QTest::mouseClick(velmora::forms().waveselect->SSCommand3, Qt::LeftButton);
         s.ReceivedMessage = reply;

@@ -301,7 +301,8 @@ TEST_F(WaveSelectUnderAPatchTest, RestoreAfterAPatchArrivedReturnsToItsWave) {
 TEST_F(WaveSelectTest, AClickWhileControlsAreFilledChangesNothing) {
     f1& main = openEditor();
     QTest::mouseClick(main.waveosc[1], Qt::LeftButton);
-    main.waveosc[1]->setText("Before");
+    velmora::state().waveosc[1] = "Before";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     state().WsUpdatingControls = 1;
     clickEntry(600);
     EXPECT_TRUE(sent().isEmpty());

@@ -67,7 +67,8 @@ protected:
         state().SynthModel = int(model);
         f1& main = *velmora::forms().f1.get();
         state().Osc[0].OscWaveIndex = index;
-        main.waveosc[0]->setText(state().WaveNames.entry(index));
+        velmora::state().waveosc[0] = state().WaveNames.entry(index);
+        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
         sent();
         QTest::mouseClick(velmora::forms().waveselect->SSCommand3, Qt::LeftButton);

@@ -529,7 +529,8 @@ TEST_F(WaveStepEditorTest, WaveStepEditTellsOfRomBanksAndRefusesLongSequences) {
 TEST_F(WaveStepEditorTest, TheStepsOfABankArrivingUnderTheWindowAreShown) {
     f1& main = *velmora::forms().f1.get();
     state().Osc[0].OscWaveIndex = wspatch::Ram2Sequence9;
-    main.waveosc[0]->setText(state().WaveNames.entry(wspatch::Ram2Sequence9));
+    velmora::state().waveosc[0] = state().WaveNames.entry(wspatch::Ram2Sequence9);
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
     QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
     QTest::mouseClick(velmora::forms().waveselect->SSCommand3, Qt::LeftButton);
     testsupport::processPendingEvents(); // the editor has become the active window
