@@ -42,18 +42,23 @@ template <class List> void FillCombinationList(int bank, List& list) {
     fillBankList(list, X3CombinationListLines(bank));
 }
 
-// A list box shows `lines`: refilled as above only when it shows other lines, so that a list that
-// shows them already keeps its scroll position and its choice. True when it was refilled.
+// A list box shows `lines`, one entry each. With as many entries as lines, the texts that differ change
+// in place, so that its scroll position and its choice stay; otherwise it is filled anew as above and
+// stays shown or hidden as it was. True when any line changed.
 template <class ListBox> bool ShowBankLines(ListBox& list, const QStringList& lines) {
-    bool same = list.count() == lines.size();
-    for (int row = 0; same && row < lines.size(); ++row)
-        same = list.item(row)->text() == lines.at(row);
-    if (same) {
-        list.setVisible(true);
-        return false;
+    if (list.count() != lines.size()) {
+        const bool hidden = list.isHidden();
+        fillBankList(list, lines);
+        list.setHidden(hidden);
+        return true;
     }
-    fillBankList(list, lines);
-    return true;
+    bool changed = false;
+    for (int row = 0; row < lines.size(); ++row) {
+        if (list.item(row)->text() == lines.at(row)) continue;
+        list.item(row)->setText(lines.at(row));
+        changed = true;
+    }
+    return changed;
 }
 
 } // namespace halvane

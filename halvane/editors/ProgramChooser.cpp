@@ -176,6 +176,10 @@ void PrgSel::showData() {
     if (QListWidgetItem* item = row >= 0 ? PrList->item(row) : nullptr) {
         PrList->setCurrentItem(item);
         if (refilled) scrollToProgram();
+    } else {
+        // Another bank's list: the timbre's program is not among its entries.
+        PrList->setCurrentRow(-1);
+        PrList->clearSelection();
     }
     mods->setText(X3TimbreModeCaption(s.TimbreOffFlags[i], s.TimbreExternalFlags[i]));
     const QSignalBlocker quietVolume(volp);

@@ -137,6 +137,10 @@ void SeqSel::showData() {
         List1->setCurrentItem(item);
         // A list filled anew starts at its first column: the channel's program is brought into view.
         if (refilled) showChannelProgramFirst();
+    } else {
+        // Another bank's list: the channel's program is not among its entries.
+        List1->setCurrentRow(-1);
+        List1->clearSelection();
     }
 }
 

@@ -626,7 +626,7 @@ void AMAIN::onActivate() {
 // ---- What the window shows ----
 
 void AMAIN::showBankLines(QListWidget& list, const QStringList& lines, int selected, bool shown) {
-    showListLines(list, lines);
+    ShowBankLines(list, lines);
     list.setVisible(shown);
     const int row = selected >= 0 && selected < list.count() ? selected : -1;
     if (list.currentRow() != row) list.setCurrentRow(row);

@@ -142,7 +142,7 @@ void writec::showData() {
     const QStringList lines = m_mode == X3EditModes::Program       ? X3ProgramListLines(m_bank)
                               : m_mode == X3EditModes::Combination ? X3CombinationListLines(m_bank)
                                                                    : QStringList();
-    showListLines(*Combo1, lines);
+    ShowBankLines(*Combo1, lines);
     showPlace(m_place);
 }
 
