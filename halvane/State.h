@@ -198,6 +198,16 @@ struct X3LibraryState {
     // The genetics windows' best offspring, which "&Top Off-Spring" adds to the library.
     QList<QByteArray> ProgramTopOffspring;
     QList<QByteArray> CombinationTopOffspring;
+    // The kids the open genetics window bred, kid n at n, which a kid dropped on the library adds.
+    QList<QByteArray> ProgramKids;
+    QList<QByteArray> CombinationKids;
+    // What the patch view shows: the bank or drum kit of one of its buttons (PatchViewButton, drawn
+    // from the banks as they are now), or, with PatchViewButton at -1, the list a library or the
+    // organiser handed in (its kind, title and records); nothing while the title is empty too.
+    int PatchViewButton = -1;
+    QString PatchViewKind;
+    QString PatchViewTitle;
+    QList<QByteArray> PatchViewList;
     // The combination genetics window's limits; every load of the window sets them again.
     CombinationGeneLimitTable CombinationGeneLimits = designedCombinationGeneLimits();
 };
@@ -222,7 +232,8 @@ enum : forms::StateChanges::Kinds {
     Mode = 1u << 7,             // the X3's mode (X3EditMode)
     CardNames = 1u << 8,        // the PCM card's multisound and drum-sound names
     SongSetup = 1u << 9,        // the song setup's channels and its current channel
-    All = (1u << 10) - 1,
+    PatchView = 1u << 10,       // what the patch view shows
+    All = (1u << 11) - 1,
 };
 } // namespace X3StateChange
 

@@ -90,7 +90,8 @@ void saveRecords(const QString& extension, const QString& filter, const QString&
 
 CmbMut::CmbMut()
     : X3Offspring({QStringLiteral("Resultant Offspring"), QStringLiteral("Rename Combis"),
-                   X3CombinationRecord::Length, &HalvaneState::CombinationTopOffspring, X3PackCombinationDump,
+                   X3CombinationRecord::Length, &HalvaneState::CombinationTopOffspring,
+                   &HalvaneState::CombinationKids, X3PackCombinationDump,
                    editCombination}) {
     setWindowTitle(kCaption);
     buildControls();
@@ -107,7 +108,7 @@ void CmbMut::buildControls() {
     PrList = new X3OffspringList(central);
     PrList->setToolTip(QStringLiteral("Source 1"));
     PrList->setGeometry(kMargin, kListTop, kListWidth, kParentListHeight);
-    forms::onEntryChosen(PrList, [this](int) { audition(PrList, ParentRecords); });
+    forms::onEntryChosen(PrList, [this](int) { audition(PrList, parentRecords()); });
     connect(PrList, &X3OffspringList::menuRequested, this, [this] { mnuParent->popup(QCursor::pos()); });
     const char* bankCaptions[] = {"A", "B"};
     const char* bankTips[] = {"RAM A Bank", "RAM B Bank"};
@@ -295,17 +296,35 @@ void CmbMut::buildMenus() {
 void CmbMut::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::CmbMut] = 1;
-    ParentRecords = state().combinationBanks.records(X3CombinationBanks::A);
-    ListCombinationRecords(PrList, ParentRecords);
+    ParentBank = X3CombinationBanks::A;
+    ListCombinationRecords(PrList, parentRecords());
     s.CombinationGeneLimits = designedCombinationGeneLimits();
     for (int row = 0; row < kCombinationLimitRows; ++row)
         showLimits(row);
     Combo1->setCurrentIndex(0);
     listTopOffspring();
+    // A bank the X3 sends, or a file or the library replaces, renames the parent list showing it.
+    stateChanges().showDataOn(this, *this, X3StateChange::CombinationBanks);
+}
+
+void CmbMut::onActivate() {
+    showData();
+}
+
+QList<QByteArray> CmbMut::parentRecords() const {
+    return ParentBank == kNoParentBank ? ParentRecords : state().combinationBanks.records(ParentBank);
+}
+
+void CmbMut::showData() {
+    showRows(PrList, combinationRowTexts(parentRecords(), kCombinationKidCount));
+    showOffspring(combinationRowTexts(Mutants, kCombinationKidCount));
 }
 
 void CmbMut::onUnload() {
-    state().WindowLoadedFlags[X3WindowEntry::CmbMut] = 0;
+    HalvaneState& s = state();
+    s.WindowLoadedFlags[X3WindowEntry::CmbMut] = 0;
+    // The kids go with the window that bred them.
+    s.CombinationKids.clear();
 }
 
 void CmbMut::ListCombinationRecords(QListWidget* list, const QList<QByteArray>& records) {
@@ -333,17 +352,21 @@ void CmbMut::BnCom_Click(int bank) {
 }
 
 void CmbMut::InsertFromBank(int bank) {
-    ParentRecords = state().combinationBanks.records(bank);
-    ListCombinationRecords(PrList, ParentRecords);
+    ParentBank = bank;
+    ParentRecords.clear();
+    // An empty bank leaves the list empty, as the display routine draws it.
+    PrList->clear();
+    ListCombinationRecords(PrList, parentRecords());
 }
 
-const QByteArray* CmbMut::selectedParent() const {
+QByteArray CmbMut::selectedParent() const {
     const int row = selectedRow(PrList);
-    return row >= 0 && row < ParentRecords.size() ? &ParentRecords[row] : nullptr;
+    const QList<QByteArray> parents = parentRecords();
+    return row >= 0 && row < parents.size() ? parents[row] : QByteArray();
 }
 
 bool CmbMut::canBreed() const {
-    return ParentRecords.size() >= kCombinationKidCount && selectedParent();
+    return parentRecords().size() >= kCombinationKidCount && !selectedParent().isEmpty();
 }
 
 CombinationGeneChoice CmbMut::geneChoice() const {
@@ -358,14 +381,14 @@ CombinationGeneChoice CmbMut::geneChoice() const {
 
 void CmbMut::SSCommand2_Click() {
     if (!canBreed()) return;
-    Mutants = CopiesOfCombination(*selectedParent());
+    Mutants = CopiesOfCombination(selectedParent());
     kidsMade();
 }
 
 void CmbMut::SSCommand3_Click() {
     if (!canBreed()) return;
     Mutants.clear();
-    Mutants = BreedCombinationKids(*selectedParent(), geneChoice(), state().CombinationGeneLimits,
+    Mutants = BreedCombinationKids(selectedParent(), geneChoice(), state().CombinationGeneLimits,
                                    [this](int kid) { PBar->setValue(kid); });
     kidsMade();
 }
@@ -373,9 +396,9 @@ void CmbMut::SSCommand3_Click() {
 void CmbMut::SSCommand1_Click(int index) {
     if (!canBreed()) return;
     if (index == 0)
-        Mutants = CombinationKidsWithParentEffects(*selectedParent(), ParentRecords);
+        Mutants = CombinationKidsWithParentEffects(selectedParent(), parentRecords());
     else
-        Mutants = CombinationKidsWithDrawnEffects(Mutants, ParentRecords);
+        Mutants = CombinationKidsWithDrawnEffects(Mutants, parentRecords());
     PBar->setValue(int(Mutants.size()));
     relistKids();
 }
@@ -443,6 +466,7 @@ void CmbMut::saveTopOffspring() {
 
 void CmbMut::makeMommyFromKids() {
     if (Mutants.size() != kCombinationKidCount) return;
+    ParentBank = kNoParentBank;
     ParentRecords = Mutants;
     ListCombinationRecords(PrList, ParentRecords);
 }
@@ -452,10 +476,11 @@ void CmbMut::moveKidsToBankA() {
     HalvaneState& s = state();
     s.combinationBanks.setBankBytes(X3CombinationBanks::A, combinationSingleBankBytes(Mutants));
     stateChanges().changed(X3StateChange::CombinationBanks, this);
+    showData(); // the parent list may show bank A
 }
 
 void CmbMut::transferToKids() {
-    Mutants = ParentRecords.mid(0, kCombinationKidCount);
+    Mutants = parentRecords().mid(0, kCombinationKidCount);
     relistKids();
 }
 

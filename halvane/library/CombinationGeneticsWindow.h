@@ -3,6 +3,7 @@
 #include "halvane/data/CombinationGenetics.h"
 #include "halvane/library/OffspringLists.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,17 +28,25 @@ namespace halvane {
 // new values for the ticked fields of the ticked timbres, auditioned on the X3, renamed, kept as
 // top offspring, saved as a single bank or a library file, moved into bank A and dragged into the
 // combination library.
-class CmbMut : public X3KeyPlayingForm, public X3Offspring {
+class CmbMut : public X3KeyPlayingForm, public X3Offspring, public forms::DataDisplay {
     Q_OBJECT
 public:
     CmbMut();
 
     void onLoad() override;
     void onUnload() override;
+    void onActivate() override;
+    // The parent list as the bank it shows or the records made mommy, the kids and the top offspring.
+    void showData() override;
 
-    // The parent list and its records; item n is row n.
+    // The parent list; item n is row n. It shows a combination bank (ParentBank, so that it follows
+    // that bank) or, with ParentBank at kNoParentBank, records of its own (the kids made mommy);
+    // parentRecords() gives whichever it shows.
+    static constexpr int kNoParentBank = -1;
     X3OffspringList* PrList;
+    int ParentBank = kNoParentBank;
     QList<QByteArray> ParentRecords;
+    QList<QByteArray> parentRecords() const;
     std::array<QPushButton*, 2> BnCom;  // "A", "B"
     QPushButton* SSCommand2;            // " ======="
     QPushButton* SSCommand3;            // "Generate"
@@ -96,7 +105,8 @@ private:
     void ListCombinationRecords(QListWidget* list, const QList<QByteArray>& records);
     void relistKids();
     void kidsMade();
-    const QByteArray* selectedParent() const;
+    // The parent chosen, or an empty record.
+    QByteArray selectedParent() const;
     bool canBreed() const;
     void showLimits(int row);
     void limitMoved(int value);

@@ -149,6 +149,31 @@ void AOrg::onLoad() {
     X3ShowMessage(kLoadMessage);
 }
 
+void AOrg::onActivate() {
+    showData();
+}
+
+void AOrg::showData() {
+    // Only a cell that shows other text is written, so that the cells keep their alignment.
+    const auto showCell = [](X3LibraryGrid* grid, int row, int column, const QString& text) {
+        if (grid->cellText(row, column) != text) grid->setCellText(row, column, text);
+    };
+    for (X3LibraryGrid* grid : {GridC, GridP}) {
+        const QList<QByteArray>& copies = grid == GridC ? OrganizerCombinations : OrganizerPrograms;
+        for (int row = 1; row < grid->rowCount() && row <= copies.size(); ++row)
+            showCell(grid, row, 1, grid->nameOf(copies[row - 1]));
+    }
+    for (int row = 1; row <= kX3OrganizerRows && row < GridP->rowCount(); ++row) {
+        const int count = X3UsageCount(ProgramUsage[std::size_t(row - 1)]);
+        showCell(GridP, row, 2, count > 0 ? QString::number(count) : QString());
+    }
+    for (int row = 1; row < GridC->rowCount(); ++row) {
+        const QByteArray combination = OrganizerCombinations.value(row - 1);
+        for (int t = 0; t < kX3TimbreCount; ++t)
+            showCell(GridC, row, t + 2, DescribeOrganizerTimbre(combination, t).value_or(QString()));
+    }
+}
+
 void AOrg::listRecords(X3LibraryGrid* grid, QList<QByteArray>& copies, const X3RecordBanks& banks) {
     grid->hide();
     copies.clear();

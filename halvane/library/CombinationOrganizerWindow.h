@@ -3,6 +3,7 @@
 #include "halvane/data/OrganizerTables.h"
 #include "halvane/library/LibraryEditing.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,17 +15,21 @@ class QMouseEvent;
 
 // The combination organiser "Organize Combinations": every RAM combination with the programs its
 // timbres play, every RAM program with the number of timbres playing it, and the list of those
-// timbres. It works on copies of the banks taken at its load: renames and swaps stay in them.
+// timbres. It works on copies of the banks taken at its load: renames and swaps stay in them, and
+// its display routine draws those copies, so a bank that arrives later leaves them as they are.
 namespace halvane {
 
 class X3RecordBanks;
 
-class AOrg : public X3KeyPlayingForm {
+class AOrg : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     AOrg();
 
     void onLoad() override;
+    void onActivate() override;
+    // The names of the copies, the programs' usage and the combinations' timbres.
+    void showData() override;
 
     X3LibraryGrid* GridC;
     X3LibraryGrid* GridP;

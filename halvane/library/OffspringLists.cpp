@@ -130,6 +130,25 @@ int X3Offspring::selectedRow(const QListWidget* list) {
     return item && item->isSelected() ? list->row(item) : -1;
 }
 
+X3Offspring::X3Offspring(X3OffspringKind kind) : Mutants(state().*kind.kids), m_kind(std::move(kind)) {}
+
+void X3Offspring::showRows(QListWidget* list, const QStringList& rows) {
+    if (list->count() != rows.size()) {
+        list->setUpdatesEnabled(false);
+        list->clear();
+        list->addItems(rows);
+        list->setUpdatesEnabled(true);
+        return;
+    }
+    for (int row = 0; row < rows.size(); ++row)
+        if (list->item(row)->text() != rows.at(row)) list->item(row)->setText(rows.at(row));
+}
+
+void X3Offspring::showOffspring(const QStringList& kidRows) {
+    showRows(Kids, kidRows);
+    showRows(TheBest, X3RecordRowTexts(topOffspring()));
+}
+
 void X3Offspring::audition(const QListWidget* list, const QList<QByteArray>& records) const {
     const int row = selectedRow(list);
     if (row < 0 || row >= records.size()) return;

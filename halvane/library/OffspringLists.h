@@ -64,6 +64,7 @@ struct X3OffspringKind {
     QString renameTip; // the rename box's tooltip
     qsizetype recordLength = 0;
     QList<QByteArray> HalvaneState::*topOffspring = nullptr;
+    QList<QByteArray> HalvaneState::*kids = nullptr;
     QByteArray (*packDump)(const QByteArray& record, int globalChannel) = nullptr;
     void (*edit)(const QByteArray& record) = nullptr;
 };
@@ -82,14 +83,14 @@ public:
     // before any), and the records, kid n on row n.
     X3OffspringList* Kids = nullptr;
     QString KidsTag = QStringLiteral("x");
-    QList<QByteArray> Mutants;
+    QList<QByteArray>& Mutants; // the window's kids, kept in the state
     X3OffspringList* TheBest = nullptr; // the top offspring
     X3RenameBox* Text1 = nullptr;       // the rename box
 
 protected:
     enum class Renaming { Kid, AllKids, Top };
 
-    explicit X3Offspring(X3OffspringKind kind) : m_kind(std::move(kind)) {}
+    explicit X3Offspring(X3OffspringKind kind);
 
     // Makes the kids, the top offspring and the rename box in `area`.
     void buildOffspringLists(QWidget* area);
@@ -104,6 +105,12 @@ protected:
     // A control's text dropped on the top offspring: the kid last pressed, when it is that of the kids.
     void dropOnTop(const QString& text);
     void listTopOffspring();
+    // The display routine's part for the kids (`kidRows`, the rows of the kids' records) and the top
+    // offspring.
+    void showOffspring(const QStringList& kidRows);
+    // `list` shows `rows`: a list of as many rows is renamed in place, keeping its choice and scroll
+    // position; any other is refilled.
+    static void showRows(QListWidget* list, const QStringList& rows);
     void clearTopOffspring();
 
 private:

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -101,11 +102,58 @@ PatchView::PatchView() {
     resize(760, 560);
 }
 
-void PatchView::showButton(int button) {
+void PatchView::onLoad() {
+    // A bank button's text follows its bank; a list handed in names drum sounds by the card's names.
+    stateChanges().showDataOn(this, *this,
+                              X3StateChange::PatchView | X3StateChange::ProgramBanks |
+                                  X3StateChange::CombinationBanks | X3StateChange::DrumKits |
+                                  X3StateChange::CardNames);
+}
+
+void PatchView::onUnload() {
+    // The next load starts empty, as a new window does.
+    HalvaneState& s = state();
+    s.PatchViewButton = -1;
+    s.PatchViewKind.clear();
+    s.PatchViewTitle.clear();
+    s.PatchViewList.clear();
+}
+
+void PatchView::onActivate() {
+    showData();
+}
+
+void PatchView::showData() {
     const HalvaneState& s = state();
-    setWindowTitle(kCaption + QStringLiteral(" - ") + X3PatchViewButtonCaption(button));
-    Text1->setPlainText(X3PatchViewButtonText(button, s.programBanks, s.combinationBanks, s.drumEntries,
-                                              s.nameTables.DrumSoundNames));
+    QString title = kCaption;
+    QString text;
+    if (s.PatchViewButton >= 0) {
+        title += QStringLiteral(" - ") + X3PatchViewButtonCaption(s.PatchViewButton);
+        text = X3PatchViewButtonText(s.PatchViewButton, s.programBanks, s.combinationBanks, s.drumEntries,
+                                     s.nameTables.DrumSoundNames);
+    } else if (!s.PatchViewTitle.isEmpty()) {
+        title += QStringLiteral(" - ") + s.PatchViewTitle;
+        text = X3PatchViewListText(s.PatchViewKind, s.PatchViewTitle, s.PatchViewList, s.nameTables.DrumSoundNames);
+    } else {
+        return; // nothing chosen yet: the window as it was made
+    }
+    setWindowTitle(title);
+    // The user's typing stays until what the view shows changes.
+    if (text == m_drawnText && Text1->document()->isModified()) return;
+    m_drawnText = text;
+    if (Text1->toPlainText() != text) Text1->setPlainText(text);
+    Text1->document()->setModified(false);
+}
+
+bool PatchView::holdsUntakenTyping(const QObject* control) const {
+    return control == Text1 && Text1->document()->isModified();
+}
+
+void PatchView::showButton(int button) {
+    HalvaneState& s = state();
+    s.PatchViewButton = button;
+    stateChanges().changed(X3StateChange::PatchView, this);
+    showData();
 }
 
 void PatchView::SSPrg_Click(int index) {
@@ -178,9 +226,12 @@ void PatchView::resizeEvent(QResizeEvent* event) {
 
 void ShowInPatchView(const QString& kind, const QString& title, const QList<QByteArray>& list) {
     PatchView* window = forms().PatchView.get();
-    window->setWindowTitle(kCaption + QStringLiteral(" - ") + title);
-    window->Text1Tag = title;
-    window->Text1->setPlainText(X3PatchViewListText(kind, title, list, state().nameTables.DrumSoundNames));
+    HalvaneState& s = state();
+    s.PatchViewButton = -1;
+    s.PatchViewKind = kind;
+    s.PatchViewTitle = title;
+    s.PatchViewList = list;
+    stateChanges().changed(X3StateChange::PatchView);
     window->showForm();
     window->showNormal();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,14 +16,21 @@ namespace halvane {
 
 // The patch view "Patch View": name lists as plain text, from its own bank and drum kit buttons or
 // handed in by the libraries (ShowInPatchView). The text can take another font and be printed; the
-// File menu also writes the DOP instrument file and the Cubase patch-name script.
-class PatchView : public forms::Form {
+// File menu also writes the DOP instrument file and the Cubase patch-name script. The user may type
+// into the text; it is drawn anew when what it shows changes.
+class PatchView : public forms::Form, public forms::DataDisplay {
     Q_OBJECT
 public:
     PatchView();
 
+    void onLoad() override;
+    void onUnload() override;
+    void onActivate() override;
+    // The caption and text of the bank, drum kit or list the state says the view shows.
+    void showData() override;
+    bool holdsUntakenTyping(const QObject* control) const override;
+
     QPlainTextEdit* Text1;
-    QString Text1Tag;                  // the title of the last list handed in
     std::array<QPushButton*, 5> SSPrg; // program banks A..D, G
     std::array<QPushButton*, 4> SSCmb; // combination banks A..D
     std::array<QPushButton*, 4> SSDrm; // drum kits A1, A2, B1, B2
@@ -49,6 +57,8 @@ protected:
 
 private:
     void showButton(int button);
+
+    QString m_drawnText; // the text last drawn, which the user's typing may have changed since
 };
 
 // Fills the patch view with the list of `kind` ("P", "C", "F", "D", "O") under `title` and shows it.

@@ -96,7 +96,7 @@ void fillList(QListWidget* list, const QStringList& rows) {
 SndMut::SndMut()
     : X3Offspring({QStringLiteral("Resultant Offspring - Use Right mouse button for menu."),
                    QStringLiteral("Rename Programs"), X3ProgramRecord::Length, &HalvaneState::ProgramTopOffspring,
-                   X3PackProgramDump, editProgram}) {
+                   &HalvaneState::ProgramKids, X3PackProgramDump, editProgram}) {
     setWindowTitle(QStringLiteral("Genetics"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -114,7 +114,7 @@ SndMut::SndMut()
         list->setToolTip(QString::fromLatin1(parentTips[parent]));
         forms::onEntryChosen(list, [this, parent](int) {
             Text2->hide();
-            audition(PrList[std::size_t(parent)], ParentRecords[std::size_t(parent)]);
+            audition(PrList[std::size_t(parent)], parentRecords(parent));
         });
         connect(list, &X3OffspringList::menuRequested, this, [this, parent] { openParentMenu(parent); });
     }
@@ -237,7 +237,7 @@ void SndMut::buildMenus() {
         listKids();
     });
     connect(mnuFxWiz, &QAction::triggered, this, [this] {
-        ApplyFxWizToProgramKids(Mutants, ParentRecords[0], geneticsGenerator());
+        ApplyFxWizToProgramKids(Mutants, parentRecords(0), geneticsGenerator());
         listKids();
         Text2->hide();
     });
@@ -282,10 +282,34 @@ void SndMut::onLoad() {
         compar->setCurrentIndex(-1);
     }
     listTopOffspring();
+    // A bank the X3 sends, or a file or the library replaces, renames the parent list showing it.
+    stateChanges().showDataOn(this, *this, X3StateChange::ProgramBanks);
 }
 
 void SndMut::onUnload() {
-    state().WindowLoadedFlags[X3WindowEntry::SndMut] = 0;
+    HalvaneState& s = state();
+    s.WindowLoadedFlags[X3WindowEntry::SndMut] = 0;
+    // The kids go with the window that bred them.
+    s.ProgramKids.clear();
+}
+
+void SndMut::onActivate() {
+    showData();
+}
+
+QList<QByteArray> SndMut::parentRecords(int parent) const {
+    const int bank = ParentBank[std::size_t(parent)];
+    return bank == kNoParentBank ? ParentRecords[std::size_t(parent)] : state().programBanks.records(bank);
+}
+
+void SndMut::showData() {
+    for (int parent = 0; parent < 2; ++parent) {
+        const int bank = ParentBank[std::size_t(parent)];
+        showRows(PrList[std::size_t(parent)], bank == kNoParentBank
+                                                  ? X3RecordRowTexts(ParentRecords[std::size_t(parent)])
+                                                  : X3ProgramListLines(bank));
+    }
+    showOffspring(X3RecordRowTexts(Mutants));
 }
 
 void SndMut::listEnChanged(QListWidgetItem* entry) {
@@ -308,8 +332,8 @@ void SndMut::listKids() {
 }
 
 void SndMut::BreedProgramKids(int mode) {
-    const QList<QByteArray>& mothers = ParentRecords[0];
-    const QList<QByteArray>& fathers = ParentRecords[1];
+    const QList<QByteArray> mothers = parentRecords(0);
+    const QList<QByteArray> fathers = parentRecords(1);
     if (mothers.isEmpty() || fathers.isEmpty()) return X3ShowMessage(kNoParentsText);
     const int motherRow = PrList[0]->currentRow();
     const int fatherRow = PrList[1]->currentRow();
@@ -339,9 +363,10 @@ void SndMut::BreedProgramKids(int mode) {
 
 void SndMut::SSCommand2_Click() {
     const int row = PrList[0]->currentRow();
-    if (ParentRecords[0].size() < kProgramKidCount || row < 0 || row >= ParentRecords[0].size()) return;
+    const QList<QByteArray> mothers = parentRecords(0);
+    if (mothers.size() < kProgramKidCount || row < 0 || row >= mothers.size()) return;
     const forms::WaitCursor busy;
-    Mutants = ProgramKidCopies(ParentRecords[0][row]);
+    Mutants = ProgramKidCopies(mothers[row]);
     listKids();
     Text2->hide();
     Kids->setFocus();
@@ -351,17 +376,19 @@ void SndMut::InsertFromBank(int parent, int bank) {
     const X3ProgramBanks& banks = state().programBanks;
     if (banks.bankSize(bank) == 0) return;
     FillProgramList(bank, *PrList[std::size_t(parent)]);
-    ParentRecords[std::size_t(parent)] = banks.records(bank);
+    ParentBank[std::size_t(parent)] = bank;
+    ParentRecords[std::size_t(parent)].clear();
 }
 
 void SndMut::TransferToKids(int parent) {
-    Mutants = ProgramKidsFromList(ParentRecords[std::size_t(parent)]);
+    Mutants = ProgramKidsFromList(parentRecords(parent));
     listKids();
     Text2->hide();
 }
 
 void SndMut::MakeMommyFromKids() {
     if (Mutants.size() != kProgramKidCount) return;
+    ParentBank[0] = kNoParentBank;
     ParentRecords[0] = Mutants;
     fillList(PrList[0], X3RecordRowTexts(Mutants));
 }
@@ -373,6 +400,7 @@ void SndMut::MoveKidsToBankA() {
     for (int n = 0; n < kProgramKidCount; ++n)
         s.programBanks.setRecord(X3ProgramBanks::A, n, Mutants[n]);
     stateChanges().changed(X3StateChange::ProgramBanks, this);
+    showData(); // a parent list may show bank A
 }
 
 void SndMut::renameAllKids(const QString& text) {

@@ -3,6 +3,7 @@
 #include "halvane/data/ProgramGenetics.h"
 #include "halvane/library/OffspringLists.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,17 +28,26 @@ namespace halvane {
 // The program genetics window "Genetics": two parent lists filled from the banks, five breeding
 // buttons and the genes, the 100 kids, and the program-wide top offspring. A click on any record
 // auditions it on the X3 and in the program editor.
-class SndMut : public X3KeyPlayingForm, public X3Offspring {
+class SndMut : public X3KeyPlayingForm, public X3Offspring, public forms::DataDisplay {
     Q_OBJECT
 public:
     SndMut();
 
     void onLoad() override;
     void onUnload() override;
+    void onActivate() override;
+    // The parent lists as the banks they show or the records made mommy, the kids and the top
+    // offspring.
+    void showData() override;
 
-    // The parent lists PrList(0) "Mommy:" and PrList(1) "Daddy:" and their records.
+    // The parent lists PrList(0) "Mommy:" and PrList(1) "Daddy:". A parent list shows a program bank
+    // (ParentBank, so that it follows that bank) or, with ParentBank at kNoParentBank, records of its
+    // own (the kids made mommy); parentRecords() gives whichever it shows.
+    static constexpr int kNoParentBank = -1;
     std::array<X3OffspringList*, 2> PrList{};
+    std::array<int, 2> ParentBank{kNoParentBank, kNoParentBank};
     std::array<QList<QByteArray>, 2> ParentRecords;
+    QList<QByteArray> parentRecords(int parent) const;
     QPushButton* SSCommand2;                  // " =====": copies of mommy
     std::array<QPushButton*, 5> SSCommand1{}; // Mix, Morph, Mutate, Generate, FX Wiz
     std::array<QCheckBox*, kProgramGeneCount> Gene{};

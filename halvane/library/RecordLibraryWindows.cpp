@@ -117,7 +117,7 @@ X3RecordLibraryDescription programDescription() {
     d.remembered = &s.ProgramLibraryFileList;
     d.kids = [] { return forms().SndMut->Kids; };
     d.kidsTag = [] { return forms().SndMut->KidsTag; };
-    d.mutants = [] { return forms().SndMut->Mutants; };
+    d.mutants = [] { return state().ProgramKids; };
     d.send = sendProgram;
     return d;
 }
@@ -154,7 +154,7 @@ X3RecordLibraryDescription combinationDescription() {
     d.remembered = &s.CombinationLibraryFileList;
     d.kids = [] { return forms().CmbMut->Kids; };
     d.kidsTag = [] { return forms().CmbMut->KidsTag; };
-    d.mutants = [] { return forms().CmbMut->Mutants; };
+    d.mutants = [] { return state().CombinationKids; };
     d.send = sendCombination;
     return d;
 }

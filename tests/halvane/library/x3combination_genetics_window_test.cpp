@@ -88,7 +88,7 @@ TEST_F(X3CombinationGeneticsWindow, LoadingListsBankAAndShowsTheDesignedLimits) 
     ASSERT_EQ(genetics->PrList->count(), 100);
     EXPECT_EQ(genetics->PrList->item(0)->text(), QStringLiteral("00  CA 0      "));
     EXPECT_EQ(genetics->PrList->item(99)->text(), QStringLiteral("99  CA 99     "));
-    EXPECT_EQ(genetics->ParentRecords, x3->combinations[0]);
+    EXPECT_EQ(genetics->parentRecords(), x3->combinations[0]);
     EXPECT_EQ(rows(genetics->TheBest), (QStringList{"00  CB 3      ", "01  CB 4      "}));
     EXPECT_EQ(genetics->Combo1->currentText(), QStringLiteral("1"));
     EXPECT_EQ(genetics->Combo1->count(), 16);
@@ -120,6 +120,32 @@ TEST_F(X3CombinationGeneticsWindow, LoadingListsBankAAndShowsTheDesignedLimits) 
     EXPECT_EQ(state().CombinationGeneLimits.minimum[1], 0);
     EXPECT_EQ(limitTexts(genetics, 1), (QStringList{"0", "127"}));
     EXPECT_EQ(genetics->TheBest->count(), 2);
+}
+
+// The X3 sends its combination banks by itself while the window is open: the parent list showing a
+// bank renames its rows at once and keeps the parent chosen, and " =======" copies the parent the
+// bank now holds; the mommy made from kids is the window's own and stays. Nothing goes out.
+TEST_F(X3CombinationGeneticsWindow, BanksTheX3SendsRenameTheParentListShowingThem) {
+    CmbMut* genetics = open();
+    genetics->BnCom[1]->click();
+    chooseParent(genetics, 7);
+
+    x3->combinations[1][7].replace(0, 10, "Fresh CB07");
+    x3->send(x3->combinationBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return state().combinationBanks.record(1, 7).startsWith("Fresh CB07"); }));
+    EXPECT_EQ(genetics->PrList->item(7)->text(), QStringLiteral("07  Fresh CB07"));
+    EXPECT_EQ(genetics->PrList->currentRow(), 7);
+    EXPECT_TRUE(x3->received().isEmpty());
+
+    QTest::mouseClick(genetics->SSCommand2, Qt::LeftButton);
+    EXPECT_EQ(genetics->Mutants, QList<QByteArray>(100, x3->combinations[1][7]));
+    ASSERT_TRUE(testsupport::chooseMenuItem(genetics->mnuKids, genetics->mnuMakeMommy));
+    x3->combinations[1][7].replace(0, 10, "Later CB07");
+    x3->send(x3->combinationBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return state().combinationBanks.record(1, 7).startsWith("Later CB07"); }));
+    EXPECT_EQ(genetics->PrList->item(7)->text(), QStringLiteral("07  Fresh CB07"));
 }
 
 TEST_F(X3CombinationGeneticsWindow, GenerateBreedsTheTickedFieldsOfTheTickedTimbres) {
@@ -434,16 +460,16 @@ TEST_F(X3CombinationGeneticsWindow, KidsMenuCopiesRenamesAndMovesTheKids) {
 
     // "Make Mommy from Kids" and "Transfer to Kids".
     ASSERT_TRUE(testsupport::chooseMenuItem(genetics->mnuKids, genetics->mnuMakeMommy));
-    EXPECT_EQ(genetics->ParentRecords, kids);
+    EXPECT_EQ(genetics->parentRecords(), kids);
     EXPECT_EQ(genetics->PrList->item(3)->text(), QStringLiteral("03  Strings 03"));
     genetics->BnCom[1]->click();
-    EXPECT_EQ(genetics->ParentRecords, x3->combinations[1]);
+    EXPECT_EQ(genetics->parentRecords(), x3->combinations[1]);
     EXPECT_EQ(genetics->PrList->item(3)->text(), QStringLiteral("03  CB 3      "));
     ASSERT_TRUE(testsupport::chooseMenuItem(genetics->mnuParent, genetics->mnuTransfer));
     EXPECT_EQ(genetics->Mutants, x3->combinations[1]);
     EXPECT_EQ(genetics->Kids->item(3)->text(), QStringLiteral("03  CB 3      "));
     ASSERT_TRUE(testsupport::chooseMenuItem(genetics->mnuParent, genetics->mnuInsert[3]));
-    EXPECT_EQ(genetics->ParentRecords, x3->combinations[3]);
+    EXPECT_EQ(genetics->parentRecords(), x3->combinations[3]);
     EXPECT_FALSE(genetics->mnuInsertFile->isEnabled());
 }
 

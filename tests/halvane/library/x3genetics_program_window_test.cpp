@@ -360,13 +360,13 @@ TEST_F(X3ProgramGeneticsTest, KidsMenuCopiesTransfersAndMovesKids) {
         << "the main window shows bank A: its list is refilled";
 
     kidsMenu(genetics->mnuMakeMommy, 1);
-    EXPECT_EQ(genetics->ParentRecords[0], genetics->Mutants);
+    EXPECT_EQ(genetics->parentRecords(0), genetics->Mutants);
     EXPECT_EQ(rows(genetics->PrList[0]), rows(genetics->Kids));
 
     // " =====" copies the mother chosen; "Transfer to Kids" takes the first 100 of a list.
     ASSERT_TRUE(testsupport::clickListRow(genetics->PrList[0], 9));
     QTest::mouseClick(genetics->SSCommand2, Qt::LeftButton);
-    EXPECT_EQ(genetics->Mutants, QList<QByteArray>(100, genetics->ParentRecords[0][9]));
+    EXPECT_EQ(genetics->Mutants, QList<QByteArray>(100, genetics->parentRecords(0)[9]));
     insertBank(1, 4);
     ASSERT_EQ(genetics->PrList[1]->count(), 136);
     rightClick(genetics->PrList[1]);
@@ -374,6 +374,45 @@ TEST_F(X3ProgramGeneticsTest, KidsMenuCopiesTransfersAndMovesKids) {
     EXPECT_EQ(genetics->Mutants, x3->programs[4].mid(0, 100));
     EXPECT_EQ(genetics->Kids->item(99)->text().left(4), QStringLiteral("99  "));
     EXPECT_FALSE(genetics->mnuInsertFile->isEnabled());
+}
+
+// The X3 sends its program banks by itself while the window is open: the parent lists that show a
+// bank rename their rows at once and keep the parent chosen, and breeding takes the parents the
+// banks now hold; the mommy made from kids is the window's own and stays. Nothing goes out.
+TEST_F(X3ProgramGeneticsTest, BanksTheX3SendsRenameTheParentListsShowingThem) {
+    insertBank(0, 0);
+    insertBank(1, 1);
+    ASSERT_TRUE(testsupport::clickListRow(genetics->PrList[0], 3));
+    ASSERT_TRUE(testsupport::clickListRow(genetics->PrList[1], 5));
+    x3->clearReceived();
+
+    x3->programs[0][3].replace(0, 10, "Fresh A03 ");
+    x3->programs[1][5].replace(0, 10, "Fresh B05 ");
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(1, 5).startsWith("Fresh B05"); }));
+    EXPECT_EQ(genetics->PrList[0]->item(3)->text(), "03  Fresh A03 ");
+    EXPECT_EQ(genetics->PrList[1]->item(5)->text(), "05  Fresh B05 ");
+    EXPECT_EQ(genetics->PrList[0]->currentRow(), 3);
+    EXPECT_EQ(genetics->PrList[1]->currentRow(), 5);
+    EXPECT_TRUE(x3->received().isEmpty());
+
+    tickBox(genetics->Check1); // no auditions from here on
+    tickBox(genetics->Check2);
+    QTest::mouseClick(genetics->SSCommand1[0], Qt::LeftButton);
+    halvane::GeneticsGenerator start;
+    halvane::ProgramGeneOptions options;
+    options.excluded[11] = true;
+    EXPECT_EQ(genetics->Mutants,
+              halvane::BreedProgramKids(x3->programs[0][3], x3->programs[1][5], x3->programs[0],
+                                        halvane::ProgramBreedMode::Mix, options, start));
+
+    kidsMenu(genetics->mnuMakeMommy, 1);
+    const QStringList kidsRows = rows(genetics->Kids);
+    x3->programs[0][1].replace(0, 10, "Later A01 ");
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(0, 1).startsWith("Later A01"); }));
+    EXPECT_EQ(rows(genetics->PrList[0]), kidsRows);
+    EXPECT_EQ(genetics->PrList[1]->item(5)->text(), "05  Fresh B05 ");
 }
 
 TEST_F(X3ProgramGeneticsTest, ExitUnloadsAndTheTopOffspringStay) {

@@ -222,6 +222,33 @@ TEST_F(X3CombinationOrganizerTest, ARenameStaysInTheCopy) {
     }
 }
 
+// Banks the X3 sends by itself while the organiser is open replace the banks in memory, not the
+// copies the organiser took at its load: its rows keep the names of its copies, a rename included,
+// and its activation draws the same. Nothing goes out.
+TEST_F(X3CombinationOrganizerTest, BanksTheX3SendsLeaveTheCopiesAndWhatTheyShow) {
+    AOrg* organizer = open();
+    QTest::mousePress(organizer->GridC->viewport(), Qt::LeftButton, {}, cellCentre(organizer->GridC, 5, 1));
+    QTest::mouseRelease(organizer->GridC->viewport(), Qt::LeftButton, {}, cellCentre(organizer->GridC, 5, 1));
+    QTest::mouseDClick(organizer->GridC->viewport(), Qt::LeftButton, {}, cellCentre(organizer->GridC, 5, 1));
+    ASSERT_TRUE(organizer->ReText->isVisible());
+    organizer->ReText->selectAll();
+    QTest::keyClicks(organizer->ReText, "Pad");
+    QTest::keyClick(organizer->ReText, Qt::Key_Return);
+    const QString programName = organizer->GridP->cellText(8, 1);
+
+    x3->combinations[0][4].replace(0, 10, "Fresh CA04");
+    x3->programs[0][7].replace(0, 10, "Fresh PA07");
+    x3->send(x3->combinationBanksDump());
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(0, 7).startsWith("Fresh PA07"); }));
+    ASSERT_TRUE(state().combinationBanks.record(0, 4).startsWith("Fresh CA04"));
+    ASSERT_TRUE(testsupport::activateAndWait(organizer));
+    EXPECT_EQ(organizer->GridC->cellText(5, 1), "Pad       ");
+    EXPECT_EQ(organizer->GridP->cellText(8, 1), programName);
+    EXPECT_EQ(organizer->OrganizerPrograms[7].left(10), programName.toLatin1());
+    EXPECT_TRUE(x3->received().isEmpty());
+}
+
 TEST_F(X3CombinationOrganizerTest, ATimbreCellLoadsItsCombinationIntoTheEditorAndScrollsThePrograms) {
     AOrg* organizer = open();
     const struct {

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -191,13 +192,39 @@ TEST_F(X3PatchViewTest, TheCubaseScriptGoesToItsChosenPathAndIntoTheText) {
     EXPECT_TRUE(messages.requests.empty());
 }
 
+// The X3 sends its program banks by itself while the view shows bank A: the text follows at once.
+// Text the user typed stays while what the view shows is unchanged, and a bank that changes it
+// draws it anew. Nothing goes out.
+TEST_F(X3PatchViewTest, BanksTheX3SendsRedrawTheBankShown) {
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(0, 5) == x3->programs[0][5]; }));
+    QTest::mouseClick(view->SSPrg[0], Qt::LeftButton);
+    ASSERT_EQ(textLines().value(7), QStringLiteral("05  ") + QString::fromLatin1(x3->programs[0][5].left(10)));
+    view->Text1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view->Text1, "my note");
+    x3->clearReceived();
+
+    x3->programs[1][0].replace(0, 10, "Fresh PB00");
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(1, 0).startsWith("Fresh PB00"); }));
+    EXPECT_TRUE(view->Text1->toPlainText().endsWith("my note")) << "bank A is as it was in the text";
+
+    x3->programs[0][5].replace(0, 10, "Fresh PA05");
+    x3->send(x3->programBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(0, 5).startsWith("Fresh PA05"); }));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("Patch View - Program Bank A"));
+    EXPECT_EQ(textLines().value(7), "05  Fresh PA05");
+    EXPECT_FALSE(view->Text1->toPlainText().contains("my note"));
+    EXPECT_TRUE(x3->received().isEmpty());
+}
+
 TEST_F(X3PatchViewTest, ALibraryListShowsUnderItsTitle) {
     view->showMinimized();
     halvane::ShowInPatchView(
         QStringLiteral("P"), QStringLiteral("Program Library - /x.npl"),
         {x3test::namedRecord("One", 164), x3test::namedRecord(QByteArray("T\0o", 3), 164)});
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Patch View - Program Library - /x.npl"));
-    EXPECT_EQ(view->Text1Tag, QStringLiteral("Program Library - /x.npl"));
+    EXPECT_EQ(state().PatchViewTitle, QStringLiteral("Program Library - /x.npl"));
     EXPECT_EQ(textLines(),
               (QStringList{"Program Library - /x.npl", "", "00  One       ", "01  T o       ", ""}));
     EXPECT_TRUE(view->isVisible());

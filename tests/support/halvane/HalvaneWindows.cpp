@@ -234,10 +234,6 @@ const testsupport::DisplayRules& displayRules() {
                 "Lib_PR",    // the program library
                 "Lib_CB",    // the combination library
                 "Lib_FX",    // the effect library
-                "SndMut",    // the program genetics
-                "CmbMut",    // the combination genetics
-                "AOrg",      // the combination organiser
-                "PatchView", // the patch view
                 "FileL",     // the remembered files of a kind
             },
         .stateParts =
@@ -276,6 +272,10 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("X3TimbreBlocks", state.X3TimbreBlocks),
                 statePart("CurrentTimbre", state.CurrentTimbre),
                 statePart("X3CombinationEffectBlock", state.X3CombinationEffectBlock),
+                statePart("ProgramKids", state.ProgramKids),
+                statePart("CombinationKids", state.CombinationKids),
+                statePart("PatchViewButton", state.PatchViewButton),
+                statePart("PatchViewList", state.PatchViewList),
                 statePart("SongSetupChannels", state.SongSetupChannels),
                 statePart("SongSetupCurrentChannel", state.SongSetupCurrentChannel),
                 statePart("AllDataFileList", state.AllDataFileList),
