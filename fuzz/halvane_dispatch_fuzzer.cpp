@@ -14,23 +14,12 @@ using namespace halvane;
 
 namespace {
 
-// A receive window that only holds its values, present while a receive run is simulated.
-class HeldReceiveWindow : public X3ReceiveWindowControls {
+// A receive window's run timing that does nothing, present while a receive run is simulated.
+class HeldReceiveWindow : public X3ReceiveRunWatch {
 public:
-    void setStatusText(const QString& text) override { status = text; }
-    QString counterText() const override { return counter; }
-    void setCounterText(const QString& text) override { counter = text; }
-    int barValue() const override { return bar; }
-    int barMaximum() const override { return maximum; }
-    void setBarValue(int value) override {
-        fuzz::check(value >= 0 && value <= maximum, "receive bar outside its range");
-        bar = value;
-    }
-    void enableExit() override {}
+    void runReported() override {}
+    void runEnded() override {}
     void inquiryReplyArrived() override {}
-
-    QString status, counter;
-    int bar = 0, maximum = 0;
 };
 
 // The hooks the windows installed when they loaded.
@@ -59,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.ReceiveChainAll = input.flag();
     if (s.ReceiveRunActive) x3ReceiveHooks().receiveWindow = &receiveWindow;
     s.CurrentProgramBank = input.choice(5);
-    receiveWindow.maximum = input.byte() << 8 | input.byte();
+    s.ReceiveProgress.barMaximum = input.byte() << 8 | input.byte();
     // Now and then the save dialog of a receive run's raw dump chooses a file instead of Cancel.
     const QString rawFile = fuzz::scratchFolder() + QStringLiteral("/received.syx");
     QFile::remove(rawFile);
@@ -70,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int length = input.byte();
         X3HandleIncomingSysex(length == 0 ? input.rest() : input.take(length));
         fuzz::checkHalvaneState(s);
+        fuzz::check(s.ReceiveProgress.barValue >= 0 && s.ReceiveProgress.barValue <= s.ReceiveProgress.barMaximum,
+                    "receive bar outside its range");
     }
     fuzz::settleEvents();
     x3ReceiveHooks().receiveWindow = nullptr;

@@ -126,6 +126,30 @@ struct X3PortState {
     int BankRequestKind = 0;       // the kind last given to X3RequestBank
 };
 
+// What a transfer window shows of its run: the status panel, the byte counter, the bar and whether
+// Start and Exit take a click. A fresh window shows these values.
+struct X3TransferProgress {
+    QString status = QStringLiteral(" ");
+    QString counter = QStringLiteral("0");
+    int barValue = 0;
+    int barMaximum = 100;
+    bool startEnabled = true;
+    bool exitEnabled = true;
+    bool operator==(const X3TransferProgress&) const = default;
+};
+
+// What the bank pull window shows of its pull: the bank it names in its caption (the main window's
+// bank when it opened), the last item received (then "Done..."), the bar, and whether a pull runs
+// (its Start button reads "Cancel").
+struct X3BankPullProgress {
+    int bank = 0;
+    QString received;
+    int barValue = 0;
+    int barMaximum = 100;
+    bool pulling = false;
+    bool operator==(const X3BankPullProgress&) const = default;
+};
+
 // The receive path, and what the start-up leaves for closing.
 struct X3ReceiveState {
     QByteArray X3PendingSysex;           // chunks received so far that do not yet end with F7
@@ -136,6 +160,9 @@ struct X3ReceiveState {
     // The kind whose request that run sent last: only the dump that answers it is the run's, and
     // 0 until the run's first request goes out.
     int ReceiveAwaitedKind = 0;
+    X3TransferProgress ReceiveProgress; // the receive window's run, as it shows it
+    X3BankPullProgress BankPullProgress; // the bank pull window's pull, as it shows it
+    X3TransferProgress TransmitProgress; // the transmit window's run, as it shows it
     bool TransmitWindowOpen = false;     // the transmit window is loaded
     bool X3StartUpRunning = false;       // SysEx input waits until the start-up has returned
     // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing
@@ -233,7 +260,8 @@ enum : forms::StateChanges::Kinds {
     CardNames = 1u << 8,        // the PCM card's multisound and drum-sound names
     SongSetup = 1u << 9,        // the song setup's channels and its current channel
     PatchView = 1u << 10,       // what the patch view shows
-    All = (1u << 11) - 1,
+    Transfers = 1u << 11,       // what the transfer windows show of their runs
+    All = (1u << 12) - 1,
 };
 } // namespace X3StateChange
 

@@ -398,11 +398,8 @@ osl::osl() {
 
 void osl::onLoad() {
     state().WindowLoadedFlags[X3WindowEntry::osl] = 1;
-    const X3NameTables& names = state().nameTables;
-    oscL->hide();
-    oscL->clear();
-    oscL->addItems(names.MultisoundNames.mid(0, names.MultisoundCount() + 1));
-    oscL->show();
+    stateChanges().showDataOn(this, *this, X3StateChange::CardNames);
+    showData();
 }
 
 void osl::onUnload() {
@@ -410,7 +407,23 @@ void osl::onUnload() {
 }
 
 void osl::onActivate() {
+    showData();
+}
+
+void osl::showData() {
+    const X3NameTables& names = state().nameTables;
+    const QStringList shown = names.MultisoundNames.mid(0, names.MultisoundCount() + 1);
+    const X3FillingControls filling;
     setWindowTitle(QStringLiteral("Oscillator %1 Multisound").arg(Tag + 1));
+    bool same = oscL->count() == shown.size();
+    for (int row = 0; same && row < oscL->count(); ++row)
+        same = oscL->item(row)->text() == shown[row];
+    // Filled again only when the names changed: the user's place in the long list stays.
+    if (same) return;
+    oscL->hide();
+    oscL->clear();
+    oscL->addItems(shown);
+    oscL->show();
 }
 
 void osl::oscL_Click(QListWidgetItem* entry) {

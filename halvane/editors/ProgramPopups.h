@@ -119,14 +119,16 @@ private:
     void showWaveform();
 };
 
-// The multisound list of one oscillator (Tag).
-class osl : public X3KeyPlayingForm {
+// The multisound list of one oscillator (Tag, the oscillator the program editor chose): the card's
+// names as the state holds them, following the card names the X3 sends.
+class osl : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     osl();
     void onLoad() override;
     void onUnload() override;
     void onActivate() override;
+    void showData() override;
 
     QListWidget* oscL = nullptr;
     X3ClickPanel* SSPanel1 = nullptr; // "Done"

@@ -76,6 +76,10 @@ Chn16::Chn16() {
     connect(SSCommand2, &QPushButton::clicked, this, [this] { ResetAllSongSetupParameters(); });
 }
 
+void Chn16::onLoad() {
+    stateChanges().showDataOn(this, *this, X3StateChange::SongSetup);
+}
+
 void Chn16::onActivate() {
     Combo1->setCurrentIndex(-1);
     if (const std::optional<int> p = X3SongSetupParameterOfKey(Combo1Tag)) {
@@ -87,9 +91,15 @@ void Chn16::onActivate() {
 void Chn16::ShowSongSetupParameter() {
     const X3SongSetupParameter* parameter = chosen(Combo1);
     if (!parameter) return;
+    Combo1Tag = QLatin1String(parameter->key);
+    showData();
+}
+
+void Chn16::showData() {
+    const X3SongSetupParameter* parameter = chosen(Combo1);
+    if (!parameter) return;
     const HalvaneState& s = state();
     const X3FillingControls filling;
-    Combo1Tag = QLatin1String(parameter->key);
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch) {
         const std::size_t i = std::size_t(ch);
         const int value = s.SongSetupChannels[i].*parameter->field;
@@ -98,7 +108,7 @@ void Chn16::ShowSongSetupParameter() {
         InsVol[i]->setText(X3SongSetupValueText(parameter->format, value));
     }
     setWindowTitle(QLatin1String(parameter->name));
-    SSCommand1->setText(QStringLiteral("Reset ") + Combo1Tag);
+    SSCommand1->setText(QStringLiteral("Reset ") + QLatin1String(parameter->key));
 }
 
 void Chn16::SendSongSetupSlider(int channel) {

@@ -2,6 +2,7 @@
 
 #include "halvane/data/SongSetup.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QString>
 #include <array>
@@ -12,17 +13,21 @@ class QSlider;
 
 // One controller of the song setup for all 16 channels on 16 sliders. Moving a slider sends the
 // channel's controller at once, stores the value and shows it in the song setup window as well.
-// The song setup's value panels open it on their own controller.
+// The song setup's value panels open it on their own controller (Combo1Tag, a choice they set
+// before showing it); the sliders follow the song setup's values wherever they change.
 namespace halvane {
 
-class Chn16 : public X3KeyPlayingForm {
+class Chn16 : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     Chn16();
 
+    void onLoad() override;
     void onActivate() override;
+    // Every slider shows the chosen controller of its channel as the song setup holds it.
+    void showData() override;
 
-    // The list's choice: every slider shows the chosen controller of its channel, sending nothing.
+    // The list's choice: the controller to show (Combo1Tag), drawn at once, sending nothing.
     void ShowSongSetupParameter();
     // Slider `channel` moved: sent, stored and shown, unless nothing is chosen or controls are
     // being filled.

@@ -197,6 +197,8 @@ void SeQe::LoadSongSetup() {
     X3CommonDialog& dialog = songSetupDialog(QStringLiteral("Load Sequencer Setup"), kX3OpenDialogFlags);
     if (!dialog.ShowOpen()) return;
     X3LoadSongSetupFile(dialog.FileName, channels());
+    // The sliders show the values loaded.
+    stateChanges().changed(X3StateChange::SongSetup, this);
     showData();
     highlightChannel(state().SongSetupCurrentChannel);
 }

@@ -108,9 +108,14 @@ PullB::PullB() {
 
 void PullB::onLoad() {
     m_mode = state().X3EditMode;
-    setWindowTitle(QStringLiteral("Pull Program ") + X3BankButtonCaption(currentBank()));
     TimeInV_Change();
     installBankPullCallPoints();
+    stateChanges().showDataOn(this, *this, X3StateChange::Transfers);
+    // A window loaded again starts from a pull that has not begun, on the bank the main window shows.
+    changeProgress([](X3BankPullProgress& progress) {
+        progress = X3BankPullProgress();
+        progress.bank = currentBank();
+    });
     // The window works on a bank of the mode it was opened in: when the X3 leaves that mode (its
     // PROG or COMBI button), Start would pull a bank of another mode, so the window goes, as the
     // editors of that mode do.
@@ -128,8 +133,23 @@ void installBankPullCallPoints() {
     };
 }
 
+void PullB::showData() {
+    const X3BankPullProgress& progress = state().BankPullProgress;
+    setWindowTitle(QStringLiteral("Pull Program ") + X3BankButtonCaption(progress.bank));
+    Progress->setRange(0, progress.barMaximum);
+    Progress->setValue(progress.barValue);
+    SSRec->setText(progress.received);
+    SSPanel1->setText(progress.pulling ? CancelText : StartText);
+}
+
 void PullB::onActivate() {
     TimeInV_Change();
+    showData();
+}
+
+void PullB::changeProgress(const std::function<void(X3BankPullProgress&)>& change) {
+    change(state().BankPullProgress);
+    stateChanges().changed(X3StateChange::Transfers);
 }
 
 void PullB::onUnload() {
@@ -182,10 +202,12 @@ void PullB::start() {
     m_awaitingAnswer = false;
     s.BankPullActive = 1;
     PulledItems.clear();
-    Progress->setRange(0, kBarMaximum);
-    Progress->setValue(0);
+    changeProgress([](X3BankPullProgress& progress) {
+        progress.barMaximum = kBarMaximum;
+        progress.barValue = 0;
+    });
     requestNext();
-    SSPanel1->setText(CancelText);
+    changeProgress([](X3BankPullProgress& progress) { progress.pulling = true; });
 }
 
 void PullB::stop() {
@@ -195,8 +217,10 @@ void PullB::stop() {
     Timer1.stop();
     ReplyTm.stop();
     PulledItems.clear();
-    Progress->setValue(0);
-    SSPanel1->setText(StartText);
+    changeProgress([](X3BankPullProgress& progress) {
+        progress.barValue = 0;
+        progress.pulling = false;
+    });
 }
 
 void PullB::requestNext() {
@@ -285,11 +309,14 @@ bool PullB::takeAsItem(const QByteArray& message) {
 void PullB::take(const QByteArray& record) {
     m_awaitingAnswer = false;
     ReplyTm.stop();
-    SSRec->setText(QString::number(Pull_T) + QStringLiteral(" ") +
-                   QString::fromLatin1(record.left(kX3NameLength)));
+    const QString received = QString::number(Pull_T) + QStringLiteral(" ") +
+                             QString::fromLatin1(record.left(kX3NameLength));
     ++Pull_T;
-    if (Pull_T > Progress->maximum()) Progress->setMaximum(kRaisedBarMaximum);
-    Progress->setValue(Pull_T);
+    changeProgress([&](X3BankPullProgress& progress) {
+        progress.received = received;
+        if (Pull_T > progress.barMaximum) progress.barMaximum = kRaisedBarMaximum;
+        progress.barValue = Pull_T;
+    });
     PulledItems.append(record);
     if (Pull_T >= m_itemCount)
         finish();
@@ -305,8 +332,10 @@ void PullB::finish() {
     s.BankPullActive = 0;
     Timer1.stop();
     ReplyTm.stop();
-    SSPanel1->setText(StartText);
-    SSRec->setText(QStringLiteral("Done..."));
+    changeProgress([](X3BankPullProgress& progress) {
+        progress.pulling = false;
+        progress.received = QStringLiteral("Done...");
+    });
     if (kind == Kind::Programs) {
         s.programBanks.setBankBytes(m_bank, joined(PulledItems));
         WriteProgramCardCache();

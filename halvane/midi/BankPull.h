@@ -2,6 +2,7 @@
 
 #include "platform/forms/CallPoint.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,6 +17,8 @@ class QScrollBar;
 
 namespace halvane {
 
+struct X3BankPullProgress;
+
 // The captions of the main window's bank buttons: "Bank A" .. "Bank D", "GM Bank"; empty for a
 // bank that does not exist.
 QString X3BankButtonCaption(int bank);
@@ -28,8 +31,10 @@ inline const QString X3PullNoReplyText = QStringLiteral("NO REPLY FROM X3!\r\nBa
 // The bank pull window: the X3's banks C, D and GM cannot be requested whole, so the main window's
 // current bank is read one item at a time: each number is selected on the X3 and asked for, and
 // when the bank is complete it replaces the bank in memory and the card caches are written, so the
-// names are listed in every later run. Shown modally from the main window's "Pull Current Bank".
-class PullB : public forms::Form {
+// names are listed in every later run. It draws the pull's progress from the state's BankPullProgress
+// and names the bank it would pull in its caption. Shown modally from the main window's
+// "Pull Current Bank".
+class PullB : public forms::Form, public forms::DataDisplay {
     Q_OBJECT
 public:
     PullB();
@@ -54,6 +59,7 @@ public:
     QList<QByteArray> PulledItems; // the records received, in order
 
     void onLoad() override;
+    void showData() override;
     void onActivate() override;
     void onUnload() override;
 
@@ -84,6 +90,8 @@ private:
     void take(const QByteArray& record);
     void requestNext();
     void finish();
+    // The pull's progress changes: it is stored and told, and this window draws it.
+    void changeProgress(const std::function<void(X3BankPullProgress&)>& change);
     // Whether the X3 can be asked for this pull's items in `mode` (its mode byte).
     bool pullsIn(int mode) const;
 

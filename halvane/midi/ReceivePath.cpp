@@ -317,10 +317,13 @@ void setMainStatus(int field, const QString& text) {
 
 // Collected bytes move the receive window's bar (in hundreds) and its byte counter.
 void showReceiveProgress(qsizetype chunkLength) {
-    X3ReceiveWindowControls* window = x3ReceiveHooks().receiveWindow;
+    X3ReceiveRunWatch* window = x3ReceiveHooks().receiveWindow;
     if (!window) return;
-    window->setBarValue(X3AdvanceReceiveBar(window->barValue(), window->barMaximum(), chunkLength));
-    window->setCounterText(QString::number(window->counterText().toLongLong() + chunkLength));
+    X3TransferProgress& progress = state().ReceiveProgress;
+    progress.barValue = X3AdvanceReceiveBar(progress.barValue, progress.barMaximum, chunkLength);
+    progress.counter = QString::number(progress.counter.toLongLong() + chunkLength);
+    stateChanges().changed(X3StateChange::Transfers);
+    window->runReported();
 }
 
 void storeCardNames(const X3CardNames& names) {
@@ -339,12 +342,17 @@ void storeCardNames(const X3CardNames& names) {
 }
 
 void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
-    X3ReceiveWindowControls* window = x3ReceiveHooks().receiveWindow;
+    X3ReceiveRunWatch* window = x3ReceiveHooks().receiveWindow;
     if (!window) return;
-    if (outcome.receiveBarToZero) window->setBarValue(0);
-    if (outcome.receiveCounter) window->setCounterText(*outcome.receiveCounter);
-    if (outcome.receiveStatus) window->setStatusText(*outcome.receiveStatus);
-    if (outcome.enableReceiveExit) window->enableExit();
+    X3TransferProgress& progress = state().ReceiveProgress;
+    const X3TransferProgress before = progress;
+    if (outcome.receiveBarToZero) progress.barValue = 0;
+    if (outcome.receiveCounter) progress.counter = *outcome.receiveCounter;
+    if (outcome.receiveStatus) progress.status = *outcome.receiveStatus;
+    if (outcome.enableReceiveExit) progress.exitEnabled = true;
+    if (progress != before) stateChanges().changed(X3StateChange::Transfers);
+    if (outcome.receiveCounter || outcome.receiveStatus) window->runReported();
+    if (outcome.enableReceiveExit) window->runEnded();
 }
 
 void applyOutcome(const X3DispatchOutcome& outcome) {

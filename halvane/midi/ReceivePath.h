@@ -142,17 +142,15 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
 // Calls into windows that other parts of the program own. Each stays empty until its window or
 // module installs it; an empty hook is skipped.
 
-// The receive window's controls, present while the window is loaded.
-class X3ReceiveWindowControls {
+// The receive window's run timing, present while the window is loaded. What the window shows of the
+// run is the state's ReceiveProgress, which the receive path changes and tells.
+class X3ReceiveRunWatch {
 public:
-    virtual ~X3ReceiveWindowControls() = default;
-    virtual void setStatusText(const QString& text) = 0; // its status panel
-    virtual QString counterText() const = 0;             // the received-bytes panel
-    virtual void setCounterText(const QString& text) = 0;
-    virtual int barValue() const = 0;
-    virtual int barMaximum() const = 0;
-    virtual void setBarValue(int value) = 0;
-    virtual void enableExit() = 0;
+    virtual ~X3ReceiveRunWatch() = default;
+    // A report of the run arrived (bytes, a counter or a status): the data are on their way.
+    virtual void runReported() = 0;
+    // The run's last reply is in.
+    virtual void runEnded() = 0;
     // A device-inquiry reply arrived during a receive run: the watchdog stops, the start timer starts.
     virtual void inquiryReplyArrived() = 0;
 };
@@ -163,7 +161,7 @@ struct X3ReceiveHooks {
     // A device-inquiry reply arrived while the transmit window is loaded.
     forms::CallPoint<void()> transmitWindowInquiryReply{"transmitWindowInquiryReply"};
     // The receive window, while it is loaded.
-    X3ReceiveWindowControls* receiveWindow = nullptr;
+    X3ReceiveRunWatch* receiveWindow = nullptr;
     // The main window switches to an edit mode (0 program, 1 combination) without sending.
     forms::CallPoint<void(int editMode)> changeEditMode{"changeEditMode"};
     // The main window's program / combination list shows its current bank again.

@@ -74,12 +74,20 @@ void installReceiveWindowCallPoints() {
 void MidiRec::onLoad() {
     x3ReceiveHooks().receiveWindow = this;
     installReceiveWindowCallPoints();
+    // A window loaded again starts from a run that has not begun.
+    followProgress(X3TransferProgress());
+}
+
+X3TransferProgress& MidiRec::runProgress() const {
+    return state().ReceiveProgress;
 }
 
 void MidiRec::prepareForRequest(std::optional<int> barMaximum, const std::optional<QString>& status) {
-    if (barMaximum) RecBar->setRange(0, *barMaximum);
-    if (status) Stat->setText(*status);
-    renewLimit();
+    changeProgress([&](X3TransferProgress& progress) {
+        if (barMaximum) progress.barMaximum = *barMaximum;
+        if (status) progress.status = *status;
+    });
+    runReported();
 }
 
 void MidiRec::onUnload() {
@@ -136,8 +144,10 @@ void MidiRec::RecLimit_Timer() {
     // The run is over: a dump that still arrives is taken as outside a run and asks for nothing more.
     s.ReceiveRunActive = false;
     s.ReceiveChainAll = false;
-    Stat->setText(X3DataNotReceivedText);
-    SSExit->setEnabled(true);
+    changeProgress([](X3TransferProgress& progress) {
+        progress.status = X3DataNotReceivedText;
+        progress.exitEnabled = true;
+    });
 }
 
 void MidiRec::noCommunication() {
@@ -146,38 +156,11 @@ void MidiRec::noCommunication() {
     state().ReceiveChainAll = false;
 }
 
-void MidiRec::renewLimit() {
+void MidiRec::runReported() {
     if (RecLimit.isActive() && state().ReceiveRunActive) RecLimit.start();
 }
 
-void MidiRec::setStatusText(const QString& text) {
-    Stat->setText(text);
-    renewLimit();
-}
-
-QString MidiRec::counterText() const {
-    return SSRec->text();
-}
-
-void MidiRec::setCounterText(const QString& text) {
-    SSRec->setText(text);
-    renewLimit();
-}
-
-int MidiRec::barValue() const {
-    return RecBar->value();
-}
-
-int MidiRec::barMaximum() const {
-    return RecBar->maximum();
-}
-
-void MidiRec::setBarValue(int value) {
-    RecBar->setValue(value);
-}
-
-void MidiRec::enableExit() {
-    SSExit->setEnabled(true);
+void MidiRec::runEnded() {
     RecLimit.stop();
 }
 

@@ -23,9 +23,10 @@ int X3ReceiveReplyLimitMs(int kind);
 inline const QString X3DataNotReceivedText = QStringLiteral(" Data not received!");
 
 // The receive window "RECEIVE  DATA": asks the X3 for its program banks, combination banks, global
-// setup, all data or sequencer data after the start handshake. The dispatcher reports into it and
-// ends the run. Shown modally from the main window's "&RECEIVE".
-class MidiRec : public X3TransferWindow, public X3ReceiveWindowControls {
+// setup, all data or sequencer data after the start handshake. It draws the run's progress from the
+// state's ReceiveProgress, which the dispatcher changes as the run's replies arrive. Shown modally
+// from the main window's "&RECEIVE".
+class MidiRec : public X3TransferWindow, public X3ReceiveRunWatch {
     Q_OBJECT
 public:
     MidiRec();
@@ -50,23 +51,17 @@ public:
     // A bank request is on its way: the bar's maximum and the status text (none: unchanged).
     void prepareForRequest(std::optional<int> barMaximum, const std::optional<QString>& status);
 
-    // What the dispatcher and the receive path show here.
-    void setStatusText(const QString& text) override;
-    QString counterText() const override;
-    void setCounterText(const QString& text) override;
-    int barValue() const override;
-    int barMaximum() const override;
-    void setBarValue(int value) override;
-    void enableExit() override;
+    // What the receive path tells of the run beyond its progress.
+    void runReported() override;
+    void runEnded() override;
     void inquiryReplyArrived() override { X3TransferWindow::inquiryReplyArrived(); }
 
 protected:
     void noCommunication() override;
 
-private:
-    // A report of the run: the data are on their way, the limit starts again.
-    void renewLimit();
+    X3TransferProgress& runProgress() const override;
 
+private:
     // The kind Start was pressed for: an option clicked during the handshake waits for the next
     // Start.
     int m_startedKind = 0;

@@ -1,5 +1,6 @@
 #include "halvane/midi/TransferWindow.h"
 
+#include "halvane/State.h"
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
@@ -80,11 +81,44 @@ void X3TransferWindow::placeBar(QProgressBar* bar) {
 }
 
 void X3TransferWindow::ResetTransferControls(bool enabled) {
-    SStart->setEnabled(enabled);
-    SSExit->setEnabled(enabled);
-    Stat->setText(QStringLiteral(" "));
-    SSRec->setText(QStringLiteral("0"));
-    if (m_bar) m_bar->setValue(0);
+    changeProgress([enabled](X3TransferProgress& progress) {
+        // The bar keeps the range of the run before.
+        const int barMaximum = progress.barMaximum;
+        progress = X3TransferProgress();
+        progress.barMaximum = barMaximum;
+        progress.startEnabled = enabled;
+        progress.exitEnabled = enabled;
+    });
+}
+
+void X3TransferWindow::followProgress(const X3TransferProgress& fresh) {
+    stateChanges().showDataOn(this, *this, X3StateChange::Transfers);
+    changeProgress([&fresh](X3TransferProgress& progress) { progress = fresh; });
+}
+
+void X3TransferWindow::changeProgress(const std::function<void(X3TransferProgress&)>& change) {
+    change(runProgress());
+    stateChanges().changed(X3StateChange::Transfers);
+}
+
+void X3TransferWindow::setStatus(const QString& status) {
+    changeProgress([&status](X3TransferProgress& progress) { progress.status = status; });
+}
+
+void X3TransferWindow::onActivate() {
+    showData();
+}
+
+void X3TransferWindow::showData() {
+    const X3TransferProgress& progress = runProgress();
+    SStart->setEnabled(progress.startEnabled);
+    SSExit->setEnabled(progress.exitEnabled);
+    Stat->setText(progress.status);
+    SSRec->setText(progress.counter);
+    if (m_bar) {
+        m_bar->setRange(0, progress.barMaximum);
+        m_bar->setValue(progress.barValue);
+    }
 }
 
 void X3TransferWindow::beginHandshake() {

@@ -114,14 +114,20 @@ MidiTran::MidiTran()
 
     ProgressBar1 = new QProgressBar(centralWidget());
     placeBar(ProgressBar1);
-
-    SStart->setEnabled(false);
     connect(SStart, &QPushButton::clicked, this, &MidiTran::SStart_Click);
 }
 
 void MidiTran::onLoad() {
     state().TransmitWindowOpen = true;
     installTransmitWindowCallPoints();
+    // A window loaded again starts from a run that has not begun; Start waits for an option.
+    X3TransferProgress fresh;
+    fresh.startEnabled = false;
+    followProgress(fresh);
+}
+
+X3TransferProgress& MidiTran::runProgress() const {
+    return state().TransmitProgress;
 }
 
 void installTransmitWindowCallPoints() {
@@ -138,24 +144,30 @@ void MidiTran::onUnload() {
 
 void MidiTran::CheckMidi_Click(int index) {
     if (state().X3UpdatingControls == 1 || index < 0 || index >= kOptionCount) return;
-    Stat->setText(QStringLiteral(" "));
-    SStart->setEnabled(true);
+    changeProgress([](X3TransferProgress& progress) {
+        progress.status = QStringLiteral(" ");
+        progress.startEnabled = true;
+    });
     SStartTag = option(index).tag;
     if (index != kSysexFileOption) return;
     TransferBuffer = LoadRawSysexFile();
-    Stat->setText(TransferBuffer.isEmpty()
-                      ? QString()
-                      : QStringLiteral("Sysex Buffer: ") + QString::number(TransferBuffer.size()));
+    changeProgress([this](X3TransferProgress& progress) {
+        progress.status = TransferBuffer.isEmpty()
+                              ? QString()
+                              : QStringLiteral("Sysex Buffer: ") + QString::number(TransferBuffer.size());
+    });
 }
 
 void MidiTran::SStart_Click() {
     const bool chosen = std::any_of(CheckMidi.begin(), CheckMidi.end(),
                                     [](const QRadioButton* button) { return button->isChecked(); });
     if (!chosen) return;
-    SStart->setEnabled(false);
-    SSExit->setEnabled(false);
-    SSRec->setText(QStringLiteral("0"));
-    ProgressBar1->setValue(0);
+    changeProgress([](X3TransferProgress& progress) {
+        progress.startEnabled = false;
+        progress.exitEnabled = false;
+        progress.counter = QStringLiteral("0");
+        progress.barValue = 0;
+    });
     m_startedTag = SStartTag;
     m_startedBuffer = TransferBuffer;
     beginHandshake();
@@ -169,11 +181,11 @@ void MidiTran::MidiStart_Timer() {
              {X3TransmitChoice::Globals, X3TransmitChoice::DrumKits, X3TransmitChoice::Combinations,
               X3TransmitChoice::Programs, X3TransmitChoice::Multi})
             TransmitMidi(choice);
-        if (!X3MultiEffectHeld()) Stat->setText(QStringLiteral(" Multi not sent: no multi effect held"));
+        if (!X3MultiEffectHeld()) setStatus(QStringLiteral(" Multi not sent: no multi effect held"));
     } else {
         TransmitMidi(m_startedTag);
     }
-    SSExit->setEnabled(true);
+    changeProgress([](X3TransferProgress& progress) { progress.exitEnabled = true; });
 }
 
 void MidiTran::TransmitMidi(const QString& choice) {
@@ -182,30 +194,38 @@ void MidiTran::TransmitMidi(const QString& choice) {
         TransferBuffer = set.buffer;
     else if (choice == X3TransmitChoice::SysexFile)
         set.text = QStringLiteral("Sending Sysex... [");
-    if (!set.text.isEmpty()) Stat->setText(set.text + QString::number(TransferBuffer.size()) + "]");
+    if (!set.text.isEmpty()) setStatus(set.text + QString::number(TransferBuffer.size()) + "]");
     if (TransferBuffer.isEmpty()) return;
 
     const forms::WaitCursor hourglass;
     if (!isWholeSysex(TransferBuffer)) return;
     const QList<QByteArray> pieces = X3TransmitPieces(TransferBuffer);
     TransferBuffer.clear();
-    ProgressBar1->setRange(0, int(pieces.size()));
-    ProgressBar1->setValue(0);
+    changeProgress([&pieces](X3TransferProgress& progress) {
+        progress.barMaximum = int(pieces.size());
+        progress.barValue = 0;
+    });
 
     MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
     for (const QByteArray& piece : pieces) {
         output.sendSysex(piece);
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
-        SSRec->setText(QString::number(qsizetype(ProgressBar1->value()) * kX3TransmitPieceLength));
+        changeProgress([](X3TransferProgress& progress) {
+            ++progress.barValue;
+            progress.counter = QString::number(qsizetype(progress.barValue) * kX3TransmitPieceLength);
+        });
     }
-    // The counter counted whole pieces; the last one may be shorter.
-    SSRec->setText(
-        QString::number(SSRec->text().toLongLong() + pieces.back().size() - kX3TransmitPieceLength));
-    ProgressBar1->setValue(0);
+    changeProgress([&pieces](X3TransferProgress& progress) {
+        // The counter counted whole pieces; the last one may be shorter.
+        progress.counter =
+            QString::number(progress.counter.toLongLong() + pieces.back().size() - kX3TransmitPieceLength);
+        progress.barValue = 0;
+    });
     for (int dots = 0; dots <= kClosingDots; ++dots)
-        Stat->setText(QStringLiteral(" ") + QString(dots, QLatin1Char('.')));
-    SSRec->setText(QString());
-    Stat->setText(QStringLiteral(" "));
+        setStatus(QStringLiteral(" ") + QString(dots, QLatin1Char('.')));
+    changeProgress([](X3TransferProgress& progress) {
+        progress.counter = QString();
+        progress.status = QStringLiteral(" ");
+    });
 }
 
 void X3ShowTransmitWindow() {

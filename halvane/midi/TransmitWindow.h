@@ -38,8 +38,8 @@ inline const QString Initial = QStringLiteral("AllPro"); // Start's tag before a
 } // namespace X3TransmitChoice
 
 // The transmit window "TRANSMIT  DATA": sends the program's banks A and B, the global setup, the
-// drum kits and the multi setting, or any SysEx file, after the start handshake. Shown modally from
-// the main window's "&TRANSMIT".
+// drum kits and the multi setting, or any SysEx file, after the start handshake. It draws the run's
+// progress from the state's TransmitProgress. Shown modally from the main window's "&TRANSMIT".
 class MidiTran : public X3TransferWindow {
     Q_OBJECT
 public:
@@ -55,6 +55,7 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+    X3TransferProgress& runProgress() const override;
 
     void CheckMidi_Click(int index);
     // Nothing before an option is chosen: Start never sends by its initial tag.

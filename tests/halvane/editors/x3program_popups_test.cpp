@@ -10,6 +10,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/ModalAnswerer.h"
 #include "support/common/PictureChecks.h"
+#include "support/halvane/X3DumpBuilder.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -298,6 +299,22 @@ TEST_F(X3ProgramPopupsTest, TheMultisoundListChoosesRomAndCardMultisounds) {
     QTest::mouseClick(editor->YTY.at(100), Qt::LeftButton);
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(list.windowTitle(), "Oscillator 1 Multisound");
+}
+
+// The list names the card's multisounds as the X3 reports them, also while it is open.
+TEST_F(X3ProgramPopupsTest, TheMultisoundListFollowsTheCardNamesTheX3Sends) {
+    halvane::osl& list = *forms().osl.get();
+    list.Tag = 1;
+    list.showForm();
+    ASSERT_EQ(list.oscL->count(), 340);
+    EXPECT_EQ(list.windowTitle(), "Oscillator 2 Multisound");
+    x3->clearReceived();
+    x3->send(x3test::buildCardNamesDump(0x45, 2, "Card MS 0 Card MS 1 ", 0));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return list.oscL->count() == 342; }));
+    EXPECT_EQ(list.oscL->item(339)->text(), state().nameTables.MultisoundNames.at(339));
+    EXPECT_EQ(list.oscL->item(340)->text(), " C00  Card MS 0 ");
+    EXPECT_EQ(list.oscL->item(341)->text(), " C01  Card MS 1 ");
+    EXPECT_TRUE(sysexSent().isEmpty());
 }
 
 TEST_F(X3ProgramPopupsTest, MenuItemsSetTheirValues) {

@@ -252,6 +252,35 @@ TEST_F(X3SongSetupTest, TheParameterShownChosenAgainReadsTheValuesTheSetupChange
     EXPECT_TRUE(x3->received().isEmpty());
 }
 
+// The sliders draw the song setup's values wherever they change: a Reset in the setup, a file
+// loaded, both while the sliders stay open. Nothing is sent by the drawing.
+TEST_F(X3SongSetupTest, OpenSlidersFollowTheValuesTheSetupResetsAndLoads) {
+    halvane::X3SongSetupChannels saved = halvane::X3ResetSongSetupChannels();
+    for (int ch = 0; ch < 16; ++ch)
+        saved[std::size_t(ch)].Pan = 4 * ch;
+    state().SongSetupChannels = saved;
+    const QString path = output + QStringLiteral("/pans.nsq");
+    files.queueChoice(path);
+    QTest::mouseClick(setup->SaveC, Qt::LeftButton);
+
+    halvane::Chn16* sliders = openSliders(setup->InsPan[0]);
+    ASSERT_EQ(sliders->VS[15]->value(), 60);
+    QTest::mouseClick(setup->ResetC, Qt::LeftButton);
+    EXPECT_EQ(sliders->VS[15]->value(), 64);
+    EXPECT_EQ(sliders->InsVol[15]->text(), QStringLiteral("CNT"));
+    x3->clearReceived();
+
+    files.queueChoice(path);
+    QTest::mouseClick(setup->loadC, Qt::LeftButton);
+    ASSERT_EQ(state().SongSetupChannels[15].Pan, 60);
+    EXPECT_EQ(sliders->VS[15]->value(), 60);
+    EXPECT_EQ(sliders->InsVol[15]->text(), QStringLiteral("L4"));
+    EXPECT_EQ(sliders->VS[0]->value(), 0);
+    EXPECT_EQ(sliders->InsVol[0]->text(), QStringLiteral("L64"));
+    EXPECT_EQ(sliders->windowTitle(), QStringLiteral("Pan"));
+    EXPECT_TRUE(x3->received().isEmpty());
+}
+
 TEST_F(X3SongSetupTest, ALabelClickedThreeTimesCyclesItsSlider) {
     halvane::Chn16* sliders = openSliders(setup->InsSC[6]);
     ASSERT_EQ(sliders->VS[6]->value(), 0);

@@ -20,23 +20,13 @@ QByteArray hex(const char* text) {
     return QByteArray::fromHex(text);
 }
 
-// The receive window's controls as the dispatcher sees them, recorded.
-class RecordingReceiveWindow : public halvane::X3ReceiveWindowControls {
+// The receive window's run as the dispatcher sees it: the inquiry replies it passes on, recorded.
+class RecordingReceiveWindow : public halvane::X3ReceiveRunWatch {
 public:
-    void setStatusText(const QString& text) override { status = text; }
-    QString counterText() const override { return counter; }
-    void setCounterText(const QString& text) override { counter = text; }
-    int barValue() const override { return bar; }
-    int barMaximum() const override { return maximum; }
-    void setBarValue(int value) override { bar = value; }
-    void enableExit() override { exitEnabled = true; }
+    void runReported() override {}
+    void runEnded() override {}
     void inquiryReplyArrived() override { ++inquiryReplies; }
 
-    QString status;
-    QString counter = QStringLiteral("0");
-    int bar = 0;
-    int maximum = 380;
-    bool exitEnabled = false;
     int inquiryReplies = 0;
 };
 
@@ -51,7 +41,13 @@ protected:
         ASSERT_TRUE(waitUntil([] { return !state().X3ModelName.isEmpty(); }));
         x3->clearReceived();
         halvane::x3ReceiveHooks().receiveWindow = &receiveWindow;
+        // A run under way: Exit waits for its end.
+        state().ReceiveProgress.exitEnabled = false;
+        state().ReceiveProgress.barMaximum = 380;
     }
+
+    // What the receive window shows of its run.
+    const halvane::X3TransferProgress& progress() { return state().ReceiveProgress; }
 
     QString stat(int field) { return halvane::forms().AMAIN->Stat[field]->text(); }
     // Handles events until the simulated X3 has nothing more on its way.
@@ -134,7 +130,7 @@ TEST_F(X3ReceivePath, AProgramBankInSeveralChunksIsHandledOnce) {
                                    [&](forms::StateChanges::Kinds) { ++refreshes; });
     x3->chunkSize = 10000;
     state().ReceiveRunActive = true;
-    receiveWindow.maximum = 380;
+    state().ReceiveProgress.barMaximum = 380;
 
     halvane::X3RequestBank(2);
     ASSERT_TRUE(waitUntil([&] { return refreshes > 0; }));
@@ -147,16 +143,16 @@ TEST_F(X3ReceivePath, AProgramBankInSeveralChunksIsHandledOnce) {
         EXPECT_EQ(state().programBanks.record(0, n), x3->programs[0][n]);
         EXPECT_EQ(state().programBanks.record(1, n), x3->programs[1][n]);
     }
-    EXPECT_EQ(receiveWindow.status, "All Program Bank Data received!");
-    EXPECT_EQ(receiveWindow.counter, "37493 OK");
-    EXPECT_EQ(receiveWindow.bar, 0);
-    EXPECT_TRUE(receiveWindow.exitEnabled);
+    EXPECT_EQ(progress().status, "All Program Bank Data received!");
+    EXPECT_EQ(progress().counter, "37493 OK");
+    EXPECT_EQ(progress().barValue, 0);
+    EXPECT_TRUE(progress().exitEnabled);
     EXPECT_FALSE(state().ReceiveRunActive);
     EXPECT_TRUE(state().X3PendingSysex.isEmpty());
 }
 
 TEST_F(X3ReceivePath, CollectedChunksMoveTheReceiveBarAndCounter) {
-    receiveWindow.maximum = 380;
+    state().ReceiveProgress.barMaximum = 380;
     const QByteArray dump = x3->programBanksDump();
     for (const qsizetype from : {0, 10000, 20000}) {
         MidiioLib::MidiMessage chunk;
@@ -165,8 +161,8 @@ TEST_F(X3ReceivePath, CollectedChunksMoveTheReceiveBarAndCounter) {
         x3->device()->sendToProgram(chunk);
     }
     settle();
-    EXPECT_EQ(receiveWindow.counter, "30000");
-    EXPECT_EQ(receiveWindow.bar, 300);
+    EXPECT_EQ(progress().counter, "30000");
+    EXPECT_EQ(progress().barValue, 300);
     EXPECT_EQ(state().X3PendingSysex, dump.left(30000));
 }
 
@@ -177,9 +173,9 @@ TEST_F(X3ReceivePath, ACutShortBankEndsTheReceiveRunAsIncomplete) {
     const QByteArray before = state().programBanks.bankBytes(0);
     x3->send(x3->programBanksDump().left(36999) + hex("F7"));
     settle();
-    EXPECT_EQ(receiveWindow.status, " Program Bank data incomplete!");
-    EXPECT_EQ(receiveWindow.counter, "37000 !?!");
-    EXPECT_TRUE(receiveWindow.exitEnabled);
+    EXPECT_EQ(progress().status, " Program Bank data incomplete!");
+    EXPECT_EQ(progress().counter, "37000 !?!");
+    EXPECT_TRUE(progress().exitEnabled);
     EXPECT_FALSE(state().ReceiveRunActive);
     EXPECT_EQ(state().programBanks.bankBytes(0), before);
 }
@@ -197,9 +193,9 @@ TEST_F(X3ReceivePath, TheChainedReceiveBringsProgramsCombinationsAndGlobal) {
     EXPECT_EQ(state().combinationBanks.record(0, 0), x3->combinations[0][0]);
     EXPECT_EQ(state().combinationBanks.record(1, 99), x3->combinations[1][99]);
     EXPECT_EQ(state().X3CurrentGlobal.bytes(), x3->global);
-    EXPECT_EQ(receiveWindow.status, "All Global, Drums, Combis, Programs. received!");
-    EXPECT_EQ(receiveWindow.counter, "");
-    EXPECT_TRUE(receiveWindow.exitEnabled);
+    EXPECT_EQ(progress().status, "All Global, Drums, Combis, Programs. received!");
+    EXPECT_EQ(progress().counter, "");
+    EXPECT_TRUE(progress().exitEnabled);
 }
 
 TEST_F(X3ReceivePath, AWriteCompletedReplyIsShownAndEchoedWhenAsked) {
@@ -249,7 +245,7 @@ TEST_F(X3ReceivePath, CardDrumNamesBringExactlyOneRequestForTheMultisoundNames) 
 
 TEST_F(X3ReceivePath, AllDataReceivedInARunIsOfferedForSavingAsItArrived) {
     state().ReceiveRunActive = true;
-    receiveWindow.maximum = 2200;
+    state().ReceiveProgress.barMaximum = 2200;
     const QString path = homeFile("received.nal");
     files.queueChoice(path);
     halvane::X3RequestBank(4);
@@ -259,8 +255,8 @@ TEST_F(X3ReceivePath, AllDataReceivedInARunIsOfferedForSavingAsItArrived) {
     const QByteArray first = x3test::buildDump(0x50, true, x3->allDataFirstPart);
     const QByteArray second = x3test::buildDump(0x56, true, x3->allDataSecondPart);
     EXPECT_EQ(readHomeFile("received.nal"), first + second);
-    EXPECT_EQ(receiveWindow.status, "X3 - ALL Data received!");
-    EXPECT_EQ(receiveWindow.counter, QString::number(first.size() + second.size()));
+    EXPECT_EQ(progress().status, "X3 - ALL Data received!");
+    EXPECT_EQ(progress().counter, QString::number(first.size() + second.size()));
     EXPECT_TRUE(state().X3DumpAccumulator.isEmpty());
 }
 

@@ -348,6 +348,37 @@ TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), bankC);
 }
 
+// The pull's progress is state the window draws: after each item, after Cancel, and in a window
+// opened again, which starts from a pull not begun.
+TEST_F(X3BankPull, TheWindowShowsThePullAsTheStateHoldsIt) {
+    halvane::PullB* pull = startPull(CombinationBankD);
+    const auto shown = [&] {
+        return halvane::X3BankPullProgress{X3CombinationBanks::D, pull->SSRec->text(), pull->Progress->value(),
+                                           pull->Progress->maximum(), pull->SSPanel1->text() == "Cancel"};
+    };
+    pullNextItem(pull);
+    pullNextItem(pull);
+    const QString second = "1 " + QString::fromLatin1(x3->combinations[3][1].left(10));
+    EXPECT_EQ(state().BankPullProgress, (halvane::X3BankPullProgress{X3CombinationBanks::D, second, 2, 100, true}));
+    EXPECT_EQ(shown(), state().BankPullProgress);
+    EXPECT_EQ(pull->windowTitle(), "Pull Program Bank D");
+
+    pull->SSPanel1->click(); // Cancel
+    EXPECT_EQ(state().BankPullProgress, (halvane::X3BankPullProgress{X3CombinationBanks::D, second, 0, 100, false}));
+    EXPECT_EQ(shown(), state().BankPullProgress);
+
+    pull->SSExit->click();
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(halvane::forms().PullB.isLoaded());
+    state().CurrentCombinationBank = X3CombinationBanks::C;
+    pull = halvane::forms().PullB.get();
+    EXPECT_EQ(state().BankPullProgress, (halvane::X3BankPullProgress{X3CombinationBanks::C, "", 0, 100, false}));
+    EXPECT_EQ(pull->SSRec->text(), "");
+    EXPECT_EQ(pull->Progress->value(), 0);
+    EXPECT_EQ(pull->SSPanel1->text(), "Start");
+    EXPECT_EQ(pull->windowTitle(), "Pull Program Bank C");
+}
+
 TEST_F(X3BankPull, AnItemThatDoesNotComeWithinTwoSecondsStopsThePullWithAMessage) {
     writeCaches();
     halvane::PullB* pull = openProgramPull(X3ProgramBanks::D);

@@ -115,6 +115,42 @@ TEST_F(X3Receive, ABankArrivingInPiecesMovesTheBarAndTheCounterBeforeItsEnd) {
     EXPECT_EQ(state().programBanks.record(1, 99), x3->programs[1][99]);
 }
 
+// The dispatcher tells the run's progress as a change of the state; the window draws what the state
+// holds at every report, and a window opened again shows a run not begun.
+TEST_F(X3Receive, TheWindowShowsTheRunAsTheStateHoldsIt) {
+    x3->chunkSize = 10000;
+    const auto shown = [&] {
+        return halvane::X3TransferProgress{window->Stat->text(),          window->SSRec->text(),
+                                           window->RecBar->value(),       window->RecBar->maximum(),
+                                           window->SStart->isEnabled(),   window->SSExit->isEnabled()};
+    };
+    QList<halvane::X3TransferProgress> shownAtReports;
+    QList<halvane::X3TransferProgress> heldAtReports;
+    QObject::connect(&halvane::forms().MIDI_IOI->MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window, [&] {
+        shownAtReports.append(shown());
+        heldAtReports.append(state().ReceiveProgress);
+    });
+    choose(3);
+    startAndRequest();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+
+    EXPECT_EQ(shownAtReports, heldAtReports);
+    ASSERT_EQ(heldAtReports.size(), 3);
+    EXPECT_EQ(heldAtReports[2].counter, "30000");
+    EXPECT_EQ(heldAtReports[2].barValue, 300);
+    const halvane::X3TransferProgress ended{"All Combination Bank Data received!", "31093 OK", 0, 320, false, true};
+    EXPECT_EQ(state().ReceiveProgress, ended);
+    EXPECT_EQ(shown(), ended);
+
+    window->SSExit->click();
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(halvane::forms().MidiRec.isLoaded());
+    window = halvane::forms().MidiRec.get();
+    window->showForm();
+    EXPECT_EQ(shown(), halvane::X3TransferProgress());
+    EXPECT_EQ(state().ReceiveProgress, halvane::X3TransferProgress());
+}
+
 TEST_F(X3Receive, TheChainedReceiveAsksForProgramsCombinationsAndTheGlobalSetup) {
     x3->chunkSize = 10000;
     choose(1);

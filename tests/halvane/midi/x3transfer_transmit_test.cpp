@@ -75,6 +75,43 @@ protected:
     halvane::MidiTran* window = nullptr;
 };
 
+// The run's progress is state the window draws at every change: each piece sent moves the counter
+// and the bar, and a window opened again starts from a run not begun, with Start waiting for an option.
+TEST_F(X3Transmit, TheWindowShowsEachPieceSentAsTheStateHoldsIt) {
+    choose(1);
+    QObject watcher;
+    QStringList counters;
+    QList<int> bars;
+    int disagreements = 0;
+    halvane::stateChanges().listen(&watcher, halvane::X3StateChange::Transfers, [&](forms::StateChanges::Kinds) {
+        const halvane::X3TransferProgress& held = state().TransmitProgress;
+        if (window->SSRec->text() != held.counter || window->ProgressBar1->value() != held.barValue ||
+            window->Stat->text() != held.status || window->SSExit->isEnabled() != held.exitEnabled)
+            ++disagreements;
+        if (counters.isEmpty() || counters.back() != held.counter) {
+            counters.append(held.counter);
+            bars.append(held.barValue);
+        }
+    });
+    startAndTransmit();
+
+    EXPECT_EQ(disagreements, 0);
+    EXPECT_EQ(counters, (QStringList{"0", "5000", "10000", "15000", "20000", "25000", "30000", "35000", "40000",
+                                     "37493", ""}));
+    EXPECT_EQ(bars, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0}));
+
+    window->SSExit->click();
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(halvane::forms().MidiTran.isLoaded());
+    window = halvane::forms().MidiTran.get();
+    window->showForm();
+    EXPECT_FALSE(window->SStart->isEnabled());
+    EXPECT_TRUE(window->SSExit->isEnabled());
+    EXPECT_EQ(window->Stat->text(), " ");
+    EXPECT_EQ(window->SSRec->text(), "0");
+    EXPECT_EQ(window->ProgressBar1->value(), 0);
+}
+
 TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
     EXPECT_TRUE(state().TransmitWindowOpen);
     choose(1);

@@ -226,11 +226,6 @@ const testsupport::DisplayRules& displayRules() {
         // Windows that show data and wait for their display routine. Taken off as each one lands.
         .displayRoutineNotYetWritten =
             {
-                "osl",       // an oscillator's multisound chooser
-                "Chn16",     // its sliders
-                "MidiTran",  // "TRANSMIT  DATA"
-                "MidiRec",   // "RECEIVE  DATA"
-                "PullB",     // the bank pull
                 "Lib_PR",    // the program library
                 "Lib_CB",    // the combination library
                 "Lib_FX",    // the effect library
@@ -285,6 +280,9 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("DrumLibraryContents", state.DrumLibraryContents),
                 statePart("ProgramTopOffspring", state.ProgramTopOffspring),
                 statePart("CombinationTopOffspring", state.CombinationTopOffspring),
+                statePart("ReceiveProgress", state.ReceiveProgress),
+                statePart("BankPullProgress", state.BankPullProgress),
+                statePart("TransmitProgress", state.TransmitProgress),
             },
         .changes = &halvane::stateChanges(),
     };
