@@ -222,7 +222,8 @@ enum : forms::StateChanges::Kinds {
     Mode = 1u << 7,             // the X3's mode (X3EditMode)
     CardNames = 1u << 8,        // the PCM card's multisound and drum-sound names
     SongSetup = 1u << 9,        // the song setup's channels and its current channel
-    All = (1u << 10) - 1,
+    RememberedFiles = 1u << 10, // the remembered files of each kind (AllDataFileList, the libraries' lists)
+    All = (1u << 11) - 1,
 };
 } // namespace X3StateChange
 

@@ -231,14 +231,10 @@ const testsupport::DisplayRules& displayRules() {
                 "MidiTran",  // "TRANSMIT  DATA"
                 "MidiRec",   // "RECEIVE  DATA"
                 "PullB",     // the bank pull
-                "Lib_PR",    // the program library
-                "Lib_CB",    // the combination library
-                "Lib_FX",    // the effect library
                 "SndMut",    // the program genetics
                 "CmbMut",    // the combination genetics
                 "AOrg",      // the combination organiser
                 "PatchView", // the patch view
-                "FileL",     // the remembered files of a kind
             },
         .stateParts =
             {
@@ -279,6 +275,9 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("SongSetupChannels", state.SongSetupChannels),
                 statePart("SongSetupCurrentChannel", state.SongSetupCurrentChannel),
                 statePart("AllDataFileList", state.AllDataFileList),
+                statePart("ProgramLibraryFileList", state.ProgramLibraryFileList),
+                statePart("CombinationLibraryFileList", state.CombinationLibraryFileList),
+                statePart("X3EffectLibraryFileList", state.X3EffectLibraryFileList),
                 statePart("ProgramLibraryContents", state.ProgramLibraryContents),
                 statePart("CombinationLibraryContents", state.CombinationLibraryContents),
                 statePart("X3EffectLibraryContents", state.X3EffectLibraryContents),
