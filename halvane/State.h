@@ -261,7 +261,8 @@ enum : forms::StateChanges::Kinds {
     SongSetup = 1u << 9,        // the song setup's channels and its current channel
     PatchView = 1u << 10,       // what the patch view shows
     Transfers = 1u << 11,       // what the transfer windows show of their runs
-    All = (1u << 12) - 1,
+    RememberedFiles = 1u << 12, // the remembered files of each kind (AllDataFileList, the libraries' lists)
+    All = (1u << 13) - 1,
 };
 } // namespace X3StateChange
 

@@ -10,7 +10,6 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
-#include "halvane/library/BankChangeWatch.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/ControlDrags.h"
 #include "halvane/library/FileListWindows.h"
@@ -104,8 +103,6 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
                                    {&s.X3EffectLibraryContents, &s.X3EffectClipboard,
                                     &s.X3EffectMultiClipboard, &s.X3EffectMultiClipboardCopy},
                                    X3SourceBankLink{}, this);
-    // A program or combination written, received or loaded while its bank is listed shows at once.
-    new X3BankChangeWatch(this, {&s.programBanks, &s.combinationBanks}, [this] { showListedBankAsItIs(); });
     label = new QLabel(QStringLiteral("Ai2 Effects:"), central);
     X3MakeLabelDraggable(label);
     X3MakeGridEdgeDraggable(GridY, kSourceDragZone);
@@ -206,9 +203,18 @@ QString& Lib_FX::lastFolder() {
 void Lib_FX::onLoad() {
     X3LibraryFrame::onLoad();
     ReadListFile(X3ListFilePath(kListFile), state().X3EffectLibraryFileList);
+    stateChanges().changed(X3StateChange::RememberedFiles, this);
     if (lastFolder().isEmpty()) lastFolder() = QDir::currentPath();
     editing->refillLibrary();
     layOut();
+    // A program or combination written, received or loaded while its bank is listed shows at once.
+    if (!m_followingBanks) {
+        m_followingBanks = true;
+        stateChanges().showDataOn(this, *this, X3StateChange::ProgramBanks | X3StateChange::CombinationBanks,
+                                  [this](forms::StateChanges::Kinds) { takeListedBankAsItIs(); });
+        connect(editing, &X3LibraryEditing::renameBoxClosed, this, [this] { showData(); });
+    }
+    showData();
 }
 
 void Lib_FX::closeEvent(QCloseEvent* event) {
@@ -335,7 +341,7 @@ void Lib_FX::mnuLoad_Click() {
     if (!FileDial.ShowOpen()) return;
     const QString path = FileDial.FileName;
     loadLibrary(path, true);
-    AddRecentPath(path, state().X3EffectLibraryFileList);
+    X3RememberFile(path, state().X3EffectLibraryFileList, this);
     lastFolder() = path;
 }
 
@@ -353,7 +359,7 @@ bool Lib_FX::save() {
     lastFolder() = path;
     if (!WriteStringToFile(path, X3JoinLibraryRecords(contents()))) return false;
     setWindowTitle(kCaption + QStringLiteral(" - ") + path);
-    AddRecentPath(path, state().X3EffectLibraryFileList);
+    X3RememberFile(path, state().X3EffectLibraryFileList, this);
     LibraryChanged() = 0;
     return true;
 }
@@ -393,15 +399,31 @@ void Lib_FX::mnuPatchView_Click() {
 void Lib_FX::showSourceEntries(const QList<QByteArray>& entries, int shownCharacters) {
     GridY->setUpdatesEnabled(false);
     editing->SourceList = entries;
+    m_shownCharacters = shownCharacters;
     GridY->clearRecords();
-    GridY->setRowCount(int(entries.size()) + 1);
+    drawSourceEntries();
+    GridY->setUpdatesEnabled(true);
+}
+
+void Lib_FX::drawSourceEntries() {
+    const QList<QByteArray>& entries = SourceList();
+    if (GridY->rowCount() != int(entries.size()) + 1) GridY->setRowCount(int(entries.size()) + 1);
     for (int row = 1; row <= entries.size(); ++row) {
-        GridY->setCellText(row, 0, QString::fromLatin1(entries[row - 1].left(shownCharacters)));
+        GridY->setCellText(row, 0, QString::fromLatin1(entries[row - 1].left(m_shownCharacters)));
         GridY->item(row, 0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         GridY->setCellForeground(row, 1, X3LibraryColours::send());
         GridY->setCellPicture(row, 1, X3LibraryGrid::sendPicture());
     }
-    GridY->setUpdatesEnabled(true);
+}
+
+void Lib_FX::showData() {
+    const X3LibraryGrid* typedIn = editing->ReText->openOver();
+    if (typedIn != GridX) GridX->showRecords(contents());
+    if (typedIn != GridY) drawSourceEntries();
+}
+
+bool Lib_FX::holdsUntakenTyping(const QObject* control) const {
+    return control && control == editing->ReText->openOver();
 }
 
 void Lib_FX::listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int bank, const QString& tip) {
@@ -416,21 +438,17 @@ void Lib_FX::listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int b
 }
 
 void Lib_FX::onActivate() {
-    showListedBankAsItIs();
+    takeListedBankAsItIs();
+    showData();
 }
 
-void Lib_FX::showListedBankAsItIs() {
+void Lib_FX::takeListedBankAsItIs() {
     if (!m_listedBank) return;
     const bool programs = m_listedBank->kind == X3EffectSourceKind::Program;
     const X3RecordBanks& banks =
         programs ? static_cast<const X3RecordBanks&>(state().programBanks) : state().combinationBanks;
-    if (X3EffectSourceEntries(m_listedBank->kind, banks.records(m_listedBank->bank), state().nameTables) ==
-        SourceList())
-        return;
-    if (programs)
-        BnCom_Click(m_listedBank->bank);
-    else
-        BcCom_Click(m_listedBank->bank);
+    editing->SourceList =
+        X3EffectSourceEntries(m_listedBank->kind, banks.records(m_listedBank->bank), state().nameTables);
 }
 
 void Lib_FX::BnCom_Click(int bank) {

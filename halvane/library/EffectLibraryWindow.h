@@ -4,6 +4,7 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/library/LibraryEditing.h"
 #include "halvane/library/LibraryFrame.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,7 +38,7 @@ constexpr int kLeastEffectLibraryHeight = 2610;
 X3EffectLibraryLayout layOutEffectLibraryWindow(int windowWidth, int windowHeight, int panelWidth,
                                                 int panelHeight, int gridTop);
 
-class Lib_FX : public X3LibraryFrame {
+class Lib_FX : public X3LibraryFrame, public forms::DataDisplay {
     Q_OBJECT
 public:
     Lib_FX();
@@ -46,6 +47,11 @@ public:
     void onUnload() override;
     // Shown again, the window lists the bank as it is now, not as it was when it was hidden.
     void onActivate() override;
+    // The library grid shows the library, the source grid the entries listed from the bank or file
+    // it lists; a listed bank that changes (a dump, a write, a file, the genetics windows) is listed
+    // anew first. A grid a description is being typed in keeps what it shows until it is entered.
+    void showData() override;
+    bool holdsUntakenTyping(const QObject* control) const override;
 
     // The library from an effect library file (a changed library asks "Save?" first, and a save
     // that fails there keeps the library). False only when the file could not be read; a file of
@@ -124,9 +130,11 @@ private:
     bool saveAs();
     bool loadLibrary(const QString& path, bool asked);
     void showSourceEntries(const QList<QByteArray>& entries, int shownCharacters);
+    // The source grid's rows show SourceList, each entry's first m_shownCharacters characters.
+    void drawSourceEntries();
     void listBank(const X3RecordBanks& banks, X3EffectSourceKind kind, int bank, const QString& tip);
-    // The bank the source grid lists, listed again when its records are no longer what it shows.
-    void showListedBankAsItIs();
+    // The entries of the bank the source grid lists, taken anew from the bank as it is now.
+    void takeListedBankAsItIs();
     void entryClicked(const QList<QByteArray>& entries, int row, bool send);
 
     bool m_layingOut = false;
@@ -136,6 +144,8 @@ private:
         int bank;
     };
     std::optional<ListedBank> m_listedBank;
+    int m_shownCharacters = 0; // of each source entry
+    bool m_followingBanks = false;
 };
 
 } // namespace halvane

@@ -82,6 +82,11 @@ QStringList* X3RememberedFileList(const QString& tag) {
     return kind && kind->list ? &(state().*(kind->list)) : nullptr;
 }
 
+void X3RememberFile(const QString& path, QStringList& list, const QObject* origin) {
+    AddRecentPath(path, list);
+    stateChanges().changed(X3StateChange::RememberedFiles, origin);
+}
+
 QStringList X3SearchSpecs(const QString& tag) {
     if (isAllData(tag)) return {kAllDataSpec};
     const X3FileKind* kind = kindOf(tag);
@@ -109,14 +114,37 @@ FileL::FileL() {
     resize(480, 300);
 }
 
+void FileL::onLoad() {
+    stateChanges().showDataOn(this, *this, X3StateChange::RememberedFiles);
+}
+
 void FileL::onActivate() {
     FileL_Activate();
 }
 
 void FileL::FileL_Activate() {
-    List1->clear();
-    if (const QStringList* list = X3RememberedFileList(Tag)) List1->addItems(*list);
+    {
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+    }
+    showData();
     cmdLoad->setEnabled(false);
+}
+
+void FileL::showData() {
+    const QStringList* list = X3RememberedFileList(Tag);
+    const QStringList remembered = list ? *list : QStringList();
+    QStringList shown;
+    for (int row = 0; row < List1->count(); ++row)
+        shown.append(List1->item(row)->text());
+    if (shown == remembered) return;
+    {
+        // Filling the list is no choice of the user's.
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+        List1->addItems(remembered);
+    }
+    cmdLoad->setEnabled(List1->currentItem() && List1->currentItem()->isSelected());
 }
 
 void FileL::List1_Click() {
@@ -137,6 +165,7 @@ void FileL::deleteSelectedEntry() {
     const int row = List1->currentRow();
     if (!list || row < 0 || row >= list->size() || !List1->currentItem()->isSelected()) return;
     list->removeAt(row);
+    stateChanges().changed(X3StateChange::RememberedFiles, this);
     FileL_Activate();
     // The entry that moved up into the place is chosen; after the last one nothing is.
     if (row < List1->count()) List1->setCurrentRow(row);
@@ -148,6 +177,7 @@ void FileL::forgetMissingFile(int row, const QString& path) {
             list->removeAt(row);
         else
             list->removeOne(path);
+        stateChanges().changed(X3StateChange::RememberedFiles, this);
     }
     X3ShowMessage(QStringLiteral("Can't Find\r\n") + path);
     FileL_Activate();
@@ -389,9 +419,9 @@ void WinSeek::cmdAdd_Click() {
     }
     QStringList* list = X3RememberedFileList(Tag);
     if (!list) return;
+    const forms::StateChanges::Batch oneChange(stateChanges());
     for (int row = 0; row < lstFoundFiles->count(); ++row)
-        if (lstFoundFiles->item(row)->isSelected()) AddRecentPath(lstFoundFiles->item(row)->text(), *list);
-    if (forms().FileL.isLoaded()) forms().FileL->FileL_Activate();
+        if (lstFoundFiles->item(row)->isSelected()) X3RememberFile(lstFoundFiles->item(row)->text(), *list);
 }
 
 void X3ShowFileSearch(const QString& tag) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,9 @@ class X3FolderList;
 
 // The remembered file list of a kind of file ("PRG", "CMB", "FX", "ALL"); none for another tag.
 QStringList* X3RememberedFileList(const QString& tag);
+// Puts `path` first in a remembered file list unless it is there already (AddRecentPath), and
+// tells the change, so that an open file list shows it.
+void X3RememberFile(const QString& path, QStringList& list, const QObject* origin = nullptr);
 // The search specs offered for a kind ("*.npl Program Library ", ...), the first chosen at first;
 // "FXB" (an all-data file for the effect library) has the all-data pattern alone.
 QStringList X3SearchSpecs(const QString& tag);
@@ -27,20 +31,25 @@ QStringList X3SearchSpecs(const QString& tag);
 // chosen file to the window of its kind; a file that is gone, or too short to be one of ours, loses
 // its entry with "Can't Find" and its path. Delete drops the chosen entry, "&Search" looks for more
 // files of the kind.
-class FileL : public forms::Form {
+class FileL : public forms::Form, public forms::DataDisplay {
     Q_OBJECT
 public:
     FileL();
 
+    // The kind of files listed, given by the window that shows the list.
     QString Tag;
     QListWidget* List1;
     QPushButton* cmdLoad;   // "Load"
     QPushButton* cmdSearch; // "&Search"
     QPushButton* cmdExit;   // "&Exit"
 
+    void onLoad() override;
     void onActivate() override;
     // Lists the chosen kind's files again and disables "Load".
     void FileL_Activate();
+    // The list shows the remembered files of the kind in `Tag`, also after another window or the
+    // search added some; a list that shows them already keeps the entry chosen.
+    void showData() override;
 
     void List1_Click();
     void cmdLoad_Click();

@@ -114,18 +114,14 @@ void X3LibraryEditing::showSource(int sourceIndex, const QList<QByteArray>& reco
     SourceIndex = sourceIndex;
     SourceList = records;
     GridY->clearRecords();
-    GridY->setRowCount(int(records.size()) + 1);
-    for (int row = 1; row <= records.size(); ++row)
-        GridY->FillLibraryRow(records[row - 1], row);
+    GridY->showRecords(records);
 }
 
 void X3LibraryEditing::refillLibrary() {
     commitRenameBox();
     GridX->setUpdatesEnabled(false);
     GridX->clearRecords();
-    GridX->setRowCount(int(contents().size()) + 1);
-    for (int row = 1; row <= contents().size(); ++row)
-        GridX->FillLibraryRow(contents()[row - 1], row);
+    GridX->showRecords(contents());
     GridX->setUpdatesEnabled(true);
 }
 
@@ -269,7 +265,7 @@ void X3LibraryEditing::renamed(X3LibraryGrid* grid, int row, const QByteArray& n
         record.replace(0, length, name);
         m_bankLink.banks->setRecord(bank, row - 1, record);
         SourceList[row - 1] = m_bankLink.banks->record(bank, row - 1);
-        if (m_bankLink.bankChanged) m_bankLink.bankChanged();
+        if (m_bankLink.bankChanged) m_bankLink.bankChanged(parent());
     }
     emit renameBoxClosed();
 }

@@ -38,6 +38,8 @@ public:
     bool open(X3LibraryGrid* grid, int row);
     // Commits an open box.
     void commit();
+    // The grid the box is open over; none while it is closed.
+    X3LibraryGrid* openOver() const { return isHidden() ? nullptr : m_grid; }
 
 signals:
     void committed(X3LibraryGrid* grid, int row, const QByteArray& name);
@@ -52,10 +54,11 @@ private:
 };
 
 // The RAM banks a source grid shows, and how a renamed record of them is told: the windows that
-// list the banks (the main window's list) follow it.
+// list the banks (the main window's list) follow it. The change is told with the library window
+// as its origin, which shows the new name already.
 struct X3SourceBankLink {
     X3RecordBanks* banks = nullptr;
-    std::function<void()> bankChanged;
+    std::function<void(const QObject* origin)> bankChanged;
 };
 
 class X3LibraryEditing : public QObject {

@@ -21,8 +21,13 @@ void setLoadedFlag(int entry, int value) {
 
 } // namespace
 
-X3LibraryFrame::X3LibraryFrame(int loadedEntry, const QString& caption) : m_loadedEntry(loadedEntry) {
+X3LibraryFrame::X3LibraryFrame(int loadedEntry, const QString& caption)
+    : m_loadedEntry(loadedEntry), m_caption(caption) {
     setWindowTitle(caption);
+}
+
+QString X3LibraryFrame::captionForFile() const {
+    return LibraryFilePath.isEmpty() ? m_caption : m_caption + QStringLiteral(" - ") + LibraryFilePath;
 }
 
 int X3LibraryFrame::outerHeightTwips() const {

@@ -28,9 +28,12 @@ public:
     void resizeToOuterHeight(int widthPixels, int outerTwips);
 
     QString LibraryFilePath; // the file "Save" writes to
+    // The caption: the library's name, followed by its file once it has one.
+    QString captionForFile() const;
 
 private:
     int m_loadedEntry;
+    QString m_caption;
 };
 
 } // namespace halvane

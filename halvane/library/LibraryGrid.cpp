@@ -211,6 +211,12 @@ void X3LibraryGrid::FillLibraryRow(const QByteArray& record, int r) {
     fillRowCells(record, r);
 }
 
+void X3LibraryGrid::showRecords(const QList<QByteArray>& records) {
+    if (rowCount() != int(records.size()) + 1) setRowCount(int(records.size()) + 1);
+    for (int row = 1; row <= records.size(); ++row)
+        FillLibraryRow(records[row - 1], row);
+}
+
 void X3LibraryGrid::InsertLibraryRow(const QByteArray& record, int r) {
     insertRow(r);
     setCellForeground(r, 0, X3LibraryColours::number());

@@ -67,6 +67,9 @@ public:
     void setNameColumnWidth(int twips);
 
     void FillLibraryRow(const QByteArray& record, int r);
+    // Rows 1.. show `records` and no more. Rows that stay keep their selection and the current
+    // cell, and a row that shows its record already is left as it is.
+    void showRecords(const QList<QByteArray>& records);
     void InsertLibraryRow(const QByteArray& record, int r);
     void renumber();
     // Empties the grid down to its header.

@@ -8,9 +8,9 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
-#include "halvane/library/BankChangeWatch.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/ControlDrags.h"
+#include "halvane/library/FileListWindows.h"
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/WriteDialog.h"
@@ -50,7 +50,8 @@ X3LibraryWindowKind programKind() {
     kind.remembered = &s.ProgramLibraryFileList;
     kind.lists = {&s.ProgramLibraryContents, &s.ProgramClipboard, &s.ProgramMultiClipboard,
                   &s.ProgramMultiClipboardCopy};
-    kind.bankLink = {&s.programBanks, [] { stateChanges().changed(X3StateChange::ProgramBanks); }};
+    kind.bankLink = {&s.programBanks,
+                     [](const QObject* origin) { stateChanges().changed(X3StateChange::ProgramBanks, origin); }};
     return kind;
 }
 
@@ -63,7 +64,9 @@ X3LibraryWindowKind combinationKind() {
     kind.remembered = &s.CombinationLibraryFileList;
     kind.lists = {&s.CombinationLibraryContents, &s.CombinationClipboard, &s.CombinationMultiClipboard,
                   &s.CombinationMultiClipboardCopy};
-    kind.bankLink = {&s.combinationBanks, [] { stateChanges().changed(X3StateChange::CombinationBanks); }};
+    kind.bankLink = {&s.combinationBanks, [](const QObject* origin) {
+                         stateChanges().changed(X3StateChange::CombinationBanks, origin);
+                     }};
     return kind;
 }
 
@@ -251,27 +254,45 @@ void X3RecordLibraryWindow::onLoad() {
     X3LibraryWindow::onLoad();
     ReadListFile(X3ListFilePath(m_description.programs ? QStringLiteral("pr_lib.ini") : QStringLiteral("cb_lib.ini")),
                  *m_description.remembered);
+    stateChanges().changed(X3StateChange::RememberedFiles, this);
     if (lastFolder().isEmpty()) lastFolder() = QDir::currentPath();
     BnCom_Click(0);
-    // A bank written, received or loaded while the window is up shows at once; one that changed
-    // while a name was being typed shows when the rename box closes.
-    if (!m_bankWatch) {
-        m_bankWatch = new X3BankChangeWatch(this, {m_description.banks}, [this] { showBankAsItIs(); });
-        connect(editing, &X3LibraryEditing::renameBoxClosed, this, [this] { showBankAsItIs(); });
+    // A bank written, received or loaded shows at once; one that changed while a name was being
+    // typed in the source grid shows when the rename box closes.
+    if (!m_followingBanks) {
+        m_followingBanks = true;
+        stateChanges().showDataOn(
+            this, *this, m_description.programs ? X3StateChange::ProgramBanks : X3StateChange::CombinationBanks,
+            [this](forms::StateChanges::Kinds) { takeShownBankAsItIs(); });
+        connect(editing, &X3LibraryEditing::renameBoxClosed, this, [this] {
+            takeShownBankAsItIs();
+            showData();
+        });
     }
+    showData();
 }
 
 void X3RecordLibraryWindow::onActivate() {
     WindowActive = 1;
     // Shown again, the window shows its bank as it is now, not as it was when it was hidden.
-    showBankAsItIs();
+    takeShownBankAsItIs();
+    showData();
 }
 
-void X3RecordLibraryWindow::showBankAsItIs() {
-    // A file shown, or an empty program bank pressed that left the grid as it was, is not the bank.
-    const int index = SourceIndex();
-    if (index != m_shownBank || editing->renameBoxShown()) return;
-    if (m_description.banks->records(index) != editing->SourceList) BnCom_Click(index);
+void X3RecordLibraryWindow::takeShownBankAsItIs() {
+    if (m_shownBank < 0 || editing->ReText->openOver() == GridY) return;
+    editing->SourceList = m_description.banks->records(m_shownBank);
+}
+
+void X3RecordLibraryWindow::showData() {
+    setWindowTitle(captionForFile());
+    const X3LibraryGrid* typedIn = editing->ReText->openOver();
+    if (typedIn != GridX) GridX->showRecords(contents());
+    if (typedIn != GridY) GridY->showRecords(editing->SourceList);
+}
+
+bool X3RecordLibraryWindow::holdsUntakenTyping(const QObject* control) const {
+    return control && control == editing->ReText->openOver();
 }
 
 void X3RecordLibraryWindow::onDeactivate() {
@@ -320,7 +341,7 @@ bool X3RecordLibraryWindow::loadLibraryFile(const QString& path, bool asked) {
     editing->commitRenameBox();
     if (!asked && !askToSave(false)) return true;
     LibraryFilePath = path;
-    setWindowTitle(m_description.caption + QStringLiteral(" - ") + path);
+    setWindowTitle(captionForFile());
     replaceLibrary(*records);
     LibraryChanged() = 0;
     FileX().FileDial.FileName = path;
@@ -343,7 +364,7 @@ void X3RecordLibraryWindow::mnuNew_Click() {
     if (!askToSave(false)) return;
     LibraryFilePath.clear();
     LibraryChanged() = 0;
-    setWindowTitle(m_description.caption);
+    setWindowTitle(captionForFile());
     replaceLibrary({});
 }
 
@@ -358,7 +379,7 @@ void X3RecordLibraryWindow::mnuLoad_Click() {
     if (!dialog.ShowOpen()) return;
     const QString path = dialog.FileName;
     loadLibraryFile(path, true);
-    AddRecentPath(path, *m_description.remembered);
+    X3RememberFile(path, *m_description.remembered, this);
     lastFolder() = path;
     refreshFilePanel();
 }
@@ -369,7 +390,7 @@ void X3RecordLibraryWindow::fileChosen(const QString& path) {
     statusBar()->showMessage(QStringLiteral(" ") + QLocale::system().toString(file.lastModified(), QLocale::ShortFormat) +
                              QStringLiteral("  Size: ") + QString::number(file.size()) + QStringLiteral(" bytes"));
     loadLibraryFile(path, true);
-    AddRecentPath(path, *m_description.remembered);
+    X3RememberFile(path, *m_description.remembered, this);
     lastFolder() = path;
 }
 
@@ -388,8 +409,8 @@ bool X3RecordLibraryWindow::save() {
     lastFolder() = target;
     if (!WriteStringToFile(target, X3JoinLibraryRecords(contents()))) return false;
     statusBar()->showMessage(QStringLiteral(" Saved: ") + target);
-    setWindowTitle(m_description.caption + QStringLiteral(" - ") + target);
-    AddRecentPath(target, *m_description.remembered);
+    setWindowTitle(captionForFile());
+    X3RememberFile(target, *m_description.remembered, this);
     LibraryChanged() = 0;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "halvane/data/LibraryFiles.h"
 #include "halvane/library/LibraryWindow.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,7 +18,6 @@ class QListWidget;
 // each record can be sent to the X3's edit buffer and written into a RAM bank.
 namespace halvane {
 
-class X3BankChangeWatch;
 class X3ClickPanel;
 
 // Everything in which the two libraries differ.
@@ -55,7 +55,7 @@ struct X3RecordLibraryDescription {
     std::function<void(const QByteArray&)> send;
 };
 
-class X3RecordLibraryWindow : public X3LibraryWindow {
+class X3RecordLibraryWindow : public X3LibraryWindow, public forms::DataDisplay {
     Q_OBJECT
 public:
     X3RecordLibraryWindow(const X3RecordLibraryDescription& description, const X3LibraryWindowKind& kind);
@@ -63,6 +63,12 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
+    // The caption names the library's file, the library grid shows the library and the source
+    // grid the records taken from the bank or file it shows; a bank it shows that changes (a dump,
+    // a write, a file, the genetics window) is taken anew first. A grid a name is being typed in
+    // keeps what it shows until the name is entered.
+    void showData() override;
+    bool holdsUntakenTyping(const QObject* control) const override;
 
     // Loads a library file; a changed library asks "Save?" first, and a save that fails there
     // keeps the library. False only when the file could not be read; a file of the wrong length
@@ -131,16 +137,18 @@ private:
     bool loadLibraryFile(const QString& path, bool asked);
     void replaceLibrary(const QList<QByteArray>& records);
     void showSourceRecords(int sourceIndex, const QList<QByteArray>& records);
-    // The source grid refilled when it shows a bank that has changed since.
-    void showBankAsItIs();
+    // The records of the bank the source grid shows, taken anew (not while a name is typed in it).
+    void takeShownBankAsItIs();
     void refreshFilePanel();
     void libraryCellClicked(int row, int column);
     void sourceCellClicked(int row, int column);
     QString& lastFolder();
 
     X3RecordLibraryDescription m_description;
-    X3BankChangeWatch* m_bankWatch = nullptr; // a child of the window
-    int m_shownBank = -1; // the bank the source grid was last filled from; -1 for a file
+    bool m_followingBanks = false;
+    // The bank the source grid was last filled from; -1 for a file. A file that could not be shown
+    // leaves the grid, and this, on the bank it showed.
+    int m_shownBank = -1;
 };
 
 class Lib_PR : public X3RecordLibraryWindow {

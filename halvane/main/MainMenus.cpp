@@ -109,6 +109,7 @@ void X3ShowAllDataFileList() {
     if (s.AllDataFileList.isEmpty()) {
         ReadListFile(X3AllDataFileListPath(), s.AllDataFileList);
         s.AllDataFileListLoaded = true;
+        stateChanges().changed(X3StateChange::RememberedFiles);
     }
     forms().FileL->Tag = QStringLiteral("ALL");
     forms().FileL->showForm();

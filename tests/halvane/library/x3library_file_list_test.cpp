@@ -2,6 +2,7 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/FolderLists.h"
+#include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "support/common/HeadlessWindow.h"
 
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -151,6 +153,30 @@ TEST_F(X3FileListTest, EachKindLoadsIntoItsOwnLibrary) {
     QTest::mouseClick(forms().FileL->cmdLoad, Qt::LeftButton);
     EXPECT_EQ(forms().Lib_FX->LibraryFilePath, file);
     EXPECT_TRUE(forms().Lib_PR->LibraryFilePath.isEmpty());
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+// The list open for the program library shows a library file that library loads or saves while the
+// list is up, first, at once: the user can pick it without opening the list again.
+TEST_F(X3FileListTest, TheListShowsAFileItsLibraryLoadsOrSavesMeanwhile) {
+    const QString known = makeFile(QStringLiteral("known.npl"), 164);
+    const QString loaded = makeFile(QStringLiteral("loaded.npl"), 328);
+    const QString saved = folder(QStringLiteral("saved.npl"));
+    halvane::Lib_PR* library = forms().Lib_PR.get();
+    state().ProgramLibraryFileList = {known};
+    halvane::FileL* fileList = showFileList(QStringLiteral("PRG"));
+    ASSERT_EQ(rows(fileList->List1), QStringList{known});
+
+    files.queueChoice(loaded);
+    library->mnuLoad->trigger();
+    EXPECT_EQ(rows(fileList->List1), (QStringList{loaded, known}));
+
+    files.queueChoice(saved);
+    library->mnuSaveAs->trigger();
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(rows(fileList->List1), (QStringList{saved, loaded, known}));
+    clickRow(fileList->List1, 0);
+    EXPECT_TRUE(fileList->cmdLoad->isEnabled());
     EXPECT_TRUE(messages.requests.empty());
 }
 

@@ -56,7 +56,7 @@ public:
             banks.setRecord(1, position, record("B" + QByteArray::number(position)));
         }
         editing = new X3LibraryEditing(gridX, gridY, {&contents, &clipboard, &multiClipboard},
-                                       {&banks, [this] { ++bankChangesTold; }}, window.get());
+                                       {&banks, [this](const QObject*) { ++bankChangesTold; }}, window.get());
         editing->refillLibrary();
         editing->showSource(5, named({"S0", "S1", "S2", "S3"}));
         window->show();

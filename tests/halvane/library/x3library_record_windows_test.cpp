@@ -507,6 +507,33 @@ TEST_F(X3RecordLibraryTest, ShownAgainTheLibraryShowsTheBankAsItIsNow) {
     }
 }
 
+// A file the "File" button could not show leaves the source grid on bank A, and the grid goes on
+// following that bank: the X3 sending it renames the rows at once, and a row clicked sends the
+// record that arrived, not the one the grid held before.
+TEST_F(X3RecordLibraryTest, AFileTheSourceGridCouldNotShowLeavesItFollowingItsBank) {
+    for (const bool programs : {true, false}) {
+        SCOPED_TRACE(programs ? "programs" : "combinations");
+        X3RecordLibraryWindow* lib = open(programs);
+        QTest::mouseClick(lib->BnCom[0], Qt::LeftButton);
+        ASSERT_TRUE(testsupport::activateAndWait(lib));
+        messages.requests.clear();
+        files.queueChoice(writeFile(QStringLiteral("short.bin"), QByteArray(100, 'x')));
+        QTest::mouseClick(lib->BfCom, Qt::LeftButton);
+        ASSERT_EQ(messages.texts(), QStringList{programs ? "No Programs Loaded!" : "No Combinations Loaded!"});
+        ASSERT_EQ(lib->labelBK->text(), programs ? "Programs Bank A:" : "Combination Bank A:");
+
+        const halvane::X3RecordBanks& banks = sendBanksWithAFirstRecordArrived(programs);
+        EXPECT_EQ(lib->GridY->cellText(1, 1), "Arrived   ");
+        EXPECT_EQ(lib->editing->SourceList, banks.records(0));
+        x3->clearReceived();
+        clickCell(lib->GridY, 1, 2);
+        testsupport::drainEvents();
+        EXPECT_EQ(sysexSent().value(0),
+                  programs ? programDump(banks.record(0, 0)) : combinationDump(banks.record(0, 0)));
+        lib->hideForm();
+    }
+}
+
 TEST_F(X3RecordLibraryTest, BankButtonsFillTheSourceGridAndItsLabel) {
     X3RecordLibraryWindow* programs = open(true);
     EXPECT_EQ(programs->labelBK->text(), QStringLiteral("Programs Bank A:")) << "bank A at load";

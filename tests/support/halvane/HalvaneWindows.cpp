@@ -223,14 +223,8 @@ const testsupport::DisplayRules& displayRules() {
                 {"DrmCal", "the drum key calibration: the keys' own play settings"},
                 {"WinSeek", "the file search: folders and the files found in them"},
             },
-        // Windows that show data and wait for their display routine. Taken off as each one lands.
-        .displayRoutineNotYetWritten =
-            {
-                "Lib_PR",    // the program library
-                "Lib_CB",    // the combination library
-                "Lib_FX",    // the effect library
-                "FileL",     // the remembered files of a kind
-            },
+        // Every window that shows data has its display routine.
+        .displayRoutineNotYetWritten = {},
         .stateParts =
             {
                 statePart("X3GlobalChannel", state.X3GlobalChannel),
@@ -274,6 +268,9 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("SongSetupChannels", state.SongSetupChannels),
                 statePart("SongSetupCurrentChannel", state.SongSetupCurrentChannel),
                 statePart("AllDataFileList", state.AllDataFileList),
+                statePart("ProgramLibraryFileList", state.ProgramLibraryFileList),
+                statePart("CombinationLibraryFileList", state.CombinationLibraryFileList),
+                statePart("X3EffectLibraryFileList", state.X3EffectLibraryFileList),
                 statePart("ProgramLibraryContents", state.ProgramLibraryContents),
                 statePart("CombinationLibraryContents", state.CombinationLibraryContents),
                 statePart("X3EffectLibraryContents", state.X3EffectLibraryContents),
