@@ -159,7 +159,6 @@ const testsupport::DisplayRules& displayRules() {
         // Windows that show data and wait for their display routine. Taken off as each one lands.
         .displayRoutineNotYetWritten =
             {
-                "printwav", // the wave-sequence report
                 "libr",    // the effect library
             },
         .stateParts =
