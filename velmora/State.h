@@ -334,7 +334,8 @@ enum : forms::StateChanges::Kinds {
     WaveSequence = 1u << 4, // the wave sequence open in the editor and its steps
     Global = 1u << 5,       // the global settings (system dump), micro-tune scales, analog inputs
     Banks = 1u << 6,        // the bank lists and name caches
-    All = (1u << 7) - 1,
+    SysexSent = 1u << 7,    // the last System Exclusive message the output kept (mj.moutc)
+    All = (1u << 8) - 1,
 };
 } // namespace StateChange
 

@@ -108,6 +108,7 @@ void MIDIOutput::sendShort(uint8_t status, uint8_t data1, uint8_t data2) {
 void MIDIOutput::sendSysex(const QByteArray& bytes) {
     ++givenToOutputs();
     m_lastSysex = bytes;
+    emit lastSysexKept();
     if (!m_connection) return;
     for (const QByteArray& message : m_wireNormaliser.feed(bytes))
         m_connection->sendSysex(message);

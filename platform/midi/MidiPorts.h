@@ -48,6 +48,8 @@ public:
 signals:
     // A failure after opening, reported through the event loop (never from inside a send).
     void error(const QString& text);
+    // `sendSysex` kept a new last message, at once, open or not: what shows it follows from here.
+    void lastSysexKept();
 
 private:
     std::unique_ptr<OutputConnection> m_connection;

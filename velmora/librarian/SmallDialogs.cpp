@@ -2,6 +2,7 @@
 
 #include "platform/forms/ActivationTracker.h"
 #include "velmora/Forms.h"
+#include "velmora/State.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/librarian/WindowPlacement.h"
 
@@ -114,8 +115,16 @@ LastCom::LastCom() {
     setCentralWidget(central);
 }
 
-void LastCom::onActivate() {
+void LastCom::showData() {
     Text1->setText(sysexHexText(forms().mj->moutc.lastSysex()));
+}
+
+void LastCom::onLoad() {
+    stateChanges().showDataOn(this, *this, StateChange::SysexSent);
+}
+
+void LastCom::onActivate() {
+    showData();
 }
 
 } // namespace velmora

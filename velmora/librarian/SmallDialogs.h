@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/forms/StateChanges.h"
 
 class QLabel;
 class QLineEdit;
@@ -35,13 +36,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// "Edit Sysex Command": the last System Exclusive message sent, as hexadecimal text.
-class LastCom : public forms::Form {
+// "Edit Sysex Command": the last System Exclusive message sent, as hexadecimal text. It follows
+// every message sent while it is open; what the user types in it is never taken.
+class LastCom : public forms::Form, public forms::DataDisplay {
     Q_OBJECT
 public:
     LastCom();
     QLineEdit* Text1;
 
+    void showData() override;
+    void onLoad() override;
     void onActivate() override;
 };
 

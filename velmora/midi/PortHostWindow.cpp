@@ -43,6 +43,9 @@ mj::mj() {
     // A port's error event is shown with the port's Tag as the title.
     connect(&moutc, &MidiioLib::MIDIOutput::error, this,
             [this](const QString& text) { ShowMessage(text, moutc.Tag); });
+    // The output keeps every message handed to it as the last one sent: told where it keeps it.
+    connect(&moutc, &MidiioLib::MIDIOutput::lastSysexKept, this,
+            [] { stateChanges().changed(StateChange::SysexSent); });
     connect(&miins, &MidiioLib::MIDIInput::error, this,
             [this](const QString& text) { ShowMessage(text, miins.Tag); });
     connect(&miin[0], &MidiioLib::MIDIInput::error, this,

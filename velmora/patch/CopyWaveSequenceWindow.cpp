@@ -43,6 +43,18 @@ QLabel* panel(QWidget* parent, const QRect& place) {
     return label;
 }
 
+// The open sequence's bank ("1" .. "11", "RC") and number as the copy names its source.
+struct CopySource {
+    QString bankText;
+    QString numberText;
+};
+
+CopySource openSequenceAsCopySource() {
+    const QString caption = OpenWaveSequenceCaption();
+    return {copySourceBankText(caption.mid(CaptionBankLabel, 2)),
+            copySourceNumberText(caption.mid(CaptionSequenceDigits, 2))};
+}
+
 } // namespace
 
 cws::cws() {
@@ -75,14 +87,36 @@ cws::cws() {
     setFixedSize(twipsToPixels(6225), twipsToPixels(1515));
 }
 
+void cws::showData() {
+    const CopySource source = openSequenceAsCopySource();
+    cpy1->setText(source.bankText);
+    cpy2->setText(source.numberText);
+    // The entries are renamed in place, so that the destination chosen stays chosen; a list of
+    // another model's slots is filled afresh.
+    const WaveDirectory& directory = state().WaveNames;
+    const QList<int> positions = copyDestinationPositions(directory.model());
+    if (cxv->count() != positions.size()) {
+        cxv->clear();
+        for (int position : positions) cxv->addItem(directory.entry(position));
+    } else {
+        for (int row = 0; row < positions.size(); ++row)
+            if (cxv->item(row)->text() != directory.entry(positions[row]))
+                cxv->item(row)->setText(directory.entry(positions[row]));
+    }
+    const QListWidgetItem* chosen = cxv->currentItem();
+    cox->setText(chosen ? chosen->text() : QString());
+}
+
 void cws::onLoad() {
     centreOnScreen(this);
+    stateChanges().showDataOn(this, *this, StateChange::WaveSequence | StateChange::Banks);
+    showData();
 }
 
 void cws::onActivate() {
-    if (cxv->count() == 0) return;
-    cxv->setCurrentRow(0);
-    cox->setText(cxv->item(0)->text());
+    // Each showing offers the first slot.
+    if (cxv->count() > 0) cxv->setCurrentRow(0);
+    showData();
 }
 
 void cws::onDeactivate() {
@@ -101,7 +135,7 @@ void cws::coxClick() {
 }
 
 void cws::cxvClick() {
-    if (const QListWidgetItem* item = cxv->currentItem()) cox->setText(item->text());
+    showData();
     cxv->hide();
 }
 
@@ -124,9 +158,10 @@ void cws::copy(int model) {
     const int index = cxv->currentRow();
     const QList<int> positions = copyDestinationPositions(wsModel);
     if (index < 0 || index >= positions.size()) return;
-    const QString destination = cxv->item(index)->text();
     const int position = positions[index];
-    const auto changes = copyParameterChanges(cpy1->text(), cpy2->text(), destination);
+    const QString destination = s.WaveNames.entry(position);
+    const CopySource source = openSequenceAsCopySource();
+    const auto changes = copyParameterChanges(source.bankText, source.numberText, destination);
     if (!changes) return;
     for (const CopyParameterChange& change : *changes)
         SendParameterChange(ParameterChangeMessage::Function, change.parameter, change.valueText);
@@ -170,14 +205,7 @@ void cws::copy(int model) {
 void OpenCopyWaveSequence() {
     showWaitPointer();
     EnsureWaveNameList();
-    cws& window = *forms().cws.get();
-    const QString caption = OpenWaveSequenceCaption();
-    window.cpy1->setText(copySourceBankText(caption.mid(CaptionBankLabel, 2)));
-    window.cpy2->setText(copySourceNumberText(caption.mid(CaptionSequenceDigits, 2)));
-    window.cxv->clear();
-    const WaveDirectory& directory = state().WaveNames;
-    for (int position : copyDestinationPositions(directory.model())) window.cxv->addItem(directory.entry(position));
-    bringUpNormal(&window);
+    bringUpNormal(forms().cws.get());
     showDefaultPointer();
 }
 

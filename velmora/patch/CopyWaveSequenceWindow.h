@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 class QLabel;
@@ -12,7 +13,9 @@ namespace velmora {
 // or the card. The synthesizer does the copy (the SR on a command, the A/D and EX by the user on its
 // panel); the window then names the destination after the source in the wave directory and its file,
 // makes it the current oscillator's wave and closes. Cancel or another window closes it too.
-class cws : public PlayingForm {
+// It shows the open sequence and the directory's writable slots as the state holds them now; the
+// destination chosen is the list's current entry, the window's own.
+class cws : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     cws();
@@ -31,6 +34,7 @@ public:
     void CopyWaveSequenceAD();
     void CopyWaveSequenceEX();
 
+    void showData() override;
     void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
@@ -40,7 +44,7 @@ private:
     void unloadLater();
 };
 
-// The editor's "Copy": the source from the editor's caption, the destinations of the model chosen.
+// The editor's "Copy": the window on the open sequence and the destinations of the model chosen.
 void OpenCopyWaveSequence();
 
 } // namespace velmora

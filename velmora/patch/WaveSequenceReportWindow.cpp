@@ -71,11 +71,21 @@ printwav::printwav() {
     setFixedSize(twipsToPixels(7665) + widen, twipsToPixels(4140));
 }
 
-void printwav::onLoad() {
-    // Built once for each showing, so what the user edits survives the print dialog.
-    ReportText = BuildWaveSequenceReport();
-    QString shown = ReportText;
+void printwav::showData() {
+    const QString report = BuildWaveSequenceReport();
+    if (report == ReportText) return; // the text shown is this report, with what the user typed in it
+    ReportText = report;
+    QString shown = report;
     Text1->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void printwav::onLoad() {
+    stateChanges().showDataOn(this, *this, StateChange::WaveSequence | StateChange::Banks);
+    showData();
+}
+
+void printwav::onActivate() {
+    showData();
 }
 
 void printwav::SSCommand2Click() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QString>
@@ -10,8 +11,11 @@ class QPushButton;
 namespace velmora {
 
 // "Print Wave Sequence Settings": the sequence open in the wave-sequence editor as a plain-text
-// report, built when the window is shown; the user may edit it, then print it. Shown modally.
-class printwav : public PlayingForm {
+// report; the user may edit it, then print it. Shown modally. The report follows the sequence and
+// the directory's names: when what they give changes (the synthesizer sends meanwhile), the text
+// is built afresh and the edits go; otherwise what the user typed stays, also through the print
+// dialog.
+class printwav : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     printwav();
@@ -20,11 +24,13 @@ public:
     QPushButton* SSCommand2 = nullptr; // "Print"
     QPushButton* SSCommand1 = nullptr; // "Exit"
 
-    // The report as built, with its CR LF line ends.
+    // The report as last built and shown, with its CR LF line ends.
     QString ReportText;
 
     void SSCommand2Click();
+    void showData() override;
     void onLoad() override;
+    void onActivate() override;
 };
 
 // The 9.75-point printer font of the report, fixed-pitch so that its columns line up.

@@ -159,9 +159,6 @@ const testsupport::DisplayRules& displayRules() {
         // Windows that show data and wait for their display routine. Taken off as each one lands.
         .displayRoutineNotYetWritten =
             {
-                "LastCom", // the last System Exclusive message sent
-                "cws",     // "Copy Wave Sequence": the sequence it copies
-                "printwav", // the wave-sequence report
                 "libr",    // the effect library
             },
         .stateParts =

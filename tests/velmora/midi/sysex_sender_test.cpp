@@ -117,4 +117,16 @@ TEST_F(SysexSenderTest, LastCommandWindowShowsTheLastMessageSentAsHexText) {
     EXPECT_EQ(window->windowTitle(), "Edit Sysex Command");
 }
 
+// Open beside the windows that send, it shows each message as it goes out, whichever sender
+// handed it over, not only when it is activated again.
+TEST_F(SysexSenderTest, LastCommandWindowOpenFollowsEveryMessageSent) {
+    velmora::LastCom* window = velmora::forms().LastCom.get();
+    window->showForm();
+    ASSERT_EQ(window->Text1->text(), "");
+    velmora::SendParameterChange(velmora::ParameterChangeMessage::Function, 5, "+1");
+    EXPECT_EQ(window->Text1->text(), "F0,42,30,28,41,5,0,2B,31,0,F7,");
+    velmora::SendWholeDump(hex("F04230284900") + hex("0511F7"));
+    EXPECT_EQ(window->Text1->text(), "F0,42,30,28,49,0,5,11,F7,7F,");
+}
+
 } // namespace

@@ -106,6 +106,33 @@ TEST_F(CopyWaveSequenceTest, BankOneNumberFiveToS0207OnTheSrSendsTheFiveMessages
     EXPECT_FALSE(velmora::forms().cws.isLoaded());
 }
 
+// The synthesizer sends its RAM 2 bank while the copy is open: the destinations and the one chosen
+// read as the bank names them, and the copy still goes to the slot chosen, named after the source.
+TEST_F(CopyWaveSequenceTest, ABankArrivingWhileTheCopyIsOpenRenamesTheDestinationsShown) {
+    waveseq& editor = openSweep1();
+    cws& window = chooseDestination(editor, 32 + 7);
+    wstest::WaveSequenceBankBuilder ram2(1, {"New 0", "New 1", "New 2", "New 3", "New 4", "New 5", "New 6",
+                                             "Brass 7"});
+    state().ReceivedMessage = ram2.message();
+    velmora::DispatchSysex();
+    ASSERT_TRUE(window.isVisible());
+    const QString renamed = state().WaveNames.entry(484 + 39);
+    ASSERT_TRUE(renamed.startsWith("S:02:07 Brass 7")) << renamed.toStdString();
+    EXPECT_EQ(window.cxv->item(32)->text(), state().WaveNames.entry(484 + 32));
+    EXPECT_EQ(window.cxv->item(39)->text(), renamed);
+    EXPECT_EQ(window.cxv->currentRow(), 39);
+    EXPECT_EQ(window.cox->text(), renamed);
+    EXPECT_EQ(window.cpy1->text(), "1");
+    EXPECT_EQ(window.cpy2->text(), "5");
+
+    sent();
+    QTest::mouseClick(window.opy, Qt::LeftButton);
+    EXPECT_EQ(sent(), (QList<QByteArray>{hex("F04230284130012B3000F7"), hex("F0423028412F012B3500F7"),
+                                         hex("F04230284169012B3100F7"), hex("F0423028416A012B303700F7"),
+                                         hex("F0423028435C032B3100F7")}));
+    EXPECT_EQ(state().WaveNames.entry(484 + 39), "S:02:07 Sweep 1  ");
+}
+
 // The copy makes the oscillator play the new slot: the windows open on that oscillator name it, and
 // the directory selects it, at once, not only when they are next activated.
 TEST_F(CopyWaveSequenceTest, TheOscillatorAndEnvelopeWindowsOpenBesideNameTheSlotCopiedTo) {

@@ -141,4 +141,42 @@ TEST_F(WaveSequenceReportTest, PrintingPrintsTheEditedTextAt975Points) {
     EXPECT_TRUE(printer.ended);
 }
 
+// The report up, the user types in it while the synthesizer sends its banks: a bank that leaves
+// the report as it was keeps the typing; one that renames the open sequence rebuilds the report
+// under the new name at once.
+TEST_F(WaveSequenceReportTest, ABankRenamingTheOpenSequenceRebuildsTheReportShown) {
+    waveseq& editor = twoSteps();
+    QString keptTyping;
+    QString afterRename;
+    QString reportAfterRename;
+    testsupport::runLater([&] {
+        printwav& window = *velmora::forms().printwav.get();
+        EXPECT_TRUE(testsupport::activateAndWait(&window));
+        window.Text1->setFocus();
+        window.Text1->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(window.Text1, "My ");
+        state().ReceivedMessage = wstest::WaveSequenceBankBuilder(0, {"Other 0"}).message();
+        velmora::DispatchSysex();
+        keptTyping = window.Text1->toPlainText();
+        QList<QByteArray> names;
+        for (int n = 0; n < 9; ++n) names << "Seq 0" + QByteArray::number(n);
+        names << "Pad 9";
+        state().ReceivedMessage = wstest::WaveSequenceBankBuilder(1, names).message();
+        velmora::DispatchSysex();
+        afterRename = window.Text1->toPlainText();
+        reportAfterRename = window.ReportText;
+        QTest::mouseClick(window.SSCommand1, Qt::LeftButton);
+    });
+    QTest::mouseClick(editor.SSCommand1, Qt::LeftButton);
+    EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().printwav.isLoaded(); }));
+
+    EXPECT_TRUE(keptTyping.startsWith("My " + QString(7, QChar(u' ')) + " Wave Sequence: S:02:09 Seq 09"))
+        << keptTyping.toStdString();
+    const QString caption = editor.windowTitle();
+    ASSERT_TRUE(caption.startsWith(" Wave Sequence: S:02:09 Pad 9")) << caption.toStdString();
+    EXPECT_EQ(reportAfterRename, BuildWaveSequenceReport());
+    EXPECT_TRUE(reportAfterRename.startsWith("       " + caption + "\r\n\r\n Direction: Forward\r\n"));
+    EXPECT_EQ(afterRename, QString(reportAfterRename).replace("\r\n", "\n"));
+}
+
 } // namespace
