@@ -6,6 +6,7 @@
 #include "VelmoraSession.h"
 #include "velmora/Forms.h"
 #include "velmora/data/EffectBlock.h"
+#include "velmora/data/EffectCatalogue.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 
 #include <QComboBox>
@@ -60,18 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k = 0; k < picks; ++k)
         typePicks.emplace_back(input.flag() ? 2 : 1, input.choice(EffectTypeCount));
     const QByteArray block = input.rest();
-    if (const auto unpacked = unpackEffectBlock(block, 0)) {
+    const auto unpacked = unpackEffectBlock(block, 0);
+    if (unpacked) {
         s.UnpackedEffects = *unpacked;
         applyEffectBlock(s.UnpackedEffects, s.Effects);
     }
     s.Effects.Effect1Type = type1;
     s.Effects.Effect2Type = type2;
+    // Decoded as where a block arrives, by the types it then has.
+    if (unpacked) decodeEffectSlotValues(s.UnpackedEffects, s.Effects, s.Effect1Values, s.Effect2Values);
+    fuzz::check(s.UnpackedEffects.EffectBlockLoaded == 0, "the block was left to decode again");
+    const EffectSlotValues decoded1 = s.Effect1Values;
+    const EffectSlotValues decoded2 = s.Effect2Values;
 
     exf1& window = *velmora::forms().exf1.get();
     sent();
     window.showForm();
     fuzz::check(sent().isEmpty(), "an activation sent");
-    fuzz::check(s.UnpackedEffects.EffectBlockLoaded == 0, "the block was left to decode again");
+    fuzz::check(s.Effect1Values == decoded1 && s.Effect2Values == decoded2, "an activation changed the slot values");
     checkControls(window);
 
     for (const auto& [effect, type] : typePicks) {

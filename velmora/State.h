@@ -148,10 +148,11 @@ struct WaveDirectoryState {
     bool WaveNamesUnreadableReported = false; // the user was told once that wswaves.dtn cannot be read
 };
 
-// The effect block of the current performance or multiset: the raw block the effects editor decodes
-// per effect family (UnpackedEffects, with its EffectBlockLoaded flag) and the settings derived from
+// The effect block of the current performance or multiset: the raw block, decoded per effect family
+// where it arrives (UnpackedEffects, with its EffectBlockLoaded flag) and the settings derived from
 // it (Effects: Effect1Type .. Mix4ModAmount); beside them the editor's slots of each effect: the
-// value each control last stored and the address each control sends to.
+// value each control last stored (decoded from the block as it arrives) and the address each control
+// sends to.
 struct EffectsState {
     velmora::UnpackedEffectBlock UnpackedEffects;
     velmora::EffectSettings Effects;

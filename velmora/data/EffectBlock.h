@@ -7,8 +7,9 @@
 // How a caller uses it, after a performance or a multiset was decoded:
 //   state.UnpackedEffects = *unpackEffectBlock(message, offset); // EffectBlockLoaded is 1 in it
 //   applyEffectBlock(state.UnpackedEffects, state.Effects);
-// EffectBlockLoaded then stays 1 until the effects editor has decoded Effect1RawValues and
-// Effect2RawValues for its panels: it clears the flag on its activation and on a change of effect type.
+//   decodeEffectSlotValues(state.UnpackedEffects, state.Effects, ...); // EffectCatalogue.h
+// so that the slot values are decoded whether the effects editor is loaded or not; the editor only
+// draws them.
 
 #include <QByteArray>
 
@@ -35,7 +36,7 @@ struct UnpackedEffectBlock {
     // only so that applyEffectBlock can put them into EffectSettings.
     int Mix3ModSource = 0;
     int Mix4ModSource = 0;
-    int EffectBlockLoaded = 0; // 1 after a block was unpacked; cleared by the effects editor
+    int EffectBlockLoaded = 0; // 1 after a block was unpacked, until its slot values are decoded
     friend bool operator==(const UnpackedEffectBlock&, const UnpackedEffectBlock&) = default;
 };
 

@@ -901,6 +901,20 @@ std::span<const EffectFamily> EffectFamilies() {
     return Families;
 }
 
+void decodeEffectSlotValues(UnpackedEffectBlock& block, const EffectSettings& settings,
+                            EffectSlotValues& effect1, EffectSlotValues& effect2) {
+    const auto decodeEffect = [](int type, const EffectRawValues& raw, EffectSlotValues& values) {
+        const EffectFamily* family = EffectTypeCatalogue(type);
+        if (!family || family->rows.empty() || !family->decode) return;
+        // The decode may change the raw values it reads; the block's own stay as they arrived.
+        EffectRawValues copy = raw;
+        family->decode(copy, values);
+    };
+    decodeEffect(settings.Effect1Type, block.Effect1RawValues, effect1);
+    decodeEffect(settings.Effect2Type, block.Effect2RawValues, effect2);
+    block.EffectBlockLoaded = 0;
+}
+
 std::vector<int> EffectParameterMap(int type, int slot) {
     const EffectFamily* family = EffectTypeCatalogue(type);
     if (!family) return {};

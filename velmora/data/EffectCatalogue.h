@@ -4,6 +4,7 @@
 // layout shows (place, caption, range, parameters) and how it turns a dump's raw values into slot
 // values. No widgets: the effects editor runs a family's rows on its panels.
 
+#include "velmora/data/EffectBlock.h"
 #include "velmora/data/EffectSlots.h"
 
 #include <QString>
@@ -50,6 +51,12 @@ struct EffectFamily {
 const EffectFamily* EffectTypeCatalogue(int type);
 // All the families, in type order.
 std::span<const EffectFamily> EffectFamilies();
+
+// Where an effect block arrives (a performance, a multiset), after its types are settled in
+// `settings`: each effect's raw values into its slot values by the family of its type. An effect whose
+// type has no panels keeps the values it had. Clears the block's EffectBlockLoaded: it is decoded.
+void decodeEffectSlotValues(UnpackedEffectBlock& block, const EffectSettings& settings,
+                            EffectSlotValues& effect1, EffectSlotValues& effect2);
 
 // The parameters a slot of a type sends: one, or for slots 9 .. 11 the source's and then the amount's;
 // none for a slot the type does not show.

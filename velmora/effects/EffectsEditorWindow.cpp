@@ -231,10 +231,6 @@ exf1::exf1() {
     go->hide();
     doch = new QLabel("Label1", central);
     doch->hide();
-    ed1 = new QLabel("ed1", central);
-    ed1->hide();
-    ed2 = new QLabel("ed2", central);
-    ed2->hide();
     Timer1 = new QTimer(this);
     Timer1->setInterval(ReplayTickMilliseconds);
 
@@ -402,8 +398,8 @@ void exf1::onLoad() {
 }
 
 exf1::EffectSide exf1::side(int effect) {
-    if (effect == 2) return {fx2, jp, jv, jd, jc, js12, ed2};
-    return {fx1, ip, iv, id, ic, is12, ed1};
+    if (effect == 2) return {fx2, jp, jv, jd, jc, js12};
+    return {fx1, ip, iv, id, ic, is12};
 }
 
 bool exf1::sending() const {
@@ -431,22 +427,18 @@ void exf1::dropOwnShown() {
 }
 
 void exf1::showData() {
-    VelmoraState& s = state();
+    const VelmoraState& s = state();
     setSwitch(SwitchOff);
     for (const int effect : {1, 2}) {
         LayoutEffectPanels(effect);
         const auto& ownValues = m_ownShown.typeDefaults[static_cast<std::size_t>(effect - 1)];
-        bool own = false;
         for (int control = 0; control < EffectControlCount; ++control) {
             const std::optional<int> value = ownValues[static_cast<std::size_t>(control)];
-            if (!value) continue;
-            showEffectValue(effect, static_cast<EffectControl>(control), *value);
-            own = true;
+            if (value) showEffectValue(effect, static_cast<EffectControl>(control), *value);
         }
-        if (own) edChange(effect);
+        // A label whose bar did not move would keep another type's unit: all are rewritten.
+        edChange(effect);
     }
-    // A dump is decoded once, at the first activation after it arrived.
-    s.UnpackedEffects.EffectBlockLoaded = 0;
     const EffectSettings& e = s.Effects;
     showMixAmount(4, m_ownShown.mixAmounts[1].value_or(e.Mix4ModAmount));
     showMixAmount(3, m_ownShown.mixAmounts[0].value_or(e.Mix3ModAmount));
@@ -496,12 +488,6 @@ void exf1::LayoutEffectFamily(int effect, const EffectFamily& family) {
         addresses[rowControls[0]] = EffectParameterAddress(row.parameter);
         if (rowControls.size() > 1) addresses[rowControls[1]] = EffectParameterAddress(row.amountParameter);
     }
-    if (s.UnpackedEffects.EffectBlockLoaded == 1 && family.decode) {
-        // The decode may change the raw values it reads; the dump's own stay as they arrived.
-        EffectRawValues raw =
-            effect == 2 ? s.UnpackedEffects.Effect2RawValues : s.UnpackedEffects.Effect1RawValues;
-        family.decode(raw, s.EffectValues(effect));
-    }
     PushEffectValues(effect);
 }
 
@@ -527,15 +513,6 @@ void exf1::PushEffectValues(int effect) {
     putList(controls.c[14], values.Slot14Bus);
     putBar(controls.v[15], values.Slot15);
     putBar(controls.v[16], values.Slot16);
-    if (state().UnpackedEffects.EffectBlockLoaded == 1)
-        setTrigger(effect, controls.ed->text() == "a" ? "b" : "a");
-}
-
-void exf1::setTrigger(int effect, const QString& caption) {
-    QLabel* trigger = side(effect).ed;
-    if (trigger->text() == caption) return;
-    trigger->setText(caption);
-    edChange(effect);
 }
 
 void exf1::edChange(int effect) {
@@ -626,7 +603,6 @@ void exf1::fxClick(int effect) {
     VelmoraState& s = state();
     SendParameterChange(ParameterChangeMessage::Function, EffectParameter::EditedEffect, withPlus(effect));
     (effect == 2 ? s.Effects.Effect2Type : s.Effects.Effect1Type) = type;
-    s.UnpackedEffects.EffectBlockLoaded = 0;
     SendParameterChange(ParameterChangeMessage::Function,
                         effect == 2 ? EffectParameter::Effect2Type : EffectParameter::Effect1Type,
                         withPlus(type));

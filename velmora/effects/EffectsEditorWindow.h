@@ -89,26 +89,24 @@ public:
     QPushButton* Command3D1; // "Exit"
     QLabel* go;              // hidden: the send switch
     QLabel* doch;            // hidden: starts the library replay
-    QLabel* ed1;             // hidden: a change of caption rewrites effect 1's value labels
-    QLabel* ed2;
     QTimer* Timer1; // 30 ms, off: the library replay's clock
     QAction* mnuel; // "Effect Library"
 
     void onLoad() override;
     void onActivate() override;
     // The effect block of the current performance or multiset into the panels, laid out for its
-    // types; decodes a dump's block the first time it is shown. Sends nothing. Runs at activation
-    // and whenever the effect block changes while the window is loaded.
+    // types, every value label rewritten. The block was decoded where it arrived; this only draws
+    // and sends nothing. Runs at activation and whenever the effect block changes while the window
+    // is loaded.
     void showData() override;
 
     // Switches sending off, hides the effect's 17 panels and lays out the panels of its type.
     // Leaves the switch at "n"; the caller sets it back.
     void LayoutEffectPanels(int effect);
     // Runs a family's rows in order on the effect's panels: place, caption, range, shown, addresses;
-    // then, while EffectBlockLoaded is 1, decodes a copy of the effect's raw values; then pushes.
+    // then pushes.
     void LayoutEffectFamily(int effect, const EffectFamily& family);
-    // Puts the effect's slot values into its controls where they fit (ranges, list counts) and,
-    // while EffectBlockLoaded is 1, flips its trigger label so that every value label is rewritten.
+    // Puts the effect's slot values into its controls where they fit (ranges, list counts).
     // Never sends: it runs with sending off.
     void PushEffectValues(int effect);
     // The type defaults of effect 1 (from fx1) and of effect 2 (from fx2), shown, never sent.
@@ -159,7 +157,6 @@ private:
         QLabel** d;
         QComboBox** c;
         QPushButton* s12;
-        QLabel* ed;
     };
     EffectSide side(int effect);
     QGroupBox* buildEffectFrame(QWidget* parent, int effect);
@@ -177,7 +174,6 @@ private:
     // The user's (or a replay's) value of a slot control, stored; the control no longer shows a
     // value of the window's own.
     void storeEffectValue(int effect, EffectControl control, int value);
-    void setTrigger(int effect, const QString& caption);
     // Whether the slot's panel is laid out for the effect's type (shown, or shown once the window is).
     bool slotShown(int effect, int slot);
     std::array<int, 21> captureEffect(int effect);

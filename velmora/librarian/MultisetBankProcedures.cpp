@@ -2,6 +2,7 @@
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/MultisetBank.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
@@ -95,6 +96,7 @@ void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
     applyEffectBlock(s.UnpackedEffects, s.Effects);
     // Only a multiset's block says "no effect" for effect 1 with a type byte of 0.
     if (block.Effect1TypeByte == 0) s.Effects.Effect1Type = 0;
+    decodeEffectSlotValues(s.UnpackedEffects, s.Effects, s.Effect1Values, s.Effect2Values);
 }
 
 void ListMultisetNamesSR() {

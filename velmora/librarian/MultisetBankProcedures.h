@@ -24,8 +24,8 @@ bool ParseMultiset(WsModel model);
 void ShowArrivedMultisetBank(WsModel model);
 // Parameter 28 = "+" and `set`: the multiset the synthesizer's multiset edits go to.
 void SendEditedMultiset(int set);
-// The record's effect block into UnpackedEffects and the effects editor's settings; a type byte of
-// 0 gives effect 1 no effect.
+// The record's effect block into UnpackedEffects, the effects editor's settings and its slot values;
+// a type byte of 0 gives effect 1 no effect.
 void DecodeMultisetEffects(const UnpackedEffectBlock& block);
 // The SR's 32 multisets with their names into the entries of the list of `mulsel`
 // (MultisetListEntries; the window is created hidden when needed).

@@ -4,6 +4,7 @@
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/patch/WaveDirectory.h"
+#include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
@@ -155,6 +156,7 @@ void DecodePerformanceDump() {
     VelmoraState& s = state();
     s.UnpackedEffects = decoded->Effects;
     applyEffectBlock(s.UnpackedEffects, s.Effects);
+    decodeEffectSlotValues(s.UnpackedEffects, s.Effects, s.Effect1Values, s.Effect2Values);
     static_cast<PartTables&>(s) = decoded->Parts;
     // Signed before anyone reads them, so every window shows a transpose of -12 as -12.
     makePartTransposeDetuneSigned(s);

@@ -56,9 +56,9 @@ TEST_F(EffectLayout, ReverbPanelsHaveTheirPlacesCaptionsRangesAndAddresses) {
                                 "413e022d34", "410a022b32", "4147022d33"}));
 }
 
-// The loaded editor shows a dump's block as it arrives, decoded once; its activations later decode
-// nothing more.
-TEST_F(EffectLayout, TheDisplayOfADumpDecodesBothEffectsAndLaterActivationsDoNot) {
+// The loaded editor shows a dump's block as it arrives, decoded there once; its activations later
+// decode nothing.
+TEST_F(EffectLayout, ADumpIsDecodedAsItArrivesAndActivationsShowItWithoutDecoding) {
     window->id[3]->setText("stale");
     // Effect 1: r7 = 140 (so r6 = 8) and r3 = 5. Effect 2: r12 = 7, r13 = 14, r1 = 3.
     receivePerformance(SmallHall, {0x00, 0x05, 0, 140, 0, 0, 0, 0}, WetPlate, {0x03, 0, 0, 0, 0, 0, 0x7E, 0});
@@ -76,8 +76,6 @@ TEST_F(EffectLayout, TheDisplayOfADumpDecodesBothEffectsAndLaterActivationsDoNot
     EXPECT_EQ(s.Effect2Values.Slot1, 51);
     EXPECT_EQ(window->jd[6]->text(), "-2 db");
     EXPECT_EQ(window->jd[1]->text(), "49/51");
-    EXPECT_EQ(window->ed1->text(), "a");
-    EXPECT_EQ(window->ed2->text(), "a");
     // The decode worked on a copy: the dump's raw values stay as they arrived.
     EXPECT_EQ(s.UnpackedEffects.Effect2RawValues[12], 7);
     EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
@@ -87,7 +85,6 @@ TEST_F(EffectLayout, TheDisplayOfADumpDecodesBothEffectsAndLaterActivationsDoNot
     window->hideForm();
     open();
     EXPECT_EQ(window->iv[5]->value(), 20);
-    EXPECT_EQ(window->ed1->text(), "a");
 
     // A dump whose dry/wet lies past the bar (r12 = 15) leaves the bar where it was.
     receivePerformance(SmallHall, {0x03, 0, 0, 0, 0, 0, 0xF0, 0}, WetPlate, {});
@@ -96,7 +93,54 @@ TEST_F(EffectLayout, TheDisplayOfADumpDecodesBothEffectsAndLaterActivationsDoNot
     open();
     EXPECT_EQ(s.Effect1Values.Slot1, 123);
     EXPECT_EQ(window->iv[1]->value(), before);
-    EXPECT_EQ(window->ed1->text(), "b");
+    EXPECT_EQ(wire(), QList<QByteArray>{});
+}
+
+// The editor not loaded: the program as it starts, before the user opens "Performance Effects".
+class EffectsEditorNotLoaded : public EffectsEditorFixture {
+protected:
+    void SetUp() override { wshandlers::HandlerFixture::SetUp(); }
+};
+
+// The effect block is decoded where the performance arrives, not by the editor's display: the
+// values are right before the editor exists, the editor then shows them, and showing them again
+// changes nothing.
+TEST_F(EffectsEditorNotLoaded, APerformanceIsDecodedWithoutTheEditorWhichThenOnlyShowsIt) {
+    // Effect 1: r7 = 140 (so r6 = 8) and r3 = 5. Effect 2: r12 = 7, r13 = 14, r1 = 3.
+    receivePerformance(SmallHall, {0x00, 0x05, 0, 140, 0, 0, 0, 0}, WetPlate, {0x03, 0, 0, 0, 0, 0, 0x7E, 0});
+    ASSERT_FALSE(velmora::forms().exf1.isLoaded());
+    const velmora::VelmoraState& s = velmora::state();
+    EXPECT_EQ(s.Effects.Effect1Type, 1);
+    EXPECT_EQ(s.Effects.Effect2Type, 7);
+    EXPECT_EQ(s.Effect1Values.Slot5, 12);
+    EXPECT_EQ(s.Effect1Values.Slot9Amount, -11);
+    EXPECT_EQ(s.Effect2Values.Slot6, -2);
+    EXPECT_EQ(s.Effect2Values.Slot1, 51);
+    EXPECT_EQ(s.UnpackedEffects.Effect2RawValues[12], 7); // the block's own values as they arrived
+    EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
+
+    window = velmora::forms().exf1.get();
+    open();
+    EXPECT_EQ(window->fx1->currentText(), "1 Small Hall");
+    EXPECT_EQ(window->iv[5]->value(), 12);
+    EXPECT_EQ(window->id[9]->text(), "-11");
+    EXPECT_EQ(window->id[3]->text(), "0 ms");
+    EXPECT_EQ(window->jd[6]->text(), "-2 db");
+    EXPECT_EQ(window->jd[1]->text(), "49/51");
+
+    const velmora::UnpackedEffectBlock block = s.UnpackedEffects;
+    const velmora::EffectSettings settings = s.Effects;
+    const velmora::EffectSlotValues values1 = s.Effect1Values, values2 = s.Effect2Values;
+    const velmora::EffectSlotAddresses addresses1 = s.Effect1Addresses, addresses2 = s.Effect2Addresses;
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(whatShowDataChanges(), QStringList{}) << run;
+        EXPECT_EQ(s.UnpackedEffects, block) << run;
+        EXPECT_EQ(s.Effects, settings) << run;
+        EXPECT_EQ(s.Effect1Values, values1) << run;
+        EXPECT_EQ(s.Effect2Values, values2) << run;
+        EXPECT_EQ(s.Effect1Addresses, addresses1) << run;
+        EXPECT_EQ(s.Effect2Addresses, addresses2) << run;
+    }
     EXPECT_EQ(wire(), QList<QByteArray>{});
 }
 

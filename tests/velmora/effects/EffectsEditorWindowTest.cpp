@@ -106,11 +106,9 @@ TEST_F(EffectsEditor, TypeChoiceSendsTheEffectAndTheTypeAndClearsTheSlotLists) {
     EXPECT_EQ(s.Effect1Values.Slot9Source, 3);
 
     s.Effect1Values.Slot13Source = 5;
-    s.UnpackedEffects.EffectBlockLoaded = 1; // a dump arrived meanwhile: a type pick never decodes it
     pick(window->fx1, 21);
     EXPECT_EQ(wire(), messages({"410a022b31", "4102022b3231"}));
     EXPECT_EQ(s.Effects.Effect1Type, 21);
-    EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
     EXPECT_EQ(window->ic[13]->currentIndex(), 5); // cleared, then the stored value pushed
     EXPECT_EQ(window->ic[9]->currentIndex(), 0);  // the type's default "NONE", shown only
     EXPECT_EQ(s.Effect1Values.Slot9Source, 3);    // neither the cleared list nor the default stores
@@ -456,26 +454,19 @@ TEST_F(EffectsEditor, PushPutsValuesThatFitAndLeavesTheRest) {
         EXPECT_EQ(c.label(*window), c.labelText) << c.name;
     }
     EXPECT_EQ(wire(), QList<QByteArray>{});
-    EXPECT_EQ(window->ed2->text(), "ed2"); // no dump: the labels are not all rewritten
 }
 
-TEST_F(EffectsEditor, PushAfterADumpFlipsTheTriggerAndRewritesEveryValueLabel) {
+TEST_F(EffectsEditor, EveryShowRewritesEveryValueLabel) {
     open();
-    velmora::VelmoraState& s = velmora::state();
-    s.Effect1Values.Slot4 = 8;
-    s.UnpackedEffects.EffectBlockLoaded = 1;
-    QStringList captions{window->ed1->text()};
-    for (int push = 0; push < 3; ++push) {
+    for (int show = 0; show < 3; ++show) {
         window->id[0]->setText("stale");
         window->id[11]->setText("stale");
-        window->PushEffectValues(1);
-        captions << window->ed1->text();
-        EXPECT_EQ(window->id[0]->text(), "0") << push;
-        EXPECT_EQ(window->id[11]->text(), "0") << push;
+        window->jd[0]->setText("stale");
+        window->showData();
+        EXPECT_EQ(window->id[0]->text(), "0") << show;
+        EXPECT_EQ(window->id[11]->text(), "0") << show;
+        EXPECT_EQ(window->jd[0]->text(), "0") << show;
     }
-    EXPECT_EQ(captions, (QStringList{"ed1", "a", "b", "a"}));
-    EXPECT_EQ(window->id[4]->text(), "8");
-    EXPECT_EQ(window->ed2->text(), "ed2");
     EXPECT_EQ(wire(), QList<QByteArray>{});
 }
 
@@ -500,7 +491,7 @@ TEST_F(EffectsEditor, MixLevelTextsFollowTheRouting) {
     EXPECT_EQ(velmora::state().Effects.Mix4Level, 10);
 }
 
-TEST_F(EffectsEditor, ActivationShowsTheSettingsClearsTheDumpFlagAndSendsNothing) {
+TEST_F(EffectsEditor, ActivationShowsTheSettingsAndSendsNothing) {
     velmora::VelmoraState& s = velmora::state();
     s.Effects = {.Effect1Type = 60, // a code the synthesizer does not use
                  .Effect2Type = 33,
@@ -511,9 +502,7 @@ TEST_F(EffectsEditor, ActivationShowsTheSettingsClearsTheDumpFlagAndSendsNothing
                  .Mix4ModSource = 14,
                  .Mix3ModAmount = -16,
                  .Mix4ModAmount = 15};
-    s.UnpackedEffects.EffectBlockLoaded = 1;
     open();
-    EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
     EXPECT_EQ(window->fx1->currentIndex(), 0);
     EXPECT_EQ(window->fx2->currentIndex(), 33);
     EXPECT_TRUE(window->routingShowsParallel());
@@ -545,12 +534,10 @@ TEST_F(EffectsEditor, ActivationShowsTheSettingsClearsTheDumpFlagAndSendsNothing
     EXPECT_TRUE(velmora::forms().exf1.isLoaded());
     s.Effects.Effect1Type = 5;
     s.Effects.EffectRoutingParallel = 0;
-    s.UnpackedEffects.EffectBlockLoaded = 1;
     open();
     EXPECT_EQ(window->fx1->currentIndex(), 5);
     EXPECT_FALSE(window->routingShowsParallel());
     EXPECT_EQ(window->mix3d->text(), "WET");
-    EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
     EXPECT_EQ(wire(), QList<QByteArray>{});
 }
 

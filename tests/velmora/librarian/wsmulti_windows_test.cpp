@@ -635,17 +635,23 @@ TEST_F(MultisetWindows, ClosingTheEditorEmptiesTheBankAndTheChoiceThenHasNothing
     EXPECT_EQ(takeReceived().last(), hexBytes("F0 42 30 28 41 04 00 2B 31 00 F7"));
 }
 
+// The set's effect block is decoded as the set arrives, before the effects editor exists; the editor
+// then shows it.
 TEST_F(MultisetWindows, EditEffectsOpensTheEffectsEditorOnTheSetsEffects) {
     multi& editor = openMulti(WsModel::SR);
     state().Effects.Effect1Type = 9;
-    arrive(MultisetBankBuilder::sr().effectByte(0, 0, 0).effectByte(0, 1, 5).message());
+    // Effect 2's equalizer low: r12 = 7, r13 = 14.
+    arrive(MultisetBankBuilder::sr().effectByte(0, 0, 0).effectByte(0, 1, 5).effectByte(0, 19, 0x7E).message());
     EXPECT_EQ(state().Effects.Effect1Type, 0);
     EXPECT_EQ(state().Effects.Effect2Type, 3);
     EXPECT_EQ(state().UnpackedEffects.Effect2TypeByte, 5);
+    EXPECT_FALSE(velmora::forms().exf1.isLoaded());
+    EXPECT_EQ(state().Effect2Values.Slot6, -2);
     click(editor.efff);
     testsupport::processPendingEvents();
     ASSERT_TRUE(velmora::forms().exf1.isLoaded());
     EXPECT_TRUE(velmora::forms().exf1->isVisible());
+    EXPECT_EQ(velmora::forms().exf1->jd[6]->text(), "-2 db");
 }
 
 namespace {

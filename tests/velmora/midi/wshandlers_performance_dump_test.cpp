@@ -138,7 +138,7 @@ TEST_F(PerformanceDumpTest, GridAndLabelsShowTheDecodedPerformance) {
     EXPECT_EQ(s.PartDetune[0], -5);
     EXPECT_EQ(s.PartPatchIndex[1], 80);
     EXPECT_EQ(s.PerformanceShown, 1);
-    EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 1);
+    EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
     EXPECT_EQ(s.Effects.Effect1Type, 3);
     EXPECT_EQ(s.Effects.EffectRoutingParallel, 0);
     EXPECT_EQ(s.WsUpdatingControls, 0);
