@@ -325,9 +325,15 @@ X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field) {
 }
 
 QString X3TimbreProgramCaptionShown(int timbre) {
-    AMAIN* window = loadedMainWindow();
-    if (!window || !validTimbre(timbre)) return QString();
-    return window->InsNam[std::size_t(timbre)]->text();
+    if (!validTimbre(timbre)) return QString();
+    const HalvaneState& s = state();
+    const int program = stored(TimbreProgram, timbre);
+    if (program == kX3TimbreUnset) return QString();
+    const int filters = stored(TimbreFilters, timbre);
+    const std::size_t t = std::size_t(timbre);
+    return X3TimbreProgramCaption(program, filters < 0 ? -1 : filters / X3TimbreBits::BankGroupUnit,
+                                  s.TimbreOffFlags[t] == 1, s.TimbreExternalFlags[t] == 1, s.programBanks)
+        .value_or(QString());
 }
 
 void X3KeepTimbreInCurrentCombination(int timbre) {

@@ -55,7 +55,8 @@ void SetTimbreChannelMode(int timbre, int byte, const QObject* origin = nullptr)
 using X3TimbreSetter = void (*)(int timbre, int byte, const QObject* origin);
 X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field);
 
-// The program caption last shown for a timbre (what AMAIN.InsNam shows).
+// The caption of a timbre's program as the state holds it (what AMAIN.InsNam shows): empty before
+// the timbre has a program.
 QString X3TimbreProgramCaptionShown(int timbre);
 // The current combination record (X3CurrentCombination) takes the stored bytes of a timbre, so it
 // follows every edit: the setters do this for each edit they send, the zone window for the zones it

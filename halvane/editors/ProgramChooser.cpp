@@ -199,6 +199,8 @@ void PrgSel::BnCom_Click(int bank) {
     }
     SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]), this);
     copyModeCaption();
+    // A timbre switched on by its bank names its program again.
+    showTimbreEntry(t);
     // The list of the bank the timbre's program is in shows that program chosen.
     const int row = programRow(t, bank);
     if (QListWidgetItem* item = row >= 0 ? PrList->item(row) : nullptr) {

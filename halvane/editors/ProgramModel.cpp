@@ -260,10 +260,6 @@ void ApplyProgramRecord(const QByteArray& record) {
             const qsizetype offset = x3RecordOffset(row, oscillator);
             if (offset < record.size()) SetProgramByte(row, oscillator, quint8(record.at(offset)));
         }
-    // In combination mode the main window's name box and effect labels show the combination: a
-    // program taken meanwhile (the effects editor's write-back) must not rename or restyle it.
-    if (forms().AMAIN.isLoaded() && s.X3EditMode != X3EditModes::Combination)
-        RefreshProgramSummary(*forms().AMAIN.get());
     RefreshProgramEditor();
     if (forms().Prg.isLoaded()) {
         s.EditorRefreshPending = 1;

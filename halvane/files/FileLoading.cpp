@@ -65,22 +65,9 @@ void showLoaded(const QString& path, const QString& what) {
     forms().AMAIN->Stat[0]->setText(QStringLiteral(" Loaded - ") + path + QStringLiteral(" - ") + what);
 }
 
-void refreshProgramList() {
-    if (x3ReceiveHooks().refreshProgramList) x3ReceiveHooks().refreshProgramList();
-}
-
-void refreshCombinationList() {
-    if (x3ReceiveHooks().refreshCombinationList) x3ReceiveHooks().refreshCombinationList();
-}
-
-bool isBankAOrB(int bank) {
-    return bank == X3ProgramBanks::A || bank == X3ProgramBanks::B;
-}
-
 // Banks A and B become the two banks of an unpacked bank dump, and the list shows them.
 X3Result<X3LoadedFile> loadBankPair(const QString& path, const X3Result<X3BankPair>& pair,
-                                    X3RecordBanks& banks, const QString& what, void (*refreshList)(),
-                                    X3LoadedFile kind) {
+                                    X3RecordBanks& banks, const QString& what, X3LoadedFile kind) {
     if (!pair) return pair.error();
     showLoaded(path, what);
     const forms::StateChanges::Batch oneRedraw(stateChanges());
@@ -88,7 +75,6 @@ X3Result<X3LoadedFile> loadBankPair(const QString& path, const X3Result<X3BankPa
     banks.setBankBytes(X3ProgramBanks::B, (*pair)[1]);
     stateChanges().changed(kind == X3LoadedFile::ProgramBanks ? X3StateChange::ProgramBanks
                                                               : X3StateChange::CombinationBanks);
-    refreshList();
     return kind;
 }
 
@@ -120,11 +106,10 @@ X3Result<X3LoadedFile> LoadFileByContent(const QString& path) {
     X3DataState& data = state();
     if (size == X3ProgramBanksDump::Length)
         return loadBankPair(path, X3UnpackProgramBanksDump(*bytes), data.programBanks,
-                            QStringLiteral("Program Bank"), refreshProgramList, X3LoadedFile::ProgramBanks);
+                            QStringLiteral("Program Bank"), X3LoadedFile::ProgramBanks);
     if (size == X3CombinationBanksDump::Length)
         return loadBankPair(path, X3UnpackCombinationBanksDump(*bytes), data.combinationBanks,
-                            QStringLiteral("Combi Bank"), refreshCombinationList,
-                            X3LoadedFile::CombinationBanks);
+                            QStringLiteral("Combi Bank"), X3LoadedFile::CombinationBanks);
     data.X3AllDataImage = *bytes;
     X3SplitAllDataImage();
     showLoaded(path, QStringLiteral("All Data"));
@@ -140,8 +125,6 @@ bool X3SplitAllDataImage() {
         return false;
     stateChanges().changed(X3StateChange::ProgramBanks | X3StateChange::CombinationBanks |
                            X3StateChange::DrumKits | X3StateChange::Global);
-    if (isBankAOrB(s.CurrentProgramBank) && s.X3EditMode == 0) refreshProgramList();
-    if (isBankAOrB(s.CurrentCombinationBank) && s.X3EditMode == 1) refreshCombinationList();
     return true;
 }
 

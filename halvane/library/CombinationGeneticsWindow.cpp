@@ -451,8 +451,6 @@ void CmbMut::moveKidsToBankA() {
     if (Mutants.size() != kCombinationKidCount) return;
     HalvaneState& s = state();
     s.combinationBanks.setBankBytes(X3CombinationBanks::A, combinationSingleBankBytes(Mutants));
-    if (s.X3EditMode == 1 && s.CurrentCombinationBank == X3CombinationBanks::A && forms().AMAIN.isLoaded())
-        FillCombinationList(X3CombinationBanks::A, *forms().AMAIN->CombList);
     stateChanges().changed(X3StateChange::CombinationBanks, this);
 }
 

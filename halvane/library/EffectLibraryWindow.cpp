@@ -262,6 +262,8 @@ void Lib_FX::SendEntry(const QByteArray& entry) {
     // The item takes the block at once (and an open effects editor shows it), so whatever sends or
     // saves the item next carries it.
     X3TakeItemEffectBlock(s.X3EditMode, block);
+    // The main window's effect labels name the item's effects.
+    stateChanges().changed(X3StateChange::Effects, this);
     // The item is assembled from the editor's model, so edits made since it was taken are not sent
     // back to the X3 undone.
     if (s.X3EditMode == X3EditModes::Program) {

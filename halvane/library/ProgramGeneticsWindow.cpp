@@ -372,8 +372,6 @@ void SndMut::MoveKidsToBankA() {
     const forms::WaitCursor busy;
     for (int n = 0; n < kProgramKidCount; ++n)
         s.programBanks.setRecord(X3ProgramBanks::A, n, Mutants[n]);
-    if (s.X3EditMode == 0 && s.CurrentProgramBank == X3ProgramBanks::A && forms().AMAIN.isLoaded())
-        FillProgramList(X3ProgramBanks::A, *forms().AMAIN->ProgList);
     stateChanges().changed(X3StateChange::ProgramBanks, this);
 }
 

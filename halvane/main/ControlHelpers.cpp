@@ -1,5 +1,9 @@
 #include "halvane/main/ControlHelpers.h"
 
+#include "halvane/data/BankLists.h"
+
+#include <QListWidget>
+
 #include <QPushButton>
 
 namespace halvane {
@@ -20,6 +24,17 @@ int tagNumber(const QString& tag) {
     bool ok = false;
     const int number = tag.trimmed().toInt(&ok);
     return ok ? number : -1;
+}
+
+void showListLines(QListWidget& list, const QStringList& lines) {
+    if (list.count() != lines.size()) {
+        const bool shown = list.isVisibleTo(list.parentWidget());
+        fillBankList(list, lines);
+        list.setVisible(shown);
+        return;
+    }
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->text() != lines.at(row)) list.item(row)->setText(lines.at(row));
 }
 
 } // namespace halvane

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QListWidget;
 class QPushButton;
 class QWidget;
 
@@ -13,6 +15,10 @@ namespace halvane {
 QPushButton* makeButton(const QString& caption, const QString& tip, QWidget* parent);
 // The same without a tooltip.
 QPushButton* makeButton(const QString& caption, QWidget* parent);
+
+// `list` shows `lines`, one entry each: with as many entries as lines their texts change in place,
+// so the scroll position and the selection stay; otherwise the list is filled anew.
+void showListLines(QListWidget& list, const QStringList& lines);
 
 // The number a control's tag holds, as the old toolkit read it: -1 for none.
 int tagNumber(const QString& tag);

@@ -80,15 +80,14 @@ void setClipboardItem(QAction* item, const QByteArray& clipboard, const QString&
 
 void X3NewBank() {
     HalvaneState& s = state();
-    AMAIN* window = forms().AMAIN.get();
     // Every place of the bank is replaced, so the GM bank keeps its 136 entries.
     if (isProgramMode()) {
         s.programBanks.fillBank(s.CurrentProgramBank, MakeInitProgram(X3CurrentItemEffectBlock()));
-        FillProgramList(s.CurrentProgramBank, *window->ProgList);
+        stateChanges().changed(X3StateChange::ProgramBanks);
     } else if (isCombinationMode()) {
         s.combinationBanks.fillBank(s.CurrentCombinationBank,
                                     MakeInitCombination(X3CurrentItemEffectBlock()));
-        FillCombinationList(s.CurrentCombinationBank, *window->CombList);
+        stateChanges().changed(X3StateChange::CombinationBanks);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/main/Selection.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/BankPull.h"
@@ -45,6 +46,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QStatusBar>
 #include <QTimer>
@@ -572,20 +574,8 @@ void installMainWindowCallPoints() {
         receive.changeEditMode = [](int mode) {
             if (AMAIN* window = loadedMainWindow()) window->Change_K_Mode(mode);
         };
-    if (!receive.refreshProgramList)
-        receive.refreshProgramList = [] {
-            if (AMAIN* window = loadedMainWindow()) window->refreshBankList(X3EditModes::Program);
-        };
-    if (!receive.refreshCombinationList)
-        receive.refreshCombinationList = [] {
-            if (AMAIN* window = loadedMainWindow()) window->refreshBankList(X3EditModes::Combination);
-        };
     if (!receive.applyProgramRecord) receive.applyProgramRecord = &ApplyProgramRecord;
     if (!receive.applyCombinationRecord) receive.applyCombinationRecord = &ApplyCombinationRecord;
-    if (!x3SenderHooks().markBank)
-        x3SenderHooks().markBank = [](int bank) {
-            if (AMAIN* window = loadedMainWindow()) window->BankFont(bank);
-        };
     if (!x3BankPullHooks().bankclick)
         x3BankPullHooks().bankclick = [](int bank) {
             if (AMAIN* window = loadedMainWindow()) window->Bankclick(bank);
@@ -601,28 +591,106 @@ void installMainWindowCallPoints() {
         };
 }
 
-void AMAIN::refreshBankList(int mode) {
-    const HalvaneState& s = state();
-    const bool programs = mode == X3EditModes::Program;
-    QListWidget& list = programs ? *ProgList : *CombList;
-    if (programs)
-        FillProgramList(s.CurrentProgramBank, list);
-    else
-        FillCombinationList(s.CurrentCombinationBank, list);
-    // A list is shown only in its own mode; the other modes keep theirs.
-    if (s.X3EditMode != mode) list.hide();
-}
-
 void AMAIN::onLoad() {
     setWindowTitle(X3MainWindowCaption());
     state().X3EditMode = X3EditModes::None;
     enableMidiItems();
     installMainWindowCallPoints();
     stateChanges().listen(this, X3StateChange::Mode, [](forms::StateChanges::Kinds) { closeOpenMenus(); });
+    // The list's pop-up menu names the current item and the entry it acts on: when either is
+    // replaced (the X3 sent another program, a bank arrived), the menu closes rather than act on
+    // an item it does not name.
+    stateChanges().listen(this,
+                          X3StateChange::Program | X3StateChange::Combination | X3StateChange::ProgramBanks |
+                              X3StateChange::CombinationBanks,
+                          [this](forms::StateChanges::Kinds) {
+                              if (isListMenuShown()) mnuPop->close();
+                          });
+    stateChanges().showDataOn(
+        this, *this,
+        X3StateChange::Program | X3StateChange::Combination | X3StateChange::Effects |
+            X3StateChange::ProgramBanks | X3StateChange::CombinationBanks | X3StateChange::Mode,
+        [this](forms::StateChanges::Kinds heard) {
+            // The item of the mode arrived: the name box names it again.
+            const int mode = state().X3EditMode;
+            if (((heard & X3StateChange::Program) && mode == X3EditModes::Program) ||
+                ((heard & X3StateChange::Combination) && mode == X3EditModes::Combination))
+                m_nameAwaited = false;
+        });
 }
 
 void AMAIN::onActivate() {
     Form_Activate();
+}
+
+// ---- What the window shows ----
+
+void AMAIN::showBankLines(QListWidget& list, const QStringList& lines, int selected, bool shown) {
+    showListLines(list, lines);
+    list.setVisible(shown);
+    const int row = selected >= 0 && selected < list.count() ? selected : -1;
+    if (list.currentRow() != row) list.setCurrentRow(row);
+}
+
+QString AMAIN::placeLabel() const {
+    const HalvaneState& s = state();
+    if (s.X3EditMode == X3EditModes::Program) {
+        const QStringList lines = X3ProgramListLines(s.CurrentProgramBank);
+        const int number = s.CurrentProgramNumber;
+        return number >= 0 && number < lines.size()
+                   ? X3ProgramBankLabel(s.CurrentProgramBank, lines.at(number))
+                   : QString();
+    }
+    const QStringList lines = X3CombinationListLines(s.CurrentCombinationBank);
+    const int number = s.CurrentCombinationNumber;
+    const int bank = qBound(0, s.CurrentCombinationBank, kGmBankButton - 1);
+    return number >= 0 && number < lines.size()
+               ? X3CombinationBankLabel(BankCom[std::size_t(bank)]->text(), lines.at(number))
+               : QString();
+}
+
+void AMAIN::showTimbrePanel() {
+    const HalvaneState& s = state();
+    const auto storedByte = [&s](X3TimbreField field, int timbre) {
+        return s.X3TimbreBytes[std::size_t(field)][std::size_t(timbre)];
+    };
+    for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
+        const std::size_t t = std::size_t(timbre);
+        const int volume = storedByte(TimbreVolume, timbre);
+        const int pan = storedByte(TimbrePan, timbre);
+        const std::optional<QString> panName =
+            pan == kX3TimbreUnset ? std::nullopt : X3TimbrePanName(pan, s.nameTables.PanNames);
+        InsNam[t]->setText(X3TimbreProgramCaptionShown(timbre));
+        InsVol[t]->setText(volume == kX3TimbreUnset ? QString() : QString::number(volume));
+        InsPan[t]->setText(panName.value_or(QString()));
+    }
+}
+
+void AMAIN::showData() {
+    const HalvaneState& s = state();
+    const X3FillingControls filling;
+    const QSignalBlocker quietNameBox(scnam);
+    const int mode = s.X3EditMode;
+    if (mode != X3EditModes::Program && mode != X3EditModes::Combination) return;
+    const bool program = mode == X3EditModes::Program;
+    // Both lists follow their banks; only the mode's own is shown.
+    showBankLines(*ProgList, X3ProgramListLines(s.CurrentProgramBank), s.CurrentProgramNumber, program);
+    showBankLines(*CombList, X3CombinationListLines(s.CurrentCombinationBank), s.CurrentCombinationNumber,
+                  !program);
+    if (program) {
+        BankFont(s.CurrentProgramBank);
+        RefreshProgramSummary(*this);
+    } else {
+        BankFont(s.CurrentCombinationBank);
+        showTimbrePanel();
+        ShowCombinationEffectSummary(X3MainWindowEffectDisplay(*this));
+    }
+    // The box keeps what the user typed while it gives the name held (the held name is padded).
+    const QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
+    const QString name = m_nameAwaited ? QString() : held;
+    if (m_nameAwaited ? !scnam->text().isEmpty() : X3HeldName(scnam->text()) != held) scnam->setText(name);
+    const QString place = m_placeShown ? placeLabel() : QString();
+    if (BnkLab->text() != place) BnkLab->setText(place);
 }
 
 // ---- The edit modes ----
@@ -658,12 +726,6 @@ void AMAIN::takeEditorsName(const QString& typed) {
     m_takingEditorsName = true;
     scnam->setText(typed);
     m_takingEditorsName = false;
-}
-
-void AMAIN::clearNameBox() {
-    m_clearingNameBox = true;
-    scnam->clear();
-    m_clearingNameBox = false;
 }
 
 // Windows of the other modes are hidden (or unloaded) only while they are loaded: none is loaded
@@ -730,7 +792,8 @@ void AMAIN::Change_K_Mode(int mode) {
 
     s.X3EditMode = mode;
     enableMidiItems();
-    BnkLab->clear();
+    m_placeShown = false;
+    m_nameAwaited = true;
     hideWindowsForMode(mode);
     // The effects editor shows next the effects of the item this mode edits.
     if (mode == X3EditModes::Program) s.X3CurrentEffectBlock = s.X3ProgramEffectBlock;
@@ -742,33 +805,15 @@ void AMAIN::Change_K_Mode(int mode) {
         SSPanel->show();
         BankCom[kGmBankButton]->setVisible(program);
         for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
-            if (!program) {
-                InsVol[std::size_t(timbre)]->clear();
-                InsNam[std::size_t(timbre)]->clear();
-                InsPan[std::size_t(timbre)]->clear();
-            }
             InsVol[std::size_t(timbre)]->setVisible(!program);
             InsPan[std::size_t(timbre)]->setVisible(!program);
         }
-        for (X3ClickPanel* label : FXLab)
-            label->clear();
-        clearNameBox();
         scnam->show();
         WriComC->show();
         showSummaryLabels(program);
         CombiPan->setVisible(!program);
         CmbLab->setVisible(!program);
-        if (program) {
-            CombList->hide();
-            BankFont(s.CurrentProgramBank);
-            if (sending) X3SendModeChange(X3ModeByte::ProgramPlay);
-            FillProgramList(s.CurrentProgramBank, *ProgList);
-        } else {
-            BankFont(s.CurrentCombinationBank);
-            ProgList->hide();
-            if (sending) X3SendModeChange(X3ModeByte::CombinationPlay);
-            FillCombinationList(s.CurrentCombinationBank, *CombList);
-        }
+        if (sending) X3SendModeChange(program ? X3ModeByte::ProgramPlay : X3ModeByte::CombinationPlay);
         setBankMenuCaptions(mode);
     } else {
         // Drum kits: the drum kit editor puts the X3 into drum kit mode itself when it activates.
@@ -783,11 +828,13 @@ void AMAIN::Change_K_Mode(int mode) {
 
 void AMAIN::Form_Activate() {
     HalvaneState& s = state();
-    if (s.X3EditMode != X3EditModes::Program) return;
-    // An empty name box (a mode switch or list click emptied it) leaves the program its name.
-    const QString name = scnam->text().isEmpty() ? s.X3CurrentProgramName : scnam->text();
-    s.X3CurrentProgram = X3AssembleProgramRecord(name);
-    RefreshProgramSummary(*this);
+    if (s.X3EditMode == X3EditModes::Program) {
+        // The name box takes every keystroke into the held name, and an emptied box (a mode switch
+        // or list click) leaves the program its name.
+        s.X3CurrentProgram = X3AssembleProgramRecord(s.X3CurrentProgramName);
+        m_nameAwaited = false;
+    }
+    showData();
 }
 
 void AMAIN::tbar1_ButtonClick(const QString& key) {
@@ -804,12 +851,13 @@ void AMAIN::tbar1_ButtonClick(const QString& key) {
 // ---- The name box ----
 
 void AMAIN::scnam_Change() {
-    if (m_clearingNameBox) return;
     HalvaneState& s = state();
     const bool program = s.X3EditMode == X3EditModes::Program;
     if (!program && s.X3EditMode != X3EditModes::Combination) return;
     QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
     QByteArray& record = program ? s.X3CurrentProgram : s.X3CurrentCombination;
+    // A name in the box is shown from now on, also when it came before the item.
+    if (!scnam->text().isEmpty()) m_nameAwaited = false;
     const QString name = X3HeldName(scnam->text());
     const bool renamed = name != held;
     held = name;
@@ -886,35 +934,31 @@ void AMAIN::BankFont(int index) {
         setTextColour(BankCom[std::size_t(button)], button == index ? kMarkedBankColour : QColor(Qt::black));
 }
 
-bool AMAIN::selectAfterBankClick(QListWidget& list, int number) {
-    // A number the new bank does not have (a GM program from 100 on, in bank A..D) selects
-    // nothing and sends nothing.
-    if (number < 0 || number >= list.count()) return false;
-    list.setCurrentRow(number);
-    return true;
+bool AMAIN::isListMenuShown() const {
+    return mnuPop->isVisible();
 }
 
 void AMAIN::BankCom_Click(int index) {
     HalvaneState& s = state();
     if (index < 0 || index >= kBankButtonCount) return;
+    // The list shows the new bank with the same number selected, and a click on it follows; a
+    // number the new bank does not have (a GM program from 100 on, in bank A..D) selects nothing
+    // and sends nothing.
     if (s.X3EditMode == X3EditModes::Program) {
         s.CurrentProgramBank = index;
-        FillProgramList(index, *ProgList);
-        if (selectAfterBankClick(*ProgList, s.CurrentProgramNumber)) ProgList_Click();
+        showData();
+        if (ProgList->currentRow() >= 0) ProgList_Click();
     } else if (s.X3EditMode == X3EditModes::Combination && index < kGmBankButton) {
         s.CurrentCombinationBank = index;
-        FillCombinationList(index, *CombList);
-        if (selectAfterBankClick(*CombList, s.CurrentCombinationNumber)) CombList_Click();
+        showData();
+        if (CombList->currentRow() >= 0) CombList_Click();
     }
-    BankFont(index);
 }
 
 void AMAIN::BankclickNull(int index) {
-    HalvaneState& s = state();
-    s.X3UpdatingControls = 1;
+    const X3FillingControls quiet;
     BankCom_Click(index);
     Change_K_Mode(X3EditModes::Program);
-    s.X3UpdatingControls = 0;
 }
 
 void AMAIN::sendShortMessages(const QList<MidiioLib::MidiMessage>& messages) {
@@ -941,10 +985,11 @@ void AMAIN::ProgList_Click() {
     HalvaneState& s = state();
     const int position = ProgList->currentRow();
     if (s.X3UpdatingControls != 0 || position < 0) return;
-    BnkLab->setText(X3ProgramBankLabel(s.CurrentProgramBank, ProgList->item(position)->text()));
-    clearNameBox();
-    X3SendModeChange(X3ModeByte::ProgramPlay);
+    m_placeShown = true;
+    m_nameAwaited = true;
     s.CurrentProgramNumber = position;
+    showData();
+    X3SendModeChange(X3ModeByte::ProgramPlay);
     sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
     startSelectionSequence();
 }
@@ -956,9 +1001,8 @@ void AMAIN::CombList_Click() {
     s.EditorRefreshPending = 1;
     X3SendModeChange(X3ModeByte::CombinationPlay);
     s.CurrentCombinationNumber = position;
-    const int bank = qBound(0, s.CurrentCombinationBank, kGmBankButton - 1);
-    BnkLab->setText(
-        X3CombinationBankLabel(BankCom[std::size_t(bank)]->text(), CombList->item(position)->text()));
+    m_placeShown = true;
+    showData();
     sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
                                                      s.CurrentCombinationNumber));
     startSelectionSequence();
@@ -1225,7 +1269,6 @@ void AMAIN::showEffects(const X3EffectSummary& effects) {
 }
 
 void AMAIN::showProgramSummary(const X3ProgramSummary& summary) {
-    scnam->setText(summary.name);
     YTV[100]->setEnabled(summary.secondOscillatorEnabled);
     if (summary.oscillatorMode) QXQ[0]->setText(*summary.oscillatorMode);
     for (int oscillator = 0; oscillator < 2; ++oscillator) {

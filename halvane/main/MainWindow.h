@@ -2,12 +2,14 @@
 
 #include "halvane/editors/EditorServices.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 #include "platform/midi/MidiMessage.h"
 
 #include <QLabel>
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <map>
 #include <optional>
@@ -48,7 +50,12 @@ QString X3MainWindowCaption();
 // of the current item, and opens the editors, libraries and tools. Its status bar carries the
 // status texts of every window of the program: `Stat[0]` (left) for requests, mode changes and
 // loads, `Stat[1]` (right) for replies and the SysEx echo, with the progress bar `Progress`.
-class AMAIN : public X3KeyPlayingForm {
+//
+// What it shows of the data (the bank list of the mode with the current item selected, the bank
+// buttons, the name box, the program summary, the timbre panel and the effect labels) is drawn by
+// `showData` from the state, on every change of the program or combination banks, the current
+// item, its effects and the mode.
+class AMAIN : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     AMAIN();
@@ -165,6 +172,9 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    // Draws the bank list of the mode, the bank buttons, the name box, the bank label and the
+    // summaries from the state; sends nothing and changes nothing.
+    void showData() override;
     // A selection sequence still running ends with the window: its next step would send through
     // the MIDI window and load it again after the program closed it.
     void onUnload() override;
@@ -173,8 +183,8 @@ public:
     // Switches to edit mode 0 (program), 1 (combination) or 3 (drum kits), or re-sends the mode
     // to the X3 when it is the current one. Sends nothing while X3UpdatingControls is 1.
     void Change_K_Mode(int mode);
-    // The window's activation: in program mode the current program takes the name in the name box
-    // and the summary is shown again.
+    // The window's activation: in program mode the current program is assembled again under its
+    // name, and the window shows the state.
     void Form_Activate();
 
     // The mode tool bar's buttons by key.
@@ -183,13 +193,12 @@ public:
     // The bank buttons: the same number in bank `index`, selected and sent.
     void BankCom_Click(int index);
     void Bankclick(int index) { BankCom_Click(index); }
-    // The program list (mode 0) or combination list (mode 1) shows its current bank again, as a
-    // received or loaded bank replaced it.
-    void refreshBankList(int mode);
     // Bank `index` of the mode listed without sending anything, then program mode.
     void BankclickNull(int index);
     // Bank button `index` written in blue, the others in black.
     void BankFont(int index);
+    // Whether the list's pop-up menu is up, naming the item it acts on.
+    bool isListMenuShown() const;
 
     // The list selections and the timed sequence that follows them.
     void ProgList_Click();
@@ -206,7 +215,8 @@ public:
 
     // The name box's change handling.
     void scnam_Change();
-    // An editor's name box typed into: the main window's box and the item's record take the name.
+    // An editor's name box typed into: the item's name and record take the name, and the box shows
+    // it.
     void takeEditorsName(const QString& typed);
 
     void mnu3D_Click();
@@ -238,7 +248,7 @@ public:
     // Sizing: the lists' columns follow the window's width.
     void Form_Resize();
 
-    // What the editor services write into the panel.
+    // The program summary and effect labels, drawn by the display routine.
     void showProgramSummary(const X3ProgramSummary& summary);
     void showEffects(const X3EffectSummary& effects);
 
@@ -261,13 +271,15 @@ private:
     void buildStatusBar();
     void buildMenus();
 
-    // Empties the name box without giving the current record a blank name.
-    void clearNameBox();
+    // A bank list shows `lines` with entry `selected` current (none when out of range); the texts
+    // change in place, so the scroll position stays. `shown`: the list of the mode.
+    void showBankLines(QListWidget& list, const QStringList& lines, int selected, bool shown);
+    void showTimbrePanel();
+    QString placeLabel() const;
     void showSummaryLabels(bool shown);
     void setModeButtons(int mode);
     void setBankMenuCaptions(int mode);
     void startSelectionSequence();
-    bool selectAfterBankClick(QListWidget& list, int number);
     void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages);
     void hideWindowsForMode(int mode);
     void buildFileMenu();
@@ -288,8 +300,13 @@ private:
     QWidget* m_panelArea = nullptr; // the panel pictures and the labels on them
 
     QWidget* m_panelColumn = nullptr; // the main panel above the lists, right of the side tool bar
-    bool m_clearingNameBox = false;
     bool m_takingEditorsName = false; // the editor typed into shows the name already
+    // From a program list click or a mode switch until the item of the mode arrives (or, in program
+    // mode, the window activates), the name box stays empty: it never names the item left.
+    bool m_nameAwaited = false;
+    // The bank label names the place of the mode's current item once the user chose one in this
+    // mode.
+    bool m_placeShown = false;
     int m_selectionStep = 0;
 };
 

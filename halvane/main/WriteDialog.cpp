@@ -7,6 +7,7 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3NameField.h"
 #include "halvane/files/PatchNameFiles.h"
+#include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ListChoice.h"
@@ -34,18 +35,13 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-bool isProgramMode() {
-    return state().X3EditMode == X3EditModes::Program;
-}
-
-bool isItemMode() {
-    const int mode = state().X3EditMode;
+bool isItemMode(int mode) {
     return mode == X3EditModes::Program || mode == X3EditModes::Combination;
 }
 
-const QByteArray& currentItem() {
+const QByteArray& currentItem(int mode) {
     const HalvaneState& s = state();
-    return isProgramMode() ? s.X3CurrentProgram : s.X3CurrentCombination;
+    return mode == X3EditModes::Program ? s.X3CurrentProgram : s.X3CurrentCombination;
 }
 
 } // namespace
@@ -108,14 +104,19 @@ writec::writec() {
     resize(300, 420);
 
     // Banks the X3 sends while the dialog is up: the user picks places by the names they now hold.
-    stateChanges().listen(this, X3StateChange::ProgramBanks | X3StateChange::CombinationBanks,
-                          [this](forms::StateChanges::Kinds) { showBank(); });
+    stateChanges().showDataOn(this, *this, X3StateChange::ProgramBanks | X3StateChange::CombinationBanks);
+    // The place chosen is a place among the items of the mode the dialog was opened in: in another
+    // mode it would overwrite an item of another kind, so the dialog goes with its mode.
+    stateChanges().listen(this, X3StateChange::Mode, [this](forms::StateChanges::Kinds) {
+        if (state().X3EditMode != m_mode) unloadForm();
+    });
 }
 
 void writec::onLoad() {
     const HalvaneState& s = state();
-    if (!isItemMode()) return;
-    const int bank = isProgramMode() ? s.CurrentProgramBank : s.CurrentCombinationBank;
+    m_mode = s.X3EditMode;
+    if (!isItemMode(m_mode)) return;
+    const int bank = m_mode == X3EditModes::Program ? s.CurrentProgramBank : s.CurrentCombinationBank;
     // Only RAM banks A and B can be written: from C, D or the GM bank the dialog starts at A.
     SSBnk_Click(bank == X3ProgramBanks::B ? X3ProgramBanks::B : X3ProgramBanks::A);
 }
@@ -132,16 +133,16 @@ void writec::SSBnk_Click(int bank) {
 
     // A bank chosen offers the place of the item being edited.
     const HalvaneState& s = state();
-    m_place = isProgramMode() ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
-    showBank();
+    m_place = m_mode == X3EditModes::Program ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
+    showData();
     if (m_place > 0) Combo1->scrollToItem(Combo1->item(m_place), QAbstractItemView::PositionAtTop);
 }
 
-void writec::showBank() {
-    if (isProgramMode())
-        FillProgramList(m_bank, *Combo1);
-    else if (state().X3EditMode == X3EditModes::Combination)
-        FillCombinationList(m_bank, *Combo1);
+void writec::showData() {
+    const QStringList lines = m_mode == X3EditModes::Program       ? X3ProgramListLines(m_bank)
+                              : m_mode == X3EditModes::Combination ? X3CombinationListLines(m_bank)
+                                                                   : QStringList();
+    showListLines(*Combo1, lines);
     showPlace(m_place);
 }
 
@@ -156,8 +157,9 @@ void writec::showPlace(int row) {
     }
     m_place = row;
     Combo1->setCurrentRow(row);
-    Label2->setText((m_bank == 0 ? QStringLiteral("  >>> A: ") : QStringLiteral("  >>> B: ")) +
-                    entry->text());
+    const QString destination =
+        (m_bank == 0 ? QStringLiteral("  >>> A: ") : QStringLiteral("  >>> B: ")) + entry->text();
+    if (Label2->text() != destination) Label2->setText(destination);
 }
 
 void writec::Combo1_Click(int row) {
@@ -167,10 +169,10 @@ void writec::Combo1_Click(int row) {
 void writec::onActivate() {
     const HalvaneState& s = state();
     UCSChek->setChecked(s.UpdateCubaseScriptFlag != 0);
-    m_mode = s.X3EditMode;
-    m_item = currentItem();
+    m_item = currentItem(m_mode);
     scnam->setText(QString::fromLatin1(m_item.left(kX3NameLength)));
     setWindowTitle(QStringLiteral("Write ") + scnam->text());
+    showData();
 }
 
 void writec::UCSChek_Click() {
@@ -179,18 +181,19 @@ void writec::UCSChek_Click() {
 
 void writec::Command2_Click() {
     HalvaneState& s = state();
-    // While the dialog waited the X3 may have sent another item or reported another mode: the
-    // dialog then shows the item it would now write, under its own name, and writes when asked
-    // again, never one item under the other's name. The bank and place the user chose stay.
-    if (s.X3EditMode != m_mode || currentItem() != m_item) {
-        showBank();
+    // Another mode closed the dialog as it came; nothing of this mode's place goes to another kind.
+    if (s.X3EditMode != m_mode || !isItemMode(m_mode)) return;
+    // While the dialog waited the X3 may have sent another item: the dialog then shows the item it
+    // would now write, under its own name, and writes when asked again, never one item under the
+    // other's name. The bank and place the user chose stay.
+    if (currentItem(m_mode) != m_item) {
         onActivate();
         return;
     }
     const int number = m_place;
     // Nowhere chosen (opened from the GM bank above 99, say): nothing is written.
-    if (number < 0 || !isItemMode()) return;
-    if (isProgramMode())
+    if (number < 0) return;
+    if (m_mode == X3EditModes::Program)
         s.X3CurrentProgramName = X3HeldName(scnam->text());
     else
         s.X3CurrentCombinationName = X3HeldName(scnam->text());
@@ -208,7 +211,7 @@ void writec::Command1_Click() {
 }
 
 void X3ShowWriteDialog() {
-    if (!isItemMode()) return;
+    if (!isItemMode(state().X3EditMode)) return;
     forms().writec->showModal();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
 #include <array>
@@ -17,8 +18,10 @@ namespace halvane {
 // current combination in combination mode) into a chosen place of RAM bank A or B of the X3, under
 // a name the user may change. The item, rebuilt with that name, goes into the X3's edit buffer
 // first, then the write request makes the X3 store it, and the bank image takes it too. Loaded
-// when shown, unloaded by "&Write" and "&Cancel"; it has no close box.
-class writec : public X3KeyPlayingForm {
+// when shown, unloaded by "&Write" and "&Cancel"; it has no close box. It writes the item of the
+// mode it was opened in: when the X3 reports another mode it goes, so a place chosen among programs
+// is never used for a combination.
+class writec : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     writec();
@@ -34,6 +37,9 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    // Lists the chosen bank's entries of the dialog's kind of item, with the place chosen selected
+    // and named in the destination label.
+    void showData() override;
 
     // The bank chosen: 0 A, 1 B.
     int chosenBank() const { return m_bank; }
@@ -46,15 +52,12 @@ public:
     void Command1_Click(); // "&Cancel"
 
 private:
-    // Fills the list with the chosen bank's entries of the mode's items and selects the place
-    // chosen in it; the destination label names it as the list now does.
-    void showBank();
     void showPlace(int row);
 
     int m_bank = 0;
     // The place chosen in the bank, -1 none; only the user's choice or a new bank moves it.
     int m_place = -1;
-    // The mode and the item the dialog shows, as they were when it came up.
+    // The mode the dialog was opened in, and the item it shows as it was at the last activation.
     int m_mode = -1;
     QByteArray m_item;
 };

@@ -369,14 +369,10 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
         s.programBanks.setBankBytes(X3ProgramBanks::A, (*outcome.programBanks)[0]);
         s.programBanks.setBankBytes(X3ProgramBanks::B, (*outcome.programBanks)[1]);
         stateChanges().changed(X3StateChange::ProgramBanks);
-        if (hooks.refreshProgramList) hooks.refreshProgramList();
-        stateChanges().changed(X3StateChange::ProgramBanks);
     }
     if (outcome.combinationBanks) {
         s.combinationBanks.setBankBytes(X3CombinationBanks::A, (*outcome.combinationBanks)[0]);
         s.combinationBanks.setBankBytes(X3CombinationBanks::B, (*outcome.combinationBanks)[1]);
-        stateChanges().changed(X3StateChange::CombinationBanks);
-        if (hooks.refreshCombinationList) hooks.refreshCombinationList();
         stateChanges().changed(X3StateChange::CombinationBanks);
     }
     if (outcome.global) {

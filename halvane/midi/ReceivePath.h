@@ -165,8 +165,6 @@ struct X3ReceiveHooks {
     // The main window switches to an edit mode (0 program, 1 combination) without sending.
     forms::CallPoint<void(int editMode)> changeEditMode{"changeEditMode"};
     // The main window's program / combination list shows its current bank again.
-    forms::CallPoint<void()> refreshProgramList{"refreshProgramList"};
-    forms::CallPoint<void()> refreshCombinationList{"refreshCombinationList"};
     // The drum kit window selects the kit starting at this entry.
     forms::CallPoint<void(int firstEntry)> activateDrumKit{"activateDrumKit"};
     // The one way a record reaches the editors, without sending. When empty the record's name and

@@ -66,17 +66,6 @@ void takeCurrentFromBankImage() {
     }
 }
 
-// The main window's list shows the bank the item was stored in, with the item selected; the
-// list's own handling sends nothing meanwhile.
-void showStoredItem(QListWidget& list, const QStringList& lines, int number) {
-    HalvaneState& s = state();
-    const int updating = s.X3UpdatingControls;
-    s.X3UpdatingControls = 1;
-    fillBankList(list, lines);
-    list.setCurrentRow(number);
-    s.X3UpdatingControls = updating;
-}
-
 void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
     sendSysex(X3ParameterChangeMessage(channel(), parameter, value));
     if (state().ShowSysexCommands) EchoSysexToStatus(output().lastSysex(), forms().AMAIN->Stat[1]);
@@ -167,12 +156,10 @@ std::optional<QByteArray> X3StoreForWriteRequest(int bank, int number) {
         s.CurrentProgramBank = bank;
         s.CurrentProgramNumber = number;
         s.programBanks.setRecord(bank, number, s.X3CurrentProgram);
-        showStoredItem(*forms().AMAIN->ProgList, X3ProgramListLines(bank), number);
     } else {
         s.CurrentCombinationBank = bank;
         s.CurrentCombinationNumber = number;
         s.combinationBanks.setRecord(bank, number, s.X3CurrentCombination);
-        showStoredItem(*forms().AMAIN->CombList, X3CombinationListLines(bank), number);
     }
     // Every window that lists the bank, the one that asked for the write too, lists the item stored.
     stateChanges().changed(s.X3EditMode == X3EditModes::Program ? X3StateChange::ProgramBanks
@@ -188,7 +175,6 @@ void X3SendWriteRequest(int bank, int number) {
         if (!message) return;
         sendSysex(*message);
     }
-    if (x3SenderHooks().markBank) x3SenderHooks().markBank(bank);
 }
 
 void X3SendAllNotesOff() {

@@ -67,8 +67,6 @@ struct X3SenderHooks {
     // The receive window prepares for a bank request: its bar's maximum (none: unchanged) and its
     // status text (none: unchanged).
     forms::CallPoint<void(std::optional<int> barMaximum, const std::optional<QString>& status)> prepareReceiveWindow{"prepareReceiveWindow"};
-    // The main window marks the button of `bank`.
-    forms::CallPoint<void(int bank)> markBank{"markBank"};
     // A request for the current program or combination went out: the bank pull takes only the
     // answer to it as its item.
     forms::CallPoint<void()> currentRequested{"currentRequested"};

@@ -12,8 +12,9 @@ protected:
     void SetUp() override {
         X3FilesTest::SetUp();
         fillEveryBank();
-        x3ReceiveHooks().refreshProgramList = [this] { ++programListRefreshes; };
-        x3ReceiveHooks().refreshCombinationList = [this] { ++combinationListRefreshes; };
+        // The windows that list the banks follow what a load tells.
+        stateChanges().listen(&bankWindows, X3StateChange::All,
+                              [this](forms::StateChanges::Kinds kinds) { told.append(kinds); });
         x3FileLoadingHooks().bankclickNull = [this](int bank) { bankclicks.append(bank); };
     }
 
@@ -45,8 +46,8 @@ protected:
         EXPECT_EQ(s.X3CurrentCombination, before.combination);
     }
 
-    int programListRefreshes = 0;
-    int combinationListRefreshes = 0;
+    QObject bankWindows;
+    QList<forms::StateChanges::Kinds> told;
     QList<int> bankclicks;
 };
 
@@ -87,7 +88,7 @@ TEST_F(X3LoadingTest, ProgramBankFileReplacesBanksAAndBOnly) {
     for (int bank : {2, 3, 4})
         EXPECT_EQ(state().programBanks.bankBytes(bank), before.programs.bankBytes(bank));
     EXPECT_EQ(mainStatus(), " Loaded - " + path("bank.x_b") + " - Program Bank");
-    EXPECT_EQ(programListRefreshes, 1);
+    EXPECT_EQ(told, QList<forms::StateChanges::Kinds>{X3StateChange::ProgramBanks});
     EXPECT_TRUE(bankclicks.isEmpty());
 }
 
@@ -106,7 +107,7 @@ TEST_F(X3LoadingTest, CombinationBankFileReplacesCombinationBanksAAndBOnly) {
         EXPECT_EQ(state().combinationBanks.bankBytes(bank), before.combinations.bankBytes(bank));
     EXPECT_EQ(state().programBanks.bankBytes(0), before.programs.bankBytes(0));
     EXPECT_EQ(mainStatus(), " Loaded - " + path("bank.x_a") + " - Combi Bank");
-    EXPECT_EQ(combinationListRefreshes, 1);
+    EXPECT_EQ(told, QList<forms::StateChanges::Kinds>{X3StateChange::CombinationBanks});
 }
 
 TEST_F(X3LoadingTest, AllDataFileOfAnyContentReplacesEverySection) {
@@ -163,37 +164,30 @@ TEST_F(X3LoadingTest, FilesOfNoKnownKindChangeNothingAndShowNothing) {
         EXPECT_EQ(loaded.error(), c.error) << c.name;
         expectUnchanged(before);
         EXPECT_EQ(mainStatus(), "") << c.name;
-        EXPECT_EQ(programListRefreshes + combinationListRefreshes + bankclicks.size(), 0) << c.name;
+        EXPECT_EQ(told.size() + bankclicks.size(), 0) << c.name;
     }
     EXPECT_EQ(LoadFileByContent(path("missing.x_b")).error(), X3DataError::WrongLength);
 }
 
-TEST_F(X3LoadingTest, SplittingTheAllDataImageListsAgainOnlyABankShownOfTheKindReplaced) {
-    struct Case {
-        int mode;
-        int programBank;
-        int combinationBank;
-        int programRefreshes;
-        int combinationRefreshes;
-    };
-    const Case cases[] = {
-        {0, 0, 3, 1, 0}, {0, 1, 0, 1, 0}, {0, 2, 0, 0, 0}, {0, 4, 0, 0, 0},
-        {1, 0, 1, 0, 1}, {1, 0, 2, 0, 0}, {3, 0, 0, 0, 0}, {-1, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        programListRefreshes = combinationListRefreshes = 0;
-        state().X3EditMode = c.mode;
-        state().CurrentProgramBank = c.programBank;
-        state().CurrentCombinationBank = c.combinationBank;
+// Whatever the mode and the banks shown, the split tells once every kind it replaced: the windows
+// that show one of them follow.
+TEST_F(X3LoadingTest, SplittingTheAllDataImageTellsEveryKindItReplacedOnce) {
+    for (const int mode : {-1, 0, 1, 3}) {
+        told.clear();
+        state().X3EditMode = mode;
         state().X3AllDataImage = newAllDataImage();
         ASSERT_TRUE(X3SplitAllDataImage());
-        EXPECT_EQ(programListRefreshes, c.programRefreshes) << c.mode << " " << c.programBank;
-        EXPECT_EQ(combinationListRefreshes, c.combinationRefreshes) << c.mode << " " << c.combinationBank;
+        EXPECT_EQ(told, QList<forms::StateChanges::Kinds>{X3StateChange::ProgramBanks |
+                                                          X3StateChange::CombinationBanks |
+                                                          X3StateChange::DrumKits | X3StateChange::Global})
+            << mode;
     }
+    told.clear();
     state().X3AllDataImage = newAllDataImage().left(100);
     const Snapshot before = snapshot();
     EXPECT_FALSE(X3SplitAllDataImage());
     expectUnchanged(before);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(X3LoadingTest, BankDialogsAskAgainUntilAFileOfTheirLengthIsChosen) {

@@ -295,6 +295,58 @@ TEST_F(X3EditTest, ARightPressOnTheListShowsTheItemCommandsWithoutSelectingAnyth
     EXPECT_FALSE(window->mnuPW->isEnabled());
 }
 
+// The menu names the item it acts on ("&Copy PB 12", "&Save PB 12", "&Edit PB 12"): when the X3
+// replaces that item while the menu is up (another item sent, the banks sent), the menu closes, so
+// no choice in it copies, saves or writes the item that arrived under the name it showed.
+TEST_F(X3EditTest, AListMenuWhoseItemTheX3ReplacesClosesRatherThanActOnTheNewOne) {
+    const QByteArray incomingProgram = renamed(x3->programs[0][40], "Incoming");
+    const QByteArray incomingCombination = renamed(x3->combinations[0][40], "Incoming");
+    const struct {
+        const char* what;
+        bool program;
+        std::function<void()> arrive;
+        std::function<bool()> arrived;
+    } cases[] = {
+        {"a program", true, [&] { x3->send(programDump(incomingProgram)); },
+         [&] { return state().X3CurrentProgram == incomingProgram; }},
+        {"a combination", false, [&] { x3->send(combinationDump(incomingCombination)); },
+         [&] { return state().X3CurrentCombination == incomingCombination; }},
+        {"the program banks", true,
+         [&] {
+             x3->programs[1][12] = renamed(x3->programs[1][12], "Renamed");
+             x3->send(x3->programBanksDump());
+         },
+         [&] { return state().programBanks.record(1, 12).startsWith("Renamed"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.program)
+            selectProgram(1, 12);
+        else
+            selectCombination(1, 12);
+        QListWidget* list = c.program ? window->ProgList : window->CombList;
+        const QByteArray clipboard = x3->programs[0][77];
+        state().ProgramClipboard = clipboard;
+        state().CombinationClipboard = clipboard;
+        const QPoint entry = list->visualItemRect(list->item(12)).center();
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, entry);
+        ASSERT_TRUE(window->mnuPop->isVisible());
+        ASSERT_EQ(window->mnuCS->text(),
+                  c.program ? QStringLiteral("&Copy PB 12     ") : QStringLiteral("&Copy CB 12     "));
+
+        c.arrive();
+        ASSERT_TRUE(waitUntil(c.arrived));
+        EXPECT_FALSE(window->mnuPop->isVisible());
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, entry);
+        testsupport::drainEvents();
+        EXPECT_EQ(state().ProgramClipboard, clipboard);
+        EXPECT_EQ(state().CombinationClipboard, clipboard);
+        EXPECT_TRUE(files.requests.empty()); // no save dialog came up
+        EXPECT_EQ(sysexSent(), QList<QByteArray>{});
+        x3->clearReceived();
+    }
+}
+
 TEST_F(X3EditTest, PasteAndWriteStoresTheClipboardAtTheSelectedPlaceOfBankAOrB) {
     selectProgram(1, 7);
     const QByteArray clipboard = x3->programs[3][50];

@@ -145,33 +145,33 @@ TEST_F(X3WriteDialogTest, WriteSendsTheRenamedItemThenTheWriteRequestAndTheListS
     }
 }
 
-// While the dialog is up the X3 sends another program, or reports combination mode: "&Write" then
-// writes nothing but shows the item it would now write, in the bank and place the user chose;
-// pressed again (or the second press of a double click) it writes that item there under its own
-// name.
+// While the dialog is up the X3 sends another program: "&Write" then writes nothing but shows the
+// program it would now write, in the bank and place the user chose; pressed again (or the second
+// press of a double click) it writes that program there under its own name. The X3 reporting
+// combination mode closes the dialog at once: its place was chosen among the programs, and neither
+// the combination being edited nor any combination place is written.
 TEST_F(X3WriteDialogTest, AnItemOrModeTheX3ReportsMeanwhileIsShownAndWrittenToThePlaceChosen) {
     const QByteArray warmPad = renamed(x3->programs[0][5], "Warm Pad");
     const struct {
         const char* what;
         QByteArray arrives;
-        bool program; // the item written
+        bool program; // a program arrives; otherwise the X3 reports combination mode
         QString shown;
         QString destination;
-        QByteArray written;
-        QByteArray request; // place 50 of bank B
+        QList<QByteArray> written; // the dump and the request for place 50 of bank B
     } arrivals[] = {
         {"a program dump", programDump(warmPad), true, QStringLiteral("Warm Pad  "),
-         QStringLiteral("  >>> B: 50  PB 50     "), programDump(x3test::asEdited(warmPad)),
-         hex("F0423035110132F7")},
-        {"combination mode", modeChange(1), false, QStringLiteral("CA 4      "),
-         QStringLiteral("  >>> B: 50  CB 50     "), combinationDump(x3test::asEdited(x3->combinations[0][4])),
-         hex("F04230351A0132F7")},
+         QStringLiteral("  >>> B: 50  PB 50     "),
+         {programDump(x3test::asEdited(warmPad)), hex("F0423035110132F7")}},
+        {"combination mode", modeChange(1), false, QString(), QString(), {}},
     };
     for (const bool doubleClick : {false, true})
         for (const auto& c : arrivals) {
             SCOPED_TRACE(testing::Message() << c.what << (doubleClick ? ", double click" : ", two presses"));
             selectCombination(0, 4);
             selectProgram(0, 3);
+            const QByteArray combinationB50 = x3->combinations[1][50];
+            const QByteArray heldB50 = state().combinationBanks.record(1, 50);
             openDialog([&](halvane::writec& dialog) {
                 ASSERT_EQ(dialog.scnam->text(), "PA 3      ");
                 dialog.SSBnk[1]->click();
@@ -182,6 +182,11 @@ TEST_F(X3WriteDialogTest, AnItemOrModeTheX3ReportsMeanwhileIsShownAndWrittenToTh
                                      : state().X3EditMode == halvane::X3EditModes::Combination;
                 }));
                 x3->clearReceived();
+                if (!c.program) {
+                    // Gone with its mode, before the user could press "&Write" on it.
+                    EXPECT_FALSE(forms().writec.isLoaded());
+                    return;
+                }
                 if (doubleClick) {
                     // As the window system gives it: a click, then the second press as a double
                     // click, and its release.
@@ -198,11 +203,14 @@ TEST_F(X3WriteDialogTest, AnItemOrModeTheX3ReportsMeanwhileIsShownAndWrittenToTh
                 EXPECT_TRUE(dialog.SSBnk[1]->isChecked());
                 EXPECT_EQ(dialog.Combo1->currentRow(), 50);
                 EXPECT_EQ(dialog.Label2->text(), c.destination);
-                EXPECT_EQ(dialog.Combo1->item(0)->text().mid(4), c.program ? "PB 0      " : "CB 0      ");
+                EXPECT_EQ(dialog.Combo1->item(0)->text().mid(4), "PB 0      ");
                 dialog.Command2->click();
             });
             EXPECT_FALSE(forms().writec.isLoaded());
-            EXPECT_EQ(sysexSent(), (QList<QByteArray>{c.written, c.request}));
+            EXPECT_EQ(sysexSent(), c.written);
+            testsupport::drainEvents();
+            EXPECT_EQ(x3->combinations[1][50], combinationB50);
+            EXPECT_EQ(state().combinationBanks.record(1, 50), heldB50);
         }
 }
 

@@ -68,11 +68,12 @@ TEST_F(X3ListRefill, ReceivedBankAndNewBankSendNothingWhileAClickStillSelects) {
     focusTheListAgain();
     EXPECT_TRUE(sent().isEmpty());
 
-    // File > New Bank empties the selection; the focus coming back makes row 0 current, quietly.
+    // File > New Bank lists the new entries with the current item's entry still selected; the focus
+    // coming back keeps it, quietly.
     ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuFile, window->mnuNewBank));
     EXPECT_EQ(window->ProgList->item(0)->text(), "00  INIT PROG ");
     focusTheListAgain();
-    EXPECT_EQ(window->ProgList->currentRow(), 0);
+    EXPECT_EQ(window->ProgList->currentRow(), 42);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_FALSE(window->Timer2->isActive());
     EXPECT_EQ(state().CurrentProgramNumber, 42);

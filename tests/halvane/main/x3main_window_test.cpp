@@ -137,7 +137,7 @@ TEST_F(X3MainTest, EachModeShowsItsPanelListAndBankButtons) {
     EXPECT_FALSE(window->CombiPan->isVisibleTo(window));
     ASSERT_EQ(window->ProgList->count(), 100);
     EXPECT_EQ(window->ProgList->item(3)->text(), "03  PC 3      ");
-    EXPECT_EQ(window->ProgList->currentRow(), -1);
+    EXPECT_EQ(window->ProgList->currentRow(), state().CurrentProgramNumber); // the current item's entry
     EXPECT_EQ(window->mnuOpenBank->text(), "&Load Program Bank");
     EXPECT_EQ(window->mnuSaveBank->text(), "&Save Program Bank");
     EXPECT_EQ(window->BankCom[2]->palette().color(QPalette::ButtonText), QColor(Qt::blue));
@@ -636,7 +636,8 @@ TEST_F(X3MainTest, AReceivedProgramBankIsListedOnlyWhereTheProgramListIsShown) {
     window->tbarCombis->trigger();
 
     x3->send(x3->programBanksDump());
-    ASSERT_TRUE(waitUntil([this] { return window->ProgList->count() == 100; }));
+    ASSERT_TRUE(waitUntil([this] { return state().programBanks.record(0, 4) == x3->programs[0][4]; }));
+    ASSERT_EQ(window->ProgList->count(), 100);
     EXPECT_EQ(window->ProgList->item(4)->text(), "04  New 4     ");
     EXPECT_FALSE(window->ProgList->isVisibleTo(window)); // combination mode keeps its own list
     EXPECT_TRUE(window->CombList->isVisibleTo(window));

@@ -221,8 +221,6 @@ TEST_F(X3PortsSendersTest, WriteRequestStoresTheItemInTheBankImageAndShowsIt) {
     current.replace(0, 10, "Last One  ");
     state().X3CurrentProgram = current;
     state().X3EditMode = 0;
-    int markedBank = -1;
-    x3SenderHooks().markBank = [&](int bank) { markedBank = bank; };
 
     X3SendWriteRequest(1, 99);
 
@@ -237,7 +235,8 @@ TEST_F(X3PortsSendersTest, WriteRequestStoresTheItemInTheBankImageAndShowsIt) {
     EXPECT_EQ(list->currentRow(), 99);
     EXPECT_EQ(list->item(99)->text(), "99  Last One  ");
     EXPECT_EQ(state().X3UpdatingControls, 0);
-    EXPECT_EQ(markedBank, 1);
+    // The main window marks the bank stored in.
+    EXPECT_EQ(halvane::forms().AMAIN->BankCom[1]->palette().color(QPalette::ButtonText), QColor(Qt::blue));
 }
 
 TEST_F(X3PortsSendersTest, WriteRequestForACombinationOrNoItem) {

@@ -129,7 +129,9 @@ TEST_F(X3ReceivePath, WithoutTheEditorsAReceivedItemsEffectIsTheOneSentNext) {
 
 TEST_F(X3ReceivePath, AProgramBankInSeveralChunksIsHandledOnce) {
     int refreshes = 0;
-    halvane::x3ReceiveHooks().refreshProgramList = [&] { ++refreshes; };
+    QObject bankWindow;
+    halvane::stateChanges().listen(&bankWindow, halvane::X3StateChange::ProgramBanks,
+                                   [&](forms::StateChanges::Kinds) { ++refreshes; });
     x3->chunkSize = 10000;
     state().ReceiveRunActive = true;
     receiveWindow.maximum = 380;
