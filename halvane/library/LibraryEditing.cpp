@@ -269,9 +269,7 @@ void X3LibraryEditing::renamed(X3LibraryGrid* grid, int row, const QByteArray& n
         record.replace(0, length, name);
         m_bankLink.banks->setRecord(bank, row - 1, record);
         SourceList[row - 1] = m_bankLink.banks->record(bank, row - 1);
-        QListWidget* list = m_bankLink.mainList ? m_bankLink.mainList() : nullptr;
-        if (list && m_bankLink.currentBank && *m_bankLink.currentBank == bank && list->item(row - 1))
-            list->item(row - 1)->setText(list->item(row - 1)->text().left(4) + shown);
+        if (m_bankLink.bankChanged) m_bankLink.bankChanged();
     }
     emit renameBoxClosed();
 }

@@ -51,12 +51,11 @@ private:
     int m_row = 0;
 };
 
-// Where a renamed source row of a RAM bank also shows: the main window's list of the bank.
+// The RAM banks a source grid shows, and how a renamed record of them is told: the windows that
+// list the banks (the main window's list) follow it.
 struct X3SourceBankLink {
     X3RecordBanks* banks = nullptr;
-    const int* currentBank = nullptr;
-    // The main window's list (AMAIN.ProgList or CombList) when the main window is loaded.
-    std::function<QListWidget*()> mainList;
+    std::function<void()> bankChanged;
 };
 
 class X3LibraryEditing : public QObject {

@@ -41,11 +41,6 @@ constexpr int kFileButtonWidth = 420;
 // A press this near the source grid's left edge drags a source row.
 constexpr int kSourceDragZone = 300;
 
-QListWidget* mainListIfLoaded(bool programs) {
-    if (!forms().AMAIN.isLoaded()) return nullptr;
-    return programs ? forms().AMAIN->ProgList : forms().AMAIN->CombList;
-}
-
 X3LibraryWindowKind programKind() {
     auto& s = state();
     X3LibraryWindowKind kind;
@@ -55,7 +50,7 @@ X3LibraryWindowKind programKind() {
     kind.remembered = &s.ProgramLibraryFileList;
     kind.lists = {&s.ProgramLibraryContents, &s.ProgramClipboard, &s.ProgramMultiClipboard,
                   &s.ProgramMultiClipboardCopy};
-    kind.bankLink = {&s.programBanks, &s.CurrentProgramBank, [] { return mainListIfLoaded(true); }};
+    kind.bankLink = {&s.programBanks, [] { stateChanges().changed(X3StateChange::ProgramBanks); }};
     return kind;
 }
 
@@ -68,7 +63,7 @@ X3LibraryWindowKind combinationKind() {
     kind.remembered = &s.CombinationLibraryFileList;
     kind.lists = {&s.CombinationLibraryContents, &s.CombinationClipboard, &s.CombinationMultiClipboard,
                   &s.CombinationMultiClipboardCopy};
-    kind.bankLink = {&s.combinationBanks, &s.CurrentCombinationBank, [] { return mainListIfLoaded(false); }};
+    kind.bankLink = {&s.combinationBanks, [] { stateChanges().changed(X3StateChange::CombinationBanks); }};
     return kind;
 }
 

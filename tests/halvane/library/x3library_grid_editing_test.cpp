@@ -56,13 +56,11 @@ public:
             banks.setRecord(1, position, record("B" + QByteArray::number(position)));
         }
         editing = new X3LibraryEditing(gridX, gridY, {&contents, &clipboard, &multiClipboard},
-                                       {&banks, &currentBank, [this] { return &mainList; }}, window.get());
+                                       {&banks, [this] { ++bankChangesTold; }}, window.get());
         editing->refillLibrary();
         editing->showSource(5, named({"S0", "S1", "S2", "S3"}));
         window->show();
         testsupport::activateAndWait(window.get());
-        for (int row = 0; row < 100; ++row)
-            mainList.addItem(QStringLiteral("%1  B%2").arg(row, 2, 10, QChar('0')).arg(row));
     }
 
     QPoint cellCentre(X3LibraryGrid* grid, int row, int column = 1) {
@@ -107,8 +105,7 @@ public:
     QByteArray clipboard;
     QList<QByteArray> multiClipboard;
     halvane::X3ProgramBanks banks{record("INIT")};
-    int currentBank = 1;
-    QListWidget mainList;
+    int bankChangesTold = 0;
 };
 
 struct EditCase {
@@ -326,10 +323,11 @@ TEST_F(LibraryEditingTest, RenameBoxOnlyForTheLibraryAndTheRamBanks) {
     EXPECT_FALSE(editing->renameBoxShown()) << "the header row holds no record";
 }
 
-TEST_F(LibraryEditingTest, BankBRenameReachesTheMainListOnlyWhileBIsCurrent) {
+// A renamed bank record is told each time, so every window that lists the bank (the main window's
+// list, whichever bank it shows) follows it.
+TEST_F(LibraryEditingTest, ABankRecordRenamedIsToldForTheWindowsThatListTheBank) {
     const QByteArray bankA = banks.bankBytes(0);
-    for (int current : {1, 0}) {
-        currentBank = current;
+    for (const QString& name : {QStringLiteral("Shown"), QStringLiteral("Hidden")}) {
         QList<QByteArray> bankB;
         for (int position = 0; position < 100; ++position)
             bankB.append(banks.record(1, position));
@@ -337,12 +335,12 @@ TEST_F(LibraryEditingTest, BankBRenameReachesTheMainListOnlyWhileBIsCurrent) {
         doubleClick(gridY, 4);
         ASSERT_TRUE(editing->renameBoxShown());
         editing->ReText->selectAll();
-        QTest::keyClicks(editing->ReText, current == 1 ? QStringLiteral("Shown") : QStringLiteral("Hidden"));
+        QTest::keyClicks(editing->ReText, name);
         QTest::keyClick(editing->ReText, Qt::Key_Return);
     }
     EXPECT_EQ(banks.record(1, 3).left(10), QByteArray("Hidden    "));
     EXPECT_EQ(editing->SourceList[3], banks.record(1, 3));
-    EXPECT_EQ(mainList.item(3)->text(), QStringLiteral("03  Shown     ")) << "only while B was current";
+    EXPECT_EQ(bankChangesTold, 2);
     EXPECT_EQ(banks.bankBytes(0), bankA) << "bank A is untouched";
     EXPECT_EQ(editing->LibraryChanged, 0) << "renaming a bank record leaves the library as it was";
 }

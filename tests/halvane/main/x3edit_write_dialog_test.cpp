@@ -183,8 +183,11 @@ TEST_F(X3WriteDialogTest, AnItemOrModeTheX3ReportsMeanwhileIsShownAndWrittenToTh
                 }));
                 x3->clearReceived();
                 if (!c.program) {
-                    // Gone with its mode, before the user could press "&Write" on it.
+                    // Gone with its mode, before the user could press "&Write" on it; were it still
+                    // up, the user's two presses must write nothing.
                     EXPECT_FALSE(forms().writec.isLoaded());
+                    for (int press = 0; press < 2 && forms().writec.isLoaded(); ++press)
+                        dialog.Command2->click();
                     return;
                 }
                 if (doubleClick) {
