@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -79,11 +80,11 @@ protected:
 // and the bar, and a window opened again starts from a run not begun, with Start waiting for an option.
 TEST_F(X3Transmit, TheWindowShowsEachPieceSentAsTheStateHoldsIt) {
     choose(1);
-    QObject watcher;
+    auto watcher = std::make_unique<QObject>();
     QStringList counters;
     QList<int> bars;
     int disagreements = 0;
-    halvane::stateChanges().listen(&watcher, halvane::X3StateChange::Transfers, [&](forms::StateChanges::Kinds) {
+    halvane::stateChanges().listen(watcher.get(), halvane::X3StateChange::Transfers, [&](forms::StateChanges::Kinds) {
         const halvane::X3TransferProgress& held = state().TransmitProgress;
         if (window->SSRec->text() != held.counter || window->ProgressBar1->value() != held.barValue ||
             window->Stat->text() != held.status || window->SSExit->isEnabled() != held.exitEnabled)
@@ -99,6 +100,8 @@ TEST_F(X3Transmit, TheWindowShowsEachPieceSentAsTheStateHoldsIt) {
     EXPECT_EQ(counters, (QStringList{"0", "5000", "10000", "15000", "20000", "25000", "30000", "35000", "40000",
                                      "37493", ""}));
     EXPECT_EQ(bars, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0}));
+    // The watcher reads the window of this run, which Exit closes.
+    watcher.reset();
 
     window->SSExit->click();
     testsupport::processPendingEvents();
