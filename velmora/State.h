@@ -38,6 +38,9 @@ struct SynthesizerState {
 struct SenderState {
     QByteArray SysexFunctionBytes;     // function code and, as a rule, its address bytes
     QByteArray SysexDataBytes;         // value text, bank and number bytes, or nothing
+    // The last System Exclusive message handed to the output, exactly as handed: kept here, not
+    // only in the output, which goes with the port host whenever the ports are set up anew.
+    QByteArray LastSysexSent;
     QByteArray TransferState = "xxxx"; // what the next reply is for; "xxxx" is idle
     // The answer the request that set TransferState waits for, as long as the tag is still the one
     // set with it (AwaitAnswer). A dump that does not answer it is handled as one the synthesizer
@@ -335,7 +338,7 @@ enum : forms::StateChanges::Kinds {
     WaveSequence = 1u << 4, // the wave sequence open in the editor and its steps
     Global = 1u << 5,       // the global settings (system dump), micro-tune scales, analog inputs
     Banks = 1u << 6,        // the bank lists and name caches
-    SysexSent = 1u << 7,    // the last System Exclusive message the output kept (mj.moutc)
+    SysexSent = 1u << 7,    // the last System Exclusive message handed to the output (LastSysexSent)
     All = (1u << 8) - 1,
 };
 } // namespace StateChange

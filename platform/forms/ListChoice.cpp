@@ -70,7 +70,7 @@ public:
             if (m_leftHeld) chooseIfSelected(index.row());
         });
         connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (m_keyHandled) chooseIfSelected(row);
+            if (m_keyHandled) m_keyMovedTo = row;
         });
     }
 
@@ -94,9 +94,16 @@ protected:
         }
         if (watched == m_list && event->type() == QEvent::KeyPress && !m_keyHandled) {
             // The list handles the key here, so that a selection it moves is known to be the
-            // user's; a key the list leaves goes on to its parent as before.
-            QScopedValueRollback handling(m_keyHandled, true);
-            static_cast<QObject*>(m_list)->event(event);
+            // user's; a key the list leaves goes on to its parent as before. The entry is chosen
+            // once the list is done with the key: the view highlights the entry again after telling
+            // that it moved there, which would undo what the choice's handler shows (a refused
+            // choice that puts the highlight back).
+            m_keyMovedTo.reset();
+            {
+                QScopedValueRollback handling(m_keyHandled, true);
+                static_cast<QObject*>(m_list)->event(event);
+            }
+            if (const std::optional<int> row = std::exchange(m_keyMovedTo, std::nullopt)) chooseIfSelected(*row);
             return true;
         }
         return false;
@@ -210,6 +217,7 @@ private:
     bool m_leftHeld = false;
     bool m_movedHeld = false;
     bool m_keyHandled = false;
+    std::optional<int> m_keyMovedTo; // the entry a key being handled moved the list to
     bool m_releasing = false;
     std::optional<QList<QPersistentModelIndex>> m_highlightBeforeRelease;
     int m_pressChosen = -1;

@@ -15,7 +15,7 @@ namespace forms {
 // Calls `chosen(row)` every time the user chooses an entry of `list`: a left press on an entry
 // (also the one already selected), the button released on another entry after moving there with
 // it held (or beside the entries, on the entry the move highlighted), and a key that moves the
-// selection. The program selecting an entry or refilling the
+// selection (once the list is done with the key). The program selecting an entry or refilling the
 // list chooses nothing; neither does the focus coming to the list, a right or middle press, or a
 // selection emptied. When `chosen` runs, the chosen entry is the list's current and selected one.
 // What the list shows highlighted is always the entry last chosen or set by the program: a press of

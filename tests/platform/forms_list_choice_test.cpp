@@ -88,6 +88,44 @@ TEST_F(ListOfThree, TheProgramSelectingOrRefillingChoosesNothing) {
     EXPECT_EQ(chosen, QList<int>{1});
 }
 
+// A choice the program refuses puts the highlight back on the entry it keeps. Reached by a key,
+// the list used to highlight the refused entry again after the handler had run.
+TEST(ListChoice, AChoiceRefusedByItsHandlerLeavesTheHighlightWhereTheHandlerPutIt) {
+    QWidget window;
+    auto* list = new QListWidget(&window);
+    (new QVBoxLayout(&window))->addWidget(list);
+    list->addItems({"00 First", "01 Second", "02 Third"});
+    list->setCurrentRow(0);
+    QList<int> chosen;
+    forms::onEntryChosen(list, [&](int row) {
+        chosen << row;
+        list->setCurrentRow(0);
+    });
+    window.show();
+    ASSERT_TRUE(activateAndWait(&window));
+    list->setFocus();
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int refused;
+    } keys[] = {{Qt::Key_Down, Qt::NoModifier, 1},
+                {Qt::Key_End, Qt::NoModifier, 2},
+                {Qt::Key_End, Qt::ShiftModifier, 2},
+                {Qt::Key_End, Qt::ControlModifier, 2}};
+    for (const auto& press : keys) {
+        chosen.clear();
+        QTest::keyClick(list, press.key, press.modifiers);
+        EXPECT_EQ(chosen, QList<int>{press.refused}) << int(press.key) << " " << int(press.modifiers);
+        EXPECT_EQ(list->currentRow(), 0);
+        const QList<QListWidgetItem*> highlighted = list->selectedItems();
+        ASSERT_EQ(highlighted.size(), 1);
+        EXPECT_EQ(highlighted.front()->text(), "00 First");
+    }
+    ASSERT_TRUE(clickListRow(list, 2));
+    EXPECT_EQ(list->selectedItems().value(0)->text(), "00 First");
+}
+
 TEST_F(ListOfThree, MovingWithTheButtonHeldChoosesTheEntryLetGoOn) {
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
     QTest::mouseMove(list->viewport(), centre(2));

@@ -116,6 +116,9 @@ void RequestMultisetBank() {
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Multisets));
     s.SysexDataBytes.clear();
     SendSysexMessage();
+    // The set the answer is shown from is the first: the choice list marks it from now on, the
+    // window that asked too.
+    stateChanges().changed(StateChange::Multisets);
 }
 
 void SendMultisetBank() {

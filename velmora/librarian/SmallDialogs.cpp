@@ -116,7 +116,7 @@ LastCom::LastCom() {
 }
 
 void LastCom::showData() {
-    Text1->setText(sysexHexText(forms().mj->moutc.lastSysex()));
+    Text1->setText(sysexHexText(state().LastSysexSent));
 }
 
 void LastCom::onLoad() {

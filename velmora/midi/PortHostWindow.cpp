@@ -44,8 +44,10 @@ mj::mj() {
     connect(&moutc, &MidiioLib::MIDIOutput::error, this,
             [this](const QString& text) { ShowMessage(text, moutc.Tag); });
     // The output keeps every message handed to it as the last one sent: told where it keeps it.
-    connect(&moutc, &MidiioLib::MIDIOutput::lastSysexKept, this,
-            [] { stateChanges().changed(StateChange::SysexSent); });
+    connect(&moutc, &MidiioLib::MIDIOutput::lastSysexKept, this, [this] {
+        state().LastSysexSent = moutc.lastSysex();
+        stateChanges().changed(StateChange::SysexSent);
+    });
     connect(&miins, &MidiioLib::MIDIInput::error, this,
             [this](const QString& text) { ShowMessage(text, miins.Tag); });
     connect(&miin[0], &MidiioLib::MIDIInput::error, this,

@@ -34,6 +34,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -47,6 +49,11 @@ constexpr int LastStepNumberEntry = 499; // "000" .. "499", one per step the ban
 
 const QString AdTitle = QStringLiteral("          Wave Squence Editor - A/D Mode                ");
 const QString ExTitle = QStringLiteral("          Wave Squence Editor - EX Mode                ");
+
+// A loop control's cell: the repeat count names its endless setting, the others show the number.
+QString loopControlText(WaveSequenceParameter parameter, int value) {
+    return parameter == WaveSequenceParameter::LoopRepeat ? loopRepeatText(value) : QString::number(value);
+}
 
 // What the A/D and EX ask the user to repeat on the synthesizer's own panel.
 void showPanelInstruction(const QString& command) {
@@ -358,22 +365,13 @@ void waveseq::showStepList() {
 
 void waveseq::showLoopAndModulation() {
     const VelmoraState& s = state();
-    const struct {
-        QScrollBar* bar;
-        QLabel* cell;
-        int value;
-        QString text;
-    } shown[] = {{loopstart, sts, s.WaveLoopStart, QString::number(s.WaveLoopStart)},
-                 {loopend, ets, s.WaveLoopEnd, QString::number(s.WaveLoopEnd)},
-                 {startstep, sst, s.WaveStartStep, QString::number(s.WaveStartStep)},
-                 {looprpt, lrt, s.WaveLoopRepeat, loopRepeatText(s.WaveLoopRepeat)},
-                 {sourceam, srv, s.WaveModulationAmount, QString::number(s.WaveModulationAmount)}};
-    for (const auto& control : shown) {
+    for (const LoopControl& control : loopControls()) {
+        const int value = s.*control.value;
         const QSignalBlocker quiet(control.bar);
         // A decoded loop may lie beyond the steps until the first step is selected.
-        if (control.value > control.bar->maximum()) control.bar->setMaximum(control.value);
-        control.bar->setValue(control.value);
-        control.cell->setText(control.text);
+        if (value > control.bar->maximum()) control.bar->setMaximum(value);
+        control.bar->setValue(value);
+        control.cell->setText(loopControlText(control.parameter, value));
     }
     drc->setText(loopDirectionCaption(s.LoopDirection));
     srx->setCurrentIndex(s.WaveModulationSource);
@@ -521,45 +519,23 @@ void waveseq::showTotalDuration() {
     Label2->setText(QStringLiteral("Total Duration: ") + totalDurationText(units));
 }
 
+std::array<waveseq::LoopControl, 5> waveseq::loopControls() const {
+    return {{{WaveSequenceParameter::LoopStart, loopstart, sts, &VelmoraState::WaveLoopStart},
+             {WaveSequenceParameter::LoopEnd, loopend, ets, &VelmoraState::WaveLoopEnd},
+             {WaveSequenceParameter::StartStep, startstep, sst, &VelmoraState::WaveStartStep},
+             {WaveSequenceParameter::LoopRepeat, looprpt, lrt, &VelmoraState::WaveLoopRepeat},
+             {WaveSequenceParameter::ModulationAmount, sourceam, srv, &VelmoraState::WaveModulationAmount}}};
+}
+
 void waveseq::loopControlChange(WaveSequenceParameter parameter) {
-    QLabel* cell = nullptr;
-    int value = 0;
-    switch (parameter) {
-    case WaveSequenceParameter::LoopStart:
-        cell = sts, value = loopstart->value();
-        break;
-    case WaveSequenceParameter::LoopEnd:
-        cell = ets, value = loopend->value();
-        break;
-    case WaveSequenceParameter::StartStep:
-        cell = sst, value = startstep->value();
-        break;
-    case WaveSequenceParameter::LoopRepeat:
-        cell = lrt, value = looprpt->value();
-        break;
-    default:
-        cell = srv, value = sourceam->value();
-        break;
-    }
-    cell->setText(parameter == WaveSequenceParameter::LoopRepeat ? loopRepeatText(value) : QString::number(value));
+    const auto controls = loopControls();
+    const auto control = std::find_if(controls.begin(), controls.end(),
+                                      [parameter](const LoopControl& each) { return each.parameter == parameter; });
+    if (control == controls.end()) return;
+    const int value = control->bar->value();
+    control->cell->setText(loopControlText(parameter, value));
     VelmoraState& s = state();
-    switch (parameter) {
-    case WaveSequenceParameter::LoopStart:
-        s.WaveLoopStart = value;
-        break;
-    case WaveSequenceParameter::LoopEnd:
-        s.WaveLoopEnd = value;
-        break;
-    case WaveSequenceParameter::StartStep:
-        s.WaveStartStep = value;
-        break;
-    case WaveSequenceParameter::LoopRepeat:
-        s.WaveLoopRepeat = value;
-        break;
-    default:
-        s.WaveModulationAmount = value;
-        break;
-    }
+    s.*control->value = value;
     if (s.WsUpdatingControls == 1) return;
     SendWaveSequenceParameter(parameter, plainValueText(value));
     tellSequenceEdited();

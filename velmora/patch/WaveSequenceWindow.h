@@ -25,6 +25,8 @@ class QTimer;
 
 namespace velmora {
 
+struct VelmoraState;
+
 // The wave-sequence editor: the steps of the open sequence, the values of the selected step, the
 // loop and the modulation. Every change goes to the synthesizer at once and into the open sequence of
 // the state (WaveSequenceState: its bank and number, waves, columns, loop, direction and
@@ -111,6 +113,14 @@ public:
     void stepSliderScroll(int column);
     void stepSliderChange(int column);
     void stepTextChange(int column);
+    // The loop bars and the modulation amount: each control's cell and the state field it edits.
+    struct LoopControl {
+        WaveSequenceParameter parameter;
+        QScrollBar* bar;
+        QLabel* cell;
+        int VelmoraState::*value;
+    };
+    std::array<LoopControl, 5> loopControls() const;
     void loopControlChange(WaveSequenceParameter parameter);
     void srxClick();
     void ComrClick();

@@ -177,6 +177,7 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("Effect1Values", state.Effect1Values),
                 statePart("Effect2Values", state.Effect2Values),
                 statePart("ReceivedMessage", state.ReceivedMessage),
+                statePart("LastSysexSent", state.LastSysexSent),
                 statePart("PatchBankData", state.PatchBankData),
                 statePart("PerformanceBankData", state.PerformanceBankData),
                 statePart("WaveSequenceBankData", state.WaveSequenceBankData),

@@ -313,6 +313,26 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
     EXPECT_EQ(testsupport::cutOrCoveredTexts(&chooser), QStringList{});
 }
 
+// "Get" makes set 0 the one the answer is shown from: the list marks it at once, also while the
+// answer is still on its way (or never comes), not the set clicked before.
+TEST_F(MultisetWindows, GetMarksSetZeroAtOnceBeforeTheBankArrives) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    synth->setReply(QByteArray(1, char(0x06)), srBank());
+    click(chooser.getm);
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return state().MultisetBankData.size() == 7563; }));
+    ASSERT_TRUE(testsupport::clickListRow(chooser.mtsl, 5));
+    ASSERT_EQ(chooser.mtsl->currentRow(), 5);
+    takeReceived();
+
+    synth->setReply(QByteArray(1, char(0x06)), {});
+    click(chooser.getm);
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7")});
+    EXPECT_EQ(state().CurrentMultisetNumber, 0);
+    ASSERT_EQ(chooser.mtsl->selectedItems().size(), 1);
+    EXPECT_EQ(chooser.mtsl->row(chooser.mtsl->selectedItems().first()), 0);
+}
+
 // A click on the set already selected chooses it again; after "Get" the list marks set 0, the set the
 // editor then shows.
 TEST_F(MultisetWindows, TheSameSetChosenAgainIsSentAgainAndGetMarksSetZero) {

@@ -129,4 +129,20 @@ TEST_F(SysexSenderTest, LastCommandWindowOpenFollowsEveryMessageSent) {
     EXPECT_EQ(window->Text1->text(), "F0,42,30,28,49,0,5,11,F7,7F,");
 }
 
+// Closing the MIDI port setup sets the ports up anew, output and all; the message sent last is
+// still the one the window shows (the setup's own device inquiry), not a blank.
+TEST_F(SysexSenderTest, LastCommandWindowKeepsTheLastMessageWhenThePortsAreSetUpAnew) {
+    velmora::LastCom* window = velmora::forms().LastCom.get();
+    window->showForm();
+    velmora::md* setup = velmora::forms().md.get();
+    setup->showForm();
+    const QString inquiry = "F0,7E,7F,6,1,F7,";
+    ASSERT_EQ(window->Text1->text(), inquiry);
+    setup->close();
+    ASSERT_FALSE(velmora::forms().md.isLoaded());
+    window->hideForm();
+    window->showForm();
+    EXPECT_EQ(window->Text1->text(), inquiry);
+}
+
 } // namespace
