@@ -18,6 +18,7 @@
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/librarian/ToolButtons.h"
+#include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/RequestChains.h"
@@ -1077,10 +1078,7 @@ void f1::showEffectsEditor() {
 }
 
 void f1::showWriteDialog(bool patch) {
-    if ((patch ? state().spat : state().sper).isEmpty())
-        ShowMessage(patch ? "No Patch selected!" : "No performance selected!", "Velmora");
-    state().WritePatchMode = patch ? 1 : 0;
-    forms().writec->showModal();
+    patch ? WritePatchToWs() : WritePerformanceToWs();
 }
 
 void f1::buildToolBar() {

@@ -523,6 +523,16 @@ void RandomUser::answerFileDialog(QWidget* widget) {
 }
 
 void RandomUser::actInWindow(QWidget* window) {
+    // The user's click or key reaches a window that the window system has made the active one
+    // first: another window of the program that an action opened (and that is active now) learns
+    // that it is no longer. Asked once; a window that does not become active is acted in as it is.
+    if (QApplication::activeWindow() != window && !m_activationAsked) {
+        m_activationAsked = true;
+        note(QStringLiteral("activate \"%1\"").arg(window->windowTitle()));
+        window->activateWindow();
+        return;
+    }
+    m_activationAsked = false;
     const int way = below(100);
     if (way < 8 && chooseFromMenuBar(window)) return;
     if (way < 12) {

@@ -199,6 +199,7 @@ private:
     std::function<QString(QWidget*)> m_nameOf;
     int m_actions = 0; // every action of the user's, in any window
     DisplayRules m_rules;
+    bool m_activationAsked = false; // the window acted in was asked to become active by the last action
     bool m_checkDue = false;
     bool m_modalCheckDue = false; // the modal window an action waits for is checked once as well
     int m_checks = 0;
