@@ -297,6 +297,12 @@ struct MainWindowState {
     };
     ListEntry comboperfCurrent;
     ListEntry combopatchCurrent;
+    // Counts the times every patch list's selection was emptied (a written patch is shown from its
+    // own entry alone): the lists empty theirs once for each.
+    unsigned combopatchSelectionsEmptied = 0;
+    // The page of bank lists each panel shows, 1 .. 3 (the EX keeps one layout).
+    int performanceListPage = 1;
+    int patchListPage = 1;
     // The part mute boxes: a ticked part is sounding at volume 0 on the synthesizer.
     std::array<bool, 8> partmute{};
     // The oscillator panel's wave cells, oscillators A .. D: the wave directory entry the oscillator

@@ -51,6 +51,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -464,8 +465,23 @@ void f1::showLists() {
         showEntries(comboperf[list], s.comboperf[list]);
         showEntries(combopatch[list], s.combopatch[list]);
     }
+    if (s.combopatchSelectionsEmptied != m_patchSelectionsEmptiedShown) {
+        m_patchSelectionsEmptiedShown = s.combopatchSelectionsEmptied;
+        for (int list = 1; list <= BankListCount; ++list)
+            combopatch[list]->clearSelection();
+    }
     selectCurrentEntry(comboperf, s.comboperfCurrent, m_performanceEntryShown);
     selectCurrentEntry(combopatch, s.combopatchCurrent, m_patchEntryShown);
+    showListPage(ListKind::Performance, s.performanceListPage);
+    showListPage(ListKind::Patch, s.patchListPage);
+}
+
+void f1::showListPage(ListKind kind, int page) {
+    QScrollBar* bar = kind == ListKind::Performance ? VScroll1 : VScroll2;
+    if (bar->value() == page) return;
+    const QSignalBlocker quiet(bar);
+    bar->setValue(page);
+    if (model() != WsModel::EX) showPage(kind, bar->value());
 }
 
 void f1::showOscillators() {
@@ -753,11 +769,13 @@ void f1::showPage(ListKind kind, int page) {
 }
 
 void f1::VScroll1Change() {
+    state().performanceListPage = VScroll1->value();
     if (model() == WsModel::EX) return; // the EX keeps its one layout
     showPage(ListKind::Performance, VScroll1->value());
 }
 
 void f1::VScroll2Change() {
+    state().patchListPage = VScroll2->value();
     if (model() == WsModel::EX) return;
     showPage(ListKind::Patch, VScroll2->value());
 }

@@ -245,6 +245,7 @@ private:
     void buildHints();
     void layOutLists();
     void showPage(ListKind kind, int page);
+    void showListPage(ListKind kind, int page); // the page the state names, turned to without a handler
     void choosePatch(int bankList, bool showLabels);
     void setEditMode(bool patches);
     void sizeForMode(bool patches);
@@ -264,6 +265,7 @@ private:
     // The serials of the entries last selected for an item made current (see MainWindowState).
     unsigned m_performanceEntryShown = 0;
     unsigned m_patchEntryShown = 0;
+    unsigned m_patchSelectionsEmptiedShown = 0;
 
     // The window's size in the performance edit mode, given back when the patch edit mode (which
     // needs more room) is left.

@@ -13,9 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 
 namespace velmora {
@@ -262,16 +260,9 @@ void ShowWrittenLocation(bool patch) {
     if (!pending.waiting || pending.patch != patch) return;
     pending.waiting = false;
     VelmoraState& s = state();
-    f1& main = *forms().f1.get();
-    {
-        // The written item is shown from the first page of its lists, none of them selected.
-        const UpdatingControlsScope turning;
-        if (patch) {
-            for (int list = 1; list <= f1::BankListCount; ++list)
-                main.combopatch[list]->clearSelection();
-        }
-        (patch ? main.VScroll2 : main.VScroll1)->setValue(1);
-    }
+    // The written item is shown from the first page of its lists; a patch from its own entry alone.
+    (patch ? s.patchListPage : s.performanceListPage) = 1;
+    if (patch) ++s.combopatchSelectionsEmptied;
     if (!patch) {
         s.bnk1 = pending.bankLabel;
         s.pnk1 = pending.numberText;

@@ -217,6 +217,11 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     state().CurrentPart = 2;
     state().PartPatchIndex[2] = -1; // part 3 plays no patch yet
     velmora::stateChanges().changed(velmora::StateChange::Performance);
+    // The user has turned the patch lists to the page of the ROM bank.
+    const QString firstPageTitles = main->patchCaption->text();
+    main->VScroll2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_EQ(main->VScroll2->value(), 2);
+    ASSERT_NE(main->patchCaption->text(), firstPageTitles);
     synth->answering = false;
     QString caption;
     withDialog(true, [&](writec& dialog) {
@@ -241,6 +246,9 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     // The part plays the patch where it was written: card patch 05, named as the card's list names it.
     EXPECT_EQ(state().PartPatchIndex[2], 11 * 35 + 5);
     EXPECT_EQ(main->partpatch[2]->text(), "RC:05 Bass           ");
+    // Shown from the first page, the written entry alone selected.
+    EXPECT_EQ(main->VScroll2->value(), 1);
+    EXPECT_EQ(main->patchCaption->text(), firstPageTitles);
     EXPECT_TRUE(main->combopatch[1]->selectedItems().isEmpty());
     EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 Bass           ");
     EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6), "05 Bass           ");
