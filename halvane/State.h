@@ -262,7 +262,8 @@ enum : forms::StateChanges::Kinds {
     PatchView = 1u << 10,       // what the patch view shows
     Transfers = 1u << 11,       // what the transfer windows show of their runs
     RememberedFiles = 1u << 12, // the remembered files of each kind (AllDataFileList, the libraries' lists)
-    All = (1u << 13) - 1,
+    Place = 1u << 13,           // the bank and number of the current program and combination
+    All = (1u << 14) - 1,
 };
 } // namespace X3StateChange
 

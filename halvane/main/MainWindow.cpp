@@ -609,7 +609,8 @@ void AMAIN::onLoad() {
     stateChanges().showDataOn(
         this, *this,
         X3StateChange::Program | X3StateChange::Combination | X3StateChange::Effects |
-            X3StateChange::ProgramBanks | X3StateChange::CombinationBanks | X3StateChange::Mode,
+            X3StateChange::ProgramBanks | X3StateChange::CombinationBanks | X3StateChange::Mode |
+            X3StateChange::Place,
         [this](forms::StateChanges::Kinds heard) {
             // The item of the mode arrived: the name box names it again.
             const int mode = state().X3EditMode;
@@ -982,12 +983,18 @@ void AMAIN::onUnload() {
 }
 
 void AMAIN::ProgList_Click() {
-    HalvaneState& s = state();
     const int position = ProgList->currentRow();
-    if (s.X3UpdatingControls != 0 || position < 0) return;
+    if (state().X3UpdatingControls != 0 || position < 0) return;
+    state().CurrentProgramNumber = position;
+    selectCurrentProgram();
+}
+
+void AMAIN::selectCurrentProgram() {
+    HalvaneState& s = state();
+    const int position = s.CurrentProgramNumber;
+    if (s.X3UpdatingControls != 0 || !s.programBanks.contains(s.CurrentProgramBank, position)) return;
     m_placeShown = true;
     m_nameAwaited = true;
-    s.CurrentProgramNumber = position;
     showData();
     X3SendModeChange(X3ModeByte::ProgramPlay);
     sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
