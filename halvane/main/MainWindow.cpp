@@ -84,6 +84,8 @@ const QColor kEffectLabelPressedColour(Qt::cyan);
 const QColor kMarkedBankColour(Qt::blue);
 const QColor kSummaryTextColour(0xFF, 0xFF, 0x80);
 const QColor kSummaryHeadColour(Qt::white);
+// The timbre panel's mark of the timbre the program chooser chose.
+const QColor kMarkedTimbreColour(0, 255, 0), kUnmarkedTimbreColour(0, 255, 255);
 
 const char* const kBankCaptions[kBankButtonCount] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
 const char* const kBankTips[kBankButtonCount] = {"RAM Bank A", "RAM Bank B ", "ROM Bank C", "ROM Bank D",
@@ -662,6 +664,10 @@ void AMAIN::showTimbrePanel() {
         const std::optional<QString> panName =
             pan == kX3TimbreUnset ? std::nullopt : X3TimbrePanName(pan, s.nameTables.PanNames);
         InsNam[t]->setText(X3TimbreProgramCaptionHeld(timbre));
+        const int marked = s.ChooserMarkedTimbre;
+        setTextColour(InsNam[t], marked < 0         ? kSummaryTextColour
+                                 : timbre == marked ? kMarkedTimbreColour
+                                                    : kUnmarkedTimbreColour);
         InsVol[t]->setText(volume == kX3TimbreUnset ? QString() : QString::number(volume));
         InsPan[t]->setText(panName.value_or(QString()));
     }
