@@ -196,6 +196,14 @@ struct X3ProgramModelState {
     QByteArray X3ProgramEffectBlock = X3MakeDefaultEffectBlock();
 };
 
+// A genetics window's choice in its kids: the row the user chose last (-1 while none is chosen,
+// as after the kids were listed anew) and the row last pressed (-1 before any press). A kid dragged
+// to a library or to the top offspring is taken by these.
+struct X3KidChoice {
+    int chosen = -1;
+    int pressed = -1;
+};
+
 // The libraries' remembered files and folders, and the confirm window's answer.
 struct X3LibraryState {
     // The files each library loaded, saved or took from a search, most recent first.
@@ -228,6 +236,8 @@ struct X3LibraryState {
     // The kids the open genetics window bred, kid n at n, which a kid dropped on the library adds.
     QList<QByteArray> ProgramKids;
     QList<QByteArray> CombinationKids;
+    X3KidChoice ProgramKidChoice;
+    X3KidChoice CombinationKidChoice;
     // What the patch view shows: the bank or drum kit of one of its buttons (PatchViewButton, drawn
     // from the banks as they are now), or, with PatchViewButton at -1, the list a library or the
     // organiser handed in (its kind, title and records); nothing while the title is empty too.
@@ -262,7 +272,8 @@ enum : forms::StateChanges::Kinds {
     PatchView = 1u << 10,       // what the patch view shows
     Transfers = 1u << 11,       // what the transfer windows show of their runs
     RememberedFiles = 1u << 12, // the remembered files of each kind (AllDataFileList, the libraries' lists)
-    All = (1u << 13) - 1,
+    Place = 1u << 13,           // the bank and number of the current program and combination
+    All = (1u << 14) - 1,
 };
 } // namespace X3StateChange
 

@@ -63,6 +63,9 @@ struct X3CombinationModelState {
     std::array<int, kX3TimbreCount> TimbreOffFlags{};
     std::array<int, kX3TimbreCount> TimbreExternalFlags{};
     int CurrentTimbre = 0;
+    // The timbre the program chooser last chose, which the main window's timbre panel marks (green,
+    // the others cyan); -1 until the chooser chose one.
+    int ChooserMarkedTimbre = -1;
     // The current combination's own effect block, as the program keeps its own (ProgramModel).
     QByteArray X3CombinationEffectBlock;
 };

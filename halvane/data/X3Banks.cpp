@@ -29,21 +29,6 @@ bool X3RecordBanks::contains(int bank, int position) const {
     return position >= 0 && position < bankSize(bank);
 }
 
-void X3RecordBanks::setChangeListener(const QObject* owner, std::function<void()> listener) {
-    QList<Listener>& list = listeners_.list;
-    list.removeIf([owner](const Listener& held) { return !held.owner || held.owner == owner; });
-    if (owner && listener) list.append({owner, std::move(listener)});
-}
-
-void X3RecordBanks::changed() const {
-    QList<Listener>& list = listeners_.list;
-    list.removeIf([](const Listener& held) { return !held.owner; });
-    // A copy: a listener may set or remove listeners.
-    const QList<Listener> told = list;
-    for (const Listener& listener : told)
-        if (listener.owner) listener.call();
-}
-
 QByteArray X3RecordBanks::record(int bank, int position) const {
     if (!contains(bank, position)) return {};
     return banks_[bank].mid(position * recordLength_, recordLength_);
@@ -52,7 +37,6 @@ QByteArray X3RecordBanks::record(int bank, int position) const {
 bool X3RecordBanks::setRecord(int bank, int position, const QByteArray& record) {
     if (!contains(bank, position)) return false;
     banks_[bank].replace(position * recordLength_, recordLength_, fitted(record));
-    changed();
     return true;
 }
 
@@ -76,7 +60,6 @@ bool X3RecordBanks::setBankBytes(int bank, const QByteArray& records) {
     for (int position = 0; position < size; ++position)
         replaced.append(fitted(records.mid(position * recordLength_, recordLength_)));
     banks_[bank] = replaced;
-    changed();
     return true;
 }
 
@@ -84,7 +67,6 @@ bool X3RecordBanks::fillBank(int bank, const QByteArray& record) {
     const int size = bankSize(bank);
     if (size == 0) return false;
     banks_[bank] = fitted(record).repeated(size);
-    changed();
     return true;
 }
 

@@ -6,10 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QString>
-#include <functional>
 
 namespace halvane {
 
@@ -43,13 +40,6 @@ public:
     // the banks after it; places past the last bank are the fill record.
     QByteArray recordsFrom(int firstBank, int count) const;
 
-    // Told after every record or bank that changed, so a window showing a bank can show it anew.
-    // One listener per owner: a later call for the same owner replaces it, an empty one removes
-    // it, and an owner destroyed takes its listener along. The listeners belong to the object they
-    // were given to: copies start without any, and an assignment keeps those of the banks
-    // assigned to.
-    void setChangeListener(const QObject* owner, std::function<void()> listener);
-
     const QByteArray& fillRecord() const { return fill_; }
     // The fill record itself is cut or padded with zero bytes to the record length.
     void setFillRecord(const QByteArray& record);
@@ -58,23 +48,9 @@ private:
     // `record` cut to the record length, or the fill record when it is short.
     QByteArray fitted(const QByteArray& record) const;
 
-    void changed() const;
-
-    struct Listener {
-        QPointer<const QObject> owner;
-        std::function<void()> call;
-    };
-    struct Listeners {
-        Listeners() = default;
-        Listeners(const Listeners&) {}
-        Listeners& operator=(const Listeners&) { return *this; }
-        mutable QList<Listener> list;
-    };
-
     qsizetype recordLength_;
     QByteArray fill_;
     QList<QByteArray> banks_;
-    Listeners listeners_;
 };
 
 // Banks 0 A, 1 B, 2 C, 3 D of 100 programs and 4 GM of 136.

@@ -1,15 +1,11 @@
 #include "halvane/editors/CombinationModel.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3NameField.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
-
-#include <QLabel>
-#include <QLineEdit>
 
 namespace halvane {
 
@@ -70,18 +66,6 @@ void tellEdit(const QObject* origin) {
 X3EffectSettings combinationEffects() {
     const HalvaneState& s = state();
     return X3EffectSettingsFromBlock(s.X3CombinationEffectBlock, s.X3EffectEditState);
-}
-
-AMAIN* loadedMainWindow() {
-    return forms().AMAIN.isLoaded() ? forms().AMAIN.get() : nullptr;
-}
-
-// The main window's combination panel shows the timbre's program, volume and pan.
-void showOnPanel(std::array<X3ClickPanel*, 8> AMAIN::*panel, int timbre, const QString& text) {
-    if (AMAIN* window = loadedMainWindow()) (window->*panel)[std::size_t(timbre)]->setText(text);
-}
-void showOnPanel(std::array<QLabel*, 8> AMAIN::*panel, int timbre, const QString& text) {
-    if (AMAIN* window = loadedMainWindow()) (window->*panel)[std::size_t(timbre)]->setText(text);
 }
 
 // A zone setter: nothing at all when the byte is already stored.
@@ -172,15 +156,9 @@ bool applyRemainingFields(const QByteArray& record) {
 }
 
 bool applyTimbres(const QByteArray& record) {
-    HalvaneState& s = state();
     for (int timbre = 0; timbre < kX3TimbreCount; ++timbre)
         if (!applyFirstFields(record, timbre)) return false;
-    // In program mode the main window's effect labels show the program's effects.
-    AMAIN* window = loadedMainWindow();
-    if (window && s.X3EditMode != X3EditModes::Program)
-        ShowCombinationEffectSummary(X3MainWindowEffectDisplay(*window));
-    if (!applyRemainingFields(record)) return false;
-    return true;
+    return applyRemainingFields(record);
 }
 
 } // namespace
@@ -194,8 +172,6 @@ void SetTimbreProgram(int timbre, int byte, const QObject* origin) {
     const X3TimbreProgramChoice choice =
         X3ChooseTimbreProgram(byte, bankGroup(timbre), s.TimbreExternalFlags[std::size_t(timbre)] == 1);
     if (choice.kind) s.TimbreBankKinds[std::size_t(timbre)] = *choice.kind;
-    if (const std::optional<QString> caption = heldProgramCaption(timbre))
-        showOnPanel(&AMAIN::InsNam, timbre, *caption);
     if (!keptAsEdit(timbre)) return;
     // A bank group the X3 does not have sends nothing: any value would choose some other program.
     if (choice.sent) send(X3TimbreParameter(TimbreProgram, timbre), *choice.sent);
@@ -205,7 +181,6 @@ void SetTimbreProgram(int timbre, int byte, const QObject* origin) {
 void SetTimbreVolume(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     stored(TimbreVolume, timbre) = byte;
-    showOnPanel(&AMAIN::InsVol, timbre, QString::number(byte));
     if (!keptAsEdit(timbre)) return;
     sendField(TimbreVolume, timbre);
     tellEdit(origin);
@@ -223,8 +198,6 @@ void SetTimbrePan(int timbre, int byte, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     const int pan = X3FoldTimbrePan(byte);
     stored(TimbrePan, timbre) = pan;
-    if (const std::optional<QString> name = X3TimbrePanName(pan, state().nameTables.PanNames))
-        showOnPanel(&AMAIN::InsPan, timbre, *name);
     if (!keptAsEdit(timbre)) return;
     sendField(TimbrePan, timbre);
     tellEdit(origin);
@@ -326,9 +299,6 @@ int X3TimbreChannelModeByte(int timbre, int channel) {
 void ApplyCombinationRecord(const QByteArray& record) {
     HalvaneState& s = state();
     s.X3CurrentCombinationName = QString::fromLatin1(record.left(kX3NameLength));
-    // The name box names the item of the mode: in program mode it would rename the program.
-    AMAIN* window = loadedMainWindow();
-    if (window && s.X3EditMode == X3EditModes::Combination) window->scnam->setText(s.X3CurrentCombinationName);
     if (record.size() >= X3CombinationRecord::TimbreOffset) {
         const X3FillingControls filling;
         // As for a program: an open effects editor must not keep the previous combination's block.

@@ -26,7 +26,7 @@ constexpr int kExternalBank = X3TimbreBank::External;
 constexpr int kProgramChanges = 128;
 constexpr int kSecondBankFrom = 100;
 constexpr int kMinimumWidthPixels = forms::twipsToPixels(6000);
-const QColor kBlue(0, 0, 0xFF), kRed(0xFF, 0, 0), kCyan(0, 255, 255), kGreen(0, 255, 0);
+const QColor kBlue(0, 0, 0xFF), kRed(0xFF, 0, 0);
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -192,10 +192,8 @@ void PrgSel::Combo1_Click() {
     if (t < 0) return;
     if (combinationMode()) {
         state().CurrentTimbre = t;
-        if (forms().AMAIN.isLoaded())
-            for (int other = 0; other < Combi::kTimbres; ++other)
-                setTextColour(forms().AMAIN->InsNam[std::size_t(other)], other == t ? kGreen : kCyan);
-        // The combination window marks the timbre chosen.
+        state().ChooserMarkedTimbre = t;
+        // The combination window and the main window mark the timbre chosen.
         stateChanges().changed(X3StateChange::Combination, this);
     }
     showData();

@@ -91,8 +91,8 @@ void saveRecords(const QString& extension, const QString& filter, const QString&
 CmbMut::CmbMut()
     : X3Offspring({QStringLiteral("Resultant Offspring"), QStringLiteral("Rename Combis"),
                    X3CombinationRecord::Length, &HalvaneState::CombinationTopOffspring,
-                   &HalvaneState::CombinationKids, X3PackCombinationDump,
-                   editCombination}) {
+                   &HalvaneState::CombinationKids, &HalvaneState::CombinationKidChoice, combinationRowText,
+                   X3PackCombinationDump, editCombination}) {
     setWindowTitle(kCaption);
     buildControls();
     buildMenus();
@@ -217,7 +217,10 @@ void CmbMut::buildControls() {
     });
 
     Kids->setGeometry(kButtonsLeft, kKidsTop, 400, 150);
-    forms::onEntryChosen(Kids, [this](int) { audition(Kids, Mutants); });
+    forms::onEntryChosen(Kids, [this](int row) {
+        kidChosen(row);
+        audition(Kids, Mutants);
+    });
     connect(Kids, &X3OffspringList::menuRequested, this, [this] {
         if (selectedRow(Kids) >= 0) mnuKids->popup(QCursor::pos());
     });
@@ -325,6 +328,7 @@ void CmbMut::onUnload() {
     s.WindowLoadedFlags[X3WindowEntry::CmbMut] = 0;
     // The kids go with the window that bred them.
     s.CombinationKids.clear();
+    forgetKidChoice();
 }
 
 void CmbMut::ListCombinationRecords(QListWidget* list, const QList<QByteArray>& records) {
@@ -338,6 +342,7 @@ void CmbMut::ListCombinationRecords(QListWidget* list, const QList<QByteArray>& 
 void CmbMut::relistKids() {
     Kids->clear();
     ListCombinationRecords(Kids, Mutants);
+    kidsListed();
     PBar->setValue(0);
 }
 

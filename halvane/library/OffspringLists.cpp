@@ -21,6 +21,17 @@
 
 namespace halvane {
 
+bool X3IsChosenKidText(const QList<QByteArray>& kids, const X3KidChoice& choice, X3KidRowText rowText,
+                       const QString& text) {
+    return choice.chosen >= 0 && choice.chosen < kids.size() &&
+           text == rowText(choice.chosen, kids[choice.chosen]);
+}
+
+std::optional<QByteArray> X3PressedKid(const QList<QByteArray>& kids, const X3KidChoice& choice) {
+    if (choice.pressed < 0 || choice.pressed >= kids.size()) return std::nullopt;
+    return kids[choice.pressed];
+}
+
 X3OffspringList::X3OffspringList(QWidget* parent) : QListWidget(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu);
     // The right button opens the list's menu and leaves the selection where it is; the middle one
@@ -103,7 +114,7 @@ void X3Offspring::buildOffspringLists(QWidget* area) {
     Kids->setResizeMode(QListView::Adjust);
     Kids->setUniformItemSizes(true);
     QObject::connect(Kids, &X3OffspringList::pressed, Kids, [this](int row) {
-        if (row >= 0) KidsTag = QString::number(row);
+        if (row >= 0) (state().*m_kind.kidChoice).pressed = row;
     });
 
     TheBest = new X3OffspringList(area);
@@ -128,6 +139,18 @@ QList<QByteArray>& X3Offspring::topOffspring() const {
 int X3Offspring::selectedRow(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? list->row(item) : -1;
+}
+
+void X3Offspring::kidChosen(int row) {
+    (state().*m_kind.kidChoice).chosen = row;
+}
+
+void X3Offspring::kidsListed() {
+    (state().*m_kind.kidChoice).chosen = -1;
+}
+
+void X3Offspring::forgetKidChoice() {
+    state().*m_kind.kidChoice = X3KidChoice();
 }
 
 X3Offspring::X3Offspring(X3OffspringKind kind) : Mutants(state().*kind.kids), m_kind(std::move(kind)) {}
@@ -192,12 +215,12 @@ void X3Offspring::renameEntered() {
 }
 
 void X3Offspring::dropOnTop(const QString& text) {
-    const int chosen = selectedRow(Kids);
-    if (chosen < 0 || chosen >= Mutants.size() || text != Kids->item(chosen)->text()) return;
-    const int number = tagNumber(KidsTag);
-    if (number < 0 || number >= Mutants.size()) return;
+    const X3KidChoice& choice = state().*m_kind.kidChoice;
+    if (!X3IsChosenKidText(Mutants, choice, m_kind.kidRowText, text)) return;
+    const std::optional<QByteArray> kid = X3PressedKid(Mutants, choice);
+    if (!kid) return;
     QList<QByteArray>& best = topOffspring();
-    best.append(Mutants[number]);
+    best.append(*kid);
     TheBest->addItem(X3RecordRowText(int(best.size()) - 1, best.last()));
 }
 

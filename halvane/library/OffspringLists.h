@@ -5,12 +5,23 @@
 #include <QList>
 #include <QListWidget>
 #include <QString>
+#include <optional>
 
 class QCheckBox;
 
 namespace halvane {
 
 struct HalvaneState;
+struct X3KidChoice;
+
+// The text of a kid's row in a kids list, from its position and record.
+using X3KidRowText = QString (*)(int position, const QByteArray& record);
+
+// Whether a dragged `text` is the kid the user chose in the kids, as its row shows it.
+bool X3IsChosenKidText(const QList<QByteArray>& kids, const X3KidChoice& choice, X3KidRowText rowText,
+                       const QString& text);
+// The kid a drag from the kids carries: the one last pressed; none when no kid is there.
+std::optional<QByteArray> X3PressedKid(const QList<QByteArray>& kids, const X3KidChoice& choice);
 
 // A list of a genetics window (a parent list, the kids, the top offspring), whose entries the window
 // auditions as they are chosen: the right button asks for the list's menu without moving the
@@ -65,6 +76,8 @@ struct X3OffspringKind {
     qsizetype recordLength = 0;
     QList<QByteArray> HalvaneState::*topOffspring = nullptr;
     QList<QByteArray> HalvaneState::*kids = nullptr;
+    X3KidChoice HalvaneState::*kidChoice = nullptr;
+    X3KidRowText kidRowText = nullptr;
     QByteArray (*packDump)(const QByteArray& record, int globalChannel) = nullptr;
     void (*edit)(const QByteArray& record) = nullptr;
 };
@@ -79,11 +92,8 @@ public:
 
     QCheckBox* Check1 = nullptr; // "Auto Dump"
     QCheckBox* Check2 = nullptr; // "Auto Edit"
-    // The kids, as the library takes a dropped one: the list, the row last pressed in it ("x"
-    // before any), and the records, kid n on row n.
     X3OffspringList* Kids = nullptr;
-    QString KidsTag = QStringLiteral("x");
-    QList<QByteArray>& Mutants; // the window's kids, kept in the state
+    QList<QByteArray>& Mutants;         // the window's kids, kept in the state, kid n on row n
     X3OffspringList* TheBest = nullptr; // the top offspring
     X3RenameBox* Text1 = nullptr;       // the rename box
 
@@ -94,6 +104,12 @@ protected:
 
     // Makes the kids, the top offspring and the rename box in `area`.
     void buildOffspringLists(QWidget* area);
+    // The user chose kid `row` in the kids list; the window's own handling of the choice follows.
+    void kidChosen(int row);
+    // The kids were listed anew: none is chosen any more.
+    void kidsListed();
+    // The window goes, and its choice in the kids with it.
+    void forgetKidChoice();
     // The row of a list the user chose, or -1.
     static int selectedRow(const QListWidget* list);
     // The record on the list's chosen row goes to the X3 and into the editor as the boxes say.

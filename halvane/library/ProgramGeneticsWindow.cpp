@@ -95,8 +95,9 @@ void fillList(QListWidget* list, const QStringList& rows) {
 
 SndMut::SndMut()
     : X3Offspring({QStringLiteral("Resultant Offspring - Use Right mouse button for menu."),
-                   QStringLiteral("Rename Programs"), X3ProgramRecord::Length, &HalvaneState::ProgramTopOffspring,
-                   &HalvaneState::ProgramKids, X3PackProgramDump, editProgram}) {
+                   QStringLiteral("Rename Programs"), X3ProgramRecord::Length,
+                   &HalvaneState::ProgramTopOffspring, &HalvaneState::ProgramKids,
+                   &HalvaneState::ProgramKidChoice, X3RecordRowText, X3PackProgramDump, editProgram}) {
     setWindowTitle(QStringLiteral("Genetics"));
     auto* central = new QWidget(this);
     setCentralWidget(central);
@@ -150,7 +151,8 @@ SndMut::SndMut()
     label(4, "The Kids:");
     label(5, "Top Offspring:");
     buildOffspringLists(central);
-    forms::onEntryChosen(Kids, [this](int) {
+    forms::onEntryChosen(Kids, [this](int row) {
+        kidChosen(row);
         audition(Kids, Mutants);
         SelectKidsParameter();
     });
@@ -291,6 +293,7 @@ void SndMut::onUnload() {
     s.WindowLoadedFlags[X3WindowEntry::SndMut] = 0;
     // The kids go with the window that bred them.
     s.ProgramKids.clear();
+    forgetKidChoice();
 }
 
 void SndMut::onActivate() {
@@ -327,6 +330,7 @@ void SndMut::listKids() {
     PBar->setValue(0);
     Kids->hide();
     fillList(Kids, X3RecordRowTexts(Mutants));
+    kidsListed();
     PBar->setValue(0);
     Kids->show();
 }

@@ -2,6 +2,8 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/data/BankLists.h"
+#include "halvane/data/CombinationGenetics.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
@@ -118,9 +120,9 @@ X3RecordLibraryDescription programDescription() {
     d.contents = &s.ProgramLibraryContents;
     d.banks = &s.programBanks;
     d.remembered = &s.ProgramLibraryFileList;
-    d.kids = [] { return forms().SndMut->Kids; };
-    d.kidsTag = [] { return forms().SndMut->KidsTag; };
-    d.mutants = [] { return state().ProgramKids; };
+    d.kids = &s.ProgramKids;
+    d.kidChoice = &s.ProgramKidChoice;
+    d.kidRowText = X3RecordRowText;
     d.send = sendProgram;
     return d;
 }
@@ -155,9 +157,9 @@ X3RecordLibraryDescription combinationDescription() {
     d.contents = &s.CombinationLibraryContents;
     d.banks = &s.combinationBanks;
     d.remembered = &s.CombinationLibraryFileList;
-    d.kids = [] { return forms().CmbMut->Kids; };
-    d.kidsTag = [] { return forms().CmbMut->KidsTag; };
-    d.mutants = [] { return state().CombinationKids; };
+    d.kids = &s.CombinationKids;
+    d.kidChoice = &s.CombinationKidChoice;
+    d.kidRowText = combinationRowText;
     d.send = sendCombination;
     return d;
 }
@@ -531,17 +533,12 @@ void X3RecordLibraryWindow::GridX_DragDrop(const QString& sourceText, const QStr
         return;
     }
     // 1. A kid of the genetics window.
-    if (state().WindowLoadedFlags[std::size_t(m_description.geneticsEntry)] == 1) {
-        QListWidget* kids = m_description.kids();
-        const QString kidsText = kids->currentItem() ? kids->currentItem()->text() : QString();
-        if (sourceText == kidsText) {
-            if (kids->currentRow() >= 0 && kids->currentItem()->isSelected()) {
-                const int number = tagNumber(m_description.kidsTag());
-                const QList<QByteArray> mutants = m_description.mutants();
-                if (number >= 0 && number < mutants.size()) PasteAdd(mutants[number]);
-            }
-            return;
-        }
+    if (state().WindowLoadedFlags[std::size_t(m_description.geneticsEntry)] == 1 &&
+        X3IsChosenKidText(*m_description.kids, *m_description.kidChoice, m_description.kidRowText,
+                          sourceText)) {
+        if (const std::optional<QByteArray> kid = X3PressedKid(*m_description.kids, *m_description.kidChoice))
+            PasteAdd(*kid);
+        return;
     }
     // 2. The bank label: the whole source list.
     if (sourceText.startsWith(m_description.dropPrefix)) {

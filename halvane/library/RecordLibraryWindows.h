@@ -2,6 +2,7 @@
 
 #include "halvane/data/LibraryFiles.h"
 #include "halvane/library/LibraryWindow.h"
+#include "halvane/library/OffspringLists.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QAction>
@@ -47,10 +48,11 @@ struct X3RecordLibraryDescription {
     QList<QByteArray>* contents = nullptr;
     X3RecordBanks* banks = nullptr;
     QStringList* remembered = nullptr;
-    // The genetics window's offspring list and records, when that window is loaded.
-    std::function<QListWidget*()> kids;
-    std::function<QString()> kidsTag;
-    std::function<QList<QByteArray>()> mutants;
+    // The genetics window's kids, the user's choice in them and how their rows read, when that
+    // window is loaded.
+    const QList<QByteArray>* kids = nullptr;
+    const X3KidChoice* kidChoice = nullptr;
+    X3KidRowText kidRowText = nullptr;
     // Sends a record to the X3's edit buffer, makes it current and shows it in its editor.
     std::function<void(const QByteArray&)> send;
 };

@@ -48,18 +48,6 @@ constexpr int kBlackNotes[][2] = {{1, 0}, {3, 1}, {6, 3}, {8, 4}, {10, 5}};
 
 const QString GlobalFileExtension = QStringLiteral("01g");
 
-// X3UpdatingControls at 1 for as long as it lives, then back to what it was.
-class UpdatingControls {
-public:
-    UpdatingControls() : m_before(state().X3UpdatingControls) { state().X3UpdatingControls = 1; }
-    ~UpdatingControls() { state().X3UpdatingControls = m_before; }
-    UpdatingControls(const UpdatingControls&) = delete;
-    UpdatingControls& operator=(const UpdatingControls&) = delete;
-
-private:
-    int m_before;
-};
-
 QScrollBar* makeBar(int lowest, int highest, QWidget* parent) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setRange(lowest, highest);
@@ -263,7 +251,7 @@ bool glbKorg::displaying() const {
 }
 
 void glbKorg::Glob_Change() {
-    const UpdatingControls updating;
+    const X3FillingControls filling;
     HalvaneState& s = state();
     if (!s.X3GlobalRestoreCopy) s.X3GlobalRestoreCopy = s.X3CurrentGlobal;
     res->setEnabled(true);
@@ -357,7 +345,7 @@ void glbKorg::vat_Change() {
 void glbKorg::Us_Click(int note) {
     if (note < 0 || note >= kScaleNotes) return;
     {
-        const UpdatingControls updating;
+        const X3FillingControls filling;
         hus->setValue(Us[note]->text().toInt());
         for (QPushButton* key : Us)
             key->setChecked(false);

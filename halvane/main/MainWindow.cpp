@@ -84,6 +84,8 @@ const QColor kEffectLabelPressedColour(Qt::cyan);
 const QColor kMarkedBankColour(Qt::blue);
 const QColor kSummaryTextColour(0xFF, 0xFF, 0x80);
 const QColor kSummaryHeadColour(Qt::white);
+// The timbre panel's mark of the timbre the program chooser chose.
+const QColor kMarkedTimbreColour(0, 255, 0), kUnmarkedTimbreColour(0, 255, 255);
 
 const char* const kBankCaptions[kBankButtonCount] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
 const char* const kBankTips[kBankButtonCount] = {"RAM Bank A", "RAM Bank B ", "ROM Bank C", "ROM Bank D",
@@ -609,7 +611,8 @@ void AMAIN::onLoad() {
     stateChanges().showDataOn(
         this, *this,
         X3StateChange::Program | X3StateChange::Combination | X3StateChange::Effects |
-            X3StateChange::ProgramBanks | X3StateChange::CombinationBanks | X3StateChange::Mode,
+            X3StateChange::ProgramBanks | X3StateChange::CombinationBanks | X3StateChange::Mode |
+            X3StateChange::Place,
         [this](forms::StateChanges::Kinds heard) {
             // The item of the mode arrived: the name box names it again.
             const int mode = state().X3EditMode;
@@ -661,6 +664,10 @@ void AMAIN::showTimbrePanel() {
         const std::optional<QString> panName =
             pan == kX3TimbreUnset ? std::nullopt : X3TimbrePanName(pan, s.nameTables.PanNames);
         InsNam[t]->setText(X3TimbreProgramCaptionHeld(timbre));
+        const int marked = s.ChooserMarkedTimbre;
+        setTextColour(InsNam[t], marked < 0         ? kSummaryTextColour
+                                 : timbre == marked ? kMarkedTimbreColour
+                                                    : kUnmarkedTimbreColour);
         InsVol[t]->setText(volume == kX3TimbreUnset ? QString() : QString::number(volume));
         InsPan[t]->setText(panName.value_or(QString()));
     }
@@ -982,12 +989,18 @@ void AMAIN::onUnload() {
 }
 
 void AMAIN::ProgList_Click() {
-    HalvaneState& s = state();
     const int position = ProgList->currentRow();
-    if (s.X3UpdatingControls != 0 || position < 0) return;
+    if (state().X3UpdatingControls != 0 || position < 0) return;
+    state().CurrentProgramNumber = position;
+    selectCurrentProgram();
+}
+
+void AMAIN::selectCurrentProgram() {
+    HalvaneState& s = state();
+    const int position = s.CurrentProgramNumber;
+    if (s.X3UpdatingControls != 0 || !s.programBanks.contains(s.CurrentProgramBank, position)) return;
     m_placeShown = true;
     m_nameAwaited = true;
-    s.CurrentProgramNumber = position;
     showData();
     X3SendModeChange(X3ModeByte::ProgramPlay);
     sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));

@@ -202,6 +202,10 @@ public:
 
     // The list selections and the timed sequence that follows them.
     void ProgList_Click();
+    // The current program of the current bank (CurrentProgramNumber) is played on the X3 and asked
+    // for, as a click on its entry does; nothing while controls are filled or for a number the bank
+    // does not have.
+    void selectCurrentProgram();
     void CombList_Click();
     void Timer2_Timer();
     int Timer2Tag() const { return m_selectionStep; }

@@ -13,7 +13,6 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -232,10 +231,11 @@ void PullB::requestNext() {
 }
 
 void PullB::PullRequestNextProgram() {
-    // The main window's list selects the program on the X3 and asks for it, as a click on the
-    // entry would.
-    forms().AMAIN->ProgList->setCurrentRow(Pull_T);
-    forms().AMAIN->ProgList_Click();
+    // The program asked for becomes the current one, and the main window's selection plays it on
+    // the X3 and asks for it, as a click on its entry would.
+    state().CurrentProgramNumber = Pull_T;
+    stateChanges().changed(X3StateChange::Place, this);
+    forms().AMAIN->selectCurrentProgram();
 }
 
 void PullB::PullRequestNextCombination() {

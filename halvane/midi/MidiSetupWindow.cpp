@@ -239,10 +239,8 @@ void MIDI_IOI::selectSavedEntries() {
     if (s.X3KeyboardInSelection >= 0 && s.X3KeyboardInSelection < cbk->count()) {
         cbk->setCurrentIndex(s.X3KeyboardInSelection);
     } else {
-        const int updating = s.X3UpdatingControls;
-        s.X3UpdatingControls = 1;
+        const X3FillingControls filling;
         ChKbd->setChecked(false);
-        s.X3UpdatingControls = updating;
     }
 }
 
@@ -261,8 +259,7 @@ void MIDI_IOI::ReadIni() {
         s.X3MidiInSelection = settings.midiInSelection;
         s.X3MidiOutSelection = settings.midiOutSelection;
         s.X3KeyboardInSelection = settings.keyboardInSelection;
-        const int updating = s.X3UpdatingControls;
-        s.X3UpdatingControls = 1;
+        const X3FillingControls filling;
         setCheckValue(ChKbd, settings.keyboardActivate);
         setCheckValue(CheckThru, settings.channelThru);
         s.KeyboardChannelThru = checkValue(CheckThru);
@@ -278,7 +275,6 @@ void MIDI_IOI::ReadIni() {
         vat->setValue(settings.midiInBufferStep);
         vap->setText(X3BufferSizeCaption(settings.midiInBufferStep));
         MidiInX.setBufferSize(X3MidiInBufferSize(settings.midiInBufferStep));
-        s.X3UpdatingControls = updating;
     };
 
     X3SettingsRead read = ReadX3SettingsFile(path);

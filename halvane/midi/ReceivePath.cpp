@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QList>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace halvane {
@@ -358,6 +359,9 @@ void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
 void applyOutcome(const X3DispatchOutcome& outcome) {
     HalvaneState& s = state();
     const X3ReceiveHooks& hooks = x3ReceiveHooks();
+    // A mode the X3 reports is taken without sending a mode change back: the controls count as filled
+    // until the windows have redrawn (it outlives the batch below).
+    std::optional<X3FillingControls> takingMode;
     // The windows that show what arrived redraw once, when all of it is stored.
     const forms::StateChanges::Batch oneRedraw(stateChanges());
     if (outcome.emptiesReceivedMessage) s.X3ReceivedMessage.clear();
@@ -397,7 +401,7 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
         if (hooks.activateDrumKit) hooks.activateDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
     }
     if (outcome.editMode) {
-        s.X3UpdatingControls = 1;
+        takingMode.emplace();
         if (hooks.changeEditMode)
             hooks.changeEditMode(*outcome.editMode);
         else if (std::exchange(s.X3EditMode, *outcome.editMode) != *outcome.editMode)
@@ -510,7 +514,6 @@ void X3DispatchSysex() {
     context.globalChannel = s.X3GlobalChannel;
     context.accumulator = s.X3DumpAccumulator;
     applyOutcome(X3DecideDispatch(s.X3ReceivedMessage, context));
-    s.X3UpdatingControls = 0;
 }
 
 void X3DispatchAndEcho() {

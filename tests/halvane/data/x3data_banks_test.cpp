@@ -3,13 +3,9 @@
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QFile>
-#include <QObject>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -78,35 +74,6 @@ TEST(X3Banks, PlacesOutsideTheBanksAreRefused) {
     EXPECT_FALSE(programs.fillBank(-1, QByteArray(164, 'x')));
     EXPECT_EQ(programs.bankBytes(X3ProgramBanks::A), before);
     EXPECT_TRUE(programs.record(X3ProgramBanks::GM, 135).size() == 164);
-}
-
-// Every owner hears each change once; a new listener replaces its owner's, an empty one or the
-// owner's end removes it, a refused change tells nobody, and a copy of the banks starts deaf.
-TEST(X3Banks, EachOwnersListenerHearsEveryChange) {
-    X3ProgramBanks programs(MakeInitProgram(X3MakeDefaultEffectBlock()));
-    QObject first;
-    auto second = std::make_unique<QObject>();
-    QStringList heard;
-    programs.setChangeListener(&first, [&] { heard << "old"; });
-    programs.setChangeListener(&first, [&] { heard << "first"; });
-    programs.setChangeListener(second.get(), [&] { heard << "second"; });
-    programs.setRecord(0, 1, QByteArray(164, 'x'));
-    programs.setBankBytes(X3ProgramBanks::B, QByteArray());
-    programs.fillBank(X3ProgramBanks::GM, QByteArray(164, 'y'));
-    EXPECT_EQ(heard, (QStringList{"first", "second", "first", "second", "first", "second"}));
-
-    heard.clear();
-    EXPECT_FALSE(programs.setRecord(9, 0, QByteArray(164, 'x')));
-    second.reset();
-    programs.setRecord(0, 2, QByteArray(164, 'x'));
-    EXPECT_EQ(heard, QStringList{"first"});
-
-    heard.clear();
-    X3ProgramBanks copy = programs;
-    copy.setRecord(0, 3, QByteArray(164, 'x'));
-    programs.setChangeListener(&first, {});
-    programs.setRecord(0, 3, QByteArray(164, 'x'));
-    EXPECT_EQ(heard, QStringList{});
 }
 
 TEST(X3Banks, DrumEntriesOfAnotherLengthAreStoredEmpty) {

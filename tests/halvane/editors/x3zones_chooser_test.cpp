@@ -322,6 +322,9 @@ TEST_F(X3ZonesAndChooser, SwitchingTheTimbreListShowsTheTimbreAndSendsNothing) {
     EXPECT_EQ(chooser.windowTitle(), "Program Select Chn: 5");
     EXPECT_EQ(editor->InsNam[4]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
     EXPECT_EQ(editor->InsNam[0]->palette().color(QPalette::WindowText), QColor(0, 255, 255));
+    // The main window's timbre panel marks it too.
+    EXPECT_EQ(window->InsNam[4]->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    EXPECT_EQ(window->InsNam[0]->palette().color(QPalette::WindowText), QColor(0, 255, 255));
 }
 
 // A combination the X3 sends while the chooser stays active moves its volume slider: one step goes

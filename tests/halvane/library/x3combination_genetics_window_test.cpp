@@ -93,7 +93,7 @@ TEST_F(X3CombinationGeneticsWindow, LoadingListsBankAAndShowsTheDesignedLimits) 
     EXPECT_EQ(genetics->Combo1->currentText(), QStringLiteral("1"));
     EXPECT_EQ(genetics->Combo1->count(), 16);
     EXPECT_TRUE(genetics->Check1->isChecked() && genetics->Check2->isChecked());
-    EXPECT_EQ(genetics->KidsTag, QStringLiteral("x"));
+    EXPECT_EQ(state().CombinationKidChoice.pressed, -1);
     const struct {
         int row;
         const char *low, *high;
@@ -305,7 +305,7 @@ TEST_F(X3CombinationGeneticsWindow, AClickedKidIsSentAsOneCombinationDumpAndAppl
         if (c.edit) {
             EXPECT_EQ(forms().Combi->windowTitle(), QStringLiteral("Combination [ CA 3       ]"));
         }
-        EXPECT_EQ(genetics->KidsTag, QString::number(c.kid));
+        EXPECT_EQ(state().CombinationKidChoice.pressed, c.kid);
     }
 
     // Parents and top offspring audition alike.

@@ -21,7 +21,7 @@ struct Genetics {
     QAction* rename;
     QAction* renameAll;
     const QList<QByteArray>* kids;
-    const QString* kidsTag;
+    const halvane::X3KidChoice* kidChoice;
     QCheckBox* autoDump;
     QByteArray (*pack)(const QByteArray& record, int globalChannel);
 };
@@ -42,8 +42,15 @@ protected:
             EXPECT_TRUE(testsupport::chooseMenuItem(w->mnuParent, w->mnuTransfer));
             w->Check1->setChecked(false);
             w->Check2->setChecked(false);
-            g = {w->Kids,    w->Text1,    w->mnuKids, w->mnuKidRename, w->mnuRenameAll,
-                 &w->Mutants, &w->KidsTag, w->Check1, halvane::X3PackProgramDump};
+            g = {w->Kids,
+                 w->Text1,
+                 w->mnuKids,
+                 w->mnuKidRename,
+                 w->mnuRenameAll,
+                 &w->Mutants,
+                 &halvane::state().ProgramKidChoice,
+                 w->Check1,
+                 halvane::X3PackProgramDump};
         } else {
             window->tbarCombis->trigger();
             window->mnuGenetics->trigger();
@@ -51,8 +58,15 @@ protected:
             EXPECT_TRUE(testsupport::chooseMenuItem(w->mnuParent, w->mnuTransfer));
             w->Check1->setChecked(false);
             w->Check2->setChecked(false);
-            g = {w->Kids,    w->Text1,    w->mnuKids, w->mnuRename, w->mnuRenameAll,
-                 &w->Mutants, &w->KidsTag, w->Check1, halvane::X3PackCombinationDump};
+            g = {w->Kids,
+                 w->Text1,
+                 w->mnuKids,
+                 w->mnuRename,
+                 w->mnuRenameAll,
+                 &w->Mutants,
+                 &halvane::state().CombinationKidChoice,
+                 w->Check1,
+                 halvane::X3PackCombinationDump};
         }
         // Active, so that the focus moves as a user sees it.
         EXPECT_TRUE(testsupport::activateAndWait(g.Kids->window()));
@@ -70,7 +84,7 @@ TEST_P(X3OffspringListsTest, TheRightButtonOpensTheKidsMenuAndLeavesTheChosenKid
     EXPECT_TRUE(testsupport::waitUntil([&] { return g.kidsMenu->isVisible(); }));
     g.kidsMenu->hide();
     EXPECT_EQ(g.Kids->currentRow(), 3);
-    EXPECT_EQ(*g.kidsTag, QStringLiteral("3"));
+    EXPECT_EQ(g.kidChoice->pressed, 3);
 }
 
 TEST_P(X3OffspringListsTest, AnArrowKeyAuditionsTheKidItMovesToOnce) {
@@ -90,7 +104,7 @@ TEST_P(X3OffspringListsTest, AnArrowKeyAuditionsTheKidItMovesToOnce) {
         for (const QByteArray& message : sysexSent())
             if (message.size() == dump.size()) dumps.append(message);
         EXPECT_EQ(dumps, QList<QByteArray>{dump});
-        EXPECT_EQ(*g.kidsTag, QStringLiteral("3")); // the kid last pressed
+        EXPECT_EQ(g.kidChoice->pressed, 3); // the kid last pressed
     }
 }
 

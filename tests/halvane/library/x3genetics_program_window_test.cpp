@@ -210,7 +210,7 @@ TEST_F(X3ProgramGeneticsTest, AClickOnAKidAuditionsItOnTheX3AndInTheEditor) {
     ASSERT_EQ(dumps.size(), 1);
     EXPECT_EQ(dumps.first(), halvane::X3PackProgramDump(genetics->Mutants[4], 0));
     EXPECT_EQ(state().X3CurrentProgram, genetics->Mutants[4]);
-    EXPECT_EQ(genetics->KidsTag, QStringLiteral("4"));
+    EXPECT_EQ(state().ProgramKidChoice.pressed, 4);
 
     // Neither box ticked: a click only notes the kid.
     tickBox(genetics->Check1);
@@ -219,7 +219,7 @@ TEST_F(X3ProgramGeneticsTest, AClickOnAKidAuditionsItOnTheX3AndInTheEditor) {
     ASSERT_TRUE(testsupport::clickListRow(genetics->Kids, 6));
     EXPECT_TRUE(sysexSent().isEmpty());
     EXPECT_EQ(state().X3CurrentProgram, genetics->Mutants[4]);
-    EXPECT_EQ(genetics->KidsTag, QStringLiteral("6"));
+    EXPECT_EQ(state().ProgramKidChoice.pressed, 6);
 }
 
 TEST_F(X3ProgramGeneticsTest, EveryClickAuditionsAlsoOnTheRecordAlreadySelected) {

@@ -571,19 +571,23 @@ TEST_F(X3RecordLibraryTest, DroppedControlsAddRecordsByTheirText) {
     drop(lib->GridX->viewport(), textData(lib->GridY->cellText(3, 0)));
     EXPECT_EQ(state().ProgramLibraryContents.first(), source[2]);
 
-    // A kid of the genetics window: only a selected one.
+    // A kid of the genetics window: the kid chosen names it, the kid last pressed is added.
     halvane::SndMut* genetics = forms().SndMut.get();
-    genetics->Kids->addItems({QStringLiteral("Kid 0"), QStringLiteral("Kid 1")});
-    genetics->KidsTag = QStringLiteral("1");
     genetics->Mutants = records(true, 2, "Mutant");
+    genetics->showForm();
+    ASSERT_EQ(genetics->Kids->count(), 2);
     const qsizetype before = state().ProgramLibraryContents.size();
     drop(lib->GridX->viewport(), textData(QString()));
-    EXPECT_EQ(state().ProgramLibraryContents.size(), before) << "no kid selected: nothing added";
-    genetics->Kids->setCurrentRow(0);
+    EXPECT_EQ(state().ProgramLibraryContents.size(), before) << "no kid chosen: nothing added";
+    ASSERT_TRUE(testsupport::clickListRow(genetics->Kids, 1));
+    QTest::keyClick(genetics->Kids, Qt::Key_Up);
+    ASSERT_EQ(genetics->Kids->currentRow(), 0);
     lib->GridX->setCurrentCell(1, 1);
-    drop(lib->GridX->viewport(), textData(QStringLiteral("Kid 0")));
+    drop(lib->GridX->viewport(), textData(genetics->Kids->item(1)->text()));
+    EXPECT_EQ(state().ProgramLibraryContents.size(), before) << "not the kid chosen: nothing added";
+    drop(lib->GridX->viewport(), textData(genetics->Kids->item(0)->text()));
     ASSERT_EQ(state().ProgramLibraryContents.size(), before + 1);
-    EXPECT_EQ(state().ProgramLibraryContents.first(), genetics->Mutants[1]) << "the kid the tag names";
+    EXPECT_EQ(state().ProgramLibraryContents.first(), genetics->Mutants[1]) << "the kid last pressed";
 }
 
 TEST_F(X3RecordLibraryTest, FilesDroppedOnTheCombinationBackgroundLoadByTheirEnding) {
