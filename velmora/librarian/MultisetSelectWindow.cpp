@@ -126,17 +126,18 @@ void mulsel::onLoad() {
 
 void mulsel::onActivate() {
     showData();
-    state().WsUpdatingControls = 1;
+    if (!m_updatingWhileActive) m_updatingWhileActive.emplace();
     sendPerformanceMode(MultisetModeValue);
     ListClicksOpen = true;
 }
 
 void mulsel::onDeactivate() {
-    state().WsUpdatingControls = 0;
+    m_updatingWhileActive.reset();
     sendPerformanceMode(PerformanceModeValue);
 }
 
 void mulsel::onUnload() {
+    m_updatingWhileActive.reset();
     sendPerformanceMode(PerformanceModeValue);
 }
 
