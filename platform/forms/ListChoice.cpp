@@ -217,6 +217,15 @@ private:
 
 } // namespace
 
+void showChosenEntry(QListWidget* list, int row) {
+    if (row >= 0 && row < list->count()) {
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    list->clearSelection();
+    list->setCurrentRow(-1);
+}
+
 void onEntryChosen(QListWidget* list, std::function<void(int row)> chosen) {
     new ListChooser(list, std::move(chosen));
 }

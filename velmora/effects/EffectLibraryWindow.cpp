@@ -235,13 +235,7 @@ void libr::showData() {
             list->clear();
             list->addItems(*texts);
         }
-        const int entry = selectedEntry();
-        if (entry < 0) {
-            list->clearSelection();
-            list->setCurrentRow(-1);
-        } else if (list->currentRow() != entry || !list->item(entry)->isSelected()) {
-            list->setCurrentRow(entry);
-        }
+        forms::showChosenEntry(list, selectedEntry());
     }
     setSwitch(SwitchOn);
 }

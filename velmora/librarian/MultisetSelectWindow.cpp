@@ -162,7 +162,7 @@ void mulsel::showData() {
     }
     // Before a set was decoded no set is marked.
     const int set = s.MultisetEditorCaption.isEmpty() ? -1 : s.CurrentMultisetNumber;
-    mtsl->setCurrentRow(set >= 0 && set < mtsl->count() ? set : -1);
+    forms::showChosenEntry(mtsl, set);
 }
 
 void mulsel::showDumpQuestion() {
