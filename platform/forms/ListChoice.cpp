@@ -70,7 +70,7 @@ public:
             if (m_leftHeld) chooseIfSelected(index.row());
         });
         connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (m_keyHandled) chooseIfSelected(row);
+            if (m_keyHandled) m_keyMovedTo = row;
         });
     }
 
@@ -94,9 +94,17 @@ protected:
         }
         if (watched == m_list && event->type() == QEvent::KeyPress && !m_keyHandled) {
             // The list handles the key here, so that a selection it moves is known to be the
-            // user's; a key the list leaves goes on to its parent as before.
-            QScopedValueRollback handling(m_keyHandled, true);
-            static_cast<QObject*>(m_list)->event(event);
+            // user's; a key the list leaves goes on to its parent as before. The entry the key moved
+            // to is chosen once the list is done with the key: the view highlights it after moving
+            // there, and would highlight it again over what the choice's handler shows.
+            std::optional<int> movedTo;
+            {
+                QScopedValueRollback handling(m_keyHandled, true);
+                QScopedValueRollback moved(m_keyMovedTo, std::optional<int>());
+                static_cast<QObject*>(m_list)->event(event);
+                movedTo = m_keyMovedTo;
+            }
+            if (movedTo) chooseIfSelected(*movedTo);
             return true;
         }
         return false;
@@ -210,6 +218,7 @@ private:
     bool m_leftHeld = false;
     bool m_movedHeld = false;
     bool m_keyHandled = false;
+    std::optional<int> m_keyMovedTo; // the row a key being handled moved the list to
     bool m_releasing = false;
     std::optional<QList<QPersistentModelIndex>> m_highlightBeforeRelease;
     int m_pressChosen = -1;

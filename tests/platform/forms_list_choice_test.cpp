@@ -88,6 +88,44 @@ TEST_F(ListOfThree, TheProgramSelectingOrRefillingChoosesNothing) {
     EXPECT_EQ(chosen, QList<int>{1});
 }
 
+// A handler that refuses the choice shows the entry chosen before (or none): once the user's key
+// or click is done the list shows what the handler showed, not the entry the view moved to.
+TEST(ListChoice, WhatTheChoicesHandlerShowsStaysAfterTheKeyOrClick) {
+    const struct {
+        const char* act;
+        std::function<void(QListWidget*)> user;
+        int refusedFor; // the entry the handler puts back: -1 none
+    } cases[] = {
+        {"Down", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_Down); }, -1},
+        {"Page Down", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_PageDown); }, -1},
+        {"End", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_End); }, 0},
+        {"click", [](QListWidget* list) { clickListRow(list, 2); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.act);
+        QWidget window;
+        auto* list = new QListWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(list);
+        list->addItems({"00 First", "01 Second", "02 Third"});
+        if (c.refusedFor >= 0) forms::showChosenEntry(list, c.refusedFor);
+        QList<int> chosen;
+        forms::onEntryChosen(list, [&](int row) {
+            chosen << row;
+            forms::showChosenEntry(list, c.refusedFor);
+        });
+        window.show();
+        ASSERT_TRUE(activateAndWait(&window));
+        list->setFocus();
+        c.user(list);
+        EXPECT_EQ(chosen.size(), 1);
+        EXPECT_EQ(list->currentRow(), c.refusedFor);
+        QList<int> highlighted;
+        for (const QListWidgetItem* item : list->selectedItems())
+            highlighted << list->row(item);
+        EXPECT_EQ(highlighted, c.refusedFor < 0 ? QList<int>{} : QList<int>{c.refusedFor});
+    }
+}
+
 TEST_F(ListOfThree, MovingWithTheButtonHeldChoosesTheEntryLetGoOn) {
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(0));
     QTest::mouseMove(list->viewport(), centre(2));
