@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.Effects.Effect2Type = type2;
     // Decoded as where a block arrives, by the types it then has.
     if (unpacked) decodeEffectSlotValues(s.UnpackedEffects, s.Effects, s.Effect1Values, s.Effect2Values);
+    addressEffectSlots(s.Effects, s.Effect1Addresses, s.Effect2Addresses);
     fuzz::check(s.UnpackedEffects.EffectBlockLoaded == 0, "the block was left to decode again");
     const EffectSlotValues decoded1 = s.Effect1Values;
     const EffectSlotValues decoded2 = s.Effect2Values;

@@ -174,6 +174,14 @@ struct EffectsState {
     int EffectType(int effect) const { return effect == 2 ? Effects.Effect2Type : Effects.Effect1Type; }
 };
 
+// The effect library window's list: its entries as its file gave them and the user edited them since,
+// in list order, and the entry selected (-1 none). The window draws them; it starts them afresh each
+// time it loads.
+struct EffectLibraryState {
+    QList<velmora::EffectLibraryEntry> EffectLibraryEntries;
+    int EffectLibrarySelection = -1;
+};
+
 // The receive path: the message being dispatched and the last message of each kind, held whole.
 // Each buffer is replaced by the next message of its kind and never cleared.
 struct ReceiveState {
@@ -322,6 +330,7 @@ struct VelmoraState : SynthesizerState,
                       PatchState,
                       WaveDirectoryState,
                       EffectsState,
+                      EffectLibraryState,
                       ReceiveState,
                       WriteState,
                       AnalogInputState,
@@ -337,15 +346,16 @@ VelmoraState& state();
 // What changed in the state, as told to the windows that show it (see forms::StateChanges).
 namespace StateChange {
 enum : forms::StateChanges::Kinds {
-    Performance = 1u << 0,  // the current performance: its parts, name and settings
-    Patch = 1u << 1,        // the current patch: oscillators, envelopes, vector, name
-    Effects = 1u << 2,      // the effect block of the current performance or multiset
-    Multisets = 1u << 3,    // the multiset bank and the set shown
-    WaveSequence = 1u << 4, // the wave sequence open in the editor and its steps
-    Global = 1u << 5,       // the global settings (system dump), micro-tune scales, analog inputs
-    Banks = 1u << 6,        // the bank lists and name caches
-    SysexSent = 1u << 7,    // the last System Exclusive message handed to the output (LastSysexSent)
-    All = (1u << 8) - 1,
+    Performance = 1u << 0,   // the current performance: its parts, name and settings
+    Patch = 1u << 1,         // the current patch: oscillators, envelopes, vector, name
+    Effects = 1u << 2,       // the effect block of the current performance or multiset
+    Multisets = 1u << 3,     // the multiset bank and the set shown
+    WaveSequence = 1u << 4,  // the wave sequence open in the editor and its steps
+    Global = 1u << 5,        // the global settings (system dump), micro-tune scales, analog inputs
+    Banks = 1u << 6,         // the bank lists and name caches
+    SysexSent = 1u << 7,     // the last System Exclusive message handed to the output (LastSysexSent)
+    EffectLibrary = 1u << 8, // the effect library's entries and the one selected
+    All = (1u << 9) - 1,
 };
 } // namespace StateChange
 

@@ -94,16 +94,17 @@ protected:
         }
         if (watched == m_list && event->type() == QEvent::KeyPress && !m_keyHandled) {
             // The list handles the key here, so that a selection it moves is known to be the
-            // user's; a key the list leaves goes on to its parent as before. The entry is chosen
-            // once the list is done with the key: the view highlights the entry again after telling
-            // that it moved there, which would undo what the choice's handler shows (a refused
-            // choice that puts the highlight back).
-            m_keyMovedTo.reset();
+            // user's; a key the list leaves goes on to its parent as before. The entry the key moved
+            // to is chosen once the list is done with the key: the view highlights it after moving
+            // there, and would highlight it again over what the choice's handler shows.
+            std::optional<int> movedTo;
             {
                 QScopedValueRollback handling(m_keyHandled, true);
+                QScopedValueRollback moved(m_keyMovedTo, std::optional<int>());
                 static_cast<QObject*>(m_list)->event(event);
+                movedTo = m_keyMovedTo;
             }
-            if (const std::optional<int> row = std::exchange(m_keyMovedTo, std::nullopt)) chooseIfSelected(*row);
+            if (movedTo) chooseIfSelected(*movedTo);
             return true;
         }
         return false;
@@ -217,13 +218,22 @@ private:
     bool m_leftHeld = false;
     bool m_movedHeld = false;
     bool m_keyHandled = false;
-    std::optional<int> m_keyMovedTo; // the entry a key being handled moved the list to
+    std::optional<int> m_keyMovedTo; // the row a key being handled moved the list to
     bool m_releasing = false;
     std::optional<QList<QPersistentModelIndex>> m_highlightBeforeRelease;
     int m_pressChosen = -1;
 };
 
 } // namespace
+
+void showChosenEntry(QListWidget* list, int row) {
+    if (row >= 0 && row < list->count()) {
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    list->clearSelection();
+    list->setCurrentRow(-1);
+}
 
 void onEntryChosen(QListWidget* list, std::function<void(int row)> chosen) {
     new ListChooser(list, std::move(chosen));

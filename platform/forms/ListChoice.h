@@ -40,4 +40,8 @@ void onEntryChosen(QComboBox* box, std::function<void(int index)> chosen);
 // it is already set; setting it from code does not.
 void onEntryChosen(QAbstractButton* option, std::function<void()> chosen);
 
+// Shows entry `row` of `list` as the one chosen: current and the only entry highlighted, also when
+// a press left another highlighted; a row outside the list shows none. Chooses nothing.
+void showChosenEntry(QListWidget* list, int row);
+
 } // namespace forms

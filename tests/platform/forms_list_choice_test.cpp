@@ -88,42 +88,44 @@ TEST_F(ListOfThree, TheProgramSelectingOrRefillingChoosesNothing) {
     EXPECT_EQ(chosen, QList<int>{1});
 }
 
-// A choice the program refuses puts the highlight back on the entry it keeps. Reached by a key,
-// the list used to highlight the refused entry again after the handler had run.
-TEST(ListChoice, AChoiceRefusedByItsHandlerLeavesTheHighlightWhereTheHandlerPutIt) {
-    QWidget window;
-    auto* list = new QListWidget(&window);
-    (new QVBoxLayout(&window))->addWidget(list);
-    list->addItems({"00 First", "01 Second", "02 Third"});
-    list->setCurrentRow(0);
-    QList<int> chosen;
-    forms::onEntryChosen(list, [&](int row) {
-        chosen << row;
-        list->setCurrentRow(0);
-    });
-    window.show();
-    ASSERT_TRUE(activateAndWait(&window));
-    list->setFocus();
-
+// A handler that refuses the choice shows the entry chosen before (or none): once the user's key
+// or click is done the list shows what the handler showed, not the entry the view moved to.
+TEST(ListChoice, WhatTheChoicesHandlerShowsStaysAfterTheKeyOrClick) {
     const struct {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int refused;
-    } keys[] = {{Qt::Key_Down, Qt::NoModifier, 1},
-                {Qt::Key_End, Qt::NoModifier, 2},
-                {Qt::Key_End, Qt::ShiftModifier, 2},
-                {Qt::Key_End, Qt::ControlModifier, 2}};
-    for (const auto& press : keys) {
-        chosen.clear();
-        QTest::keyClick(list, press.key, press.modifiers);
-        EXPECT_EQ(chosen, QList<int>{press.refused}) << int(press.key) << " " << int(press.modifiers);
-        EXPECT_EQ(list->currentRow(), 0);
-        const QList<QListWidgetItem*> highlighted = list->selectedItems();
-        ASSERT_EQ(highlighted.size(), 1);
-        EXPECT_EQ(highlighted.front()->text(), "00 First");
+        const char* act;
+        std::function<void(QListWidget*)> user;
+        int refusedFor; // the entry the handler puts back: -1 none
+    } cases[] = {
+        {"Down", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_Down); }, -1},
+        {"Page Down", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_PageDown); }, -1},
+        {"End", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_End); }, 0},
+        {"Shift+End", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier); }, 0},
+        {"Ctrl+End", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier); }, 0},
+        {"click", [](QListWidget* list) { clickListRow(list, 2); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.act);
+        QWidget window;
+        auto* list = new QListWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(list);
+        list->addItems({"00 First", "01 Second", "02 Third"});
+        if (c.refusedFor >= 0) forms::showChosenEntry(list, c.refusedFor);
+        QList<int> chosen;
+        forms::onEntryChosen(list, [&](int row) {
+            chosen << row;
+            forms::showChosenEntry(list, c.refusedFor);
+        });
+        window.show();
+        ASSERT_TRUE(activateAndWait(&window));
+        list->setFocus();
+        c.user(list);
+        EXPECT_EQ(chosen.size(), 1);
+        EXPECT_EQ(list->currentRow(), c.refusedFor);
+        QList<int> highlighted;
+        for (const QListWidgetItem* item : list->selectedItems())
+            highlighted << list->row(item);
+        EXPECT_EQ(highlighted, c.refusedFor < 0 ? QList<int>{} : QList<int>{c.refusedFor});
     }
-    ASSERT_TRUE(clickListRow(list, 2));
-    EXPECT_EQ(list->selectedItems().value(0)->text(), "00 First");
 }
 
 TEST_F(ListOfThree, MovingWithTheButtonHeldChoosesTheEntryLetGoOn) {

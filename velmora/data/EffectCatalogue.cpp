@@ -915,6 +915,22 @@ void decodeEffectSlotValues(UnpackedEffectBlock& block, const EffectSettings& se
     block.EffectBlockLoaded = 0;
 }
 
+void addressEffectSlots(int type, EffectSlotAddresses& addresses) {
+    const EffectFamily* family = EffectTypeCatalogue(type);
+    if (!family) return;
+    for (const EffectPanelRow& row : family->rows) {
+        const std::vector<EffectControl> rowControls = effectRowControls(row.slot);
+        addresses[rowControls[0]] = EffectParameterAddress(row.parameter);
+        if (rowControls.size() > 1) addresses[rowControls[1]] = EffectParameterAddress(row.amountParameter);
+    }
+}
+
+void addressEffectSlots(const EffectSettings& settings, EffectSlotAddresses& effect1,
+                        EffectSlotAddresses& effect2) {
+    addressEffectSlots(settings.Effect1Type, effect1);
+    addressEffectSlots(settings.Effect2Type, effect2);
+}
+
 std::vector<int> EffectParameterMap(int type, int slot) {
     const EffectFamily* family = EffectTypeCatalogue(type);
     if (!family) return {};

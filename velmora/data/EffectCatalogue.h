@@ -58,6 +58,14 @@ std::span<const EffectFamily> EffectFamilies();
 void decodeEffectSlotValues(UnpackedEffectBlock& block, const EffectSettings& settings,
                             EffectSlotValues& effect1, EffectSlotValues& effect2);
 
+// Where an effect's type is settled (a block decoded, a type chosen): the address of each control
+// that the type's panels show, written into `addresses`. A control the type does not show keeps the
+// address an earlier type gave it.
+void addressEffectSlots(int type, EffectSlotAddresses& addresses);
+// Both effects, by the types in `settings`.
+void addressEffectSlots(const EffectSettings& settings, EffectSlotAddresses& effect1,
+                        EffectSlotAddresses& effect2);
+
 // The parameters a slot of a type sends: one, or for slots 9 .. 11 the source's and then the amount's;
 // none for a slot the type does not show.
 std::vector<int> EffectParameterMap(int type, int slot);

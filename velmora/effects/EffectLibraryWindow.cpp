@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -44,8 +46,6 @@ const QString SaveChangesQuestion = QStringLiteral("Save changes to the effect l
 const char* const SwitchOff = "n";
 const char* const SwitchOn = "x";
 constexpr int ReplayTickMilliseconds = 30;
-// The description's bytes as the file holds them, kept with the entry the list shows.
-constexpr int DescriptionBytesRole = Qt::UserRole;
 
 const QColor WindowBackground(64, 64, 64); // dark grey
 const QColor ListBackground(192, 192, 192);
@@ -59,10 +59,6 @@ QLabel* hintLabel(QWidget* parent, const QRect& place) {
     cyan.setColor(QPalette::WindowText, HintText);
     label->setPalette(cyan);
     return label;
-}
-
-QString latin1(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes);
 }
 
 // A relative name stands in the program folder.
@@ -116,7 +112,7 @@ libr::libr() {
     listColours.setColor(QPalette::Text, Qt::blue);
     lbr->setPalette(listColours);
     // Every click chooses, also on the entry already selected.
-    forms::onEntryChosen(lbr, [this](int) { lbrClick(); });
+    forms::onEntryChosen(lbr, [this](int row) { lbrClick(row); });
     lrl = new QListWidget(central);
     lrl->hide();
     fxll = new QListWidget(central);
@@ -161,7 +157,16 @@ void libr::onLoad() {
     setFixedSize(twipsToPixels(6660), twipsToPixels(5730));
     forms::centreOnScreen(this);
     fxll->addItems(EffectTypeNames());
+    // The list of an earlier opening went with its window.
+    VelmoraState& s = state();
+    s.EffectLibraryEntries.clear();
+    s.EffectLibrarySelection = -1;
+    stateChanges().showDataOn(this, *this, StateChange::EffectLibrary);
     LoadDefaultClick();
+}
+
+void libr::onActivate() {
+    showData();
 }
 
 bool libr::onQueryUnload() {
@@ -206,38 +211,46 @@ void libr::setSwitch(const char* caption) {
 }
 
 int libr::selectedEntry() const {
-    const QList<QListWidgetItem*> selected = lbr->selectedItems();
-    return selected.isEmpty() ? -1 : lbr->row(selected.first());
+    const VelmoraState& s = state();
+    const int entry = s.EffectLibrarySelection;
+    return entry >= 0 && entry < s.EffectLibraryEntries.size() ? entry : -1;
 }
 
-// Selects the same entry in both lists; -1 selects none.
-void libr::select(int entry) {
-    for (QListWidget* list : {lbr, lrl}) {
-        if (entry < 0) {
-            list->clearSelection();
-            list->setCurrentRow(-1);
-        } else {
-            list->setCurrentRow(entry);
-        }
+void libr::showData() {
+    const QList<EffectLibraryEntry>& entries = state().EffectLibraryEntries;
+    setSwitch(SwitchOff);
+    // The control bytes of a description show as blanks; the entry keeps its bytes.
+    QStringList descriptions;
+    QStringList data;
+    for (const EffectLibraryEntry& entry : entries) {
+        descriptions.append(shownName(entry.description));
+        data.append(QString::fromLatin1(entry.data));
     }
+    // Refilled only when the entries differ, so that the list keeps where the user scrolled it.
+    for (const auto& [list, texts] : {std::pair{lbr, &descriptions}, std::pair{lrl, &data}}) {
+        QStringList shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown.append(list->item(row)->text());
+        if (shown != *texts) {
+            list->clear();
+            list->addItems(*texts);
+        }
+        forms::showChosenEntry(list, selectedEntry());
+    }
+    setSwitch(SwitchOn);
 }
 
-void libr::insertEntry(int at, const QByteArray& description, const QByteArray& data) {
-    const int row = at < 0 ? lbr->count() : at;
-    // The list shows control bytes as blanks; the file and the clipboard get the bytes as they were.
-    auto* item = new QListWidgetItem(shownName(description));
-    item->setData(DescriptionBytesRole, description);
-    lbr->insertItem(row, item);
-    lrl->insertItem(row, latin1(data));
+void libr::libraryChanged() {
+    showData();
+    stateChanges().changed(StateChange::EffectLibrary, this);
 }
 
-QByteArray libr::descriptionOf(int entry) const {
-    return lbr->item(entry)->data(DescriptionBytesRole).toByteArray();
-}
-
-void libr::clearLists() {
-    lbr->clear();
-    lrl->clear();
+void libr::insertEntry(const EffectLibraryEntry& entry) {
+    VelmoraState& s = state();
+    const int selected = selectedEntry();
+    s.EffectLibraryEntries.insert(selected < 0 ? s.EffectLibraryEntries.size() : selected, entry);
+    // The selection stays on the entry it was on, now one further down.
+    if (selected >= 0) s.EffectLibrarySelection = selected + 1;
 }
 
 bool libr::LoadEffectLibrary(const QString& fileName) {
@@ -251,27 +264,24 @@ bool libr::LoadEffectLibrary(const QString& fileName) {
         }
         entries = readEffectLibrary(*file);
     }
-    setSwitch(SwitchOff);
-    clearLists();
-    for (const EffectLibraryEntry& entry : entries)
-        insertEntry(-1, entry.description, entry.data);
-    select(-1);
-    setSwitch(SwitchOn);
+    VelmoraState& s = state();
+    s.EffectLibraryEntries = entries;
+    s.EffectLibrarySelection = -1;
+    libraryChanged();
     cmd.FileName = fileName;
     m_changed = false;
     return true;
 }
 
 bool libr::SaveEffectLibrary(const QString& fileName) {
-    setSwitch(SwitchOff);
-    QList<EffectLibraryEntry> entries;
-    for (int entry = 0; entry < lbr->count(); ++entry) {
-        select(entry);
-        entries.append({descriptionOf(entry), lrl->item(entry)->text().toLatin1()});
+    VelmoraState& s = state();
+    // Each entry is selected as it is written: the last stays selected.
+    if (!s.EffectLibraryEntries.isEmpty()) {
+        s.EffectLibrarySelection = int(s.EffectLibraryEntries.size()) - 1;
+        libraryChanged();
     }
-    setSwitch(SwitchOn);
     const QString path = pathOf(fileName);
-    if (!writeWholeFile(path, effectLibraryFile(entries))) {
+    if (!writeWholeFile(path, effectLibraryFile(s.EffectLibraryEntries))) {
         ShowMessage(path + "\n" + FileNotWrittenText, "Velmora");
         return false;
     }
@@ -307,7 +317,7 @@ void libr::SaveAsDefaultClick() {
 }
 
 void libr::SaveClick() {
-    if (lbr->count() == 0) {
+    if (state().EffectLibraryEntries.isEmpty()) {
         Label1->setText(NoData);
         return;
     }
@@ -320,7 +330,7 @@ void libr::SaveClick() {
 }
 
 void libr::SaveAsClick() {
-    if (lbr->count() == 0) {
+    if (state().EffectLibraryEntries.isEmpty()) {
         Label1->setText(NoData);
         return;
     }
@@ -345,9 +355,10 @@ void libr::LoadLibraryClick() {
 
 void libr::NewClick() {
     if (!settleChanges()) return;
-    setSwitch(SwitchOff);
-    clearLists();
-    setSwitch(SwitchOn);
+    VelmoraState& s = state();
+    s.EffectLibraryEntries.clear();
+    s.EffectLibrarySelection = -1;
+    libraryChanged();
     m_changed = false;
 }
 
@@ -360,8 +371,8 @@ void libr::ApplyClick() {
         return;
     }
     showWaitPointer();
-    lrl->setCurrentRow(entry);
-    state().EffectEntryValues = effectEntryValuesOf(lrl->item(entry)->text().toLatin1());
+    VelmoraState& s = state();
+    s.EffectEntryValues = effectEntryValuesOf(s.EffectLibraryEntries[entry].data);
     editor.flipDoch();
 }
 
@@ -369,24 +380,22 @@ void libr::AddClick() {
     const QByteArray data = effectEntryData(state().EffectEntryValues);
     const QByteArray description =
         fittedField(state().sper.toLatin1(), EffectLibraryEntry::DescriptionLength);
-    setSwitch(SwitchOff);
-    insertEntry(selectedEntry(), description, data);
-    setSwitch(SwitchOn);
+    insertEntry({description, data});
+    libraryChanged();
     m_changed = true;
 }
 
 void libr::DeleteClick() {
-    setSwitch(SwitchOff);
     const int entry = selectedEntry();
     if (entry < 0) {
         Label2->setText(NothingSelected);
-    } else {
-        delete lbr->takeItem(entry);
-        delete lrl->takeItem(entry);
-        select(entry - 1);
-        m_changed = true;
+        return;
     }
-    setSwitch(SwitchOn);
+    VelmoraState& s = state();
+    s.EffectLibraryEntries.removeAt(entry);
+    s.EffectLibrarySelection = entry - 1;
+    libraryChanged();
+    m_changed = true;
 }
 
 void libr::RenameClick() {
@@ -396,7 +405,7 @@ void libr::RenameClick() {
         return;
     }
     librnm& dialog = *forms().librnm.get();
-    dialog.Text1->setText(lbr->item(entry)->text());
+    dialog.Text1->setText(shownName(state().EffectLibraryEntries[entry].description));
     dialog.showModal();
 }
 
@@ -404,41 +413,35 @@ void libr::renameSelected(const QString& text) {
     const int entry = selectedEntry();
     if (entry < 0) return;
     // Left as shown, the description keeps its bytes; an edited one is the text typed.
-    const QByteArray kept = descriptionOf(entry);
-    const QByteArray description =
-        text == lbr->item(entry)->text() ? kept : text.left(EffectLibraryEntry::DescriptionLength).toLatin1();
-    const QByteArray data = lrl->item(entry)->text().toLatin1();
-    setSwitch(SwitchOff);
-    delete lbr->takeItem(entry);
-    delete lrl->takeItem(entry);
-    insertEntry(entry, description, data);
-    select(entry);
-    setSwitch(SwitchOn);
+    QByteArray& description = state().EffectLibraryEntries[entry].description;
+    if (text != shownName(description))
+        description = text.left(EffectLibraryEntry::DescriptionLength).toLatin1();
+    libraryChanged();
     m_changed = true;
 }
 
 void libr::CopyClick() {
     const int entry = selectedEntry();
     if (entry < 0) return;
-    EffectLibraryClipboard = {descriptionOf(entry), lrl->item(entry)->text().toLatin1()};
+    EffectLibraryClipboard = state().EffectLibraryEntries[entry];
 }
 
 void libr::PasteClick() {
     // Nothing copied yet: no empty entry is made.
     if (EffectLibraryClipboard.data.isEmpty()) return;
-    setSwitch(SwitchOff);
-    insertEntry(selectedEntry(), EffectLibraryClipboard.description, EffectLibraryClipboard.data);
-    setSwitch(SwitchOn);
+    insertEntry(EffectLibraryClipboard);
+    libraryChanged();
     m_changed = true;
 }
 
-void libr::lbrClick() {
+void libr::lbrClick(int row) {
     if (go->text() == QLatin1String(SwitchOff)) return;
-    const int entry = selectedEntry();
-    if (entry < 0) return;
-    lrl->setCurrentRow(entry);
-    const EffectEntryValueLists values = effectEntryValuesOf(lrl->item(entry)->text().toLatin1());
-    state().EffectEntryValues = values;
+    VelmoraState& s = state();
+    if (row < 0 || row >= s.EffectLibraryEntries.size()) return;
+    s.EffectLibrarySelection = row;
+    libraryChanged();
+    const EffectEntryValueLists values = effectEntryValuesOf(s.EffectLibraryEntries[row].data);
+    s.EffectEntryValues = values;
     const auto typeName = [this](int type) {
         return type >= 0 && type < fxll->count() ? fxll->item(type)->text() : QString();
     };
@@ -448,7 +451,7 @@ void libr::lbrClick() {
 }
 
 void libr::updateFileMenu() {
-    const bool entries = lbr->count() > 0;
+    const bool entries = !state().EffectLibraryEntries.isEmpty();
     mnuSaveAs->setEnabled(entries);
     mnuSave->setEnabled(entries);
     mnuSaveDefault->setEnabled(entries);

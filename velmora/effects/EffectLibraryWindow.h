@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/StateChanges.h"
 #include "velmora/data/EffectLibraryFile.h"
 #include "velmora/files/CommonDialog.h"
 #include "velmora/play/ComputerKeyboard.h"
@@ -20,10 +21,11 @@ namespace velmora {
 // hands the selected entry to the effects editor, which replays it control by control; Add stores
 // what the editor's menu captured.
 //
-// The visible list `lbr` holds the descriptions, the hidden `lrl` the entries' data, always of the
-// same length and order. While code changes the lists the hidden label `go` reads "n" and a list
-// click does nothing.
-class libr : public PlayingForm {
+// The entries and the one selected are the state's (EffectLibraryEntries, EffectLibrarySelection);
+// the display routine draws them into the visible list `lbr` (the descriptions) and the hidden
+// `lrl` (the entries' data), of the same length and order. While the lists are drawn the hidden
+// label `go` reads "n" and a list click does nothing.
+class libr : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     libr();
@@ -59,15 +61,18 @@ public:
     EffectLibraryEntry EffectLibraryClipboard;
 
     void onLoad() override;
+    void onActivate() override;
     bool onQueryUnload() override;
+    // Draws the library's entries and its selection from the state.
+    void showData() override;
     // Before the program ends: a changed list is offered for saving. False when the save failed;
     // otherwise the user's answer settles the changes, and the end asks nothing more.
     bool askToSaveBeforeEnd();
     bool onKeyPress(int character) override;
 
-    // Reads the named file (relative names in the program folder) into the lists; nothing is
+    // Reads the named file (relative names in the program folder) into the library; nothing is
     // selected. A missing file gives an empty list; one that cannot be read is reported and leaves
-    // the lists as they were (false).
+    // the library as it was (false).
     bool LoadEffectLibrary(const QString& fileName);
     // Writes every entry, selecting each in turn; the last stays selected. A failed write keeps
     // the old file and is reported (false).
@@ -86,7 +91,7 @@ public:
     void RenameClick();
     void CopyClick();
     void PasteClick();
-    void lbrClick();
+    void lbrClick(int row);
     // librnm's OK: the selected entry's description becomes `text`, cut to 80 characters.
     void renameSelected(const QString& text);
 
@@ -100,11 +105,10 @@ protected:
 
 private:
     void setSwitch(const char* caption);
-    void select(int entry);
-    void insertEntry(int at, const QByteArray& description, const QByteArray& data);
-    // The bytes of entry `entry`'s description, as read, typed or copied.
-    QByteArray descriptionOf(int entry) const;
-    void clearLists();
+    // Puts `entry` in front of the selected entry, or at the end when none is selected.
+    void insertEntry(const EffectLibraryEntry& entry);
+    // The library's entries or selection changed here: drawn, and told.
+    void libraryChanged();
     // Asks whether to save a changed list; false when the command must stop.
     bool settleChanges();
     void updateFileMenu();

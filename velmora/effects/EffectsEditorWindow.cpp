@@ -469,9 +469,7 @@ void exf1::LayoutEffectPanels(int effect) {
 }
 
 void exf1::LayoutEffectFamily(int effect, const EffectFamily& family) {
-    VelmoraState& s = state();
     const EffectSide controls = side(effect);
-    EffectSlotAddresses& addresses = s.EffectAddresses(effect);
     for (const EffectPanelRow& row : family.rows) {
         CaptionPanel* panel = controls.p[row.slot];
         panel->move(twipsToPixels(EffectPanelLeftTwips[row.column - 1]),
@@ -484,9 +482,6 @@ void exf1::LayoutEffectFamily(int effect, const EffectFamily& family) {
             controls.v[row.slot]->setMaximum(row.maximum);
         }
         panel->show();
-        const std::vector<EffectControl> rowControls = effectRowControls(row.slot);
-        addresses[rowControls[0]] = EffectParameterAddress(row.parameter);
-        if (rowControls.size() > 1) addresses[rowControls[1]] = EffectParameterAddress(row.amountParameter);
     }
     PushEffectValues(effect);
 }
@@ -603,6 +598,7 @@ void exf1::fxClick(int effect) {
     VelmoraState& s = state();
     SendParameterChange(ParameterChangeMessage::Function, EffectParameter::EditedEffect, withPlus(effect));
     (effect == 2 ? s.Effects.Effect2Type : s.Effects.Effect1Type) = type;
+    addressEffectSlots(type, s.EffectAddresses(effect));
     SendParameterChange(ParameterChangeMessage::Function,
                         effect == 2 ? EffectParameter::Effect2Type : EffectParameter::Effect1Type,
                         withPlus(type));

@@ -103,8 +103,8 @@ public:
     // Switches sending off, hides the effect's 17 panels and lays out the panels of its type.
     // Leaves the switch at "n"; the caller sets it back.
     void LayoutEffectPanels(int effect);
-    // Runs a family's rows in order on the effect's panels: place, caption, range, shown, addresses;
-    // then pushes.
+    // Runs a family's rows in order on the effect's panels: place, caption, range, shown; then
+    // pushes. The controls' addresses are settled where the type is (addressEffectSlots).
     void LayoutEffectFamily(int effect, const EffectFamily& family);
     // Puts the effect's slot values into its controls where they fit (ranges, list counts).
     // Never sends: it runs with sending off.
@@ -146,7 +146,7 @@ public:
     void EndEffectReplay();
 
     // 266 naming the effect, then the control's value text to its stored address. A control that
-    // no layout has addressed yet sends nothing.
+    // no type has addressed yet sends nothing.
     void sendEffectParameter(int effect, EffectControl control, const QByteArray& valueText);
 
 private:

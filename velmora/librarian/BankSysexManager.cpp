@@ -451,7 +451,6 @@ void unpk::DumpAll() {
         dup->setText(bank);
         if (!DumpBankToSynth()) break;
     }
-    state().WsUpdatingControls = 0;
     if (!skipped.isEmpty())
         ShowMessage(QStringLiteral("Not sent, this Wavestation has no such bank:\r\n") + skipped.join(QStringLiteral("\r\n")),
                     QStringLiteral("Dump All"));

@@ -97,6 +97,7 @@ void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
     // Only a multiset's block says "no effect" for effect 1 with a type byte of 0.
     if (block.Effect1TypeByte == 0) s.Effects.Effect1Type = 0;
     decodeEffectSlotValues(s.UnpackedEffects, s.Effects, s.Effect1Values, s.Effect2Values);
+    addressEffectSlots(s.Effects, s.Effect1Addresses, s.Effect2Addresses);
 }
 
 void ListMultisetNamesSR() {

@@ -178,18 +178,18 @@ void multi::onLoad() {
 }
 
 void multi::onActivate() {
-    state().WsUpdatingControls = 1;
+    if (!m_updatingWhileActive) m_updatingWhileActive.emplace();
     showData();
 }
 
 void multi::onDeactivate() {
-    state().WsUpdatingControls = 0;
+    m_updatingWhileActive.reset();
 }
 
 void multi::onUnload() {
     // The bank lives on in the synthesizer or in its file; edits never changed it here.
     state().MultisetBankData.clear();
-    state().WsUpdatingControls = 0;
+    m_updatingWhileActive.reset();
 }
 
 void multi::hidePopups() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/StateChanges.h"
+#include "velmora/State.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <array>
@@ -68,6 +69,10 @@ public:
     void onUnload() override;
 
 private:
+    // While the window is active the main window's lists send nothing; its deactivation and its
+    // unload put back what the mark found.
+    std::optional<UpdatingControlsScope> m_updatingWhileActive;
+
     // Every row click: parameter 30 with the part, the part selected, the pop-ups it does not use
     // hidden.
     void beginRowClick(int k, QWidget* used);

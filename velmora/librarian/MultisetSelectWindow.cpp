@@ -126,17 +126,18 @@ void mulsel::onLoad() {
 
 void mulsel::onActivate() {
     showData();
-    state().WsUpdatingControls = 1;
+    if (!m_updatingWhileActive) m_updatingWhileActive.emplace();
     sendPerformanceMode(MultisetModeValue);
     ListClicksOpen = true;
 }
 
 void mulsel::onDeactivate() {
-    state().WsUpdatingControls = 0;
+    m_updatingWhileActive.reset();
     sendPerformanceMode(PerformanceModeValue);
 }
 
 void mulsel::onUnload() {
+    m_updatingWhileActive.reset();
     sendPerformanceMode(PerformanceModeValue);
 }
 
@@ -161,7 +162,7 @@ void mulsel::showData() {
     }
     // Before a set was decoded no set is marked.
     const int set = s.MultisetEditorCaption.isEmpty() ? -1 : s.CurrentMultisetNumber;
-    mtsl->setCurrentRow(set >= 0 && set < mtsl->count() ? set : -1);
+    forms::showChosenEntry(mtsl, set);
 }
 
 void mulsel::showDumpQuestion() {

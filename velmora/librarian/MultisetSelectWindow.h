@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/StateChanges.h"
+#include "velmora/State.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QStringList>
@@ -57,6 +58,11 @@ public:
     void onActivate() override;
     void onDeactivate() override;
     void onUnload() override;
+
+private:
+    // While the window is active the main window's lists send nothing; its deactivation and its
+    // unload put back what the mark found.
+    std::optional<UpdatingControlsScope> m_updatingWhileActive;
 };
 
 } // namespace velmora

@@ -633,7 +633,6 @@ void util::edpClick() {
 }
 
 void util::exokClick() {
-    state().WsUpdatingControls = 0;
     QTimer::singleShot(0, this, [] { forms().util.unload(); });
 }
 

@@ -157,6 +157,7 @@ void DecodePerformanceDump() {
     s.UnpackedEffects = decoded->Effects;
     applyEffectBlock(s.UnpackedEffects, s.Effects);
     decodeEffectSlotValues(s.UnpackedEffects, s.Effects, s.Effect1Values, s.Effect2Values);
+    addressEffectSlots(s.Effects, s.Effect1Addresses, s.Effect2Addresses);
     static_cast<PartTables&>(s) = decoded->Parts;
     // Signed before anyone reads them, so every window shows a transpose of -12 as -12.
     makePartTransposeDetuneSigned(s);

@@ -94,12 +94,7 @@ void waveselect::ShowDirectory(bool clearSelection) {
 }
 
 void waveselect::SelectEntry(int position) {
-    if (position >= 0 && position < wavenames->count()) {
-        wavenames->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
-        return;
-    }
-    wavenames->clearSelection();
-    wavenames->setCurrentRow(-1);
+    forms::showChosenEntry(wavenames, position);
 }
 
 int waveselect::selectedPosition() const {

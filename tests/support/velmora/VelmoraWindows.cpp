@@ -156,11 +156,8 @@ const testsupport::DisplayRules& displayRules() {
                 {"unpk", "the bank SysEx manager: the bank file open in it, its own document"},
                 {"librnm", "the effect library's description box: the text being typed"},
             },
-        // Windows that show data and wait for their display routine. Taken off as each one lands.
-        .displayRoutineNotYetWritten =
-            {
-                "libr",    // the effect library
-            },
+        // Every window that shows data has its display routine.
+        .displayRoutineNotYetWritten = {},
         .stateParts =
             {
                 statePart("SynthModel", state.SynthModel),
@@ -176,6 +173,10 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("Effects", state.Effects),
                 statePart("Effect1Values", state.Effect1Values),
                 statePart("Effect2Values", state.Effect2Values),
+                statePart("Effect1Addresses", state.Effect1Addresses),
+                statePart("Effect2Addresses", state.Effect2Addresses),
+                statePart("EffectLibraryEntries", state.EffectLibraryEntries),
+                statePart("EffectLibrarySelection", state.EffectLibrarySelection),
                 statePart("ReceivedMessage", state.ReceivedMessage),
                 statePart("LastSysexSent", state.LastSysexSent),
                 statePart("PatchBankData", state.PatchBankData),

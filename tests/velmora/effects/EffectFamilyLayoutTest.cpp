@@ -283,10 +283,9 @@ TEST_F(EffectFamilyLayout, EachFamilyPlacesCaptionsRangesAndAddressesItsPanelsOn
     const int rowTop[] = {12, 34, 56, 78, 100, 122};
     velmora::VelmoraState& s = velmora::state();
     for (const Family& family : Families) {
-        s.Effects.Effect1Type = family.type;
-        s.Effects.Effect2Type = family.type;
         s.Effect1Addresses = {};
         s.Effect2Addresses = {};
+        settleTypes(family.type, family.type);
         window->hideForm();
         open();
         for (int effect : {1, 2}) {

@@ -14,8 +14,7 @@ constexpr int SmallHall = 3;
 constexpr int WetPlate = 9;
 
 TEST_F(EffectLayout, ReverbPanelsHaveTheirPlacesCaptionsRangesAndAddresses) {
-    velmora::state().Effects.Effect1Type = 4;
-    velmora::state().Effects.Effect2Type = 9;
+    settleTypes(4, 9);
     open();
     const struct {
         int slot;
@@ -118,6 +117,9 @@ TEST_F(EffectsEditorNotLoaded, APerformanceIsDecodedWithoutTheEditorWhichThenOnl
     EXPECT_EQ(s.Effect2Values.Slot1, 51);
     EXPECT_EQ(s.UnpackedEffects.Effect2RawValues[12], 7); // the block's own values as they arrived
     EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
+    // The controls' addresses too: a reverb's mix bar and a plate's low equalizer.
+    EXPECT_EQ(s.Effect1Addresses.Slot1, QByteArray::fromHex("412802"));
+    EXPECT_EQ(s.Effect2Addresses.Slot6, QByteArray::fromHex("414702"));
 
     window = velmora::forms().exf1.get();
     open();
@@ -146,15 +148,14 @@ TEST_F(EffectsEditorNotLoaded, APerformanceIsDecodedWithoutTheEditorWhichThenOnl
 
 TEST_F(EffectLayout, NoEffectOrAnUnknownTypeHidesEveryPanelAndKeepsTheRest) {
     velmora::VelmoraState& s = velmora::state();
-    s.Effects.Effect1Type = 2;
-    s.Effects.Effect2Type = 3;
+    settleTypes(2, 3);
     open();
     s.Effect1Values.Slot3 = 44;
     const velmora::EffectSlotAddresses addresses1 = s.Effect1Addresses;
     const velmora::EffectSlotAddresses addresses2 = s.Effect2Addresses;
     ASSERT_EQ(addresses1.Slot1, velmora::EffectParameterAddress(296));
     for (int type : {0, 60}) {
-        s.Effects.Effect1Type = type;
+        settleTypes(type, 3);
         window->hideForm();
         open();
         for (int slot = 0; slot < velmora::EffectSlotCount; ++slot) {

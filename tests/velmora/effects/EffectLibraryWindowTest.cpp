@@ -1,8 +1,10 @@
 #include "velmora/effects/EffectsEditorFixture.h"
 
+#include "platform/forms/StateChanges.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/SeamResponders.h"
+#include "support/common/WindowShows.h"
 #include "velmora/data/EffectLibraryFile.h"
 #include "velmora/effects/EffectLibraryWindow.h"
 
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 
 #include <vector>
@@ -313,6 +316,108 @@ TEST_F(EffectLibrary, ListEditingKeepsBothListsInStep) {
     library->mnuNew->trigger();
     click(library->Command3D4);
     EXPECT_EQ(library->lrl->item(0)->text().toLatin1(), dataOf(std::vector<int>(49, 3)));
+}
+
+// After each command the list shows the library as it now stands, letter for letter, the hidden
+// data list beside it and the selection where the command leaves it; the window's display routine,
+// run again, finds nothing to change.
+TEST_F(EffectLibrary, EachCommandShowsTheLibraryAsItStandsAndItsDisplayKeepsIt) {
+    writeHomeFile("default.fx_", entriesBytes(3));
+    writeHomeFile("two.fx_", entryBytes(7) + entryBytes(8));
+    velmora::state().sper = "Perf 9";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
+    openLibrary();
+    ASSERT_NE(forms::dataDisplayOf(library), nullptr);
+    const auto padded = [](const char* text) { return QString(text).leftJustified(80, ' '); };
+    const auto rename = [&](const QString& typed) {
+        testsupport::runLater([typed] {
+            velmora::librnm* dialog = velmora::forms().librnm.get();
+            dialog->Text1->clear();
+            QTest::keyClicks(dialog->Text1, typed);
+            QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        });
+        click(library->Command3D6);
+    };
+    struct Row {
+        QString shown;
+        int fields; // the entry's data: 49 fields that all read this
+    };
+    const struct {
+        const char* command;
+        std::function<void()> act;
+        QList<Row> rows;
+        int selected;
+    } steps[] = {
+        {"opened", [] {}, {{padded("Entry 1"), 1}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}}, -1},
+        {"click on the second",
+         [&] { clickEntry(1); },
+         {{padded("Entry 1"), 1}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
+         1},
+        // The clicked entry is the hand-over: Add stores it under the performance's name.
+        {"Add",
+         [&] { click(library->Command3D4); },
+         {{padded("Entry 1"), 1}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
+         2},
+        {"Copy, click on the first, Paste",
+         [&] {
+             library->mnuCopy->trigger();
+             clickEntry(0);
+             library->mnuPaste->trigger();
+         },
+         {{padded("Entry 2"), 2},
+          {padded("Entry 1"), 1},
+          {padded("Perf 9"), 2},
+          {padded("Entry 2"), 2},
+          {padded("Entry 3"), 3}},
+         1},
+        {"Delete",
+         [&] { click(library->Command3D5); },
+         {{padded("Entry 2"), 2}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
+         0},
+        // A typed description is kept as typed; the file pads it.
+        {"Rename",
+         [&] { rename("Warm hall"); },
+         {{"Warm hall", 2}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
+         0},
+        {"Save",
+         [&] { library->mnuSave->trigger(); },
+         {{"Warm hall", 2}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
+         3},
+        {"Load Effect Library",
+         [&] {
+             dialogs.queueChoice(homeFile("two.fx_"));
+             library->mnuLoad->trigger();
+         },
+         {{padded("Entry 7"), 7}, {padded("Entry 8"), 8}},
+         -1},
+        {"New", [&] { library->mnuNew->trigger(); }, {}, -1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.command);
+        step.act();
+        QStringList shown, data, expectedShown, expectedData;
+        for (int row = 0; row < library->lbr->count(); ++row)
+            shown.append(library->lbr->item(row)->text());
+        for (int row = 0; row < library->lrl->count(); ++row)
+            data.append(library->lrl->item(row)->text());
+        for (const Row& row : step.rows) {
+            expectedShown.append(row.shown);
+            expectedData.append(QString::fromLatin1(dataOf(std::vector<int>(49, row.fields))));
+        }
+        EXPECT_EQ(shown, expectedShown);
+        EXPECT_EQ(data, expectedData);
+        EXPECT_EQ(library->selectedEntry(), step.selected);
+        EXPECT_EQ(library->lbr->currentRow(), step.selected);
+        EXPECT_EQ(library->lrl->currentRow(), step.selected);
+        EXPECT_EQ(library->lbr->selectedItems().size(), step.selected < 0 ? 0 : 1);
+        EXPECT_TRUE(testsupport::staleControls(library).empty());
+    }
+    EXPECT_EQ(readHomeFile("default.fx_"),
+              QByteArray("Warm hall").leftJustified(80, ' ') + dataOf(std::vector<int>(49, 2)) +
+                  QByteArray("Perf 9").leftJustified(80, ' ') + dataOf(std::vector<int>(49, 2)) +
+                  entryBytes(2) + entryBytes(3));
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(wire(), QList<QByteArray>{});
 }
 
 TEST_F(EffectLibrary, AddAppendsDeleteSelectsTheEntryBeforeAndRenameCutsTo80) {

@@ -8,6 +8,7 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/data/EffectCatalogue.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/wshandlers_fixture.h"
 
@@ -73,6 +74,15 @@ protected:
         }
         velmora::state().PerformanceDumpData = d.message();
         velmora::DecodePerformanceDump();
+    }
+
+    // The types of a block as its arrival settles them: the settings and the addresses of the controls
+    // their panels show.
+    static void settleTypes(int type1, int type2) {
+        velmora::VelmoraState& s = velmora::state();
+        s.Effects.Effect1Type = type1;
+        s.Effects.Effect2Type = type2;
+        velmora::addressEffectSlots(s.Effects, s.Effect1Addresses, s.Effect2Addresses);
     }
 
     // The user drags a scroll bar's thumb to `value` and lets it go.

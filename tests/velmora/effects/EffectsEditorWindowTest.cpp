@@ -171,8 +171,7 @@ TEST_F(EffectsEditor, EveryListActsOnEachPickOfTheEntryItShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s.Effects.Effect1Type = c.type1;
-        s.Effects.Effect2Type = c.type2;
+        settleTypes(c.type1, c.type2);
         if (window->isVisible()) window->hideForm();
         open();
         EXPECT_EQ(wire(), QList<QByteArray>{});

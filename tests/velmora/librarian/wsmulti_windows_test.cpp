@@ -642,7 +642,8 @@ TEST_F(MultisetWindows, ClosingTheEditorEmptiesTheBankAndTheChoiceThenHasNothing
     testsupport::processEventsUntil([] { return !velmora::forms().multi.isLoaded(); });
     EXPECT_FALSE(velmora::forms().multi.isLoaded());
     EXPECT_TRUE(state().MultisetBankData.isEmpty());
-    EXPECT_EQ(state().WsUpdatingControls, 0);
+    // The choice, still the active window, keeps its mark: the editor's close puts back only its own.
+    EXPECT_EQ(state().WsUpdatingControls, 1);
     takeReceived();
     QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
                       chooser.mtsl->visualItemRect(chooser.mtsl->item(2)).center());
@@ -653,6 +654,7 @@ TEST_F(MultisetWindows, ClosingTheEditorEmptiesTheBankAndTheChoiceThenHasNothing
     click(chooser.okc);
     velmora::forms().mulsel.unload();
     EXPECT_EQ(takeReceived().last(), hexBytes("F0 42 30 28 41 04 00 2B 31 00 F7"));
+    EXPECT_EQ(state().WsUpdatingControls, 0);
 }
 
 // The set's effect block is decoded as the set arrives, before the effects editor exists; the editor
