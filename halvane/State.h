@@ -79,6 +79,9 @@ constexpr int FX_K = 0, Lib_CB = 1, Lib_PR = 2, Combi = 3, osl = 4, PEG = 5, PGM
 struct X3WindowState {
     int X3UpdatingControls = 0;  // 1 while controls are filled from data: handlers send nothing
     int EditorRefreshPending = 0;
+    // The current item of the mode was chosen from its bank (a list click, a bank pull): the bank
+    // labels name its place. A change of mode leaves them empty until the next choice.
+    bool X3PlaceChosen = false;
     std::array<int, 32> WindowLoadedFlags{}; // entries as the windows number them
 };
 

@@ -635,23 +635,6 @@ void AMAIN::showBankLines(QListWidget& list, const QStringList& lines, int selec
     if (list.currentRow() != row) list.setCurrentRow(row);
 }
 
-QString AMAIN::placeLabel() const {
-    const HalvaneState& s = state();
-    if (s.X3EditMode == X3EditModes::Program) {
-        const QStringList lines = X3ProgramListLines(s.CurrentProgramBank);
-        const int number = s.CurrentProgramNumber;
-        return number >= 0 && number < lines.size()
-                   ? X3ProgramBankLabel(s.CurrentProgramBank, lines.at(number))
-                   : QString();
-    }
-    const QStringList lines = X3CombinationListLines(s.CurrentCombinationBank);
-    const int number = s.CurrentCombinationNumber;
-    const int bank = qBound(0, s.CurrentCombinationBank, kGmBankButton - 1);
-    return number >= 0 && number < lines.size()
-               ? X3CombinationBankLabel(BankCom[std::size_t(bank)]->text(), lines.at(number))
-               : QString();
-}
-
 void AMAIN::showTimbrePanel() {
     const HalvaneState& s = state();
     const auto storedByte = [&s](X3TimbreField field, int timbre) {
@@ -696,7 +679,7 @@ void AMAIN::showData() {
     const QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
     const QString name = m_nameAwaited ? QString() : held;
     if (m_nameAwaited ? !scnam->text().isEmpty() : X3HeldName(scnam->text()) != held) scnam->setText(name);
-    const QString place = m_placeShown ? placeLabel() : QString();
+    const QString place = X3ShownPlaceLabel();
     if (BnkLab->text() != place) BnkLab->setText(place);
 }
 
@@ -799,7 +782,7 @@ void AMAIN::Change_K_Mode(int mode) {
 
     s.X3EditMode = mode;
     enableMidiItems();
-    m_placeShown = false;
+    s.X3PlaceChosen = false;
     m_nameAwaited = true;
     hideWindowsForMode(mode);
     // The effects editor shows next the effects of the item this mode edits.
@@ -953,13 +936,20 @@ void AMAIN::BankCom_Click(int index) {
     // and sends nothing.
     if (s.X3EditMode == X3EditModes::Program) {
         s.CurrentProgramBank = index;
-        showData();
+        showPlace();
         if (ProgList->currentRow() >= 0) ProgList_Click();
     } else if (s.X3EditMode == X3EditModes::Combination && index < kGmBankButton) {
         s.CurrentCombinationBank = index;
-        showData();
+        showPlace();
         if (CombList->currentRow() >= 0) CombList_Click();
     }
+}
+
+void AMAIN::showPlace() {
+    // The window shows the place at once (its handler goes on with the list); the other windows
+    // that name it follow the change.
+    showData();
+    stateChanges().changed(X3StateChange::Place, this);
 }
 
 void AMAIN::BankclickNull(int index) {
@@ -999,9 +989,9 @@ void AMAIN::selectCurrentProgram() {
     HalvaneState& s = state();
     const int position = s.CurrentProgramNumber;
     if (s.X3UpdatingControls != 0 || !s.programBanks.contains(s.CurrentProgramBank, position)) return;
-    m_placeShown = true;
+    s.X3PlaceChosen = true;
     m_nameAwaited = true;
-    showData();
+    showPlace();
     X3SendModeChange(X3ModeByte::ProgramPlay);
     sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
     startSelectionSequence();
@@ -1014,8 +1004,8 @@ void AMAIN::CombList_Click() {
     s.EditorRefreshPending = 1;
     X3SendModeChange(X3ModeByte::CombinationPlay);
     s.CurrentCombinationNumber = position;
-    m_placeShown = true;
-    showData();
+    s.X3PlaceChosen = true;
+    showPlace();
     sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
                                                      s.CurrentCombinationNumber));
     startSelectionSequence();
