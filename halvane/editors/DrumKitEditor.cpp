@@ -390,7 +390,7 @@ void DrumS::onUnload() {
 }
 
 void DrumS::BuuM(int index, int parameter, int value) {
-    if (forms().AMAIN->mnuOL->isChecked()) return;
+    if (st().X3EditOffline) return;
     const std::optional<QByteArray> message =
         X3DrumParameterChangeMessage(st().X3GlobalChannel, index, parameter, value);
     if (!message) {

@@ -594,7 +594,6 @@ void installMainWindowCallPoints() {
 }
 
 void AMAIN::onLoad() {
-    setWindowTitle(X3MainWindowCaption());
     state().X3EditMode = X3EditModes::None;
     enableMidiItems();
     installMainWindowCallPoints();
@@ -620,6 +619,7 @@ void AMAIN::onLoad() {
                 ((heard & X3StateChange::Combination) && mode == X3EditModes::Combination))
                 m_nameAwaited = false;
         });
+    showData();
 }
 
 void AMAIN::onActivate() {
@@ -660,6 +660,10 @@ void AMAIN::showData() {
     const HalvaneState& s = state();
     const X3FillingControls filling;
     const QSignalBlocker quietNameBox(scnam);
+    const QString title = s.StartupFileTitle.isEmpty() ? X3MainWindowCaption() : s.StartupFileTitle;
+    if (windowTitle() != title) setWindowTitle(title);
+    showModeButtons(s.X3ModeButtonShown);
+    mnuOL->setChecked(s.X3EditOffline);
     const int mode = s.X3EditMode;
     if (mode != X3EditModes::Program && mode != X3EditModes::Combination) return;
     const bool program = mode == X3EditModes::Program;
@@ -685,7 +689,7 @@ void AMAIN::showData() {
 
 // ---- The edit modes ----
 
-void AMAIN::setModeButtons(int mode) {
+void AMAIN::showModeButtons(int mode) {
     for (QAction* button : {tbarPrograms, tbarCombis, tbarDrumkit})
         button->setChecked(false);
     if (mode == X3EditModes::Program) tbarPrograms->setChecked(true);
@@ -762,7 +766,9 @@ void AMAIN::Change_K_Mode(int mode) {
     if (!isEditMode(mode)) return;
     HalvaneState& s = state();
     const bool sending = s.X3UpdatingControls == 0;
-    setModeButtons(mode);
+    // A click on the pressed button would release it: the bar shows the mode chosen again.
+    s.X3ModeButtonShown = mode;
+    showModeButtons(mode);
     hideIfLoaded(forms().CombiLoad);
 
     if (mode == s.X3EditMode) {

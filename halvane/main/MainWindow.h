@@ -282,7 +282,7 @@ private:
     // Shows a new place of the current item and tells it to the other windows that name it.
     void showPlace();
     void showSummaryLabels(bool shown);
-    void setModeButtons(int mode);
+    void showModeButtons(int mode);
     void setBankMenuCaptions(int mode);
     void startSelectionSequence();
     void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages);

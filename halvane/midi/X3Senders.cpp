@@ -88,7 +88,7 @@ void X3SendDeviceInquiry() {
 }
 
 void X3RequestCurrent() {
-    if (forms().AMAIN->mnuOL->isChecked()) {
+    if (state().X3EditOffline) {
         takeCurrentFromBankImage();
         return;
     }
