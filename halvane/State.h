@@ -284,7 +284,8 @@ enum : forms::StateChanges::Kinds {
     Transfers = 1u << 11,       // what the transfer windows show of their runs
     RememberedFiles = 1u << 12, // the remembered files of each kind (AllDataFileList, the libraries' lists)
     Place = 1u << 13,           // the bank and number of the current program and combination
-    All = (1u << 14) - 1,
+    DrumStrips = 1u << 14,      // the notes the drum kit editor's strips show, the strip the chooser serves
+    All = (1u << 15) - 1,
 };
 } // namespace X3StateChange
 
