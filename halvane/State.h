@@ -79,6 +79,12 @@ constexpr int FX_K = 0, Lib_CB = 1, Lib_PR = 2, Combi = 3, osl = 4, PEG = 5, PGM
 struct X3WindowState {
     int X3UpdatingControls = 0;  // 1 while controls are filled from data: handlers send nothing
     int EditorRefreshPending = 0;
+    // The current item of the mode was chosen from its bank (a list click, a bank pull): the bank
+    // labels name its place. A change of mode leaves them empty until the next choice.
+    bool X3PlaceChosen = false;
+    // The mode whose button the main window's mode tool bar shows pressed (-1 none): the mode
+    // chosen last; a start-up file that loads releases it.
+    int X3ModeButtonShown = -1;
     std::array<int, 32> WindowLoadedFlags{}; // entries as the windows number them
 };
 
@@ -169,6 +175,9 @@ struct X3ReceiveState {
     // never replaces a user's file with INIT records when this is false.
     bool StartupDataFileLoaded = false;
     QString StartupDataFilePath; // the file the start-up read or tried
+    // The all-data file named on the command line, once the start-up loaded it: the main window's
+    // title names it. Empty: the title is the program's own caption.
+    QString StartupFileTitle;
 };
 
 // The main window's menus and the write dialog.
@@ -178,6 +187,8 @@ struct X3MainMenuState {
     // empty. A run that never read it leaves the file alone.
     bool AllDataFileListLoaded = false;
     int UpdateCubaseScriptFlag = 0; // the write dialog's "Update Cubase Script"; not saved
+    // "Edit OFF-LINE": the current item is taken from the bank image and edits send nothing.
+    bool X3EditOffline = false;
 };
 
 // The program editor's model of the current program: the bytes the setters store (the record is
@@ -266,14 +277,15 @@ enum : forms::StateChanges::Kinds {
     Effects = 1u << 4,          // the effect block being edited
     ProgramBanks = 1u << 5,     // the program banks in memory
     CombinationBanks = 1u << 6, // the combination banks in memory
-    Mode = 1u << 7,             // the X3's mode (X3EditMode)
+    Mode = 1u << 7,             // the X3's mode (X3EditMode), the mode button shown, the start-up's title
     CardNames = 1u << 8,        // the PCM card's multisound and drum-sound names
     SongSetup = 1u << 9,        // the song setup's channels and its current channel
     PatchView = 1u << 10,       // what the patch view shows
     Transfers = 1u << 11,       // what the transfer windows show of their runs
     RememberedFiles = 1u << 12, // the remembered files of each kind (AllDataFileList, the libraries' lists)
     Place = 1u << 13,           // the bank and number of the current program and combination
-    All = (1u << 14) - 1,
+    DrumStrips = 1u << 14,      // the notes the drum kit editor's strips show, the strip the chooser serves
+    All = (1u << 15) - 1,
 };
 } // namespace X3StateChange
 

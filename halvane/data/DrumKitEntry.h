@@ -130,6 +130,8 @@ struct X3DrumKitState {
     int DrumKitOffset = 0;         // first entry of the kit being edited: 0, 60, 120 or 180
     QByteArray DrumKitClipboard;   // a copied kit, 420 bytes; empty until "&Copy Kit"
     QByteArray DrumSoundClipboard; // a copied note, 7 bytes; empty until a note is copied
+    int DrumStripFirstNote = 0;    // the kit note the editor's first strip shows (its scroll position)
+    int DrumChooserStrip = 0;      // the editor's strip whose sound the drum sound chooser picks
 };
 
 } // namespace halvane

@@ -10,6 +10,7 @@
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Clipboard.h"
+#include "halvane/main/Selection.h"
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
@@ -401,10 +402,11 @@ void Combi::onLoad() {
     const QPixmap tile = m_tilesShown && forms().AMAIN.isLoaded() ? forms().AMAIN->TileB[2]->pixmap() : QPixmap();
     for (QLabel* image : TileC)
         image->setPixmap(tile);
-    // Every change of the combination, of its effects and of the programs its timbres name shows
-    // at once.
+    // Every change of the combination, of its effects, of the programs its timbres name and of its
+    // place in its bank shows at once.
     stateChanges().showDataOn(this, *this,
-                              X3StateChange::Combination | X3StateChange::Effects | X3StateChange::ProgramBanks);
+                              X3StateChange::Combination | X3StateChange::Effects | X3StateChange::ProgramBanks |
+                                  X3StateChange::Place | X3StateChange::Mode);
     showData();
 }
 
@@ -420,7 +422,6 @@ void Combi::clearTilePictures() {
 
 void Combi::onActivate() {
     m_active = true;
-    if (forms().AMAIN.isLoaded()) BnkLab->setText(forms().AMAIN->BnkLab->text());
     // A combination put in place without being applied (the main window's edit button) is applied
     // now; what it changes is told and shown.
     HalvaneState& s = state();
@@ -492,6 +493,7 @@ void Combi::showData() {
     X3ShowCombination(m_display);
     showSelectedTimbre();
     setCaption();
+    BnkLab->setText(X3ShownPlaceLabel());
     {
         // The name shown is the name held: nothing to take from the box.
         const QSignalBlocker quiet(scnam);

@@ -390,7 +390,7 @@ void DrumS::onUnload() {
 }
 
 void DrumS::BuuM(int index, int parameter, int value) {
-    if (forms().AMAIN->mnuOL->isChecked()) return;
+    if (st().X3EditOffline) return;
     const std::optional<QByteArray> message =
         X3DrumParameterChangeMessage(st().X3GlobalChannel, index, parameter, value);
     if (!message) {
@@ -495,10 +495,11 @@ int DrumS::stripNote(int strip) const {
 }
 
 void DrumS::HS_Change() {
+    st().DrumStripFirstNote = HS->value();
     showStrips();
     // The sound chooser serves a strip: scrolled, the strip shows another note, which the chooser
-    // shows and its pick edits. A change of the kits reaches the chooser by itself.
-    if (forms().DrumSel.isLoaded()) forms().DrumSel->showData();
+    // shows and its pick edits.
+    stateChanges().changed(X3StateChange::DrumStrips, this);
 }
 
 void DrumS::showStrips() {
@@ -582,11 +583,10 @@ void DrumS::mnuExc_Click(int group) {
 
 void DrumS::Drnm_Click(int strip) {
     if (stripNote(strip) < 0) return;
-    DrumSel* chooser = forms().DrumSel.get();
-    chooser->Strip = strip;
-    chooser->showForm();
-    // Already up, it is not activated again: it shows the strip it serves now all the same.
-    chooser->showData();
+    st().DrumChooserStrip = strip;
+    // Already up, the chooser is not activated again: it shows the strip it serves now all the same.
+    stateChanges().changed(X3StateChange::DrumStrips, this);
+    forms().DrumSel->showForm();
 }
 
 void DrumS::SSND_MouseDown(int strip) {

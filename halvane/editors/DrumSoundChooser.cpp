@@ -62,7 +62,7 @@ void DrumSel::onLoad() {
         // A code above FF cannot be stored: such a sound is shown but cannot be picked.
         if (index > kX3HighestStorableDrumSound) item->setFlags(Qt::NoItemFlags);
     }
-    stateChanges().showDataOn(this, *this, X3StateChange::DrumKits);
+    stateChanges().showDataOn(this, *this, X3StateChange::DrumKits | X3StateChange::DrumStrips);
 }
 
 void DrumSel::onUnload() {
@@ -72,14 +72,16 @@ void DrumSel::onUnload() {
 }
 
 int DrumSel::note() const {
-    if (!forms().DrumS.isLoaded() || Strip < 0 || Strip >= DrumS::kStripCount) return -1;
-    const int n = Strip + forms().DrumS->HS->value();
+    const int strip = state().DrumChooserStrip;
+    if (!forms().DrumS.isLoaded() || strip < 0 || strip >= DrumS::kStripCount) return -1;
+    const int n = strip + state().DrumStripFirstNote;
     return n < X3DrumEntries::kKitSize ? n : -1;
 }
 
 void DrumSel::setStripBold(bool bold) {
-    if (!forms().DrumS.isLoaded() || Strip < 0 || Strip >= DrumS::kStripCount) return;
-    QLabel* name = forms().DrumS->DrumH[std::size_t(Strip)]->Drnm;
+    const int strip = state().DrumChooserStrip;
+    if (!forms().DrumS.isLoaded() || strip < 0 || strip >= DrumS::kStripCount) return;
+    QLabel* name = forms().DrumS->DrumH[std::size_t(strip)]->Drnm;
     QFont font = name->font();
     font.setBold(bold);
     name->setFont(font);

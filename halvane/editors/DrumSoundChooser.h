@@ -21,7 +21,6 @@ public:
     QListWidget* ll;
     QPushButton* SSND;      // audition while pressed
     X3ClickPanel* SSPanel1; // "OK   "
-    int Strip = 0;          // the strip of the drum kit editor it serves
 
     void onLoad() override;
     // The sound of the note its strip shows, also after the kits changed (the X3's dump, a file).

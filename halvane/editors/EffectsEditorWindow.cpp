@@ -227,8 +227,10 @@ void FX_K::buildMenus() {
 
 void FX_K::onLoad() {
     setLoadedFlag(1);
-    // An effect block that changes (an item made current, a paste) shows at once.
-    stateChanges().showDataOn(this, *this, X3StateChange::Effects);
+    // An effect block that changes (an item made current, a paste) shows at once, and so does a new
+    // name of the item in the title.
+    stateChanges().showDataOn(this, *this,
+                              X3StateChange::Effects | X3StateChange::Program | X3StateChange::Combination);
 }
 
 void FX_K::onUnload() {
@@ -269,8 +271,6 @@ void FX_K::Activate_Form() {
     if (isMinimized()) showNormal();
     if (s.X3CurrentEffectBlock.size() == kFullBlockLength) {
         takeBlock(s.X3CurrentEffectBlock);
-        setWindowTitle(QStringLiteral("Effects Editor [") + forms().AMAIN->scnam->text() +
-                       QStringLiteral("]"));
     } else {
         routeMix(s.X3EffectEditState.Placement);
     }
@@ -290,6 +290,12 @@ void FX_K::takeBlock(const QByteArray& block) {
 }
 
 void FX_K::showData() {
+    // The title names the item whose effects the window edits, as the state holds its name.
+    const HalvaneState& s = state();
+    if (m_itemMode == X3EditModes::Program || m_itemMode == X3EditModes::Combination) {
+        const QString& name = m_itemMode == X3EditModes::Program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
+        setWindowTitle(QStringLiteral("Effects Editor [") + name + QStringLiteral("]"));
+    }
     const X3FillingControls filling;
     showBlock();
     showMixControls(state().X3EffectEditState.Placement);

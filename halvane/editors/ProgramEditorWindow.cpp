@@ -12,6 +12,7 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/main/Clipboard.h"
+#include "halvane/main/Selection.h"
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
@@ -529,9 +530,11 @@ void Prg::onLoad() {
         if (image) image->setPixmap(tile);
     BuildProgramLimits();
     // Every change of the program (an edit elsewhere, a program made current, a rename in the main
-    // window's name box), of its effects, and the card's multisound names that arrive show at once.
+    // window's name box), of its effects, and the card's multisound names that arrive show at once;
+    // so does a new place of the program in its bank.
     stateChanges().showDataOn(this, *this,
-                              X3StateChange::Program | X3StateChange::Effects | X3StateChange::CardNames);
+                              X3StateChange::Program | X3StateChange::Effects | X3StateChange::CardNames |
+                                  X3StateChange::Place | X3StateChange::Mode);
     // The pop-up menu names the program it saves, copies and sends: a program made current while
     // it is open (one the X3 sends) is not the one it names, so it closes.
     stateChanges().listen(this, X3StateChange::Program, [this](forms::StateChanges::Kinds) {
@@ -556,7 +559,6 @@ void Prg::clearTilePictures() {
 
 void Prg::onActivate() {
     X3SendModeChange(X3ModeByte::ProgramEdit);
-    BnkLab->setText(forms().AMAIN->BnkLab->text());
     m_active = true;
     // A program made current while the window was hidden puts the X3 into program edit once more.
     if (state().EditorRefreshPending == 1) X3SendProgramEditForCurrentProgram();
@@ -596,6 +598,7 @@ void Prg::bindDisplays() {
 void Prg::showData() {
     X3ShowProgram(m_labels);
     setCaption();
+    BnkLab->setText(X3ShownPlaceLabel());
     styleSecondOscillator();
     Envel_Eg();
     Envel_VF(0);

@@ -125,7 +125,7 @@ void MENU::QOscMode_Click(int item) {
     X3SendProgramEditForCurrentProgram();
     // Off-line the request would replace the program by the bank entry, losing the mode just
     // chosen and every unsaved edit; on-line the X3 is asked for the program again.
-    if (!forms().AMAIN->mnuOL->isChecked()) X3RequestCurrent();
+    if (!state().X3EditOffline) X3RequestCurrent();
 }
 
 void MENU::QAssign_Click(int item) {

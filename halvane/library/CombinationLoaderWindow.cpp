@@ -417,9 +417,12 @@ void CombiLoad::SendCombinationWithPrograms() {
     QByteArray request;
     noWrite_To_Synth(position / kBankSize, position % kBankSize, request);
     queue(request, QStringLiteral(" Writing Combination ") + kCombinationEntry + QLatin1Char(' ') + name);
+    // The writes above made each timbre's destination the current program in turn: the program
+    // current before comes back, and the windows that show it follow.
     s.CurrentProgramBank = programBank;
     s.CurrentProgramNumber = programNumber;
     s.X3CurrentProgram = program;
+    stateChanges().changed(X3StateChange::Place | X3StateChange::Program, this);
 
     Combo_Patches(Combo1);
     Combo_Combis(Combo2);

@@ -193,6 +193,7 @@ void AMAIN::buildEditMenu() {
     mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     mnuOL = addItem(mnuEdit, "Edit OFF-LINE");
     mnuOL->setCheckable(true);
+    connect(mnuOL, &QAction::toggled, this, [](bool offline) { state().X3EditOffline = offline; });
     mnuEdit->addSeparator();
     mnuCopy = addItem(mnuEdit, "&Copy");
     mnuPaste = addItem(mnuEdit, "&Paste");

@@ -594,7 +594,6 @@ void installMainWindowCallPoints() {
 }
 
 void AMAIN::onLoad() {
-    setWindowTitle(X3MainWindowCaption());
     state().X3EditMode = X3EditModes::None;
     enableMidiItems();
     installMainWindowCallPoints();
@@ -620,6 +619,7 @@ void AMAIN::onLoad() {
                 ((heard & X3StateChange::Combination) && mode == X3EditModes::Combination))
                 m_nameAwaited = false;
         });
+    showData();
 }
 
 void AMAIN::onActivate() {
@@ -633,23 +633,6 @@ void AMAIN::showBankLines(QListWidget& list, const QStringList& lines, int selec
     list.setVisible(shown);
     const int row = selected >= 0 && selected < list.count() ? selected : -1;
     if (list.currentRow() != row) list.setCurrentRow(row);
-}
-
-QString AMAIN::placeLabel() const {
-    const HalvaneState& s = state();
-    if (s.X3EditMode == X3EditModes::Program) {
-        const QStringList lines = X3ProgramListLines(s.CurrentProgramBank);
-        const int number = s.CurrentProgramNumber;
-        return number >= 0 && number < lines.size()
-                   ? X3ProgramBankLabel(s.CurrentProgramBank, lines.at(number))
-                   : QString();
-    }
-    const QStringList lines = X3CombinationListLines(s.CurrentCombinationBank);
-    const int number = s.CurrentCombinationNumber;
-    const int bank = qBound(0, s.CurrentCombinationBank, kGmBankButton - 1);
-    return number >= 0 && number < lines.size()
-               ? X3CombinationBankLabel(BankCom[std::size_t(bank)]->text(), lines.at(number))
-               : QString();
 }
 
 void AMAIN::showTimbrePanel() {
@@ -677,6 +660,10 @@ void AMAIN::showData() {
     const HalvaneState& s = state();
     const X3FillingControls filling;
     const QSignalBlocker quietNameBox(scnam);
+    const QString title = s.StartupFileTitle.isEmpty() ? X3MainWindowCaption() : s.StartupFileTitle;
+    if (windowTitle() != title) setWindowTitle(title);
+    showModeButtons(s.X3ModeButtonShown);
+    mnuOL->setChecked(s.X3EditOffline);
     const int mode = s.X3EditMode;
     if (mode != X3EditModes::Program && mode != X3EditModes::Combination) return;
     const bool program = mode == X3EditModes::Program;
@@ -696,13 +683,13 @@ void AMAIN::showData() {
     const QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
     const QString name = m_nameAwaited ? QString() : held;
     if (m_nameAwaited ? !scnam->text().isEmpty() : X3HeldName(scnam->text()) != held) scnam->setText(name);
-    const QString place = m_placeShown ? placeLabel() : QString();
+    const QString place = X3ShownPlaceLabel();
     if (BnkLab->text() != place) BnkLab->setText(place);
 }
 
 // ---- The edit modes ----
 
-void AMAIN::setModeButtons(int mode) {
+void AMAIN::showModeButtons(int mode) {
     for (QAction* button : {tbarPrograms, tbarCombis, tbarDrumkit})
         button->setChecked(false);
     if (mode == X3EditModes::Program) tbarPrograms->setChecked(true);
@@ -779,7 +766,9 @@ void AMAIN::Change_K_Mode(int mode) {
     if (!isEditMode(mode)) return;
     HalvaneState& s = state();
     const bool sending = s.X3UpdatingControls == 0;
-    setModeButtons(mode);
+    // A click on the pressed button would release it: the bar shows the mode chosen again.
+    s.X3ModeButtonShown = mode;
+    showModeButtons(mode);
     hideIfLoaded(forms().CombiLoad);
 
     if (mode == s.X3EditMode) {
@@ -799,7 +788,7 @@ void AMAIN::Change_K_Mode(int mode) {
 
     s.X3EditMode = mode;
     enableMidiItems();
-    m_placeShown = false;
+    s.X3PlaceChosen = false;
     m_nameAwaited = true;
     hideWindowsForMode(mode);
     // The effects editor shows next the effects of the item this mode edits.
@@ -953,13 +942,20 @@ void AMAIN::BankCom_Click(int index) {
     // and sends nothing.
     if (s.X3EditMode == X3EditModes::Program) {
         s.CurrentProgramBank = index;
-        showData();
+        showPlace();
         if (ProgList->currentRow() >= 0) ProgList_Click();
     } else if (s.X3EditMode == X3EditModes::Combination && index < kGmBankButton) {
         s.CurrentCombinationBank = index;
-        showData();
+        showPlace();
         if (CombList->currentRow() >= 0) CombList_Click();
     }
+}
+
+void AMAIN::showPlace() {
+    // The window shows the place at once (its handler goes on with the list); the other windows
+    // that name it follow the change.
+    showData();
+    stateChanges().changed(X3StateChange::Place, this);
 }
 
 void AMAIN::BankclickNull(int index) {
@@ -999,9 +995,9 @@ void AMAIN::selectCurrentProgram() {
     HalvaneState& s = state();
     const int position = s.CurrentProgramNumber;
     if (s.X3UpdatingControls != 0 || !s.programBanks.contains(s.CurrentProgramBank, position)) return;
-    m_placeShown = true;
+    s.X3PlaceChosen = true;
     m_nameAwaited = true;
-    showData();
+    showPlace();
     X3SendModeChange(X3ModeByte::ProgramPlay);
     sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
     startSelectionSequence();
@@ -1014,8 +1010,8 @@ void AMAIN::CombList_Click() {
     s.EditorRefreshPending = 1;
     X3SendModeChange(X3ModeByte::CombinationPlay);
     s.CurrentCombinationNumber = position;
-    m_placeShown = true;
-    showData();
+    s.X3PlaceChosen = true;
+    showPlace();
     sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
                                                      s.CurrentCombinationNumber));
     startSelectionSequence();

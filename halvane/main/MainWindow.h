@@ -279,9 +279,10 @@ private:
     // change in place, so the scroll position stays. `shown`: the list of the mode.
     void showBankLines(QListWidget& list, const QStringList& lines, int selected, bool shown);
     void showTimbrePanel();
-    QString placeLabel() const;
+    // Shows a new place of the current item and tells it to the other windows that name it.
+    void showPlace();
     void showSummaryLabels(bool shown);
-    void setModeButtons(int mode);
+    void showModeButtons(int mode);
     void setBankMenuCaptions(int mode);
     void startSelectionSequence();
     void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages);
@@ -308,9 +309,6 @@ private:
     // From a program list click or a mode switch until the item of the mode arrives (or, in program
     // mode, the window activates), the name box stays empty: it never names the item left.
     bool m_nameAwaited = false;
-    // The bank label names the place of the mode's current item once the user chose one in this
-    // mode.
-    bool m_placeShown = false;
     int m_selectionStep = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "halvane/main/Selection.h"
 
+#include "halvane/State.h"
+#include "halvane/data/BankLists.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/midi/X3Messages.h"
 
@@ -71,6 +73,17 @@ QString X3ProgramBankLabel(int bank, const QString& entry) {
 
 QString X3CombinationBankLabel(const QString& bankButtonCaption, const QString& entry) {
     return bankButtonCaption.right(1) + QStringLiteral(": ") + entry.left(2);
+}
+
+QString X3ShownPlaceLabel() {
+    const HalvaneState& s = state();
+    const bool program = s.X3EditMode == X3EditModes::Program;
+    if (!s.X3PlaceChosen || (!program && s.X3EditMode != X3EditModes::Combination)) return {};
+    // A combination bank is one of A..D, lettered as the program banks are.
+    const int bank = program ? s.CurrentProgramBank : qBound(0, s.CurrentCombinationBank, int(X3CombinationBanks::D));
+    const int number = program ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
+    const QStringList lines = program ? X3ProgramListLines(bank) : X3CombinationListLines(bank);
+    return number >= 0 && number < lines.size() ? X3ProgramBankLabel(bank, lines.at(number)) : QString();
 }
 
 std::optional<int> X3SelectionEditModeByte(int editMode) {

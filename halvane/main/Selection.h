@@ -30,6 +30,9 @@ QString X3ProgramBankLabel(int bank, const QString& entry);
 // The bank label of a combination list entry: the last character of the bank button's caption,
 // ": " and the entry's number ("Bank C", "42  Strings" gives "C: 42").
 QString X3CombinationBankLabel(const QString& bankButtonCaption, const QString& entry);
+// The label every window shows for the current item of the mode: its place in its bank once it
+// was chosen there (X3PlaceChosen), empty before and in a mode without bank lists.
+QString X3ShownPlaceLabel();
 
 // The mode the selection sequence switches the X3 to in `editMode`: program edit (3) in program
 // mode, combination edit (1) in combination mode; none in any other mode.

@@ -86,9 +86,9 @@ void LoadStartupData(const QStringList& arguments) {
         // Only a file that loaded names the window and is offered when the data is saved.
         if (file.fromCommandLine) {
             FileX().FileDialAll.FileName = file.path;
-            forms().AMAIN->setWindowTitle(file.path);
+            s.StartupFileTitle = file.path;
         }
-        forms().AMAIN->tbarPrograms->setChecked(false);
+        s.X3ModeButtonShown = X3EditModes::None;
     } else {
         s.X3AllDataImage.clear();
         installDefaultData();
@@ -124,6 +124,7 @@ void X3StartUp(const QStringList& arguments) {
     s.X3EditMode = X3EditModes::None;
 
     LoadStartupData(arguments);
+    stateChanges().changed(X3StateChange::Mode);
     QApplication::restoreOverrideCursor();
 
     s.X3StartUpRunning = false;

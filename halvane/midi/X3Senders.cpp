@@ -88,7 +88,7 @@ void X3SendDeviceInquiry() {
 }
 
 void X3RequestCurrent() {
-    if (forms().AMAIN->mnuOL->isChecked()) {
+    if (state().X3EditOffline) {
         takeCurrentFromBankImage();
         return;
     }
@@ -163,9 +163,11 @@ std::optional<QByteArray> X3StoreForWriteRequest(int bank, int number) {
         s.CurrentCombinationNumber = number;
         s.combinationBanks.setRecord(bank, number, s.X3CurrentCombination);
     }
-    // Every window that lists the bank, the one that asked for the write too, lists the item stored.
-    stateChanges().changed(s.X3EditMode == X3EditModes::Program ? X3StateChange::ProgramBanks
-                                                                : X3StateChange::CombinationBanks);
+    // Every window that lists the bank, the one that asked for the write too, lists the item stored
+    // and names its new place.
+    stateChanges().changed(X3StateChange::Place | (s.X3EditMode == X3EditModes::Program
+                                                       ? X3StateChange::ProgramBanks
+                                                       : X3StateChange::CombinationBanks));
     return message;
 }
 

@@ -1,3 +1,4 @@
+#include "halvane/data/BankLists.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/library/CombinationLoaderWindow.h"
@@ -113,6 +114,8 @@ TEST_F(X3CombinationLoaderTest, SendMovesTwoProgramsAndTheCombinationThenHandsTh
     choose(loader->Combo2, 105);
     EXPECT_EQ(loader->Dest[0]->text(), " A:50  " + name(program(0, 50)));
     EXPECT_EQ(loader->Dest[2]->text(), " B:05  " + name(program(1, 5)));
+    const int programBank = state().CurrentProgramBank, programNumber = state().CurrentProgramNumber;
+    ASSERT_NE(programBank, 1);
     loader->tbSend->trigger();
 
     // Memory is updated before the first message leaves.
@@ -129,7 +132,13 @@ TEST_F(X3CombinationLoaderTest, SendMovesTwoProgramsAndTheCombinationThenHandsTh
     EXPECT_EQ(s.X3EditMode, 1);
     EXPECT_EQ(window->CombList->currentRow(), 5);
     EXPECT_EQ(window->CombList->item(5)->text(), "05  " + name(shown));
-    EXPECT_EQ(window->ProgList->item(5)->text(), "05  " + name(program(1, 37)));
+    EXPECT_EQ(halvane::X3ProgramListLines(1).at(5), "05  " + name(program(1, 37)));
+    // The writes made each destination current in turn; the program current before is current
+    // again, and the main window's program list shows its bank with it selected.
+    EXPECT_EQ(s.CurrentProgramBank, programBank);
+    EXPECT_EQ(s.CurrentProgramNumber, programNumber);
+    EXPECT_EQ(window->ProgList->item(5)->text(), halvane::X3ProgramListLines(programBank).at(5));
+    EXPECT_EQ(window->ProgList->currentRow(), programNumber);
     EXPECT_EQ(s.X3TimbreBytes[halvane::TimbreProgram][0], 50);
     EXPECT_EQ(s.X3TimbreBytes[halvane::TimbreProgram][2], 105);
     EXPECT_EQ(loader->Combo1->itemText(50), " A:50  " + name(program(0, 10)));

@@ -2,10 +2,14 @@
 // list, its bank label and its timbre panel through its own display routine, with no other part of
 // the program refilling them.
 #include "halvane/data/CombinationRecord.h"
+#include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/editors/EffectsEditorWindow.h"
+#include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/main/x3edit_fixture.h"
 
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -43,6 +47,52 @@ TEST_F(X3EditTest, BanksTheX3SendsByItselfRenameTheListEntriesAndTheTimbresShown
     EXPECT_EQ(window->CombList->currentRow(), 4);
     EXPECT_EQ(window->BnkLab->text(), QStringLiteral("A: 04"));
     EXPECT_TRUE(x3->received().isEmpty()); // following the banks sends nothing
+}
+
+// The open item editor names the place chosen in the main window's list, and the effects editor
+// the item the X3 then sends, while both stay open.
+TEST_F(X3EditTest, TheOpenEditorsNameThePlaceChosenAndTheItemThatArrives) {
+    const struct {
+        bool programs;
+        int bank, first, next;
+        const char *firstLabel, *nextLabel, *firstTitle, *nextTitle;
+    } cases[] = {
+        {true, 1, 3, 42, "B: 03", "B: 42", "Effects Editor [PB 3      ]", "Effects Editor [PB 42     ]"},
+        {false, 2, 4, 17, "C: 04", "C: 17", "Effects Editor [CC 4      ]", "Effects Editor [CC 17     ]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.programs ? "program" : "combination");
+        if (c.programs)
+            selectProgram(c.bank, c.first);
+        else
+            selectCombination(c.bank, c.first);
+        window->EditA->click();
+        QWidget* editor = c.programs ? static_cast<QWidget*>(halvane::forms().Prg.get())
+                                     : static_cast<QWidget*>(halvane::forms().Combi.get());
+        QLabel* label = c.programs ? halvane::forms().Prg->BnkLab : halvane::forms().Combi->BnkLab;
+        QWidget* effects = c.programs ? static_cast<QWidget*>(halvane::forms().Prg->FXLab[0])
+                                      : static_cast<QWidget*>(halvane::forms().Combi->FXLab[0]);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(label->text(), c.firstLabel);
+        QTest::mouseClick(effects, Qt::LeftButton);
+        halvane::FX_K* fx = halvane::forms().FX_K.get();
+        ASSERT_TRUE(fx->isVisible());
+        EXPECT_EQ(fx->windowTitle(), c.firstTitle);
+
+        QListWidget* list = c.programs ? window->ProgList : window->CombList;
+        ASSERT_TRUE(testsupport::clickListRow(list, c.next));
+        EXPECT_EQ(label->text(), c.nextLabel);
+        runSelectionSequence();
+        const QByteArray arriving = c.programs ? x3->programs[std::size_t(c.bank)][c.next]
+                                               : x3->combinations[std::size_t(c.bank)][c.next];
+        ASSERT_TRUE(waitUntil([&] {
+            return (c.programs ? state().X3CurrentProgram : state().X3CurrentCombination) == arriving;
+        }));
+        EXPECT_EQ(fx->windowTitle(), c.nextTitle);
+        EXPECT_EQ(label->text(), c.nextLabel);
+        fx->close();
+        editor->close();
+    }
 }
 
 } // namespace

@@ -77,7 +77,7 @@ protected:
 TEST_F(X3StartUp, AWholeAllDataFileFillsBanksAAndBDrumsAndGlobal) {
     const QByteArray image = allDataImage();
     writeHomeFile("_x3.dat", image);
-    halvane::forms().AMAIN->tbarPrograms->setChecked(true);
+    halvane::forms().AMAIN->tbarPrograms->trigger(); // the user chose program mode
 
     halvane::X3StartUp({});
 
@@ -127,7 +127,7 @@ TEST_F(X3StartUp, AMissingOrWrongLengthFileGivesDefaultsAndIsLeftAsItWas) {
         SCOPED_TRACE(c.what);
         QFile::remove(homeFile("_x3.dat"));
         if (c.file) writeHomeFile("_x3.dat", *c.file);
-        halvane::forms().AMAIN->tbarPrograms->setChecked(true);
+        halvane::forms().AMAIN->tbarPrograms->trigger(); // the user chose program mode
 
         halvane::X3StartUp({});
 
