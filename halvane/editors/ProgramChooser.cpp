@@ -124,7 +124,9 @@ PrgSel::PrgSel() {
     connect(volp, &QScrollBar::valueChanged, this, [this](int value) {
         InsVol->setText(QString::number(value));
         if (state().X3UpdatingControls == 1 || !combinationMode()) return;
-        forms().Combi->volp[std::size_t(state().CurrentTimbre)]->setValue(value);
+        // The timbre's volume is the combination's: stored, sent and told, so the combination
+        // window's slider follows it as every window showing the combination does.
+        SetTimbreVolume(state().CurrentTimbre, value, this);
     });
     connect(Exitcom, &QPushButton::clicked, this, [this] { hideForm(); });
 }

@@ -342,6 +342,8 @@ TEST_F(X3ZonesAndChooser, TheChoosersVolumeFollowsACombinationFromTheX3) {
     x3->clearReceived();
     chooser.volp->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(x3->received(), QList<QByteArray>{change("08005B00")});
+    EXPECT_EQ(editor->volp[0]->value(), 91);
+    EXPECT_EQ(chooser.InsVol->text(), "91");
 }
 
 // The chooser's list of timbres follows a timbre switched off, in the chooser or in the combination
