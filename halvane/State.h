@@ -53,6 +53,9 @@ struct X3DataState {
     QByteArray X3CurrentCombination; // 136-byte X3CombinationRecord
     QString X3CurrentProgramName;
     QString X3CurrentCombinationName;
+    // The current item's name as the user last typed it into a name box (the main window's or its
+    // editor's): the other boxes show it as typed while the held name is its padded form.
+    QString X3NameAsTyped;
     int CurrentProgramBank = 0;
     int CurrentProgramNumber = 0;
     int CurrentCombinationBank = 0;

@@ -292,12 +292,14 @@ void Combi::buildLayout() {
     connect(VelPic, &X3ZoneBarPicture::moved, this,
             [this](Qt::MouseButtons buttons, QPointF units) { pictureMoved(VelPic, buttons, units); });
     connect(scnam, &QLineEdit::textChanged, this, [this] {
-        state().X3CurrentCombinationName = X3HeldName(scnam->text());
-        setCaption();
         // Outside combination mode the main window's name box names the program: a combination
-        // shown meanwhile (the organiser's, a library's) never renames it.
-        if (forms().AMAIN.isLoaded() && state().X3EditMode == X3EditModes::Combination)
-            forms().AMAIN->takeEditorsName(scnam->text());
+        // shown meanwhile (the organiser's, a library's) renames only itself.
+        if (state().X3EditMode == X3EditModes::Combination) {
+            if (X3TakeTypedName(false, scnam->text())) stateChanges().changed(X3StateChange::Combination, this);
+        } else {
+            state().X3CurrentCombinationName = X3HeldName(scnam->text());
+        }
+        setCaption();
     });
     connect(WriComC, &QToolButton::clicked, this, [] { X3ShowWriteDialog(); });
     // Once the typing ends the box shows what the record kept of it.

@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3NameField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,18 @@ X3ValueDisplay X3BindLamp(QLabel* indicator) {
 void X3ShowHeldName(QLineEdit* box, const QString& held) {
     const QSignalBlocker quiet(box);
     box->setText(held);
+}
+
+bool X3TakeTypedName(bool program, const QString& typed) {
+    HalvaneState& s = state();
+    QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
+    QByteArray& record = program ? s.X3CurrentProgram : s.X3CurrentCombination;
+    s.X3NameAsTyped = typed;
+    const QString name = X3HeldName(typed);
+    const bool renamed = name != held;
+    held = name;
+    if (record.size() >= kX3NameLength) record.replace(0, kX3NameLength, name.toLatin1());
+    return renamed;
 }
 
 X3EffectSummary X3SummarizeEffects(const X3EffectSettings& effects, const X3NameTables& names) {

@@ -57,6 +57,11 @@ X3ValueDisplay X3BindLamp(QLabel* indicator);
 // which is what its record kept of the typing.
 void X3ShowHeldName(QLineEdit* box, const QString& held);
 
+// The user typed `typed` into a box that names the current program (or combination) of its mode:
+// the held name and the record's name take it, padded, and the state keeps it as typed. Whether the
+// held name changed.
+bool X3TakeTypedName(bool program, const QString& typed);
+
 // The effect summary's controls: FXLab(0..2) (type of effect 1, type of effect 2, placement) and
 // the lamps FXLabI(0..1).
 struct X3EffectDisplay {

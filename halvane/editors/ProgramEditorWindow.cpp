@@ -734,12 +734,14 @@ void Prg::switchClicked(int oscillator, int index) {
 // ---- Name box ----
 
 void Prg::scnam_Change() {
-    state().X3CurrentProgramName = X3HeldName(scnam->text());
-    setCaption();
     // Outside program mode the main window's name box names the combination: a program taken
-    // meanwhile (a dump the X3 sends, a late answer) never renames it.
-    if (forms().AMAIN.isLoaded() && state().X3EditMode == X3EditModes::Program)
-        forms().AMAIN->takeEditorsName(scnam->text());
+    // meanwhile (a dump the X3 sends, a late answer) renames only itself.
+    if (state().X3EditMode == X3EditModes::Program) {
+        if (X3TakeTypedName(true, scnam->text())) stateChanges().changed(X3StateChange::Program, this);
+    } else {
+        state().X3CurrentProgramName = X3HeldName(scnam->text());
+    }
+    setCaption();
 }
 
 // ---- Pop-up menu ----

@@ -6,6 +6,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3NameField.h"
 #include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/EditorServices.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Clipboard.h"
@@ -681,7 +682,8 @@ void AMAIN::showData() {
     }
     // The box keeps what the user typed while it gives the name held (the held name is padded).
     const QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
-    const QString name = m_nameAwaited ? QString() : held;
+    // A name typed into the item's editor shows as typed.
+    const QString name = m_nameAwaited ? QString() : X3HeldName(s.X3NameAsTyped) == held ? s.X3NameAsTyped : held;
     if (m_nameAwaited ? !scnam->text().isEmpty() : X3HeldName(scnam->text()) != held) scnam->setText(name);
     const QString place = X3ShownPlaceLabel();
     if (BnkLab->text() != place) BnkLab->setText(place);
@@ -714,12 +716,6 @@ void AMAIN::showSummaryLabels(bool shown) {
     for (const auto& entry : Label)
         entry.second->setVisible(shown);
     QXQ[0]->setVisible(shown);
-}
-
-void AMAIN::takeEditorsName(const QString& typed) {
-    m_takingEditorsName = true;
-    scnam->setText(typed);
-    m_takingEditorsName = false;
 }
 
 // Windows of the other modes are hidden (or unloaded) only while they are loaded: none is loaded
@@ -847,20 +843,13 @@ void AMAIN::tbar1_ButtonClick(const QString& key) {
 // ---- The name box ----
 
 void AMAIN::scnam_Change() {
-    HalvaneState& s = state();
-    const bool program = s.X3EditMode == X3EditModes::Program;
-    if (!program && s.X3EditMode != X3EditModes::Combination) return;
-    QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
-    QByteArray& record = program ? s.X3CurrentProgram : s.X3CurrentCombination;
+    const int mode = state().X3EditMode;
+    const bool program = mode == X3EditModes::Program;
+    if (!program && mode != X3EditModes::Combination) return;
     // A name in the box is shown from now on, also when it came before the item.
     if (!scnam->text().isEmpty()) m_nameAwaited = false;
-    const QString name = X3HeldName(scnam->text());
-    const bool renamed = name != held;
-    held = name;
-    if (record.size() >= kX3NameLength) record.replace(0, kX3NameLength, name.toLatin1());
-    // The open editor of the item shows the name as it is held. The editor typed into shows it
-    // already, and so does the program's own refill of the box, which shows the name held.
-    if (!renamed || m_takingEditorsName) return;
+    // The open editor of the item shows the name as it is held.
+    if (!X3TakeTypedName(program, scnam->text())) return;
     stateChanges().changed(program ? X3StateChange::Program : X3StateChange::Combination, this);
 }
 

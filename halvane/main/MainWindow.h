@@ -219,9 +219,6 @@ public:
 
     // The name box's change handling.
     void scnam_Change();
-    // An editor's name box typed into: the item's name and record take the name, and the box shows
-    // it.
-    void takeEditorsName(const QString& typed);
 
     void mnu3D_Click();
     void mnuSysexCommands_Click();
@@ -305,7 +302,6 @@ private:
     QWidget* m_panelArea = nullptr; // the panel pictures and the labels on them
 
     QWidget* m_panelColumn = nullptr; // the main panel above the lists, right of the side tool bar
-    bool m_takingEditorsName = false; // the editor typed into shows the name already
     // From a program list click or a mode switch until the item of the mode arrives (or, in program
     // mode, the window activates), the name box stays empty: it never names the item left.
     bool m_nameAwaited = false;

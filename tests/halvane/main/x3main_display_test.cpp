@@ -90,6 +90,16 @@ TEST_F(X3EditTest, TheOpenEditorsNameThePlaceChosenAndTheItemThatArrives) {
         }));
         EXPECT_EQ(fx->windowTitle(), c.nextTitle);
         EXPECT_EQ(label->text(), c.nextLabel);
+
+        // A name typed into the editor names the item in the effects editor's title, and in the
+        // main window's box as typed.
+        QLineEdit* name = c.programs ? halvane::forms().Prg->scnam : halvane::forms().Combi->scnam;
+        ASSERT_TRUE(testsupport::activateAndWait(editor));
+        name->setFocus(Qt::MouseFocusReason);
+        name->selectAll();
+        QTest::keyClicks(name, "Warm Pad");
+        EXPECT_EQ(fx->windowTitle(), "Effects Editor [Warm Pad  ]");
+        EXPECT_EQ(window->scnam->text(), "Warm Pad");
         fx->close();
         editor->close();
     }

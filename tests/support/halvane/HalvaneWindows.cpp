@@ -240,6 +240,7 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("X3CurrentCombination", state.X3CurrentCombination),
                 statePart("X3CurrentProgramName", state.X3CurrentProgramName),
                 statePart("X3CurrentCombinationName", state.X3CurrentCombinationName),
+                statePart("X3NameAsTyped", state.X3NameAsTyped),
                 statePart("CurrentProgramBank", state.CurrentProgramBank),
                 statePart("CurrentProgramNumber", state.CurrentProgramNumber),
                 statePart("CurrentCombinationBank", state.CurrentCombinationBank),
