@@ -132,6 +132,7 @@ struct X3DrumKitState {
     QByteArray DrumSoundClipboard; // a copied note, 7 bytes; empty until a note is copied
     int DrumStripFirstNote = 0;    // the kit note the editor's first strip shows (its scroll position)
     int DrumChooserStrip = 0;      // the editor's strip whose sound the drum sound chooser picks
+    bool DrumChooserActive = false; // the chooser is the active window: the editor marks that strip
 };
 
 } // namespace halvane

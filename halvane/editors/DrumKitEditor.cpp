@@ -367,7 +367,8 @@ void DrumS::onLoad() {
     Set_Bar(0);
     GridX->hide(); // the strips first
     HS_Change();
-    stateChanges().showDataOn(this, *this, X3StateChange::DrumKits | X3StateChange::CardNames);
+    stateChanges().showDataOn(this, *this,
+                              X3StateChange::DrumKits | X3StateChange::DrumStrips | X3StateChange::CardNames);
 }
 
 void DrumS::showData() {
@@ -389,7 +390,7 @@ void DrumS::onUnload() {
     st().WindowLoadedFlags[X3WindowEntry::DrumS] = 0;
 }
 
-void DrumS::BuuM(int index, int parameter, int value) {
+void X3SendDrumParameter(int index, int parameter, int value) {
     if (st().X3EditOffline) return;
     const std::optional<QByteArray> message =
         X3DrumParameterChangeMessage(st().X3GlobalChannel, index, parameter, value);
@@ -515,6 +516,10 @@ void DrumS::showStrips() {
         const X3DrumNote fields = X3DrumNote::fromEntry(entries().entry(note + s.DrumKitOffset));
         drumStrip.heading->setText(X3DrumNoteNumberText(note));
         drumStrip.Drnm->setText(X3DrumSoundName(names, fields.soundIndex()));
+        // The strip whose sound the active sound chooser picks stands out.
+        QFont nameFont = drumStrip.Drnm->font();
+        nameFont.setBold(s.DrumChooserActive && strip == s.DrumChooserStrip);
+        if (nameFont != drumStrip.Drnm->font()) drumStrip.Drnm->setFont(nameFont);
         drumStrip.SSNDTag = fields.key + 12 * corV->value();
         drumStrip.NoteNo->setText(X3DrumKeyName(names, drumStrip.SSNDTag));
         drumStrip.Exc->setText(X3NameAt(X3DrumGroupNames(), fields.group));
@@ -554,7 +559,7 @@ void DrumS::stripSlider_Change(int strip, int parameter) {
 
 void DrumS::storeAndSend(int entry, int parameter, int value) {
     entries().setEntry(entry, X3SetDrumParameter(entries().entry(entry), parameter, value));
-    BuuM(entry, parameter, value);
+    X3SendDrumParameter(entry, parameter, value);
     tellKitEdited();
 }
 
@@ -584,8 +589,10 @@ void DrumS::mnuExc_Click(int group) {
 void DrumS::Drnm_Click(int strip) {
     if (stripNote(strip) < 0) return;
     st().DrumChooserStrip = strip;
-    // Already up, the chooser is not activated again: it shows the strip it serves now all the same.
+    // Already up, the chooser is not activated again: it shows the strip it serves now all the same,
+    // and so do the strips here.
     stateChanges().changed(X3StateChange::DrumStrips, this);
+    showStrips();
     forms().DrumSel->showForm();
 }
 

@@ -53,9 +53,14 @@ public:
     QLabel* valueLabel(int parameter) const;
 };
 
+// Sends one drum kit parameter change for note `index` (0..239, the kit's first entry included);
+// never with "Edit OFF-LINE" ticked. A note above 127 cannot travel in the message: the status says
+// that "Transmit Drum Kits" sends it. The entry itself is left to the caller.
+void X3SendDrumParameter(int index, int parameter, int value);
+
 // The drum kit editor "Drum Kit Edit": one kit at a time as a grid of its 60 notes or as six slider
 // strips over the kit. Slider, group and sound edits are stored in X3DrumEntries and sent at once
-// through BuuM; copies, pastes, exchanges, initialising and loading are stored only and reach the
+// through X3SendDrumParameter; copies, pastes, exchanges, initialising and loading are stored only and reach the
 // X3 with "Transmit Drum Kits".
 class DrumS : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
@@ -103,10 +108,6 @@ public:
     // Shows the kit being edited from X3DrumEntries, in the list and the view shown; sends nothing.
     void showData() override;
 
-    // Sends one drum kit parameter change for note `index` (0..239, the kit's first entry
-    // included); never with "Edit OFF-LINE" ticked. A note above 127 cannot travel in the message:
-    // the status says that "Transmit Drum Kits" sends it. The entry itself is left to the caller.
-    void BuuM(int index, int parameter, int value);
     // Makes the kit starting at `index` (0, 60, 120, 180) the kit being edited and tells it: every
     // window that shows the kits, this one too, shows it through the notification.
     void Activate_Form(int index);

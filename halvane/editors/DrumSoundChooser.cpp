@@ -67,7 +67,7 @@ void DrumSel::onLoad() {
 
 void DrumSel::onUnload() {
     SSND_MouseUp();
-    setStripBold(false);
+    markStrip(false);
     state().WindowLoadedFlags[X3WindowEntry::DrumSel] = 0;
 }
 
@@ -78,18 +78,16 @@ int DrumSel::note() const {
     return n < X3DrumEntries::kKitSize ? n : -1;
 }
 
-void DrumSel::setStripBold(bool bold) {
-    const int strip = state().DrumChooserStrip;
-    if (!forms().DrumS.isLoaded() || strip < 0 || strip >= DrumS::kStripCount) return;
-    QLabel* name = forms().DrumS->DrumH[std::size_t(strip)]->Drnm;
-    QFont font = name->font();
-    font.setBold(bold);
-    name->setFont(font);
+void DrumSel::markStrip(bool active) {
+    HalvaneState& s = state();
+    if (s.DrumChooserActive == active) return;
+    s.DrumChooserActive = active;
+    stateChanges().changed(X3StateChange::DrumStrips, this);
 }
 
 void DrumSel::onActivate() {
     if (note() < 0) return;
-    setStripBold(true);
+    markStrip(true);
     showData();
 }
 
@@ -104,7 +102,7 @@ void DrumSel::showData() {
 }
 
 void DrumSel::onDeactivate() {
-    setStripBold(false);
+    markStrip(false);
 }
 
 void DrumSel::ll_Click() {
@@ -112,10 +110,9 @@ void DrumSel::ll_Click() {
     const int index = ll->currentRow();
     const int n = note();
     if (s.X3UpdatingControls || n < 0 || index < 0 || index > kX3HighestStorableDrumSound) return;
-    DrumS& editor = *forms().DrumS.get();
     const int entry = n + s.DrumKitOffset;
     s.drumEntries.setEntry(entry, X3SetDrumParameter(s.drumEntries.entry(entry), X3DrumParameter::Sound, index));
-    editor.BuuM(entry, X3DrumParameter::Sound, index);
+    X3SendDrumParameter(entry, X3DrumParameter::Sound, index);
     // The kit editor's strips and note list show the new sound from the kits.
     stateChanges().changed(X3StateChange::DrumKits, this);
 }

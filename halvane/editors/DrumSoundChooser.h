@@ -39,7 +39,8 @@ protected:
 private:
     // The note of the kit the chooser serves; -1 when the strip shows none.
     int note() const;
-    void setStripBold(bool bold);
+    // Marks the strip it serves in the kit editor while it is the active window.
+    void markStrip(bool active);
 
     X3SoundingNote m_auditionNote;
 };

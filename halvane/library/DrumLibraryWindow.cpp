@@ -290,7 +290,7 @@ void DrLib::DumpDrumSoundStep() {
         kits.setEntry(m_dumpTarget, X3DrumDumpStepResult(kits.entry(m_dumpTarget), m_dumpEntry, step));
         ++DumpStep;
         if (DumpStep == kX3DrumDumpSteps) Timer1->setInterval(kAuditionInterval);
-        forms().DrumS->BuuM(m_dumpTarget, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
+        X3SendDrumParameter(m_dumpTarget, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
                             X3DrumDumpStepValue(m_dumpEntry, step));
         // The kit editor and this window's own note list show the note as it now is.
         stateChanges().changed(X3StateChange::DrumKits);

@@ -392,8 +392,23 @@ TEST_F(X3DrumEditorTest, ChoosingASoundStoresItsCodeSendsItsIndexAndEveryViewNam
     EXPECT_EQ(entry(65)[0], char(0xFF));
     EXPECT_EQ(sentNow(), QList<QByteArray>({drumChange(65, 0, "6401")}));
 
+    // Another strip's name clicked while the chooser is up: the chooser serves that strip, and
+    // only that strip stands out.
+    halvane::X3DrumStrip& next = *editor->DrumH[2];
+    QTest::mouseClick(next.Drnm, Qt::LeftButton);
+    testsupport::processPendingEvents();
+    ASSERT_TRUE(chooser->isVisible());
+    EXPECT_EQ(chooser->windowTitle(), "Select Drum Sound [6]");
+    EXPECT_TRUE(next.Drnm->font().bold());
+    EXPECT_FALSE(strip.Drnm->font().bold());
+    QTest::mouseClick(strip.Drnm, Qt::LeftButton);
+    testsupport::processPendingEvents();
+    sentNow();
+
     QTest::mouseClick(chooser->SSPanel1, Qt::LeftButton);
     EXPECT_FALSE(chooser->isVisible());
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(strip.Drnm->font().bold());
     sentNow(); // the editor, active again, puts the X3 into drum kit mode again
 
     // A reopened chooser selects the stored sound without sending; the editor, active again in
