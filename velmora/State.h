@@ -273,6 +273,18 @@ struct WaveSequenceState {
     WaveLoopDirection LoopDirection = WaveLoopDirection::Unshown;
     int WaveModulationSource = -1;
     int WaveModulationAmount = 0;
+    // The sequence a file upload rebuilds, named by its bank code and number when the upload starts,
+    // and kept while it runs: every message of the upload goes to it, so what would move the
+    // synthesizer's edit target elsewhere (another sequence opened, the editor closed) is refused
+    // meanwhile.
+    struct SequenceAddress {
+        int bank = -1;
+        int number = 0;
+    };
+    std::optional<SequenceAddress> WaveSequenceUploadTarget;
+    // Set by an upload, cleared when a sequence is opened: the bank the editor asked for before the
+    // upload holds what the synthesizer had before it, and does not replace what the upload built.
+    bool WaveSequenceRebuiltSinceRequest = false;
 };
 
 // What the main window shows beyond the tables: the current performance and patch (bank label,

@@ -72,11 +72,8 @@ ItemFileKind performanceFile() {
 // is told about a file of another length or one that cannot be read. A file of the right length that
 // holds no dump of the item's kind is refused without a word.
 std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
-    // The folder of the last file chosen becomes the current one, where the save dialogs open too.
-    const QString folder = state().FileDialogFolder;
-    if (!folder.isEmpty() && QDir(folder).exists()) QDir::setCurrent(folder);
+    startInFolderOfLastFile();
     CommonDialog& dialog = forms().md->wfm;
-    dialog.startInLastFolder();
     dialog.DefaultExt = kind.extension;
     dialog.FileName = QStringLiteral("*.") + kind.extension;
     dialog.Filter = kind.filter;
@@ -180,6 +177,12 @@ void ItemSaveRequestRunsOut() {
     s.TransferState = tag::Idle;
     showDefaultPointer();
     if (forms().f1.isLoaded()) forms().f1->stat[0]->setText("Dump not received");
+}
+
+void startInFolderOfLastFile() {
+    const QString folder = state().FileDialogFolder;
+    if (!folder.isEmpty() && QDir(folder).exists()) QDir::setCurrent(folder);
+    forms().md->wfm.startInLastFolder();
 }
 
 void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data) {

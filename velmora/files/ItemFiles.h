@@ -93,6 +93,9 @@ struct SaveDialogSetup {
     QString filter;
     QString title;
 };
+// The folder of the last file read or written becomes the current one, where the shared dialog
+// opens next: an open dialog, and a save dialog (which opens in the current folder) alike.
+void startInFolderOfLastFile();
 // Shows the save dialog and writes `data` whole to the file chosen (the previous file stays when the
 // write fails, and the user is told). The request for an item or bank to save has been answered.
 // `data` is taken as a copy before the dialog opens: MIDI input goes on under the dialog, and a dump

@@ -58,11 +58,13 @@ void waveseq::SaveSingleWaveSequence() {
     content.waves = s.WaveSequenceWaves;
     content.columns = s.WaveSequenceSteps;
     WaveSequenceFileText = waveSequenceFileText(content);
+    startInFolderOfLastFile();
     saveThroughDialog({"wss", "*.wss", WaveSequenceFileFilter, "Save Single WaveSequence"}, WaveSequenceFileText);
 }
 
 void waveseq::LoadSingleWaveSequence() {
     if (uploading()) return;
+    startInFolderOfLastFile();
     const auto opened = openThroughDialog({"wss", "*.wss", WaveSequenceFileFilter, LoadTitle});
     if (!opened) return;
     // The file is read whole and checked before anything goes to the synthesizer: a reset followed
@@ -75,12 +77,35 @@ void waveseq::LoadSingleWaveSequence() {
     }
     WaveSequenceFileText = *text;
     m_upload = *content;
+    // The upload rebuilds the sequence open now, and only that one, to its end.
+    VelmoraState& s = state();
+    s.WaveSequenceUploadTarget =
+        VelmoraState::SequenceAddress{s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber};
+    s.WaveSequenceRebuiltSinceRequest = true;
     UploadStep = UploadFirstStep;
     showWaitPointer();
     Timer2->setInterval(FirstTickDelay);
     setUploadLock(true);
     rcomClick();
     Timer2->start();
+}
+
+void waveseq::endUpload() {
+    Timer2->stop();
+    UploadStep = UploadIdle;
+    state().WaveSequenceUploadTarget.reset();
+    setUploadLock(false);
+}
+
+bool RefusedWhileWaveSequenceUploads() {
+    const VelmoraState& s = state();
+    if (!s.WaveSequenceUploadTarget) return false;
+    const int position =
+        WaveSequencePosition(s.WaveSequenceUploadTarget->bank, s.WaveSequenceUploadTarget->number);
+    ShowMessage(QStringLiteral("Loading Wave Sequence: ") + s.WaveNames.entry(position) +
+                    QStringLiteral("\nPlease wait until it is Loaded..."),
+                LoadTitle);
+    return true;
 }
 
 void waveseq::setUploadLock(bool locked) {
@@ -180,9 +205,7 @@ void waveseq::Timer2Tick() {
     } else {
         showDefaultPointer();
         progress->setText("Loaded...");
-        Timer2->stop();
-        UploadStep = UploadIdle;
-        setUploadLock(false);
+        endUpload();
     }
 }
 

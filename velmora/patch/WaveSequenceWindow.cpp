@@ -17,15 +17,16 @@
 #include "platform/forms/ListChoice.h"
 #include "platform/print/FixedPitchFont.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QMenu>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -330,7 +331,17 @@ void waveseq::onLoad() {
 }
 
 void waveseq::onUnload() {
+    // Unloaded with the program: nothing is refused any more for an upload that ends here.
+    if (uploading()) endUpload();
     if (forms().wse.isLoaded()) forms().wse.unload();
+}
+
+void waveseq::closeEvent(QCloseEvent* event) {
+    if (RefusedWhileWaveSequenceUploads()) {
+        event->ignore();
+        return;
+    }
+    PlayingForm::closeEvent(event);
 }
 
 void waveseq::showData() {
@@ -788,11 +799,15 @@ void waveseq::selectDecodedSequence(bool wavesOutOfRange) {
     CountFreeWaveSteps();
 }
 
+int WaveSequencePosition(int bankCode, int number) {
+    if (bankCode < 0) return -1;
+    const auto bank = waveSequenceBankOfCode(bankCode, state().WaveNames.model());
+    return bank ? bank->listBase + number : -1;
+}
+
 int OpenWaveSequencePosition() {
     const VelmoraState& s = state();
-    if (s.OpenWaveSequenceBank < 0) return -1;
-    const auto bank = waveSequenceBankOfCode(s.OpenWaveSequenceBank, s.WaveNames.model());
-    return bank ? bank->listBase + s.OpenWaveSequenceNumber : -1;
+    return WaveSequencePosition(s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber);
 }
 
 QString OpenWaveSequenceCaption() {
@@ -834,6 +849,7 @@ void SelectSynthWaveStep(int position) {
 namespace {
 
 void openWaveSequenceEditor(WsModel model) {
+    if (RefusedWhileWaveSequenceUploads()) return;
     VelmoraState& s = state();
     waveseq* window = forms().waveseq.get();
     bringUpNormal(window);
@@ -845,6 +861,7 @@ void openWaveSequenceEditor(WsModel model) {
     const int sequence = index - bank->listBase;
     SendWaveSequenceParameter(WaveSequenceParameter::Bank, plainValueText(bank->bankCode));
     SendWaveSequenceParameter(WaveSequenceParameter::SequenceNumber, plainValueText(sequence));
+    s.WaveSequenceRebuiltSinceRequest = false;
     const bool another = sequence != s.OpenWaveSequenceNumber || bank->bankCode != s.OpenWaveSequenceBank;
     s.OpenWaveSequenceNumber = sequence;
     s.OpenWaveSequenceBank = bank->bankCode;
@@ -883,6 +900,8 @@ void DecodeWaveSequence() {
     const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
     if (!sequence) return;
     s.TransferState = tag::Idle;
+    // Asked for before a file upload began, the bank holds the sequence the upload replaces.
+    if (s.WaveSequenceRebuiltSinceRequest) return;
     const WaveSequenceHeader& header = sequence->header;
     s.WaveLoopStart = header.loopStart + 1;
     s.WaveLoopEnd = header.loopEnd + 1;

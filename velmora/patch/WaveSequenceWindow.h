@@ -159,6 +159,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box: refused while an upload rebuilds the open sequence, which would stop halfway.
+    void closeEvent(QCloseEvent* event) override;
     // A click on the window's background gives the normal pointer back (a bank that never came).
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -184,16 +186,24 @@ private:
     void showFileMenu();
     void showEditMenu();
     void setUploadLock(bool locked);
+    void endUpload();
     WaveSequenceFileContent m_upload;
     QString waveEntry(int row) const;
     bool m_settingText = false;
 };
 
+// The wave directory's position of sequence `number` of a bank, -1 for no bank of the model.
+int WaveSequencePosition(int bankCode, int number);
 // The wave directory's position of the open sequence, -1 before one was opened.
 int OpenWaveSequencePosition();
 // The editor's caption for the open sequence: " Wave Sequence: " and its directory entry (empty
 // before a sequence was opened). Characters 19-20 hold the bank label, 22-23 the number.
 QString OpenWaveSequenceCaption();
+
+// While a file upload rebuilds a sequence, tells the user to wait for it (naming the sequence) and
+// gives true: what would move the synthesizer's edit target away from it, or stop the upload halfway,
+// is refused.
+bool RefusedWhileWaveSequenceUploads();
 
 // Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
 // for a user's action test WsUpdatingControls themselves: the step commands send while it is set.

@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace velmora;
 using wspatch::hex;
 
@@ -765,6 +767,58 @@ TEST_F(WaveSequenceFileTest, ThreeStepsTakeFiftyThreeMessagesOnThirtyFourTicks) 
                                       "-12  -12  2    ", "-5   3    0    "}));
     EXPECT_EQ(window.lrt->text(), "INF");
     EXPECT_EQ(window.drc->text(), "Back/Frwd");
+}
+
+// A file saved or loaded makes its folder the one both dialogs open in next; a dialog cancelled
+// leaves it.
+TEST_F(WaveSequenceFileTest, BothDialogsOpenInTheFolderOfTheLastFileReadOrWritten) {
+    waveseq& window = opened();
+    const QString base = testsupport::ownFolderIn("wspatch-output");
+    for (const char* folder : {"saved", "loaded", "cancelled"})
+        ASSERT_TRUE(QDir(base).mkpath(folder));
+    QFile loaded(base + "/loaded/one.wss");
+    ASSERT_TRUE(loaded.open(QIODevice::WriteOnly));
+    loaded.write(OneStepFile);
+    loaded.close();
+    const auto canonical = [](const QString& folder) { return QDir(folder).canonicalPath(); };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QString folder; // where the next dialogs open
+    } cases[] = {
+        {"saved",
+         [&] {
+             files.queueChoice(base + "/saved/saved.wss");
+             window.mnuSave->trigger();
+         },
+         base + "/saved"},
+        {"loaded",
+         [&] {
+             files.queueChoice(base + "/loaded/one.wss");
+             window.mnuLoad->trigger();
+             for (int tick = 0; window.uploading() && tick < 100; ++tick)
+                 window.Timer2Tick();
+         },
+         base + "/loaded"},
+        {"a save cancelled",
+         [&] {
+             files.queueCancel();
+             window.mnuSave->trigger();
+         },
+         base + "/loaded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        files.requests.clear();
+        files.queueCancel();
+        window.mnuLoad->trigger();
+        files.queueCancel();
+        window.mnuSave->trigger();
+        ASSERT_EQ(files.requests.size(), 2u);
+        EXPECT_EQ(canonical(files.requests[0].initialDir), canonical(c.folder)) << "load";
+        EXPECT_EQ(canonical(files.requests[1].initialDir), canonical(c.folder)) << "save";
+    }
 }
 
 TEST_F(WaveSequenceFileTest, ARefusedFileSendsNothing) {

@@ -474,6 +474,153 @@ TEST_F(SynthStepFileTest, AfterTheColumnsChangeTheSlidersShowTheEditedStepAndThe
     }
 }
 
+// A file loaded into sequence 9 of RAM 2 keeps to that sequence while the user goes on working and
+// while the synthesizer's answers come in.
+class UploadTargetTest : public SynthStepFileTest {
+protected:
+    // Three steps (waves 405, 100, 515), back and forth, loop 2 .. 3, start step 1, repeat 127.
+    QString threeStepFile() {
+        return ownFile("three.wss",
+                       "3    Back/2    3    1    127  405  100  515  "
+                       "80   99   0    500  30   0    10   24   998  -12  -12  2    -5   3    0    ");
+    }
+
+    // What the synthesizer and the editor hold once the file is in.
+    static SimulatedSequence fileSequence() {
+        SimulatedSequence sequence;
+        sequence.steps = {{405, 80, 500, 10, -12, -5}, {100, 99, 30, 24, -12, 3}, {515, 0, 0, 998, 2, 0}};
+        sequence.loopStart = 2;
+        sequence.loopEnd = 3;
+        sequence.startStep = 1;
+        sequence.repeat = 127;
+        sequence.backForward = true;
+        return sequence;
+    }
+
+    // The synthesizer and the editor both hold the file's sequence, and the editor says so.
+    void expectTheFileIsIn(const waveseq& editor) {
+        EXPECT_FALSE(editor.uploading());
+        EXPECT_EQ(describe(held().steps), describe(fileSequence().steps));
+        EXPECT_EQ(describeLoop(held()), describeLoop(fileSequence()));
+        EXPECT_EQ(wavestation->waveSequences().faults(), QStringList{});
+        EXPECT_EQ(describe(shown().steps), describe(fileSequence().steps));
+        EXPECT_EQ(describeLoop(shown()), describeLoop(fileSequence()));
+        EXPECT_EQ(editor.StatusPanels[1]->text(), "Loaded...");
+    }
+
+    // "Load Single WaveSequence" with `path`; the upload's ticks are the test's.
+    static void startLoading(waveseq& editor, const QString& path) {
+        chooseInTheFileDialog(path);
+        editor.mnuLoad->trigger();
+        ASSERT_TRUE(editor.uploading());
+    }
+
+    // The upload's next `ticks` ticks, or all that are left.
+    static void tick(waveseq& editor, int ticks = 1000) {
+        for (int tick = 0; editor.uploading() && tick < ticks; ++tick)
+            editor.Timer2Tick();
+    }
+};
+
+// While the upload runs, the user opens sequence 5 of RAM 1 from Wave Select or closes the editor
+// with its close box: both are refused with a message, and the rest of the upload goes to the
+// sequence it began on.
+TEST_F(UploadTargetTest, OpeningAnotherSequenceOrClosingTheEditorWaitsForTheUpload) {
+    constexpr int Ram1Sequence5 = 484 + 5;
+    const struct {
+        const char* name;
+        std::function<void(waveseq&)> act;
+        QList<QByteArray> sent; // by the act
+    } cases[] = {
+        {"S:01:05 chosen for oscillator A and Edit Wave Sequence",
+         [](waveseq&) {
+             QTest::mouseClick(velmora::forms().f1->waveosc[0], Qt::LeftButton);
+             waveselect& select = *velmora::forms().waveselect.get();
+             ASSERT_TRUE(testsupport::clickListRow(select.wavenames, Ram1Sequence5));
+             QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+         },
+         {change("411401", "+05"), change("411301", "+0")}},
+        {"the close box", [](waveseq& editor) { editor.close(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = threeStepFile();
+        waveseq& editor = open(wspatch::threeStepBank());
+        wstest::WaveSequenceBankBuilder ram1(0);
+        ram1.chain(5, 30, {{0, 50, 0, 0, 24, 24, 99}});
+        wavestation->setReply(QByteArray::fromHex("0C00"), ram1.message());
+        const QString caption = editor.windowTitle();
+        startLoading(editor, file);
+        tick(editor, 2); // the first step and one insert
+        sent();
+        messages.requests.clear();
+        c.act(editor);
+        EXPECT_EQ(sent(), c.sent);
+        EXPECT_EQ(testsupport::shownMessages(messages),
+                  QStringList{"WS Velmora - Load Single WaveSequence|Loading Wave Sequence: " +
+                              state().WaveNames.entry(wspatch::Ram2Sequence9) +
+                              "\nPlease wait until it is Loaded..."});
+        ASSERT_TRUE(velmora::forms().waveseq.isLoaded());
+        EXPECT_TRUE(editor.isVisible());
+        tick(editor);
+        expectTheFileIsIn(editor);
+        EXPECT_EQ(editor.windowTitle(), caption);
+        // Once the file is in, the editor closes as before.
+        editor.close();
+        EXPECT_FALSE(velmora::forms().waveseq.isLoaded());
+    }
+}
+
+class UploadOverCablesTest : public UploadTargetTest {
+protected:
+    UploadOverCablesTest() { listensToSynth = true; }
+};
+
+// The editor opens sequence 9 of RAM 2 and asks for its bank, which takes more than five seconds over
+// a MIDI cable; the user loads the file at once. The bank arrives while the steps are being inserted
+// or after the upload ended, and replaces neither what the upload builds nor what the editor shows.
+TEST_F(UploadOverCablesTest, TheBankAskedForBeforeTheUploadDoesNotReplaceItsSequence) {
+    const struct {
+        const char* name;
+        int ticksBeforeTheBank; // of the upload
+    } cases[] = {{"the bank arrives after one insert", 2}, {"the bank arrives after the upload", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = threeStepFile();
+        wavestation.reset();
+        wavestation = std::make_unique<wstest::SimulatedWavestation>(synth);
+        wavestation->setReply(QByteArray::fromHex("0C01"), wspatch::threeStepBank().message());
+        synth->setWirePaced(true);
+        const qint64 sentBefore = synth->bytesSentToProgram();
+        velmora::f1& main = *velmora::forms().f1.get();
+        QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+        waveselect& select = *velmora::forms().waveselect.get();
+        ASSERT_TRUE(testsupport::clickListRow(select.wavenames, wspatch::Ram2Sequence9));
+        QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+        waveseq& editor = *velmora::forms().waveseq.get();
+        startLoading(editor, file);
+        tick(editor, c.ticksBeforeTheBank);
+        const qint64 bankLength = wspatch::threeStepBank().message().size();
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                return synth->bytesSentToProgram() - sentBefore >= bankLength && synth->cableToProgramIdle();
+            },
+            30000));
+        testsupport::drainEvents();
+        tick(editor);
+        // Every message of the upload across the cable: the last is the last step's fine tune.
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                const QList<QByteArray> received = wavestation->received();
+                return !received.isEmpty() && received.last() == change("413701", "0");
+            },
+            10000));
+        expectTheFileIsIn(editor);
+        synth->setWirePaced(false);
+        velmora::forms().waveseq.unload();
+    }
+}
+
 TEST_F(SynthStepTest, TheReportWindowShowsWholeLines) {
     waveseq& editor = open(distinctBank());
     bool scrollBarShown = true;
