@@ -180,6 +180,9 @@ struct EffectsState {
 struct EffectLibraryState {
     QList<velmora::EffectLibraryEntry> EffectLibraryEntries;
     int EffectLibrarySelection = -1;
+    // Counts the replays of an applied entry that another effect block cut short (a performance
+    // the synthesizer sent, a file, a multiset): the library says so once for each.
+    unsigned EffectReplaysCutShort = 0;
 };
 
 // The receive path: the message being dispatched and the last message of each kind, held whole.

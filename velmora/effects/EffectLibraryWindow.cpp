@@ -42,9 +42,21 @@ const QString DefaultLibrary = QStringLiteral("default.fx_");
 const QString NoData = QStringLiteral(" No Data !!!");
 const QString NothingToApply = QStringLiteral(" No Effects selected!");
 const QString NothingSelected = QStringLiteral("No Effects Selected!");
+const QString ReplayCutShort = QStringLiteral(" Apply stopped - other Effects current!");
 const QString SaveChangesQuestion = QStringLiteral("Save changes to the effect library?");
 const char* const SwitchOff = "n";
 const char* const SwitchOn = "x";
+
+// A description as the rename box shows it: without the blanks that pad it to its 80 characters, so
+// that what the user types at its end stays within them.
+QString editedDescription(const QByteArray& description) {
+    QString text = shownName(description);
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
 constexpr int ReplayTickMilliseconds = 30;
 
 const QColor WindowBackground(64, 64, 64); // dark grey
@@ -161,6 +173,7 @@ void libr::onLoad() {
     VelmoraState& s = state();
     s.EffectLibraryEntries.clear();
     s.EffectLibrarySelection = -1;
+    m_replaysCutShortShown = s.EffectReplaysCutShort;
     stateChanges().showDataOn(this, *this, StateChange::EffectLibrary);
     LoadDefaultClick();
 }
@@ -236,6 +249,11 @@ void libr::showData() {
             list->addItems(*texts);
         }
         forms::showChosenEntry(list, selectedEntry());
+    }
+    // An applied entry that did not reach the synthesizer whole is reported once.
+    if (state().EffectReplaysCutShort != m_replaysCutShortShown) {
+        m_replaysCutShortShown = state().EffectReplaysCutShort;
+        Label2->setText(ReplayCutShort);
     }
     setSwitch(SwitchOn);
 }
@@ -405,17 +423,18 @@ void libr::RenameClick() {
         return;
     }
     librnm& dialog = *forms().librnm.get();
-    dialog.Text1->setText(shownName(state().EffectLibraryEntries[entry].description));
+    dialog.Text1->setText(editedDescription(state().EffectLibraryEntries[entry].description));
     dialog.showModal();
 }
 
 void libr::renameSelected(const QString& text) {
     const int entry = selectedEntry();
     if (entry < 0) return;
-    // Left as shown, the description keeps its bytes; an edited one is the text typed.
+    // Left as shown, the description keeps its bytes; an edited one is the text typed, padded to
+    // its 80 characters as Add pads a name.
     QByteArray& description = state().EffectLibraryEntries[entry].description;
-    if (text != shownName(description))
-        description = text.left(EffectLibraryEntry::DescriptionLength).toLatin1();
+    if (text != editedDescription(description))
+        description = fittedField(text.toLatin1(), EffectLibraryEntry::DescriptionLength);
     libraryChanged();
     m_changed = true;
 }

@@ -115,6 +115,7 @@ private:
     void updateEditMenu();
 
     bool m_changed = false;
+    unsigned m_replaysCutShortShown = 0; // the cut-short replays reported so far
 };
 
 // "Change Effect Description": edits the description of the library's selected entry, modally. It

@@ -392,7 +392,11 @@ void exf1::onLoad() {
     stateChanges().showDataOn(this, *this, StateChange::Effects, [this](forms::StateChanges::Kinds) {
         // A replay goes into the effect block it started on; another block made current (a
         // performance the synthesizer sent, a file, a multiset) ends it.
-        if (Timer1->isActive() || EffectReplayStep > 0) EndEffectReplay();
+        if (Timer1->isActive() || EffectReplayStep > 0) {
+            EndEffectReplay();
+            ++state().EffectReplaysCutShort;
+            stateChanges().changed(StateChange::EffectLibrary, this);
+        }
         dropOwnShown();
     });
 }

@@ -374,14 +374,14 @@ TEST_F(EffectLibrary, EachCommandShowsTheLibraryAsItStandsAndItsDisplayKeepsIt) 
          [&] { click(library->Command3D5); },
          {{padded("Entry 2"), 2}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
          0},
-        // A typed description is kept as typed; the file pads it.
+        // A typed description is padded to 80 characters, as Add pads a name.
         {"Rename",
          [&] { rename("Warm hall"); },
-         {{"Warm hall", 2}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
+         {{padded("Warm hall"), 2}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
          0},
         {"Save",
          [&] { library->mnuSave->trigger(); },
-         {{"Warm hall", 2}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
+         {{padded("Warm hall"), 2}, {padded("Perf 9"), 2}, {padded("Entry 2"), 2}, {padded("Entry 3"), 3}},
          3},
         {"Load Effect Library",
          [&] {
@@ -502,6 +502,59 @@ TEST_F(EffectLibrary, CopyPasteAndTheMenusRules) {
     EXPECT_EQ(fileMenu(), (std::vector<bool>{false, false, false}));
     library->mnuPaste->trigger(); // nothing selected: at the end
     EXPECT_EQ(descriptions(), QStringList{"Entry 2"});
+}
+
+// Rename on a name Add padded to 80 blanks: the box shows the name without them, so what the user
+// types at its end (End, or a click in the box after the name) is kept; OK pads it back to 80, and
+// left unchanged the entry keeps every byte.
+TEST_F(EffectLibrary, RenameShowsTheNameWithoutItsPaddingAndKeepsWhatIsTypedAfterIt) {
+    velmora::state().sper = "Choir Pad";
+    velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
+    const QByteArray padded = QByteArray("Choir Pad").leftJustified(80, ' ');
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> edit;
+        QByteArray description; // of the added entry afterwards
+    } cases[] = {
+        {"End and v2",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_End);
+             QTest::keyClicks(box, " v2");
+         },
+         QByteArray("Choir Pad v2").leftJustified(80, ' ')},
+        {"a click in the middle of the box and v2",
+         [](QLineEdit* box) {
+             QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+             QTest::keyClicks(box, " v2");
+         },
+         QByteArray("Choir Pad v2").leftJustified(80, ' ')},
+        {"nothing typed", [](QLineEdit*) {}, padded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name).replace(u' ', u'-');
+        writeHomeFile("default.fx_", entryBytes(1));
+        reopenLibrary();
+        click(library->Command3D4);
+        clickEntry(1);
+        dialogs.queueChoice(homeFile(name + "-before.fx_"));
+        library->mnuSaveAs->trigger();
+        const QByteArray before = readHomeFile(name + "-before.fx_");
+        ASSERT_EQ(before.size(), 2 * 227);
+        EXPECT_EQ(before.mid(227, 80), padded);
+        QString shown;
+        testsupport::runLater([&] {
+            velmora::librnm* dialog = velmora::forms().librnm.get();
+            shown = dialog->Text1->text();
+            c.edit(dialog->Text1);
+            QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        });
+        click(library->Command3D6);
+        EXPECT_EQ(shown, "Choir Pad");
+        dialogs.queueChoice(homeFile(name + "-after.fx_"));
+        library->mnuSaveAs->trigger();
+        EXPECT_EQ(readHomeFile(name + "-after.fx_"), QByteArray(before).replace(227, 80, c.description));
+    }
 }
 
 // A description read from a file with control bytes: the list shows blanks; Copy, Paste, a Rename

@@ -147,6 +147,11 @@ TEST_F(WindowsFollowPerformance, ALibraryReplayEndsWhenAnotherPerformanceBecomes
     EXPECT_FALSE(editor.Timer1->isActive());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(editor.fx1->currentIndex(), 1);
+    // The library says the entry did not reach the synthesizer whole, once.
+    EXPECT_EQ(library.Label2->text(), " Apply stopped - other Effects current!");
+    library.Label2->clear();
+    arrive(performance(7, PartFields{}));
+    EXPECT_EQ(library.Label2->text(), "");
 }
 
 TEST_F(WindowsFollowPerformance, PartControlsStepAndRestoreFromTheArrivedPart) {
