@@ -9,15 +9,22 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace forms {
 
 void centreOnScreen(QWidget* window) {
     window->adjustSize();
+    centreFrameOnScreen(window);
+}
+
+void centreFrameOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
+    const QRect room = screen->availableGeometry();
     QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    frame.moveCenter(room.center());
+    window->move(std::max(frame.left(), room.left()), std::max(frame.top(), room.top()));
 }
 
 MessageWindowForm::MessageWindowForm() {

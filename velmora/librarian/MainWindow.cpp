@@ -18,6 +18,7 @@
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/librarian/ToolButtons.h"
+#include "velmora/librarian/WindowPlacement.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/PartParameters.h"
@@ -38,7 +39,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,6 +55,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -180,8 +181,7 @@ void f1::onLoad() {
             names->setFont(font);
         }
     }
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    m_centrePending = true;
     QDir::setCurrent(programFolder());
     ChangeGlb(s.GlobalChannel);
     for (int list = 1; list <= BankListCount; ++list)
@@ -194,6 +194,22 @@ void f1::onLoad() {
     EditPerformancesClick();
     stateChanges().showDataOn(this, *this, StateChange::Performance | StateChange::Patch | StateChange::Banks);
     showData();
+}
+
+void f1::showEvent(QShowEvent* event) {
+    PlayingForm::showEvent(event);
+    if (!m_centrePending) return;
+    // Queued: the showing lays the window out at its final size first.
+    QTimer::singleShot(0, this, [this] {
+        if (m_centrePending) centreFrameOnScreen(this);
+    });
+}
+
+void f1::changeEvent(QEvent* event) {
+    PlayingForm::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_centrePending) return;
+    m_centrePending = false;
+    centreFrameOnScreen(this);
 }
 
 void f1::onActivate() {
@@ -498,11 +514,10 @@ void f1::showOscillators() {
 
 void f1::showParts() {
     const VelmoraState& s = state();
-    // A patch chosen for a part shows before any performance arrived.
+    // The grid stays empty until a performance arrived: the tables hold none before.
+    if (s.PerformanceShown != 1) return;
     for (int part = 0; part < 8; ++part)
         partpatch[part]->setText(partPatchText(s.PartPatchIndex[part]));
-    // The values stay empty until a performance arrived: the tables hold none before.
-    if (s.PerformanceShown != 1) return;
     for (int part = 0; part < 8; ++part) {
         setGridText(combp, part, VolColumn, QString::number(s.PartVolume[part]));
         if (s.PartFxMix[part] <= LastFxMixValue)

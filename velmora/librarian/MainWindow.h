@@ -235,6 +235,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The window is centred once it is up and its frame is known: after its showing, and again when
+    // the window system first activates it (a frame added late moves the window's corner).
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -270,6 +274,8 @@ private:
     // The window's size in the performance edit mode, given back when the patch edit mode (which
     // needs more room) is left.
     QSize m_performanceSize;
+    // Set when the window loads: it is not centred on its screen yet.
+    bool m_centrePending = false;
 };
 
 } // namespace velmora

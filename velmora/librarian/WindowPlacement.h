@@ -4,6 +4,7 @@
 
 namespace velmora {
 
+using forms::centreFrameOnScreen;
 using forms::centreOnScreen;
 
 } // namespace velmora

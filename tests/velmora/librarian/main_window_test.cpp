@@ -241,6 +241,7 @@ TEST_P(PatchChoiceTest, AssignsAndShowsThePatch) {
     writeHomeFile("wspatch.dtn", cache);
     f1& main = open(c.model);
     state().CurrentPart = 2;
+    state().PerformanceShown = 1; // as a performance received leaves it: the grid shows its parts
     if (c.patchMode) {
         main.mnuxpat->trigger();
         ASSERT_TRUE(main.patchEditMode());
@@ -491,6 +492,31 @@ TEST_F(MainWindowTest, ClosingTheWindowClosesEveryWindowItOpened) {
                         velmora::forms().wsstat.isLoaded(), velmora::forms().jsk.isLoaded(),
                         velmora::forms().md.isLoaded(), velmora::forms().joys.isLoaded()})
         EXPECT_FALSE(loaded);
+}
+
+// Opened from the controller window's "Velmora" button, the window comes up with its whole frame on
+// the screen, centred, at the size it shows.
+TEST_F(MainWindowTest, TheWindowComesUpCentredWithItsWholeFrameOnTheScreen) {
+    setModel(WsModel::SR);
+    connectSynth();
+    velmora::forms().joys->showForm();
+    QTest::mouseClick(velmora::forms().joys->Cows, Qt::LeftButton);
+    f1& main = *velmora::forms().f1.get();
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return main.isVisible(); }));
+    const QRect room = main.screen()->availableGeometry();
+    const auto offCentre = [&] { return (main.frameGeometry().center() - room.center()).manhattanLength(); };
+    testsupport::processEventsUntil([&] { return offCentre() <= 1; });
+    EXPECT_LE(offCentre(), 1) << main.frameGeometry().x() << "," << main.frameGeometry().y();
+    EXPECT_TRUE(room.contains(main.frameGeometry()));
+}
+
+// Before any performance arrived the grid is empty, its Part cells too: the tables hold none yet.
+TEST_F(MainWindowTest, BeforeAnyPerformanceArrivedEveryPartCellIsEmpty) {
+    f1& main = open(WsModel::SR);
+    QStringList cells;
+    for (const QLabel* cell : main.partpatch)
+        cells << cell->text();
+    EXPECT_EQ(cells, QStringList(8, QString()));
 }
 
 TEST_F(MainWindowTest, ControlsOpenTheControllerWindowsAgainAfterTheSwitch) {

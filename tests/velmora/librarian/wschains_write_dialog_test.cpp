@@ -216,6 +216,7 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     showItem(true, "1", "04", "Bass");
     state().CurrentPart = 2;
     state().PartPatchIndex[2] = -1; // part 3 plays no patch yet
+    state().PerformanceShown = 1;   // as a performance received leaves it
     velmora::stateChanges().changed(velmora::StateChange::Performance);
     // The user has turned the patch lists to the page of the ROM bank.
     const QString firstPageTitles = main->patchCaption->text();
