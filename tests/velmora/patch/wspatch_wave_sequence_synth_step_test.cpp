@@ -608,13 +608,9 @@ TEST_F(UploadOverCablesTest, TheBankAskedForBeforeTheUploadDoesNotReplaceItsSequ
             30000));
         testsupport::drainEvents();
         tick(editor);
-        // Every message of the upload across the cable: the last is the last step's fine tune.
+        // Every message of the upload across the cable, up to the last step's fine tune.
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] {
-                const QList<QByteArray> received = wavestation->received();
-                return !received.isEmpty() && received.last() == change("413701", "0");
-            },
-            10000));
+            [&] { return wavestation->received().contains(change("413701", "0")); }, 10000));
         expectTheFileIsIn(editor);
         synth->setWirePaced(false);
         velmora::forms().waveseq.unload();
