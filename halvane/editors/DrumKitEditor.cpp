@@ -17,7 +17,7 @@
 #include "halvane/play/ComputerKeyboard.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
-#include "platform/forms/NamedItemMenu.h"
+#include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>

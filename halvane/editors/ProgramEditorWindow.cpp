@@ -17,7 +17,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
-#include "platform/forms/NamedItemMenu.h"
+#include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>

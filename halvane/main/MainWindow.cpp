@@ -20,7 +20,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
-#include "platform/forms/NamedItemMenu.h"
+#include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -250,17 +250,6 @@ QByteArray currentItemAndEntryNamed() {
     const QByteArray entry =
         program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
     return currentItemNamed() + entry + QByteArray::number(bank) + ':' + QByteArray::number(number);
-}
-
-// A menu opened in the mode left offers that mode's commands ("&New Program" would make a new
-// combination in combination mode): it closes, so none of them acts on the new mode's items.
-void closeOpenMenus() {
-    constexpr int kNestedMenusAtMost = 16;
-    for (int depth = 0; depth < kNestedMenusAtMost; ++depth) {
-        QWidget* menu = QApplication::activePopupWidget();
-        if (!menu) return;
-        menu->close();
-    }
 }
 
 template <class Slot> void hideIfLoaded(Slot& slot) {
@@ -620,7 +609,10 @@ void AMAIN::onLoad() {
     state().X3EditMode = X3EditModes::None;
     enableMidiItems();
     installMainWindowCallPoints();
-    stateChanges().listen(this, X3StateChange::Mode, [](forms::StateChanges::Kinds) { closeOpenMenus(); });
+    // A menu opened in the mode left offers that mode's commands ("&New Program" would make a new
+    // combination in combination mode): it closes, so none of them acts on the new mode's items.
+    stateChanges().listen(this, X3StateChange::Mode,
+                          [](forms::StateChanges::Kinds) { forms::closeOpenMenus(); });
     // The Edit and Midi menus name the current item ("&Copy PA 3", "&Send PA 3  Program to X3"),
     // the list's pop-up menu also the entry it acts on: when one of them is replaced (the X3 sent
     // another program, a bank arrived), the menu closes rather than act on an item it does not name.

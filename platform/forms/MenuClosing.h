@@ -18,4 +18,8 @@ namespace forms {
 void closeWhenNamedItemReplaced(StateChanges& changes, QMenu* menu, StateChanges::Kinds kinds,
                                 std::function<QByteArray()> named);
 
+// Closes the open pop-up menus from the top down: every one, or, given `downTo`, that menu and the
+// submenus opened from it, which stand above it.
+void closeOpenMenus(QMenu* downTo = nullptr);
+
 } // namespace forms

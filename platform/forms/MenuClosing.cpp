@@ -1,4 +1,4 @@
-#include "platform/forms/NamedItemMenu.h"
+#include "platform/forms/MenuClosing.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -8,27 +8,22 @@
 
 namespace forms {
 
-namespace {
-
-// Submenus opened from `menu` stand above it among the open pop-ups: they close first.
-void closeWithSubmenus(QMenu* menu) {
+void closeOpenMenus(QMenu* downTo) {
     constexpr int kNestedMenusAtMost = 16;
-    for (int depth = 0; depth < kNestedMenusAtMost && menu->isVisible(); ++depth) {
+    for (int depth = 0; depth < kNestedMenusAtMost && (!downTo || downTo->isVisible()); ++depth) {
         QWidget* top = QApplication::activePopupWidget();
         if (!top) break;
         top->close();
     }
-    if (menu->isVisible()) menu->close();
+    if (downTo && downTo->isVisible()) downTo->close();
 }
-
-} // namespace
 
 void closeWhenNamedItemReplaced(StateChanges& changes, QMenu* menu, StateChanges::Kinds kinds,
                                 std::function<QByteArray()> named) {
     auto openedOn = std::make_shared<QByteArray>();
     QObject::connect(menu, &QMenu::aboutToShow, menu, [openedOn, named] { *openedOn = named(); });
     changes.listen(menu, kinds, [menu, openedOn, named = std::move(named)](StateChanges::Kinds) {
-        if (menu->isVisible() && named() != *openedOn) closeWithSubmenus(menu);
+        if (menu->isVisible() && named() != *openedOn) closeOpenMenus(menu);
     });
 }
 
