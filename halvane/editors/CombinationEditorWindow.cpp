@@ -14,6 +14,7 @@
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -409,6 +410,10 @@ void Combi::onLoad() {
     stateChanges().showDataOn(this, *this,
                               X3StateChange::Combination | X3StateChange::Effects | X3StateChange::ProgramBanks |
                                   X3StateChange::Place | X3StateChange::Mode);
+    // The pop-up menu names the combination it saves, copies and sends: one made current while it
+    // is open (one the X3 sends) is not the one it names, so it closes.
+    forms::closeWhenNamedItemReplaced(stateChanges(), mnuMenu, X3StateChange::Combination,
+                                      [] { return state().X3CurrentCombination; });
     showData();
 }
 

@@ -17,6 +17,7 @@
 #include "halvane/play/ComputerKeyboard.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -369,6 +370,14 @@ void DrumS::onLoad() {
     HS_Change();
     stateChanges().showDataOn(this, *this,
                               X3StateChange::DrumKits | X3StateChange::DrumStrips | X3StateChange::CardNames);
+    // The note menu and the group menu act on the notes they were opened for (the note menu's
+    // "&Exchange" on the note copied too): when a drum kits dump replaces one of them while the
+    // menu is open, the menu closes rather than act on data it was not opened on.
+    forms::closeWhenNamedItemReplaced(stateChanges(), mnuE2, X3StateChange::DrumKits, [this] {
+        return entries().entry(m_menuEntry) + entries().entry(m_exchangeFirst);
+    });
+    forms::closeWhenNamedItemReplaced(stateChanges(), mnuEXCL, X3StateChange::DrumKits,
+                                      [this] { return entries().entry(m_groupEntry); });
 }
 
 void DrumS::showData() {
@@ -568,8 +577,11 @@ void DrumS::tellKitEdited() {
 }
 
 void DrumS::Exc_Click(int strip) {
-    if (stripNote(strip) < 0) return;
-    m_groupStrip = strip;
+    const int note = stripNote(strip);
+    if (note < 0) return;
+    // Like the note menu, the group menu serves the note it was opened for, whatever kit the strips
+    // show by the time a group is chosen.
+    m_groupEntry = note + st().DrumKitOffset;
     const int group = DrumH[std::size_t(strip)]->ExcTag;
     for (int item = 0; item < kX3DrumGroupCount; ++item)
         mnuExc[std::size_t(item)]->setChecked(item == group);
@@ -578,12 +590,9 @@ void DrumS::Exc_Click(int strip) {
 }
 
 void DrumS::mnuExc_Click(int group) {
-    const int note = stripNote(m_groupStrip);
-    if (note < 0 || group < 0 || group >= kX3DrumGroupCount) return;
-    X3DrumStrip& drumStrip = *DrumH[std::size_t(m_groupStrip)];
-    drumStrip.Exc->setText(X3DrumGroupNames()[group]);
-    drumStrip.ExcTag = group;
-    storeAndSend(note + st().DrumKitOffset, X3DrumParameter::Group, group);
+    if (group < 0 || group >= kX3DrumGroupCount) return;
+    storeAndSend(m_groupEntry, X3DrumParameter::Group, group);
+    showStrips();
 }
 
 void DrumS::Drnm_Click(int strip) {

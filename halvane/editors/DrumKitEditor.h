@@ -144,8 +144,6 @@ public:
     void mnuCont_Click();
 
     bool gridShown() const;
-    // The strip whose group menu is open.
-    int groupMenuStrip() const { return m_groupStrip; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,7 +173,7 @@ private:
     int m_exchangeSecond = 0;
     int m_menuEntry = 0; // the note the note menu serves
     bool m_menuFromStrip = false;
-    int m_groupStrip = 0;
+    int m_groupEntry = 0; // the note the group menu serves
     X3SoundingNote m_auditionNote;
 };
 

@@ -17,6 +17,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -537,9 +538,8 @@ void Prg::onLoad() {
                                   X3StateChange::Place | X3StateChange::Mode);
     // The pop-up menu names the program it saves, copies and sends: a program made current while
     // it is open (one the X3 sends) is not the one it names, so it closes.
-    stateChanges().listen(this, X3StateChange::Program, [this](forms::StateChanges::Kinds) {
-        if (MnuMenu->isVisible() && state().X3CurrentProgram != m_programMenuNames) MnuMenu->close();
-    });
+    forms::closeWhenNamedItemReplaced(stateChanges(), MnuMenu, X3StateChange::Program,
+                                      [] { return state().X3CurrentProgram; });
 }
 
 void Prg::onUnload() {
@@ -752,7 +752,6 @@ void Prg::contextMenuEvent(QContextMenuEvent* event) {
 
 void Prg::popUpMenu(const QPoint& where) {
     const HalvaneState& s = state();
-    m_programMenuNames = s.X3CurrentProgram;
     const QString name = QString::fromLatin1(s.X3CurrentProgram.left(kX3NameLength));
     mnuSave->setText(QStringLiteral("&Save ") + name);
     mnuCopy->setText(QStringLiteral("&Copy ") + name);

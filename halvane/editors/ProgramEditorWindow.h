@@ -149,8 +149,7 @@ private:
     bool m_tilesShown = false;
     bool m_active = false;
     std::array<QLabel*, 2> m_pitchMgHeadings{};
-    QByteArray m_programMenuNames; // the program the open pop-up menu names
-    X3ProgramLabels m_labels;      // the controls X3ShowProgram draws on
+    X3ProgramLabels m_labels; // the controls X3ShowProgram draws on
 };
 
 } // namespace halvane

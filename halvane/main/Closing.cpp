@@ -16,22 +16,15 @@ namespace {
 
 constexpr char kHomeVariable[] = "HALVANE_HOME";
 
-// Program banks A and B and combination banks A and B stand first in the image, up to the drum
-// entries.
-QByteArray banksAAndB(const QByteArray& image) {
-    return image.left(kX3AllDataDrumEntriesOffset);
+// The whole image as the start-up left it (banks A and B, the drum kits, the global setup),
+// remembered when it left it: the file it loaded may have been saved over since.
+std::optional<QByteArray>& startupImage() {
+    static std::optional<QByteArray> image;
+    return image;
 }
 
-// Banks A and B as the start-up left them, remembered when it left them: the file it loaded may
-// have been saved over since.
-std::optional<QByteArray>& startupBanks() {
-    static std::optional<QByteArray> banks;
-    return banks;
-}
-
-QByteArray currentBanksAAndB(const HalvaneState& s) {
-    return banksAAndB(
-        X3BuildAllDataImage(s.programBanks, s.combinationBanks, s.drumEntries, s.X3CurrentGlobal));
+QByteArray currentImage(const HalvaneState& s) {
+    return X3BuildAllDataImage(s.programBanks, s.combinationBanks, s.drumEntries, s.X3CurrentGlobal);
 }
 
 bool samePath(const QString& a, const QString& b) {
@@ -55,7 +48,7 @@ QString X3StartupImagePath() {
 bool X3ShouldWriteStartupImage(const X3StartupImageFacts& facts) {
     if (!facts.startUpRan) return false;
     if (!facts.fileExists || facts.loadedAtStartUp) return true;
-    return facts.banksChanged;
+    return facts.dataChanged;
 }
 
 X3StartupImageFacts X3CurrentStartupImageFacts() {
@@ -67,14 +60,14 @@ X3StartupImageFacts X3CurrentStartupImageFacts() {
     facts.loadedAtStartUp = s.StartupDataFileLoaded && samePath(s.StartupDataFilePath, path);
     if (facts.startUpRan && facts.fileExists && !facts.loadedAtStartUp) {
         // When what the start-up left is not known, the file on disk is kept.
-        const std::optional<QByteArray>& before = startupBanks();
-        facts.banksChanged = before && *before != currentBanksAAndB(s);
+        const std::optional<QByteArray>& before = startupImage();
+        facts.dataChanged = before && *before != currentImage(s);
     }
     return facts;
 }
 
-void X3RememberStartupBanks() {
-    startupBanks() = currentBanksAAndB(state());
+void X3RememberStartupImage() {
+    startupImage() = currentImage(state());
 }
 
 bool X3CloseMainWindow() {
@@ -107,8 +100,7 @@ bool X3CloseMainWindow() {
     unloadIfLoaded(all.AOrg);
 
     const X3StartupImageFacts facts = X3CurrentStartupImageFacts();
-    s.X3AllDataImage =
-        X3BuildAllDataImage(s.programBanks, s.combinationBanks, s.drumEntries, s.X3CurrentGlobal);
+    s.X3AllDataImage = currentImage(s);
     if (s.X3AllDataImage.size() == kX3AllDataImageLength && X3ShouldWriteStartupImage(facts))
         files::writeWholeFile(X3StartupImagePath(), s.X3AllDataImage);
 

@@ -15,18 +15,20 @@ struct X3StartupImageFacts {
     bool startUpRan = false;      // the start-up filled the banks (from a file or with INIT records)
     bool fileExists = false;      // `_x3.dat` is there now
     bool loadedAtStartUp = false; // the start-up loaded `_x3.dat` itself
-    bool banksChanged = false;    // banks A and B no longer hold what the start-up put in them
+    bool dataChanged = false;     // the image (banks, drum kits, global setup) is no longer what
+                                  // the start-up left
 };
 // The image is written on a first run and whenever `_x3.dat` was the file the start-up loaded. A
 // `_x3.dat` that the start-up did not load (not an all-data file, or another file was named on the
-// command line) is replaced only when banks A and B changed during the run, so that a run of INIT
-// records never wipes a file the user still has. Before the start-up has run the banks hold
-// nothing of the user's and nothing is written.
+// command line) is replaced only when the run changed anything the image holds (banks A and B, the
+// drum kits, the global setup: a master tune set in the global editor lives on only through it),
+// so that a run of INIT records never wipes a file the user still has. Before the start-up has run
+// the banks hold nothing of the user's and nothing is written.
 bool X3ShouldWriteStartupImage(const X3StartupImageFacts& facts);
 
-// Remembers banks A and B as the start-up left them (loaded or INIT records); closing compares
-// with this, not with the start-up file as it is on disk by then.
-void X3RememberStartupBanks();
+// Remembers the image as the start-up left it (loaded or INIT records); closing compares with
+// this, not with the start-up file as it is on disk by then.
+void X3RememberStartupImage();
 
 // The facts of this run.
 X3StartupImageFacts X3CurrentStartupImageFacts();

@@ -20,6 +20,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -230,15 +231,25 @@ public:
     }
 };
 
-// A menu opened in the mode left offers that mode's commands ("&New Program" would make a new
-// combination in combination mode): it closes, so none of them acts on the new mode's items.
-void closeOpenMenus() {
-    constexpr int kNestedMenusAtMost = 16;
-    for (int depth = 0; depth < kNestedMenusAtMost; ++depth) {
-        QWidget* menu = QApplication::activePopupWidget();
-        if (!menu) return;
-        menu->close();
-    }
+// What a menu naming the current item names: the item of the mode and the name it goes by.
+QByteArray currentItemNamed() {
+    const HalvaneState& s = state();
+    if (s.X3EditMode == X3EditModes::Program) return s.X3CurrentProgram + s.X3CurrentProgramName.toUtf8();
+    if (s.X3EditMode == X3EditModes::Combination)
+        return s.X3CurrentCombination + s.X3CurrentCombinationName.toUtf8();
+    return {};
+}
+
+// What the list's pop-up menu names: the current item, and the entry of the bank at the item's
+// place, which "&Edit" takes and "&Paste + Write" writes over.
+QByteArray currentItemAndEntryNamed() {
+    const HalvaneState& s = state();
+    const bool program = s.X3EditMode == X3EditModes::Program;
+    const int bank = program ? s.CurrentProgramBank : s.CurrentCombinationBank;
+    const int number = program ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
+    const QByteArray entry =
+        program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
+    return currentItemNamed() + entry + QByteArray::number(bank) + ':' + QByteArray::number(number);
 }
 
 template <class Slot> void hideIfLoaded(Slot& slot) {
@@ -598,16 +609,20 @@ void AMAIN::onLoad() {
     state().X3EditMode = X3EditModes::None;
     enableMidiItems();
     installMainWindowCallPoints();
-    stateChanges().listen(this, X3StateChange::Mode, [](forms::StateChanges::Kinds) { closeOpenMenus(); });
-    // The list's pop-up menu names the current item and the entry it acts on: when either is
-    // replaced (the X3 sent another program, a bank arrived), the menu closes rather than act on
-    // an item it does not name.
-    stateChanges().listen(this,
-                          X3StateChange::Program | X3StateChange::Combination | X3StateChange::ProgramBanks |
-                              X3StateChange::CombinationBanks,
-                          [this](forms::StateChanges::Kinds) {
-                              if (isListMenuShown()) mnuPop->close();
-                          });
+    // A menu opened in the mode left offers that mode's commands ("&New Program" would make a new
+    // combination in combination mode): it closes, so none of them acts on the new mode's items.
+    stateChanges().listen(this, X3StateChange::Mode,
+                          [](forms::StateChanges::Kinds) { forms::closeOpenMenus(); });
+    // The Edit and Midi menus name the current item ("&Copy PA 3", "&Send PA 3  Program to X3"),
+    // the list's pop-up menu also the entry it acts on: when one of them is replaced (the X3 sent
+    // another program, a bank arrived), the menu closes rather than act on an item it does not name.
+    constexpr forms::StateChanges::Kinds items = X3StateChange::Program | X3StateChange::Combination;
+    for (QMenu* menu : {mnuEdit, mnuMidi})
+        forms::closeWhenNamedItemReplaced(stateChanges(), menu, items, &currentItemNamed);
+    forms::closeWhenNamedItemReplaced(stateChanges(), mnuPop,
+                                      items | X3StateChange::ProgramBanks | X3StateChange::CombinationBanks |
+                                          X3StateChange::Place,
+                                      &currentItemAndEntryNamed);
     stateChanges().showDataOn(
         this, *this,
         X3StateChange::Program | X3StateChange::Combination | X3StateChange::Effects |
@@ -917,10 +932,6 @@ void AMAIN::changeEvent(QEvent* event) {
 void AMAIN::BankFont(int index) {
     for (int button = 0; button < kBankButtonCount; ++button)
         setTextColour(BankCom[std::size_t(button)], button == index ? kMarkedBankColour : QColor(Qt::black));
-}
-
-bool AMAIN::isListMenuShown() const {
-    return mnuPop->isVisible();
 }
 
 void AMAIN::BankCom_Click(int index) {

@@ -197,8 +197,6 @@ public:
     void BankclickNull(int index);
     // Bank button `index` written in blue, the others in black.
     void BankFont(int index);
-    // Whether the list's pop-up menu is up, naming the item it acts on.
-    bool isListMenuShown() const;
 
     // The list selections and the timed sequence that follows them.
     void ProgList_Click();

@@ -93,7 +93,7 @@ void LoadStartupData(const QStringList& arguments) {
         s.X3AllDataImage.clear();
         installDefaultData();
     }
-    X3RememberStartupBanks();
+    X3RememberStartupImage();
 }
 
 void X3StartUp(const QStringList& arguments) {

@@ -209,6 +209,66 @@ TEST_F(X3DrumEditorTest, PanAndExclusiveGroupKeepEachOthersBits) {
     EXPECT_EQ(entry(3)[2], char(0xE0));
 }
 
+// The group menu and the note menu serve the note they were opened for, here note 00 of kit A2.
+// Drum kits the X3 sends while one is up make the editor show kit A1: a menu whose note they
+// replaced closes, and one whose note they left as it was still acts on that note, not on note 00
+// of A1 that its strip shows by then.
+TEST_F(X3DrumEditorTest, AMenuOpenOnANoteActsOnItOrClosesWhenTheX3ReplacesIt) {
+    constexpr int kNote00OfA2 = 60;
+    const struct {
+        const char* what;
+        bool groupMenu;
+        bool replaced;
+    } cases[] = {
+        {"the group menu, its note left as it was", true, false},
+        {"the group menu, its note replaced", true, true},
+        {"the note menu, its note replaced", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setEntry(0, "0A232400000000");           // group 1
+        setEntry(kNote00OfA2, "0B244500000000"); // group 2
+        x3->drumEntries = state().drumEntries.bytes();
+        x3->drumEntries[7 * 7] = char(0x11); // the dump changes another note in any case
+        if (c.replaced) x3->drumEntries[kNote00OfA2 * 7] = char(0x22);
+        const QByteArray clipboard = entryOf("01020304050607");
+        state().DrumSoundClipboard = clipboard;
+        clickKit(1);
+        ASSERT_EQ(state().DrumKitOffset, kNote00OfA2);
+        showInFirstStrip(0);
+        sentNow();
+
+        QMenu* menu = c.groupMenu ? editor->mnuEXCL : editor->mnuE2;
+        QAction* item = c.groupMenu ? editor->mnuExc[3] : editor->mnuCDS;
+        if (c.groupMenu)
+            QTest::mouseClick(editor->DrumH[0]->Exc, Qt::LeftButton);
+        else
+            QTest::mousePress(editor->DrumH[0]->LevelP, Qt::RightButton);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return menu->isVisible(); }));
+        const QPoint itemAt = menu->actionGeometry(item).center();
+
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+        ASSERT_EQ(state().DrumKitOffset, 0);
+        EXPECT_EQ(editor->DrumH[0]->Exc->text(), "EX 1 ");
+        sentNow();
+        EXPECT_EQ(menu->isVisible(), !c.replaced);
+        // The user clicks the item where the menu showed it.
+        if (menu->isVisible()) QTest::mouseClick(menu, Qt::LeftButton, {}, itemAt);
+        testsupport::drainEvents();
+
+        QByteArray note00OfA2 = x3->drumEntries.mid(kNote00OfA2 * 7, 7);
+        if (!c.replaced) note00OfA2[2] = char(0x65); // group 3, pan 5
+        EXPECT_EQ(entry(kNote00OfA2), note00OfA2);
+        EXPECT_EQ(entry(0), x3->drumEntries.left(7));
+        EXPECT_EQ(editor->DrumH[0]->Exc->text(), "EX 1 ");
+        EXPECT_EQ(sentNow(),
+                  c.replaced ? QList<QByteArray>{} : QList<QByteArray>{drumChange(kNote00OfA2, 5, "0300")});
+        EXPECT_EQ(state().DrumSoundClipboard, clipboard);
+        menu->hide();
+    }
+}
+
 TEST_F(X3DrumEditorTest, OffLineEditsAndEditsOfNotesAbove127AreStoredButNotSent) {
     for (int index : {127, 128, 182})
         setEntry(index, "00000000000000");

@@ -1,8 +1,11 @@
-#include "halvane/main/Clipboard.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/main/Clipboard.h"
 #include "halvane/main/x3edit_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -344,6 +347,74 @@ TEST_F(X3EditTest, AListMenuWhoseItemTheX3ReplacesClosesRatherThanActOnTheNewOne
         EXPECT_TRUE(files.requests.empty()); // no save dialog came up
         EXPECT_EQ(sysexSent(), QList<QByteArray>{});
         x3->clearReceived();
+    }
+}
+
+// The main window's Edit and Midi menus and the combination editor's pop-up name the current item
+// ("&Copy PA 3", "&Send ... Program to X3", "&Copy CA 4"): an item the X3 sends while one is up
+// closes it, so a click where it showed its item neither copies nor sends the item that arrived.
+TEST_F(X3EditTest, AMenuNamingTheCurrentItemClosesWhenTheX3SendsAnother) {
+    const auto mainMenu = [this](QMenu* menu) {
+        return [this, menu] {
+            menu->popup(window->mapToGlobal(QPoint(0, 0))); // as a click on its title opens it
+            return menu;
+        };
+    };
+    // The combination editor, opened with "Edit", and its pop-up asked for as a right click asks.
+    const auto combinationEditorMenu = [this] {
+        QTest::mouseClick(window->EditA, Qt::LeftButton);
+        halvane::Combi& editor = *forms().Combi.get();
+        EXPECT_TRUE(editor.isVisible());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), editor.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&editor, &event);
+        return editor.mnuMenu;
+    };
+    const struct {
+        const char* what;
+        bool program;
+        std::function<QMenu*()> open;
+        std::function<QAction*()> item;
+        QString caption;
+    } cases[] = {
+        {"the Edit menu, program mode", true, mainMenu(window->mnuEdit), [this] { return window->mnuCopy; },
+         "&Copy PA 3      "},
+        {"the Edit menu, combination mode", false, mainMenu(window->mnuEdit),
+         [this] { return window->mnuCopy; }, "&Copy CA 4      "},
+        {"the Midi menu, program mode", true, mainMenu(window->mnuMidi),
+         [this] { return window->mnuSendCurrent; }, "&Send PA 3        Program to X3"},
+        {"the combination editor's pop-up", false, combinationEditorMenu,
+         [] { return forms().Combi->mnuCopy; }, "&Copy CA 4      "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.program)
+            selectProgram(0, 3);
+        else
+            selectCombination(0, 4);
+        const QByteArray clipboard = x3->programs[0][77];
+        state().ProgramClipboard = clipboard;
+        state().CombinationClipboard = clipboard;
+        QMenu* menu = c.open();
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+        ASSERT_EQ(c.item()->text(), c.caption);
+        const QPoint itemAt = menu->actionGeometry(c.item()).center();
+
+        const QByteArray incoming = c.program ? renamed(x3->programs[0][40], "Incoming")
+                                              : renamed(x3->combinations[0][40], "Incoming");
+        x3->send(c.program ? programDump(incoming) : combinationDump(incoming));
+        ASSERT_TRUE(waitUntil([&] {
+            return (c.program ? state().X3CurrentProgram : state().X3CurrentCombination) == incoming;
+        }));
+        testsupport::drainEvents();
+        x3->clearReceived();
+        EXPECT_FALSE(menu->isVisible());
+        // The user clicks the item where the menu showed it.
+        if (menu->isVisible()) QTest::mouseClick(menu, Qt::LeftButton, {}, itemAt);
+        testsupport::drainEvents();
+        EXPECT_EQ(state().ProgramClipboard, clipboard);
+        EXPECT_EQ(state().CombinationClipboard, clipboard);
+        EXPECT_EQ(sysexSent(), QList<QByteArray>{});
+        menu->hide();
     }
 }
 

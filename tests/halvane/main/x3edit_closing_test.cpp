@@ -1,21 +1,26 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/files/FileLoading.h"
+#include "halvane/main/Closing.h"
+#include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/main/MainMenus.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/StartUp.h"
-#include "halvane/play/VirtualPiano.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/play/VirtualPiano.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/common/ScrollBarClicks.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <functional>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -154,6 +159,13 @@ TEST_F(X3ClosingTest, TheAllDataImageReplacesX3DatOnlyWhereThatLosesNothingOfThe
         state().X3ReceivedMessage = x3->programBanksDump();
         halvane::X3DispatchSysex();
     };
+    // The X3 sends a dump by itself; the run goes on once it is taken.
+    const auto sentByX3 = [this](std::function<QByteArray()> dump, std::function<bool()> taken) {
+        return [this, dump, taken] {
+            x3->send(dump());
+            ASSERT_TRUE(testsupport::waitUntil(taken));
+        };
+    };
     const struct {
         const char* name;
         std::function<void()> before; // the program folder before the start
@@ -180,10 +192,29 @@ TEST_F(X3ClosingTest, TheAllDataImageReplacesX3DatOnlyWhereThatLosesNothingOfThe
              ASSERT_TRUE(halvane::LoadFileByContent(homeFile(QStringLiteral("bank.x_b"))));
          },
          true},
-        {"another file named on the command line, banks untouched", userFileAndOther,
-         {QStringLiteral("HOME/other._x3")}, [] {}, false},
-        {"another file named on the command line, then a bank received", userFileAndOther,
-         {QStringLiteral("HOME/other._x3")}, receiveBank, true},
+        {"another file named on the command line, banks untouched",
+         userFileAndOther,
+         {QStringLiteral("HOME/other._x3")},
+         [] {},
+         false},
+        {"another file named on the command line, then a bank received",
+         userFileAndOther,
+         {QStringLiteral("HOME/other._x3")},
+         receiveBank,
+         true},
+        // The drum kits and the global setup are the user's as much as the banks are.
+        {"another file named on the command line, then the X3's drum kits received",
+         userFileAndOther,
+         {QStringLiteral("HOME/other._x3")},
+         sentByX3([this] { return x3->drumKitsDump(); },
+                  [this] { return state().drumEntries.bytes() == x3->drumEntries; }),
+         true},
+        {"another file named on the command line, then the X3's global setup received",
+         userFileAndOther,
+         {QStringLiteral("HOME/other._x3")},
+         sentByX3([this] { return x3->globalDump(); },
+                  [this] { return state().X3CurrentGlobal.bytes() == x3->global; }),
+         true},
         // Closing compares with what the start-up loaded, not with that file as it is by then.
         {"another file named on the command line, then a bank received and saved back to it",
          userFileAndOther,
@@ -215,6 +246,62 @@ TEST_F(X3ClosingTest, TheAllDataImageReplacesX3DatOnlyWhereThatLosesNothingOfThe
             EXPECT_EQ(readHomeFile(QStringLiteral("_x3.dat")), banks);
         else
             EXPECT_EQ(readHomeFile(QStringLiteral("_x3.dat")), onDisk);
+    }
+}
+
+// A master tune set in the global editor is kept in memory only: `_x3.dat` is where it outlives
+// the run, also when the start-up loaded another file or could not load `_x3.dat`.
+TEST_F(X3ClosingTest, AMasterTuneSetInTheGlobalEditorIsInX3DatAtTheNextStart) {
+    constexpr qsizetype kMasterTuneByte = 61680;
+    const auto untuned = [](QByteArray data) {
+        return data.replace(kMasterTuneByte, 1, QByteArray(1, '\0'));
+    };
+    const struct {
+        const char* name;
+        QByteArray startupFile; // `_x3.dat` before the start
+        QStringList arguments;
+    } cases[] = {
+        {"a data file named on the command line", untuned(image(3)), {QStringLiteral("HOME/song._x3")}},
+        {"a cut _x3.dat", untuned(image(3)).left(kImageLength - 1), {}},
+    };
+    const auto globalEditor = [this] {
+        window->tbarPrograms->trigger();
+        window->Toolbar1Buttons.at(QStringLiteral("globals"))->trigger();
+        return forms().glbKorg.get();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        writeHomeFile(QStringLiteral("_x3.dat"), c.startupFile);
+        writeHomeFile(QStringLiteral("song._x3"), untuned(image(7)));
+        QStringList arguments = c.arguments;
+        arguments.replaceInStrings(QStringLiteral("HOME"), home.path());
+        start(arguments);
+        ASSERT_EQ(state().X3CurrentGlobal.bytes().at(0), 0);
+
+        halvane::glbKorg* editor = globalEditor();
+        testsupport::clickArrow(editor->mtc[0], QStyle::SC_ScrollBarAddPage); // one page up
+        ASSERT_EQ(editor->mtc[0]->value(), 10);
+        ASSERT_EQ(editor->SSMst->text(), "442.55 Hz");
+        QTest::mouseClick(editor->gcex, Qt::LeftButton);
+        ASSERT_FALSE(forms().glbKorg.isLoaded());
+        const QByteArray expected = halvane::X3BuildAllDataImage(
+            state().programBanks, state().combinationBanks, state().drumEntries, state().X3CurrentGlobal);
+        window->mnuExit->trigger();
+
+        const QByteArray written = readHomeFile(QStringLiteral("_x3.dat"));
+        ASSERT_EQ(written.size(), kImageLength);
+        EXPECT_EQ(written.at(kMasterTuneByte), 10);
+        EXPECT_EQ(written, expected);
+
+        // The next start loads it and the editor shows the tune set.
+        TearDown();
+        SetUp();
+        start();
+        editor = globalEditor();
+        EXPECT_EQ(editor->mtc[0]->value(), 10);
+        EXPECT_EQ(editor->SSMst->text(), "442.55 Hz");
     }
 }
 
@@ -252,11 +339,11 @@ TEST(X3StartupImageDecision, WritesUnlessAFileTheStartUpDidNotLoadWouldBeLost) {
         {{false, true, true, true}, false},    {{true, false, false, false}, true}, // first run
         {{true, true, true, false}, true},                                          // loaded at start
         {{true, true, false, false}, false}, // not loaded, nothing changed
-        {{true, true, false, true}, true},   // not loaded, banks changed
+        {{true, true, false, true}, true},   // not loaded, the data changed
     };
     for (const auto& c : cases)
         EXPECT_EQ(halvane::X3ShouldWriteStartupImage(c.facts), c.write)
-            << c.facts.startUpRan << c.facts.fileExists << c.facts.loadedAtStartUp << c.facts.banksChanged;
+            << c.facts.startUpRan << c.facts.fileExists << c.facts.loadedAtStartUp << c.facts.dataChanged;
 }
 
 } // namespace

@@ -72,6 +72,18 @@ TEST_F(X3PortsMidiWindowTest, APortThatCannotBeOpenedNamesItsTag) {
     }
 }
 
+// A first start where no input exists and the default output cannot be opened, as on a machine
+// without a sequencer: the three messages the README lists, in this order.
+TEST_F(X3PortsMidiWindowTest, AFirstStartWithoutInputsAndWithADeadDefaultOutputShowsThreeMessages) {
+    midi->defaultOutput()->setFailToOpen(true, MidiioLib::VirtualMidiDevice::Output);
+
+    halvane::forms().MIDI_IOI.get();
+
+    EXPECT_EQ(messages.texts(), (QStringList{"MIDI IN - Sysex\r\nMidi IN Interface not set! Default to ",
+                                             "MIDI IN - Sysex\r\nInterface could not be set!",
+                                             "MIDI OUT -  Sysex\r\nInterface could not be set!"}));
+}
+
 TEST_F(X3PortsMidiWindowTest, TheKeyboardInputFailingNamesItsOwnTag) {
     addX3();
     auto keys = midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
