@@ -31,7 +31,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -498,7 +497,7 @@ void Combi::showData() {
     BnkLab->setText(X3ShownPlaceLabel());
     {
         // The name shown is the name held: nothing to take from the box.
-        const QSignalBlocker quiet(scnam);
+        const X3FillingControls quiet({scnam});
         scnam->setText(s.X3CurrentCombinationName);
     }
     const X3FillingControls filling;

@@ -460,7 +460,7 @@ void DrumS::Disp_Drum_Kit() {
 
 void DrumS::fillDrumList() {
     const X3NameTables& names = st().nameTables;
-    const QSignalBlocker quiet(DrumList);
+    const X3FillingControls quiet({DrumList});
     // The note the user picked stays picked; the strips may have scrolled away from it since.
     const int picked = DrumList->currentRow();
     DrumList->clear();

@@ -178,7 +178,7 @@ void CmbMut::buildControls() {
     const auto exclusive = [this](int ticked, int cleared) {
         connect(GPaR[std::size_t(ticked)], &QCheckBox::toggled, this, [this, cleared](bool on) {
             if (!on) return;
-            const QSignalBlocker quiet(GPaR[std::size_t(cleared)]);
+            const X3FillingControls quiet({GPaR[std::size_t(cleared)]});
             GPaR[std::size_t(cleared)]->setChecked(false);
         });
     };

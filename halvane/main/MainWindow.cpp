@@ -47,7 +47,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QStatusBar>
 #include <QTimer>
@@ -659,8 +658,7 @@ void AMAIN::showTimbrePanel() {
 
 void AMAIN::showData() {
     const HalvaneState& s = state();
-    const X3FillingControls filling;
-    const QSignalBlocker quietNameBox(scnam);
+    const X3FillingControls filling({scnam});
     const QString title = s.StartupFileTitle.isEmpty() ? X3MainWindowCaption() : s.StartupFileTitle;
     if (windowTitle() != title) setWindowTitle(title);
     showModeButtons(s.X3ModeButtonShown);

@@ -51,7 +51,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -479,7 +478,7 @@ void f1::showLists() {
 void f1::showListPage(ListKind kind, int page) {
     QScrollBar* bar = kind == ListKind::Performance ? VScroll1 : VScroll2;
     if (bar->value() == page) return;
-    const QSignalBlocker quiet(bar);
+    const UpdatingControlsScope quiet({bar});
     bar->setValue(page);
     if (model() != WsModel::EX) showPage(kind, bar->value());
 }

@@ -25,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -273,7 +272,7 @@ void util::fillList(QListWidget* list, const QStringList& entries) {
     const bool wasBusy = m_busy;
     m_busy = true;
     {
-        const QSignalBlocker quiet(list);
+        const UpdatingControlsScope quiet({list});
         list->clear();
         list->addItems(entries);
         list->setCurrentRow(-1);
@@ -297,7 +296,7 @@ void util::refillKeepingSelection(QListWidget* list, int bankCode) {
     if (selected < 0 || selected >= list->count()) return;
     const bool wasBusy = std::exchange(m_busy, true);
     {
-        const QSignalBlocker quiet(list);
+        const UpdatingControlsScope quiet({list});
         list->setCurrentRow(selected);
     }
     m_busy = wasBusy;
