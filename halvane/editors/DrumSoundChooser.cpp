@@ -1,6 +1,7 @@
 #include "halvane/editors/DrumSoundChooser.h"
 
 #include "halvane/Forms.h"
+#include "halvane/State.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/play/ComputerKeyboard.h"

@@ -7,6 +7,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -418,15 +419,8 @@ void osl::showData() {
     const QStringList shown = names.MultisoundNames.mid(0, names.MultisoundCount() + 1);
     const X3FillingControls filling;
     setWindowTitle(QStringLiteral("Oscillator %1 Multisound").arg(Tag + 1));
-    bool same = oscL->count() == shown.size();
-    for (int row = 0; same && row < oscL->count(); ++row)
-        same = oscL->item(row)->text() == shown[row];
-    // Filled again only when the names changed: the user's place in the long list stays.
-    if (same) return;
-    oscL->hide();
-    oscL->clear();
-    oscL->addItems(shown);
-    oscL->show();
+    // The user's place in the long list stays.
+    forms::showEntries(oscL, shown);
 }
 
 void osl::oscL_Click(QListWidgetItem* entry) {

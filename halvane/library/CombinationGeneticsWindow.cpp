@@ -10,6 +10,7 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/main/ControlHelpers.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -319,7 +320,7 @@ QList<QByteArray> CmbMut::parentRecords() const {
 }
 
 void CmbMut::showData() {
-    showRows(PrList, combinationRowTexts(parentRecords(), kCombinationKidCount));
+    forms::showEntries(PrList, combinationRowTexts(parentRecords(), kCombinationKidCount));
     showOffspring(combinationRowTexts(Mutants, kCombinationKidCount));
 }
 

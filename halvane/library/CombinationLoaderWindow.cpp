@@ -18,7 +18,6 @@
 #include "platform/forms/ListChoice.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>

@@ -20,6 +20,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -629,7 +630,7 @@ void AMAIN::onActivate() {
 // ---- What the window shows ----
 
 void AMAIN::showBankLines(QListWidget& list, const QStringList& lines, int selected, bool shown) {
-    ShowBankLines(list, lines);
+    forms::showEntries(&list, lines);
     list.setVisible(shown);
     const int row = selected >= 0 && selected < list.count() ? selected : -1;
     if (list.currentRow() != row) list.setCurrentRow(row);

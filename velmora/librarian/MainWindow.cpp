@@ -1,6 +1,7 @@
 #include "velmora/librarian/MainWindow.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
 #include "platform/print/Printer.h"
 #include "velmora/Forms.h"
@@ -273,19 +274,6 @@ QString comboEntry(const QComboBox* combo, int index) {
     return index >= 0 && index < combo->count() ? combo->itemText(index) : QString();
 }
 
-// A list shows `entries`, changed in place so that its selection stays.
-void showEntries(QListWidget* list, const QStringList& entries) {
-    while (list->count() > entries.size())
-        delete list->takeItem(list->count() - 1);
-    for (int i = 0; i < entries.size(); ++i) {
-        if (QListWidgetItem* item = list->item(i)) {
-            if (item->text() != entries[i]) item->setText(entries[i]);
-        } else {
-            list->addItem(entries[i]);
-        }
-    }
-}
-
 // Selects the entry an item made current put into its list, once for each item made current.
 void selectCurrentEntry(QListWidget* const* lists, const MainWindowState::ListEntry& current, unsigned& shown) {
     if (current.serial == shown) return;
@@ -461,8 +449,8 @@ void f1::showCurrentItems() {
 void f1::showLists() {
     const VelmoraState& s = state();
     for (int list = 1; list <= BankListCount; ++list) {
-        showEntries(comboperf[list], s.comboperf[list]);
-        showEntries(combopatch[list], s.combopatch[list]);
+        forms::showEntries(comboperf[list], s.comboperf[list]);
+        forms::showEntries(combopatch[list], s.combopatch[list]);
     }
     if (s.combopatchSelectionsEmptied != m_patchSelectionsEmptiedShown) {
         m_patchSelectionsEmptiedShown = s.combopatchSelectionsEmptied;
@@ -808,7 +796,7 @@ void loadNameLists(std::array<QStringList, BankListCount + 1>& names, QListWidge
     const UpdatingControlsScope filling;
     for (int list = 1; list <= BankListCount; ++list) {
         names[list] = nameListEntries(records, kind, list);
-        showEntries(lists[list], names[list]);
+        forms::showEntries(lists[list], names[list]);
         lists[list]->clearSelection();
     }
 }
@@ -828,7 +816,7 @@ void f1::showLayoutOfModel() {
     if (model() == WsModel::EX) {
         // Patch list 3 shows the ROM patches; both panels keep one layout without pages.
         state().combopatch[3] = state().combopatch[RomBankList];
-        showEntries(combopatch[3], state().combopatch[3]);
+        forms::showEntries(combopatch[3], state().combopatch[3]);
         VScroll1->hide();
         VScroll2->hide();
     }
