@@ -1279,4 +1279,8 @@ void f1::buildHints() {
     });
 }
 
+void ShowStatus(const QString& text) {
+    forms().f1->stat[0]->setText(text);
+}
+
 } // namespace velmora

@@ -272,4 +272,7 @@ private:
     QSize m_performanceSize;
 };
 
+// The one way to show a status text: the main window's message panel shows `text`.
+void ShowStatus(const QString& text);
+
 } // namespace velmora
