@@ -147,6 +147,7 @@ void PrgSel::onActivate() {
 }
 
 void PrgSel::showData() {
+    const X3FillingControls filling(this);
     if (!combinationMode()) return;
     const HalvaneState& s = state();
     const int t = s.CurrentTimbre;

@@ -119,6 +119,7 @@ void SeqSel::onActivate() {
 }
 
 void SeqSel::showData() {
+    const X3FillingControls filling(this);
     const HalvaneState& s = state();
     const int channel = s.SongSetupCurrentChannel;
     {

@@ -208,6 +208,7 @@ void zon::onActivate() {
 }
 
 void zon::showData() {
+    const UpdatingControlsScope filling(this);
     const VelmoraState& s = state();
     for (int part = 0; part < 8; ++part) {
         imk[part]->setLine(keyTwips(s.PartKeyLow[part]), keyTwips(s.PartKeyHigh[part]));

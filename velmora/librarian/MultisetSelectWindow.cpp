@@ -142,6 +142,7 @@ void mulsel::onUnload() {
 }
 
 void mulsel::showData() {
+    const UpdatingControlsScope filling(this);
     const VelmoraState& s = state();
     const WsModel model = multisetModel();
     const int sets = multisetCount(model);

@@ -303,6 +303,7 @@ void util::refillKeepingSelection(QListWidget* list, int bankCode) {
 }
 
 void util::showData() {
+    const UpdatingControlsScope filling(this);
     // The lists are the main window's; without it nothing was listed from the synthesizer.
     if (!forms().f1.isLoaded()) return;
     if (!m_sourceIsFile && m_sourceBank >= 0) refillKeepingSelection(srs, m_sourceBank);

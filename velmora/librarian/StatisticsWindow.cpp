@@ -206,6 +206,7 @@ void wsstat::onActivate() {
 }
 
 void wsstat::showData() {
+    const UpdatingControlsScope filling(this);
     const ListKind kind = m_mode == 0 ? ListKind::Performance : ListKind::Patch;
     // In bank and item order, so that position n is reference block n whatever the entries hold.
     QStringList entries;

@@ -89,6 +89,7 @@ cws::cws() {
 }
 
 void cws::showData() {
+    const UpdatingControlsScope filling(this);
     const CopySource source = openSequenceAsCopySource();
     cpy1->setText(source.bankText);
     cpy2->setText(source.numberText);

@@ -132,6 +132,7 @@ void waveselect::onActivate() {
 }
 
 void waveselect::showData() {
+    const UpdatingControlsScope filling(this);
     const VelmoraState& s = state();
     ShowDirectory(false);
     KeptEntry = isOscillator(m_oscillator) ? s.Osc[m_oscillator].OscWaveIndex : -1;
