@@ -500,7 +500,7 @@ void Combi::showData() {
         const X3FillingControls quiet({scnam});
         scnam->setText(s.X3CurrentCombinationName);
     }
-    const X3FillingControls filling;
+    const X3FillingControls filling(this);
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);
         const auto byte = [&](X3TimbreField field) { return s.X3TimbreBytes[std::size_t(field)][i]; };
