@@ -427,7 +427,7 @@ void f1::buildStateControls() {
 }
 
 void f1::showData() {
-    const UpdatingControlsScope filling;
+    const UpdatingControlsScope filling(this);
     showCurrentItems();
     showLists();
     showParts();
