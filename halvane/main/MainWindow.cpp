@@ -659,7 +659,7 @@ void AMAIN::showTimbrePanel() {
 
 void AMAIN::showData() {
     const HalvaneState& s = state();
-    const X3FillingControls filling({scnam});
+    const X3FillingControls filling(this);
     const QString title = s.StartupFileTitle.isEmpty() ? X3MainWindowCaption() : s.StartupFileTitle;
     if (windowTitle() != title) setWindowTitle(title);
     showModeButtons(s.X3ModeButtonShown);
