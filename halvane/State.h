@@ -300,6 +300,11 @@ forms::StateChanges& stateChanges();
 class X3FillingControls : public forms::FillingControls<int> {
 public:
     X3FillingControls() : forms::FillingControls<int>(state().X3UpdatingControls) {}
+    // A window's display routine fills its controls so: none of their change handlers runs.
+    explicit X3FillingControls(QWidget* window)
+        : forms::FillingControls<int>(state().X3UpdatingControls, window) {}
+    X3FillingControls(std::initializer_list<QObject*> controls)
+        : forms::FillingControls<int>(state().X3UpdatingControls, controls) {}
 };
 
 } // namespace halvane

@@ -382,6 +382,11 @@ forms::StateChanges& stateChanges();
 class UpdatingControlsScope : public forms::FillingControls<int> {
 public:
     UpdatingControlsScope() : forms::FillingControls<int>(state().WsUpdatingControls) {}
+    // A window's display routine fills its controls so: none of their change handlers runs.
+    explicit UpdatingControlsScope(QWidget* window)
+        : forms::FillingControls<int>(state().WsUpdatingControls, window) {}
+    UpdatingControlsScope(std::initializer_list<QObject*> controls)
+        : forms::FillingControls<int>(state().WsUpdatingControls, controls) {}
 };
 
 } // namespace velmora

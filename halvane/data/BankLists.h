@@ -42,23 +42,4 @@ template <class List> void FillCombinationList(int bank, List& list) {
     fillBankList(list, X3CombinationListLines(bank));
 }
 
-// A list box shows `lines`, one entry each. With as many entries as lines, the texts that differ change
-// in place, so that its scroll position and its choice stay; otherwise it is filled anew as above and
-// stays shown or hidden as it was. True when any line changed.
-template <class ListBox> bool ShowBankLines(ListBox& list, const QStringList& lines) {
-    if (list.count() != lines.size()) {
-        const bool hidden = list.isHidden();
-        fillBankList(list, lines);
-        list.setHidden(hidden);
-        return true;
-    }
-    bool changed = false;
-    for (int row = 0; row < lines.size(); ++row) {
-        if (list.item(row)->text() == lines.at(row)) continue;
-        list.item(row)->setText(lines.at(row));
-        changed = true;
-    }
-    return changed;
-}
-
 } // namespace halvane

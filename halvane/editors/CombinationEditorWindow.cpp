@@ -32,7 +32,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -503,10 +502,10 @@ void Combi::showData() {
     BnkLab->setText(X3ShownPlaceLabel());
     {
         // The name shown is the name held: nothing to take from the box.
-        const QSignalBlocker quiet(scnam);
+        const X3FillingControls quiet({scnam});
         scnam->setText(s.X3CurrentCombinationName);
     }
-    const X3FillingControls filling;
+    const X3FillingControls filling(this);
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);
         const auto byte = [&](X3TimbreField field) { return s.X3TimbreBytes[std::size_t(field)][i]; };

@@ -12,6 +12,7 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/ComputerKeyboard.h"
@@ -404,12 +405,12 @@ void X3SendDrumParameter(int index, int parameter, int value) {
     const std::optional<QByteArray> message =
         X3DrumParameterChangeMessage(st().X3GlobalChannel, index, parameter, value);
     if (!message) {
-        forms().AMAIN->Stat[0]->setText(QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
+        X3ShowStatus(0, QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
         return;
     }
     MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
     output.sendSysex(*message);
-    if (st().ShowSysexCommands) EchoSysexToStatus(output.lastSysex(), forms().AMAIN->Stat[1]);
+    if (st().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(output.lastSysex()));
 }
 
 void DrumS::Activate_Form(int index) {
@@ -469,7 +470,7 @@ void DrumS::Disp_Drum_Kit() {
 
 void DrumS::fillDrumList() {
     const X3NameTables& names = st().nameTables;
-    const QSignalBlocker quiet(DrumList);
+    const X3FillingControls quiet({DrumList});
     // The note the user picked stays picked; the strips may have scrolled away from it since.
     const int picked = DrumList->currentRow();
     DrumList->clear();
@@ -703,9 +704,9 @@ void DrumS::mnuRec_Click() {
 
 void DrumS::mnuTra_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    forms().AMAIN->Stat[0]->setText(QStringLiteral(" Sending Drum Kits..."));
+    X3ShowStatus(0, QStringLiteral(" Sending Drum Kits..."));
     forms().MIDI_IOI->MidiOutX.sendSysex(X3PackDrumKitsDump(entries(), st().X3GlobalChannel));
-    forms().AMAIN->Stat[0]->setText(QStringLiteral(" Done"));
+    X3ShowStatus(0, QStringLiteral(" Done"));
     QApplication::restoreOverrideCursor();
 }
 

@@ -1,6 +1,7 @@
 #include "halvane/editors/DrumSoundChooser.h"
 
 #include "halvane/Forms.h"
+#include "halvane/State.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/play/ComputerKeyboard.h"
@@ -56,7 +57,7 @@ DrumSel::DrumSel() {
 void DrumSel::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::DrumSel] = 1;
-    const QSignalBlocker quiet(ll);
+    const X3FillingControls quiet({ll});
     for (int index = 0; index < s.nameTables.DrumSoundNames.size(); ++index) {
         auto* item = new QListWidgetItem(s.nameTables.DrumSoundNames[index], ll);
         // A code above FF cannot be stored: such a sound is shown but cannot be picked.
@@ -96,7 +97,7 @@ void DrumSel::showData() {
     if (n < 0) return;
     setWindowTitle(QStringLiteral("Select Drum Sound [") + QString::number(n) + QStringLiteral("]"));
     HalvaneState& s = state();
-    const X3FillingControls filling;
+    const X3FillingControls filling(this);
     const int index = X3DrumNote::fromEntry(s.drumEntries.entry(n + s.DrumKitOffset)).soundIndex();
     ll->setCurrentRow(index < ll->count() ? index : -1);
 }

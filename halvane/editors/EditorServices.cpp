@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 namespace halvane {
 
@@ -64,7 +63,7 @@ X3ValueDisplay X3BindLamp(QLabel* indicator) {
 }
 
 void X3ShowHeldName(QLineEdit* box, const QString& held) {
-    const QSignalBlocker quiet(box);
+    const X3FillingControls quiet({box});
     box->setText(held);
 }
 

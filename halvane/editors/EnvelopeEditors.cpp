@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -251,7 +250,7 @@ void X3FilterAmpWindow::onLoad() {
     setLoadedFlag(m_plan.loadedEntry, 1);
     {
         // Filling the list selects its first key: that is no choice of the user's.
-        const QSignalBlocker quiet(Ckey);
+        const X3FillingControls quiet({Ckey});
         Ckey->clear();
         Ckey->addItems(state().nameTables.NoteNamesFromC0);
     }

@@ -7,6 +7,7 @@
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/midi/X3Messages.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
 
 #include <QComboBox>
@@ -146,12 +147,13 @@ void PrgSel::onActivate() {
 }
 
 void PrgSel::showData() {
+    const X3FillingControls filling(this);
     if (!combinationMode()) return;
     const HalvaneState& s = state();
     const int t = s.CurrentTimbre;
     const std::size_t i = std::size_t(t);
     {
-        const QSignalBlocker quiet(Combo1);
+        const X3FillingControls quiet({Combo1});
         Combo1->clear();
         for (int timbre = 0; timbre < Combi::kTimbres; ++timbre)
             Combo1->addItem(timbreEntry(timbre));
@@ -164,14 +166,14 @@ void PrgSel::showData() {
         BnCom[std::size_t(k)]->setChecked(k == bank);
     }
     // Refilling the list and picking the timbre's program in it are no choice of the user.
-    const QSignalBlocker quietList(PrList);
+    const X3FillingControls quietList({PrList});
     QStringList lines;
     if (bank == kExternalBank)
         for (int number = 0; number < kProgramChanges; ++number)
             lines.append(QStringLiteral("P: ") + QString::number(number));
     else
         lines = X3ProgramListLines(bank);
-    const bool refilled = ShowBankLines(*PrList, lines);
+    const bool refilled = forms::showEntries(PrList, lines);
     // The list of the bank the timbre's program is in shows that program chosen; a list filled
     // anew brings it into view.
     const int row = programRow(t, bank);
@@ -184,7 +186,7 @@ void PrgSel::showData() {
         PrList->clearSelection();
     }
     mods->setText(X3TimbreModeCaption(s.TimbreOffFlags[i], s.TimbreExternalFlags[i]));
-    const QSignalBlocker quietVolume(volp);
+    const X3FillingControls quietVolume({volp});
     volp->setValue(s.X3TimbreBytes[TimbreVolume][i]);
     InsVol->setText(QString::number(volp->value()));
 }

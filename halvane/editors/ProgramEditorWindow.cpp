@@ -596,6 +596,7 @@ void Prg::bindDisplays() {
 }
 
 void Prg::showData() {
+    const X3FillingControls filling(this);
     X3ShowProgram(m_labels);
     setCaption();
     BnkLab->setText(X3ShownPlaceLabel());

@@ -7,6 +7,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -192,10 +193,11 @@ void Slider::showData() {
     const bool common = Tag != 0 && Tag != 1;
     const X3Limit limit = common ? s.ProgramCommonLimits[std::size_t(VSTag)] : s.OscillatorLimits[std::size_t(VSTag)];
     {
-        const X3FillingControls filling;
+        const X3FillingControls filling(this);
         VS->setRange(limit.minimum, limit.maximum);
         VS->setValue(common ? s.ProgramCommonValues[std::size_t(VSTag)]
                             : s.OscillatorValues[std::size_t(Tag)][std::size_t(VSTag)]);
+        laB->setText(QString::number(VS->value()));
     }
     // The program holds the value shown: the user's next value differs from it and is sent, also
     // when it is the value sent before.
@@ -360,9 +362,11 @@ void PGM::showData() {
     HalvaneState& s = state();
     setWindowTitle(QStringLiteral("PGM %1 - Program (").arg(Tag + 1) + QStringLiteral(")"));
     showWaveform();
-    const X3FillingControls filling;
-    for (auto& [index, bar] : mv)
+    const X3FillingControls filling(this);
+    for (auto& [index, bar] : mv) {
         bar->setValue(s.OscillatorValues[std::size_t(Tag == 1)][std::size_t(index)]);
+        mh[index]->setText(QString::number(bar->value()));
+    }
 }
 
 void PGM::csy_Click(int k) {
@@ -415,15 +419,8 @@ void osl::showData() {
     const QStringList shown = names.MultisoundNames.mid(0, names.MultisoundCount() + 1);
     const X3FillingControls filling;
     setWindowTitle(QStringLiteral("Oscillator %1 Multisound").arg(Tag + 1));
-    bool same = oscL->count() == shown.size();
-    for (int row = 0; same && row < oscL->count(); ++row)
-        same = oscL->item(row)->text() == shown[row];
-    // Filled again only when the names changed: the user's place in the long list stays.
-    if (same) return;
-    oscL->hide();
-    oscL->clear();
-    oscL->addItems(shown);
-    oscL->show();
+    // The user's place in the long list stays.
+    forms::showEntries(oscL, shown);
 }
 
 void osl::oscL_Click(QListWidgetItem* entry) {

@@ -100,6 +100,7 @@ void Zones::onLoad() {
 }
 
 void Zones::showData() {
+    const X3FillingControls filling(this);
     const HalvaneState& s = state();
     if (s.X3TimbreBytes[TimbreProgram][0] == kX3TimbreUnset) return;
     const QStringList& notes = s.nameTables.NoteNamesFromCm1;

@@ -4,10 +4,11 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/files/FileDialogs.h"
-#include "halvane/midi/ReceivePath.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/files/FileDialogs.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/ReceivePath.h"
 #include "platform/files/WholeFile.h"
 
 #include <QFile>
@@ -62,7 +63,7 @@ QByteArray loadItemFile(const QString& title, const QString& extension, const QS
 }
 
 void showLoaded(const QString& path, const QString& what) {
-    forms().AMAIN->Stat[0]->setText(QStringLiteral(" Loaded - ") + path + QStringLiteral(" - ") + what);
+    X3ShowStatus(0, QStringLiteral(" Loaded - ") + path + QStringLiteral(" - ") + what);
 }
 
 // Banks A and B become the two banks of an unpacked bank dump, and the list shows them.

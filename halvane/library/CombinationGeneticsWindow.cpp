@@ -10,6 +10,7 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/main/ControlHelpers.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -178,7 +179,7 @@ void CmbMut::buildControls() {
     const auto exclusive = [this](int ticked, int cleared) {
         connect(GPaR[std::size_t(ticked)], &QCheckBox::toggled, this, [this, cleared](bool on) {
             if (!on) return;
-            const QSignalBlocker quiet(GPaR[std::size_t(cleared)]);
+            const X3FillingControls quiet({GPaR[std::size_t(cleared)]});
             GPaR[std::size_t(cleared)]->setChecked(false);
         });
     };
@@ -319,7 +320,7 @@ QList<QByteArray> CmbMut::parentRecords() const {
 }
 
 void CmbMut::showData() {
-    showRows(PrList, combinationRowTexts(parentRecords(), kCombinationKidCount));
+    forms::showEntries(PrList, combinationRowTexts(parentRecords(), kCombinationKidCount));
     showOffspring(combinationRowTexts(Mutants, kCombinationKidCount));
 }
 

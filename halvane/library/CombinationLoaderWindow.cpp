@@ -18,7 +18,6 @@
 #include "platform/forms/ListChoice.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,10 +28,10 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace halvane {
 
@@ -221,7 +220,7 @@ void CombiLoad::showData() {
     Combo_Patches(Combo1);
     Combo_Combis(Combo2);
     {
-        const QSignalBlocker quiet1(Combo1), quiet2(Combo2);
+        const X3FillingControls quiet({Combo1, Combo2});
         Combo1->setCurrentIndex(chosenProgram);
         Combo2->setCurrentIndex(chosenCombination);
     }
@@ -258,7 +257,7 @@ void CombiLoad::closeEvent(QCloseEvent* event) {
 
 void CombiLoad::Combo_Patches(QComboBox* list) {
     // Filling is no choice of the user's.
-    const QSignalBlocker quiet(list);
+    const X3FillingControls quiet({list});
     list->hide();
     QStringList lines;
     for (int position = 0; position < kRamPlaces; ++position)
@@ -268,7 +267,7 @@ void CombiLoad::Combo_Patches(QComboBox* list) {
 }
 
 void CombiLoad::Combo_Combis(QComboBox* list) {
-    const QSignalBlocker quiet(list);
+    const X3FillingControls quiet({list});
     list->hide();
     QStringList lines;
     for (int position = 0; position < kRamPlaces; ++position)

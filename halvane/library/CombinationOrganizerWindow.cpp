@@ -154,6 +154,7 @@ void AOrg::onActivate() {
 }
 
 void AOrg::showData() {
+    const X3FillingControls filling(this);
     // Only a cell that shows other text is written, so that the cells keep their alignment.
     const auto showCell = [](X3LibraryGrid* grid, int row, int column, const QString& text) {
         if (grid->cellText(row, column) != text) grid->setCellText(row, column, text);

@@ -210,6 +210,7 @@ void DrLib::closeEvent(QCloseEvent* event) {
 }
 
 void DrLib::showData() {
+    const X3FillingControls filling(this);
     // The notes of the kit being edited, made as the drum kit editor makes its note list: from the
     // kit itself, so that neither window waits for the other to have shown a change.
     const HalvaneState& s = state();

@@ -124,7 +124,7 @@ void FileL::onActivate() {
 
 void FileL::FileL_Activate() {
     {
-        const QSignalBlocker quiet(List1);
+        const X3FillingControls quiet({List1});
         List1->clear();
     }
     showData();
@@ -140,7 +140,7 @@ void FileL::showData() {
     if (shown == remembered) return;
     {
         // Filling the list is no choice of the user's.
-        const QSignalBlocker quiet(List1);
+        const X3FillingControls quiet({List1});
         List1->clear();
         List1->addItems(remembered);
     }

@@ -1,12 +1,12 @@
 #include "halvane/library/FolderLists.h"
 
+#include "halvane/State.h"
 #include "halvane/files/FolderListing.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QSignalBlocker>
 
 namespace halvane {
 
@@ -19,7 +19,7 @@ void X3DriveList::showDriveOf(const QString& path) {
     QStringList roots;
     for (int index = 0; index < count(); ++index)
         roots.append(itemText(index));
-    const QSignalBlocker quiet(this);
+    const X3FillingControls quiet({this});
     setCurrentIndex(int(roots.indexOf(X3DriveOf(path, roots))));
 }
 

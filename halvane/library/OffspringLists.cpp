@@ -9,6 +9,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,21 +156,9 @@ void X3Offspring::forgetKidChoice() {
 
 X3Offspring::X3Offspring(X3OffspringKind kind) : Mutants(state().*kind.kids), m_kind(std::move(kind)) {}
 
-void X3Offspring::showRows(QListWidget* list, const QStringList& rows) {
-    if (list->count() != rows.size()) {
-        list->setUpdatesEnabled(false);
-        list->clear();
-        list->addItems(rows);
-        list->setUpdatesEnabled(true);
-        return;
-    }
-    for (int row = 0; row < rows.size(); ++row)
-        if (list->item(row)->text() != rows.at(row)) list->item(row)->setText(rows.at(row));
-}
-
 void X3Offspring::showOffspring(const QStringList& kidRows) {
-    showRows(Kids, kidRows);
-    showRows(TheBest, X3RecordRowTexts(topOffspring()));
+    forms::showEntries(Kids, kidRows);
+    forms::showEntries(TheBest, X3RecordRowTexts(topOffspring()));
 }
 
 void X3Offspring::audition(const QListWidget* list, const QList<QByteArray>& records) const {

@@ -124,9 +124,6 @@ protected:
     // The display routine's part for the kids (`kidRows`, the rows of the kids' records) and the top
     // offspring.
     void showOffspring(const QStringList& kidRows);
-    // `list` shows `rows`: a list of as many rows is renamed in place, keeping its choice and scroll
-    // position; any other is refilled.
-    static void showRows(QListWidget* list, const QStringList& rows);
     void clearTopOffspring();
 
 private:

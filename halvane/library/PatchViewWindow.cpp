@@ -124,6 +124,7 @@ void PatchView::onActivate() {
 }
 
 void PatchView::showData() {
+    const X3FillingControls filling(this);
     const HalvaneState& s = state();
     QString title = kCaption;
     QString text;

@@ -11,6 +11,7 @@
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/main/MessageWindow.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/WaitCursor.h"
 
 #include <QCheckBox>
@@ -267,7 +268,7 @@ void SndMut::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::SndMut] = 1;
     const QStringList names = BuildGeneticsParameterNames();
-    const QSignalBlocker quiet(ListEn);
+    const X3FillingControls quiet({ListEn});
     ListEn->clear();
     for (int k = 0; k < names.size(); ++k) {
         auto* entry = new QListWidgetItem(QString::number(k) + QLatin1Char(' ') + names[k], ListEn);
@@ -277,7 +278,7 @@ void SndMut::onLoad() {
     }
     ListEn->show();
     {
-        const QSignalBlocker quietToo(compar);
+        const X3FillingControls quietToo({compar});
         compar->clear();
         for (int k = 0; k < ListEn->count(); ++k)
             compar->addItem(ListEn->item(k)->text());
@@ -308,16 +309,16 @@ QList<QByteArray> SndMut::parentRecords(int parent) const {
 void SndMut::showData() {
     for (int parent = 0; parent < 2; ++parent) {
         const int bank = ParentBank[std::size_t(parent)];
-        showRows(PrList[std::size_t(parent)], bank == kNoParentBank
-                                                  ? X3RecordRowTexts(ParentRecords[std::size_t(parent)])
-                                                  : X3ProgramListLines(bank));
+        forms::showEntries(PrList[std::size_t(parent)],
+                           bank == kNoParentBank ? X3RecordRowTexts(ParentRecords[std::size_t(parent)])
+                                                 : X3ProgramListLines(bank));
     }
     showOffspring(X3RecordRowTexts(Mutants));
 }
 
 void SndMut::listEnChanged(QListWidgetItem* entry) {
     if (ListEn->row(entry) == kAlwaysExcluded) return;
-    const QSignalBlocker quiet(ListEn);
+    const X3FillingControls quiet({ListEn});
     entry->setData(kExcludedRole, entry->data(kExcludedRole).toInt() == 0 ? 1 : 0);
 }
 

@@ -287,6 +287,7 @@ void X3RecordLibraryWindow::takeShownBankAsItIs() {
 }
 
 void X3RecordLibraryWindow::showData() {
+    const X3FillingControls filling(this);
     setWindowTitle(captionForFile());
     const X3LibraryGrid* typedIn = editing->ReText->openOver();
     if (typedIn != GridX) GridX->showRecords(contents());

@@ -5,6 +5,7 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/SongSetup.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -118,10 +119,11 @@ void SeqSel::onActivate() {
 }
 
 void SeqSel::showData() {
+    const X3FillingControls filling(this);
     const HalvaneState& s = state();
     const int channel = s.SongSetupCurrentChannel;
     {
-        const QSignalBlocker quiet(Combo1);
+        const X3FillingControls quiet({Combo1});
         Combo1->clear();
         for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
             Combo1->addItem(channelEntry(ch));
@@ -129,8 +131,8 @@ void SeqSel::showData() {
     }
     setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(channel + 1));
     // Refilling the list and picking the channel's program in it are no choice of the user.
-    const QSignalBlocker quiet(List1);
-    const bool refilled = ShowBankLines(*List1, X3ProgramListLines(ChooserBank));
+    const X3FillingControls quiet({List1});
+    const bool refilled = forms::showEntries(List1, X3ProgramListLines(ChooserBank));
     HighlightChooserBank(ChooserBank);
     List1->setToolTip(QStringLiteral("Program ") + BankCom[std::size_t(ChooserBank)]->text());
     if (QListWidgetItem* item = channelProgramItem()) {
@@ -201,7 +203,7 @@ void SeqSel::SendChosenProgram() {
 
 void SeqSel::writeChannelEntry(int channel) {
     if (channel < Combo1->count()) {
-        const QSignalBlocker quiet(Combo1);
+        const X3FillingControls quiet({Combo1});
         Combo1->setItemText(channel, channelEntry(channel));
     }
 }

@@ -99,7 +99,7 @@ void Chn16::showData() {
     const X3SongSetupParameter* parameter = chosen(Combo1);
     if (!parameter) return;
     const HalvaneState& s = state();
-    const X3FillingControls filling;
+    const X3FillingControls filling(this);
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch) {
         const std::size_t i = std::size_t(ch);
         const int value = s.SongSetupChannels[i].*parameter->field;

@@ -213,6 +213,7 @@ void SeQe::showChannel(int channel) {
 }
 
 void SeQe::showData() {
+    const X3FillingControls filling(this);
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
         showChannel(ch);
 }

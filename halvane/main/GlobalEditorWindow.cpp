@@ -251,7 +251,7 @@ bool glbKorg::displaying() const {
 }
 
 void glbKorg::Glob_Change() {
-    const X3FillingControls filling;
+    const X3FillingControls filling(this);
     HalvaneState& s = state();
     if (!s.X3GlobalRestoreCopy) s.X3GlobalRestoreCopy = s.X3CurrentGlobal;
     res->setEnabled(true);

@@ -96,7 +96,7 @@ void X3RequestPcmNames() {
     forms().osl.unload();
     forms().MIDI_IOI->MidiOutX.sendSysex(
         X3DumpRequest(state().X3GlobalChannel, X3RequestCode::CardDrumSoundNames));
-    forms().AMAIN->Stat[0]->setText(X3RequestingDrumNamesText);
+    X3ShowStatus(0, X3RequestingDrumNamesText);
 }
 
 void X3PullCurrentBank() {

@@ -20,6 +20,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
@@ -48,7 +49,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QStatusBar>
 #include <QTimer>
@@ -645,7 +645,7 @@ void AMAIN::onActivate() {
 // ---- What the window shows ----
 
 void AMAIN::showBankLines(QListWidget& list, const QStringList& lines, int selected, bool shown) {
-    ShowBankLines(list, lines);
+    forms::showEntries(&list, lines);
     list.setVisible(shown);
     const int row = selected >= 0 && selected < list.count() ? selected : -1;
     if (list.currentRow() != row) list.setCurrentRow(row);
@@ -674,8 +674,7 @@ void AMAIN::showTimbrePanel() {
 
 void AMAIN::showData() {
     const HalvaneState& s = state();
-    const X3FillingControls filling;
-    const QSignalBlocker quietNameBox(scnam);
+    const X3FillingControls filling(this);
     const QString title = s.StartupFileTitle.isEmpty() ? X3MainWindowCaption() : s.StartupFileTitle;
     if (windowTitle() != title) setWindowTitle(title);
     showModeButtons(s.X3ModeButtonShown);

@@ -27,6 +27,10 @@ void X3ShowMessage(const QString& text) {
     forms::showMessageBox(request);
 }
 
+void X3ShowStatus(int field, const QString& text) {
+    forms().AMAIN->Stat[std::size_t(field)]->setText(text);
+}
+
 void EchoSysexToStatus(const QByteArray& message, QLabel* label) {
     if (state().ShowSysexCommands == 0 || !label) return;
     label->setText(X3SysexEchoText(message));

@@ -4,12 +4,13 @@
 #include "halvane/State.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/NameTables.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Closing.h"
 #include "halvane/main/MainWindow.h"
-#include "halvane/data/NameTables.h"
+#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "platform/forms/ProgramFolder.h"
@@ -68,7 +69,7 @@ bool LoadStartupAllData(const QString& path) {
     if (!image) return false;
     state().X3AllDataImage = *image;
     X3SplitAllDataImage();
-    forms().AMAIN->Stat[0]->setText(" Loaded - " + path + " - All Data");
+    X3ShowStatus(0, " Loaded - " + path + " - All Data");
     return true;
 }
 

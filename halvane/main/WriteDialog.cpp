@@ -11,6 +11,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -142,7 +143,7 @@ void writec::showData() {
     const QStringList lines = m_mode == X3EditModes::Program       ? X3ProgramListLines(m_bank)
                               : m_mode == X3EditModes::Combination ? X3CombinationListLines(m_bank)
                                                                    : QStringList();
-    ShowBankLines(*Combo1, lines);
+    forms::showEntries(Combo1, lines);
     showPlace(m_place);
 }
 

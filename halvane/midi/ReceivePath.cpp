@@ -3,8 +3,10 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/files/FileSaving.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/files/FileSaving.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ProgramFolder.h"
@@ -313,7 +315,7 @@ QList<QByteArray>& deferredChunks() {
 }
 
 void setMainStatus(int field, const QString& text) {
-    forms().AMAIN->Stat[field]->setText(text);
+    X3ShowStatus(field, text);
 }
 
 // Collected bytes move the receive window's bar (in hundreds) and its byte counter.
@@ -521,7 +523,8 @@ void X3DispatchAndEcho() {
     const QByteArray message = s.X3ReceivedMessage;
     X3DispatchSysex();
     // Status replies (emptied by the dispatcher) and other short messages are echoed.
-    if (s.X3ReceivedMessage.size() <= kLongestEchoedMessage) EchoSysexToStatus(message, forms().AMAIN->Stat[0]);
+    if (s.X3ReceivedMessage.size() <= kLongestEchoedMessage && s.ShowSysexCommands != 0)
+        X3ShowStatus(0, X3SysexEchoText(message));
 }
 
 // The item's own effect block takes the record's, and so does the hand-over buffer: a record sent

@@ -110,6 +110,7 @@ void X3TransferWindow::onActivate() {
 }
 
 void X3TransferWindow::showData() {
+    const X3FillingControls filling(this);
     const X3TransferProgress& progress = runProgress();
     SStart->setEnabled(progress.startEnabled);
     SSExit->setEnabled(progress.exitEnabled);

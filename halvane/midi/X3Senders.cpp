@@ -9,6 +9,7 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3EffectMessages.h"
 
 #include <QAction>
@@ -36,7 +37,7 @@ void sendSysex(const QByteArray& message) {
 }
 
 void showRequestStatus(const QString& text) {
-    forms().AMAIN->Stat[0]->setText(text);
+    X3ShowStatus(0, text);
 }
 
 // The program and the combination are the editors' models: the record is built from them under
@@ -68,7 +69,7 @@ void takeCurrentFromBankImage() {
 
 void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
     sendSysex(X3ParameterChangeMessage(channel(), parameter, value));
-    if (state().ShowSysexCommands) EchoSysexToStatus(output().lastSysex(), forms().AMAIN->Stat[1]);
+    if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(output().lastSysex()));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Senders.h"
 
 #include <QLabel>
@@ -216,7 +217,7 @@ void X3SendChannelMessage(int status, int data1, int data2) {
 }
 
 void X3ShowPlayStatus(const QString& text) {
-    if (forms().AMAIN.isLoaded()) forms().AMAIN->Stat[0]->setText(text);
+    if (forms().AMAIN.isLoaded()) X3ShowStatus(0, text);
 }
 
 } // namespace halvane

@@ -1,18 +1,49 @@
 #pragma once
 
+#include <QPointer>
+
+#include <initializer_list>
 #include <utility>
+#include <vector>
+
+class QObject;
+class QWidget;
 
 namespace forms {
 
-// Marks "the controls are being filled by the program, do not react" for a scope, on the program's
-// flag (WsUpdatingControls, X3UpdatingControls), and puts back what it found when the scope ends.
-// Restoring, not clearing, keeps the mark of an outer fill alive when a display routine or a handler
-// that fills runs inside it.
-template <typename Flag>
-class FillingControls {
+// Keeps controls from reporting their changes while code fills them, so that none of their change
+// handlers runs: the controls named, or every control of a window (its sliders, scroll bars,
+// buttons, lists, drop-down lists, text and spin boxes, and the controls placed in its grids; not the
+// parts a control is built of, nor the windows it owns). At the end it lets go only of what it held:
+// a control that was held already stays held.
+class HeldControls {
 public:
-    explicit FillingControls(Flag& flag, Flag filling = Flag(1))
-        : m_flag(flag), m_previous(std::exchange(flag, filling)) {}
+    explicit HeldControls(std::initializer_list<QObject*> controls = {});
+    explicit HeldControls(QWidget* window);
+    ~HeldControls();
+    HeldControls(const HeldControls&) = delete;
+    HeldControls& operator=(const HeldControls&) = delete;
+
+private:
+    void hold(QObject* control);
+    void holdControlsOf(QWidget* widget);
+
+    std::vector<QPointer<QObject>> m_held;
+};
+
+// The one way code fills controls: for a scope it marks "the controls are being filled by the
+// program, do not react" on the program's flag (WsUpdatingControls, X3UpdatingControls) and keeps
+// the controls it is given (a window's, or a few named) from running their change handlers. A
+// display routine fills its window with it, so nothing it sets can write the state or send. When the
+// scope ends it puts back the mark it found: restoring, not clearing, keeps the mark of an outer fill
+// alive when a display routine or a handler that fills runs inside it.
+template <typename Flag> class FillingControls {
+public:
+    explicit FillingControls(Flag& flag) : m_flag(flag), m_previous(std::exchange(flag, Flag(1))) {}
+    FillingControls(Flag& flag, QWidget* window)
+        : m_flag(flag), m_previous(std::exchange(flag, Flag(1))), m_held(window) {}
+    FillingControls(Flag& flag, std::initializer_list<QObject*> controls)
+        : m_flag(flag), m_previous(std::exchange(flag, Flag(1))), m_held(controls) {}
     ~FillingControls() { m_flag = m_previous; }
     FillingControls(const FillingControls&) = delete;
     FillingControls& operator=(const FillingControls&) = delete;
@@ -20,6 +51,7 @@ public:
 private:
     Flag& m_flag;
     Flag m_previous;
+    HeldControls m_held;
 };
 
 } // namespace forms

@@ -1,7 +1,17 @@
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QObject>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTableWidget>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -108,6 +118,78 @@ TEST(FillingControls, NestedFillsAndAFillInsideAHandlerPutBackWhatTheyFound) {
         EXPECT_EQ(updating, 1);
     }
     EXPECT_EQ(updating, 2);
+}
+
+// A window as the programs build them: controls on it, a list, a grid with a drop-down list in a
+// cell, and a dialog of its own. Each control's change handler notes the control's name.
+struct FilledWindow {
+    QWidget window;
+    QSlider* slider = new QSlider(&window);
+    QLineEdit* text = new QLineEdit(&window);
+    QComboBox* box = new QComboBox(&window);
+    QListWidget* list = new QListWidget(&window);
+    QTableWidget* grid = new QTableWidget(1, 1, &window);
+    QComboBox* cell = new QComboBox;
+    QDialog* ownDialog = new QDialog(&window);
+    QSlider* dialogSlider = new QSlider(ownDialog);
+    std::vector<QString> reacted;
+
+    FilledWindow() {
+        box->addItems({"a", "b"});
+        cell->addItems({"c", "d"});
+        grid->setCellWidget(0, 0, cell);
+        list->addItems({"e", "f"});
+        QObject::connect(slider, &QSlider::valueChanged, [this] { reacted.push_back("slider"); });
+        QObject::connect(text, &QLineEdit::textChanged, [this] { reacted.push_back("text"); });
+        QObject::connect(box, &QComboBox::currentIndexChanged, [this] { reacted.push_back("box"); });
+        QObject::connect(list, &QListWidget::currentRowChanged, [this] { reacted.push_back("list"); });
+        QObject::connect(cell, &QComboBox::currentIndexChanged, [this] { reacted.push_back("cell"); });
+        QObject::connect(dialogSlider, &QSlider::valueChanged, [this] { reacted.push_back("dialog"); });
+    }
+
+    void fill() {
+        slider->setValue(slider->value() + 1);
+        text->setText(text->text() + "x");
+        box->setCurrentIndex(1 - box->currentIndex());
+        list->setCurrentRow(list->currentRow() + 1);
+        cell->setCurrentIndex(1 - cell->currentIndex());
+        dialogSlider->setValue(dialogSlider->value() + 1);
+    }
+};
+
+TEST(FillingControls, AWindowFilledRunsNoChangeHandlerOfItsControlsAndTheirOwnPartsStillWork) {
+    FilledWindow w;
+    int updating = 0;
+    {
+        forms::FillingControls filling(updating, &w.window);
+        EXPECT_EQ(updating, 1);
+        w.fill();
+        // The parts a control is built of go on working for it: a list's scroll bar still scrolls
+        // it, a grid's header still sizes its columns.
+        EXPECT_FALSE(w.list->verticalScrollBar()->signalsBlocked());
+        EXPECT_FALSE(w.grid->horizontalHeader()->signalsBlocked());
+        EXPECT_FALSE(w.box->view()->signalsBlocked());
+    }
+    // A dialog the window owns is a window of its own: the fill leaves it be.
+    EXPECT_EQ(w.reacted, (std::vector<QString>{"dialog"}));
+    EXPECT_EQ(updating, 0);
+
+    w.reacted.clear();
+    w.fill();
+    EXPECT_EQ(w.reacted, (std::vector<QString>{"slider", "text", "box", "list", "cell", "dialog"}));
+}
+
+TEST(FillingControls, NamedControlsAreHeldAndAControlHeldBeforeStaysHeld) {
+    FilledWindow w;
+    int updating = 0;
+    w.text->blockSignals(true); // held by an outer fill
+    {
+        forms::FillingControls filling(updating, {w.slider, w.text});
+        w.fill();
+    }
+    EXPECT_EQ(w.reacted, (std::vector<QString>{"box", "list", "cell", "dialog"}));
+    EXPECT_TRUE(w.text->signalsBlocked());
+    EXPECT_FALSE(w.slider->signalsBlocked());
 }
 
 } // namespace

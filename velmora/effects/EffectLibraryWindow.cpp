@@ -2,6 +2,7 @@
 
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/MessageSeam.h"
 #include "platform/forms/MessageWindow.h"
 #include "platform/forms/Twips.h"
@@ -44,9 +45,6 @@ const QString NothingToApply = QStringLiteral(" No Effects selected!");
 const QString NothingSelected = QStringLiteral("No Effects Selected!");
 const QString ReplayCutShort = QStringLiteral(" Apply stopped - other Effects current!");
 const QString SaveChangesQuestion = QStringLiteral("Save changes to the effect library?");
-const char* const SwitchOff = "n";
-const char* const SwitchOn = "x";
-
 // A description as the rename box shows it: without the blanks that pad it to its 80 characters, so
 // that what the user types at its end stays within them.
 QString editedDescription(const QByteArray& description) {
@@ -135,7 +133,7 @@ libr::libr() {
     Command1 = new QPushButton("Exit", central);
     Command1->setGeometry(twipRect(5190, 4590, 1245, 345));
     connect(Command1, &QPushButton::clicked, this, [this] { unloadForm(); });
-    go = new QLabel(SwitchOn, central);
+    go = new QLabel("x", central);
     go->hide();
 
     cmd.DefaultExt = "fx_";
@@ -219,10 +217,6 @@ bool libr::eventFilter(QObject* watched, QEvent* event) {
     return PlayingForm::eventFilter(watched, event);
 }
 
-void libr::setSwitch(const char* caption) {
-    go->setText(caption);
-}
-
 int libr::selectedEntry() const {
     const VelmoraState& s = state();
     const int entry = s.EffectLibrarySelection;
@@ -231,7 +225,7 @@ int libr::selectedEntry() const {
 
 void libr::showData() {
     const QList<EffectLibraryEntry>& entries = state().EffectLibraryEntries;
-    setSwitch(SwitchOff);
+    const UpdatingControlsScope filling(this);
     // The control bytes of a description show as blanks; the entry keeps its bytes.
     QStringList descriptions;
     QStringList data;
@@ -239,15 +233,9 @@ void libr::showData() {
         descriptions.append(shownName(entry.description));
         data.append(QString::fromLatin1(entry.data));
     }
-    // Refilled only when the entries differ, so that the list keeps where the user scrolled it.
+    // The list keeps where the user scrolled it.
     for (const auto& [list, texts] : {std::pair{lbr, &descriptions}, std::pair{lrl, &data}}) {
-        QStringList shown;
-        for (int row = 0; row < list->count(); ++row)
-            shown.append(list->item(row)->text());
-        if (shown != *texts) {
-            list->clear();
-            list->addItems(*texts);
-        }
+        forms::showEntries(list, *texts);
         forms::showChosenEntry(list, selectedEntry());
     }
     // An applied entry that did not reach the synthesizer whole is reported once.
@@ -255,7 +243,6 @@ void libr::showData() {
         m_replaysCutShortShown = state().EffectReplaysCutShort;
         Label2->setText(ReplayCutShort);
     }
-    setSwitch(SwitchOn);
 }
 
 void libr::libraryChanged() {
@@ -454,7 +441,6 @@ void libr::PasteClick() {
 }
 
 void libr::lbrClick(int row) {
-    if (go->text() == QLatin1String(SwitchOff)) return;
     VelmoraState& s = state();
     if (row < 0 || row >= s.EffectLibraryEntries.size()) return;
     s.EffectLibrarySelection = row;

@@ -41,7 +41,7 @@ public:
     QLabel* Label1 = nullptr;          // hints, " No Data !!!", the clicked entry's types
     QLabel* Label2 = nullptr;          // messages and the clicked entry's routing
     QPushButton* Command1 = nullptr;   // "Exit"
-    QLabel* go = nullptr;              // hidden: "n" while code changes the lists, else "x"
+    QLabel* go = nullptr;              // hidden, "x"
     CommonDialog cmd;                  // its file name is the file Save writes
 
     QMenu* mnuFile = nullptr;
@@ -104,7 +104,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setSwitch(const char* caption);
     // Puts `entry` in front of the selected entry, or at the end when none is selected.
     void insertEntry(const EffectLibraryEntry& entry);
     // The library's entries or selection changed here: drawn, and told.

@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -131,7 +130,7 @@ QComboBox* dropDownList(QWidget* parent) {
 }
 
 void fillList(QComboBox* list, const QStringList& entries) {
-    const QSignalBlocker quiet(list);
+    const UpdatingControlsScope quiet({list});
     list->addItems(entries);
     list->setCurrentIndex(-1);
 }
@@ -649,7 +648,7 @@ void exf1::Command3D2Click() {
 void exf1::showMixAmount(int mix, int value) {
     QScrollBar* bar = mix == 3 ? mx3 : mx4;
     (mix == 3 ? mxp3 : mxp4)->setText(QString::number(value));
-    const QSignalBlocker quiet(bar);
+    const UpdatingControlsScope quiet({bar});
     bar->setValue(value);
 }
 

@@ -176,7 +176,7 @@ void ItemSaveRequestRunsOut() {
     if (s.TransferState != tag::Save) return; // answered otherwise meanwhile
     s.TransferState = tag::Idle;
     showDefaultPointer();
-    if (forms().f1.isLoaded()) forms().f1->stat[0]->setText("Dump not received");
+    if (forms().f1.isLoaded()) ShowStatus("Dump not received");
 }
 
 void startInFolderOfLastFile() {

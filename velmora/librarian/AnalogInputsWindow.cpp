@@ -119,7 +119,7 @@ adfeat::adfeat() {
             amch[input]->addItem(QString::number(channel));
         channelGrid->addWidget(amch[input], input, 1);
         forms::onEntryChosen(amch[input], [this, input](int index) {
-            if (filling() || index < 0) return;
+            if (index < 0) return;
             setAnalogField(settings(), AnalogChannel[input], index);
             tellSettingsChanged();
             send(ChannelParameter + input, signedValueText(index));
@@ -187,7 +187,6 @@ void adfeat::connectPair(const SliderPair& pair) {
 }
 
 void adfeat::sliderMoved(const SliderPair& pair, int input, bool step, bool moveEnded) {
-    if (filling()) return;
     const int value = pair.slider[input]->value();
     if (!m_locked) {
         pair.panel[input]->setText(QString::number(value));
@@ -210,10 +209,6 @@ void adfeat::sliderMoved(const SliderPair& pair, int input, bool step, bool move
             send(pair.parameter[i], plainValueText(value));
     }
     if (moveEnded) pair.slider[1]->setValue(value); // its own handler stays silent while locked
-}
-
-bool adfeat::filling() const {
-    return adgo->text() == "n";
 }
 
 void adfeat::tellSettingsChanged() {
@@ -241,7 +236,7 @@ void adfeat::onDeactivate() {
 }
 
 void adfeat::showData() {
-    adgo->setText("n");
+    const UpdatingControlsScope filling(this);
     const AnalogInputs inputs = decodeAnalogInputs(settings());
     const std::array<int, 2> values[3] = {inputs.volume, inputs.filter, inputs.exciter};
     for (int p = 0; p < 3; ++p)
@@ -254,7 +249,6 @@ void adfeat::showData() {
     for (int bus = 0; bus < AnalogBusCount; ++bus)
         ABUS[bus]->setText(inputs.bus[bus] ? On : Off);
     exen->setText(inputs.disabled ? Disabled : Enabled);
-    adgo->setText("x");
 }
 
 void adfeat::sendAll() {
@@ -274,7 +268,6 @@ void adfeat::sendAll() {
 void adfeat::busClick(int bus) {
     for (QPushButton* preset : nad)
         preset->setChecked(false);
-    if (filling()) return;
     const bool routed = ABUS[bus]->text() != On;
     ABUS[bus]->setText(routed ? On : Off);
     send(BusParameter + bus, routed ? "+1" : "+0");
@@ -296,7 +289,6 @@ void adfeat::presetClick(int preset) {
 }
 
 void adfeat::exenClick() {
-    if (filling()) return;
     const bool disable = exen->text() == Enabled;
     exen->setText(disable ? Disabled : Enabled);
     send(DisabledParameter, disable ? "+1" : "+0");

@@ -41,7 +41,7 @@ public:
     QPushButton* exl;
     QPushButton* exs;
     QPushButton* exok;
-    QLabel* adgo; // hidden: "n" while the controls are filled, "x" afterwards
+    QLabel* adgo; // hidden, "x"
 
     bool locked() const { return m_locked; }
 
@@ -70,7 +70,6 @@ private:
     void busClick(int bus);
     void presetClick(int preset);
     void exenClick();
-    bool filling() const;
     // The settings changed here: the windows that show them hear it.
     void tellSettingsChanged();
     // The lock off: the inputs move apart.

@@ -299,7 +299,7 @@ void gbx::showData() {
     const VelmoraState& s = state();
     for (std::size_t i = 0; i < m_panels.size(); ++i)
         setCaption(m_panels[i], s.GlobalPanelCaptions[i]);
-    const UpdatingControlsScope following;
+    const UpdatingControlsScope following(this);
     for (const BarRow& row : BarRows)
         if (const std::optional<int> value = panelNumber((this->*row.panel)->text()))
             (this->*row.control)->setValue(*value);

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -167,8 +166,7 @@ void zon::showKeysOnBars(int part) {
     // The bars stand on the row's own keys, so that any step, drag or learned key that differs
     // from what the row shows is a change and is sent. Moving them sends nothing.
     const VelmoraState& s = state();
-    const QSignalBlocker quietBottom(vbs);
-    const QSignalBlocker quietTop(vts);
+    const UpdatingControlsScope quiet({vbs, vts});
     vbs->setValue(nearestKey(s.PartKeyLow[part]));
     vts->setValue(nearestKey(s.PartKeyHigh[part]));
 }
@@ -210,6 +208,7 @@ void zon::onActivate() {
 }
 
 void zon::showData() {
+    const UpdatingControlsScope filling(this);
     const VelmoraState& s = state();
     for (int part = 0; part < 8; ++part) {
         imk[part]->setLine(keyTwips(s.PartKeyLow[part]), keyTwips(s.PartKeyHigh[part]));
@@ -288,7 +287,7 @@ void zon::vbsChange() {
         s.PartKeyHigh[part] = float(v);
         imk[part]->setLine(keyTwips(v), keyTwips(v));
         showTop(part);
-        const QSignalBlocker quiet(vts);
+        const UpdatingControlsScope quiet({vts});
         vts->setValue(v);
     } else {
         imk[part]->setLine(keyTwips(v), imk[part]->x2);
@@ -307,7 +306,7 @@ void zon::vtsChange() {
         s.PartKeyLow[part] = float(v);
         imk[part]->setLine(keyTwips(v), keyTwips(v));
         showBottom(part);
-        const QSignalBlocker quiet(vbs);
+        const UpdatingControlsScope quiet({vbs});
         vbs->setValue(v);
     } else {
         imk[part]->setLine(imk[part]->x1, keyTwips(v));

@@ -1,6 +1,7 @@
 #include "velmora/librarian/MainWindow.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
 #include "platform/print/Printer.h"
 #include "velmora/Forms.h"
@@ -51,7 +52,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -290,19 +290,6 @@ QString comboEntry(const QComboBox* combo, int index) {
     return index >= 0 && index < combo->count() ? combo->itemText(index) : QString();
 }
 
-// A list shows `entries`, changed in place so that its selection stays.
-void showEntries(QListWidget* list, const QStringList& entries) {
-    while (list->count() > entries.size())
-        delete list->takeItem(list->count() - 1);
-    for (int i = 0; i < entries.size(); ++i) {
-        if (QListWidgetItem* item = list->item(i)) {
-            if (item->text() != entries[i]) item->setText(entries[i]);
-        } else {
-            list->addItem(entries[i]);
-        }
-    }
-}
-
 // Selects the entry an item made current put into its list, once for each item made current.
 void selectCurrentEntry(QListWidget* const* lists, const MainWindowState::ListEntry& current, unsigned& shown) {
     if (current.serial == shown) return;
@@ -456,7 +443,7 @@ void f1::buildStateControls() {
 }
 
 void f1::showData() {
-    const UpdatingControlsScope filling;
+    const UpdatingControlsScope filling(this);
     showCurrentItems();
     showLists();
     showParts();
@@ -478,8 +465,8 @@ void f1::showCurrentItems() {
 void f1::showLists() {
     const VelmoraState& s = state();
     for (int list = 1; list <= BankListCount; ++list) {
-        showEntries(comboperf[list], s.comboperf[list]);
-        showEntries(combopatch[list], s.combopatch[list]);
+        forms::showEntries(comboperf[list], s.comboperf[list]);
+        forms::showEntries(combopatch[list], s.combopatch[list]);
     }
     if (s.combopatchSelectionsEmptied != m_patchSelectionsEmptiedShown) {
         m_patchSelectionsEmptiedShown = s.combopatchSelectionsEmptied;
@@ -495,7 +482,7 @@ void f1::showLists() {
 void f1::showListPage(ListKind kind, int page) {
     QScrollBar* bar = kind == ListKind::Performance ? VScroll1 : VScroll2;
     if (bar->value() == page) return;
-    const QSignalBlocker quiet(bar);
+    const UpdatingControlsScope quiet({bar});
     bar->setValue(page);
     if (model() != WsModel::EX) showPage(kind, bar->value());
 }
@@ -824,7 +811,7 @@ void loadNameLists(std::array<QStringList, BankListCount + 1>& names, QListWidge
     const UpdatingControlsScope filling;
     for (int list = 1; list <= BankListCount; ++list) {
         names[list] = nameListEntries(records, kind, list);
-        showEntries(lists[list], names[list]);
+        forms::showEntries(lists[list], names[list]);
         lists[list]->clearSelection();
     }
 }
@@ -844,7 +831,7 @@ void f1::showLayoutOfModel() {
     if (model() == WsModel::EX) {
         // Patch list 3 shows the ROM patches; both panels keep one layout without pages.
         state().combopatch[3] = state().combopatch[RomBankList];
-        showEntries(combopatch[3], state().combopatch[3]);
+        forms::showEntries(combopatch[3], state().combopatch[3]);
         VScroll1->hide();
         VScroll2->hide();
     }
@@ -1305,6 +1292,10 @@ void f1::buildHints() {
             combo->hide();
         return stat[0]->text();
     });
+}
+
+void ShowStatus(const QString& text) {
+    forms().f1->stat[0]->setText(text);
 }
 
 } // namespace velmora

@@ -278,4 +278,7 @@ private:
     bool m_centrePending = false;
 };
 
+// The one way to show a status text: the main window's message panel shows `text`.
+void ShowStatus(const QString& text);
+
 } // namespace velmora

@@ -130,7 +130,7 @@ void tune::chooseScale(int index) {
 void tune::showData() {
     const VelmoraState& s = state();
     pmtd->setTitle(scaleCaption(s.SelectedUserScale));
-    const UpdatingControlsScope filling;
+    const UpdatingControlsScope filling(this);
     for (int k = 0; k < MicroTuneNoteCount; ++k) {
         msv[k]->setValue(s.MicroTuneOffsets[k]);
         msp[k]->setText(QString::number(s.MicroTuneOffsets[k]));

@@ -1,6 +1,5 @@
 #include "velmora/librarian/MultisetEditorWindow.h"
 
-#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
@@ -170,10 +169,11 @@ void multi::onLoad() {
     for (ClickablePanel* routing : fxrp)
         routing->setVisible(model == WsModel::SR);
     const int positions = static_cast<int>(banksOf(model).size());
-    MultisetUpdatingControls = 1; // the first entry becomes the choice: no part chose it
-    for (int position = 0; position < positions; ++position)
-        bnc->addItem(QString::number(position + 1).rightJustified(2));
-    MultisetUpdatingControls = 0;
+    {
+        const UpdatingControlsScope filling({bnc}); // the first entry becomes the choice: no part chose it
+        for (int position = 0; position < positions; ++position)
+            bnc->addItem(QString::number(position + 1).rightJustified(2));
+    }
     showData();
 }
 
@@ -201,9 +201,10 @@ void multi::showData() {
     const VelmoraState& s = state();
     if (s.MultisetEditorCaption.isEmpty()) return;
     setWindowTitle(s.MultisetEditorCaption);
-    const forms::FillingControls<int> filling(MultisetUpdatingControls);
+    const UpdatingControlsScope filling(this);
     const int fxChannel = s.MultisetFxChannel + 1;
     if (fxChannel >= 1 && fxChannel <= LastFxChannelValue) HSf->setValue(fxChannel);
+    fcp->setText(fxChannelText(HSf->value()));
     const bool sr = multisetModel() == WsModel::SR;
     for (int k = 0; k < PartCount; ++k) {
         bm[k]->setText(QStringLiteral("Bank ") + QString::number(s.MultisetPartBank[k] + 1));
@@ -245,17 +246,18 @@ void multi::beginRowClick(int k, QWidget* used) {
 
 void multi::mjClick(int k) {
     beginRowClick(k, pq);
-    MultisetUpdatingControls = 1;
-    fillPerformanceChooser(k, state().MultisetPartBank[k], state().MultisetPartPerformance[k]);
-    pq->move(PerformanceX, RowPitch * k + ChooserTop);
-    MultisetUpdatingControls = 0;
+    {
+        const UpdatingControlsScope filling({pq});
+        fillPerformanceChooser(k, state().MultisetPartBank[k], state().MultisetPartPerformance[k]);
+        pq->move(PerformanceX, RowPitch * k + ChooserTop);
+    }
     pq->show();
     pq->raise();
     bnc->hide();
 }
 
 void multi::pqClick(int index) {
-    if (MultisetUpdatingControls == 1 || index < 0) return;
+    if (index < 0) return;
     const int k = SelectedMultisetPart;
     sendPlusValue(ParameterFunction, PartPerformanceParameter, index);
     state().MultisetPartPerformance[k] = index;
@@ -267,28 +269,30 @@ void multi::pqClick(int index) {
 
 void multi::bmClick(int k) {
     beginRowClick(k, bnc);
-    MultisetUpdatingControls = 1;
-    const int position = state().MultisetPartBank[k];
-    bnc->setCurrentIndex(position >= 0 && position < bnc->count() ? position : -1);
-    MultisetUpdatingControls = 0;
+    {
+        const UpdatingControlsScope filling({bnc});
+        const int position = state().MultisetPartBank[k];
+        bnc->setCurrentIndex(position >= 0 && position < bnc->count() ? position : -1);
+    }
     bnc->move(BankX, RowPitch * k + ChooserTop);
     bnc->show();
     bnc->raise();
 }
 
 void multi::bncClick(int position) {
-    if (MultisetUpdatingControls == 1 || position < 0) return;
+    if (position < 0) return;
     const int k = SelectedMultisetPart;
     const auto bank = multisetBankOfPosition(position, multisetModel());
     if (!bank) return;
     state().MultisetPartBank[k] = position;
     stateChanges().changed(StateChange::Multisets, this);
-    MultisetUpdatingControls = 1;
-    pq->hide();
-    bm[k]->setText(QStringLiteral("Bank ") + QString::number(position + 1));
-    fillPerformanceChooser(k, position, state().MultisetPartPerformance[k]);
-    pq->move(PerformanceX, RowPitch * k + ChooserTop);
-    MultisetUpdatingControls = 0;
+    {
+        const UpdatingControlsScope filling({pq});
+        pq->hide();
+        bm[k]->setText(QStringLiteral("Bank ") + QString::number(position + 1));
+        fillPerformanceChooser(k, position, state().MultisetPartPerformance[k]);
+        pq->move(PerformanceX, RowPitch * k + ChooserTop);
+    }
     pq->show();
     pq->raise();
     // The performance number is not sent again: the next choice in pq sends it.
@@ -310,9 +314,8 @@ void multi::openBar(int k, QScrollBar* bar, int left, int value) {
     bar->move(left, RowPitch * k + BarTop);
     bar->show();
     bar->raise();
-    MultisetUpdatingControls = 1;
+    const UpdatingControlsScope filling({bar});
     bar->setValue(value);
-    MultisetUpdatingControls = 0;
 }
 
 void multi::lypClick(int k) {
@@ -320,7 +323,6 @@ void multi::lypClick(int k) {
 }
 
 void multi::lpvChange(int value) {
-    if (MultisetUpdatingControls == 1) return;
     const int k = SelectedMultisetPart;
     sendPlusValue(ParameterFunction, PartLevelParameter, value);
     lyp[k]->setText(QString::number(value));
@@ -333,7 +335,6 @@ void multi::fxrpClick(int k) {
 }
 
 void multi::fqvChange(int value) {
-    if (MultisetUpdatingControls == 1) return;
     const int k = SelectedMultisetPart;
     fxrp[k]->setText(multisetRoutingText(value));
     sendPlusValue(ParameterChangeMessage::FrontPanelFunction, PartRoutingParameter, value);
@@ -343,7 +344,6 @@ void multi::fqvChange(int value) {
 
 void multi::HSfChange(int value) {
     fcp->setText(fxChannelText(value));
-    if (MultisetUpdatingControls == 1) return;
     sendPlusValue(ParameterFunction, MultisetFxChannelParameter, value);
     // The set's FX channel is now the one chosen, as the synthesizer holds it.
     state().MultisetFxChannel = value - 1;

@@ -46,7 +46,6 @@ public:
     QLabel* mch;       // hidden: the value last sent as part number or bank code
 
     int SelectedMultisetPart = 0;
-    int MultisetUpdatingControls = 0; // 1 while controls are filled: their handlers neither send nor store
 
     // The caption and the decoded tables, the performances named from the bank lists; sends
     // nothing. Before a set was decoded the rows stay empty.

@@ -1,6 +1,7 @@
 #include "velmora/librarian/MultisetSelectWindow.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -142,6 +142,7 @@ void mulsel::onUnload() {
 }
 
 void mulsel::showData() {
+    const UpdatingControlsScope filling(this);
     const VelmoraState& s = state();
     const WsModel model = multisetModel();
     const int sets = multisetCount(model);
@@ -152,14 +153,8 @@ void mulsel::showData() {
         for (int set = 0; set < sets; ++set)
             entries.append(QString::number(set).rightJustified(2, u'0'));
     }
-    const QSignalBlocker quiet(mtsl);
-    QStringList shown;
-    for (int row = 0; row < mtsl->count(); ++row)
-        shown.append(mtsl->item(row)->text());
-    if (shown != entries) {
-        mtsl->clear();
-        mtsl->addItems(entries);
-    }
+    const UpdatingControlsScope quiet({mtsl});
+    forms::showEntries(mtsl, entries);
     // Before a set was decoded no set is marked.
     const int set = s.MultisetEditorCaption.isEmpty() ? -1 : s.CurrentMultisetNumber;
     forms::showChosenEntry(mtsl, set);

@@ -25,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -273,7 +272,7 @@ void util::fillList(QListWidget* list, const QStringList& entries) {
     const bool wasBusy = m_busy;
     m_busy = true;
     {
-        const QSignalBlocker quiet(list);
+        const UpdatingControlsScope quiet({list});
         list->clear();
         list->addItems(entries);
         list->setCurrentRow(-1);
@@ -297,13 +296,14 @@ void util::refillKeepingSelection(QListWidget* list, int bankCode) {
     if (selected < 0 || selected >= list->count()) return;
     const bool wasBusy = std::exchange(m_busy, true);
     {
-        const QSignalBlocker quiet(list);
+        const UpdatingControlsScope quiet({list});
         list->setCurrentRow(selected);
     }
     m_busy = wasBusy;
 }
 
 void util::showData() {
+    const UpdatingControlsScope filling(this);
     // The lists are the main window's; without it nothing was listed from the synthesizer.
     if (!forms().f1.isLoaded()) return;
     if (!m_sourceIsFile && m_sourceBank >= 0) refillKeepingSelection(srs, m_sourceBank);

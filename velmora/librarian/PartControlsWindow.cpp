@@ -81,7 +81,7 @@ void pcnt::onActivate() {
 void pcnt::showData() {
     const VelmoraState& s = state();
     const int part = m_part;
-    m_filling = true;
+    const UpdatingControlsScope filling(this);
     KeptPartValues = {s.PartTranspose[part], s.PartVolume[part], s.PartDetune[part], s.PartFxMix[part],
                       s.PartDelay[part]};
     vst->setValue(KeptPartValues.transpose);
@@ -90,31 +90,31 @@ void pcnt::showData() {
     vsf->setValue(KeptPartValues.fxMix);
     vsy->setValue(KeptPartValues.delay);
     for (QSlider* slider : {vst, vsv, vsd, vsf, vsy})
-        sliderChange(slider, false); // the labels of values that did not change
-    m_filling = false;
+        showSliderValue(slider, slider->value());
+}
+
+void pcnt::showSliderValue(QSlider* slider, int value) {
+    QLabel* label = slider == vsf   ? vsfp
+                    : slider == vst ? vstp
+                    : slider == vsd ? vsdp
+                    : slider == vsy ? vsyp
+                                    : vsvp;
+    label->setText(slider == vsf ? effectMixText(value) : QString::number(value));
 }
 
 void pcnt::sliderChange(QSlider* slider, bool moving) {
     // While moving, the slider's position is ahead of its value.
     const int value = moving ? slider->sliderPosition() : slider->value();
     SliderTarget target{PartVolumeParameter, f1::VolColumn, &PartTables::PartVolume};
-    QLabel* label = vsvp;
-    if (slider == vsf) {
+    if (slider == vsf)
         target = {PartFxMixParameter, f1::FxMixColumn, &PartTables::PartFxMix};
-        label = vsfp;
-    } else if (slider == vst) {
+    else if (slider == vst)
         target = {PartTransposeParameter, f1::TrnsColumn, &PartTables::PartTranspose};
-        label = vstp;
-    } else if (slider == vsd) {
+    else if (slider == vsd)
         target = {PartDetuneParameter, f1::DtnColumn, &PartTables::PartDetune};
-        label = vsdp;
-    } else if (slider == vsy) {
+    else if (slider == vsy)
         target = {PartDelayParameter, f1::DelayColumn, &PartTables::PartDelay};
-        label = vsyp;
-    }
-    const QString text = slider == vsf ? effectMixText(value) : QString::number(value);
-    label->setText(text);
-    if (m_filling) return;
+    showSliderValue(slider, value);
     VelmoraState& s = state();
     // The part shown, whatever part the grid marked since.
     const int part = m_part;

@@ -53,9 +53,9 @@ public:
 
     // A slider's notification: `moving` while it is dragged, otherwise its value settled.
     void sliderChange(QSlider* slider, bool moving);
+    void showSliderValue(QSlider* slider, int value); // its panel shows the value
 
 private:
-    bool m_filling = false;
     int m_part = 0;
 };
 

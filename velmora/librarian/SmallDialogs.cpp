@@ -116,6 +116,7 @@ LastCom::LastCom() {
 }
 
 void LastCom::showData() {
+    const UpdatingControlsScope filling(this);
     Text1->setText(sysexHexText(state().LastSysexSent));
 }
 

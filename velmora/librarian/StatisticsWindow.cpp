@@ -1,6 +1,7 @@
 #include "velmora/librarian/StatisticsWindow.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/WaitCursor.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
@@ -205,6 +206,7 @@ void wsstat::onActivate() {
 }
 
 void wsstat::showData() {
+    const UpdatingControlsScope filling(this);
     const ListKind kind = m_mode == 0 ? ListKind::Performance : ListKind::Patch;
     // In bank and item order, so that position n is reference block n whatever the entries hold.
     QStringList entries;
@@ -212,13 +214,7 @@ void wsstat::showData() {
     for (const WsBank& bank : userBanks(currentModel()))
         for (int n = 0; n < items; ++n)
             entries.append(QString::fromLatin1(bankReferenceText(bank.bankList)) + listEntry(kind, bank.bankList, n));
-    if (pfm->count() != entries.size()) {
-        pfm->clear();
-        pfm->addItems(entries);
-        return;
-    }
-    for (int row = 0; row < entries.size(); ++row)
-        if (pfm->item(row)->text() != entries[row]) pfm->item(row)->setText(entries[row]);
+    forms::showEntries(pfm, entries);
 }
 
 void wsstat::gtdClick() {

@@ -104,7 +104,7 @@ void v1::onActivate() {
 
 void v1::showData() {
     const VelmoraState& s = state();
-    m_filling = true;
+    const UpdatingControlsScope filling(this);
     for (int part = 0; part < 8; ++part) {
         const int high = s.PartVelocityHigh[part];
         const int low = s.PartVelocityLow[part];
@@ -116,7 +116,6 @@ void v1::showData() {
         m_y2[part] = LineBaseTwips - low * TwipsPerVelocity;
         P[part]->update();
     }
-    m_filling = false;
 }
 
 void v1::sendZone(int part, int parameter, const QLabel* panel) {
@@ -125,7 +124,6 @@ void v1::sendZone(int part, int parameter, const QLabel* panel) {
 }
 
 void v1::vzhChange(int part) {
-    if (m_filling) return;
     VelmoraState& s = state();
     const int high = MaxVelocity - vzh[part]->value();
     if (high < s.PartVelocityLow[part]) {
@@ -143,7 +141,6 @@ void v1::vzhChange(int part) {
 }
 
 void v1::vzlChange(int part) {
-    if (m_filling) return;
     VelmoraState& s = state();
     const int low = MaxVelocity - vzl[part]->value();
     if (low > s.PartVelocityHigh[part]) {

@@ -39,7 +39,6 @@ public:
     void cexClick();
 
 private:
-    bool m_filling = false;
     int m_y1[8] = {};
     int m_y2[8] = {};
     void sendZone(int part, int parameter, const QLabel* panel);

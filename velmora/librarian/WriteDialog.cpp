@@ -1,5 +1,6 @@
 #include "velmora/librarian/WriteDialog.h"
 
+#include "platform/forms/ListEntries.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
@@ -184,18 +185,12 @@ void writec::takeCurrentItem() {
 
 void writec::showData() {
     const bool patch = patchMode();
-    const UpdatingControlsScope filling;
+    const UpdatingControlsScope filling(this);
     setWindowTitle((patch ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) +
                    m_item.bankLabel + u':' + m_item.numberText + u' ' + m_item.name);
     if (sper->text() != m_name) sper->setText(m_name);
     const QStringList entries = locationEntries(patch);
-    if (Combo1->count() == entries.size()) {
-        for (int i = 0; i < entries.size(); ++i)
-            if (Combo1->itemText(i) != entries[i]) Combo1->setItemText(i, entries[i]);
-    } else {
-        Combo1->clear();
-        Combo1->addItems(entries);
-    }
+    forms::showEntries(Combo1, entries);
     Combo1->setCurrentIndex(m_location);
 }
 

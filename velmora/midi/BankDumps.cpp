@@ -88,7 +88,7 @@ void handleBankDump(const BankKind& bank) {
         s.TransferState = tag::Idle;
         return;
     }
-    if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(bank.receivedText);
+    if (forms().f1.isLoaded()) ShowStatus(bank.receivedText);
     if (s.TransferState == tag::Preload) receiveCallPoints().PreloadNextBank();
 }
 

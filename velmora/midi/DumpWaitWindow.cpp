@@ -68,7 +68,7 @@ void DumpWaitWindow::Timer1Tick() {
     else if (!SaveRequestPending()) {
         // A dump asked for saving lapses by its own rule, after a silence: a slow bank is still
         // coming after this window's time.
-        main.stat[0]->setText("Dump not received");
+        ShowStatus("Dump not received");
         DumpWaitRanOut();
     }
 }

@@ -57,7 +57,7 @@ void PreloadNextBank() {
     }
     s.SysexFunctionBytes = request->functionBytes;
     s.SysexDataBytes = request->dataBytes;
-    forms().f1->stat[0]->setText(request->statusText);
+    ShowStatus(request->statusText);
     AwaitAnswer(tag::Preload);
     s.PreloadStep = request->nextStep;
     forms().state->showModal();
@@ -72,8 +72,8 @@ void PreloadCardBank(quint8 request) {
     for (const BankKindRequest& kind : KindsInOrder) {
         if (kind.request != request) continue;
         VelmoraState& s = state();
-        forms().f1->stat[0]->setText(QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
-                                     QStringLiteral(" Bn Card"));
+        ShowStatus(QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
+                   QStringLiteral(" Bn Card"));
         s.SysexFunctionBytes = QByteArray(1, char(request));
         s.SysexDataBytes = QByteArray(1, char(*bankCodeOfList(CardBankList)));
         AwaitAnswerKeepingTag();

@@ -29,7 +29,7 @@ void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
     const auto bank = waveSequenceBankOfCode(bankCode, directory.model());
     if (!bank) return;
     const auto bankFile = waveSequenceBankFileName(bankCode);
-    if (bankFile && forms().f1.isLoaded()) forms().f1->stat[0]->setText(receivedText(bank->tag));
+    if (bankFile && forms().f1.isLoaded()) ShowStatus(receivedText(bank->tag));
     {
         const UpdatingControlsScope filling;
         directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));

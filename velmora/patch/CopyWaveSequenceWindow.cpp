@@ -1,6 +1,7 @@
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveSequenceCopy.h"
@@ -88,21 +89,17 @@ cws::cws() {
 }
 
 void cws::showData() {
+    const UpdatingControlsScope filling(this);
     const CopySource source = openSequenceAsCopySource();
     cpy1->setText(source.bankText);
     cpy2->setText(source.numberText);
     // The entries are renamed in place, so that the destination chosen stays chosen; a list of
     // another model's slots is filled afresh.
     const WaveDirectory& directory = state().WaveNames;
-    const QList<int> positions = copyDestinationPositions(directory.model());
-    if (cxv->count() != positions.size()) {
-        cxv->clear();
-        for (int position : positions) cxv->addItem(directory.entry(position));
-    } else {
-        for (int row = 0; row < positions.size(); ++row)
-            if (cxv->item(row)->text() != directory.entry(positions[row]))
-                cxv->item(row)->setText(directory.entry(positions[row]));
-    }
+    QStringList entries;
+    for (int position : copyDestinationPositions(directory.model()))
+        entries.append(directory.entry(position));
+    forms::showEntries(cxv, entries);
     const QListWidgetItem* chosen = cxv->currentItem();
     cox->setText(chosen ? chosen->text() : QString());
 }

@@ -221,10 +221,16 @@ EnvelopeValues EnvelopeGraph::sliderValues() const {
 }
 
 void EnvelopeGraph::setSliders(const EnvelopeValues& values) {
-    for (int i = 0; i < 4; ++i)
+    // Only shown: a bar's handler would store and send its value.
+    const UpdatingControlsScope filling(this);
+    for (int i = 0; i < 4; ++i) {
         vt[i]->setValue(values.times[i]);
-    for (int i = 0; i < envelopeLevelCount(m_kind); ++i)
+        ltp[i]->setText(QString::number(vt[i]->value()));
+    }
+    for (int i = 0; i < envelopeLevelCount(m_kind); ++i) {
         vl[i]->setValue(values.levels[i]);
+        llp[i]->setText(QString::number(vl[i]->value()));
+    }
 }
 
 void EnvelopeGraph::colourButtons(int blue) {
@@ -238,7 +244,7 @@ void EnvelopeGraph::onActivate() {
 }
 
 void EnvelopeGraph::showData() {
-    const UpdatingControlsScope filling;
+    const UpdatingControlsScope filling(this);
     VelmoraState& s = state();
     for (int g = 0; g < 4; ++g) {
         en1[g]->caption = state().waveosc[g];
@@ -259,9 +265,7 @@ void EnvelopeGraph::showData() {
         DrawEnvelopeLines();
     }
     CurrentGraph = edited;
-    Suppressing = true;
     LoadSlidersFromArrays();
-    Suppressing = false;
 }
 
 bool EnvelopeGraph::onKeyPress(int) {
@@ -301,15 +305,12 @@ void EnvelopeGraph::SendMovedPoint() {
 void EnvelopeGraph::cwClick(int graph) {
     colourButtons(graph);
     CurrentGraph = graph;
-    Suppressing = true;
     LoadSlidersFromArrays();
-    Suppressing = false;
     sendSelect();
 }
 
 void EnvelopeGraph::vtChange(int index) {
     ltp[index]->setText(QString::number(vt[index]->value()));
-    if (Suppressing) return;
     PlaceHandlesFromSliders();
     DrawEnvelopeLines();
     StoreSlidersToArrays();
@@ -319,7 +320,6 @@ void EnvelopeGraph::vtChange(int index) {
 
 void EnvelopeGraph::vlChange(int index) {
     llp[index]->setText(QString::number(vl[index]->value()));
-    if (Suppressing) return;
     StoreSlidersToArrays();
     PlaceHandlesFromSliders();
     DrawEnvelopeLines();
@@ -346,7 +346,6 @@ int EnvelopeGraph::graphAt(QPoint global) const {
 }
 
 void EnvelopeGraph::dragOver(int graph, QPoint twips) {
-    Suppressing = true;
     if (graph != CurrentGraph) {
         // The pointer entered another oscillator's graph: its point of the same number follows now.
         CurrentGraph = graph;
@@ -357,7 +356,6 @@ void EnvelopeGraph::dragOver(int graph, QPoint twips) {
     model.drag(DraggedPoint, twips.x(), twips.y());
     setSliders(model.values);
     DrawEnvelopeLines();
-    Suppressing = false;
 }
 
 void EnvelopeGraph::drop() {

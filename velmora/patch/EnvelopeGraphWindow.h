@@ -67,7 +67,6 @@ public:
     std::array<EnvelopeGraphModel, 4> graphs{};
     int CurrentGraph = 0;
     int DraggedPoint = 1;
-    bool Suppressing = false; // set while code sets the scroll bars: a change then only shows itself
 
     EnvelopeKind kind() const { return m_kind; }
 

@@ -232,7 +232,7 @@ void ModulationDialog::onActivate() {
 
 void ModulationDialog::showData() {
     {
-        const UpdatingControlsScope loading;
+        const UpdatingControlsScope loading(this);
         loadSliders();
     }
     Remembered.clear();
@@ -265,7 +265,7 @@ void ModulationDialog::SSCommand1Click() {
     // Every slider goes out at its remembered value, moved or not, so the synthesizer and the tables
     // both end where the last activation found them.
     for (int i = 0; i < vs.size() && i < Remembered.size(); ++i) {
-        const QSignalBlocker quiet(vs[i]);
+        const UpdatingControlsScope quiet({vs[i]});
         vs[i]->setValue(Remembered[i]);
     }
     for (int i = 0; i < vs.size(); ++i)
@@ -320,6 +320,8 @@ void cxosc::loadSliders() {
     vsb->setValue(o.OscSemitone);
     vsc->setValue(o.OscFineTune);
     vsd->setValue(int(o.OscSlope));
+    for (int i = 0; i < SlopeSlider; ++i)
+        sv[i]->setText(QString::number(vs[i]->value()));
     sv[SlopeSlider]->setText(slopeText(o.OscSlope));
     setWindowTitle(QString("Oscillator %1 Settings").arg(k + 1));
 }

@@ -391,14 +391,12 @@ void OscillatorWindow::onActivate() {
 }
 
 void OscillatorWindow::showData() {
-    const UpdatingControlsScope filling;
+    const UpdatingControlsScope filling(this);
     setWindowTitle(QString("Osc %1 - ").arg(k + 1) + state().waveosc[k]);
     if (k == 0 || k == 2) setTabs();
-    FillingControls = 1;
     fill();
     aegraph();
     engraph();
-    FillingControls = 0;
 }
 
 void OscillatorWindow::setTabs() {
@@ -460,7 +458,6 @@ void OscillatorWindow::engraph() {
 }
 
 void OscillatorWindow::listClick(QComboBox* list) {
-    if (FillingControls == 1) return;
     const struct {
         QComboBox* list;
         int parameter;

@@ -78,8 +78,6 @@ public:
     EnvelopeThumbnail* Picture2; // amplitude envelope
     EnvelopeThumbnail* Picture1; // Envelope 1
 
-    int FillingControls = 0;
-
     void aegraph();
     void engraph();
 

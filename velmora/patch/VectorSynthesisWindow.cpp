@@ -251,15 +251,19 @@ void vec::showData() {
         bdmixp[p]->setText(QString::number(v.VectorBdMix[p]));
     }
     {
-        const UpdatingControlsScope filling;
-        for (int k = 0; k < 4; ++k)
+        // The bars show the patch's values without their handlers: a value beyond a bar's end stays
+        // the patch's own, and nothing is sent back.
+        const UpdatingControlsScope filling(this);
+        for (int k = 0; k < 4; ++k) {
             tv[k]->setValue(v.VectorTimes[k]);
+            t[k]->setText(QString::number(tv[k]->value()));
+        }
         for (int i = 0; i < 4; ++i) {
             const int source = v.VectorModSources[i];
             msr[i]->setCurrentIndex(source >= 0 && source <= 15 ? source : 0);
         }
         HScroll5->setValue(v.VectorLoopRepeat);
-        // The amounts show the patch's own, without sending them back.
+        showRepeat();
         for (int i = 0; i < 4; ++i) {
             HScroll1[i]->setValue(v.VectorModAmounts[i]);
             msrr[i]->setText(QString::number(HScroll1[i]->value()));
@@ -306,10 +310,15 @@ void vec::lpClick() {
     SendPatchParameter(this, LoopModeParameter, *next);
 }
 
+void vec::showRepeat() {
+    const int value = HScroll5->value();
+    rpt->setText(value == RepeatInfinite ? QString("INF") : QString::number(value));
+}
+
 void vec::HScroll5Change() {
     const int value = HScroll5->value();
     state().Vector.VectorLoopRepeat = value;
-    rpt->setText(value == RepeatInfinite ? QString("INF") : QString::number(value));
+    showRepeat();
     if (state().WsUpdatingControls != 1) SendPatchParameter(this, RepeatParameter, value);
 }
 
@@ -430,15 +439,12 @@ void VectorMixDialog::onActivate() {
 }
 
 void VectorMixDialog::showData() {
-    const UpdatingControlsScope filling;
+    // Only shown: a slider's handler would write the tables and the vector window.
+    const UpdatingControlsScope filling(this);
     const VectorEnvelope& v = state().Vector;
     for (int p = 0; p < 5; ++p) {
         const int mix = (m_ac ? v.VectorAcMix : v.VectorBdMix)[p];
-        {
-            // Only shown: the slider's handler would write the tables and the vector window.
-            const QSignalBlocker quiet(vsa[p]);
-            vsa[p]->setValue(m_ac ? mix + MixOffset : MixOffset - mix);
-        }
+        vsa[p]->setValue(m_ac ? mix + MixOffset : MixOffset - mix);
         sv[p]->setText(QString::number(m_ac ? vsa[p]->value() - MixOffset : MixOffset - vsa[p]->value()));
         Remembered[p] = vsa[p]->value();
     }

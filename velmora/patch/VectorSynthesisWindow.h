@@ -78,6 +78,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showRepeat(); // the repeat count the bar shows
+
     QMap<QObject*, QString> m_hoverTexts;
     QFrame* m_pressedPanel = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "velmora/patch/WaveSelectWindow.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -82,14 +83,7 @@ QString waveselect::waveName(int waveListIndex) const {
 
 void waveselect::ShowDirectory(bool clearSelection) {
     const UpdatingControlsScope filling;
-    const QStringList& entries = state().WaveNames.entries();
-    if (wavenames->count() != entries.size()) {
-        wavenames->clear();
-        wavenames->addItems(entries);
-    } else {
-        for (int row = 0; row < entries.size(); ++row)
-            if (wavenames->item(row)->text() != entries[row]) wavenames->item(row)->setText(entries[row]);
-    }
+    forms::showEntries(wavenames, state().WaveNames.entries());
     if (clearSelection) SelectEntry(-1);
 }
 
@@ -138,6 +132,7 @@ void waveselect::onActivate() {
 }
 
 void waveselect::showData() {
+    const UpdatingControlsScope filling(this);
     const VelmoraState& s = state();
     ShowDirectory(false);
     KeptEntry = isOscillator(m_oscillator) ? s.Osc[m_oscillator].OscWaveIndex : -1;

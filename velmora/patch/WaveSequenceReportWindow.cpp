@@ -72,6 +72,7 @@ printwav::printwav() {
 }
 
 void printwav::showData() {
+    const UpdatingControlsScope filling(this);
     const QString report = BuildWaveSequenceReport();
     if (report == ReportText) return; // the text shown is this report, with what the user typed in it
     ReportText = report;

@@ -15,6 +15,7 @@
 #include "velmora/patch/WaveSelectWindow.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/print/FixedPitchFont.h"
 
 #include <QCloseEvent>
@@ -345,7 +346,7 @@ void waveseq::closeEvent(QCloseEvent* event) {
 }
 
 void waveseq::showData() {
-    const UpdatingControlsScope showing;
+    const UpdatingControlsScope showing(this);
     const QString caption = OpenWaveSequenceCaption();
     if (!caption.isEmpty()) setWindowTitle(caption);
     showStepList();
@@ -354,23 +355,17 @@ void waveseq::showData() {
 }
 
 void waveseq::showStepList() {
-    const QList<int>& waves = state().WaveSequenceWaves;
-    if (sq->count() != waves.size()) {
-        sq->clear();
-        for (int wave : waves) sq->addItem(waveEntry(sequenceWaveRow(wave)));
-    } else {
-        for (int step = 0; step < waves.size(); ++step) {
-            const QString entry = waveEntry(sequenceWaveRow(waves[step]));
-            if (sq->item(step)->text() != entry) sq->item(step)->setText(entry);
-        }
-    }
+    QStringList entries;
+    for (int wave : state().WaveSequenceWaves)
+        entries.append(waveEntry(sequenceWaveRow(wave)));
+    forms::showEntries(sq, entries);
     // The numbers beside the steps keep their own highlight: a selection moves it (showStepLabels).
     const int position = selectedStep();
     stp->setText(QStringLiteral("Step:") +
                  (position >= 0 ? QString::number(position).rightJustified(3, u'0') : QString()));
     const QListWidgetItem* entry = sq->item(position);
     stq->setText(entry ? entry->text() : QString());
-    const QSignalBlocker quiet(vsq);
+    const UpdatingControlsScope quiet({vsq});
     vsq->setMaximum(std::max(0, int(sq->count()) - 1));
 }
 
@@ -378,7 +373,7 @@ void waveseq::showLoopAndModulation() {
     const VelmoraState& s = state();
     for (const LoopControl& control : loopControls()) {
         const int value = s.*control.value;
-        const QSignalBlocker quiet(control.bar);
+        const UpdatingControlsScope quiet({control.bar});
         // A decoded loop may lie beyond the steps until the first step is selected.
         if (value > control.bar->maximum()) control.bar->setMaximum(value);
         control.bar->setValue(value);
@@ -416,7 +411,7 @@ void waveseq::selectStep(int position) {
 void waveseq::showStepLabels(int position) {
     limitLoopBarsToSteps();
     {
-        const QSignalBlocker quiet(vsq);
+        const UpdatingControlsScope quiet({vsq});
         vsq->setMaximum(std::max(0, int(sq->count()) - 1));
     }
     nq->setCurrentRow(position);
@@ -447,7 +442,7 @@ void waveseq::showEditedStep() {
         stepTexts[column]->setEnabled(held);
         {
             // Only shown: the value is the column's already.
-            const QSignalBlocker quiet(stepSliders[column]);
+            const UpdatingControlsScope quiet({stepSliders[column]});
             stepSliders[column]->setValue(values[StepColumns[column]]);
         }
         setStepText(column, values[StepColumns[column]]);
@@ -464,7 +459,7 @@ void waveseq::limitLoopBarsToSteps() {
         *value = std::min(*value, steps);
     }
     for (QScrollBar* bar : {loopstart, loopend, startstep}) {
-        const QSignalBlocker quiet(bar);
+        const UpdatingControlsScope quiet({bar});
         bar->setMaximum(steps);
     }
     if (!cut) return;
@@ -517,7 +512,7 @@ void waveseq::stepTextChange(int column) {
     QSlider* slider = stepSliders[column];
     if (!number || value < slider->minimum() || value > slider->maximum()) return;
     {
-        const QSignalBlocker quiet(slider);
+        const UpdatingControlsScope quiet({slider});
         slider->setValue(value);
     }
     stepSliderChange(column);

@@ -310,13 +310,13 @@ void wse::onLoad() {
 }
 
 void wse::showData() {
+    const UpdatingControlsScope filling(this);
     readSequence(ReadingOnChange);
 }
 
 void wse::readSequence(Reading reading) {
-    // Opening the window sends the editor's start step and repeat; a change under it only shows them.
-    const QSignalBlocker startQuiet(reading == ReadingOnChange ? avs1 : nullptr);
-    const QSignalBlocker repeatQuiet(reading == ReadingOnChange ? avs2 : nullptr);
+    // Opening the window sends the editor's start step and repeat; a change under it only shows them
+    // (the display routine fills the window).
     const VelmoraState& s = state();
     StepBarCount = std::min(sequenceSteps(), MaxStepBars);
     const StepFieldColumns& columns = s.WaveSequenceSteps;

@@ -69,7 +69,7 @@ int dataByte(int value) {
 // The status texts go to the main window's message panel only while that window is open: a key
 // played in the controller window must not load the main window behind the user's back.
 void showStatus(const QString& text) {
-    if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(text);
+    if (forms().f1.isLoaded()) ShowStatus(text);
 }
 
 QString noteName(int note) {

@@ -238,15 +238,13 @@ void micc::sendSlider(int slider, int value) {
 }
 
 void micc::setSliderQuietly(int slider, int value) {
-    m_settingSliders = true;
+    const UpdatingControlsScope filling({vs[slider]});
     vs[slider]->setValue(value);
-    m_settingSliders = false;
 }
 
 void micc::SliderValue(int slider, int value) {
     // In "Drop" mode the sliders do not track the thumb, so a new value arrives only when the thumb
     // is dropped; in "Scroll" mode every step of the thumb brings one.
-    if (m_settingSliders) return;
     sendSlider(slider, value);
 }
 
@@ -265,10 +263,10 @@ void micc::applyRange() {
     // and the slider always shows the value its panel sends.
     const int low = std::min(hsmn->value(), hsmx->value());
     const int high = std::max(hsmn->value(), hsmx->value());
-    m_settingSliders = true;
+    // A value the new range moves is not sent.
+    const UpdatingControlsScope filling(this);
     for (QSlider* slider : vs)
         slider->setRange(low, high);
-    m_settingSliders = false;
 }
 
 void micc::MinimumChanged(int value) {

@@ -96,8 +96,6 @@ private:
     void nameBoxReleased(int slider);
     void colourNamePanel(int slider, const QColor& colour);
     QString controllerName(int controller) const;
-
-    bool m_settingSliders = false;
 };
 
 } // namespace velmora

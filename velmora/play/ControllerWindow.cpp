@@ -35,7 +35,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
@@ -96,7 +95,7 @@ QSlider* controllerSlider(QWidget* parent) {
 
 // Selects `entry` of a list without running its change handling.
 void selectQuietly(QComboBox* list, int entry) {
-    const QSignalBlocker quiet(list);
+    const UpdatingControlsScope quiet({list});
     list->setCurrentIndex(entry);
 }
 
@@ -311,7 +310,7 @@ void joys::onLoad() {
     s.PcJoystickActive = 1;
     s.ActivityMetersOn = -1;
     {
-        const QSignalBlocker quiet(cmr[0]);
+        const UpdatingControlsScope quiet({cmr[0]});
         cmr[0]->setChecked(true);
     }
     for (int pad = 0; pad < 2; ++pad) {
@@ -321,7 +320,7 @@ void joys::onLoad() {
     }
 
     {
-        const QSignalBlocker quiet(chany);
+        const UpdatingControlsScope quiet({chany});
         chany->clear();
         for (int channel = 1; channel <= ChannelCount; ++channel)
             chany->addItem(QString("Chn.%1").arg(channel));
@@ -331,7 +330,7 @@ void joys::onLoad() {
     LoadControllerNames();
 
     for (int pad = 0; pad < 2; ++pad) {
-        const QSignalBlocker quiet(snh[pad]);
+        const UpdatingControlsScope quiet({snh[pad]});
         snh[pad]->clear();
         for (int set = 0; set < SetCount; ++set)
             // Shown by the one rule for names; the settings file keeps the name's bytes.

@@ -376,9 +376,8 @@ void JoystickPadWindow::JoystickButtonUp(int) {
 // ---- the sliders ----
 
 void JoystickPadWindow::setSliderQuietly(QSlider* slider, int value) {
-    m_settingSlider = true;
+    const UpdatingControlsScope filling({slider});
     slider->setValue(value);
-    m_settingSlider = false;
 }
 
 void JoystickPadWindow::showSliderLabels(const QString& name, int value) {
@@ -394,7 +393,6 @@ void JoystickPadWindow::hideSliderLabels() {
 }
 
 void JoystickPadWindow::PitchBendMoved(int value) {
-    if (m_settingSlider) return;
     sendPitchBend(moved(PitchBend, 0), value);
     Label2->setText(QString::number(value));
 }
@@ -410,7 +408,6 @@ void JoystickPadWindow::PitchBendReleased() {
 }
 
 void JoystickPadWindow::AfterTouchMoved(int value) {
-    if (m_settingSlider) return;
     sendChannelPressure(moved(AfterTouch, 0), value);
     Label2->setText(QString::number(value));
 }

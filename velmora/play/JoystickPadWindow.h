@@ -146,7 +146,6 @@ private:
     void setSliderQuietly(QSlider* slider, int value);
 
     int m_pad = 0;
-    bool m_settingSlider = false;
 };
 
 class jsk : public JoystickPadWindow {

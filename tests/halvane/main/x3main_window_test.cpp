@@ -108,6 +108,27 @@ TEST_F(X3MainTest, AModeReportFromTheX3SwitchesTheWindowWithoutAnswering) {
     EXPECT_EQ(state().X3EditMode, 0);
 }
 
+TEST_F(X3MainTest, AModeReportArrivingDuringAFillLeavesTheControlsFilledAfterItSilent) {
+    window->tbarPrograms->trigger();
+    x3->clearReceived();
+    {
+        // A fill that lets the X3's messages in while it runs (a window it opens, a wait).
+        const halvane::X3FillingControls outerFill;
+        x3->send(hex("F04230354E0100F7")); // the X3 is in combination edit
+        ASSERT_TRUE(waitUntil([] { return state().X3EditMode == 1; }));
+        testsupport::drainEvents();
+        EXPECT_EQ(state().X3UpdatingControls, 1);
+
+        // What the fill sets after the message is still no choice of the user's.
+        window->tbarPrograms->trigger();
+        window->tbarCombis->trigger();
+        EXPECT_TRUE(sent().isEmpty());
+    }
+    EXPECT_EQ(state().X3UpdatingControls, 0);
+    window->tbarPrograms->trigger();
+    EXPECT_EQ(sent(), QList<QByteArray>{modeChange(2)});
+}
+
 TEST_F(X3MainTest, MultiOpensTheSongSetupAndChangesNoMode) {
     window->tbarPrograms->trigger();
     x3->clearReceived();

@@ -83,7 +83,7 @@ TEST_F(OscillatorWindowTest, ActivationSelectsTheOscillatorAndFillsWithoutSendin
         EXPECT_TRUE(w.lfo2s->isChecked());
         EXPECT_EQ(w.b[0]->text(), "OFF");
         EXPECT_EQ(w.b[1]->text(), "ON");
-        EXPECT_EQ(w.FillingControls, 0);
+        EXPECT_EQ(state().WsUpdatingControls, 0);
     }
 }
 

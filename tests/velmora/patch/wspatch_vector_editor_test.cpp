@@ -69,6 +69,18 @@ TEST_F(VectorEditorTest, ActivationShowsThePatchWithoutSending) {
     EXPECT_EQ(w.my->drawing.bars[0][1].y1 - w.my->drawing.bars[0][1].y2, 635);
 }
 
+TEST_F(VectorEditorTest, ValuesBeyondTheBarsAreShownAtTheBarsEndsAndKeptInThePatch) {
+    // A patch's repeat count and times are whole bytes; the bars reach 127 and 99.
+    state().Vector.VectorLoopRepeat = 200;
+    state().Vector.VectorTimes = {150, 20, 30, 40};
+    vec& w = shown();
+    EXPECT_EQ(w.rpt->text(), "INF");
+    EXPECT_EQ(w.t[0]->text(), "99");
+    EXPECT_EQ(state().Vector.VectorLoopRepeat, 200);
+    EXPECT_EQ(state().Vector.VectorTimes[0], 150);
+    EXPECT_TRUE(sent().isEmpty());
+}
+
 TEST_F(VectorEditorTest, SevenLoopClicksGoRoundFromOff) {
     vec& w = shown();
     const struct {

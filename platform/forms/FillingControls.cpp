@@ -1,0 +1,58 @@
+#include "platform/forms/FillingControls.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace forms {
+
+namespace {
+
+bool isControl(const QWidget* widget) {
+    return qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
+}
+
+} // namespace
+
+HeldControls::HeldControls(std::initializer_list<QObject*> controls) {
+    for (QObject* control : controls)
+        hold(control);
+}
+
+HeldControls::HeldControls(QWidget* window) {
+    if (window) holdControlsOf(window);
+}
+
+HeldControls::~HeldControls() {
+    for (const QPointer<QObject>& control : m_held)
+        if (control) control->blockSignals(false);
+}
+
+void HeldControls::hold(QObject* control) {
+    if (control && !control->blockSignals(true)) m_held.emplace_back(control);
+}
+
+void HeldControls::holdControlsOf(QWidget* widget) {
+    for (QObject* child : widget->children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (!control || control->isWindow()) continue;
+        if (isControl(control)) hold(control);
+        // A drop-down list's or spin box's own parts, a list's scroll bars and headers work for the
+        // control itself; only the controls placed on a grid's surface are the window's.
+        if (qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractSpinBox*>(control)) continue;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) {
+            holdControlsOf(area->viewport());
+            continue;
+        }
+        holdControlsOf(control);
+    }
+}
+
+} // namespace forms
