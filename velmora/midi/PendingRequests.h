@@ -71,7 +71,7 @@ public:
     // waits on beside it. A request of the tag idle does not change the tag as it was set.
     void await(const QByteArray& tag, const QByteArray& asked, RequestWait wait = RequestWait::UntilAnswered);
 
-    // Sets the tag as the Parts' single tag is set. While a message is handled, it ends the request
+    // Sets the tag as a single tag would be set. While a message is handled, it ends the request
     // that message answers (the tag idle from a dump the synthesizer sent by itself changes nothing).
     // Otherwise it is a mark with no request of its own: idle takes it away, any other tag waits for
     // the next message no request waits for.
