@@ -70,6 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VelmoraState& s = fuzz::freshVelmoraState();
     s.SynthModel = input.choice(3);
     s.TransferState = kTags[input.choice(std::size(kTags))];
+    // Requests waiting beside the tag: each asks for up to three bytes of request and waits for its
+    // answer, if it has one.
+    for (int request = input.choice(4); request > 0; --request) {
+        const QByteArray& tag = kTags[input.choice(std::size(kTags))];
+        const QByteArray asked = input.take(input.choice(4));
+        s.TransferState.await(tag, asked,
+                              input.flag() ? RequestWait::DumpWaitWindow : RequestWait::UntilAnswered);
+    }
     if (input.flag()) velmora::forms().f1.get(); // with the main window open, or without
 
     MidiioLib::MIDIInput port;

@@ -9,7 +9,7 @@
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceSteps.h"
-#include "velmora/midi/RequestAnswers.h"
+#include "velmora/midi/PendingRequests.h"
 #include "velmora/play/HeldMessage.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
@@ -41,18 +41,9 @@ struct SenderState {
     // The last System Exclusive message handed to the output, exactly as handed: kept here, not
     // only in the output, which goes with the port host whenever the ports are set up anew.
     QByteArray LastSysexSent;
-    QByteArray TransferState = "xxxx"; // what the next reply is for; "xxxx" is idle
-    // The answer the request that set TransferState waits for, as long as the tag is still the one
-    // set with it (AwaitAnswer). A dump that does not answer it is handled as one the synthesizer
-    // sent by itself, and the request goes on waiting.
-    struct AwaitedRequest {
-        QByteArray tag;
-        AwaitedAnswer answer;
-    };
-    std::optional<AwaitedRequest> TransferAwaits;
-    // The answer a request that keeps the tag of the request before it waits for (a card bank asked
-    // for from the menu; AwaitAnswerKeepingTag), while its wait window is up.
-    std::optional<AwaitedAnswer> TaglessRequestAwaits;
+    // What the synthesizer's replies are for: every request waiting for its answer, and the tag as it
+    // was set last ("xxxx" is idle). Reads and compares as that tag.
+    PendingRequests TransferState;
 };
 
 // The three MIDI ports and their choices (entries of the setup window's lists, not device numbers).
@@ -197,9 +188,6 @@ struct ReceiveState {
     int LastKeyboardNote = 0;        // data 1 of the external keyboard's last message
     int LastKeyboardNoteOn = 0;      // the note of its last note-on (velocity above 0): zones learn it
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
-    // True while a dump that does not answer the waiting request is handled: the request's wait
-    // window and its time limit stay.
-    bool HandlingUnaskedDump = false;
 };
 
 // Writing an item into the synthesizer and fetching one for a file: the write dialog's item, the

@@ -165,7 +165,7 @@ void SaveRequestHeard() {
 
 bool SaveRequestPending() {
     const VelmoraState& s = state();
-    return s.ItemSaveRequestPending && s.TransferState == tag::Save;
+    return s.ItemSaveRequestPending && s.TransferState.waits(tag::Save);
 }
 
 void ItemSaveRequestRunsOut() {
@@ -173,8 +173,7 @@ void ItemSaveRequestRunsOut() {
     itemSaveRequestTimer().stop();
     if (!s.ItemSaveRequestPending) return;
     s.ItemSaveRequestPending = false;
-    if (s.TransferState != tag::Save) return; // answered otherwise meanwhile
-    s.TransferState = tag::Idle;
+    if (!s.TransferState.end(tag::Save)) return; // answered otherwise meanwhile
     showDefaultPointer();
     if (forms().f1.isLoaded()) ShowStatus("Dump not received");
 }

@@ -112,10 +112,10 @@ void ListMultisetNamesSR() {
 void RequestMultisetBank() {
     VelmoraState& s = state();
     s.CurrentMultisetNumber = 0;
-    s.TransferState = MultisetRequestTag;
     s.MultisetGetWaiting = true;
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Multisets));
     s.SysexDataBytes.clear();
+    AwaitAnswer(MultisetRequestTag);
     SendSysexMessage();
     // The set the answer is shown from is the first: the choice list marks it from now on, the
     // window that asked too.

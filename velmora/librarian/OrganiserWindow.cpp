@@ -607,10 +607,10 @@ void util::edpClick() {
     VelmoraState& s = state();
     if (!m_sourceIsFile) {
         if (m_sourceBank >= 0) {
-            if (!patchMode()) s.TransferState = "ptsh";
             s.SysexFunctionBytes =
                 QByteArray(1, char(patchMode() ? DumpRequest::Patch : DumpRequest::Performance)) + char(m_sourceBank);
             s.SysexDataBytes = QByteArray(1, char(source));
+            if (!patchMode()) AwaitAnswer("ptsh");
             SendSysexMessage();
         }
     } else {

@@ -86,7 +86,7 @@ void DumpWaitWindow::onDeactivate() {
 void DumpWaitWindow::onUnload() {
     Timer1->stop();
     // A request that kept the tag before it waits only as long as its window.
-    state().TaglessRequestAwaits.reset();
+    state().TransferState.end(tag::Idle, RequestWait::DumpWaitWindow);
     showDefaultPointer();
     if (forms().f1.isLoaded()) forms().f1->Progress->hide();
 }

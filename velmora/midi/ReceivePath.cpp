@@ -69,59 +69,13 @@ bool keep(QByteArray& buffer, const QByteArray& message, bool usable) {
 
 // A single patch or performance: kept, handed to its handler with ReceivedMessage emptied, and the
 // tag back to idle afterwards.
-void dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype length, void (*handler)()) {
-    if (!keep(buffer, message, message.size() >= length)) return;
+bool dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype length, void (*handler)()) {
+    if (!keep(buffer, message, message.size() >= length)) return false;
     state().ReceivedMessage.clear();
     handler();
     state().TransferState = tag::Idle;
+    return true;
 }
-
-// What a received message answers among the requests waiting.
-enum class AnswerTo {
-    TaggedRequest,  // the request that set the tag (or no request waits): handled by the tag as it is
-    TaglessRequest, // the request that kept the tag before it
-    NoRequest,      // a dump the synthesizer sent by itself while a request waits for another
-};
-
-AnswerTo answerOf(const QByteArray& message) {
-    const VelmoraState& s = state();
-    if (!isDumpFunction(byteAt(message, FunctionByteOffset))) return AnswerTo::TaggedRequest;
-    const bool taggedWaits = s.TransferAwaits && s.TransferAwaits->tag == s.TransferState;
-    if (taggedWaits && isAnswer(message, s.TransferAwaits->answer)) return AnswerTo::TaggedRequest;
-    if (s.TaglessRequestAwaits && isAnswer(message, *s.TaglessRequestAwaits)) return AnswerTo::TaglessRequest;
-    if (taggedWaits || s.TaglessRequestAwaits) return AnswerTo::NoRequest;
-    return AnswerTo::TaggedRequest;
-}
-
-// For a dump that is not the tagged request's answer, the handlers see the idle tag and the request's
-// tag comes back afterwards unless a handler set another. The answer to a tagless request ends its
-// wait; a dump that answers no request is taken as one the synthesizer sent by itself and leaves
-// every wait as it is.
-class DumpTagScope {
-public:
-    explicit DumpTagScope(AnswerTo answer) : m_active(answer != AnswerTo::TaggedRequest) {
-        if (!m_active) return;
-        VelmoraState& s = state();
-        m_tag = s.TransferState;
-        m_wasHandling = s.HandlingUnaskedDump;
-        s.TransferState = tag::Idle;
-        s.HandlingUnaskedDump = answer == AnswerTo::NoRequest;
-        if (answer == AnswerTo::TaglessRequest) s.TaglessRequestAwaits.reset();
-    }
-    ~DumpTagScope() {
-        if (!m_active) return;
-        VelmoraState& s = state();
-        s.HandlingUnaskedDump = m_wasHandling;
-        if (s.TransferState == tag::Idle) s.TransferState = m_tag;
-    }
-    DumpTagScope(const DumpTagScope&) = delete;
-    DumpTagScope& operator=(const DumpTagScope&) = delete;
-
-private:
-    bool m_active;
-    bool m_wasHandling = false;
-    QByteArray m_tag;
-};
 
 } // namespace
 
@@ -180,7 +134,10 @@ void DispatchSysex() {
     forms().md->Label4->setText(CommunicationOkText);
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
-    const DumpTagScope tagForDump(answerOf(message));
+    PendingRequests::Answering answering(s.TransferState, message);
+    // Whether the message could be used: a dump of the right length, or a status reply. One that
+    // could not leaves its request waiting.
+    bool used = true;
 
     switch (byteAt(message, FunctionByteOffset)) {
     case StatusReply::WriteCompleted:
@@ -191,17 +148,20 @@ void DispatchSysex() {
         ShowWriteError();
         break;
     case PatchDump::Function:
-        dispatchSingleDump(s.PatchDumpData, message, PatchDump::Length, HandlePatchDump);
+        used = dispatchSingleDump(s.PatchDumpData, message, PatchDump::Length, HandlePatchDump);
         break;
     case PerformanceDump::Function:
-        dispatchSingleDump(s.PerformanceDumpData, message, PerformanceDump::Length, HandlePerformanceDump);
+        used = dispatchSingleDump(s.PerformanceDumpData, message, PerformanceDump::Length,
+                                  HandlePerformanceDump);
         break;
     case PatchBankDump::Function:
-        if (!keep(s.PatchBankData, message, message.size() == PatchBankDump::Length)) break;
+        used = keep(s.PatchBankData, message, message.size() == PatchBankDump::Length);
+        if (!used) break;
         HandlePatchBankDump();
         break;
     case PerformanceBankDump::Function:
-        if (!keep(s.PerformanceBankData, message, message.size() == PerformanceBankDump::Length)) break;
+        used = keep(s.PerformanceBankData, message, message.size() == PerformanceBankDump::Length);
+        if (!used) break;
         s.ReceivedMessage.clear();
         HandlePerformanceBankDump();
         break;
@@ -212,13 +172,18 @@ void DispatchSysex() {
         stateChanges().changed(StateChange::Global);
         break;
     case WaveSequenceBankDump::Function:
-        if (!keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length)) break;
+        used = keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length);
+        if (!used) break;
         HandleWaveSequenceBankDump();
         break;
     case MultisetBankDump::Function:
         // The SR answers with its own function; this one is neither kept nor read there.
-        if (model == WsModel::SR) break;
-        if (!keep(s.MultisetBankData, message, isReceivedMultisetBank(message))) break;
+        if (model == WsModel::SR) {
+            used = false;
+            break;
+        }
+        used = keep(s.MultisetBankData, message, isReceivedMultisetBank(message));
+        if (!used) break;
         s.ReceivedMessage.clear();
         (model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)();
         break;
@@ -229,7 +194,8 @@ void DispatchSysex() {
         stateChanges().changed(StateChange::Global);
         break;
     case MultisetBankDump::FunctionSR: {
-        if (!keep(s.MultisetBankData, message, isReceivedMultisetBank(message))) break;
+        used = keep(s.MultisetBankData, message, isReceivedMultisetBank(message));
+        if (!used) break;
         s.ReceivedMessage.clear();
         // The set and the names of one bank: the windows hear one change.
         const forms::StateChanges::Batch oneChange(stateChanges());
@@ -238,27 +204,23 @@ void DispatchSysex() {
         break;
     }
     default:
+        used = false;
         break;
     }
+    if (used) answering.answered();
 }
 
-void AwaitAnswer(const QByteArray& tag) {
+void AwaitAnswer(const QByteArray& tag, RequestWait wait) {
     VelmoraState& s = state();
-    s.TransferState = tag;
-    const auto answer = answerToRequest(s.SysexFunctionBytes + s.SysexDataBytes);
-    if (answer)
-        s.TransferAwaits = VelmoraState::AwaitedRequest{tag, *answer};
-    else
-        s.TransferAwaits.reset();
+    s.TransferState.await(tag, s.SysexFunctionBytes + s.SysexDataBytes, wait);
 }
 
 void AwaitAnswerKeepingTag() {
-    VelmoraState& s = state();
-    s.TaglessRequestAwaits = answerToRequest(s.SysexFunctionBytes + s.SysexDataBytes);
+    AwaitAnswer(tag::Idle, RequestWait::DumpWaitWindow);
 }
 
 void EndDumpWait() {
-    if (state().HandlingUnaskedDump) return;
+    if (state().TransferState.handlingUnasked()) return;
     if (forms().f1.isLoaded()) forms().f1->Progress->hide();
     forms().state.unload();
 }
@@ -288,8 +250,6 @@ void HandleWriteComplete() {
     } else {
         return;
     }
-    // The write has its answer: a dump that follows no longer waits behind it.
-    s.TransferAwaits.reset();
     forms().srmess.unload();
 }
 

@@ -3,12 +3,14 @@
 // Everything the synthesizer sends arrives here: the port host hands each whole System Exclusive
 // message to ReceiveSysexMessages, which recognises the device-inquiry reply and passes every other
 // message to DispatchSysex. The dispatcher keeps the message in the buffer of its kind (state()) and
-// calls the handler of its function code; TransferState, set by whoever sent the request, tells the
-// handler whether the reply is shown, saved or continues a chain. The external keyboard's input is
+// calls the handler of its function code; the request the message answers (TransferState, the list
+// of pending requests) tells the handler by its tag whether the reply is shown, saved or continues a
+// chain. The external keyboard's input is
 // passed straight through to the output.
 
 #include "platform/forms/CallPoint.h"
 #include "velmora/data/DumpTypes.h"
+#include "velmora/midi/PendingRequests.h"
 #include "velmora/midi/SysexMessages.h"
 
 #include <QByteArray>
@@ -24,19 +26,6 @@ class MIDIOutput;
 namespace velmora {
 
 inline constexpr qsizetype ShortestReceivedMessage = 6;
-
-// TransferState tags: what the next reply is for.
-namespace tag {
-inline const QByteArray Idle = "xxxx";
-inline const QByteArray Blank = "    ";
-inline const QByteArray Save = "save";
-inline const QByteArray Preload = "prel";
-inline const QByteArray WritePerformance = "svpr";
-inline const QByteArray WritePatch = "svph";
-inline const QByteArray OrganiserPerformance = "ulpr";
-inline const QByteArray OrganiserPatch = "ulpc";
-inline const QByteArray WaveSequenceEdit = "wdat";
-} // namespace tag
 
 inline const QString MidiOkCaption = QStringLiteral("MIDI OK - Korg WaveStation Glb Chn: ");
 inline const QString DeviceUnknownCaption = QStringLiteral("MIDI OK - Device Unknown");
@@ -59,22 +48,22 @@ void ShowDeviceInquiryReply();
 
 // Routes ReceivedMessage by its function code (only Wavestation messages: byte 4 is 28). Bank dumps
 // of a length other than their own, and single dumps shorter than theirs, change nothing: they are
-// neither kept nor handled, so the bank or item held before stays. A dump that does not answer the
-// request waiting (AwaitAnswer) is handled as a dump the synthesizer sent by itself, with the tag
-// idle, and the request then waits on.
+// neither kept nor handled, so the bank or item held before stays, and the request waits on. A dump
+// that answers none of the requests waiting (AwaitAnswer) is handled as a dump the synthesizer sent
+// by itself, with the tag idle, and the requests wait on.
 void DispatchSysex();
 
-// Sets TransferState to `tag` for the request just put into SysexFunctionBytes and SysexDataBytes:
-// the request waits for its own answer (its kind, bank and number), not for the next dump.
-void AwaitAnswer(const QByteArray& tag);
+// The request just put into SysexFunctionBytes and SysexDataBytes waits, with `tag`, for its own
+// answer (its kind, bank and number), not for the next dump, beside every request already waiting.
+void AwaitAnswer(const QByteArray& tag, RequestWait wait = RequestWait::UntilAnswered);
 
 // The same for a request that sets no tag of its own (a card bank asked for from the menu): it waits
-// for its answer while its wait window is up, and TransferState and what the request before it waits
-// for stay. Its answer is handled with the tag idle and ends its wait; the tag then comes back.
+// for its answer while its wait window is up, and the tag as set stays. Its answer is handled with
+// the tag idle and ends its wait.
 void AwaitAnswerKeepingTag();
 
 // A requested dump has come: the wait window of the request goes, and the progress bar it drives.
-// A dump handled while it does not answer the waiting request leaves them to their request.
+// A dump that answers no request leaves them to the requests waiting.
 void EndDumpWait();
 
 // The two status replies.

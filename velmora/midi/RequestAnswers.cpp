@@ -20,7 +20,7 @@ struct RequestKind {
     bool namesNumber;
 };
 
-constexpr std::array<RequestKind, 9> RequestKinds{{
+constexpr std::array<RequestKind, 10> RequestKinds{{
     {DumpRequest::Patch, PatchDump::Function, true, true},
     {DumpRequest::Performance, PerformanceDump::Function, true, true},
     {DumpRequest::PatchBank, PatchBankDump::Function, true, false},
@@ -28,8 +28,9 @@ constexpr std::array<RequestKind, 9> RequestKinds{{
     {DumpRequest::WaveSequenceBank, WaveSequenceBankDump::Function, true, false},
     {DumpRequest::SystemSetup, SystemSetupDump::Function, false, false},
     {DumpRequest::MicroTuneScales, MicroTuneDump::Function, false, false},
-    // A write is answered by its status, never by a dump; "write error" ends it as well, on its own
-    // path.
+    // The multisets: the SR answers with a function of its own (below).
+    {DumpRequest::Multisets, MultisetBankDump::Function, false, false},
+    // A write is answered by its status, never by a dump; "write error" ends it as well (below).
     {WriteRequest::Patch, StatusReply::WriteCompleted, false, false},
     {WriteRequest::Performance, StatusReply::WriteCompleted, false, false},
 }};
@@ -42,6 +43,14 @@ constexpr std::array<quint8, 9> DumpFunctions{
 std::optional<int> byteOf(const QByteArray& bytes, qsizetype offset) {
     if (offset >= bytes.size()) return std::nullopt;
     return quint8(bytes[offset]);
+}
+
+// The other function that answers a request of the same kind: the write error ends a write as its
+// confirmation does, and the SR sends its multisets with a function of its own.
+std::optional<int> alsoAnswers(quint8 function) {
+    if (function == StatusReply::WriteCompleted) return StatusReply::WriteError;
+    if (function == MultisetBankDump::Function) return MultisetBankDump::FunctionSR;
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,7 +74,9 @@ std::optional<AwaitedAnswer> answerToRequest(const QByteArray& request) {
 }
 
 bool isAnswer(const QByteArray& message, const AwaitedAnswer& awaited) {
-    if (byteOf(message, FunctionByteOffset) != awaited.function) return false;
+    const std::optional<int> function = byteOf(message, FunctionByteOffset);
+    if (!function) return false;
+    if (*function != awaited.function && alsoAnswers(awaited.function) != *function) return false;
     if (awaited.bank && byteOf(message, DumpBankOffset) != awaited.bank) return false;
     if (awaited.number && byteOf(message, DumpNumberOffset) != awaited.number) return false;
     return true;

@@ -58,7 +58,7 @@ void PreloadNextBank() {
     s.SysexFunctionBytes = request->functionBytes;
     s.SysexDataBytes = request->dataBytes;
     ShowStatus(request->statusText);
-    AwaitAnswer(tag::Preload);
+    AwaitAnswer(tag::Preload, RequestWait::DumpWaitWindow);
     s.PreloadStep = request->nextStep;
     forms().state->showModal();
 }
@@ -84,12 +84,13 @@ void PreloadCardBank(quint8 request) {
 void DumpWaitCancelled() {
     VelmoraState& s = state();
     s.PreloadStep = 0;
-    if (s.TransferState == tag::Preload || s.TransferState == tag::Save) s.TransferState = tag::Idle;
+    // Only the requests of the window: a write or a save asked for elsewhere waits on.
+    s.TransferState.end(tag::Preload);
+    s.TransferState.end(tag::Save, RequestWait::DumpWaitWindow);
 }
 
 void DumpWaitRanOut() {
-    VelmoraState& s = state();
-    if (s.TransferState == tag::Save) s.TransferState = tag::Idle;
+    state().TransferState.end(tag::Save, RequestWait::DumpWaitWindow);
 }
 
 } // namespace velmora

@@ -6,9 +6,11 @@
 #include "velmora/data/NameCacheFile.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
+#include "velmora/librarian/WriteDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -890,4 +892,67 @@ TEST_F(Organiser, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
     EXPECT_EQ(state().TransferState, "xxxx");
     EXPECT_TRUE(takeReceived().isEmpty());
+}
+
+// The write dialog writes the current performance "Choir" (1:03) to RAM 2 05 and the user clicks the
+// "press YES" hint away; before YES is pressed on the synthesizer, "Save Bank to HD" asks for RAM 1.
+// The bank goes to its file, and the write completed that follows names RAM 2 05 after the write.
+TEST_F(Organiser, AWriteConfirmedAfterABankSaveWasAskedForStillNamesTheWrittenSlot) {
+    util& window = open();
+    velmora::state().bnk1 = "1";
+    velmora::state().pnk1 = "03";
+    velmora::state().sper = "Choir";
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
+    synth->answering = false; // YES is not pressed yet
+    testsupport::runLater([] {
+        writec& dialog = *velmora::forms().writec.get();
+        for (int i = 0; i < dialog.Combo1->count(); ++i)
+            if (dialog.Combo1->itemText(i).startsWith("2-05")) dialog.Combo1->setCurrentIndex(i);
+        testsupport::runLater([] { QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton); });
+        dialog.oks->click();
+    });
+    WritePerformanceToWs();
+    testsupport::processEventsUntil([] { return !velmora::forms().srmess.isLoaded(); });
+    ASSERT_EQ(takeReceived().first(), hexBytes("F0 42 30 28 1A 01 05 00 F7"));
+
+    synth->answering = true;
+    click(window.sor[0]);
+    files.queueChoice(homeFile("ram1.syx"));
+    click(window.duod);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(homeFile("ram1.syx")); }));
+    EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
+    EXPECT_EQ(main->pnk1->text(), "03");
+
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->bnk1->text(), "2");
+    EXPECT_EQ(main->pnk1->text(), "05");
+    EXPECT_EQ(main->comboperf[2]->item(5)->text(), "05 Choir          ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 56), "05 Choir          ");
+}
+
+// On the EX, "Save Bank to HD" asks for RAM 1, and while the bank crosses the cable (about six
+// seconds) the user copies RAM 1 05 to RAM 2 07. The bank still goes to the file its save was asked
+// for, and the copy's write completed, which comes behind the bank, names RAM 2 07.
+TEST_F(Organiser, ACopyMadeWhileABankForSavingComesLeavesTheBankToTheSave) {
+    util& window = open(WsModel::EX);
+    synth->device().setWirePaced(true);
+    click(window.sor[0]);
+    files.queueChoice(homeFile("ram1.syx"));
+    click(window.duod);
+    click(window.des[1]);
+    clickEntry(window.srs, 5);
+    clickEntry(window.dst, 7);
+    click(window.Re);
+    tickWriteRequest(window);
+    constexpr int BankOnTheWireMs = 30000; // 18,108 bytes at 3,125 a second, on a busy machine
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [&] { return window.dst->item(7)->text().startsWith("07 Perf 05"); }, BankOnTheWireMs));
+    const QList<QByteArray> sent = takeReceived();
+    EXPECT_EQ(sent.first(), hexBytes("F0 42 30 28 1D 00 00 F7"));
+    EXPECT_TRUE(sent.contains(hexBytes("F0 42 30 28 1A 01 07 00 F7")));
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Performance Bank 1. in buffer");
+    EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
+    EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 Perf 05        ");
+    EXPECT_EQ(state().TransferState, "xxxx");
 }

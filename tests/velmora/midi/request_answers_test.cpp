@@ -26,6 +26,7 @@ TEST(RequestAnswers, EachRequestWaitsForItsKindBankAndNumber) {
         {"0E", AwaitedAnswer{0x51, std::nullopt, std::nullopt}},
         {"08", AwaitedAnswer{0x5A, std::nullopt, std::nullopt}},
         {"1A 03 11", AwaitedAnswer{0x21, std::nullopt, std::nullopt}},
+        {"06", AwaitedAnswer{0x55, std::nullopt, std::nullopt}},
         {"11 01 05", AwaitedAnswer{0x21, std::nullopt, std::nullopt}},
         // Cut short, or asking for nothing known here: no answer to wait for.
         {"19 01", std::nullopt},
@@ -43,6 +44,7 @@ TEST(RequestAnswers, OnlyTheDumpOfTheKindBankAndNumberAskedForAnswers) {
     const AwaitedAnswer performance{0x49, 1, 7};
     const AwaitedAnswer bank{0x4D, 0, std::nullopt};
     const AwaitedAnswer write{0x21, std::nullopt, std::nullopt};
+    const AwaitedAnswer multisets{0x55, std::nullopt, std::nullopt};
     struct Case {
         const char* message;
         const AwaitedAnswer& awaited;
@@ -58,6 +60,10 @@ TEST(RequestAnswers, OnlyTheDumpOfTheKindBankAndNumberAskedForAnswers) {
         {"F0 42 30 28 4D 01 00 F7", bank, false},
         {"F0 42 30 28 4C 00 00 F7", bank, false},
         {"F0 42 30 28 21 F7", write, true},
+        {"F0 42 30 28 22 F7", write, true},        // the write error ends the write too
+        {"F0 42 30 28 62 00 F7", multisets, true}, // the SR's multisets
+        {"F0 42 30 28 55 00 F7", multisets, true},
+        {"F0 42 30 28 21 F7", multisets, false},
         {"F0 42 30 28 49 01 07 00 F7", write, false},
         {"F0 42 30", write, false},
     };

@@ -522,3 +522,58 @@ TEST_F(PreloadChain, TheCardBankWaitOutlastsABankSentMeanwhile) {
     EXPECT_EQ(main->combopatch[12]->item(0)->text(), "00 Card One        ");
     EXPECT_EQ(state().TransferState, "xxxx");
 }
+
+// "Preload All Ram" on the EX: the user clicks the wait window away and, while the first bank is on
+// its way, writes the current performance to RAM 2 05. The bank goes on with the chain (the patch
+// bank of RAM 1 is asked for next), and the write, confirmed later, names its slot.
+TEST_F(PreloadChain, AWriteMadeWhileTheChainWaitsLeavesTheChainGoingOn) {
+    setModel(WsModel::EX);
+    state().bnk1 = "1";
+    state().pnk1 = "03";
+    state().sper = "Choir";
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
+    synth->answering = false;
+    for (int n = 0; n < 50; ++n)
+        testsupport::addBankListEntry(main->comboperf[2],
+                                      QStringLiteral("%1 Perf %1").arg(n, 2, 10, QChar('0')));
+    testsupport::runLater(
+        [] { QTest::mouseClick(velmora::forms().state->Panel1, Qt::LeftButton, {}, QPoint(1, 1)); });
+    closeModalsLater();
+    PreloadAllRam();
+    testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); });
+    ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1D 00 00 F7")});
+
+    testsupport::runLater([] {
+        writec& dialog = *velmora::forms().writec.get();
+        for (int i = 0; i < dialog.Combo1->count(); ++i)
+            if (dialog.Combo1->itemText(i).startsWith("2-05")) dialog.Combo1->setCurrentIndex(i);
+        dialog.oks->click();
+    });
+    WritePerformanceToWs();
+    testsupport::processPendingEvents();
+    ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1A 01 05 00 F7")});
+
+    // The chain's next request shows the wait window again, modally: it is looked at and cancelled
+    // from there.
+    QList<QByteArray> askedNext;
+    QString statusWhileAsking;
+    QTimer user;
+    user.callOnTimeout([&] {
+        if (!velmora::forms().state.isLoaded() || !askedNext.isEmpty()) return;
+        askedNext = takeReceived();
+        statusWhileAsking = main->stat[0]->text();
+        velmora::forms().state->Cancel->click();
+    });
+    user.start(1);
+    arrive(wstest::performanceBankDump(0, {"Asked For"}, 3));
+    testsupport::processEventsUntil([&] { return !askedNext.isEmpty(); });
+    user.stop();
+    EXPECT_EQ(askedNext, QList<QByteArray>{hexBytes("F0 42 33 28 1C 00 00 F7")});
+    EXPECT_EQ(statusWhileAsking, "Requesting Dump - Patch Bn 1");
+    EXPECT_EQ(main->comboperf[1]->item(0)->text(), "00 Asked For       ");
+
+    arrive(wstest::statusReply(0x21, 3));
+    EXPECT_EQ(main->bnk1->text(), "2");
+    EXPECT_EQ(main->pnk1->text(), "05");
+    EXPECT_EQ(main->comboperf[2]->item(5)->text(), "05 Choir          ");
+}

@@ -1,0 +1,172 @@
+#include "velmora/midi/PendingRequests.h"
+
+#include <QStringList>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+QByteArray bytes(const char* hex) {
+    return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
+}
+
+// A message from the synthesizer: header, the given function and operand bytes, F7.
+QByteArray fromSynth(const char* hex) {
+    return bytes("F0 42 30 28") + bytes(hex) + char(0xF7);
+}
+
+struct Handled {
+    QByteArray tag;
+    bool unasked = false;
+    bool operator==(const Handled&) const = default;
+};
+
+// Handles a message as the dispatcher does: the tag its handler reads, and whether it answered no
+// request; `handler` runs while it is handled, and an unused message (a dump cut short) is not the
+// answer.
+Handled handle(PendingRequests& requests, const char* hex, const std::function<void()>& handler = {},
+               bool used = true) {
+    PendingRequests::Answering answering(requests, fromSynth(hex));
+    const Handled handled{requests.tag(), requests.handlingUnasked()};
+    if (handler) handler();
+    if (used) answering.answered();
+    return handled;
+}
+
+// What waits, oldest first: the tag and what was asked ("-" for a tag set with no request).
+QStringList waiting(const PendingRequests& requests) {
+    QStringList entries;
+    for (const PendingRequest& request : requests.pending())
+        entries.append(
+            QString::fromLatin1(request.tag) + ' ' +
+            (request.answer ? QString::fromLatin1(request.asked.toHex(' ').toUpper()) : QStringLiteral("-")));
+    return entries;
+}
+
+} // namespace
+
+// A write to 1-05, a bank asked for saving and a preload step wait together; each answer goes to its
+// own request in whatever order they come, a bank nobody asked for is the synthesizer's own, and a
+// bank cut short leaves its request waiting.
+TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
+    PendingRequests requests;
+    requests.await(tag::WritePerformance, bytes("1A 00 05"));
+    requests.await(tag::Save, bytes("1D 00"));
+    requests.await(tag::Preload, bytes("1C 01"), RequestWait::DumpWaitWindow);
+    EXPECT_EQ(requests.tag(), "prel");
+    EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}));
+
+    const struct {
+        const char* message;
+        bool used;
+        Handled handled;
+        QStringList after;
+    } steps[] = {
+        {"4D 01", true, {"xxxx", true}, {"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}},
+        {"4C 01", false, {"prel", false}, {"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}},
+        {"4C 01", true, {"prel", false}, {"svpr 1A 00 05", "save 1D 00"}},
+        {"21", true, {"svpr", false}, {"save 1D 00"}},
+        {"21", true, {"xxxx", true}, {"save 1D 00"}},
+        {"4D 00", true, {"save", false}, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.message);
+        EXPECT_EQ(handle(requests, step.message, {}, step.used), step.handled);
+        EXPECT_EQ(waiting(requests), step.after);
+    }
+}
+
+// The synthesizer confirms one write at a time: a new write replaces one still unconfirmed, and the
+// write error ends it as the confirmation does. The same request asked again is one request.
+TEST(PendingRequests, ANewWriteReplacesAnUnconfirmedOneAndTheErrorEndsIt) {
+    PendingRequests requests;
+    requests.await(tag::Save, bytes("1D 00"));
+    requests.await(tag::WritePerformance, bytes("1A 00 05"));
+    requests.await(tag::OrganiserPatch, bytes("11 01 07"));
+    requests.await(tag::Save, bytes("1D 00"));
+    EXPECT_EQ(waiting(requests), (QStringList{"ulpc 11 01 07", "save 1D 00"}));
+    EXPECT_EQ(handle(requests, "22"), (Handled{"ulpc", false}));
+    EXPECT_EQ(waiting(requests), QStringList{"save 1D 00"});
+}
+
+// Setting the tag while an answer is handled ends that request only; the tag idle set while a dump
+// of nobody's request is handled changes nothing.
+TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
+    PendingRequests requests;
+    requests.await(tag::WritePatch, bytes("11 00 05"));
+    requests.await(tag::WaveSequenceEdit, bytes("0C 01"));
+    requests.await(tag::Save, bytes("10 00 05"));
+
+    EXPECT_EQ(handle(requests, "40 00 07", [&] { requests = tag::Idle; }), (Handled{"xxxx", true}));
+    EXPECT_EQ(requests.tag(), "save");
+    EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01", "save 10 00 05"}));
+
+    QByteArray readAfterSetting;
+    handle(
+        requests, "40 00 05",
+        [&] {
+            requests = tag::Idle;
+            readAfterSetting = requests.tag();
+        },
+        false);
+    EXPECT_EQ(readAfterSetting, "xxxx");
+    EXPECT_EQ(requests.tag(), "xxxx");
+    EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01"}));
+
+    // A bank the write error's message window lets in is handled with its own request's tag, and the
+    // write's tag comes back for the rest of the error's handling.
+    QByteArray nested;
+    EXPECT_EQ(handle(requests, "22",
+                     [&] {
+                         nested = handle(requests, "54 01").tag;
+                         requests = tag::Blank;
+                     }),
+              (Handled{"svph", false}));
+    EXPECT_EQ(nested, "wdat");
+    EXPECT_EQ(requests.tag(), "    ");
+    EXPECT_TRUE(waiting(requests).isEmpty());
+}
+
+// A tag set with no request of its own (a window's mark, or a request whose answer is not known) is
+// answered by the next message while no request waits, and stays until a handler sets another; a
+// dump does not reach it while a request waits for another, a write's confirmation does.
+TEST(PendingRequests, ATagSetAloneTakesWhatNoRequestWaitsFor) {
+    PendingRequests requests;
+    requests = QByteArray("muld");
+    EXPECT_EQ(handle(requests, "62 00"), (Handled{"muld", false}));
+    EXPECT_EQ(waiting(requests), QStringList{"muld -"});
+    requests.await(tag::Preload, bytes("1D 00"), RequestWait::DumpWaitWindow);
+    EXPECT_EQ(handle(requests, "51"), (Handled{"xxxx", true}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{"muld", false}));
+    EXPECT_EQ(handle(requests, "62 00", [&] { requests = tag::Idle; }), (Handled{"xxxx", true}));
+    requests = tag::Idle;
+    EXPECT_EQ(waiting(requests), QStringList{"prel 1D 00"});
+    // A request whose answer is not known is such a mark too.
+    requests.await("ptsh", bytes("0F"));
+    EXPECT_EQ(waiting(requests), (QStringList{"prel 1D 00", "ptsh -"}));
+}
+
+// The ends a request has besides its answer: the dump-wait window's Cancel and its time limit end
+// only what it shows, a save's silence ends every save, and the tag as set goes back to idle when it
+// named what ended.
+TEST(PendingRequests, EndingARequestLeavesTheOthersWaiting) {
+    PendingRequests requests;
+    requests.await(tag::Save, bytes("10 00 05"));
+    requests.await(tag::WritePerformance, bytes("1A 00 05"));
+    requests.await(tag::Save, bytes("1C 00"), RequestWait::DumpWaitWindow);
+    requests.await(tag::Idle, bytes("0C 03"), RequestWait::DumpWaitWindow);
+    EXPECT_EQ(requests.tag(), "save");
+
+    EXPECT_FALSE(requests.end(tag::Preload));
+    EXPECT_TRUE(requests.end(tag::Save, RequestWait::DumpWaitWindow));
+    EXPECT_EQ(requests.tag(), "save");
+    EXPECT_TRUE(requests.end(tag::Idle, RequestWait::DumpWaitWindow));
+    EXPECT_EQ(waiting(requests), (QStringList{"save 10 00 05", "svpr 1A 00 05"}));
+    EXPECT_TRUE(requests.end(tag::Save));
+    EXPECT_EQ(requests.tag(), "xxxx");
+    EXPECT_EQ(waiting(requests), QStringList{"svpr 1A 00 05"});
+}
