@@ -688,10 +688,7 @@ void Prg::valueClicked(int oscillator, int index) {
 void Prg::openSlider(int oscillator, int index) {
     X3ClickPanel* label = oscillator == kCommon ? QXQ.at(index) : (oscillator == 0 ? YTY : YTV).at(index);
     SliderPopupTarget() = label;
-    Slider& popup = *forms().Slider.get();
-    popup.Tag = oscillator;
-    popup.VSTag = index;
-    popup.showData();
+    forms().Slider->editControl(oscillator, index);
     // Interval, detune and delay start only matter while both oscillators play.
     if (oscillator == kCommon && index >= 7 && index <= 9 && !secondOscillatorPlays()) return;
     ShowSliderPopup(this, label);

@@ -202,6 +202,12 @@ void Slider::showData() {
     m_lastSent = VS->value();
 }
 
+void Slider::editControl(int oscillator, int control) {
+    Tag = oscillator;
+    VSTag = control;
+    showData();
+}
+
 void Slider::onActivate() {
     const int span = VS->maximum() - VS->minimum();
     const int ticks = tickCount(VS->minimum(), VS->maximum(), span / qMax(1, VS->tickInterval()) + 1);

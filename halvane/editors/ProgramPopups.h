@@ -77,17 +77,21 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
-    // Shows the range and value of control VSTag of Tag.
+    // Shows the range and value of the control it edits.
     void showData() override;
+    // From now on edits control `control` of `oscillator` (-1 a common control, 0 or 1 an
+    // oscillator), whose range and value it shows.
+    void editControl(int oscillator, int control);
 
     QSlider* VS = nullptr;
     X3ClickPanel* laB = nullptr;
-    int Tag = -1;  // -1 a common control, 0 or 1 an oscillator
-    int VSTag = 0; // the control index
     int lastSent() const { return m_lastSent; }
 
 private:
     void VS_Change(int value);
+
+    int Tag = -1;  // -1 a common control, 0 or 1 an oscillator
+    int VSTag = 0; // the control index
 
     QColor m_savedColour;
     int m_lastSent = 1000;

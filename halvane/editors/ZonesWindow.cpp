@@ -88,15 +88,24 @@ Zones::Zones() {
 void Zones::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::Zones] = 1;
-    Combi& combi = *forms().Combi.get();
-    Tag = combi.SSCommand1Tag;
-    setWindowTitle(keys() ? QStringLiteral("Keyboard Zones") : QStringLiteral("Velocity Zones"));
-    showData();
+    showKind();
     m_row = 0;
     m_velocityEdge = 0;
     m_keyToggle = 0;
     recolour();
     Timer1->start();
+}
+
+void Zones::showModalFor(const QString& kind) {
+    Tag = kind;
+    showKind();
+    recolour();
+    showModal();
+}
+
+void Zones::showKind() {
+    setWindowTitle(keys() ? QStringLiteral("Keyboard Zones") : QStringLiteral("Velocity Zones"));
+    showData();
 }
 
 void Zones::showData() {

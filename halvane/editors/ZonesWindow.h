@@ -25,6 +25,8 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+    // Shown modally for the zones of `kind`: "KEY" the keyboard zones, "VEL" the velocity zones.
+    void showModalFor(const QString& kind);
     // The zones of the combination being edited, as the combination window shows them; the row
     // selected and the edge the next note sets stay.
     void showData() override;
@@ -39,7 +41,6 @@ public:
     // "Send To X3": the 16 zone edges of the kind shown.
     void SSCommand1_Click();
 
-    QString Tag; // "KEY" or "VEL"
     int selectedRow() const { return m_row; }
 
     X3ZoneBarPicture* KbdPic = nullptr; // the bars Klin
@@ -52,9 +53,12 @@ protected:
 
 private:
     bool keys() const { return Tag == QLatin1String("KEY"); }
+    // The title and the zones of the kind shown.
+    void showKind();
     void recolour();
     void showRow(int row);
 
+    QString Tag; // "KEY" or "VEL": the kind shown
     int m_row = 0;
     int m_velocityEdge = 0; // 0 bottom, 1 top
     int m_keyToggle = 0;
