@@ -428,8 +428,7 @@ void Prg::buildLayout() {
                 connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::clicked, this,
                         [this, oscillator] {
                             if (oscillator == 1 && !secondOscillatorPlays()) return;
-                            forms().PGM->Tag = oscillator;
-                            forms().PGM->showForm();
+                            forms().PGM->showFor(oscillator);
                         });
                 grid->addWidget(new QLabel(QStringLiteral("Sync"), box), ++lastRow, 0);
                 (oscillator == 0 ? YTYI : YTVI)[2] = lampPanel(box);
@@ -443,8 +442,7 @@ void Prg::buildLayout() {
                 grid->addWidget(Picture2[std::size_t(oscillator)], ++lastRow, 0, 1, 4);
                 const auto openVdf = [this, oscillator] {
                     if (oscillator == 1 && !secondOscillatorPlays()) return;
-                    forms().VDF->Tag = oscillator;
-                    forms().VDF->showForm();
+                    forms().VDF->showFor(oscillator);
                 };
                 connect(Picture2[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this, openVdf);
                 connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::doubleClicked, this, openVdf);
@@ -456,8 +454,7 @@ void Prg::buildLayout() {
                 grid->addWidget(Picture3[std::size_t(oscillator)], ++lastRow, 0, 1, 4);
                 const auto openVda = [this, oscillator] {
                     if (oscillator == 1 && !secondOscillatorPlays()) return;
-                    forms().VDA->Tag = oscillator;
-                    forms().VDA->showForm();
+                    forms().VDA->showFor(oscillator);
                 };
                 connect(Picture3[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this, openVda);
                 connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::doubleClicked, this, openVda);
@@ -675,8 +672,7 @@ void Prg::valueClicked(int oscillator, int index) {
     } else if (index == kX3SoundControl) {
         // A DRUMS program's first oscillator plays a kit from the drum kit menu.
         if (oscillator == 0 && drums) return popUp(menus.mnuD);
-        forms().osl->Tag = oscillator;
-        forms().osl->showForm();
+        forms().osl->showFor(oscillator);
         return;
     } else if (index == kX3OctaveControl) {
         menus.octaveTag = oscillator == 0 ? QStringLiteral("101") : QStringLiteral("201");

@@ -114,7 +114,12 @@ public:
     std::array<X3ClickPanel*, 7> csy{}; // the look of the others
     X3ClickPanel* YTYI2 = nullptr;      // key sync
     QPushButton* SSCommand1 = nullptr;  // "Exit"
-    int Tag = 0;
+    // Shown for the pitch MG of `oscillator` (0 or 1).
+    void showFor(int oscillator) {
+        Tag = oscillator;
+        showForm();
+    }
+    int Tag = 0; // the oscillator shown
 
     void csy_Click(int k);
     void YTYI_Click();
@@ -136,7 +141,12 @@ public:
 
     QListWidget* oscL = nullptr;
     X3ClickPanel* SSPanel1 = nullptr; // "Done"
-    int Tag = 0;
+    // Shown for the multisound of `oscillator` (0 or 1).
+    void showFor(int oscillator) {
+        Tag = oscillator;
+        showForm();
+    }
+    int Tag = 0; // the oscillator shown
 
     void oscL_Click(QListWidgetItem* entry);
 };

@@ -259,6 +259,10 @@ const testsupport::DisplayRules& displayRules() {
                                                            effect.MixValues);
                                 }),
                 statePart("X3ProgramEffectBlock", state.X3ProgramEffectBlock),
+                statePart("X3EffectEditSlots", state.X3EffectEditSlots),
+                statePart("X3EffectEditOpen", state.X3EffectEditOpen),
+                statePart("X3EffectEditItemMode", state.X3EffectEditItemMode),
+                statePart("X3NameAwaited", state.X3NameAwaited),
                 statePart("X3TimbreBytes", state.X3TimbreBytes),
                 statePart("X3TimbreBlocks", state.X3TimbreBlocks),
                 statePart("CurrentTimbre", state.CurrentTimbre),
