@@ -88,7 +88,7 @@ Zones::Zones() {
 void Zones::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::Zones] = 1;
-    showKind();
+    showKind(Tag);
     m_row = 0;
     m_velocityEdge = 0;
     m_keyToggle = 0;
@@ -97,15 +97,15 @@ void Zones::onLoad() {
 }
 
 void Zones::showModalFor(const QString& kind) {
-    Tag = kind;
-    showKind();
-    recolour();
+    showKind(kind);
     showModal();
 }
 
-void Zones::showKind() {
+void Zones::showKind(const QString& kind) {
+    Tag = kind;
     setWindowTitle(keys() ? QStringLiteral("Keyboard Zones") : QStringLiteral("Velocity Zones"));
     showData();
+    recolour();
 }
 
 void Zones::showData() {

@@ -25,7 +25,10 @@ public:
 
     void onLoad() override;
     void onUnload() override;
-    // Shown modally for the zones of `kind`: "KEY" the keyboard zones, "VEL" the velocity zones.
+    // Shows the zones of `kind`: "KEY" the keyboard zones, "VEL" the velocity zones; the notes
+    // learnt set edges of that kind.
+    void showKind(const QString& kind);
+    // Shown modally for the zones of `kind`.
     void showModalFor(const QString& kind);
     // The zones of the combination being edited, as the combination window shows them; the row
     // selected and the edge the next note sets stay.
@@ -53,8 +56,6 @@ protected:
 
 private:
     bool keys() const { return Tag == QLatin1String("KEY"); }
-    // The title and the zones of the kind shown.
-    void showKind();
     void recolour();
     void showRow(int row);
 
