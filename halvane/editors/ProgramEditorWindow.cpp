@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -646,37 +645,32 @@ void Prg::valueClicked(int oscillator, int index) {
     HalvaneState& s = state();
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     MENU& menus = *forms().MENU.get();
-    const auto popUp = [](QMenu* menu) { menu->popup(QCursor::pos()); };
     const bool drums = s.ProgramCommonValues[kX3ModeControl] == kX3OscillatorModeDrums;
     const QString prefix = oscillator == 1 ? QStringLiteral("1") : QString();
     if (oscillator == kCommon) {
         switch (index) {
         case 0:
-            return popUp(menus.mnuQOM);
+            return menus.popUp(menus.mnuQOM);
         case 1:
-            return popUp(menus.mnuASN);
+            return menus.popUp(menus.mnuASN);
         case 18:
-            menus.waveformTag = QStringLiteral("18");
-            return popUp(menus.mnuQPGM);
+            return menus.popUp(menus.mnuQPGM, QStringLiteral("18"));
         case 19:
-            return popUp(menus.mnuQOscDes);
+            return menus.popUp(menus.mnuQOscDes);
         default:
             break;
         }
     } else if (index == 1) {
-        menus.waveformTag = oscillator == 0 ? QStringLiteral("1") : QStringLiteral("101");
-        return popUp(menus.mnuQPGM);
+        return menus.popUp(menus.mnuQPGM, oscillator == 0 ? QStringLiteral("1") : QStringLiteral("101"));
     } else if (index == 57 || index == 58) {
-        menus.modeTag = prefix + QString::number(index);
-        return popUp(menus.mnuQMode);
+        return menus.popUp(menus.mnuQMode, prefix + QString::number(index));
     } else if (index == kX3SoundControl) {
         // A DRUMS program's first oscillator plays a kit from the drum kit menu.
-        if (oscillator == 0 && drums) return popUp(menus.mnuD);
+        if (oscillator == 0 && drums) return menus.popUp(menus.mnuD);
         forms().osl->showFor(oscillator);
         return;
     } else if (index == kX3OctaveControl) {
-        menus.octaveTag = oscillator == 0 ? QStringLiteral("101") : QStringLiteral("201");
-        return popUp(menus.mnuOct);
+        return menus.popUp(menus.mnuOct, oscillator == 0 ? QStringLiteral("101") : QStringLiteral("201"));
     }
     openSlider(oscillator, index);
 }

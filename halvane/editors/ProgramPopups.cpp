@@ -10,6 +10,7 @@
 #include "platform/forms/Twips.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -119,6 +120,13 @@ MENU::MENU() {
 }
 
 void MENU::onLoad() {}
+
+void MENU::popUp(QMenu* menu, const QString& tag) {
+    if (menu == mnuOct) octaveTag = tag;
+    if (menu == mnuQMode) modeTag = tag;
+    if (menu == mnuQPGM) waveformTag = tag;
+    menu->popup(QCursor::pos());
+}
 
 void MENU::QOscMode_Click(int item) {
     SetOscillatorMode(item, this);

@@ -58,6 +58,10 @@ public:
     // The Tag of each menu that serves several parameters.
     QString octaveTag, modeTag, waveformTag;
 
+    // Pops `menu` up at the cursor; a menu that serves several parameters serves the one `tag`
+    // names.
+    void popUp(QMenu* menu, const QString& tag = {});
+
     void QOscMode_Click(int item);
     void QAssign_Click(int item);
     void QOctave_Click(int item);
