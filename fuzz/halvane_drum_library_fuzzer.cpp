@@ -1,14 +1,16 @@
 // Drum sound library files of any content loaded into the library window, every entry listed in its
-// grid, and a dump of any entry into any note of any kit run to its end, with or without the
-// audition note. Nothing reads outside the file, an entry or a name table; the kits keep their
-// 1,680 bytes; the target note takes the entry with its own key and no other note changes; every
-// message sent is whole, with data bytes 00..7F.
+// grid, a dump of any entry into any note of any kit run to its end, with or without the audition
+// note, and the file's first bytes dropped as a dragged kit note. Nothing reads outside the file,
+// an entry or a name table; the kits keep their 1,680 bytes; the target note takes the entry with
+// its own key and no other note changes; a drop adds the entry it names or nothing; every message
+// sent is whole, with data bytes 00..7F.
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/Forms.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/DrumLibrary.h"
+#include "halvane/editors/DrumKitEditor.h"
 #include "halvane/library/DrumLibraryWindow.h"
 
 #include <QCheckBox>
@@ -70,6 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        kitsBefore.mid(t * X3DrumEntry::Length, X3DrumEntry::Length));
         fuzz::check(others == kitsBefore, "no other note changes");
     }
+
+    // The file's first bytes dropped as a note dragged from the kit editor: they add the entry they
+    // name, and nothing when they name none.
+    const QByteArray dropped = content.left(4);
+    const qsizetype before = library.size();
+    window->GridX_DragDrop(dropped);
+    const std::optional<int> named = X3DrumNoteDragEntry(dropped);
+    fuzz::check(library.size() == before + (named ? 1 : 0), "a drop adds the one entry it names");
+    if (named) fuzz::check(library.back() == s.drumEntries.entry(*named), "the entry the drop names");
 
     QCoreApplication::processEvents();
     for (const QByteArray& message : fuzz::sentSoFar()) {

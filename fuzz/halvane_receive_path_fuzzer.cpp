@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     HalvaneState& s = fuzz::freshHalvaneState();
     Zones& zones = *halvane::forms().Zones.get();
-    zones.Tag = input.flag() ? QStringLiteral("KEY") : QStringLiteral("VEL");
+    zones.showKind(input.flag() ? QStringLiteral("KEY") : QStringLiteral("VEL"));
     zones.selectRow(input.choice(8), input.flag());
     X3DispatchContext context;
     context.receiveRunActive = input.flag();

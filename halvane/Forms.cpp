@@ -1,5 +1,6 @@
 #include "halvane/Forms.h"
 
+#include "halvane/midi/SelectionSequence.h"
 #include "platform/forms/ProgramEnd.h"
 
 namespace halvane {
@@ -11,6 +12,8 @@ HalvaneForms& forms() {
 
 void unloadAllForms() {
     HalvaneForms& all = forms();
+    // A selection sequence still running would send through the MIDI window and load it again.
+    selectionSequence().stop();
     all.PullB.unload();
     all.MidiRec.unload();
     all.MidiTran.unload();

@@ -3,6 +3,7 @@
 #include "halvane/data/CombinationGenetics.h"
 #include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DrumKitEntry.h"
+#include "halvane/data/EffectBlock.h"
 #include "halvane/data/GlobalRecord.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/data/ProgramRecord.h"
@@ -85,6 +86,10 @@ struct X3WindowState {
     // The current item of the mode was chosen from its bank (a list click, a bank pull): the bank
     // labels name its place. A change of mode leaves them empty until the next choice.
     bool X3PlaceChosen = false;
+    // From a program chosen in its bank or a mode switch until the item of the mode arrives (or, in
+    // program mode, the main window activates), the name box stays empty: it never names the item
+    // left.
+    bool X3NameAwaited = false;
     // The mode whose button the main window's mode tool bar shows pressed (-1 none): the mode
     // chosen last; a start-up file that loads releases it.
     int X3ModeButtonShown = -1;
@@ -205,6 +210,16 @@ struct X3ProgramModelState {
     X3CommonLimits ProgramCommonLimits{};
     X3OscillatorLimits OscillatorLimits{};
     X3EffectSettings X3EffectEditState = X3EffectSettingsFromBlock(X3MakeDefaultEffectBlock());
+    // The effect block the effects editor edits, with X3EffectEditState: both processors' slots
+    // and the mix sliders. It follows the block of the current mode's item; the editor draws it.
+    X3EffectSlots X3EffectEditSlots;
+    // An edit is open (from the effects editor's activation until it is stored): the edited block
+    // is the item's effect, sent to the X3 but not yet in the item's record. It stays open when the
+    // editor is unloaded; leaving the editor or a mode change stores it.
+    bool X3EffectEditOpen = false;
+    // The edit mode of the item the edit belongs to (-1 before the first edit): a mode change while
+    // it is open stores it into that item, not into the item of the new mode.
+    int X3EffectEditItemMode = -1;
     // The current program's own effect block: its record is assembled with it, and its summaries
     // show it, whatever other item last passed a block through X3CurrentEffectBlock.
     QByteArray X3ProgramEffectBlock = X3MakeDefaultEffectBlock();

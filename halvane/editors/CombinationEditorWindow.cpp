@@ -624,9 +624,8 @@ void Combi::pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QP
 }
 
 void Combi::showZones(const QString& kind) {
-    SSCommand1Tag = kind;
-    forms().Zones->showModal();
-    // The zones window is loaded anew for every showing: it takes its kind when it loads.
+    forms().Zones->showModalFor(kind);
+    // The zones window is loaded anew for every showing.
     forms().Zones.unload();
 }
 

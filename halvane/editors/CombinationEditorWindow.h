@@ -68,7 +68,6 @@ public:
     std::array<QLabel*, 3> FXHeading{}; // "FX 1", "FX 2", "Routing"
     QPushButton* SSCommand1 = nullptr;  // "Set Velocity with Key"
     QPushButton* SSCommand2 = nullptr;  // "Set Key Zones with Key"
-    QString SSCommand1Tag;              // "KEY" or "VEL": the zone window's kind
     std::array<QLabel*, 3> TileC{};
     // The lamp pictures (off, on) of the filters: program change, control change, after touch, damper.
     std::array<QPixmap, 2> IledR, ILedP, IledY, IledG;

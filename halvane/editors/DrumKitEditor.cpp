@@ -97,6 +97,19 @@ void setTextColor(QWidget* widget, const QColor& color) {
 
 const QString X3DrumNoteDragFormat = QStringLiteral("application/x-halvane-drum-note");
 
+QByteArray X3DrumNoteDragData(int entry) {
+    return QByteArray::number(entry);
+}
+
+std::optional<int> X3DrumNoteDragEntry(const QByteArray& data) {
+    bool ok = false;
+    const int entry = data.toInt(&ok);
+    // Only the form the editor writes: no sign, blanks or leading zeros.
+    if (!ok || entry < 0 || entry >= X3DrumEntries::kEntryCount || X3DrumNoteDragData(entry) != data)
+        return std::nullopt;
+    return entry;
+}
+
 QPixmap X3DrumAuditionPicture() {
     QPixmap picture(12, 12);
     picture.fill(Qt::transparent);
@@ -724,9 +737,13 @@ void DrumS::mnuCont_Click() {
 }
 
 void DrumS::startRowDrag() {
-    const QTableWidgetItem* cell = GridX->currentItem();
+    // A note is dragged by its name or number; elsewhere the drag carries no note.
+    const int row = GridX->currentRow();
+    const int column = GridX->currentColumn();
+    const bool onNote = row >= 1 && row <= X3DrumEntries::kKitSize && (column == 0 || column == 1);
     auto* data = new QMimeData;
-    data->setData(X3DrumNoteDragFormat, cell ? cell->text().toLatin1() : QByteArray());
+    data->setData(X3DrumNoteDragFormat,
+                  onNote ? X3DrumNoteDragData(st().DrumKitOffset + row - 1) : QByteArray());
     auto* drag = new QDrag(GridX);
     drag->setMimeData(data);
     forms::runDrag(drag, Qt::CopyAction);

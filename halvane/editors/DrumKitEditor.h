@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 #include <array>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -180,9 +181,12 @@ private:
 // The receive path hands the drum kit editor every drum kits dump that arrives.
 void installDrumKitEditorCallPoints();
 
-// The kind of data a grid note dragged from the editor carries: the text of the grid's current
-// cell. The drum sound library takes the note when it is dropped there.
+// The kind of data a grid note dragged from the editor carries: the note's entry in X3DrumEntries,
+// in decimal digits. The drum sound library takes the note when it is dropped there.
 extern const QString X3DrumNoteDragFormat;
+QByteArray X3DrumNoteDragData(int entry);
+// The entry that dragged data names: none for data in any other form or outside X3DrumEntries.
+std::optional<int> X3DrumNoteDragEntry(const QByteArray& data);
 // The small loudspeaker of the audition columns (the editor's grid, the drum sound library's "A").
 QPixmap X3DrumAuditionPicture();
 // Plays note `entry` of X3DrumEntries at once: its key on the play channel, note on then note off.

@@ -6,6 +6,7 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/EditorServices.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/MainWindow.h"
@@ -46,6 +47,16 @@ constexpr int kExclusiveType = 24;
 bool clashesWithExclusiveType(int type) {
     return (type >= 19 && type <= 27) || (type >= 32 && type <= 36) || type == 38 || type == 39 ||
            type == 42 || type == 43 || type == 46 || type == 47;
+}
+
+// The edited block's slots and mix sliders, kept in the state.
+X3EffectSlots& editSlots() {
+    return state().X3EffectEditSlots;
+}
+
+// An edit made in the window: the item holds it, and the others that show the effect follow it.
+void tellEdit(const FX_K* window) {
+    X3TellEffectEdit(window);
 }
 
 void setLoadedFlag(int value) {
@@ -233,6 +244,12 @@ void FX_K::onLoad() {
                               X3StateChange::Effects | X3StateChange::Program | X3StateChange::Combination);
 }
 
+bool FX_K::onQueryUnload() {
+    // The unload hides the window: that is no leaving, so an open edit stays as it is.
+    m_unloading = true;
+    return true;
+}
+
 void FX_K::onUnload() {
     setLoadedFlag(0);
 }
@@ -242,14 +259,14 @@ void FX_K::onActivate() {
 }
 
 void FX_K::onDeactivate() {
-    if (m_active) deactivate();
+    leave();
 }
 
 void FX_K::closeEvent(QCloseEvent* event) {
     // Closing the active editor keeps it loaded: its block goes back into the item first.
-    if (m_active) {
+    if (isActiveEditor()) {
         event->ignore();
-        deactivate();
+        leave();
         hideForm();
         return;
     }
@@ -258,84 +275,47 @@ void FX_K::closeEvent(QCloseEvent* event) {
 
 void FX_K::hideEvent(QHideEvent* event) {
     // Minimising (a hide of the window system's) leaves the window active, as the old toolkit did.
-    if (m_active && !event->spontaneous()) deactivate();
+    if (!event->spontaneous()) leave();
     X3KeyPlayingForm::hideEvent(event);
 }
 
 void FX_K::Activate_Form() {
-    HalvaneState& s = state();
-    m_active = true;
-    m_itemMode = s.X3EditMode;
+    const HalvaneState& s = state();
     if (s.X3EditMode == X3EditModes::Program) X3SendModeChange(X3ModeByte::ProgramEdit);
     if (s.X3EditMode == X3EditModes::Combination) X3SendModeChange(X3ModeByte::CombinationEdit);
     if (isMinimized()) showNormal();
-    if (s.X3CurrentEffectBlock.size() == kFullBlockLength) {
-        takeBlock(s.X3CurrentEffectBlock);
-    } else {
-        routeMix(s.X3EffectEditState.Placement);
-    }
+    X3OpenEffectEdit();
     showData();
-    s.X3CurrentEffectBlock.clear();
 }
 
-void FX_K::takeItemBlock(const QByteArray& block) {
-    if (m_writingBack || block.size() != kFullBlockLength) return;
-    takeBlock(block);
+bool FX_K::isActiveEditor() const {
+    return state().X3EffectEditOpen;
 }
 
-void FX_K::takeBlock(const QByteArray& block) {
-    HalvaneState& s = state();
-    X3DecodeEffectBlock(block, m_model, s.X3EffectEditState);
-    routeMix(s.X3EffectEditState.Placement);
+int FX_K::itemMode() const {
+    return state().X3EffectEditItemMode;
+}
+
+const X3EffectSlots& FX_K::model() const {
+    return state().X3EffectEditSlots;
+}
+
+void FX_K::leave() {
+    if (!m_unloading) X3StoreEffectEdit();
 }
 
 void FX_K::showData() {
     // The title names the item whose effects the window edits, as the state holds its name.
     const HalvaneState& s = state();
-    if (m_itemMode == X3EditModes::Program || m_itemMode == X3EditModes::Combination) {
-        const QString& name = m_itemMode == X3EditModes::Program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
+    const int itemMode = s.X3EffectEditItemMode;
+    if (itemMode == X3EditModes::Program || itemMode == X3EditModes::Combination) {
+        const QString& name =
+            itemMode == X3EditModes::Program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
         setWindowTitle(QStringLiteral("Effects Editor [") + name + QStringLiteral("]"));
     }
     const X3FillingControls filling;
     showBlock();
     showMixControls(state().X3EffectEditState.Placement);
-}
-
-QByteArray FX_K::shownBlock() const {
-    return X3EncodeEffectBlock(m_model, state().X3EffectEditState);
-}
-
-void FX_K::deactivate() {
-    m_active = false;
-    HalvaneState& s = state();
-    s.X3CurrentEffectBlock = X3EncodeEffectBlock(m_model, s.X3EffectEditState);
-    writeBack(s.X3CurrentEffectBlock);
-}
-
-QByteArray FX_K::storeBlockInItem(int editMode, const QByteArray& block) {
-    HalvaneState& s = state();
-    // The records are assembled from the editors' models, so edits made there since the item was
-    // last loaded are kept.
-    if (editMode == X3EditModes::Program) {
-        QByteArray record = X3AssembleProgramRecord(s.X3CurrentProgramName);
-        record.replace(X3ProgramRecord::EffectBlockOffset, kFullBlockLength, block);
-        return s.X3CurrentProgram = record;
-    }
-    if (editMode == X3EditModes::Combination) {
-        QByteArray record = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
-        record.replace(X3CombinationRecord::EffectBlockOffset, kFullBlockLength, block);
-        return s.X3CurrentCombination = record;
-    }
-    return {};
-}
-
-void FX_K::writeBack(const QByteArray& block) {
-    HalvaneState& s = state();
-    const QByteArray record = storeBlockInItem(m_itemMode, block);
-    const QScopedValueRollback writing(m_writingBack, true);
-    if (m_itemMode == X3EditModes::Program) ApplyProgramRecord(record);
-    if (m_itemMode == X3EditModes::Combination) ApplyCombinationRecord(record);
-    if (m_itemMode == X3EditModes::Multi) s.X3MultiEffectBlock = block;
 }
 
 void FX_K::showBlock() {
@@ -363,7 +343,7 @@ void FX_K::showModulationRows() {
 }
 
 void FX_K::showProcessor(int fx) {
-    const X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    const X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     {
         const QSignalBlocker blocker(fxf1[std::size_t(fx)]);
         fxf1[std::size_t(fx)]->setCurrentIndex(processor.type);
@@ -384,7 +364,7 @@ void FX_K::showProcessor(int fx) {
 }
 
 void FX_K::showSlot(int fx, int slot) {
-    const X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    const X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     const X3EffectSlot& shown = processor.slot[std::size_t(slot)];
     QSlider* slider = slotSlider(fx, slot);
     slotPanel(fx, slot)->setVisible(shown.shown);
@@ -405,7 +385,7 @@ void FX_K::showSlot(int fx, int slot) {
 void FX_K::typeChosen(int fx, int index) {
     if (index < 0) return;
     HalvaneState& s = state();
-    X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     m_lastEditedProcessor = fx;
     showModulationRows();
     const int other = fxf1[std::size_t(1 - fx)]->currentIndex();
@@ -428,15 +408,18 @@ void FX_K::typeChosen(int fx, int index) {
     }
     X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
     X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
-    const X3FillingControls filling;
-    s.X3EffectEditState.FxType[std::size_t(fx)] = index;
-    LoadEffectTypeDefaults(processor, index);
-    showProcessor(fx);
+    {
+        const X3FillingControls filling;
+        s.X3EffectEditState.FxType[std::size_t(fx)] = index;
+        LoadEffectTypeDefaults(processor, index);
+        showProcessor(fx);
+    }
+    tellEdit(this);
 }
 
 void FX_K::slotMoved(int fx, int slot, int value) {
     if (m_suppressSliders) return;
-    X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     m_lastEditedProcessor = fx;
     X3EffectSlot& edited = processor.slot[std::size_t(slot)];
     edited.value = value;
@@ -445,22 +428,26 @@ void FX_K::slotMoved(int fx, int slot, int value) {
     // The X3 takes a slot's value reliably only when it comes twice.
     X3SendEffectParameter(edited.number, value);
     X3SendEffectParameter(edited.number, value);
+    tellEdit(this);
 }
 
 void FX_K::modAmountMoved(int fx, int value) {
-    X3EffectProcessor& processor = m_model.fx[std::size_t(fx)];
+    X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     m_lastEditedProcessor = fx;
     processor.modAmount = value;
     slotLabel(fx, kModulationSlider)->setText(QString::number(value));
-    if (state().X3UpdatingControls == 0) X3SendEffectParameter(processor.modAmountNumber, value);
+    if (state().X3UpdatingControls != 0) return;
+    X3SendEffectParameter(processor.modAmountNumber, value);
+    tellEdit(this);
 }
 
 void FX_K::modSourceChosen(int fx, int index) {
     if (index < 0) return;
-    m_model.fx[std::size_t(fx)].modSource = index;
+    editSlots().fx[std::size_t(fx)].modSource = index;
     if (state().X3UpdatingControls != 0) return;
     m_lastEditedProcessor = fx;
     X3SendEffectParameter(X3EffectParameterMap::ModSource + X3EffectParameterMap::ProcessorStep * fx, index);
+    tellEdit(this);
 }
 
 void FX_K::onOffClicked(int fx) {
@@ -468,6 +455,7 @@ void FX_K::onOffClicked(int fx) {
     on = 1 - on;
     X3SendEffectParameter(X3EffectParameterMap::OnOff + fx, on);
     showOnOff(fx);
+    tellEdit(this);
 }
 
 void FX_K::placementChosen(int index) {
@@ -478,8 +466,11 @@ void FX_K::placementChosen(int index) {
     settings.Placement = index;
     if (settings.Placement == 3) settings.MixValues = {0x55, 0x55}; // all four levels 5
     X3SendEffectParameter(X3EffectParameterMap::Placement, settings.Placement);
-    const X3FillingControls filling;
-    RouteMix(settings.Placement);
+    {
+        const X3FillingControls filling;
+        RouteMix(settings.Placement);
+    }
+    tellEdit(this);
 }
 
 void FX_K::RouteMix(int placement) {
@@ -491,19 +482,19 @@ void FX_K::routeMix(int placement) {
     X3EffectSettings& settings = state().X3EffectEditState;
     X3EffectSettings routed = settings;
     routed.Placement = placement;
-    X3RouteMix(m_model, routed);
+    X3RouteMix(editSlots(), routed);
     settings.MixValues = routed.MixValues;
 }
 
 void FX_K::showMixControls(int placement) {
     for (int i = 0; i < 4; ++i) {
-        mixC[std::size_t(i)]->setVisible(m_model.mixShown[std::size_t(i)]);
+        mixC[std::size_t(i)]->setVisible(editSlots().mixShown[std::size_t(i)]);
         if (placement >= kX3RoutedPlacements) continue;
         mixC[std::size_t(i)]->setTitle(X3MixCaption(placement, i));
         const QSignalBlocker blocker(mix[std::size_t(i)]);
-        mix[std::size_t(i)]->setRange(0, m_model.mixMaximum[std::size_t(i)]);
-        mix[std::size_t(i)]->setValue(m_model.mix[std::size_t(i)]);
-        mixP[std::size_t(i)]->setText(X3MixText(placement, m_model.mix[std::size_t(i)]));
+        mix[std::size_t(i)]->setRange(0, editSlots().mixMaximum[std::size_t(i)]);
+        mix[std::size_t(i)]->setValue(editSlots().mix[std::size_t(i)]);
+        mixP[std::size_t(i)]->setText(X3MixText(placement, editSlots().mix[std::size_t(i)]));
     }
 }
 
@@ -512,13 +503,15 @@ void FX_K::mixMoved(int index, int value) {
     X3EffectSettings& settings = s.X3EffectEditState;
     // Placements 0..2 have only mix 3 and mix 4; 4 and 5 none.
     if (settings.Placement >= kX3RoutedPlacements || (settings.Placement < 3 && index > 1)) return;
-    m_model.mix[std::size_t(index)] = value;
+    editSlots().mix[std::size_t(index)] = value;
     mixP[std::size_t(index)]->setText(X3MixText(settings.Placement, value));
-    if (s.X3UpdatingControls == 0) {
+    const bool edited = s.X3UpdatingControls == 0;
+    if (edited) {
         const int number = settings.Placement == 3 ? X3EffectParameterMap::Level : X3EffectParameterMap::Mix;
         X3SendEffectParameter(number + index, value);
     }
-    X3MixValuesFromSliders(m_model, settings);
+    X3MixValuesFromSliders(editSlots(), settings);
+    if (edited) tellEdit(this);
 }
 
 void FX_K::mnuCopy_Click() {
@@ -529,7 +522,7 @@ void FX_K::mnuCopy_Click() {
         X3EffectDescription(s.nameTables.X3EffectPlacementNames.value(settings.Placement),
                             fxf1[0]->currentText(), fxf1[1]->currentText());
     mnuPaste->setEnabled(true);
-    s.X3EffectClipboard = X3MakeEffectLibraryEntry(description, X3EncodeEffectBlock(m_model, settings));
+    s.X3EffectClipboard = X3MakeEffectLibraryEntry(description, X3EncodeEffectBlock(editSlots(), settings));
 }
 
 void FX_K::mnuPaste_Click() {
@@ -538,7 +531,7 @@ void FX_K::mnuPaste_Click() {
     const QByteArray block = s.X3EffectClipboard.mid(kX3EffectEntryBlockOffset, kFullBlockLength);
     s.X3CurrentEffectBlock = block;
     Activate_Form();
-    const QByteArray record = storeBlockInItem(s.X3EditMode, block);
+    const QByteArray record = X3PutEffectBlockIntoItem(s.X3EditMode, block);
     if (s.X3EditMode == X3EditModes::Program) X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
     if (s.X3EditMode == X3EditModes::Combination)
         X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));

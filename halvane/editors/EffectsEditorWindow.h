@@ -4,7 +4,6 @@
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 
-#include <QByteArray>
 #include <array>
 
 class QAction;
@@ -16,9 +15,10 @@ class QSlider;
 
 // The effects editor: the two effect processors with their types, on/off switches, parameter slots
 // and dynamic modulation, and the placement with its mix controls, for the current program, the
-// current combination or the multi setup. Every edit goes to the X3 at once. The window owns no
-// block: it shows the hand-over buffer X3CurrentEffectBlock when it is activated and writes the
-// edited block back into the current item when it is deactivated.
+// current combination or the multi setup. Every edit goes to the X3 at once. The window holds no
+// block: the edited block is the state's (X3EffectEditSlots with X3EffectEditState). Its activation
+// opens an edit of the current item (the hand-over buffer shown), every edit changes the state and
+// tells it, and leaving the window stores the edit into the item.
 namespace halvane {
 
 class FX_K : public X3KeyPlayingForm, public forms::DataDisplay {
@@ -27,6 +27,7 @@ public:
     FX_K();
 
     void onLoad() override;
+    bool onQueryUnload() override;
     void onUnload() override;
     void onActivate() override;
     void onDeactivate() override;
@@ -37,22 +38,17 @@ public:
     // Routes the mix of `placement` from MixValues and shows the mix controls.
     void RouteMix(int placement);
 
-    // Takes `block` as the effects of the item the window edits, sending nothing: an item whose
-    // block was replaced while the window is open keeps the new block when the window is left.
-    // The block the window itself is writing back is already taken and is left alone. Whoever
-    // changes the block tells X3StateChange::Effects, and the window shows it.
-    void takeItemBlock(const QByteArray& block);
-    // The effect state and the window's edit buffer as they are: types, switches, slots, the
-    // placement and the mix controls. Sends nothing.
+    // The edited block as the state holds it: types, switches, slots, the placement and the mix
+    // controls, and the item's name in the title. Sends nothing.
     void showData() override;
 
-    bool isActiveEditor() const { return m_active; }
-    // The edit mode of the item the window was last activated for.
-    int itemMode() const { return m_itemMode; }
-    // The block as the controls show it now.
-    QByteArray shownBlock() const;
+    // An edit is open: the window was activated and not left since.
+    bool isActiveEditor() const;
+    // The edit mode of the item the edit belongs to.
+    int itemMode() const;
     int LastEditedProcessor() const { return m_lastEditedProcessor; }
-    const X3EffectSlots& model() const { return m_model; }
+    // The edited slots (the state's).
+    const X3EffectSlots& model() const;
 
     // Controls, named as the window names them. FX1 uses SC / VS / SV / VC, FX2 SD / YS / SY / YC;
     // index 8 of the panels and 9 of the sliders and labels is the modulation row.
@@ -85,7 +81,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Hidden while active (the main window hides it on a mode change): the edit goes back first.
+    // Hidden by code while an edit is open: the edit is stored first, unless the window unloads.
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -96,13 +92,8 @@ private:
     QGroupBox* buildModulationRow(int fx);
     QWidget* buildRouting();
 
-    void deactivate();
-    // The block into the record of the item of `editMode` (program or combination), which is given
-    // back; none for the other modes.
-    QByteArray storeBlockInItem(int editMode, const QByteArray& block);
-    void writeBack(const QByteArray& block);
-    // The block decoded into the window's edit buffer and the shared effect state, its mix routed.
-    void takeBlock(const QByteArray& block);
+    // Leaving the window stores the open edit into its item; the hiding that unloads it does not.
+    void leave();
     void routeMix(int placement);
     void showMixControls(int placement);
     void showBlock();
@@ -120,14 +111,9 @@ private:
     void placementChosen(int index);
     void mixMoved(int index, int value);
 
-    X3EffectSlots m_model;
-    bool m_active = false;
-    // The edit mode of the item the window was activated for: its edits go back into that item
-    // also when the mode has changed before the window is left (the X3 reporting a new mode).
-    int m_itemMode = -1;
+    bool m_unloading = false;
     bool m_suppressSliders = false; // the type handling resets the sliders
     bool m_reverting = false;       // a type list is being set back to its previous type
-    bool m_writingBack = false;     // the item applies the block this window just wrote into it
     int m_lastEditedProcessor = 0;
 };
 

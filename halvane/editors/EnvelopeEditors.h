@@ -64,7 +64,12 @@ public:
     // Sends the values of the handle just dragged, time first.
     void Send_Env();
 
-    int Tag = 0; // the oscillator, set by the program editor before showing
+    // Shown for the envelope of `oscillator` (0 or 1).
+    void showFor(int oscillator) {
+        Tag = oscillator;
+        showForm();
+    }
+    int Tag = 0; // the oscillator shown
 
     // Controls, named as the window names them.
     X3EnvelopeGraph* en = nullptr;

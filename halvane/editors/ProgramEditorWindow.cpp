@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -429,8 +428,7 @@ void Prg::buildLayout() {
                 connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::clicked, this,
                         [this, oscillator] {
                             if (oscillator == 1 && !secondOscillatorPlays()) return;
-                            forms().PGM->Tag = oscillator;
-                            forms().PGM->showForm();
+                            forms().PGM->showFor(oscillator);
                         });
                 grid->addWidget(new QLabel(QStringLiteral("Sync"), box), ++lastRow, 0);
                 (oscillator == 0 ? YTYI : YTVI)[2] = lampPanel(box);
@@ -444,8 +442,7 @@ void Prg::buildLayout() {
                 grid->addWidget(Picture2[std::size_t(oscillator)], ++lastRow, 0, 1, 4);
                 const auto openVdf = [this, oscillator] {
                     if (oscillator == 1 && !secondOscillatorPlays()) return;
-                    forms().VDF->Tag = oscillator;
-                    forms().VDF->showForm();
+                    forms().VDF->showFor(oscillator);
                 };
                 connect(Picture2[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this, openVdf);
                 connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::doubleClicked, this, openVdf);
@@ -457,8 +454,7 @@ void Prg::buildLayout() {
                 grid->addWidget(Picture3[std::size_t(oscillator)], ++lastRow, 0, 1, 4);
                 const auto openVda = [this, oscillator] {
                     if (oscillator == 1 && !secondOscillatorPlays()) return;
-                    forms().VDA->Tag = oscillator;
-                    forms().VDA->showForm();
+                    forms().VDA->showFor(oscillator);
                 };
                 connect(Picture3[std::size_t(oscillator)], &X3EnvelopeThumbnail::clicked, this, openVda);
                 connect(static_cast<X3ClickPanel*>(heading), &X3ClickPanel::doubleClicked, this, openVda);
@@ -650,38 +646,32 @@ void Prg::valueClicked(int oscillator, int index) {
     HalvaneState& s = state();
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     MENU& menus = *forms().MENU.get();
-    const auto popUp = [](QMenu* menu) { menu->popup(QCursor::pos()); };
     const bool drums = s.ProgramCommonValues[kX3ModeControl] == kX3OscillatorModeDrums;
     const QString prefix = oscillator == 1 ? QStringLiteral("1") : QString();
     if (oscillator == kCommon) {
         switch (index) {
         case 0:
-            return popUp(menus.mnuQOM);
+            return menus.popUp(menus.mnuQOM);
         case 1:
-            return popUp(menus.mnuASN);
+            return menus.popUp(menus.mnuASN);
         case 18:
-            menus.waveformTag = QStringLiteral("18");
-            return popUp(menus.mnuQPGM);
+            return menus.popUp(menus.mnuQPGM, QStringLiteral("18"));
         case 19:
-            return popUp(menus.mnuQOscDes);
+            return menus.popUp(menus.mnuQOscDes);
         default:
             break;
         }
     } else if (index == 1) {
-        menus.waveformTag = oscillator == 0 ? QStringLiteral("1") : QStringLiteral("101");
-        return popUp(menus.mnuQPGM);
+        return menus.popUp(menus.mnuQPGM, oscillator == 0 ? QStringLiteral("1") : QStringLiteral("101"));
     } else if (index == 57 || index == 58) {
-        menus.modeTag = prefix + QString::number(index);
-        return popUp(menus.mnuQMode);
+        return menus.popUp(menus.mnuQMode, prefix + QString::number(index));
     } else if (index == kX3SoundControl) {
         // A DRUMS program's first oscillator plays a kit from the drum kit menu.
-        if (oscillator == 0 && drums) return popUp(menus.mnuD);
-        forms().osl->Tag = oscillator;
-        forms().osl->showForm();
+        if (oscillator == 0 && drums) return menus.popUp(menus.mnuD);
+        forms().osl->showFor(oscillator);
         return;
     } else if (index == kX3OctaveControl) {
-        menus.octaveTag = oscillator == 0 ? QStringLiteral("101") : QStringLiteral("201");
-        return popUp(menus.mnuOct);
+        return menus.popUp(menus.mnuOct, oscillator == 0 ? QStringLiteral("101") : QStringLiteral("201"));
     }
     openSlider(oscillator, index);
 }
@@ -689,10 +679,7 @@ void Prg::valueClicked(int oscillator, int index) {
 void Prg::openSlider(int oscillator, int index) {
     X3ClickPanel* label = oscillator == kCommon ? QXQ.at(index) : (oscillator == 0 ? YTY : YTV).at(index);
     SliderPopupTarget() = label;
-    Slider& popup = *forms().Slider.get();
-    popup.Tag = oscillator;
-    popup.VSTag = index;
-    popup.showData();
+    forms().Slider->editControl(oscillator, index);
     // Interval, detune and delay start only matter while both oscillators play.
     if (oscillator == kCommon && index >= 7 && index <= 9 && !secondOscillatorPlays()) return;
     ShowSliderPopup(this, label);

@@ -11,6 +11,7 @@
 #include "platform/forms/Twips.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -121,6 +122,13 @@ MENU::MENU() {
 
 void MENU::onLoad() {}
 
+void MENU::popUp(QMenu* menu, const QString& tag) {
+    if (menu == mnuOct) octaveTag = tag;
+    if (menu == mnuQMode) modeTag = tag;
+    if (menu == mnuQPGM) waveformTag = tag;
+    menu->popup(QCursor::pos());
+}
+
 void MENU::QOscMode_Click(int item) {
     SetOscillatorMode(item, this);
     X3SendProgramEditForCurrentProgram();
@@ -202,6 +210,12 @@ void Slider::showData() {
     // The program holds the value shown: the user's next value differs from it and is sent, also
     // when it is the value sent before.
     m_lastSent = VS->value();
+}
+
+void Slider::editControl(int oscillator, int control) {
+    Tag = oscillator;
+    VSTag = control;
+    showData();
 }
 
 void Slider::onActivate() {

@@ -58,6 +58,10 @@ public:
     // The Tag of each menu that serves several parameters.
     QString octaveTag, modeTag, waveformTag;
 
+    // Pops `menu` up at the cursor; a menu that serves several parameters serves the one `tag`
+    // names.
+    void popUp(QMenu* menu, const QString& tag = {});
+
     void QOscMode_Click(int item);
     void QAssign_Click(int item);
     void QOctave_Click(int item);
@@ -77,17 +81,21 @@ public:
     void onLoad() override;
     void onActivate() override;
     void onDeactivate() override;
-    // Shows the range and value of control VSTag of Tag.
+    // Shows the range and value of the control it edits.
     void showData() override;
+    // From now on edits control `control` of `oscillator` (-1 a common control, 0 or 1 an
+    // oscillator), whose range and value it shows.
+    void editControl(int oscillator, int control);
 
     QSlider* VS = nullptr;
     X3ClickPanel* laB = nullptr;
-    int Tag = -1;  // -1 a common control, 0 or 1 an oscillator
-    int VSTag = 0; // the control index
     int lastSent() const { return m_lastSent; }
 
 private:
     void VS_Change(int value);
+
+    int Tag = -1;  // -1 a common control, 0 or 1 an oscillator
+    int VSTag = 0; // the control index
 
     QColor m_savedColour;
     int m_lastSent = 1000;
@@ -110,7 +118,12 @@ public:
     std::array<X3ClickPanel*, 7> csy{}; // the look of the others
     X3ClickPanel* YTYI2 = nullptr;      // key sync
     QPushButton* SSCommand1 = nullptr;  // "Exit"
-    int Tag = 0;
+    // Shown for the pitch MG of `oscillator` (0 or 1).
+    void showFor(int oscillator) {
+        Tag = oscillator;
+        showForm();
+    }
+    int Tag = 0; // the oscillator shown
 
     void csy_Click(int k);
     void YTYI_Click();
@@ -132,7 +145,12 @@ public:
 
     QListWidget* oscL = nullptr;
     X3ClickPanel* SSPanel1 = nullptr; // "Done"
-    int Tag = 0;
+    // Shown for the multisound of `oscillator` (0 or 1).
+    void showFor(int oscillator) {
+        Tag = oscillator;
+        showForm();
+    }
+    int Tag = 0; // the oscillator shown
 
     void oscL_Click(QListWidgetItem* entry);
 };

@@ -88,15 +88,24 @@ Zones::Zones() {
 void Zones::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::Zones] = 1;
-    Combi& combi = *forms().Combi.get();
-    Tag = combi.SSCommand1Tag;
-    setWindowTitle(keys() ? QStringLiteral("Keyboard Zones") : QStringLiteral("Velocity Zones"));
-    showData();
+    showKind(Tag);
     m_row = 0;
     m_velocityEdge = 0;
     m_keyToggle = 0;
     recolour();
     Timer1->start();
+}
+
+void Zones::showModalFor(const QString& kind) {
+    showKind(kind);
+    showModal();
+}
+
+void Zones::showKind(const QString& kind) {
+    Tag = kind;
+    setWindowTitle(keys() ? QStringLiteral("Keyboard Zones") : QStringLiteral("Velocity Zones"));
+    showData();
+    recolour();
 }
 
 void Zones::showData() {

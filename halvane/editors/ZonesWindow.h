@@ -25,6 +25,11 @@ public:
 
     void onLoad() override;
     void onUnload() override;
+    // Shows the zones of `kind`: "KEY" the keyboard zones, "VEL" the velocity zones; the notes
+    // learnt set edges of that kind.
+    void showKind(const QString& kind);
+    // Shown modally for the zones of `kind`.
+    void showModalFor(const QString& kind);
     // The zones of the combination being edited, as the combination window shows them; the row
     // selected and the edge the next note sets stay.
     void showData() override;
@@ -39,7 +44,6 @@ public:
     // "Send To X3": the 16 zone edges of the kind shown.
     void SSCommand1_Click();
 
-    QString Tag; // "KEY" or "VEL"
     int selectedRow() const { return m_row; }
 
     X3ZoneBarPicture* KbdPic = nullptr; // the bars Klin
@@ -55,6 +59,7 @@ private:
     void recolour();
     void showRow(int row);
 
+    QString Tag; // "KEY" or "VEL": the kind shown
     int m_row = 0;
     int m_velocityEdge = 0; // 0 bottom, 1 top
     int m_keyToggle = 0;

@@ -317,8 +317,7 @@ bool DrLib::eventFilter(QObject* watched, QEvent* event) {
             auto* drag = static_cast<QDropEvent*>(event);
             if (drag->mimeData()->hasFormat(X3DrumNoteDragFormat)) {
                 drag->acceptProposedAction();
-                if (type == QEvent::Drop)
-                    GridX_DragDrop(QString::fromLatin1(drag->mimeData()->data(X3DrumNoteDragFormat)));
+                if (type == QEvent::Drop) GridX_DragDrop(drag->mimeData()->data(X3DrumNoteDragFormat));
                 return true;
             }
         }
@@ -326,15 +325,11 @@ bool DrLib::eventFilter(QObject* watched, QEvent* event) {
     return X3KeyPlayingForm::eventFilter(watched, event);
 }
 
-void DrLib::GridX_DragDrop(const QString& droppedText) {
-    if (!forms().DrumS.isLoaded()) return;
-    const QTableWidget* kitGrid = forms().DrumS->GridX;
-    const int row = kitGrid->currentRow();
-    const int column = kitGrid->currentColumn();
-    if (row < 1 || row > X3DrumEntries::kKitSize || (column != 0 && column != 1)) return;
-    const QByteArray note = state().drumEntries.entry(state().DrumKitOffset + row - 1);
-    const QTableWidgetItem* cell = kitGrid->currentItem();
-    if (note.size() < X3DrumEntry::Length || !cell || cell->text() != droppedText) return;
+void DrLib::GridX_DragDrop(const QByteArray& dropped) {
+    const std::optional<int> entry = X3DrumNoteDragEntry(dropped);
+    if (!entry) return;
+    const QByteArray note = state().drumEntries.entry(*entry);
+    if (note.size() < X3DrumEntry::Length) return;
     editing->PasteAdd(note);
 }
 

@@ -70,7 +70,8 @@ public:
     // The kit note chosen in "Current Sound:" played at once.
     void PlayAuditionNote();
     // A note of the drum kit editor's grid dropped on the library grid.
-    void GridX_DragDrop(const QString& droppedText);
+    // A note dragged from the drum kit editor: the data names its entry.
+    void GridX_DragDrop(const QByteArray& dropped);
 
     void mnuNew_Click();
     void mnuOpen_Click();

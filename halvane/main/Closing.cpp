@@ -2,8 +2,9 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/files/ListFiles.h"
 #include "halvane/data/X3Banks.h"
+#include "halvane/files/ListFiles.h"
+#include "halvane/midi/SelectionSequence.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ProgramFolder.h"
 
@@ -86,7 +87,7 @@ bool X3CloseMainWindow() {
     }
 
     if (all.MIDI_IOI.isLoaded()) all.MIDI_IOI->WriteIni();
-    if (all.AMAIN.isLoaded()) all.AMAIN->stopSelectionSequence();
+    selectionSequence().stop();
 
     // Notes still sounding from the play windows end while the port is open.
     unloadIfLoaded(all.piano);

@@ -7,6 +7,7 @@
 #include "halvane/data/X3NameField.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/EditorServices.h"
+#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Clipboard.h"
@@ -16,6 +17,7 @@
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/DragSeam.h"
@@ -72,8 +74,6 @@ constexpr int kStat0Width = 4965;
 constexpr int kStat1Width = 2145;
 constexpr int kTileWidth = 4035;
 constexpr int kTileHeight = 2040;
-constexpr int kSelectionTickMs = 10;
-constexpr int kLastSelectionStep = 4;
 constexpr int kBankButtonCount = 5;
 constexpr int kGmBankButton = 4;
 constexpr int kNameBoxLength = 10;
@@ -334,10 +334,6 @@ AMAIN::AMAIN() {
     }
     column->addWidget(lists, 1);
     setCentralWidget(central);
-
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(kSelectionTickMs);
-    connect(Timer2, &QTimer::timeout, this, &AMAIN::Timer2_Timer);
 
     buildToolBars();
     buildStatusBar();
@@ -628,12 +624,12 @@ void AMAIN::onLoad() {
         X3StateChange::Program | X3StateChange::Combination | X3StateChange::Effects |
             X3StateChange::ProgramBanks | X3StateChange::CombinationBanks | X3StateChange::Mode |
             X3StateChange::Place,
-        [this](forms::StateChanges::Kinds heard) {
+        [](forms::StateChanges::Kinds heard) {
             // The item of the mode arrived: the name box names it again.
             const int mode = state().X3EditMode;
             if (((heard & X3StateChange::Program) && mode == X3EditModes::Program) ||
                 ((heard & X3StateChange::Combination) && mode == X3EditModes::Combination))
-                m_nameAwaited = false;
+                state().X3NameAwaited = false;
         });
     showData();
 }
@@ -697,8 +693,9 @@ void AMAIN::showData() {
     // The box keeps what the user typed while it gives the name held (the held name is padded).
     const QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
     // A name typed into the item's editor shows as typed.
-    const QString name = m_nameAwaited ? QString() : X3HeldName(s.X3NameAsTyped) == held ? s.X3NameAsTyped : held;
-    if (m_nameAwaited ? !scnam->text().isEmpty() : X3HeldName(scnam->text()) != held) scnam->setText(name);
+    const QString typedOrHeld = X3HeldName(s.X3NameAsTyped) == held ? s.X3NameAsTyped : held;
+    const QString name = s.X3NameAwaited ? QString() : typedOrHeld;
+    if (s.X3NameAwaited ? !scnam->text().isEmpty() : X3HeldName(scnam->text()) != held) scnam->setText(name);
     const QString place = X3ShownPlaceLabel();
     if (BnkLab->text() != place) BnkLab->setText(place);
 }
@@ -758,8 +755,10 @@ void AMAIN::hideWindowsForMode(int mode) {
         hideIfLoaded(all.Lib_CB);
         hideIfLoaded(all.CmbMut);
     }
-    // The effects editor goes after the item editors: leaving it gives its edit back to the item it
-    // showed, and that item's editor, already hidden, must not put the X3 back into its mode.
+    // The effects editor goes after the item editors: the edit it holds open is stored into the item
+    // it belongs to (also when the editor was unloaded meanwhile), and that item's editor, already
+    // hidden, must not put the X3 back into its mode.
+    X3StoreEffectEdit();
     hideIfLoaded(all.FX_K);
     if (toDrums) unloadIfLoaded(all.FX_K);
     unloadIfLoaded(all.PrgSel);
@@ -799,7 +798,7 @@ void AMAIN::Change_K_Mode(int mode) {
     s.X3EditMode = mode;
     enableMidiItems();
     s.X3PlaceChosen = false;
-    m_nameAwaited = true;
+    s.X3NameAwaited = true;
     hideWindowsForMode(mode);
     // The effects editor shows next the effects of the item this mode edits.
     if (mode == X3EditModes::Program) s.X3CurrentEffectBlock = s.X3ProgramEffectBlock;
@@ -838,7 +837,7 @@ void AMAIN::Form_Activate() {
         // The name box takes every keystroke into the held name, and an emptied box (a mode switch
         // or list click) leaves the program its name.
         s.X3CurrentProgram = X3AssembleProgramRecord(s.X3CurrentProgramName);
-        m_nameAwaited = false;
+        s.X3NameAwaited = false;
     }
     showData();
 }
@@ -861,7 +860,7 @@ void AMAIN::scnam_Change() {
     const bool program = mode == X3EditModes::Program;
     if (!program && mode != X3EditModes::Combination) return;
     // A name in the box is shown from now on, also when it came before the item.
-    if (!scnam->text().isEmpty()) m_nameAwaited = false;
+    if (!scnam->text().isEmpty()) state().X3NameAwaited = false;
     // The open editor of the item shows the name as it is held.
     if (!X3TakeTypedName(program, scnam->text())) return;
     stateChanges().changed(program ? X3StateChange::Program : X3StateChange::Combination, this);
@@ -963,71 +962,23 @@ void AMAIN::BankclickNull(int index) {
     Change_K_Mode(X3EditModes::Program);
 }
 
-void AMAIN::sendShortMessages(const QList<MidiioLib::MidiMessage>& messages) {
-    MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
-    for (const MidiioLib::MidiMessage& message : messages)
-        output.sendShort(message.status, message.data1, message.data2);
-}
-
-void AMAIN::startSelectionSequence() {
-    m_selectionStep = 0;
-    Timer2->start(kSelectionTickMs);
-}
-
-void AMAIN::stopSelectionSequence() {
-    Timer2->stop();
-    m_selectionStep = kLastSelectionStep;
-}
-
 void AMAIN::onUnload() {
-    stopSelectionSequence();
+    selectionSequence().stop();
 }
 
 void AMAIN::ProgList_Click() {
     const int position = ProgList->currentRow();
     if (state().X3UpdatingControls != 0 || position < 0) return;
     state().CurrentProgramNumber = position;
-    selectCurrentProgram();
-}
-
-void AMAIN::selectCurrentProgram() {
-    HalvaneState& s = state();
-    const int position = s.CurrentProgramNumber;
-    if (s.X3UpdatingControls != 0 || !s.programBanks.contains(s.CurrentProgramBank, position)) return;
-    s.X3PlaceChosen = true;
-    m_nameAwaited = true;
-    showPlace();
-    X3SendModeChange(X3ModeByte::ProgramPlay);
-    sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
-    startSelectionSequence();
+    X3SelectCurrentProgram();
 }
 
 void AMAIN::CombList_Click() {
     HalvaneState& s = state();
     const int position = CombList->currentRow();
     if (s.X3UpdatingControls != 0 || position < 0) return;
-    s.EditorRefreshPending = 1;
-    X3SendModeChange(X3ModeByte::CombinationPlay);
     s.CurrentCombinationNumber = position;
-    s.X3PlaceChosen = true;
-    showPlace();
-    sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
-                                                     s.CurrentCombinationNumber));
-    startSelectionSequence();
-}
-
-void AMAIN::Timer2_Timer() {
-    // The sequence belongs to the mode it was started in: in another mode it has nothing to ask.
-    const std::optional<int> editMode = X3SelectionEditModeByte(state().X3EditMode);
-    if (!editMode) {
-        Timer2->stop();
-        m_selectionStep = kLastSelectionStep;
-        return;
-    }
-    if (m_selectionStep == 1 || m_selectionStep == 3) X3SendModeChange(*editMode);
-    if (m_selectionStep == 2) X3RequestCurrent();
-    ++m_selectionStep;
-    if (m_selectionStep >= kLastSelectionStep) Timer2->stop();
+    X3SelectCurrentCombination();
 }
 
 // ---- The main panel's buttons ----

@@ -105,8 +105,6 @@ public:
     // The bank list of the mode: programs or combinations; both hidden until a list is filled.
     QListWidget* ProgList = nullptr;
     QListWidget* CombList = nullptr;
-    // The selection sequence after a list click.
-    QTimer* Timer2 = nullptr;
 
     QStatusBar* status = nullptr;
     QProgressBar* Progress = nullptr;
@@ -178,7 +176,6 @@ public:
     // A selection sequence still running ends with the window: its next step would send through
     // the MIDI window and load it again after the program closed it.
     void onUnload() override;
-    void stopSelectionSequence();
 
     // Switches to edit mode 0 (program), 1 (combination) or 3 (drum kits), or re-sends the mode
     // to the X3 when it is the current one. Sends nothing while X3UpdatingControls is 1.
@@ -198,15 +195,9 @@ public:
     // Bank button `index` written in blue, the others in black.
     void BankFont(int index);
 
-    // The list selections and the timed sequence that follows them.
+    // The list selections: the entry chosen on the X3 (X3SelectCurrentProgram and its kin).
     void ProgList_Click();
-    // The current program of the current bank (CurrentProgramNumber) is played on the X3 and asked
-    // for, as a click on its entry does; nothing while controls are filled or for a number the bank
-    // does not have.
-    void selectCurrentProgram();
     void CombList_Click();
-    void Timer2_Timer();
-    int Timer2Tag() const { return m_selectionStep; }
 
     // The main panel's buttons and labels.
     void EditA_Click();
@@ -279,8 +270,6 @@ private:
     void showSummaryLabels(bool shown);
     void showModeButtons(int mode);
     void setBankMenuCaptions(int mode);
-    void startSelectionSequence();
-    void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages);
     void hideWindowsForMode(int mode);
     void buildFileMenu();
     void buildEditMenu();
@@ -300,10 +289,6 @@ private:
     QWidget* m_panelArea = nullptr; // the panel pictures and the labels on them
 
     QWidget* m_panelColumn = nullptr; // the main panel above the lists, right of the side tool bar
-    // From a program list click or a mode switch until the item of the mode arrives (or, in program
-    // mode, the window activates), the name box stays empty: it never names the item left.
-    bool m_nameAwaited = false;
-    int m_selectionStep = 0;
 };
 
 // The main window's and the editors' operations that the receive path, the senders, the file

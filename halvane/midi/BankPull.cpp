@@ -4,10 +4,11 @@
 #include "halvane/State.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3Dumps.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
-#include "halvane/data/X3Dumps.h"
+#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 
@@ -231,11 +232,11 @@ void PullB::requestNext() {
 }
 
 void PullB::PullRequestNextProgram() {
-    // The program asked for becomes the current one, and the main window's selection plays it on
-    // the X3 and asks for it, as a click on its entry would.
+    // The program asked for becomes the current one, played on the X3 and asked for as a click on
+    // its entry in the main window's list would.
     state().CurrentProgramNumber = Pull_T;
     stateChanges().changed(X3StateChange::Place, this);
-    forms().AMAIN->selectCurrentProgram();
+    X3SelectCurrentProgram();
 }
 
 void PullB::PullRequestNextCombination() {
@@ -277,7 +278,7 @@ void PullB::Puling01w() {
     if (mode && !pullsIn(*mode)) {
         // A program is asked for by the main list's selection sequence: in the new mode it would
         // put the X3 into that mode's edit and ask for its item.
-        if (m_kind == Kind::Programs && forms().AMAIN.isLoaded()) forms().AMAIN->stopSelectionSequence();
+        if (m_kind == Kind::Programs) selectionSequence().stop();
         stop();
     }
     if (!mode && takeAsItem(message)) return;

@@ -564,4 +564,52 @@ TEST_F(X3EffectsEditorTest, EveryTypesPanelsShowTheirWholeTexts) {
     EXPECT_EQ(findings, QStringList{});
 }
 
+// The editor unloaded while an edit is open (the program ending, the end of a test) stores nothing:
+// the combination keeps its record, the main window's effect copy takes the block being edited (the
+// one the X3 holds), and the next mode change stores the edit into the combination it belongs to.
+TEST_F(X3EffectsEditorTest, AnEditLeftOpenByTheUnloadIsReadAndStoredWithoutTheWindow) {
+    window->tbarCombis->trigger();
+    const QByteArray combination = x3->combinations[0][5];
+    x3->send(x3->combinationDump(combination));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentCombination == combination; }));
+    // The combination as the editors hold it (the fixture's filler bytes come back in their ranges).
+    QByteArray stored = halvane::X3AssembleCombinationRecord(state().X3CurrentCombinationName);
+    QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
+    ASSERT_TRUE(fx->isActiveEditor());
+    choose(fx->fxf1[0], 4);
+    const QByteArray edited = halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState);
+    ASSERT_EQ(quint8(edited[0]), 4);
+    ASSERT_NE(combination.mid(11, 29), edited);
+    fx = nullptr;
+    forms().FX_K.unload();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(state().X3CurrentCombination, combination);
+
+    ASSERT_TRUE(testsupport::chooseMenuItem(window->mnuEdit, window->mnuCopyEffect));
+    EXPECT_EQ(state().X3EffectClipboard.mid(80), edited);
+
+    window->tbarPrograms->trigger();
+    EXPECT_FALSE(forms().FX_K.isLoaded());
+    stored.replace(11, 29, edited);
+    EXPECT_EQ(state().X3CurrentCombination, stored);
+    EXPECT_EQ(state().X3CombinationEffectBlock, edited);
+}
+
+// An edit changes the state and tells it: the program editor's and the main window's effect
+// summaries follow each choice at once, while the effects editor stays open.
+TEST_F(X3EffectsEditorTest, TheSummariesFollowAnEditWhileTheEditorIsOpen) {
+    halvane::Prg* editor = forms().Prg.get();
+    editor->showForm();
+    QTest::mouseClick(editor->FXLab[0], Qt::LeftButton);
+    ASSERT_TRUE(fx->isActiveEditor());
+    choose(fx->fxf1[0], 3);
+    choose(fx->Route, 1);
+    EXPECT_TRUE(fx->isActiveEditor());
+    const halvane::X3NameTables& names = state().nameTables;
+    EXPECT_EQ(editor->FXLab[0]->text(), names.X3EffectTypeNames.at(3));
+    EXPECT_EQ(editor->FXLab[2]->text(), names.X3EffectPlacementNames.at(1));
+    EXPECT_EQ(window->FXLab[0]->text(), editor->FXLab[0]->text());
+    EXPECT_EQ(window->FXLab[2]->text(), editor->FXLab[2]->text());
+}
+
 } // namespace

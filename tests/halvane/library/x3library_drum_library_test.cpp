@@ -3,6 +3,7 @@
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/library/DrumLibraryWindow.h"
 #include "halvane/main/x3main_fixture.h"
+#include "platform/forms/DragSeam.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFile>
 #include <QListWidget>
@@ -374,20 +376,26 @@ TEST_F(X3DrumLibraryTest, ANoteDraggedFromTheKitGridIsAppended) {
     testsupport::processPendingEvents();
     ASSERT_EQ(state().DrumKitOffset, 120);
     editor->mnuList->trigger();
-    // The press at the grid's left edge makes row 5 current and starts the drag.
+    // The press at the grid's left edge makes row 5 current and starts the drag: it carries the
+    // note's entry, whatever the kit editor shows by the time it is dropped.
+    QByteArray carried;
+    const forms::DragRunner previous = forms::setDragRunner([&carried](QDrag& drag) {
+        carried =
+            drag.mimeData() ? drag.mimeData()->data(halvane::X3DrumNoteDragFormat) : QByteArray("(none)");
+        return Qt::CopyAction;
+    });
     QWidget* kitViewport = editor->GridX->viewport();
     const QPoint edge(5, editor->GridX->visualItemRect(editor->GridX->item(5, 0)).center().y());
-    // The release may come after the drag ended without a loop of its own: it keeps what it needs.
-    testsupport::runLater([viewport = QPointer<QWidget>(kitViewport), edge] {
-        if (viewport) QTest::mouseRelease(viewport, Qt::LeftButton, {}, edge);
-    });
     QTest::mousePress(kitViewport, Qt::LeftButton, {}, edge);
+    QTest::mouseRelease(kitViewport, Qt::LeftButton, {}, edge);
+    forms::setDragRunner(previous);
     ASSERT_EQ(editor->GridX->currentRow(), 5);
+    EXPECT_EQ(carried, "124");
     lib->showForm();
 
-    const auto drop = [&](const QString& text) {
+    const auto drop = [&](const QByteArray& payload) {
         auto* data = new QMimeData;
-        data->setData(halvane::X3DrumNoteDragFormat, text.toLatin1());
+        data->setData(halvane::X3DrumNoteDragFormat, payload);
         const QPoint at = lib->GridX->viewport()->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
         QCoreApplication::sendEvent(lib->GridX->viewport(), &enter);
@@ -396,9 +404,17 @@ TEST_F(X3DrumLibraryTest, ANoteDraggedFromTheKitGridIsAppended) {
         QCoreApplication::sendEvent(lib->GridX->viewport(), &dropped);
         delete data;
     };
-    drop(QStringLiteral("something else"));
-    EXPECT_TRUE(state().DrumLibraryContents.isEmpty());
-    drop(editor->GridX->currentItem()->text());
+    // Data naming no entry of the drum kits adds nothing.
+    for (const char* other : {"something else", "", "-1", "240", "0124", " 124", "+124", "124 "}) {
+        SCOPED_TRACE(other);
+        drop(other);
+        EXPECT_TRUE(state().DrumLibraryContents.isEmpty());
+    }
+    // Another note made current in the kit editor.
+    QTest::mouseClick(editor->GridX->viewport(), Qt::LeftButton, {},
+                      editor->GridX->visualItemRect(editor->GridX->item(9, 1)).center());
+    ASSERT_EQ(editor->GridX->currentRow(), 9);
+    drop(carried);
     EXPECT_EQ(state().DrumLibraryContents, QList<QByteArray>{state().drumEntries.entry(124)});
     EXPECT_EQ(lib->LibraryChanged(), 1);
 }

@@ -5,6 +5,7 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Senders.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/MidiTestSupport.h"
@@ -42,7 +43,7 @@ protected:
         halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
         writeSettingsForX3();
         window = halvane::forms().AMAIN.get();
-        selectionTimer.hold(window->Timer2);
+        selectionTimer.hold(halvane::selectionSequence().Timer2);
         window->showForm();
         halvane::X3StartUp({});
         // The inquiry reply crosses two virtual cables and the event loop; a machine loaded by a
@@ -78,7 +79,7 @@ protected:
     // Runs the selection sequence's four ticks as its timer would: the test owns its time.
     void runSelectionSequence() {
         for (int tick = 0; tick < 4; ++tick)
-            window->Timer2_Timer();
+            halvane::selectionSequence().Timer2_Timer();
     }
 
     halvane::AMAIN* window = nullptr;

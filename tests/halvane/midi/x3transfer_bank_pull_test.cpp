@@ -2,6 +2,7 @@
 
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CardCaches.h"
+#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/x3transfer_fixture.h"
 
@@ -92,7 +93,7 @@ protected:
             x3->mode = 0; // "Pull Current Bank" put the X3 into combination play
         }
         halvane::PullB* pull = halvane::forms().PullB.get();
-        timers.hold(halvane::forms().AMAIN->Timer2);
+        timers.hold(halvane::selectionSequence().Timer2);
         timers.hold(&pull->Timer1);
         timers.hold(&pull->ReplyTm);
         pull->SSPanel1->click();
@@ -106,9 +107,9 @@ protected:
         if (pull->Timer1.isActive()) {
             pull->Timer1_Timer();
         } else {
-            halvane::AMAIN* main = halvane::forms().AMAIN.get();
-            while (main->Timer2->isActive())
-                main->Timer2_Timer();
+            halvane::X3SelectionSequence& sequence = halvane::selectionSequence();
+            while (sequence.Timer2->isActive())
+                sequence.Timer2_Timer();
         }
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return !halvane::forms().PullB.isLoaded() || pull->Pull_T > before; }));
@@ -246,9 +247,9 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
         x3->send(hex(c.modeReport));
         settle();
         // The clock goes on: the main list's selection sequence ticks while it runs.
-        halvane::AMAIN* main = halvane::forms().AMAIN.get();
-        while (main->Timer2->isActive())
-            main->Timer2_Timer();
+        halvane::X3SelectionSequence& sequence = halvane::selectionSequence();
+        while (sequence.Timer2->isActive())
+            sequence.Timer2_Timer();
         settle();
 
         EXPECT_FALSE(halvane::forms().PullB.isLoaded());

@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/ProgramRecord.h"
+#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
@@ -94,7 +95,7 @@ bool drumsProgram() {
 void chooseFromList(QAction* mode, QListWidget* list, int row) {
     toolButton(mainWindow().tbar1, mode);
     testsupport::clickListRow(list, row);
-    processEventsUntil([] { return !mainWindow().Timer2->isActive(); });
+    processEventsUntil([] { return !halvane::selectionSequence().Timer2->isActive(); });
     processEventsUntil([] { return false; }, 100);
 }
 
@@ -258,6 +259,10 @@ const testsupport::DisplayRules& displayRules() {
                                                            effect.MixValues);
                                 }),
                 statePart("X3ProgramEffectBlock", state.X3ProgramEffectBlock),
+                statePart("X3EffectEditSlots", state.X3EffectEditSlots),
+                statePart("X3EffectEditOpen", state.X3EffectEditOpen),
+                statePart("X3EffectEditItemMode", state.X3EffectEditItemMode),
+                statePart("X3NameAwaited", state.X3NameAwaited),
                 statePart("X3TimbreBytes", state.X3TimbreBytes),
                 statePart("X3TimbreBlocks", state.X3TimbreBlocks),
                 statePart("CurrentTimbre", state.CurrentTimbre),
