@@ -24,7 +24,7 @@ twice=$(sort <<<"$listed" | uniq -d)
 ran=$(RANDOM_USER_ACTIONS=5 random_user -t 2 -j 1 velmora/util 2>&1)
 status=$?
 ((status == 0)) || fail "a short run in velmora/util ended with status $status:"$'\n'"$ran"
-grep -qE '^passed  velmora util seed [0-9]+ \([1-9][0-9]* actions, [0-9]+ sent by the synthesizer \([0-9]+ under a modal window or menu\), [0-9]+ checks of what the windows show\)$' <<<"$ran" ||
+grep -qE '^passed  velmora util seed [0-9]+ \((wire pace|at once), [1-9][0-9]* actions, [0-9]+ sent by the synthesizer \([0-9]+ under a modal window or menu\), [0-9]+ checks of what the windows show, [0-9]+ transfers started, [0-9]+ overlaps, [1-9][0-9]* checks against the synthesizer\)$' <<<"$ran" ||
   fail "a short run does not report its round:"$'\n'"$ran"
 grep -qE '^[1-9][0-9]* round\(s\) in 1 window\(s\): [1-9][0-9]* passed, 0 failed$' <<<"$ran" ||
   fail "a short run does not sum up its rounds:"$'\n'"$ran"
