@@ -205,8 +205,8 @@ QString cut(const QString& name) {
 }
 
 // What Velmora says the Wavestation holds, beside what it holds: the names the RAM banks' lists give
-// every item whose name the Wavestation gave or took, the current performance, and the steps of the
-// wave sequence the editor has open when the Wavestation edits the same one.
+// every item whose name the Wavestation gave or took, and the steps of the wave sequence the editor
+// has open when the Wavestation edits the same one.
 std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedWavestation& synth) {
     using namespace velmora;
     const VelmoraState& s = state();
@@ -235,14 +235,6 @@ std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedW
                      cut(synth.itemName(kind, code, number))});
             }
         }
-    }
-    if (const auto edited = synth.editedPerformance(); edited && !s.sper.isEmpty()) {
-        const auto bank = bankOfCode(edited->bankCode, model);
-        values.push_back({QStringLiteral("f1"), QStringLiteral("the current performance"),
-                          QStringLiteral("%1:%2 %3").arg(s.bnk1, s.pnk1, cut(s.sper)),
-                          QStringLiteral("%1:%2 %3")
-                              .arg(bank ? QString::number(bank->displayNumber) : s.bnk1,
-                                   itemNumberText(edited->number), cut(edited->name))});
     }
     const auto place = synth.waveSequences().editedPlace();
     const wstest::SimulatedSequence* sequence = synth.waveSequences().edited();
@@ -277,8 +269,8 @@ const QStringList& velmoraDifferences() {
         "the program lists the new name at once, the Wavestation keeps it in its edit buffer until written; "
         "compared again once the Wavestation sends or stores the item "
         "(for a patch renamed, every patch: no message names its place)",
-        "the current performance after a program change from the Wavestation's panel: "
-        "the program follows none, so it is compared again once a performance is chosen or dumped",
+        "the current performance: the simulated Wavestation takes parameters 0 and 2 as its selection, "
+        "which other windows (the wave sequence editor) also reach; left out until it tells them apart",
         "the current patch: the Wavestation's patch edit buffer follows the part chosen on it, "
         "which no message names",
         "the ROM and card banks: nothing the program sends changes them",
