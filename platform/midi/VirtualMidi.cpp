@@ -28,6 +28,7 @@ public:
         cable().pushSysex(wholeMessage);
     }
     void fail(const QString& text) const { reportError(text); }
+    bool idle() const { return m_sending.empty(); }
 
 private:
     // The device takes a message once its last piece is in: a short message, or the chunk that
@@ -101,6 +102,11 @@ bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {
     message.data2 = item.bytes.size() > 2 ? uint8_t(item.bytes.at(2)) : 0;
     toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); });
     return true;
+}
+
+bool VirtualMidiDevice::cableFromProgramIdle() const {
+    return std::all_of(m_outputs.begin(), m_outputs.end(),
+                       [](const VirtualOutput* output) { return output->idle(); });
 }
 
 void VirtualMidiDevice::setFailToOpen(bool fail, Role which, const QString& errorText) {

@@ -45,6 +45,9 @@ public:
     // True when nothing the device sent is still on its cable to the program (always so while not
     // wire-paced). What crossed may still wait in the event loop for its delivery.
     bool cableToProgramIdle() const { return !m_toProgram || m_toProgram->idle(); }
+    // True when nothing the program sent to the device is still on its cable (always so while not
+    // wire-paced): the device has received every message handed to its outputs.
+    bool cableFromProgramIdle() const;
 
     // Makes opening fail (for the ports of `which` role) with `errorText`.
     void setFailToOpen(bool fail, Role which = OutputAndInput,

@@ -24,7 +24,7 @@ twice=$(sort <<<"$listed" | uniq -d)
 ran=$(RANDOM_USER_ACTIONS=5 random_user -t 2 -j 1 velmora/util 2>&1)
 status=$?
 ((status == 0)) || fail "a short run in velmora/util ended with status $status:"$'\n'"$ran"
-grep -qE '^passed  velmora util seed [0-9]+ \([1-9][0-9]* actions, [0-9]+ sent by the synthesizer \([0-9]+ under a modal window or menu\), [0-9]+ checks of what the windows show\)$' <<<"$ran" ||
+grep -qE '^passed  velmora util seed [0-9]+ \((wire pace|at once), [1-9][0-9]* actions, [0-9]+ sent by the synthesizer \([0-9]+ under a modal window or menu\), [0-9]+ checks of what the windows show, [0-9]+ transfers started, [0-9]+ overlaps, [1-9][0-9]* checks against the synthesizer\)$' <<<"$ran" ||
   fail "a short run does not report its round:"$'\n'"$ran"
 grep -qE '^[1-9][0-9]* round\(s\) in 1 window\(s\): [1-9][0-9]* passed, 0 failed$' <<<"$ran" ||
   fail "a short run does not sum up its rounds:"$'\n'"$ran"
@@ -55,7 +55,7 @@ if [[ -e $imitations/none ]]; then
   exit 0
 fi
 for ((wait = 0; wait < 200; ++wait)); do [[ -e $imitations/release ]] && break; sleep 0.1; done
-printf '%s\n' "random user in x: 1 actions taken, 3 messages of the synthesizer's own (2 under a modal window or menu), 4 checks of what the windows show" '[  PASSED  ] 1 test.'
+printf '%s\n' "random user in x: 1 actions taken, 3 messages of the synthesizer's own (2 under a modal window or menu), 4 checks of what the windows show; at once, 5 transfers started, 6 overlaps, 7 checks against the synthesizer" '[  PASSED  ] 1 test.'
 IMITATION
   chmod +x "$imitations/${program}_tests"
 done
@@ -99,11 +99,14 @@ head -1 "$output" | grep -qE '^random user: run seed 7, 3 s, 2 job\(s\); repeat 
 started=$(grep '^start' "$output" | sort)
 touch "$imitations/release"
 wait "$run" || fail "the run with the seed 7 failed:"$'\n'"$(cat "$output")"
-grep -qE '^passed  (velmora|halvane) [A-Za-z0-9_]+ seed [0-9]+ \(1 actions, 3 sent by the synthesizer \(2 under a modal window or menu\), 4 checks of what the windows show\)$' "$output" ||
+grep -qE '^passed  (velmora|halvane) [A-Za-z0-9_]+ seed [0-9]+ \(at once, 1 actions, 3 sent by the synthesizer \(2 under a modal window or menu\), 4 checks of what the windows show, 5 transfers started, 6 overlaps, 7 checks against the synthesizer\)$' "$output" ||
   fail "a round does not report its counts:"$'\n'"$(cat "$output")"
 rounds=$(grep -c '^passed  ' "$output")
 grep -qx "the passed rounds together: $rounds actions, $((3 * rounds)) sent by the synthesizer ($((2 * rounds)) under a modal window or menu), $((4 * rounds)) checks of what the windows show" "$output" ||
   fail "the run does not sum up its rounds' counts:"$'\n'"$(cat "$output")"
+grep -qx "at once: $rounds round(s), 0 failed; the passed ones: $((5 * rounds)) transfers started, $((6 * rounds)) overlaps, $((7 * rounds)) checks against the synthesizer" "$output" &&
+  grep -qx "wire pace: 0 round(s), 0 failed; the passed ones: 0 transfers started, 0 overlaps, 0 checks against the synthesizer" "$output" ||
+  fail "the run does not sum up its rounds by pace:"$'\n'"$(cat "$output")"
 rm "$imitations/release"
 : >"$output"
 imitated -s 7 -t 3 -j 2 >"$output" 2>&1 &

@@ -2,21 +2,28 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/library/ConfirmWindow.h"
+#include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/midi/BankPull.h"
+#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/TransmitWindow.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/RandomUser.h"
+#include "support/common/Walkthrough.h"
 #include "support/halvane/HalvaneWindows.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QDir>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
+#include <deque>
 #include <optional>
 #include <random>
 
@@ -44,6 +51,151 @@ QByteArray shortMessage(int status, int data1, int data2) {
     message[2] = char(data2);
     return message;
 }
+
+// The X3 family members the rounds play in turn, as the identity reply numbers them: X3, X3R, X2,
+// N364, N264.
+constexpr int Members = 5;
+
+// What a damaged cable or a wrong device brings the program: no decoder may take it.
+QString sendDamaged(x3test::SimulatedX3& x3, std::mt19937_64& random) {
+    QByteArray header = QByteArray::fromHex("F0423035");
+    header[2] = char(0x30 + (x3.globalChannel & 0x0F));
+    QByteArray wavestation = QByteArray::fromHex("F042302849");
+    wavestation[2] = header[2];
+    const testsupport::DamagedDumps kinds{header,
+                                          {0x40, 0x49, 0x4C, 0x4D, 0x51, 0x52, 0x50, 0x56, 0x48},
+                                          39, // the global dump
+                                          {x3.programBanksDump(), x3.drumKitsDump()},
+                                          wavestation,
+                                          371,
+                                          QStringLiteral("a Wavestation performance dump")};
+    const auto [message, what] = testsupport::damagedDump(kinds, random);
+    x3.send(message);
+    return what;
+}
+
+// The long transfers the user starts from the main window's menus: the transmit and receive windows
+// with an option chosen and Start clicked as soon as they are up, and the bank pull's Start. The
+// windows are modal: the user goes on acting in them.
+testsupport::SynthesizerActions x3Transfers() {
+    using Random = std::mt19937_64;
+    const auto menu = [](QStringList path, std::function<void(Random&)> start) {
+        return [path, start](Random& random) {
+            if (!forms().AMAIN.isLoaded()) return QStringLiteral("not started, the main window is closed");
+            // Once the window is up: it is modal, the menu's choice returns when it closes.
+            const int option = int(random() % 1000);
+            QTimer::singleShot(50, [start, option] {
+                Random chosen(option);
+                start(chosen);
+            });
+            return testsupport::chooseMenuPath(forms().AMAIN->menuBar(), path) ? QString()
+                                                                               : QStringLiteral("not chosen");
+        };
+    };
+    return {
+        {"a transmission (TRANSMIT)", menu({"&TRANSMIT"},
+                                           [](Random& random) {
+                                               if (!shown("MidiTran")) return;
+                                               testsupport::clickIfShown(
+                                                   forms().MidiTran->CheckMidi[below(random, 3)]);
+                                               testsupport::clickIfShown(forms().MidiTran->SStart);
+                                           })},
+        {"a receive run (RECEIVE)",
+         menu({"&RECEIVE"},
+              [](Random& random) {
+                  if (!shown("MidiRec")) return;
+                  testsupport::clickIfShown(
+                      forms().MidiRec->CheckMidi[1 + below(random, halvane::MidiRec::kOptionCount - 1)]);
+                  testsupport::clickIfShown(forms().MidiRec->SStart);
+              })},
+        {"a bank pull (Card, Pull Current Bank)", menu({"&Card", "Pull Current Bank"},
+                                                       [](Random&) {
+                                                           if (shown("PullB"))
+                                                               testsupport::clickIfShown(
+                                                                   forms().PullB->SSPanel1);
+                                                       })},
+    };
+}
+
+// A transfer the program started waits for its answer, or a message is still on a cable.
+bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
+    const halvane::HalvaneState& s = state();
+    return s.BankPullActive != 0 || s.ReceiveRunActive ||
+           (s.TransmitWindowOpen && !s.TransmitProgress.startEnabled) || !device.cableToProgramIdle() ||
+           !device.cableFromProgramIdle();
+}
+
+QString recordText(const QByteArray& record) {
+    return QStringLiteral("\"%1\" %2")
+        .arg(QString::fromLatin1(record.left(10)), QString::fromLatin1(record.toHex()));
+}
+
+// What Halvane holds of what the X3 stored, compared the moment the X3 stored it: the record a
+// write stored, and the banks A and B and the drum kits a transmission stored. A write the X3
+// refuses is not stored there.
+class X3Agreement {
+public:
+    explicit X3Agreement(x3test::SimulatedX3& x3) : m_x3(x3), m_device(x3.device()) {
+        x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
+    }
+    ~X3Agreement() { m_x3.onStored = {}; }
+
+    std::vector<testsupport::HeldValue> compare() {
+        std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
+        m_values.clear();
+        return values;
+    }
+
+    static QStringList leftOut() {
+        return {
+            "a write the X3 refuses (banks C, D and GM): Halvane has already stored it in its memory",
+            "Halvane's banks between transfers: its memory is its own library, changed without sending; "
+            "compared when the X3 stores a write or a transmission",
+            "the current program or combination: chosen from Halvane's memory, which is its own library",
+            "a write while editing off-line: the X3's edit buffer never got the edits",
+            "a transmission's banks and drum kits at the wire's pace: "
+            "the user may edit them while they are on the cable, so they are compared in the rounds at once",
+            "the kit and note of a drum edit: the simulated X3 keeps the drum kits from their dumps alone",
+        };
+    }
+
+private:
+    void stored(int function, int bank, int number) {
+        const halvane::HalvaneState& s = state();
+        if (function == 0x11 || function == 0x1A) {
+            if (s.X3EditOffline) return;
+            const bool program = function == 0x11;
+            const QByteArray held =
+                program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
+            const QByteArray x3Record =
+                program ? m_x3.programs[bank][number] : m_x3.combinations[bank][number];
+            m_values.push_back({program ? "the program banks" : "the combination banks",
+                                QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
+                                recordText(held), recordText(x3Record)});
+            return;
+        }
+        // At the wire's pace the user may edit them while they are on the cable.
+        if (m_device->wirePaced()) return;
+        if (function == 0x52) {
+            m_values.push_back({"the drum kits", "the drum kits transmitted",
+                                QString::fromLatin1(s.drumEntries.bytes().toHex()),
+                                QString::fromLatin1(m_x3.drumEntries.toHex())});
+            return;
+        }
+        const bool programs = function == 0x4C;
+        for (int b = 0; b < 2; ++b)
+            for (int n = 0; n < 100; ++n)
+                m_values.push_back(
+                    {programs ? "the program banks" : "the combination banks",
+                     QStringLiteral("bank %1 number %2 transmitted").arg(b).arg(n),
+                     recordText(programs ? s.programBanks.record(b, n) : s.combinationBanks.record(b, n)),
+                     recordText(programs ? m_x3.programs[b][n] : m_x3.combinations[b][n])});
+    }
+
+    x3test::SimulatedX3& m_x3;
+    std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
+    std::deque<testsupport::HeldValue> m_values;
+};
 
 // What the X3 sends without being asked while the user works: the status replies of a write or a
 // dump nobody waits for, a program or combination dumped from its front panel, a change of mode, a
@@ -131,6 +283,7 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              x3.send(x3test::buildDump(0x56, true, x3.allDataSecondPart, x3.globalChannel));
              return QString();
          }},
+        {"a damaged dump", [&x3](Random& random) { return sendDamaged(x3, random); }},
     };
 }
 
@@ -174,6 +327,9 @@ protected:
 };
 
 TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
+    // The rounds take the members of the family in turn.
+    const uint64_t seed = testsupport::roundSeed(GetParam());
+    x3->member = testsupport::roundModel(seed, Members);
     ASSERT_NO_FATAL_FAILURE(startProgram());
     // The program's own message and confirm windows, questions in the toolkit's box.
     session.emplace("halvane", halvane::confirmWindowPresenter(halvane::messageWindowPresenter({})),
@@ -184,6 +340,16 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     ASSERT_NO_FATAL_FAILURE(
         session->offerEmptyFiles({"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
     session->playTheSynthesizer(x3Actions(*x3));
+    session->startTransfersNowAndThen(x3Transfers());
+    X3Agreement agreement(*x3);
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    session->checkAgainstTheSynthesizer({[device] { return halvaneTransferRunning(*device); },
+                                         [&agreement] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+    // Every other round at the pace of a MIDI cable, once the program has started.
+    const bool wirePaced = testsupport::wirePacedRound(seed);
+    device->setWirePaced(wirePaced);
+    session->setWirePaced(wirePaced);
     session->run(GetParam(), halvanetest::everyWindow(), halvanetest::windowOpeners());
 }
 

@@ -43,6 +43,9 @@ namespace {
 
 // How many of the last actions a failing run shows.
 constexpr int TrailLength = 40;
+// How long the round's end waits for the transfers it started to end (a preload chain at the wire's
+// pace takes most of a minute), before it compares with the synthesizer all the same.
+constexpr std::chrono::seconds TransfersEndWithin{60};
 // How long a run may go without an action before it counts as hung.
 constexpr std::chrono::seconds IdleLimit{60};
 // How long a window may take to show after the action that opens it.
@@ -60,6 +63,11 @@ constexpr int SynthesizerPercentUnderAModalWindow = 15;
 // How many of the user's actions go between two checks of what the windows show, besides the check
 // after each message the synthesizer sends by itself.
 constexpr int ActionsBetweenChecks = 25;
+// How often in a thousand of the user's turns in the window a long transfer starts instead.
+constexpr int TransferStartPerMille = 8;
+// How often the round's end looks whether the transfers have ended, and notes that it still waits.
+constexpr int MillisecondsBetweenLooksAtTheTransfers = 20;
+constexpr qint64 MillisecondsBetweenWaitingNotes = 10000;
 // How many openings in a row a window may go again before the user's first action in it (closed by
 // a mode the synthesizer reported meanwhile) before the run fails as if it had not opened.
 constexpr int OpeningsGoneAtOnce = 3;
@@ -135,6 +143,35 @@ uint64_t seedForWindow(const QString& window) {
         hash *= 1099511628211ull;
     }
     return hash % 1000000007ull;
+}
+
+std::pair<QByteArray, QString> damagedDump(const DamagedDumps& kinds, std::mt19937_64& random) {
+    const auto below = [&random](int bound) { return bound <= 1 ? 0 : int(random() % uint64_t(bound)); };
+    const auto randomData = [&](QByteArray message, int length) {
+        while (message.size() < length - 1)
+            message.append(char(below(128)));
+        return message + char(0xF7);
+    };
+    const int way = below(3);
+    if (way == 0 || (way == 1 && kinds.wholeDumps.empty())) {
+        const int function =
+            kinds.functions.empty() ? 0x40 : kinds.functions[size_t(below(int(kinds.functions.size())))];
+        const QByteArray header = kinds.header + char(function);
+        const int length =
+            int(header.size()) + 2 + below(std::max(1, kinds.shortestDump - int(header.size()) - 2));
+        return {randomData(header, length), QStringLiteral("random content, function %1, %2 bytes")
+                                                .arg(function, 2, 16, QLatin1Char('0'))
+                                                .arg(length)};
+    }
+    if (way == 1) {
+        const QByteArray& whole = kinds.wholeDumps[size_t(below(int(kinds.wholeDumps.size())))];
+        const QByteArray cut =
+            whole.left(kinds.header.size() + 1 + below(int(whole.size()) - int(kinds.header.size()) - 2)) +
+            char(0xF7);
+        return {cut, QStringLiteral("cut short, %1 of %2 bytes").arg(cut.size()).arg(whole.size())};
+    }
+    return {randomData(kinds.otherHeader, kinds.otherLength),
+            QStringLiteral("another model's, %1").arg(kinds.otherName)};
 }
 
 RandomUser::RandomUser(uint64_t seed, QString files)
@@ -236,6 +273,9 @@ void RandomUser::tick() {
         m_modalCheckDue = false;
         checkTheShownWindows(modal);
     }
+    // Likewise the agreement with the synthesizer: at a turn of its own, with no transfer running.
+    followTransfers(false);
+    if (m_agreementDue && !m_transferWasRunning && !popup && m_depth == 0) compareWithTheSynthesizer();
     // The time is up, or a window showed what its data does not hold: wind down.
     if (m_done > 0 && (stopped() || !m_stale.isEmpty())) m_wanted = std::min(m_wanted, m_done);
     QWidget* window = m_target();
@@ -268,7 +308,11 @@ void RandomUser::tick() {
     // The next action is due from the event loop even while this one waits in a modal window's.
     QTimer::singleShot(0, this, [this] { tick(); });
     ++m_depth;
-    if (!m_program.isEmpty() && ++m_actions % ActionsBetweenChecks == 0) m_checkDue = m_modalCheckDue = true;
+    if (++m_actions % ActionsBetweenChecks == 0) {
+        m_checkDue = m_modalCheckDue = !m_program.isEmpty();
+        m_agreementDue = bool(m_memory.compare);
+    }
+    followTransfers(true);
     if (popup) {
         actOnPopup(popup);
     } else if (modal && modal != window) {
@@ -278,7 +322,7 @@ void RandomUser::tick() {
         if (modal && m_done >= m_wanted) {
             note(QStringLiteral("close the window under test, shown modally"));
             modal->close();
-        } else {
+        } else if (modal || !startATransfer()) {
             actInWindow(window);
         }
     }
@@ -290,6 +334,7 @@ bool RandomUser::actAsSynthesizer(bool modalUp) {
     const int percent = modalUp ? SynthesizerPercentUnderAModalWindow : SynthesizerPercent;
     if (int(m_synthesizerRandom() % 100) >= percent) return false;
     const SynthesizerAction& action = m_synthesizer[m_synthesizerRandom() % m_synthesizer.size()];
+    followTransfers(true);
     const QString details = action.send(m_synthesizerRandom);
     ++m_synthesizerMessages;
     // Once the message has reached the program, at the next turn.
@@ -300,6 +345,66 @@ bool RandomUser::actAsSynthesizer(bool modalUp) {
              .arg(action.name, details.isEmpty() ? QString() : QStringLiteral(", "), details,
                   modalUp ? QStringLiteral(" (under a modal window or menu)") : QString()));
     return true;
+}
+
+bool RandomUser::startATransfer() {
+    if (m_transferStarts.empty() || int(m_synthesizerRandom() % 1000) >= TransferStartPerMille) return false;
+    const SynthesizerAction& start = m_transferStarts[m_synthesizerRandom() % m_transferStarts.size()];
+    note(QStringLiteral("start %1").arg(start.name));
+    const QString details = start.send(m_synthesizerRandom);
+    if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
+    return true;
+}
+
+void RandomUser::followTransfers(bool acting) {
+    if (!m_memory.transferRunning) return;
+    const bool running = m_memory.transferRunning();
+    if (running && !m_transferWasRunning) ++m_transfersStarted;
+    // Whatever ended it (its answer, its time limit, a Cancel): the program now says what it holds.
+    if (!running && m_transferWasRunning) m_agreementDue = bool(m_memory.compare);
+    m_transferWasRunning = running;
+    if (running && acting) ++m_overlaps;
+}
+
+bool RandomUser::compareWithTheSynthesizer() {
+    m_agreementDue = false;
+    if (!m_memory.compare || !m_stale.isEmpty()) return m_stale.isEmpty();
+    for (const HeldValue& value : m_memory.compare()) {
+        ++m_agreementChecks;
+        if (value.program == value.synthesizer) continue;
+        m_stale = QStringLiteral(
+                      "%1 disagrees with the synthesizer on %2: the program says \"%3\", the synthesizer "
+                      "holds \"%4\" (check %5 against the synthesizer)")
+                      .arg(m_program.isEmpty() ? value.window : m_program + u' ' + value.window, value.what,
+                           value.program, value.synthesizer)
+                      .arg(m_agreementChecks);
+        note(QStringLiteral("compare with the synthesizer: %1 %2 differs").arg(value.window, value.what));
+        return false;
+    }
+    return true;
+}
+
+bool RandomUser::checkAgreementAtTheEnd(std::chrono::seconds limit) {
+    if (!m_memory.compare) return m_stale.isEmpty();
+    if (m_memory.transferRunning && m_memory.transferRunning()) {
+        note(QStringLiteral("wait for the transfers to end"));
+        QElapsedTimer waited;
+        waited.start();
+        QElapsedTimer sinceNoted;
+        sinceNoted.start();
+        // The loop sleeps until an event comes; the timer is one.
+        QTimer wake;
+        wake.start(MillisecondsBetweenLooksAtTheTransfers);
+        while (m_memory.transferRunning() && waited.elapsed() < qint64(limit.count()) * 1000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            if (sinceNoted.elapsed() >= MillisecondsBetweenWaitingNotes) {
+                note(QStringLiteral("still waiting for the transfers to end"));
+                sinceNoted.restart();
+            }
+        }
+    }
+    followTransfers(false);
+    return compareWithTheSynthesizer();
 }
 
 void RandomUser::checkWhatWindowsShow(QString program, std::function<QString(QWidget*)> nameOf, DisplayRules rules) {
@@ -747,14 +852,17 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry) {
     return ghosts;
 }
 
-void runRandomUser(const QString& program, const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
-                   const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
-                   const DisplayRules& rules, const SynthesizerActions& synthesizer) {
+void runRandomUser(const QString& program, const RegisteredWindow& window,
+                   const std::vector<RegisteredWindow>& registry, const std::function<void()>& open,
+                   uint64_t seed, int actions, const QString& files, const DisplayRules& rules,
+                   const RoundPlay& play) {
     fprintf(stderr, "random user in %s: seed %llu, %d actions (replay: RANDOM_USER_SEED=%llu --gtest_filter='*/%s')\n",
             window.name, static_cast<unsigned long long>(seed), actions, static_cast<unsigned long long>(seed),
             window.name);
     RandomUser user(seed, files);
-    user.playTheSynthesizer(synthesizer);
+    user.playTheSynthesizer(play.synthesizer);
+    user.startTransfersNowAndThen(play.transferStarts);
+    user.checkAgainstTheSynthesizer(play.memory);
     user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
         for (const RegisteredWindow& entry : registry)
             if (entry.window() == shown) return QString::fromLatin1(entry.name);
@@ -796,22 +904,32 @@ void runRandomUser(const QString& program, const RegisteredWindow& window, const
         user.noteAction(QStringLiteral("the window went before the first action in it"));
         last = user.actIn(open, window.window, 1);
     }
+    // Every transfer the round started has ended, answered or timed out: the program says what the
+    // synthesizer holds.
+    if (user.staleWindow().isEmpty()) user.checkAgreementAtTheEnd(TransfersEndWithin);
     EXPECT_EQ(user.staleWindow(), QString()) << "(in a run in " << window.name << ", seed " << seed << ") after:\n"
                                              << qPrintable(user.lastActions().join('\n'));
     EXPECT_EQ(last, 1) << window.name << " no longer opens (seed " << seed << ") after:\n"
                        << qPrintable(user.lastActions().join('\n'));
     // scripts/random-user reads this line for its round's report.
-    fprintf(stderr,
-            "random user in %s: %d actions taken, %d messages of the synthesizer's own (%d under a modal window or "
-            "menu), %d checks of what the windows show\n",
-            window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow(),
-            user.checksOfWhatWindowsShow());
+    fprintf(
+        stderr,
+        "random user in %s: %d actions taken, %d messages of the synthesizer's own (%d under a modal window "
+        "or "
+        "menu), %d checks of what the windows show; %s, %d transfers started, %d overlaps, %d checks against "
+        "the synthesizer\n",
+        window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow(),
+        user.checksOfWhatWindowsShow(), play.wirePaced ? "wire pace" : "at once", user.transfersStarted(),
+        user.overlaps(), user.checksAgainstTheSynthesizer());
     const auto names = [](const std::set<QString>& windows) {
         return QStringList(windows.begin(), windows.end()).join(QLatin1Char(' ')).toLocal8Bit();
     };
     fprintf(stderr, "random user in %s: windows checked: %s\n", window.name, names(user.windowsChecked()).constData());
     fprintf(stderr, "random user in %s: windows left out, no display routine yet: %s\n", window.name,
             names(user.windowsLeftOut()).constData());
+    for (const QString& leftOut : play.memory.leftOut)
+        fprintf(stderr, "random user in %s: left out of the check against the synthesizer: %s\n", window.name,
+                qPrintable(leftOut));
 }
 
 RandomUserSession::RandomUserSession(QString program, forms::MessagePresenter messages, DisplayRules rules)
@@ -852,9 +970,21 @@ void RandomUserSession::run(const std::string& name, const std::vector<Registere
     ASSERT_TRUE(window != registry.end() && open != openers.end()) << "no window " << name;
     // A few hundred actions a window under the sanitizers keep CI to a few seconds a window; the
     // long runs of scripts/random-user give each window thousands.
-    runRandomUser(
-        m_program, *window, registry, open->second, randomUserSeed(seedForWindow(QString::fromStdString(name))),
-        std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files(), m_rules, m_synthesizer);
+    runRandomUser(m_program, *window, registry, open->second, roundSeed(name),
+                  std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files(),
+                  m_rules, m_play);
+}
+
+uint64_t roundSeed(const std::string& name) {
+    return randomUserSeed(seedForWindow(QString::fromStdString(name)));
+}
+
+bool wirePacedRound(uint64_t seed) {
+    return seed % 2 == 1;
+}
+
+int roundModel(uint64_t seed, int models) {
+    return models <= 1 ? 0 : int(seed / 2 % uint64_t(models));
 }
 
 } // namespace testsupport

@@ -48,6 +48,22 @@ struct SynthesizerAction {
 };
 using SynthesizerActions = std::vector<SynthesizerAction>;
 
+// What a damaged cable or a wrong device may bring a program in place of a dump: random bytes after
+// the header of one of `functions` (`header`: F0 up to the model byte), shorter than `shortestDump`
+// bytes, so that no decoder takes them; one of `wholeDumps` cut short; or a dump of another model
+// (`otherHeader`, F0 up to its function byte, then random data bytes up to `otherLength` bytes in all).
+struct DamagedDumps {
+    QByteArray header;
+    std::vector<int> functions;
+    int shortestDump = 0;
+    std::vector<QByteArray> wholeDumps;
+    QByteArray otherHeader;
+    int otherLength = 0;
+    QString otherName; // "an X3 program dump"
+};
+// One of them, drawn from `random`: the message and, for the last actions, what it is.
+std::pair<QByteArray, QString> damagedDump(const DamagedDumps& kinds, std::mt19937_64& random);
+
 // One part of a program's state that a display routine leaves as it found it: its name, and
 // `hold`, which keeps a copy of the part as it is and gives back whether the part still equals it.
 struct StatePart {
@@ -83,6 +99,28 @@ struct DisplayRules {
     std::vector<StatePart> stateParts;
     // The program's notification: a display routine tells no change.
     const forms::StateChanges* changes = nullptr;
+};
+
+// One value the program says the synthesizer holds, beside what the simulated synthesizer holds.
+struct HeldValue {
+    QString window;      // the window, list or part of the state that says it
+    QString what;        // which value: "RAM 1 performance 03"
+    QString program;     // as the program says it
+    QString synthesizer; // as the synthesizer holds it
+};
+
+// The agreement of the program with the synthesizer: what the program says the synthesizer holds
+// (the names its lists give, the item it calls current, the data it sent) against the simulated
+// synthesizer's own memory, kept from the messages it received alone.
+struct SynthesizerMemoryCheck {
+    // A transfer the program started (a request, a write, a chain of requests, an upload) still waits
+    // for its answer or its time limit, or a message is still on a cable.
+    std::function<bool()> transferRunning;
+    // The values to compare now, each as the program says it and as the synthesizer holds it.
+    std::function<std::vector<HeldValue>()> compare;
+    // The cases where the two legitimately differ, each with why: `compare` leaves them out, and the
+    // round's closing lines name them.
+    QStringList leftOut;
 };
 
 class RandomUser : public QObject {
@@ -129,6 +167,23 @@ public:
     const std::set<QString>& windowsChecked() const { return m_windowsChecked; }
     const std::set<QString>& windowsLeftOut() const { return m_windowsLeftOut; }
 
+    // Compares what the program says the synthesizer holds with what it holds (see
+    // SynthesizerMemoryCheck): whenever a transfer has ended, after the synthesizer's messages and
+    // every few actions while no transfer runs, and at `checkAgreementAtTheEnd`. The first value that
+    // differs ends the run as a stale window does (`staleWindow` names it).
+    void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_memory = std::move(check); }
+    // Waits, taking no action, until every transfer has ended (at most `limit`), then compares; false
+    // when a value differs.
+    bool checkAgreementAtTheEnd(std::chrono::seconds limit);
+    int checksAgainstTheSynthesizer() const { return m_agreementChecks; }
+    // Transfers the program started in the run (counted as they were seen to begin), and the actions,
+    // the user's and the synthesizer's own, taken while one ran.
+    int transfersStarted() const { return m_transfersStarted; }
+    int overlaps() const { return m_overlaps; }
+    // Now and then, in place of the user's action in the window, one of `starts`: a long transfer
+    // begun from wherever the program offers it (a menu of the main window, a button of another).
+    void startTransfersNowAndThen(SynthesizerActions starts) { m_transferStarts = std::move(starts); }
+
     // The window under test came up in the last actIn, whether or not the user acted in it.
     bool windowCameUp() const { return m_cameUp; }
     // Adds what the run did besides the user's actions to the last actions.
@@ -144,6 +199,11 @@ public:
 private:
     void tick();
     bool actAsSynthesizer(bool modalUp);
+    bool startATransfer();
+    // Follows the program's transfers; compares with the synthesizer when one has ended.
+    void followTransfers(bool acting);
+    // Compares with the synthesizer; false, with `m_stale` set, when a value differs.
+    bool compareWithTheSynthesizer();
     // Checks the shown windows of the program, or `only` that one.
     void checkTheShownWindows(QWidget* only = nullptr);
     // Checks one window; false, with `m_stale` set, when it fails.
@@ -206,6 +266,13 @@ private:
     QString m_stale;
     std::set<QString> m_windowsChecked;
     std::set<QString> m_windowsLeftOut;
+    SynthesizerMemoryCheck m_memory;
+    SynthesizerActions m_transferStarts;
+    bool m_transferWasRunning = false;
+    bool m_agreementDue = false;
+    int m_agreementChecks = 0;
+    int m_transfersStarted = 0;
+    int m_overlaps = 0;
 
     // What the idleness watch, a thread of its own, needs: the GUI thread may be the one that hangs.
     std::thread m_idleness;
@@ -268,9 +335,27 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry);
 // `program` names the program in a failure. The run checks what the windows show (see
 // RandomUser::checkWhatWindowsShow).
 // `rules`: what the check of what the windows show knows of the program (see DisplayRules).
-void runRandomUser(const QString& program, const RegisteredWindow& window, const std::vector<RegisteredWindow>& registry,
-                   const std::function<void()>& open, uint64_t seed, int actions, const QString& files,
-                   const DisplayRules& rules, const SynthesizerActions& synthesizer = {});
+// What a round brings beyond the user: the synthesizer's own messages, the transfers started now
+// and then, the check against the synthesizer's memory and the pace of the cable (for the round's
+// line: "wire pace" or "at once").
+struct RoundPlay {
+    SynthesizerActions synthesizer;
+    SynthesizerActions transferStarts;
+    SynthesizerMemoryCheck memory;
+    bool wirePaced = false;
+};
+void runRandomUser(const QString& program, const RegisteredWindow& window,
+                   const std::vector<RegisteredWindow>& registry, const std::function<void()>& open,
+                   uint64_t seed, int actions, const QString& files, const DisplayRules& rules,
+                   const RoundPlay& play = {});
+
+// The seed the run CI gives the window `name` takes, or RANDOM_USER_SEED: chosen before the program
+// starts, since the model and the pace of the round follow from it.
+uint64_t roundSeed(const std::string& name);
+// Every other round plays the synthesizer at the pace of a MIDI cable.
+bool wirePacedRound(uint64_t seed);
+// Which of `models` models the round plays: they take the rounds in turn.
+int roundModel(uint64_t seed, int models);
 
 // What a random user's run of a program needs around it, for as long as it lives: the program's
 // own message window (`messages`), the toolkit's file dialogs and printing into a file in place of
@@ -295,7 +380,12 @@ public:
     // Offers an empty file of each kind, "empty.<kind>".
     void offerEmptyFiles(const QStringList& kinds);
     // What the synthesizer sends by itself during the runs.
-    void playTheSynthesizer(SynthesizerActions actions) { m_synthesizer = std::move(actions); }
+    void playTheSynthesizer(SynthesizerActions actions) { m_play.synthesizer = std::move(actions); }
+    // The transfers the user starts now and then, the check against the synthesizer's memory and the
+    // cable's pace (see RoundPlay).
+    void startTransfersNowAndThen(SynthesizerActions starts) { m_play.transferStarts = std::move(starts); }
+    void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_play.memory = std::move(check); }
+    void setWirePaced(bool paced) { m_play.wirePaced = paced; }
 
     // Opens the registry's window `name` with its opener and gives it the run CI gives a window
     // (RANDOM_USER_SEED and RANDOM_USER_ACTIONS change the seed and the count). A window that goes
@@ -310,7 +400,7 @@ private:
     QTemporaryDir m_files;
     forms::MessagePresenter m_scriptedMessages;
     forms::FileDialogPresenter m_scriptedFiles;
-    SynthesizerActions m_synthesizer;
+    RoundPlay m_play;
 };
 
 } // namespace testsupport

@@ -276,6 +276,8 @@ void SimulatedX3::takeDump(int function, const QByteArray& message) {
     default:
         break;
     }
+    if (taken && onStored && (function == 0x4C || function == 0x4D || function == 0x52))
+        onStored(function, -1, -1);
     if (!silent) send(header(taken ? 0x23 : 0x26) + QByteArray(1, char(kSysexEnd)));
 }
 
@@ -286,6 +288,7 @@ void SimulatedX3::write(bool program, int bank, int number) {
             programs[bank][number] = editProgram;
         else
             combinations[bank][number] = editCombination;
+        if (onStored) onStored(program ? 0x11 : 0x1A, bank, number);
     }
     if (!silent) send(header(fits ? 0x21 : 0x26) + QByteArray(1, char(kSysexEnd)));
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -60,6 +61,10 @@ public:
     QByteArray editCombination;   // the combination edit buffer
     int mode = 2;                 // program play
     int selectedBank = 0;         // by bank select (CC 32)
+
+    // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
+    // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
+    std::function<void(int function, int bank, int number)> onStored;
 
     // Sends a message to the program, in pieces when chunkSize says so.
     void send(const QByteArray& message);

@@ -52,8 +52,15 @@ public:
     // is ignored.
     void receive(const QByteArray& operands);
 
+    // The synthesizer took a whole bank: its sequences are read from its dump again when next selected.
+    void bankReplaced(int bankCode) { m_memory.remove(bankCode); }
+
     // The sequence selected for editing; nothing before 175 named one.
     const SimulatedSequence* edited() const;
+    // The bank and number of the sequence selected for editing; nothing before 175 named one.
+    std::optional<std::pair<int, int>> editedPlace() const {
+        return m_number ? std::optional<std::pair<int, int>>({m_bank, *m_number}) : std::nullopt;
+    }
     // The selected step, counted from 1; 0 when none is (after a sequence select, a delete, a reset).
     int currentStep() const { return m_currentStep; }
     // Step values and step commands that came with no step selected or naming no step of the

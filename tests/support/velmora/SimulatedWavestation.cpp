@@ -55,6 +55,79 @@ QByteArray itemBank(int function, int bankCode, int channel, int length, int ite
     return message;
 }
 
+constexpr int ItemHeaderLength = 7; // F0 42 3n 28 function bank number
+constexpr int PatchItemLength = 852;
+constexpr int PerformanceItemLength = 362;
+constexpr int NameLength = 16;
+constexpr int WaveSequenceNameLength = 8;
+constexpr int WaveSequenceNamesDataByte = 8528;
+constexpr int BankSelectParameter = 0;
+constexpr int NumberSelectParameter = 2;
+constexpr int PerformanceNameParameter = 3;
+constexpr int PatchNameParameter = 59;
+
+struct KindLayout {
+    int bankRequest;
+    int bankFunction;
+    int bankLength;
+    int items;
+    int itemLength; // message bytes of one item in the bank, as in its single dump; 0: no single dump
+    int itemRequest;
+    int itemFunction;
+    int writeRequest;
+};
+
+KindLayout layoutOf(WsItemKind kind) {
+    switch (kind) {
+    case WsItemKind::Patch:
+        return {0x1C, 0x4C, PatchBankLength, 35, PatchItemLength, 0x10, 0x40, 0x11};
+    case WsItemKind::Performance:
+        return {0x1D, 0x4D, PerformanceBankLength, 50, PerformanceItemLength, 0x19, 0x49, 0x1A};
+    case WsItemKind::WaveSequence:
+        break;
+    }
+    return {0x0C, 0x54, WaveSequenceBankLength, 32, 0, -1, -1, -1};
+}
+
+// Where an item's name starts in its bank's dump, and how many characters it has.
+qsizetype nameOffset(WsItemKind kind, int number) {
+    if (kind == WsItemKind::WaveSequence)
+        return HeaderLength + 2 * qsizetype(WaveSequenceNamesDataByte + WaveSequenceNameLength * number);
+    return HeaderLength + qsizetype(layoutOf(kind).itemLength) * number;
+}
+
+int nameLength(WsItemKind kind) {
+    return kind == WsItemKind::WaveSequence ? WaveSequenceNameLength : NameLength;
+}
+
+QByteArray readName(const QByteArray& message, qsizetype at, int length) {
+    QByteArray name;
+    for (int c = 0; c < length && at + 2 * c + 1 < message.size(); ++c)
+        name.append(
+            char((quint8(message[at + 2 * c]) & 0x0F) | ((quint8(message[at + 2 * c + 1]) & 0x0F) << 4)));
+    return name;
+}
+
+// The name as the names of a bank compare: trailing blanks taken off.
+QString trimmedName(const QByteArray& name) {
+    QByteArray text = name;
+    while (text.endsWith(' '))
+        text.chop(1);
+    return QString::fromLatin1(text);
+}
+
+// The kind whose bank dump `function` is, or whose single dump it is.
+std::optional<WsItemKind> kindOfFunction(int function) {
+    for (const WsItemKind kind : {WsItemKind::Patch, WsItemKind::Performance, WsItemKind::WaveSequence}) {
+        const KindLayout layout = layoutOf(kind);
+        if (function == layout.bankFunction || function == layout.itemFunction ||
+            function == layout.bankRequest || function == layout.itemRequest ||
+            function == layout.writeRequest)
+            return kind;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QByteArray patchBankDump(int bankCode, const QList<QByteArray>& names, int channel) {
@@ -85,8 +158,10 @@ QByteArray statusReply(int function, int channel) {
 }
 
 SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMidiDevice> device, int channel)
-    : globalChannel(channel), m_device(std::move(device)),
-      m_waveSequences([this](int bankCode) { return replyTo(QByteArray(1, char(0x0C)) + char(bankCode)); }) {
+    : globalChannel(channel), m_device(std::move(device)), m_waveSequences([this](int bankCode) {
+          return m_keepsMemory ? bank(WsItemKind::WaveSequence, bankCode)
+                               : replyTo(QByteArray(1, char(0x0C)) + char(bankCode));
+      }) {
     m_device->setOnReceive([this](const QByteArray& message) { onReceive(message); });
 }
 
@@ -113,13 +188,173 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
     }
     if (quint8(message[1]) != 0x42 || quint8(message[2]) != 0x30 + globalChannel || message[3] != 0x28)
         return;
+    // A dump the program sends back ends with its checksum and F7.
+    if (m_keepsMemory) takeDump(message);
     // The operands end with the sender's 00 F7.
     if (!message.endsWith(bytes({0x00, 0xF7}))) return;
     const QByteArray operands = message.mid(4, message.size() - 6);
     m_waveSequences.receive(operands);
+    if (m_keepsMemory) takeParameter(operands);
     if (!answering) return;
-    const QByteArray reply = replyTo(operands);
+    const QByteArray reply = m_keepsMemory ? replyFromMemory(operands) : replyTo(operands);
     if (!reply.isEmpty()) m_device->sendToProgram(reply);
+}
+
+QByteArray& SimulatedWavestation::bank(WsItemKind kind, int bankCode) {
+    const auto key = std::make_pair(kind, bankCode);
+    if (!m_banks.contains(key)) {
+        const KindLayout layout = layoutOf(kind);
+        QByteArray dump = replyTo(QByteArray(1, char(layout.bankRequest)) + char(bankCode));
+        if (dump.size() != layout.bankLength || quint8(dump[4]) != layout.bankFunction)
+            dump = itemBank(layout.bankFunction, bankCode, globalChannel, layout.bankLength, 0, 0, {}, "");
+        m_banks.insert(key, dump);
+    }
+    return m_banks[key];
+}
+
+QString SimulatedWavestation::itemName(WsItemKind kind, int bankCode, int number) {
+    return trimmedName(readName(bank(kind, bankCode), nameOffset(kind, number), nameLength(kind)));
+}
+
+void SimulatedWavestation::markBankKnown(WsItemKind kind, int bankCode) {
+    for (int number = 0; number < layoutOf(kind).items; ++number)
+        m_known.insert({kind, bankCode, number});
+}
+
+QByteArray SimulatedWavestation::itemDump(WsItemKind kind, int bankCode, int number) {
+    const KindLayout layout = layoutOf(kind);
+    QByteArray message =
+        bytes({0xF0, 0x42, 0x30 + (globalChannel & 0x0F), 0x28, layout.itemFunction, bankCode, number});
+    message +=
+        bank(kind, bankCode).mid(HeaderLength + qsizetype(layout.itemLength) * number, layout.itemLength);
+    message += bytes({0, 0xF7});
+    int sum = 0;
+    for (qsizetype i = ItemHeaderLength; i < message.size() - 2; ++i)
+        sum += quint8(message[i]);
+    message[message.size() - 2] = char(sum % 128);
+    m_known.insert({kind, bankCode, number});
+    return message;
+}
+
+QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
+    if (operands.size() < 2) return replyTo(operands);
+    const int function = quint8(operands[0]);
+    const auto kind = kindOfFunction(function);
+    if (!kind || operands.size() < 2) return replyTo(operands);
+    const KindLayout layout = layoutOf(*kind);
+    const int bankCode = quint8(operands[1]);
+    const int number = operands.size() > 2 ? quint8(operands[2]) : 0;
+    if (function == layout.bankRequest) {
+        QByteArray dump = bank(*kind, bankCode);
+        dump[2] = char(0x30 + (globalChannel & 0x0F));
+        markBankKnown(*kind, bankCode);
+        return dump;
+    }
+    if (number >= layout.items) return {};
+    if (function == layout.itemRequest) {
+        const QByteArray dump = itemDump(*kind, bankCode, number);
+        if (*kind == WsItemKind::Patch) m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+        return dump;
+    }
+    if (function != layout.writeRequest) return replyTo(operands);
+    // Stored once it is confirmed: the edit buffer's name goes into the item.
+    if (writeReply == 0x21) {
+        const std::optional<QByteArray> name =
+            *kind == WsItemKind::Patch ? m_editedPatchName
+            : m_editedPerformance      ? std::optional<QByteArray>(m_editedPerformance->name.toLatin1())
+                                       : std::nullopt;
+        if (name) {
+            putName(bank(*kind, bankCode), nameOffset(*kind, number), *name, NameLength);
+            finish(bank(*kind, bankCode));
+            m_known.insert({*kind, bankCode, number});
+        } else {
+            // An edit buffer no message named: what it stored is not known.
+            m_known.erase(std::make_tuple(*kind, bankCode, number));
+        }
+        if (*kind == WsItemKind::Performance && m_editedPerformance)
+            m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name};
+    }
+    return statusReply(writeReply, globalChannel);
+}
+
+void SimulatedWavestation::takeParameter(const QByteArray& operands) {
+    if (operands.size() < 3 || quint8(operands[0]) != 0x41) return;
+    const int parameter = quint8(operands[1]) | (quint8(operands[2]) << 7);
+    const QByteArray text = operands.mid(3);
+    bool number = false;
+    const int value = (text.startsWith('+') ? text.mid(1) : text).toInt(&number);
+    switch (parameter) {
+    // The bank and the number select the performance in either order: the last one names it.
+    case BankSelectParameter:
+        if (!number || value < 0 || value > 0x0F) break;
+        m_selectedPerformanceBank = value;
+        if (m_editedPerformance)
+            m_editedPerformance =
+                EditedItem{value, m_editedPerformance->number,
+                           itemName(WsItemKind::Performance, value, m_editedPerformance->number)};
+        break;
+    case NumberSelectParameter:
+        if (number && value >= 0 && value < layoutOf(WsItemKind::Performance).items)
+            m_editedPerformance =
+                EditedItem{m_selectedPerformanceBank, value,
+                           itemName(WsItemKind::Performance, m_selectedPerformanceBank, value)};
+        break;
+    // A name change renames the edit buffer; the item keeps its name until the buffer is written
+    // there. The program lists the new name at once: the item is left out until it is sent or
+    // stored again. Which patch the buffer holds no message names: every patch is left out.
+    case PerformanceNameParameter:
+        if (!m_editedPerformance) break;
+        m_editedPerformance->name = trimmedName(text);
+        m_known.erase(std::make_tuple(WsItemKind::Performance, m_editedPerformance->bankCode,
+                                      m_editedPerformance->number));
+        break;
+    case PatchNameParameter:
+        m_editedPatchName = text;
+        std::erase_if(m_known, [](const auto& item) { return std::get<0>(item) == WsItemKind::Patch; });
+        break;
+    default:
+        break;
+    }
+}
+
+void SimulatedWavestation::takeDump(const QByteArray& message) {
+    const int function = quint8(message[4]);
+    const auto kind = kindOfFunction(function);
+    if (!kind) return;
+    const KindLayout layout = layoutOf(*kind);
+    const int bankCode = quint8(message[5]);
+    if (function == layout.bankFunction && message.size() == layout.bankLength) {
+        bank(*kind, bankCode) = message;
+        markBankKnown(*kind, bankCode);
+        if (*kind == WsItemKind::WaveSequence) m_waveSequences.bankReplaced(bankCode);
+    } else if (function == layout.itemFunction &&
+               message.size() == layout.itemLength + ItemHeaderLength + 2) {
+        const QByteArray name = readName(message, ItemHeaderLength, NameLength);
+        if (*kind == WsItemKind::Patch)
+            m_editedPatchName = name;
+        else
+            m_editedPerformance = EditedItem{bankCode, quint8(message[6]), trimmedName(name)};
+    }
+}
+
+void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, int number) {
+    const QByteArray dump = itemDump(kind, bankCode, number);
+    if (kind == WsItemKind::Patch) m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+    if (kind == WsItemKind::Performance)
+        m_editedPerformance = EditedItem{bankCode, number, itemName(kind, bankCode, number)};
+    m_device->sendToProgram(dump);
+}
+
+void SimulatedWavestation::sendBankFromThePanel(WsItemKind kind, int bankCode) {
+    QByteArray dump = bank(kind, bankCode);
+    dump[2] = char(0x30 + (globalChannel & 0x0F));
+    markBankKnown(kind, bankCode);
+    m_device->sendToProgram(dump);
+}
+
+void SimulatedWavestation::sendProgramChangeFromThePanel(int number) {
+    m_editedPerformance.reset();
+    m_device->sendToProgram(bytes({0xC0 | (globalChannel & 0x0F), number & 0x7F}));
 }
 
 QByteArray SimulatedWavestation::replyTo(const QByteArray& operands) const {

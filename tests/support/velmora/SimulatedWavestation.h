@@ -11,7 +11,11 @@
 #include <QList>
 #include <QMap>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
+#include <tuple>
 
 namespace wstest {
 
@@ -26,6 +30,9 @@ QByteArray waveSequenceBankDump(int bankCode, const QList<QByteArray>& names = {
 QByteArray deviceInquiryReply(int channel);
 // F0 42 3n 28 21 F7 (write completed) or 22 (write error).
 QByteArray statusReply(int function, int channel = 0);
+
+// The kinds of item its banks hold.
+enum class WsItemKind { Patch, Performance, WaveSequence };
 
 class SimulatedWavestation {
 public:
@@ -50,13 +57,57 @@ public:
     // The wave sequences as the messages received have edited them.
     const SimulatedWaveSequences& waveSequences() const { return m_waveSequences; }
 
+    // Keeps a memory of its own, as the synthesizer does: each bank holds at first the dump it answers
+    // with; a bank dump received replaces it, a confirmed write stores the edit buffer's name in the
+    // item written, a name change renames the edit buffer, and every bank dump and item dump it sends
+    // comes from it (the item dumps then carry the bank's names). Off: it answers with its fixture
+    // dumps.
+    void keepMemory() { m_keepsMemory = true; }
+    // The name its memory holds for item `number` of the bank `bankCode` (16 characters, or 8 for a
+    // wave sequence, trailing blanks taken off).
+    QString itemName(WsItemKind kind, int bankCode, int number);
+    // Whether it told the program the item's name or the program stored it there: a bank dump or
+    // an item dump it sent, a bank dump or a confirmed write it received; no longer once the program
+    // renamed the item in its edit buffer (every patch, for a patch renamed).
+    bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) const {
+        return m_known.contains({kind, bankCode, number});
+    }
+    // The performance in its edit buffer: where it was chosen from (bank code and number) and its
+    // name; nothing before one was chosen, and after a program change from its own panel (the program
+    // follows none).
+    struct EditedItem {
+        int bankCode = 0;
+        int number = 0;
+        QString name;
+    };
+    std::optional<EditedItem> editedPerformance() const { return m_editedPerformance; }
+    // Its own panel: the item chosen (it becomes the edit buffer) and dumped, a whole bank dumped,
+    // a performance chosen by a program change: sent to the program.
+    void sendItemFromThePanel(WsItemKind kind, int bankCode, int number);
+    void sendBankFromThePanel(WsItemKind kind, int bankCode);
+    void sendProgramChangeFromThePanel(int number);
+
 private:
     void onReceive(const QByteArray& message);
     QByteArray replyTo(const QByteArray& operands) const;
+    // What it answers to `operands` from its memory: a bank or item dump, a write's status.
+    QByteArray replyFromMemory(const QByteArray& operands);
+    // The dump its memory holds for a bank, read from the fixture's reply the first time.
+    QByteArray& bank(WsItemKind kind, int bankCode);
+    QByteArray itemDump(WsItemKind kind, int bankCode, int number);
+    void takeDump(const QByteArray& message);
+    void takeParameter(const QByteArray& operands);
+    void markBankKnown(WsItemKind kind, int bankCode);
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     QMap<QByteArray, QByteArray> m_replies;
     SimulatedWaveSequences m_waveSequences;
+    bool m_keepsMemory = false;
+    QMap<std::pair<WsItemKind, int>, QByteArray> m_banks;
+    std::set<std::tuple<WsItemKind, int, int>> m_known;
+    std::optional<EditedItem> m_editedPerformance;
+    std::optional<QByteArray> m_editedPatchName; // nothing while no message named its patch
+    int m_selectedPerformanceBank = 0;           // the bank the last bank select named
 };
 
 } // namespace wstest

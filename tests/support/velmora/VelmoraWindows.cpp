@@ -300,9 +300,13 @@ const testsupport::WindowOpeners& windowOpeners() {
         {"adex", [] {
              showWaveSequence();
              velmora::waveseq& sequence = *forms().waveseq.get();
-             processEventsUntil([&] {
-                 return sequence.sq->count() > 0 && (sequence.ins->isVisible() || sequence.ds->isVisible());
-             });
+             // Its bank comes in some seconds at the pace of a MIDI cable.
+             processEventsUntil(
+                 [&] {
+                     return sequence.sq->count() > 0 &&
+                            (sequence.ins->isVisible() || sequence.ds->isVisible());
+                 },
+                 20000);
              testsupport::clickListRow(sequence.sq, 0);
              clickIfShown(sequence.ins->isVisible() ? sequence.ins : sequence.ds);
          }},

@@ -11,9 +11,15 @@
 #include "velmora/CallPoints.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/data/BankMap.h"
+#include "velmora/data/StoredBankCode.h"
+#include "velmora/data/WaveSequenceSteps.h"
+#include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/RequestChains.h"
+#include "velmora/patch/WaveSequenceWindow.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -48,9 +54,32 @@ int below(std::mt19937_64& random, int bound) {
 
 // The bank codes of the RAM, ROM and card banks: RAM 1, RAM 2, ROM, card, RAM 3.
 constexpr int Banks = 5;
+// The steps of the long wave sequence the file dialogs offer: its upload takes some seconds.
+constexpr int LongSequenceSteps = 12;
+// The models the rounds play in turn, as SynthModel numbers them: SR, A/D, EX.
+constexpr int Models = 3;
+
+using wstest::WsItemKind;
 
 QString bankAndNumber(int bank, int number) {
     return QStringLiteral("bank %1 number %2").arg(bank).arg(number);
+}
+
+// What a damaged cable or a wrong device brings the program: no decoder may take it.
+QString sendDamaged(wstest::SimulatedWavestation& synth, std::mt19937_64& random) {
+    const int channel = 0x30 + (synth.globalChannel & 0x0F);
+    const testsupport::DamagedDumps kinds{bytes({0xF0, 0x42, channel, 0x28}),
+                                          {0x40, 0x49, 0x4C, 0x4D, 0x51, 0x54, 0x55, 0x5A, 0x62},
+                                          74, // the system setup dump
+                                          {wstest::patchBankDump(0, {}, synth.globalChannel),
+                                           wstest::performanceBankDump(1, {}, synth.globalChannel),
+                                           wstest::waveSequenceBankDump(4, {}, synth.globalChannel)},
+                                          bytes({0xF0, 0x42, channel, 0x35, 0x40}),
+                                          194,
+                                          QStringLiteral("an X3 program dump")};
+    const auto [message, what] = testsupport::damagedDump(kinds, random);
+    synth.device().sendToProgram(message);
+    return what;
 }
 
 // What the Wavestation sends without being asked while the user works: the status of a write
@@ -61,38 +90,40 @@ QString bankAndNumber(int bank, int number) {
 testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation& synth, bool ad) {
     using Random = std::mt19937_64;
     const auto send = [&synth](const QByteArray& message) { synth.device().sendToProgram(message); };
+    // Sent with no write on its way: a status in the middle of the program's write would answer it.
     const auto status = [send, &synth](int function) {
         return [send, &synth, function](Random&) {
+            if (velmora::state().PendingWriteLocation.waiting || !synth.device().cableFromProgramIdle())
+                return QStringLiteral("not sent, a write is on its way");
             send(wstest::statusReply(function, synth.globalChannel));
             return QString();
         };
     };
-    // One item of a bank, or a whole bank, of the RAM, ROM and card banks.
-    const auto item = [send, &synth](wstest::WsDumpBuilder (*dump)(int, int, int), int items) {
-        return [send, &synth, dump, items](Random& random) {
+    // One item of a bank, or a whole bank, of the RAM, ROM and card banks, as its memory holds them;
+    // an item dumped becomes its edit buffer.
+    const auto item = [&synth](WsItemKind kind, int items) {
+        return [&synth, kind, items](Random& random) {
             const int bank = below(random, Banks), number = below(random, items);
-            send(dump(bank, number, synth.globalChannel)
-                     .name("Panel " + QByteArray::number(number))
-                     .message());
+            synth.sendItemFromThePanel(kind, bank, number);
             return bankAndNumber(bank, number);
         };
     };
-    const auto bank = [send, &synth](QByteArray (*dump)(int, const QList<QByteArray>&, int),
-                                     const char* firstName) {
-        return [send, &synth, dump, firstName](Random& random) {
+    const auto bank = [&synth](WsItemKind kind) {
+        return [&synth, kind](Random& random) {
             const int bank = below(random, Banks);
-            send(dump(bank, {firstName}, synth.globalChannel));
+            synth.sendBankFromThePanel(kind, bank);
             return QStringLiteral("bank %1").arg(bank);
         };
     };
     return {
         {"write completed (F0 42 3n 28 21 F7)", status(0x21)},
         {"write error (F0 42 3n 28 22 F7)", status(0x22)},
-        {"a patch dump", item(&wstest::WsDumpBuilder::patch, 35)},
-        {"a performance dump", item(&wstest::WsDumpBuilder::performance, 50)},
-        {"a patch bank dump", bank(&wstest::patchBankDump, "Panel Patch")},
-        {"a performance bank dump", bank(&wstest::performanceBankDump, "Panel Perf")},
-        {"a wave sequence bank dump", bank(&wstest::waveSequenceBankDump, "Panel Seq")},
+        {"a patch dump", item(WsItemKind::Patch, 35)},
+        {"a performance dump", item(WsItemKind::Performance, 50)},
+        {"a patch bank dump", bank(WsItemKind::Patch)},
+        {"a performance bank dump", bank(WsItemKind::Performance)},
+        {"a wave sequence bank dump", bank(WsItemKind::WaveSequence)},
+        {"a damaged dump", [&synth](Random& random) { return sendDamaged(synth, random); }},
         {"a multiset bank dump",
          [send, &synth, ad](Random&) {
              // Only the SR's bank has name slots.
@@ -112,12 +143,143 @@ testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation&
              return QStringLiteral("scale %1 note %2 offset %3").arg(scale).arg(note).arg(offset);
          }},
         {"a program change",
-         [send, &synth](Random& random) {
+         [&synth](Random& random) {
              const int number = below(random, 128);
-             send(bytes({0xC0 | synth.globalChannel, number}));
+             synth.sendProgramChangeFromThePanel(number);
              return QStringLiteral("number %1").arg(number);
          }},
     };
+}
+
+// The long transfers the user starts from the main window's menus, wherever the window under test is.
+testsupport::SynthesizerActions wavestationTransfers() {
+    const auto menu = [](QStringList path) {
+        return [path](std::mt19937_64&) {
+            if (!velmora::forms().f1.isLoaded())
+                return QStringLiteral("not started, the main window is closed");
+            return testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), path)
+                       ? QString()
+                       : QStringLiteral("not chosen");
+        };
+    };
+    return {
+        {"the preload of every RAM bank (Midi, Preload All Ram)", menu({"Midi", "Preload All Ram"})},
+        {"the card's performance bank (Midi, Preload Card)",
+         menu({"Midi", "Preload Card", "Performance Bank"})},
+        {"the card's patch bank (Midi, Preload Card)", menu({"Midi", "Preload Card", "Patch Bank"})},
+        {"the card's wave sequence bank (Midi, Preload Card)",
+         menu({"Midi", "Preload Card", "WaveSeq Bank"})},
+    };
+}
+
+// A transfer the program started waits for its answer, or a message is still on a cable.
+bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
+    const velmora::VelmoraState& s = velmora::state();
+    const bool uploading = velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading();
+    return s.TransferState != "xxxx" || s.TaglessRequestAwaits || uploading || shown("state") ||
+           !device.cableToProgramIdle() || !device.cableFromProgramIdle();
+}
+
+// An entry of a bank list without its number, as the synthesizer's names compare: "03 Name" -> "Name".
+QString listedName(const QStringList& entries, int number) {
+    const QString key = velmora::itemNumberText(number) + u' ';
+    for (const QString& entry : entries)
+        if (entry.startsWith(key)) {
+            QString name = entry.mid(key.size());
+            while (name.endsWith(u' '))
+                name.chop(1);
+            return name;
+        }
+    return QStringLiteral("(no entry)");
+}
+
+QString stepText(int level, int duration, int crossfade, int semitone, int fine) {
+    return QStringLiteral("%1/%2/%3/%4/%5").arg(level).arg(duration).arg(crossfade).arg(semitone).arg(fine);
+}
+
+QString cut(const QString& name) {
+    QString text = name.left(velmora::ItemNameBoxLength);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+// What Velmora says the Wavestation holds, beside what it holds: the names the RAM banks' lists give
+// every item whose name the Wavestation gave or took, and the steps of the wave sequence the editor
+// has open when the Wavestation edits the same one.
+std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedWavestation& synth) {
+    using namespace velmora;
+    const VelmoraState& s = state();
+    const WsModel model = modelOfSetting(s.SynthModel);
+    std::vector<testsupport::HeldValue> values;
+    for (const ListKind listKind : {ListKind::Performance, ListKind::Patch}) {
+        const bool performances = listKind == ListKind::Performance;
+        const WsItemKind kind = performances ? WsItemKind::Performance : WsItemKind::Patch;
+        for (int list = 1; list <= 3; ++list) {
+            const auto bank = bankOfList(list, model);
+            if (!bank || !bank->writePrefix || !listShown(list, listKind, model)) continue;
+            const int code = performances ? bank->bankCode : patchListBankCode(list, model).value_or(-1);
+            if (code != bank->bankCode) continue;
+            const QStringList& entries = performances ? s.comboperf[list] : s.combopatch[list];
+            for (int number = 0;
+                 number < itemsPerBank(performances ? ItemKind::Performance : ItemKind::Patch); ++number) {
+                if (!synth.nameKnownToTheProgram(kind, code, number)) continue;
+                const WriteState::PendingWrite& pending = s.PendingWriteLocation;
+                if (pending.waiting && pending.patch != performances &&
+                    pending.bankLabel == QString::number(bank->displayNumber) &&
+                    pending.numberText == itemNumberText(number))
+                    continue;
+                values.push_back(
+                    {QStringLiteral("f1 %1 list %2").arg(performances ? "performance" : "patch").arg(list),
+                     QStringLiteral("item %1").arg(itemNumberText(number)), listedName(entries, number),
+                     cut(synth.itemName(kind, code, number))});
+            }
+        }
+    }
+    const auto place = synth.waveSequences().editedPlace();
+    const wstest::SimulatedSequence* sequence = synth.waveSequences().edited();
+    if (model == WsModel::SR && velmora::forms().waveseq.isLoaded() && !s.WaveSequenceSteps.isEmpty() &&
+        place && sequence && place->first == s.OpenWaveSequenceBank &&
+        place->second == s.OpenWaveSequenceNumber) {
+        QStringList held;
+        for (int k = 0; k < s.WaveSequenceSteps.size(); ++k) {
+            const StepValues v = s.WaveSequenceSteps.step(k);
+            held.append(stepText(v.level, v.duration, v.crossfade, v.semitone, v.fine));
+        }
+        QStringList synthSteps;
+        for (const wstest::SimulatedStep& v : sequence->steps)
+            synthSteps.append(stepText(v.level, v.duration, v.crossfade, v.semitone, v.fine));
+        values.push_back(
+            {QStringLiteral("waveseq"),
+             QStringLiteral("the steps of sequence %1 of bank %2 (level/duration/crossfade/semitone/fine)")
+                 .arg(place->second)
+                 .arg(place->first),
+             held.join(u' '), synthSteps.join(u' ')});
+    }
+    return values;
+}
+
+// Where Velmora and the Wavestation legitimately differ: left out of the comparison.
+const QStringList& velmoraDifferences() {
+    static const QStringList differences = {
+        "a write is pending until the Wavestation's write completed (21): "
+        "its item keeps the old entry until then",
+        "names of items the Wavestation never sent nor took come from the name cache",
+        "an item renamed (a name typed into the main window's or the write dialog's box): "
+        "the program lists the new name at once, the Wavestation keeps it in its edit buffer until written; "
+        "compared again once the Wavestation sends or stores the item "
+        "(for a patch renamed, every patch: no message names its place)",
+        "the current performance: the simulated Wavestation takes parameters 0 and 2 as its selection, "
+        "which other windows (the wave sequence editor) also reach; left out until it tells them apart",
+        "the current patch: the Wavestation's patch edit buffer follows the part chosen on it, "
+        "which no message names",
+        "the ROM and card banks: nothing the program sends changes them",
+        "the wave sequence's steps on the A/D and EX: their reset is pressed on the synthesizer's panel, "
+        "which the program asks the user to do and the simulated one is not told",
+        "the wave sequence editor before its bank arrived (its request cancelled or timed out): "
+        "it shows no steps",
+    };
+    return differences;
 }
 
 // A run that once found a fault: its window, seed and number of actions.
@@ -133,6 +295,9 @@ protected:
         testsupport::VelmoraFixture::SetUp();
         device = addSynth();
         synth = std::make_unique<wstest::SimulatedWavestation>(device);
+        // Its banks answer from a memory that what the program sends changes: the check against the
+        // synthesizer reads it.
+        synth->keepMemory();
         synth->setReply(bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
         synth->setReply(bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
         synth->setReply(bytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
@@ -168,15 +333,18 @@ protected:
         processEventsUntil([&] { return !main.sper->text().isEmpty(); });
     }
 
-    // The model chosen from the main window's menu, which ends the program; then a new run of it.
-    void startAsTheAD() {
+    // The model chosen from the main window's menu (1 A/D, 2 EX), which ends the program; then a new
+    // run of it.
+    void startAs(int model) {
+        static const char* const entries[Models] = {"Wavestation SR", "Wavestation AD", "Wavestation EX/Kbd"};
         velmoratest::openWindow("f1");
-        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Wavestation", "Wavestation AD"}));
+        ASSERT_TRUE(
+            testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Wavestation", entries[model]}));
         testsupport::processPendingEvents();
         ASSERT_FALSE(velmora::forms().f1.isLoaded());
         velmora::state() = velmora::VelmoraState{};
         ASSERT_NO_FATAL_FAILURE(startProgram());
-        ASSERT_EQ(velmora::state().SynthModel, 1);
+        ASSERT_EQ(velmora::state().SynthModel, model);
     }
 
     // The files the dialogs offer: the banks the preload wrote, a micro-tune scale, a wave
@@ -185,6 +353,13 @@ protected:
         session->offerFilesOf(home.path(), {"*.syx", "*.fx_"});
         session->offerFile("scale.tsl", wstest::microTuneDump({{0, 3, 20}}));
         session->offerFile("one step.wss", "1    Forwa1    1    1    0    032  99   24   24   0    0    ");
+        velmora::WaveSequenceFileContent longSequence;
+        longSequence.loopEnd = LongSequenceSteps;
+        for (int step = 0; step < LongSequenceSteps; ++step) {
+            longSequence.waves.append(32 + 7 * step);
+            longSequence.columns.append({90 - step, 20 + step, 10 + step, step % 5 - 2, step % 7});
+        }
+        session->offerFile("many steps.wss", velmora::waveSequenceFileText(longSequence));
         session->offerFile("cut short.syx", readHomeFile("Patch Bank 1.syx").left(300));
         session->offerEmptyFiles({"wph", "wpr", "wss", "tsl", "mlt", "wad", "fx_", "ini"});
     }
@@ -192,16 +367,30 @@ protected:
     // The program started as the walk starts it and the random user in the window `name`: the run CI
     // gives it, or the run `replay` names.
     void runIn(const std::string& name, const std::optional<ReplayedRun>& replay = std::nullopt) {
+        // The rounds take the models in turn; the A/D's own windows are the A/D's alone. A replayed
+        // run plays the model it found its fault on.
+        const uint64_t seed = replay ? replay->seed : testsupport::roundSeed(name);
+        const int model = velmoratest::onlyOnTheAD(name) ? 1
+                          : replay                       ? 0
+                                                         : testsupport::roundModel(seed, Models);
         // The multisets as the model in use packs them.
-        const bool ad = velmoratest::onlyOnTheAD(name);
+        const bool ad = model != 0;
         synth->setReply(bytes({0x06}),
                         (ad ? wstest::MultisetBankBuilder::adOrEx() : wstest::MultisetBankBuilder::sr()).message());
         ASSERT_NO_FATAL_FAILURE(startProgram());
-        if (ad) ASSERT_NO_FATAL_FAILURE(startAsTheAD());
+        if (model != 0) ASSERT_NO_FATAL_FAILURE(startAs(model));
         // The program's own message window, questions in the toolkit's box.
         session.emplace("velmora", velmora::messageWindowPresenter({}), velmoratest::displayRules());
         ASSERT_NO_FATAL_FAILURE(offerFiles());
         session->playTheSynthesizer(wavestationActions(*synth, ad));
+        session->startTransfersNowAndThen(wavestationTransfers());
+        session->checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device); },
+                                             [this] { return compareWithTheWavestation(*synth); },
+                                             velmoraDifferences()});
+        // Every other round at the pace of a MIDI cable, once the program has started.
+        const bool wirePaced = !replay && testsupport::wirePacedRound(seed);
+        device->setWirePaced(wirePaced);
+        session->setWirePaced(wirePaced);
         const auto& registry = velmoratest::everyWindow();
         if (!replay) {
             // The panel instruction goes at the first click in it and opens again only once the
