@@ -350,6 +350,7 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     const bool wirePaced = testsupport::wirePacedRound(seed);
     device->setWirePaced(wirePaced);
     session->setWirePaced(wirePaced);
+    session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
     session->run(GetParam(), halvanetest::everyWindow(), halvanetest::windowOpeners());
 }
 

@@ -331,6 +331,7 @@ void RandomUser::tick() {
 
 bool RandomUser::actAsSynthesizer(bool modalUp) {
     if (m_synthesizer.empty()) return false;
+    if (m_synthesizerCableFree && !m_synthesizerCableFree()) return false;
     const int percent = modalUp ? SynthesizerPercentUnderAModalWindow : SynthesizerPercent;
     if (int(m_synthesizerRandom() % 100) >= percent) return false;
     const SynthesizerAction& action = m_synthesizer[m_synthesizerRandom() % m_synthesizer.size()];
@@ -861,6 +862,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
             window.name);
     RandomUser user(seed, files);
     user.playTheSynthesizer(play.synthesizer);
+    if (play.wirePaced) user.sendOnlyOnAFreeCable(play.synthesizerCableFree);
     user.startTransfersNowAndThen(play.transferStarts);
     user.checkAgainstTheSynthesizer(play.memory);
     user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {

@@ -151,6 +151,9 @@ public:
     // or a menu is up, one of `actions` instead of the user's next one. It draws from a random
     // source of its own, so that without these actions the user's are those of the seed alone.
     void playTheSynthesizer(SynthesizerActions actions) { m_synthesizer = std::move(actions); }
+    // Whether the synthesizer's cable to the program is free: a message of its own waits for it, as a
+    // real synthesizer's does. Without it the synthesizer sends whenever it likes.
+    void sendOnlyOnAFreeCable(std::function<bool()> free) { m_synthesizerCableFree = std::move(free); }
 
     // Checks that the windows show what the program holds: after each message the synthesizer sends
     // by itself and every few actions, each shown window of the program is read, its display
@@ -252,6 +255,7 @@ private:
     int m_saved = 0;
     QStringList m_trail;
     SynthesizerActions m_synthesizer;
+    std::function<bool()> m_synthesizerCableFree;
     std::mt19937_64 m_synthesizerRandom;
     int m_synthesizerMessages = 0;
     int m_synthesizerMessagesUnderAModalWindow = 0;
@@ -343,6 +347,9 @@ struct RoundPlay {
     SynthesizerActions transferStarts;
     SynthesizerMemoryCheck memory;
     bool wirePaced = false;
+    // At wire pace a message of the synthesizer's own waits until its cable to the program is free:
+    // otherwise they pile up on the cable and one transfer seems to last the whole round.
+    std::function<bool()> synthesizerCableFree;
 };
 void runRandomUser(const QString& program, const RegisteredWindow& window,
                    const std::vector<RegisteredWindow>& registry, const std::function<void()>& open,
@@ -386,6 +393,7 @@ public:
     void startTransfersNowAndThen(SynthesizerActions starts) { m_play.transferStarts = std::move(starts); }
     void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_play.memory = std::move(check); }
     void setWirePaced(bool paced) { m_play.wirePaced = paced; }
+    void sendOnlyOnAFreeCable(std::function<bool()> free) { m_play.synthesizerCableFree = std::move(free); }
 
     // Opens the registry's window `name` with its opener and gives it the run CI gives a window
     // (RANDOM_USER_SEED and RANDOM_USER_ACTIONS change the seed and the count). A window that goes

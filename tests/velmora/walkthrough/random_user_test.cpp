@@ -176,7 +176,11 @@ testsupport::SynthesizerActions wavestationTransfers() {
 bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
     const velmora::VelmoraState& s = velmora::state();
     const bool uploading = velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading();
-    return s.TransferState != "xxxx" || s.TaglessRequestAwaits || uploading || shown("state") ||
+    // A tag set with no request behind it marks no transfer: it stays until another tag is set.
+    const auto& pending = s.TransferState.pending();
+    const bool requestWaits = std::any_of(pending.begin(), pending.end(),
+                                          [](const velmora::PendingRequest& request) { return request.answer.has_value(); });
+    return requestWaits || uploading || shown("state") ||
            !device.cableToProgramIdle() || !device.cableFromProgramIdle();
 }
 
@@ -391,6 +395,7 @@ protected:
         const bool wirePaced = !replay && testsupport::wirePacedRound(seed);
         device->setWirePaced(wirePaced);
         session->setWirePaced(wirePaced);
+        session->sendOnlyOnAFreeCable([this] { return device->cableToProgramIdle(); });
         const auto& registry = velmoratest::everyWindow();
         if (!replay) {
             // The panel instruction goes at the first click in it and opens again only once the
