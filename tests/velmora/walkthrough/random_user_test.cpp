@@ -178,10 +178,11 @@ bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
     const bool uploading = velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading();
     // A tag set with no request behind it marks no transfer: it stays until another tag is set.
     const auto& pending = s.TransferState.pending();
-    const bool requestWaits = std::any_of(pending.begin(), pending.end(),
-                                          [](const velmora::PendingRequest& request) { return request.answer.has_value(); });
-    return requestWaits || uploading || shown("state") ||
-           !device.cableToProgramIdle() || !device.cableFromProgramIdle();
+    const bool requestWaits =
+        std::any_of(pending.begin(), pending.end(),
+                    [](const velmora::PendingRequest& request) { return request.answer.has_value(); });
+    return requestWaits || uploading || shown("state") || !device.cableToProgramIdle() ||
+           !device.cableFromProgramIdle();
 }
 
 // An entry of a bank list without its number, as the synthesizer's names compare: "03 Name" -> "Name".
