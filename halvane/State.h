@@ -34,6 +34,9 @@ struct X3LinkState {
     QByteArray X3ReceivedMessage;  // the complete SysEx message being handled
     QByteArray X3DumpAccumulator;  // an all-data or sequencer dump collected for saving; read buffer
     int BankPullActive = 0;        // 1 while a bank pull runs
+    // While the combination loader hands its queue to the X3: its dumps and the writes after them
+    // need the X3's edit buffer left alone until the last write went out.
+    bool LoaderSendRunning = false;
     int ShowSysexCommands = 0;     // "Display Sysex Commands"; not saved
     QString X3ModelName;           // named by the device-inquiry reply; empty until then
 };

@@ -232,7 +232,7 @@ void CombiLoad::showData() {
 }
 
 void CombiLoad::onUnload() {
-    TimSyx->stop();
+    endSend();
     state().WindowLoadedFlags[X3WindowEntry::CombiLoad] = 0;
 }
 
@@ -246,7 +246,8 @@ void CombiLoad::onDeactivate() {
 
 // The close box only hides the window while it is the active one; otherwise it unloads.
 void CombiLoad::closeEvent(QCloseEvent* event) {
-    if (WindowActive == 1) {
+    // A send goes on to its last write: the X3 would keep half of the set the banks hold whole.
+    if (WindowActive == 1 || state().LoaderSendRunning) {
         event->ignore();
         hideForm();
         WindowActive = 0;
@@ -437,7 +438,16 @@ void CombiLoad::SendCombinationWithPrograms() {
     if (LoaderSendQueue.isEmpty()) return;
     LoaderSendPosition = 0;
     setEnabled(false);
+    s.LoaderSendRunning = true;
+    stateChanges().changed(X3StateChange::Transfers, this);
     TimSyx->start();
+}
+
+void CombiLoad::endSend() {
+    TimSyx->stop();
+    if (!state().LoaderSendRunning) return;
+    state().LoaderSendRunning = false;
+    stateChanges().changed(X3StateChange::Transfers, this);
 }
 
 void CombiLoad::TimSyx_Timer() {
@@ -452,7 +462,7 @@ void CombiLoad::TimSyx_Timer() {
     if (Stat->text() == kDoneText) Stat->clear();
     unsetCursor();
     setEnabled(true);
-    TimSyx->stop();
+    endSend();
 }
 
 void CombiLoad::SaveCombinationWithPrograms() {

@@ -23,7 +23,7 @@ class QToolBar;
 // The combination loader "Combination Loader": moves a combination with the RAM programs its
 // timbres play to places of the user's choice in RAM banks A and B, and keeps such a set in a
 // ".ncp" file. "send" updates the banks in memory at once and then hands the X3 one queued
-// message every 200 ms.
+// message every 200 ms; meanwhile the bank pull, which chooses items on the X3, does not start.
 namespace halvane {
 
 class CombiLoad : public X3KeyPlayingForm, public forms::DataDisplay {
@@ -92,6 +92,8 @@ protected:
 
 private:
     void queue(const QByteArray& message, const QString& status);
+    // The queue is done or dropped with the window: the X3's edit buffer is free again.
+    void endSend();
     void showDestination(int timbre, int position);
 };
 

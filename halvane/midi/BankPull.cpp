@@ -181,6 +181,10 @@ void PullB::SSExit_Click() {
 
 void PullB::start() {
     HalvaneState& s = state();
+    if (s.LoaderSendRunning) {
+        changeProgress([](X3BankPullProgress& progress) { progress.received = X3PullWaitsForLoaderText; });
+        return;
+    }
     // Only a program or a combination bank can be pulled: in any other mode there is nothing to
     // ask for, and a pull that asks for nothing would hold the receive path for ever.
     if (s.X3EditMode == X3EditModes::Program) {

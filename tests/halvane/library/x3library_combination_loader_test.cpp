@@ -2,6 +2,7 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/library/CombinationLoaderWindow.h"
+#include "halvane/midi/BankPull.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
@@ -415,6 +416,44 @@ TEST_F(X3CombinationLoaderTest, TheCloseBoxHidesTheActiveWindowAndUnloadsAnInact
     testsupport::processPendingEvents();
     EXPECT_FALSE(forms().CombiLoad.isLoaded());
     EXPECT_EQ(state().WindowLoadedFlags[14], 0);
+}
+
+// The send's writes store whatever the X3's edit buffer holds when each arrives: until the last
+// one went out, the bank pull (which chooses item after item on the X3) does not start, and the
+// close box of the inactive window hides it with the send running on.
+TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsThePullWaitsAndTheCloseBoxLetsTheSendFinish) {
+    CombiLoad* loader = open(kTwoRamTimbres);
+    loader->tbSend->trigger();
+    ASSERT_TRUE(state().LoaderSendRunning);
+    tick(loader);
+    ASSERT_TRUE(testsupport::activateAndWait(window));
+    loader->close();
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(forms().CombiLoad.isLoaded());
+    EXPECT_FALSE(loader->isVisible());
+
+    halvane::PullB* pull = forms().PullB.get();
+    x3->clearReceived();
+    pull->SSPanel1->click();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(x3->received(), QList<QByteArray>{});
+    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_EQ(pull->SSRec->text(), halvane::X3PullWaitsForLoaderText);
+    EXPECT_EQ(pull->SSPanel1->text(), "Start");
+
+    QList<QByteArray> sent;
+    for (int ticks = 0; loader->TimSyx->isActive() && ticks < 100; ++ticks) sent += tick(loader);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.last(), hex("F0423035" "1A0000F7")); // the combination written to A:00 at last
+    EXPECT_FALSE(state().LoaderSendRunning);
+
+    // Once it is done, Start pulls: bank A's first combination is chosen on the X3.
+    x3->clearReceived();
+    pull->SSPanel1->click();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(state().BankPullActive, 1);
+    EXPECT_EQ(x3->received().value(0), hex("B02000"));
+    pull->unloadForm();
 }
 
 TEST_F(X3CombinationLoaderTest, Screenshot) {

@@ -120,7 +120,7 @@ testsupport::SynthesizerActions x3Transfers() {
 // A transfer the program started waits for its answer, or a message is still on a cable.
 bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
     const halvane::HalvaneState& s = state();
-    return s.BankPullActive != 0 || s.ReceiveRunActive ||
+    return s.BankPullActive != 0 || s.ReceiveRunActive || s.LoaderSendRunning ||
            (s.TransmitWindowOpen && !s.TransmitProgress.startEnabled) || !device.cableToProgramIdle() ||
            !device.cableFromProgramIdle();
 }
@@ -156,6 +156,8 @@ public:
             "a transmission's banks and drum kits at the wire's pace: "
             "the user may edit them while they are on the cable, so they are compared in the rounds at once",
             "the kit and note of a drum edit: the simulated X3 keeps the drum kits from their dumps alone",
+            "the X3's own messages while the Combination Loader sends: the user leaves its panel alone "
+            "until the last write went out",
         };
     }
 
@@ -351,6 +353,9 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     device->setWirePaced(wirePaced);
     session->setWirePaced(wirePaced);
     session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
+    // The loader's dumps and writes are one step for the user, who leaves the X3's panel alone
+    // meanwhile: a program chosen there would be what the next write stores.
+    session->leaveThePanelAloneWhile([] { return state().LoaderSendRunning; });
     session->run(GetParam(), halvanetest::everyWindow(), halvanetest::windowOpeners());
 }
 

@@ -332,6 +332,7 @@ void RandomUser::tick() {
 bool RandomUser::actAsSynthesizer(bool modalUp) {
     if (m_synthesizer.empty()) return false;
     if (m_synthesizerCableFree && !m_synthesizerCableFree()) return false;
+    if (m_panelLeftAlone && m_panelLeftAlone()) return false;
     const int percent = modalUp ? SynthesizerPercentUnderAModalWindow : SynthesizerPercent;
     if (int(m_synthesizerRandom() % 100) >= percent) return false;
     const SynthesizerAction& action = m_synthesizer[m_synthesizerRandom() % m_synthesizer.size()];
@@ -863,6 +864,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
     RandomUser user(seed, files);
     user.playTheSynthesizer(play.synthesizer);
     if (play.wirePaced) user.sendOnlyOnAFreeCable(play.synthesizerCableFree);
+    user.leaveThePanelAloneWhile(play.panelLeftAloneWhile);
     user.startTransfersNowAndThen(play.transferStarts);
     user.checkAgainstTheSynthesizer(play.memory);
     user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
@@ -909,7 +911,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
     // Every transfer the round started has ended, answered or timed out: the program says what the
     // synthesizer holds.
     if (user.staleWindow().isEmpty()) user.checkAgreementAtTheEnd(TransfersEndWithin);
-    EXPECT_EQ(user.staleWindow(), QString()) << "(in a run in " << window.name << ", seed " << seed << ") after:\n"
+    EXPECT_TRUE(user.staleWindow().isEmpty()) << qPrintable(user.staleWindow()) << "\n(in a run in " << window.name << ", seed " << seed << ") after:\n"
                                              << qPrintable(user.lastActions().join('\n'));
     EXPECT_EQ(last, 1) << window.name << " no longer opens (seed " << seed << ") after:\n"
                        << qPrintable(user.lastActions().join('\n'));

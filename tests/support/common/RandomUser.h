@@ -154,6 +154,8 @@ public:
     // Whether the synthesizer's cable to the program is free: a message of its own waits for it, as a
     // real synthesizer's does. Without it the synthesizer sends whenever it likes.
     void sendOnlyOnAFreeCable(std::function<bool()> free) { m_synthesizerCableFree = std::move(free); }
+    // While `busy` holds, nobody touches the synthesizer's panel: it sends nothing of its own.
+    void leaveThePanelAloneWhile(std::function<bool()> busy) { m_panelLeftAlone = std::move(busy); }
 
     // Checks that the windows show what the program holds: after each message the synthesizer sends
     // by itself and every few actions, each shown window of the program is read, its display
@@ -256,6 +258,7 @@ private:
     QStringList m_trail;
     SynthesizerActions m_synthesizer;
     std::function<bool()> m_synthesizerCableFree;
+    std::function<bool()> m_panelLeftAlone;
     std::mt19937_64 m_synthesizerRandom;
     int m_synthesizerMessages = 0;
     int m_synthesizerMessagesUnderAModalWindow = 0;
@@ -350,6 +353,9 @@ struct RoundPlay {
     // At wire pace a message of the synthesizer's own waits until its cable to the program is free:
     // otherwise they pile up on the cable and one transfer seems to last the whole round.
     std::function<bool()> synthesizerCableFree;
+    // At either pace: while it holds, the synthesizer sends nothing of its own (a step the user
+    // takes as one, which the program cannot guard from the synthesizer's panel).
+    std::function<bool()> panelLeftAloneWhile;
 };
 void runRandomUser(const QString& program, const RegisteredWindow& window,
                    const std::vector<RegisteredWindow>& registry, const std::function<void()>& open,
@@ -394,6 +400,7 @@ public:
     void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_play.memory = std::move(check); }
     void setWirePaced(bool paced) { m_play.wirePaced = paced; }
     void sendOnlyOnAFreeCable(std::function<bool()> free) { m_play.synthesizerCableFree = std::move(free); }
+    void leaveThePanelAloneWhile(std::function<bool()> busy) { m_play.panelLeftAloneWhile = std::move(busy); }
 
     // Opens the registry's window `name` with its opener and gives it the run CI gives a window
     // (RANDOM_USER_SEED and RANDOM_USER_ACTIONS change the seed and the count). A window that goes
