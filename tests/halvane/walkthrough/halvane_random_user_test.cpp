@@ -153,6 +153,8 @@ public:
             "compared when the X3 stores a write or a transmission",
             "the current program or combination: chosen from Halvane's memory, which is its own library",
             "a write while editing off-line: the X3's edit buffer never got the edits",
+            "a write after the X3's panel was used between the item the program sent and the write "
+            "(at the wire's pace both are on the cable for a while): the X3 stores what its panel chose",
             "a transmission's banks and drum kits at the wire's pace: "
             "the user may edit them while they are on the cable, so they are compared in the rounds at once",
             "the kit and note of a drum edit: the simulated X3 keeps the drum kits from their dumps alone",
@@ -165,7 +167,7 @@ private:
     void stored(int function, int bank, int number) {
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
-            if (s.X3EditOffline) return;
+            if (s.X3EditOffline || m_x3.panelUsedSinceTheProgramsItem) return;
             const bool program = function == 0x11;
             const QByteArray held =
                 program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
@@ -231,7 +233,7 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
             return QStringLiteral("bank %1 number %2").arg(bank).arg(number);
         };
     };
-    return {
+    testsupport::SynthesizerActions actions = {
         {"write completed (F0 42 3g 35 21 F7)", status(0x21)},
         {"data received (F0 42 3g 35 23 F7)", status(0x23)},
         {"an error (F0 42 3g 35 26 F7)", status(0x26)},
@@ -287,6 +289,13 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
          }},
         {"a damaged dump", [&x3](Random& random) { return sendDamaged(x3, random); }},
     };
+    // Whatever it sends, its panel was used: a write that reaches it next may store another item.
+    for (testsupport::SynthesizerAction& action : actions)
+        action.send = [&x3, send = std::move(action.send)](Random& random) {
+            x3.panelUsedSinceTheProgramsItem = true;
+            return send(random);
+        };
+    return actions;
 }
 
 class HalvaneRandomUser : public x3test::HalvaneTest, public ::testing::WithParamInterface<std::string> {

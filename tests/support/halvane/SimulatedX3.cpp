@@ -247,10 +247,12 @@ void SimulatedX3::takeDump(int function, const QByteArray& message) {
     case 0x40:
         if ((taken = message.size() == 194))
             editProgram = dataOf(message, kFirstDataOffset).left(kProgramRecord);
+        panelUsedSinceTheProgramsItem &= !taken;
         break;
     case 0x49:
         if ((taken = message.size() == 162))
             editCombination = dataOf(message, kFirstDataOffset).left(kCombinationRecord);
+        panelUsedSinceTheProgramsItem &= !taken;
         break;
     case 0x4C:
     case 0x4D: {

@@ -61,6 +61,9 @@ public:
     QByteArray editCombination;   // the combination edit buffer
     int mode = 2;                 // program play
     int selectedBank = 0;         // by bank select (CC 32)
+    // Its panel was used (an item chosen, a dump sent) since the program last sent it an item: what
+    // a write then stores need not be what the program sent. The tests that play its panel set it.
+    bool panelUsedSinceTheProgramsItem = false;
 
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
