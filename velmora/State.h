@@ -273,9 +273,6 @@ struct WaveSequenceState {
         int number = 0;
     };
     std::optional<SequenceAddress> WaveSequenceUploadTarget;
-    // Set by an upload, cleared when a sequence is opened: the bank the editor asked for before the
-    // upload holds what the synthesizer had before it, and does not replace what the upload built.
-    bool WaveSequenceRebuiltSinceRequest = false;
 };
 
 // What the main window shows beyond the tables: the current performance and patch (bank label,

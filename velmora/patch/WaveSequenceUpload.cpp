@@ -81,7 +81,9 @@ void waveseq::LoadSingleWaveSequence() {
     VelmoraState& s = state();
     s.WaveSequenceUploadTarget =
         VelmoraState::SequenceAddress{s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber};
-    s.WaveSequenceRebuiltSinceRequest = true;
+    // The bank the editor asked for holds what the synthesizer had before the upload: it no longer
+    // answers the editor, so it arrives as one the synthesizer sent by itself and only lists.
+    s.TransferState.end(tag::WaveSequenceEdit);
     UploadStep = UploadFirstStep;
     showWaitPointer();
     Timer2->setInterval(FirstTickDelay);

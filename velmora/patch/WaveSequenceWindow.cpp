@@ -856,7 +856,6 @@ void openWaveSequenceEditor(WsModel model) {
     const int sequence = index - bank->listBase;
     SendWaveSequenceParameter(WaveSequenceParameter::Bank, plainValueText(bank->bankCode));
     SendWaveSequenceParameter(WaveSequenceParameter::SequenceNumber, plainValueText(sequence));
-    s.WaveSequenceRebuiltSinceRequest = false;
     const bool another = sequence != s.OpenWaveSequenceNumber || bank->bankCode != s.OpenWaveSequenceBank;
     s.OpenWaveSequenceNumber = sequence;
     s.OpenWaveSequenceBank = bank->bankCode;
@@ -895,8 +894,6 @@ void DecodeWaveSequence() {
     const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
     if (!sequence) return;
     s.TransferState = tag::Idle;
-    // Asked for before a file upload began, the bank holds the sequence the upload replaces.
-    if (s.WaveSequenceRebuiltSinceRequest) return;
     const WaveSequenceHeader& header = sequence->header;
     s.WaveLoopStart = header.loopStart + 1;
     s.WaveLoopEnd = header.loopEnd + 1;
