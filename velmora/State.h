@@ -171,9 +171,10 @@ struct EffectsState {
 struct EffectLibraryState {
     QList<velmora::EffectLibraryEntry> EffectLibraryEntries;
     int EffectLibrarySelection = -1;
-    // Counts the replays of an applied entry that another effect block cut short (a performance
-    // the synthesizer sent, a file, a multiset): the library says so once for each.
-    unsigned EffectReplaysCutShort = 0;
+    // The hint under the library's lists: what the last action there came to, or that an applied
+    // entry's replay was cut short by another effect block (a performance the synthesizer sent, a
+    // file, a multiset).
+    QString EffectLibraryHint;
 };
 
 // The receive path: the message being dispatched and the last message of each kind, held whole.

@@ -43,7 +43,6 @@ const QString DefaultLibrary = QStringLiteral("default.fx_");
 const QString NoData = QStringLiteral(" No Data !!!");
 const QString NothingToApply = QStringLiteral(" No Effects selected!");
 const QString NothingSelected = QStringLiteral("No Effects Selected!");
-const QString ReplayCutShort = QStringLiteral(" Apply stopped - other Effects current!");
 const QString SaveChangesQuestion = QStringLiteral("Save changes to the effect library?");
 // A description as the rename box shows it: without the blanks that pad it to its 80 characters, so
 // that what the user types at its end stays within them.
@@ -171,7 +170,7 @@ void libr::onLoad() {
     VelmoraState& s = state();
     s.EffectLibraryEntries.clear();
     s.EffectLibrarySelection = -1;
-    m_replaysCutShortShown = s.EffectReplaysCutShort;
+    s.EffectLibraryHint.clear();
     stateChanges().showDataOn(this, *this, StateChange::EffectLibrary);
     LoadDefaultClick();
 }
@@ -238,11 +237,7 @@ void libr::showData() {
         forms::showEntries(list, *texts);
         forms::showChosenEntry(list, selectedEntry());
     }
-    // An applied entry that did not reach the synthesizer whole is reported once.
-    if (state().EffectReplaysCutShort != m_replaysCutShortShown) {
-        m_replaysCutShortShown = state().EffectReplaysCutShort;
-        Label2->setText(ReplayCutShort);
-    }
+    Label2->setText(state().EffectLibraryHint);
 }
 
 void libr::libraryChanged() {
@@ -372,7 +367,7 @@ void libr::ApplyClick() {
     editor.Timer1->setInterval(ReplayTickMilliseconds);
     const int entry = selectedEntry();
     if (entry < 0) {
-        Label2->setText(NothingToApply);
+        showHint(NothingToApply);
         return;
     }
     showWaitPointer();
@@ -393,7 +388,7 @@ void libr::AddClick() {
 void libr::DeleteClick() {
     const int entry = selectedEntry();
     if (entry < 0) {
-        Label2->setText(NothingSelected);
+        showHint(NothingSelected);
         return;
     }
     VelmoraState& s = state();
@@ -406,7 +401,7 @@ void libr::DeleteClick() {
 void libr::RenameClick() {
     const int entry = selectedEntry();
     if (entry < 0) {
-        Label2->setText(NothingSelected);
+        showHint(NothingSelected);
         return;
     }
     librnm& dialog = *forms().librnm.get();
@@ -452,7 +447,12 @@ void libr::lbrClick(int row) {
     };
     Label1->setText(typeName(values.effect1[EffectEntryField::Type]) + " <*> " +
                     typeName(values.effect2[EffectEntryField::Type]));
-    Label2->setText(values.mix[EffectEntryMix::Routing] != 0 ? "Parallel Routing" : "Serial Routing");
+    showHint(values.mix[EffectEntryMix::Routing] != 0 ? "Parallel Routing" : "Serial Routing");
+}
+
+void libr::showHint(const QString& text) {
+    state().EffectLibraryHint = text;
+    stateChanges().changed(StateChange::EffectLibrary);
 }
 
 void libr::updateFileMenu() {

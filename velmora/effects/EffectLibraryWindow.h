@@ -108,13 +108,14 @@ private:
     void insertEntry(const EffectLibraryEntry& entry);
     // The library's entries or selection changed here: drawn, and told.
     void libraryChanged();
+    // The hint under the lists says `text` until another action there or another opening.
+    void showHint(const QString& text);
     // Asks whether to save a changed list; false when the command must stop.
     bool settleChanges();
     void updateFileMenu();
     void updateEditMenu();
 
     bool m_changed = false;
-    unsigned m_replaysCutShortShown = 0; // the cut-short replays reported so far
 };
 
 // "Change Effect Description": edits the description of the library's selected entry, modally. It

@@ -393,7 +393,7 @@ void exf1::onLoad() {
         // performance the synthesizer sent, a file, a multiset) ends it.
         if (Timer1->isActive() || EffectReplayStep > 0) {
             EndEffectReplay();
-            ++state().EffectReplaysCutShort;
+            state().EffectLibraryHint = EffectReplayCutShortText;
             stateChanges().changed(StateChange::EffectLibrary, this);
         }
         dropOwnShown();

@@ -22,6 +22,10 @@ class QTimer;
 
 namespace velmora {
 
+// What the effect library says when another effect block became current while an applied entry
+// was being replayed into the editor.
+inline const QString EffectReplayCutShortText = QStringLiteral(" Apply stopped - other Effects current!");
+
 // A panel whose caption stands at its left: the slot panels (the caption names the parameter) and
 // the two mix mode panels.
 class CaptionPanel : public QFrame {
