@@ -37,6 +37,9 @@ struct X3LinkState {
     // While the combination loader hands its queue to the X3: its dumps and the writes after them
     // need the X3's edit buffer left alone until the last write went out.
     bool LoaderSendRunning = false;
+    // An item chosen meanwhile (a list click, the bank shown again) waits for the end of that send:
+    // the edit mode (0 program, 1 combination) whose current item is then chosen on the X3, or -1.
+    int SelectionAfterLoader = -1;
     int ShowSysexCommands = 0;     // "Display Sysex Commands"; not saved
     QString X3ModelName;           // named by the device-inquiry reply; empty until then
 };

@@ -13,6 +13,7 @@
 #include "halvane/files/PatchNameFiles.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ListChoice.h"
@@ -448,6 +449,7 @@ void CombiLoad::endSend() {
     if (!state().LoaderSendRunning) return;
     state().LoaderSendRunning = false;
     stateChanges().changed(X3StateChange::Transfers, this);
+    X3SelectAfterTheLoader();
 }
 
 void CombiLoad::TimSyx_Timer() {

@@ -23,7 +23,7 @@ class QToolBar;
 // The combination loader "Combination Loader": moves a combination with the RAM programs its
 // timbres play to places of the user's choice in RAM banks A and B, and keeps such a set in a
 // ".ncp" file. "send" updates the banks in memory at once and then hands the X3 one queued
-// message every 200 ms; meanwhile the bank pull, which chooses items on the X3, does not start.
+// message every 200 ms; meanwhile the transfer windows and the bank pull start nothing.
 namespace halvane {
 
 class CombiLoad : public X3KeyPlayingForm, public forms::DataDisplay {

@@ -9,6 +9,7 @@
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 
@@ -181,10 +182,10 @@ void PullB::SSExit_Click() {
 
 void PullB::start() {
     HalvaneState& s = state();
-    if (s.LoaderSendRunning) {
-        changeProgress([](X3BankPullProgress& progress) { progress.received = X3PullWaitsForLoaderText; });
+    if (X3TransferWaitsForTheLoader([this](const QString& text) {
+            changeProgress([&text](X3BankPullProgress& progress) { progress.received = text; });
+        }))
         return;
-    }
     // Only a program or a combination bank can be pulled: in any other mode there is nothing to
     // ask for, and a pull that asks for nothing would hold the receive path for ever.
     if (s.X3EditMode == X3EditModes::Program) {

@@ -27,10 +27,7 @@ QString X3BankButtonCaption(int bank);
 constexpr int kX3PullReplyLimitMs = 2000;
 // The message when an item does not come.
 inline const QString X3PullNoReplyText = QStringLiteral("NO REPLY FROM X3!\r\nBank Pull stopped.");
-// Start while the combination loader sends: choosing items on the X3 would replace the edit buffer
-// its next write stores.
-inline const QString X3PullWaitsForLoaderText =
-    QStringLiteral("Combination Loader is sending: Start again when it is done");
+
 
 // The bank pull window: the X3's banks C, D and GM cannot be requested whole, so the main window's
 // current bank is read one item at a time: each number is selected on the X3 and asked for, and

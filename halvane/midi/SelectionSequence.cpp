@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace halvane {
 
 namespace {
@@ -27,6 +29,12 @@ void placeChosen() {
     HalvaneState& s = state();
     s.X3PlaceChosen = true;
     s.X3NameAwaited = true;
+    stateChanges().changed(X3StateChange::Place);
+}
+
+// The windows name the place chosen at once; the X3 is told once the loader's send ended.
+void waitForTheLoader(int mode) {
+    state().SelectionAfterLoader = mode;
     stateChanges().changed(X3StateChange::Place);
 }
 
@@ -71,6 +79,10 @@ void X3SelectCurrentProgram() {
     HalvaneState& s = state();
     const int position = s.CurrentProgramNumber;
     if (s.X3UpdatingControls != 0 || !s.programBanks.contains(s.CurrentProgramBank, position)) return;
+    if (s.LoaderSendRunning) {
+        waitForTheLoader(X3EditModes::Program);
+        return;
+    }
     placeChosen();
     X3SendModeChange(X3ModeByte::ProgramPlay);
     sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
@@ -79,6 +91,10 @@ void X3SelectCurrentProgram() {
 
 void X3SelectCurrentCombination() {
     HalvaneState& s = state();
+    if (s.LoaderSendRunning) {
+        waitForTheLoader(X3EditModes::Combination);
+        return;
+    }
     s.EditorRefreshPending = 1;
     X3SendModeChange(X3ModeByte::CombinationPlay);
     s.X3PlaceChosen = true;
@@ -86,6 +102,15 @@ void X3SelectCurrentCombination() {
     sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
                                                      s.CurrentCombinationNumber));
     selectionSequence().start();
+}
+
+void X3SelectAfterTheLoader() {
+    HalvaneState& s = state();
+    const int mode = std::exchange(s.SelectionAfterLoader, -1);
+    if (mode == X3EditModes::Program)
+        X3SelectCurrentProgram();
+    else if (mode == X3EditModes::Combination)
+        X3SelectCurrentCombination();
 }
 
 } // namespace halvane

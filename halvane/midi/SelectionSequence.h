@@ -38,5 +38,8 @@ void X3SelectCurrentProgram();
 // The current combination of the current bank (CurrentCombinationNumber) likewise; the combination
 // editor shows it anew on its next activation.
 void X3SelectCurrentCombination();
+// While the combination loader sends, both wait: the X3's edit buffer holds what its next write
+// stores. Its send ended: the item chosen meanwhile, the current one of its mode then, is chosen.
+void X3SelectAfterTheLoader();
 
 } // namespace halvane

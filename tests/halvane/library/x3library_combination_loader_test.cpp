@@ -3,6 +3,9 @@
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/midi/BankPull.h"
+#include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/TransferWindow.h"
+#include "halvane/midi/TransmitWindow.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -418,10 +422,11 @@ TEST_F(X3CombinationLoaderTest, TheCloseBoxHidesTheActiveWindowAndUnloadsAnInact
     EXPECT_EQ(state().WindowLoadedFlags[14], 0);
 }
 
-// The send's writes store whatever the X3's edit buffer holds when each arrives: until the last
-// one went out, the bank pull (which chooses item after item on the X3) does not start, and the
+// The send's writes store whatever the X3's edit buffer holds when each arrives, over banks the
+// memory already holds with the send's items: until the last one went out, neither the bank pull
+// (which chooses item after item on the X3) nor a transmission or a receive run starts, and the
 // close box of the inactive window hides it with the send running on.
-TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsThePullWaitsAndTheCloseBoxLetsTheSendFinish) {
+TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsTheTransfersWaitAndTheCloseBoxLetsTheSendFinish) {
     CombiLoad* loader = open(kTwoRamTimbres);
     loader->tbSend->trigger();
     ASSERT_TRUE(state().LoaderSendRunning);
@@ -438,8 +443,25 @@ TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsThePullWaitsAndTheCloseBoxLet
     testsupport::processPendingEvents();
     EXPECT_EQ(x3->received(), QList<QByteArray>{});
     EXPECT_EQ(state().BankPullActive, 0);
-    EXPECT_EQ(pull->SSRec->text(), halvane::X3PullWaitsForLoaderText);
+    EXPECT_EQ(pull->SSRec->text(), halvane::X3WaitForTheLoaderText);
     EXPECT_EQ(pull->SSPanel1->text(), "Start");
+    halvane::MidiTran* transmit = forms().MidiTran.get();
+    halvane::MidiRec* receive = forms().MidiRec.get();
+    const struct {
+        const char* window;
+        QRadioButton* option;
+        halvane::X3TransferWindow* transfer;
+    } transfers[] = {{"transmit", transmit->CheckMidi[0], transmit}, {"receive", receive->CheckMidi[1], receive}};
+    for (const auto& t : transfers) {
+        SCOPED_TRACE(t.window);
+        t.option->click();
+        t.transfer->SStart->click();
+        testsupport::processPendingEvents();
+        EXPECT_EQ(x3->received(), QList<QByteArray>{}); // not even the device inquiry
+        EXPECT_EQ(t.transfer->Stat->text(), halvane::X3WaitForTheLoaderText);
+        t.transfer->unloadForm();
+    }
+    EXPECT_FALSE(state().ReceiveRunActive);
 
     QList<QByteArray> sent;
     for (int ticks = 0; loader->TimSyx->isActive() && ticks < 100; ++ticks) sent += tick(loader);
@@ -454,6 +476,33 @@ TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsThePullWaitsAndTheCloseBoxLet
     EXPECT_EQ(state().BankPullActive, 1);
     EXPECT_EQ(x3->received().value(0), hex("B02000"));
     pull->unloadForm();
+}
+
+// A combination chosen in the main window while the loader sends would become the X3's edit buffer
+// between the loader's dump and its write: it is chosen on the X3 once the last write went out.
+TEST_F(X3CombinationLoaderTest, AnItemChosenWhileTheLoaderSendsIsChosenAfterItsLastWrite) {
+    CombiLoad* loader = open(kTwoRamTimbres);
+    loader->tbSend->trigger();
+    tick(loader);
+    x3->clearReceived();
+    ASSERT_TRUE(testsupport::clickListRow(window->CombList, 7));
+    testsupport::processPendingEvents();
+    EXPECT_EQ(x3->received(), QList<QByteArray>{});
+
+    QList<QByteArray> sent;
+    for (int ticks = 0; loader->TimSyx->isActive() && ticks < 100; ++ticks) {
+        const qsizetype before = x3->received().size();
+        tick(loader);
+        sent += x3->received().mid(before);
+    }
+    const qsizetype write = sent.indexOf(hex("F0423035" "1A0000F7"));
+    ASSERT_GE(write, 0);
+    // Bank A, combination 7, in combination play: after the write, never before it.
+    const QList<QByteArray> selection = sent.mid(write + 1);
+    EXPECT_TRUE(selection.contains(hex("B02000"))) << selection.size();
+    EXPECT_TRUE(selection.contains(hex("C00700")));
+    EXPECT_FALSE(sent.mid(0, write).contains(hex("C00700")));
+    EXPECT_EQ(state().CurrentCombinationNumber, 7);
 }
 
 TEST_F(X3CombinationLoaderTest, Screenshot) {

@@ -155,6 +155,8 @@ public:
             "a write while editing off-line: the X3's edit buffer never got the edits",
             "a write after the X3's panel was used between the item the program sent and the write "
             "(at the wire's pace both are on the cable for a while): the X3 stores what its panel chose",
+            "a write within 20 s of banks the X3 sent by itself: they may reach the program after it "
+            "stored the write in its memory, and replace it there",
             "a transmission's banks and drum kits at the wire's pace: "
             "the user may edit them while they are on the cable, so they are compared in the rounds at once",
             "the kit and note of a drum edit: the simulated X3 keeps the drum kits from their dumps alone",
@@ -164,10 +166,18 @@ public:
     }
 
 private:
+    // The X3's banks sent by itself are on their way for up to 12 s at the wire's pace (a program
+    // bank dump), and the combination loader stores its writes some 4 s before they go out: banks
+    // sent within that time may arrive after the program stored a write and replace it there.
+    bool banksLately() const {
+        return m_x3.banksSentFromThePanel &&
+               std::chrono::steady_clock::now() - *m_x3.banksSentFromThePanel < std::chrono::seconds(20);
+    }
+
     void stored(int function, int bank, int number) {
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
-            if (s.X3EditOffline || m_x3.panelUsedSinceTheProgramsItem) return;
+            if (s.X3EditOffline || m_x3.panelUsedSinceTheProgramsItem || banksLately()) return;
             const bool program = function == 0x11;
             const QByteArray held =
                 program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
@@ -218,6 +228,7 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
     };
     const auto dump = [&x3](QByteArray (x3test::SimulatedX3::*message)() const) {
         return [&x3, message](Random&) {
+            x3.banksSentFromThePanel = std::chrono::steady_clock::now();
             x3.send((x3.*message)());
             return QString();
         };
@@ -283,6 +294,7 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
          }},
         {"an all data dump (its two messages)",
          [&x3](Random&) {
+             x3.banksSentFromThePanel = std::chrono::steady_clock::now();
              x3.send(x3test::buildDump(0x50, true, x3.allDataFirstPart, x3.globalChannel));
              x3.send(x3test::buildDump(0x56, true, x3.allDataSecondPart, x3.globalChannel));
              return QString();

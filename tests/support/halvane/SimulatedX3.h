@@ -9,9 +9,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 // A simulated X3 on a virtual MIDI device. It answers the device inquiry and every request the
 // program sends with dumps built by the independent builders of X3DumpBuilder.h, takes the dumps
@@ -64,6 +66,9 @@ public:
     // Its panel was used (an item chosen, a dump sent) since the program last sent it an item: what
     // a write then stores need not be what the program sent. The tests that play its panel set it.
     bool panelUsedSinceTheProgramsItem = false;
+    // When its panel last sent its banks (programs, combinations, drum kits, global, all data) by
+    // itself: the program takes them over what it stored meanwhile.
+    std::optional<std::chrono::steady_clock::time_point> banksSentFromThePanel;
 
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
