@@ -320,6 +320,7 @@ QList<QByteArray> CmbMut::parentRecords() const {
 }
 
 void CmbMut::showData() {
+    const X3FillingControls filling(this);
     forms::showEntries(PrList, combinationRowTexts(parentRecords(), kCombinationKidCount));
     showOffspring(combinationRowTexts(Mutants, kCombinationKidCount));
 }

@@ -215,16 +215,14 @@ void CombiLoad::onLoad() {
 }
 
 void CombiLoad::showData() {
+    const X3FillingControls filling(this);
     const bool choosing = Combo1->isVisible();
     const int chosenCombination = Combo2->currentIndex();
     const int chosenProgram = Combo1->currentIndex();
     Combo_Patches(Combo1);
     Combo_Combis(Combo2);
-    {
-        const X3FillingControls quiet({Combo1, Combo2});
-        Combo1->setCurrentIndex(chosenProgram);
-        Combo2->setCurrentIndex(chosenCombination);
-    }
+    Combo1->setCurrentIndex(chosenProgram);
+    Combo2->setCurrentIndex(chosenCombination);
     Combo1->setVisible(choosing);
     // The RAM timbres' panels name a program of the banks; the window is disabled while it sends,
     // and a bank arriving then shows all the same.

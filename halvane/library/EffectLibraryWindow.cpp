@@ -417,6 +417,7 @@ void Lib_FX::drawSourceEntries() {
 }
 
 void Lib_FX::showData() {
+    const X3FillingControls filling(this);
     const X3LibraryGrid* typedIn = editing->ReText->openOver();
     if (typedIn != GridX) GridX->showRecords(contents());
     if (typedIn != GridY) drawSourceEntries();

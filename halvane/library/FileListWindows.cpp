@@ -132,18 +132,15 @@ void FileL::FileL_Activate() {
 }
 
 void FileL::showData() {
+    const X3FillingControls filling(this);
     const QStringList* list = X3RememberedFileList(Tag);
     const QStringList remembered = list ? *list : QStringList();
     QStringList shown;
     for (int row = 0; row < List1->count(); ++row)
         shown.append(List1->item(row)->text());
     if (shown == remembered) return;
-    {
-        // Filling the list is no choice of the user's.
-        const X3FillingControls quiet({List1});
-        List1->clear();
-        List1->addItems(remembered);
-    }
+    List1->clear();
+    List1->addItems(remembered);
     cmdLoad->setEnabled(List1->currentItem() && List1->currentItem()->isSelected());
 }
 

@@ -307,6 +307,7 @@ QList<QByteArray> SndMut::parentRecords(int parent) const {
 }
 
 void SndMut::showData() {
+    const X3FillingControls filling(this);
     for (int parent = 0; parent < 2; ++parent) {
         const int bank = ParentBank[std::size_t(parent)];
         forms::showEntries(PrList[std::size_t(parent)],

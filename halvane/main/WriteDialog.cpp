@@ -140,6 +140,7 @@ void writec::SSBnk_Click(int bank) {
 }
 
 void writec::showData() {
+    const X3FillingControls filling(this);
     const QStringList lines = m_mode == X3EditModes::Program       ? X3ProgramListLines(m_bank)
                               : m_mode == X3EditModes::Combination ? X3CombinationListLines(m_bank)
                                                                    : QStringList();
@@ -169,6 +170,7 @@ void writec::Combo1_Click(int row) {
 
 void writec::onActivate() {
     const HalvaneState& s = state();
+    const X3FillingControls filling({UCSChek, scnam});
     UCSChek->setChecked(s.UpdateCubaseScriptFlag != 0);
     m_item = currentItem(m_mode);
     scnam->setText(QString::fromLatin1(m_item.left(kX3NameLength)));

@@ -135,6 +135,7 @@ void installBankPullCallPoints() {
 }
 
 void PullB::showData() {
+    const X3FillingControls filling(this);
     const X3BankPullProgress& progress = state().BankPullProgress;
     setWindowTitle(QStringLiteral("Pull Program ") + X3BankButtonCaption(progress.bank));
     Progress->setRange(0, progress.barMaximum);

@@ -239,7 +239,7 @@ void MIDI_IOI::selectSavedEntries() {
     if (s.X3KeyboardInSelection >= 0 && s.X3KeyboardInSelection < cbk->count()) {
         cbk->setCurrentIndex(s.X3KeyboardInSelection);
     } else {
-        const X3FillingControls filling;
+        const X3FillingControls filling({ChKbd});
         ChKbd->setChecked(false);
     }
 }
@@ -259,7 +259,7 @@ void MIDI_IOI::ReadIni() {
         s.X3MidiInSelection = settings.midiInSelection;
         s.X3MidiOutSelection = settings.midiOutSelection;
         s.X3KeyboardInSelection = settings.keyboardInSelection;
-        const X3FillingControls filling;
+        const X3FillingControls filling(this);
         setCheckValue(ChKbd, settings.keyboardActivate);
         setCheckValue(CheckThru, settings.channelThru);
         s.KeyboardChannelThru = checkValue(CheckThru);
