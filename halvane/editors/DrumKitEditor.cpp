@@ -395,6 +395,7 @@ void DrumS::onLoad() {
 }
 
 void DrumS::showData() {
+    const X3FillingControls filling(this);
     showKitButtons();
     fillDrumList();
     showCurrentView();
@@ -529,7 +530,8 @@ void DrumS::HS_Change() {
 void DrumS::showStrips() {
     const X3NameTables& names = st().nameTables;
     HalvaneState& s = st();
-    const X3FillingControls filling;
+    // The strips' sliders only show their notes: each value label is written here.
+    const X3FillingControls filling(StripArea);
     StripArea->setUpdatesEnabled(false);
     for (int strip = 0; strip < kStripCount; ++strip) {
         X3DrumStrip& drumStrip = *DrumH[std::size_t(strip)];

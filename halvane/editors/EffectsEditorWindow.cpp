@@ -27,8 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <utility>
@@ -305,6 +303,9 @@ void FX_K::leave() {
 }
 
 void FX_K::showData() {
+    // None of the controls' handlers runs while the block is shown: the labels they would write
+    // are written here.
+    const X3FillingControls filling(this);
     // The title names the item whose effects the window edits, as the state holds its name.
     const HalvaneState& s = state();
     const int itemMode = s.X3EffectEditItemMode;
@@ -313,7 +314,6 @@ void FX_K::showData() {
             itemMode == X3EditModes::Program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
         setWindowTitle(QStringLiteral("Effects Editor [") + name + QStringLiteral("]"));
     }
-    const X3FillingControls filling;
     showBlock();
     showMixControls(state().X3EffectEditState.Placement);
 }
@@ -322,11 +322,8 @@ void FX_K::showBlock() {
     const X3EffectSettings& settings = state().X3EffectEditState;
     showOnOff(0);
     showOnOff(1);
-    {
-        // Placements 4 and 5 are not in the list: it then shows no selection.
-        const QSignalBlocker blocker(Route);
-        Route->setCurrentIndex(settings.Placement < kX3RoutedPlacements ? settings.Placement : -1);
-    }
+    // Placements 4 and 5 are not in the list: it then shows no selection.
+    Route->setCurrentIndex(settings.Placement < kX3RoutedPlacements ? settings.Placement : -1);
     showProcessor(0);
     showProcessor(1);
     // The last type list the block set is FX2's.
@@ -344,22 +341,13 @@ void FX_K::showModulationRows() {
 
 void FX_K::showProcessor(int fx) {
     const X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
-    {
-        const QSignalBlocker blocker(fxf1[std::size_t(fx)]);
-        fxf1[std::size_t(fx)]->setCurrentIndex(processor.type);
-    }
+    fxf1[std::size_t(fx)]->setCurrentIndex(processor.type);
     dmx[std::size_t(fx)]->setText(X3EffectDynamicModulationCaption(processor.type));
     showModulationRows();
     for (int slot = 0; slot < kX3EffectSlotCount; ++slot)
         showSlot(fx, slot);
-    {
-        const QSignalBlocker blocker(modSourceList(fx));
-        modSourceList(fx)->setCurrentIndex(processor.modSource);
-    }
-    {
-        const QSignalBlocker blocker(slotSlider(fx, kModulationSlider));
-        slotSlider(fx, kModulationSlider)->setValue(processor.modAmount);
-    }
+    modSourceList(fx)->setCurrentIndex(processor.modSource);
+    slotSlider(fx, kModulationSlider)->setValue(processor.modAmount);
     slotLabel(fx, kModulationSlider)->setText(QString::number(processor.modAmount));
 }
 
@@ -369,47 +357,49 @@ void FX_K::showSlot(int fx, int slot) {
     QSlider* slider = slotSlider(fx, slot);
     slotPanel(fx, slot)->setVisible(shown.shown);
     slotPanel(fx, slot)->setTitle(shown.caption);
-    {
-        const QSignalBlocker blocker(slider);
-        // A slot running from a higher to a lower value (tremolo's wave form) is drawn reversed.
-        const bool reversed = shown.minimum > shown.maximum;
-        slider->setInvertedAppearance(reversed);
-        slider->setInvertedControls(reversed);
-        slider->setRange(std::min(shown.minimum, shown.maximum), std::max(shown.minimum, shown.maximum));
-        slider->setValue(shown.value);
-    }
+    // A slot running from a higher to a lower value (tremolo's wave form) is drawn reversed.
+    const bool reversed = shown.minimum > shown.maximum;
+    slider->setInvertedAppearance(reversed);
+    slider->setInvertedControls(reversed);
+    slider->setRange(std::min(shown.minimum, shown.maximum), std::max(shown.minimum, shown.maximum));
+    slider->setValue(shown.value);
     slotLabel(fx, slot)->setText(
         FormatEffectSlotValue(processor.type, slot, shown.value, state().nameTables));
 }
 
 void FX_K::typeChosen(int fx, int index) {
     if (index < 0) return;
-    HalvaneState& s = state();
-    X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     m_lastEditedProcessor = fx;
     showModulationRows();
     const int other = fxf1[std::size_t(1 - fx)]->currentIndex();
-    if (s.X3UpdatingControls == 0 && !m_reverting && (index == kExclusiveType || other == kExclusiveType) &&
+    if (state().X3UpdatingControls == 0 && (index == kExclusiveType || other == kExclusiveType) &&
         clashesWithExclusiveType(other)) {
-        // The list goes back to the previous type, whose own run sends and loads it (once: that
-        // run does not apply this rule again).
-        const QScopedValueRollback reverting(m_reverting, true);
-        fxf1[std::size_t(fx)]->setCurrentIndex(processor.previousType);
-        typeChosen(fx, processor.previousType);
+        // The list goes back to the previous type, which is sent and loaded as its choice would be,
+        // without this rule again.
+        const int previous = editSlots().fx[std::size_t(fx)].previousType;
+        fxf1[std::size_t(fx)]->setCurrentIndex(previous);
+        if (previous < 0) return;
+        showModulationRows();
+        applyType(fx, previous);
         return;
     }
+    applyType(fx, index);
+}
+
+void FX_K::applyType(int fx, int index) {
+    HalvaneState& s = state();
+    X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     processor.previousType = index;
-    m_suppressSliders = true;
     X3SelectEffectType(processor, fx, index);
-    m_suppressSliders = false;
     if (s.X3UpdatingControls == 1) {
+        const X3FillingControls filling(this);
         showProcessor(fx);
         return;
     }
     X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
     X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
     {
-        const X3FillingControls filling;
+        const X3FillingControls filling(this);
         s.X3EffectEditState.FxType[std::size_t(fx)] = index;
         LoadEffectTypeDefaults(processor, index);
         showProcessor(fx);
@@ -418,7 +408,6 @@ void FX_K::typeChosen(int fx, int index) {
 }
 
 void FX_K::slotMoved(int fx, int slot, int value) {
-    if (m_suppressSliders) return;
     X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     m_lastEditedProcessor = fx;
     X3EffectSlot& edited = processor.slot[std::size_t(slot)];
@@ -467,7 +456,7 @@ void FX_K::placementChosen(int index) {
     if (settings.Placement == 3) settings.MixValues = {0x55, 0x55}; // all four levels 5
     X3SendEffectParameter(X3EffectParameterMap::Placement, settings.Placement);
     {
-        const X3FillingControls filling;
+        const X3FillingControls filling(this);
         RouteMix(settings.Placement);
     }
     tellEdit(this);
@@ -491,7 +480,6 @@ void FX_K::showMixControls(int placement) {
         mixC[std::size_t(i)]->setVisible(editSlots().mixShown[std::size_t(i)]);
         if (placement >= kX3RoutedPlacements) continue;
         mixC[std::size_t(i)]->setTitle(X3MixCaption(placement, i));
-        const QSignalBlocker blocker(mix[std::size_t(i)]);
         mix[std::size_t(i)]->setRange(0, editSlots().mixMaximum[std::size_t(i)]);
         mix[std::size_t(i)]->setValue(editSlots().mix[std::size_t(i)]);
         mixP[std::size_t(i)]->setText(X3MixText(placement, editSlots().mix[std::size_t(i)]));

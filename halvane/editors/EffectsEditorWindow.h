@@ -104,6 +104,8 @@ private:
     void showModulationRows();
 
     void typeChosen(int fx, int index);
+    // The type of a processor taken: sent, its defaults loaded and shown.
+    void applyType(int fx, int index);
     void slotMoved(int fx, int slot, int value);
     void modAmountMoved(int fx, int value);
     void modSourceChosen(int fx, int index);
@@ -112,8 +114,6 @@ private:
     void mixMoved(int index, int value);
 
     bool m_unloading = false;
-    bool m_suppressSliders = false; // the type handling resets the sliders
-    bool m_reverting = false;       // a type list is being set back to its previous type
     int m_lastEditedProcessor = 0;
 };
 

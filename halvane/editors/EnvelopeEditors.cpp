@@ -35,13 +35,6 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-// Runs `fill` as code that fills controls: their change handlers show but send nothing.
-template <typename Fill>
-void whileUpdating(Fill fill) {
-    const X3FillingControls filling;
-    fill();
-}
-
 bool updating() {
     return state().X3UpdatingControls == 1;
 }
@@ -167,7 +160,9 @@ void X3FilterAmpWindow::buildLayout() {
     en->writeValue = [this](int control, int value) {
         if (!mw.count(control)) return;
         mw.at(control)->setText(QString::number(value));
-        if (control == vsTag) whileUpdating([&] { vs->setValue(value); });
+        if (control != vsTag) return;
+        const X3FillingControls filling({vs});
+        vs->setValue(value);
     };
     middle->addWidget(en, 0, Qt::AlignTop);
     QWidget* side = m_plan.tiledWhole ? new QWidget(central) : tiled(central);
@@ -273,27 +268,27 @@ void X3FilterAmpWindow::onActivate() {
 }
 
 void X3FilterAmpWindow::showData() {
+    const X3FillingControls filling(this);
     const int o = Tag == 1 ? 1 : 0;
     setWindowTitle(QString::fromLatin1(m_plan.captionPrefix) + QString::number(o + 1) +
                    QStringLiteral(" - Program (") + QStringLiteral(")"));
     const auto& shown = state().OscillatorValues[std::size_t(o)];
     const QStringList& signs = state().nameTables.SignNames;
-    whileUpdating([&] {
-        for (auto& [index, slider] : mv) {
-            slider->setValue(shown[std::size_t(index)]);
-            md.at(index)->setText(QString::number(slider->value()));
-        }
-        for (auto& [index, label] : mw)
-            label->setText(QString::number(shown[std::size_t(index)]));
-        Ckey->setCurrentIndex(shown[std::size_t(m_plan.keyControl)]);
-        mde->setCurrentIndex(shown[std::size_t(m_plan.modeControl)]);
-        for (auto& [index, label] : YTYC) {
-            const int segment = shown[std::size_t(index)];
-            if (segment >= 0 && segment < signs.size()) label->setText(signs.at(segment));
-        }
-        if (mw.count(vsTag)) vs->setValue(shown[std::size_t(vsTag)]);
-        Lines();
-    });
+    // The bars' handlers do not run: each value label is written here.
+    for (auto& [index, slider] : mv) {
+        slider->setValue(shown[std::size_t(index)]);
+        md.at(index)->setText(QString::number(slider->value()));
+    }
+    for (auto& [index, label] : mw)
+        label->setText(QString::number(shown[std::size_t(index)]));
+    Ckey->setCurrentIndex(shown[std::size_t(m_plan.keyControl)]);
+    mde->setCurrentIndex(shown[std::size_t(m_plan.modeControl)]);
+    for (auto& [index, label] : YTYC) {
+        const int segment = shown[std::size_t(index)];
+        if (segment >= 0 && segment < signs.size()) label->setText(signs.at(segment));
+    }
+    if (mw.count(vsTag)) vs->setValue(shown[std::size_t(vsTag)]);
+    Lines();
 }
 
 int X3FilterAmpWindow::envelopeValue(int control) const {
@@ -314,10 +309,9 @@ void X3FilterAmpWindow::selectEnvelopeValue(int index) {
     const X3Limit limit = state().OscillatorLimits[std::size_t(index)];
     vsTag = index;
     // The range is set while filling too: a range that cuts the old value moves the slider.
-    whileUpdating([&] {
-        vs->setRange(limit.minimum, limit.maximum);
-        vs->setValue(state().OscillatorValues[std::size_t(Tag == 1)][std::size_t(index)]);
-    });
+    const X3FillingControls filling({vs});
+    vs->setRange(limit.minimum, limit.maximum);
+    vs->setValue(state().OscillatorValues[std::size_t(Tag == 1)][std::size_t(index)]);
 }
 
 void X3FilterAmpWindow::vs_Change(int value) {
@@ -378,10 +372,16 @@ PEG::PEG() {
     auto* outer = new QVBoxLayout(central);
     en = new X3EnvelopeGraph(X3PitchEgEnvelopeLayout(), central);
     en->readValue = [this](int control) { return ma.count(control) ? ma.at(control)->text().toInt() : 0; };
-    // A dragged handle moves its rows' bars, whose labels follow; the values are sent when it is
-    // let go.
+    // A dragged handle moves its rows' bars and their labels, which the graph reads back; the
+    // values are sent when it is let go.
     en->writeValue = [this](int control, int value) {
-        if (mv.count(control)) whileUpdating([&] { mv.at(control)->setValue(value); });
+        if (!mv.count(control)) return;
+        QScrollBar* bar = mv.at(control);
+        {
+            const X3FillingControls filling({bar});
+            bar->setValue(value);
+        }
+        ma.at(control)->setText(QString::number(bar->value()));
     };
     outer->addWidget(en, 0, Qt::AlignHCenter);
 
@@ -472,26 +472,26 @@ void PEG::onActivate() {
 
 void PEG::showData() {
     const HalvaneState& s = state();
+    const X3FillingControls filling(this);
     en->setScale(X3PitchEgEnvelopeLayout().scaleWidth, X3PitchEgEnvelopeLayout().scaleHeight);
-    whileUpdating([&] {
-        const auto show = [](QScrollBar* bar, QLabel* label, int value) {
-            bar->setValue(value);
-            label->setText(QString::number(bar->value()));
-        };
-        for (auto& [index, bar] : mv)
-            show(bar, ma.at(index), s.ProgramCommonValues[std::size_t(index)]);
-        for (auto& [index, bar] : mH1)
-            show(bar, maH1.at(index), s.OscillatorValues[0][std::size_t(index)]);
-        for (auto& [index, bar] : mH2)
-            show(bar, maH2.at(index), s.OscillatorValues[1][std::size_t(index)]);
-        const bool secondPlays = s.ProgramCommonValues[kX3ModeControl] == kX3OscillatorModeDouble;
-        for (auto& [index, bar] : mH2) {
-            bar->setVisible(secondPlays);
-            maH2.at(index)->setVisible(secondPlays);
-            captionsH2.at(index)->setVisible(secondPlays);
-        }
-        en->redraw();
-    });
+    // The bars' handlers do not run: each value label is written here.
+    const auto show = [](QScrollBar* bar, QLabel* label, int value) {
+        bar->setValue(value);
+        label->setText(QString::number(bar->value()));
+    };
+    for (auto& [index, bar] : mv)
+        show(bar, ma.at(index), s.ProgramCommonValues[std::size_t(index)]);
+    for (auto& [index, bar] : mH1)
+        show(bar, maH1.at(index), s.OscillatorValues[0][std::size_t(index)]);
+    for (auto& [index, bar] : mH2)
+        show(bar, maH2.at(index), s.OscillatorValues[1][std::size_t(index)]);
+    const bool secondPlays = s.ProgramCommonValues[kX3ModeControl] == kX3OscillatorModeDouble;
+    for (auto& [index, bar] : mH2) {
+        bar->setVisible(secondPlays);
+        maH2.at(index)->setVisible(secondPlays);
+        captionsH2.at(index)->setVisible(secondPlays);
+    }
+    en->redraw();
 }
 
 void PEG::Send_Env() {

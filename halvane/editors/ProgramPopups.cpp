@@ -431,7 +431,7 @@ void osl::onActivate() {
 void osl::showData() {
     const X3NameTables& names = state().nameTables;
     const QStringList shown = names.MultisoundNames.mid(0, names.MultisoundCount() + 1);
-    const X3FillingControls filling;
+    const X3FillingControls filling(this);
     setWindowTitle(QStringLiteral("Oscillator %1 Multisound").arg(Tag + 1));
     // The user's place in the long list stays.
     forms::showEntries(oscL, shown);

@@ -345,7 +345,8 @@ void glbKorg::vat_Change() {
 void glbKorg::Us_Click(int note) {
     if (note < 0 || note >= kScaleNotes) return;
     {
-        const X3FillingControls filling;
+        // The offset bar only shows the key's offset: its handler would store it.
+        const X3FillingControls filling({hus});
         hus->setValue(Us[note]->text().toInt());
         for (QPushButton* key : Us)
             key->setChecked(false);

@@ -430,8 +430,10 @@ void exf1::dropOwnShown() {
 }
 
 void exf1::showData() {
+    // None of the controls' handlers runs while the block is shown: the labels they would write
+    // are written here.
+    const UpdatingControlsScope filling(this);
     const VelmoraState& s = state();
-    setSwitch(SwitchOff);
     for (const int effect : {1, 2}) {
         LayoutEffectPanels(effect);
         const auto& ownValues = m_ownShown.typeDefaults[static_cast<std::size_t>(effect - 1)];
@@ -441,29 +443,29 @@ void exf1::showData() {
         }
         // A label whose bar did not move would keep another type's unit: all are rewritten.
         edChange(effect);
+        showBusLabels(effect);
     }
     const EffectSettings& e = s.Effects;
     showMixAmount(4, m_ownShown.mixAmounts[1].value_or(e.Mix4ModAmount));
     showMixAmount(3, m_ownShown.mixAmounts[0].value_or(e.Mix3ModAmount));
     showRouting(e.EffectRoutingParallel != 0);
-    // Through 0, so that the level labels are rewritten whenever either step changes the value. A
-    // dump's level above 11 shows as 11; Mix3Level and Mix4Level keep what the dump said.
-    mix3a->setValue(0);
-    mix4a->setValue(0);
+    // A dump's level above 11 shows as 11; Mix3Level and Mix4Level keep what the dump said.
     mix3a->setValue(std::clamp(e.Mix3Level, 0, MixLevelMaximum));
     mix4a->setValue(std::clamp(e.Mix4Level, 0, MixLevelMaximum));
+    showMixLevel(3);
+    showMixLevel(4);
     const auto typeEntry = [](int type) { return type >= 0 && type < EffectTypeCount ? type : 0; };
     fx1->setCurrentIndex(typeEntry(e.Effect1Type));
     fx2->setCurrentIndex(m_ownShown.effect2TypeAwaitsReplay ? -1 : typeEntry(e.Effect2Type));
     if (e.Mix4ModSource < mod4->count()) mod4->setCurrentIndex(std::max(e.Mix4ModSource, -1));
     if (e.Mix3ModSource < mod3->count()) mod3->setCurrentIndex(std::max(e.Mix3ModSource, -1));
+    // Shown, the window sends what the user changes.
     setSwitch(SwitchOn);
 }
 
 // ---- layout, push and labels ----
 
 void exf1::LayoutEffectPanels(int effect) {
-    setSwitch(SwitchOff);
     const EffectSide controls = side(effect);
     for (int slot = 0; slot < EffectSlotCount; ++slot)
         controls.p[slot]->hide();
@@ -490,8 +492,10 @@ void exf1::LayoutEffectFamily(int effect, const EffectFamily& family) {
 }
 
 void exf1::PushEffectValues(int effect) {
-    setSwitch(SwitchOff);
     const EffectSide controls = side(effect);
+    // The values are only shown: the controls' handlers, which would store and send them, do not
+    // run, and the labels are written here.
+    const UpdatingControlsScope filling(effect == 2 ? fxx2 : fxx1);
     const EffectSlotValues& values = state().EffectValues(effect);
     const auto putBar = [](QScrollBar* bar, int value) {
         if (value >= bar->minimum() && value <= bar->maximum()) bar->setValue(value);
@@ -511,6 +515,8 @@ void exf1::PushEffectValues(int effect) {
     putList(controls.c[14], values.Slot14Bus);
     putBar(controls.v[15], values.Slot15);
     putBar(controls.v[16], values.Slot16);
+    edChange(effect);
+    showBusLabels(effect);
 }
 
 void exf1::edChange(int effect) {
@@ -610,7 +616,6 @@ void exf1::fxClick(int effect) {
     for (int slot : {9, 10, 11, 13, 14})
         controls.c[slot]->setCurrentIndex(-1);
     LayoutEffectPanels(effect);
-    setSwitch(SwitchOff);
     if (effect == 2)
         fypreset();
     else
@@ -652,12 +657,10 @@ void exf1::showMixAmount(int mix, int value) {
     bar->setValue(value);
 }
 
-void exf1::mixLevelChange(int mix) {
-    QScrollBar* bar = mix == 3 ? mix3a : mix4a;
+void exf1::showMixLevel(int mix) {
     QLabel* text = mix == 3 ? mix3d : mix4d;
-    const int v = bar->value();
-    VelmoraState& s = state();
-    const bool parallel = s.Effects.EffectRoutingParallel != 0;
+    const int v = (mix == 3 ? mix3a : mix4a)->value();
+    const bool parallel = state().Effects.EffectRoutingParallel != 0;
     if (v == 0)
         text->setText("OFF");
     else if (v == 1)
@@ -666,7 +669,13 @@ void exf1::mixLevelChange(int mix) {
         text->setText(parallel ? "RIGHT" : "WET");
     else
         text->setText(QString("%1/%2").arg(MixLevelMaximum - v).arg(v - 1));
+}
+
+void exf1::mixLevelChange(int mix) {
+    showMixLevel(mix);
     if (!sending()) return;
+    const int v = (mix == 3 ? mix3a : mix4a)->value();
+    VelmoraState& s = state();
     (mix == 3 ? s.Effects.Mix3Level : s.Effects.Mix4Level) = v;
     SendParameterChange(ParameterChangeMessage::Function, mix == 3 ? EffectParameter::Mix3Level : EffectParameter::Mix4Level,
                         withPlus(v));
@@ -733,11 +742,21 @@ void exf1::footswitchClick(int effect) {
     sendEffectParameter(effect, EffectControl::Slot12Switch, on ? "+1" : "+0");
 }
 
-void exf1::busScrollChange(int effect, int slot) {
+void exf1::showBusLabel(int effect, int slot) {
     const EffectSide controls = side(effect);
     const int v = controls.v[slot]->value();
     if (v >= 0 && v < EffectBusSliderTexts().size()) controls.d[slot]->setText(EffectBusSliderTexts()[v]);
+}
+
+void exf1::showBusLabels(int effect) {
+    for (const int slot : {15, 16})
+        showBusLabel(effect, slot);
+}
+
+void exf1::busScrollChange(int effect, int slot) {
+    showBusLabel(effect, slot);
     if (!sending()) return;
+    const int v = side(effect).v[slot]->value();
     const EffectControl control = sliderControl(slot);
     storeEffectValue(effect, control, v);
     sendEffectParameter(effect, control, plainValueText(v));

@@ -104,14 +104,13 @@ public:
     // is loaded.
     void showData() override;
 
-    // Switches sending off, hides the effect's 17 panels and lays out the panels of its type.
-    // Leaves the switch at "n"; the caller sets it back.
+    // Hides the effect's 17 panels and lays out the panels of its type.
     void LayoutEffectPanels(int effect);
     // Runs a family's rows in order on the effect's panels: place, caption, range, shown; then
     // pushes. The controls' addresses are settled where the type is (addressEffectSlots).
     void LayoutEffectFamily(int effect, const EffectFamily& family);
-    // Puts the effect's slot values into its controls where they fit (ranges, list counts).
-    // Never sends: it runs with sending off.
+    // Puts the effect's slot values into its controls where they fit (ranges, list counts) and
+    // rewrites their labels. Never sends: the controls' handlers do not run.
     void PushEffectValues(int effect);
     // The type defaults of effect 1 (from fx1) and of effect 2 (from fx2), shown, never sent.
     void ApplyEffectTypeDefaults();
@@ -170,6 +169,11 @@ private:
     void setSwitch(const char* caption);
     void showRouting(bool parallel);
     void showMixAmount(int mix, int value);
+    // The level label of mix 3 or 4 from its bar, in the routing's words.
+    void showMixLevel(int mix);
+    // The bus label of slot 15 or 16 from its bar; both of an effect.
+    void showBusLabel(int effect, int slot);
+    void showBusLabels(int effect);
     void showTypeDefaults(int effect);
     // A slot control of an effect as a value of its EffectControl: a bar's position, a list's entry,
     // the footswitch 1 for "ON". Putting one in runs no sending handler while the switch is off.
