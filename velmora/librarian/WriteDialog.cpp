@@ -10,6 +10,7 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -228,11 +229,21 @@ void writec::oksClick() {
     forms().writec.unload();
 }
 
-void writec::sclClick() {
+void writec::putBackTheOpeningName() {
     // The name goes back into the item it was typed into; once the synthesizer holds another item
     // it would rename that one, so nothing is sent then.
     if (currentWriteItem(patchMode()) == m_item) sper->setText(m_openingName);
+}
+
+void writec::sclClick() {
+    putBackTheOpeningName();
     forms().writec.unload();
+}
+
+void writec::closeEvent(QCloseEvent* event) {
+    // The window's close box is a way out without writing, as Cancel is.
+    putBackTheOpeningName();
+    forms::Form::closeEvent(event);
 }
 
 void ShowWriteDialog(bool patch) {

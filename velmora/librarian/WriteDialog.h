@@ -83,8 +83,12 @@ public:
     void oksClick();
     void sclClick();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     bool patchMode() const;
+    void putBackTheOpeningName();
     // Another item made current meanwhile becomes the one the dialog writes.
     void takeCurrentItem();
 

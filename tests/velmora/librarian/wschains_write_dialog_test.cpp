@@ -303,7 +303,13 @@ TEST_F(WriteDialog, AWriteErrorLeavesTheMainWindowAsItWas) {
     EXPECT_EQ(state().TransferState, "    ");
 }
 
-TEST_F(WriteDialog, TrailingBlanksAreTakenOffOneByOneAndCancelSendsTheEarlierNameBack) {
+// The window's close box leaves the dialog as Cancel does: a name typed and not written would
+// otherwise stay in the synthesizer's edit buffer, and the next write would store it there while
+// the program lists the name it knows.
+class WriteDialogLeftWithoutWriting : public WriteDialog, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WriteDialogLeftWithoutWriting, TrailingBlanksAreTakenOffOneByOneAndTheEarlierNameGoesBack) {
+    const bool closeBox = GetParam();
     open(0, WsModel::SR);
     showItem(true, "2", "10", "Abc   ");
     QList<QByteArray> onOpening;
@@ -313,7 +319,10 @@ TEST_F(WriteDialog, TrailingBlanksAreTakenOffOneByOneAndCancelSendsTheEarlierNam
         onOpening = takeReceived();
         nameBox = dialog.sper->text();
         QTest::keyClicks(dialog.sper, "d");
-        dialog.scl->click();
+        if (closeBox)
+            dialog.close();
+        else
+            dialog.scl->click();
     });
 
     const QByteArray abc = nameMessage(0, 59, "Abc");
@@ -324,6 +333,11 @@ TEST_F(WriteDialog, TrailingBlanksAreTakenOffOneByOneAndCancelSendsTheEarlierNam
     EXPECT_EQ(main->spat->text(), "Abc   ");
     EXPECT_EQ(state().TransferState, "xxxx");
 }
+
+INSTANTIATE_TEST_SUITE_P(CancelOrCloseBox, WriteDialogLeftWithoutWriting, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TheCloseBox" : "Cancel");
+                         });
 
 TEST_F(WriteDialog, AnItemOfARomBankHasNoPreselectionAndOkWaitsForAChoice) {
     open(0, WsModel::SR);
