@@ -198,6 +198,10 @@ void writec::showData() {
 void writec::sperChange() {
     if (state().WsUpdatingControls == 1) return;
     m_name = sper->text();
+    sendName();
+}
+
+void writec::sendName() {
     SendParameterChange(ParameterChangeMessage::Function,
                         patchMode() ? PatchNameParameter : PerformanceNameParameter, nameValueText(m_name));
 }
@@ -215,6 +219,9 @@ void writec::oksClick() {
                                                      patch ? ItemKind::Patch : ItemKind::Performance, model);
     if (!destination) return; // no location chosen yet
     VelmoraState& s = state();
+    // A name box that stayed empty (nothing was selected) sent no name: the edit buffer keeps a name
+    // the program does not know. The item is written under the blank name its entry will show.
+    if (m_name.isEmpty()) sendName();
     Label2->setText(destination->bankLabel);
     // The location is named as the synthesizer got the name, which is what it stores.
     s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText,

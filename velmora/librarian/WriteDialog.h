@@ -89,6 +89,8 @@ protected:
 private:
     bool patchMode() const;
     void putBackTheOpeningName();
+    // The name box's name into the synthesizer's edit buffer, padded to its 15 characters.
+    void sendName();
     // Another item made current meanwhile becomes the one the dialog writes.
     void takeCurrentItem();
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -53,7 +54,17 @@ public:
     void receive(const QByteArray& operands);
 
     // The synthesizer took a whole bank: its sequences are read from its dump again when next selected.
-    void bankReplaced(int bankCode) { m_memory.remove(bankCode); }
+    void bankReplaced(int bankCode) {
+        m_memory.remove(bankCode);
+        m_stale.remove(bankCode);
+    }
+    // The synthesizer sent a bank: its dump carries the bank as it arrived, not the edits made in
+    // its sequences since (this simulation does not pack them back), so whoever took it holds older
+    // steps until it sends the bank again.
+    void bankSent(int bankCode) {
+        if (m_memory.contains(bankCode)) m_stale.insert(bankCode);
+    }
+    bool sentBankOlderThanItsEdits(int bankCode) const { return m_stale.contains(bankCode); }
 
     // The sequence selected for editing; nothing before 175 named one.
     const SimulatedSequence* edited() const;
@@ -72,6 +83,7 @@ private:
 
     BankSource m_banks;
     QMap<int, QList<SimulatedSequence>> m_memory; // by bank code
+    QSet<int> m_stale;                            // banks sent while m_memory held them
     int m_bank = 0;
     std::optional<int> m_number;
     int m_currentStep = 0;

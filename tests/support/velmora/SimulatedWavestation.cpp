@@ -248,6 +248,7 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         QByteArray dump = bank(*kind, bankCode);
         dump[2] = char(0x30 + (globalChannel & 0x0F));
         markBankKnown(*kind, bankCode);
+        if (*kind == WsItemKind::WaveSequence) m_waveSequences.bankSent(bankCode);
         return dump;
     }
     if (number >= layout.items) return {};
@@ -349,6 +350,7 @@ void SimulatedWavestation::sendBankFromThePanel(WsItemKind kind, int bankCode) {
     QByteArray dump = bank(kind, bankCode);
     dump[2] = char(0x30 + (globalChannel & 0x0F));
     markBankKnown(kind, bankCode);
+    if (kind == WsItemKind::WaveSequence) m_waveSequences.bankSent(bankCode);
     m_device->sendToProgram(dump);
 }
 

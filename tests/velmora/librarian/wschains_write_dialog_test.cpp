@@ -255,6 +255,21 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6), "05 Bass           ");
 }
 
+// Nothing selected: the name box is empty and no name went to the synthesizer, whose edit buffer
+// keeps a name of its own. OK names it blank first, as the written entry will read.
+TEST_F(WriteDialog, AnEmptyNameBoxIsSentBlankBeforeTheWrite) {
+    open(0, WsModel::SR);
+    showItem(true, "1", "04", "");
+    withDialog(true, [&](writec& dialog) {
+        testsupport::drainEvents();
+        EXPECT_TRUE(takeReceived().isEmpty());
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "1-09"));
+        dialog.oks->click();
+    });
+    EXPECT_EQ(takeReceived(),
+              (QList<QByteArray>{nameMessage(0, 59, ""), hexBytes("F0 42 30 28 11 00 09 00 F7")}));
+}
+
 // The write waits for the synthesizer's YES; a patch the synthesizer sends by itself meanwhile is
 // shown as such a dump is, and the write still waits: its write completed then names the card slot.
 TEST_F(WriteDialog, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {

@@ -244,7 +244,8 @@ std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedW
     const auto place = synth.waveSequences().editedPlace();
     const wstest::SimulatedSequence* sequence = synth.waveSequences().edited();
     if (model == WsModel::SR && velmora::forms().waveseq.isLoaded() && !s.WaveSequenceSteps.isEmpty() &&
-        place && sequence && place->first == s.OpenWaveSequenceBank &&
+        place && sequence && !synth.waveSequences().sentBankOlderThanItsEdits(place->first) &&
+        place->first == s.OpenWaveSequenceBank &&
         place->second == s.OpenWaveSequenceNumber) {
         QStringList held;
         for (int k = 0; k < s.WaveSequenceSteps.size(); ++k) {
@@ -283,6 +284,8 @@ const QStringList& velmoraDifferences() {
         "which the program asks the user to do and the simulated one is not told",
         "the wave sequence editor before its bank arrived (its request cancelled or timed out): "
         "it shows no steps",
+        "the steps of a wave sequence bank the simulated Wavestation sent after its sequences were edited: "
+        "its dump carries the bank as it arrived, not the edits since, until the program sends the bank again",
     };
     return differences;
 }
