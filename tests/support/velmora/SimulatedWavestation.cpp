@@ -264,10 +264,18 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
             *kind == WsItemKind::Patch ? m_editedPatchName
             : m_editedPerformance      ? std::optional<QByteArray>(m_editedPerformance->name.toLatin1())
                                        : std::nullopt;
+        // An item its panel chose moments before (its dump may still be on its way to the program)
+        // is what the write stores, while the program names the place after the item it knew.
+        const bool panelChoseLately = m_panelChoseAnItem && std::chrono::steady_clock::now() -
+                                                                    *m_panelChoseAnItem <
+                                                                std::chrono::seconds(2);
         if (name) {
             putName(bank(*kind, bankCode), nameOffset(*kind, number), *name, NameLength);
             finish(bank(*kind, bankCode));
-            m_known.insert({*kind, bankCode, number});
+            if (panelChoseLately)
+                m_known.erase(std::make_tuple(*kind, bankCode, number));
+            else
+                m_known.insert({*kind, bankCode, number});
         } else {
             // An edit buffer no message named: what it stored is not known.
             m_known.erase(std::make_tuple(*kind, bankCode, number));
@@ -339,6 +347,7 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
 }
 
 void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, int number) {
+    m_panelChoseAnItem = std::chrono::steady_clock::now();
     const QByteArray dump = itemDump(kind, bankCode, number);
     if (kind == WsItemKind::Patch) m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
     if (kind == WsItemKind::Performance)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -105,6 +106,8 @@ private:
     bool m_keepsMemory = false;
     QMap<std::pair<WsItemKind, int>, QByteArray> m_banks;
     std::set<std::tuple<WsItemKind, int, int>> m_known;
+    // When its panel last chose an item and sent it.
+    std::optional<std::chrono::steady_clock::time_point> m_panelChoseAnItem;
     std::optional<EditedItem> m_editedPerformance;
     std::optional<QByteArray> m_editedPatchName; // nothing while no message named its patch
     int m_selectedPerformanceBank = 0;           // the bank the last bank select named

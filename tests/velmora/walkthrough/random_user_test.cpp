@@ -271,6 +271,8 @@ const QStringList& velmoraDifferences() {
         "a write is pending until the Wavestation's write completed (21): "
         "its item keeps the old entry until then",
         "names of items the Wavestation never sent nor took come from the name cache",
+        "a write that reaches the Wavestation within 2 s of an item its panel chose: it stores that item, "
+        "whose dump may reach the program only after its write went out",
         "an item renamed (a name typed into the main window's or the write dialog's box): "
         "the program lists the new name at once, the Wavestation keeps it in its edit buffer until written; "
         "compared again once the Wavestation sends or stores the item "
