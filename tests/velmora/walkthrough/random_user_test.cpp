@@ -17,6 +17,7 @@
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/RequestChains.h"
+#include "velmora/midi/SysexMessages.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
 #include <QLineEdit>
@@ -90,10 +91,17 @@ QString sendDamaged(wstest::SimulatedWavestation& synth, std::mt19937_64& random
 testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation& synth, bool ad) {
     using Random = std::mt19937_64;
     const auto send = [&synth](const QByteArray& message) { synth.device().sendToProgram(message); };
-    // Sent with no write on its way: a status in the middle of the program's write would answer it.
+    // Sent with no write on its way or waiting for its answer (the write dialog's, the organiser's
+    // copies): a status then would answer the program's write.
     const auto status = [send, &synth](int function) {
         return [send, &synth, function](Random&) {
-            if (velmora::state().PendingWriteLocation.waiting || !synth.device().cableFromProgramIdle())
+            const auto& pending = velmora::state().TransferState.pending();
+            const bool writeWaits =
+                std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
+                    return request.answer && request.answer->function == velmora::StatusReply::WriteCompleted;
+                });
+            if (writeWaits || velmora::state().PendingWriteLocation.waiting ||
+                !synth.device().cableFromProgramIdle())
                 return QStringLiteral("not sent, a write is on its way");
             send(wstest::statusReply(function, synth.globalChannel));
             return QString();
