@@ -281,6 +281,9 @@ const QStringList& velmoraDifferences() {
         "names of items the Wavestation never sent nor took come from the name cache",
         "a write that reaches the Wavestation within 2 s of an item its panel chose: it stores that item, "
         "whose dump may reach the program only after its write went out",
+        "a write with more of the program's messages queued behind it on the cable: the program waits "
+        "only for its newest unconfirmed write (the Wavestation confirms one at a time), the simulated "
+        "Wavestation stores them all",
         "an item renamed (a name typed into the main window's or the write dialog's box): "
         "the program lists the new name at once, the Wavestation keeps it in its edit buffer until written; "
         "compared again once the Wavestation sends or stores the item "
