@@ -1,6 +1,5 @@
 #include "halvane/CallPoints.h"
 
-#include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/ZonesWindow.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/midi/BankPull.h"
@@ -14,7 +13,6 @@ void installCallPoints() {
     installBankPullCallPoints();
     installTransmitWindowCallPoints();
     installReceiveWindowCallPoints();
-    installDrumKitEditorCallPoints();
     installZonesCallPoints();
 }
 

@@ -103,4 +103,13 @@ void unloadAllForms();
 // unload code of the windows it unloads.
 void EndProgram();
 
+// A window hidden or unloaded only while it is loaded: none is loaded merely to go.
+template <class Slot> void hideIfLoaded(Slot& slot) {
+    if (slot.isLoaded()) slot->hideForm();
+}
+
+template <class Slot> void unloadIfLoaded(Slot& slot) {
+    if (slot.isLoaded()) slot.unload();
+}
+
 } // namespace halvane

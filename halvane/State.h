@@ -71,6 +71,8 @@ struct X3DataState {
     QByteArray ProgramClipboard;
     QByteArray CombinationClipboard;
     QByteArray X3EffectClipboard;
+    // One oscillator's block copied in the program editor; it outlives the editor's window.
+    QByteArray OscillatorClipboard;
 
     X3NameTables nameTables; // built at start-up
 };
@@ -144,6 +146,7 @@ struct X3PortState {
     int KeyboardChannelThru = 0;   // 1: the keyboard's messages keep their own channel
     int MidiInBufferStep = 0;      // -1 .. 18: the SysEx input's buffer is 10000 + 5000 x step bytes
     int BankRequestKind = 0;       // the kind last given to X3RequestBank
+    int KeyboardThruLevel = 0;     // the second data byte of the keyboard's last message passed on
 };
 
 // What a transfer window shows of its run: the status panel, the byte counter, the bar and whether
@@ -309,7 +312,8 @@ enum : forms::StateChanges::Kinds {
     RememberedFiles = 1u << 12, // the remembered files of each kind (AllDataFileList, the libraries' lists)
     Place = 1u << 13,           // the bank and number of the current program and combination
     DrumStrips = 1u << 14,      // the notes the drum kit editor's strips show, the strip the chooser serves
-    All = (1u << 15) - 1,
+    KeyboardLevel = 1u << 15,   // KeyboardThruLevel
+    All = (1u << 16) - 1,
 };
 } // namespace X3StateChange
 

@@ -1,6 +1,5 @@
 #include "halvane/data/BankLists.h"
 
-#include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 
 namespace halvane {
@@ -34,8 +33,7 @@ QStringList linesOf(const X3RecordBanks& banks, int bank, QString (*line)(int, c
 
 } // namespace
 
-QStringList X3ProgramListLines(int bank) {
-    const X3ProgramBanks& banks = state().programBanks;
+QStringList X3ProgramListLines(const X3ProgramBanks& banks, int bank) {
     if (bank < 0) return {};
     if (bank > X3ProgramBanks::D) return linesOf(banks, X3ProgramBanks::GM, gmLine);
     return linesOf(banks, bank, abcdLine);
@@ -52,8 +50,8 @@ QStringList X3RecordRowTexts(const QList<QByteArray>& records) {
     return lines;
 }
 
-QStringList X3CombinationListLines(int bank) {
-    return linesOf(state().combinationBanks, bank, abcdLine);
+QStringList X3CombinationListLines(const X3CombinationBanks& banks, int bank) {
+    return linesOf(banks, bank, abcdLine);
 }
 
 } // namespace halvane

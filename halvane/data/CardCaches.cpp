@@ -1,6 +1,5 @@
 #include "halvane/data/CardCaches.h"
 
-#include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "platform/forms/ProgramFolder.h"
 
@@ -75,28 +74,20 @@ bool X3WriteCombinationCardCache(const QString& path, const X3CombinationBanks& 
     return writeCache(path, banks, kCombinationCardBanks);
 }
 
-void LoadProgramCardCache(const QByteArray& effectBlock) {
-    HalvaneState& s = state();
-    const QByteArray init = MakeInitProgram(effectBlock);
-    if (X3ReadProgramCardCache(cacheFile(kX3ProgramCardCacheFile), s.programBanks, init) ==
-        X3CardCacheRead::Missing)
-        s.X3CurrentProgram = init;
+X3CardCacheRead LoadProgramCardCache(X3ProgramBanks& banks, const QByteArray& initRecord) {
+    return X3ReadProgramCardCache(cacheFile(kX3ProgramCardCacheFile), banks, initRecord);
 }
 
-void LoadCombinationCardCache(const QByteArray& effectBlock) {
-    HalvaneState& s = state();
-    const QByteArray init = MakeInitCombination(effectBlock);
-    if (X3ReadCombinationCardCache(cacheFile(kX3CombinationCardCacheFile), s.combinationBanks, init) ==
-        X3CardCacheRead::Missing)
-        s.X3CurrentCombination = init;
+X3CardCacheRead LoadCombinationCardCache(X3CombinationBanks& banks, const QByteArray& initRecord) {
+    return X3ReadCombinationCardCache(cacheFile(kX3CombinationCardCacheFile), banks, initRecord);
 }
 
-bool WriteProgramCardCache() {
-    return X3WriteProgramCardCache(cacheFile(kX3ProgramCardCacheFile), state().programBanks);
+bool WriteProgramCardCache(const X3ProgramBanks& banks) {
+    return X3WriteProgramCardCache(cacheFile(kX3ProgramCardCacheFile), banks);
 }
 
-bool WriteCombinationCardCache() {
-    return X3WriteCombinationCardCache(cacheFile(kX3CombinationCardCacheFile), state().combinationBanks);
+bool WriteCombinationCardCache(const X3CombinationBanks& banks) {
+    return X3WriteCombinationCardCache(cacheFile(kX3CombinationCardCacheFile), banks);
 }
 
 } // namespace halvane

@@ -34,13 +34,12 @@ X3CardCacheRead X3ReadCombinationCardCache(const QString& path, X3CombinationBan
 bool X3WriteProgramCardCache(const QString& path, const X3ProgramBanks& banks);
 bool X3WriteCombinationCardCache(const QString& path, const X3CombinationBanks& banks);
 
-// The program's caches in its folder, on the program's banks. Without a usable cache the current
-// program (combination) becomes INIT PROG (INIT COMBI) with `effectBlock` (the current item's), and
-// so do the card banks.
-void LoadProgramCardCache(const QByteArray& effectBlock);
-void LoadCombinationCardCache(const QByteArray& effectBlock);
-// Called by the bank pull when a bank is complete; nothing is reported when a write fails.
-bool WriteProgramCardCache();
-bool WriteCombinationCardCache();
+// The program's caches in its folder (prgcard.dat, cmbcard.dat), read into and written from the
+// banks given. The bank pull writes them when a bank is complete; nothing is reported when a write
+// fails.
+X3CardCacheRead LoadProgramCardCache(X3ProgramBanks& banks, const QByteArray& initRecord);
+X3CardCacheRead LoadCombinationCardCache(X3CombinationBanks& banks, const QByteArray& initRecord);
+bool WriteProgramCardCache(const X3ProgramBanks& banks);
+bool WriteCombinationCardCache(const X3CombinationBanks& banks);
 
 } // namespace halvane

@@ -2,7 +2,7 @@
 
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/SevenInEightPacking.h"
-#include "halvane/midi/X3Messages.h"
+#include "halvane/data/X3MessageFrame.h"
 #include "platform/midi/WholeSysex.h"
 
 namespace halvane {

@@ -8,6 +8,7 @@
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileSaving.h"
+#include "halvane/main/BankChoice.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/MidiSetupWindow.h"
@@ -18,6 +19,7 @@
 #include "halvane/play/ComputerKeyboard.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/ListEntries.h"
 #include "platform/forms/MenuClosing.h"
 #include "platform/forms/Twips.h"
 
@@ -87,8 +89,10 @@ QLabel* makeValueLabel(QWidget* parent, const QString& widest) {
     return label;
 }
 
+// Only a change repaints: the kit buttons are shown again with every dump of the kits.
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
+    if (palette.color(QPalette::WindowText) == color) return;
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
 }
@@ -371,11 +375,6 @@ void DrumS::buildMenus() {
     connect(mnuPTL, &QAction::triggered, this, [this] { mnuPTL_Click(); });
 }
 
-void installDrumKitEditorCallPoints() {
-    // A drum kits dump that arrived shows in the drum kit editor at the kit the program bank suggests.
-    x3ReceiveHooks().activateDrumKit = [](int firstEntry) { forms().DrumS->Activate_Form(firstEntry); };
-}
-
 void DrumS::onLoad() {
     st().WindowLoadedFlags[X3WindowEntry::DrumS] = 1;
     // Every entry is 7 bytes already: X3DrumEntries keeps no other length.
@@ -396,6 +395,7 @@ void DrumS::onLoad() {
 
 void DrumS::showData() {
     const X3FillingControls filling(this);
+    setProperty("Tag", QString::number(st().DrumKitOffset));
     showKitButtons();
     fillDrumList();
     showCurrentView();
@@ -428,12 +428,8 @@ void X3SendDrumParameter(int index, int parameter, int value) {
 }
 
 void DrumS::Activate_Form(int index) {
-    if (index < 0 || index >= X3DrumEntries::kEntryCount || index % kKitSize != 0) return;
-    st().DrumKitOffset = index;
-    setProperty("Tag", QString::number(index));
-    // Another kit is edited: the windows that show the kits follow, this one among them, once
-    // (once for a whole dump, which tells its kits and this in one batch).
-    stateChanges().changed(X3StateChange::DrumKits);
+    // Another kit is edited: the windows that show the kits follow, this one among them.
+    X3ChooseDrumKit(index);
 }
 
 void DrumS::showKitButtons() {
@@ -443,7 +439,8 @@ void DrumS::showKitButtons() {
         X3ClickPanel* panel = SSPanel1[std::size_t(button)];
         const bool isMarked = button * kKitSize == marked;
         setTextColor(panel, isMarked ? DarkBlue : QColor(Qt::black));
-        panel->setFrameShadow(isMarked ? QFrame::Sunken : QFrame::Raised);
+        const QFrame::Shadow shadow = isMarked ? QFrame::Sunken : QFrame::Raised;
+        if (panel->frameShadow() != shadow) panel->setFrameShadow(shadow);
     }
     const bool pairA = index < kPairSize;
     SSPanel1[0]->setText(pairA ? QStringLiteral("D-KIT A1") : QStringLiteral("D-KIT B1"));
@@ -487,9 +484,11 @@ void DrumS::fillDrumList() {
     const X3FillingControls quiet({DrumList});
     // The note the user picked stays picked; the strips may have scrolled away from it since.
     const int picked = DrumList->currentRow();
-    DrumList->clear();
+    QStringList lines;
     for (int note = 0; note < kKitSize; ++note)
-        DrumList->addItem(X3DrumListLine(names, note, entries().entry(st().DrumKitOffset + note)));
+        lines.append(X3DrumListLine(names, note, entries().entry(st().DrumKitOffset + note)));
+    // Lines renamed in place: only a line that changed is drawn again.
+    forms::showEntries(DrumList, lines);
     // A list without a current line takes its first one when it gets the focus, which would move
     // the strips back to note 0.
     DrumList->setCurrentRow(picked >= 0 ? picked : HS->value());
@@ -530,9 +529,9 @@ void DrumS::HS_Change() {
 void DrumS::showStrips() {
     const X3NameTables& names = st().nameTables;
     HalvaneState& s = st();
-    // The strips' sliders only show their notes: each value label is written here.
+    // The strips' sliders only show their notes: each value label is written here. Only what
+    // changes is drawn again (a dump of the kits shows every strip anew, mostly unchanged).
     const X3FillingControls filling(StripArea);
-    StripArea->setUpdatesEnabled(false);
     for (int strip = 0; strip < kStripCount; ++strip) {
         X3DrumStrip& drumStrip = *DrumH[std::size_t(strip)];
         const int note = stripNote(strip);
@@ -554,7 +553,6 @@ void DrumS::showStrips() {
             showValueLabel(strip, parameter);
         }
     }
-    StripArea->setUpdatesEnabled(true);
 }
 
 void DrumS::corV_Change() {

@@ -179,7 +179,6 @@ private:
 };
 
 // The receive path hands the drum kit editor every drum kits dump that arrives.
-void installDrumKitEditorCallPoints();
 
 // The kind of data a grid note dragged from the editor carries: the note's entry in X3DrumEntries,
 // in decimal digits. The drum sound library takes the note when it is dropped there.

@@ -172,7 +172,7 @@ void PrgSel::showData() {
         for (int number = 0; number < kProgramChanges; ++number)
             lines.append(QStringLiteral("P: ") + QString::number(number));
     else
-        lines = X3ProgramListLines(bank);
+        lines = X3ProgramListLines(state().programBanks, bank);
     const bool refilled = forms::showEntries(PrList, lines);
     // The list of the bank the timbre's program is in shows that program chosen; a list filled
     // anew brings it into view.

@@ -748,7 +748,7 @@ void Prg::popUpMenu(const QPoint& where) {
     mnuPaste->setText(QStringLiteral("&Paste ") +
                       (clipboard ? QString::fromLatin1(s.ProgramClipboard.left(kX3NameLength)) : QString()));
     mnuPaste->setEnabled(clipboard);
-    mnuOscPx->setEnabled(OscillatorClipboard.size() == kOscillatorBlockCopyLength);
+    mnuOscPx->setEnabled(s.OscillatorClipboard.size() == kOscillatorBlockCopyLength);
     MnuMenu->popup(where);
 }
 
@@ -791,16 +791,16 @@ void Prg::mnuPaste_Click() {
 void Prg::mnuOscC_Click(int oscillator) {
     HalvaneState& s = state();
     s.X3CurrentProgram = X3AssembleProgramRecord(s.X3CurrentProgramName);
-    OscillatorClipboard =
+    s.OscillatorClipboard =
         s.X3CurrentProgram.mid(kOscillatorCopyOffset[oscillator == 1], kOscillatorBlockCopyLength);
 }
 
 void Prg::mnuOscP_Click(int oscillator) {
     HalvaneState& s = state();
     s.X3CurrentProgram = X3AssembleProgramRecord(s.X3CurrentProgramName);
-    if (OscillatorClipboard.size() != kOscillatorBlockCopyLength) return;
+    if (s.OscillatorClipboard.size() != kOscillatorBlockCopyLength) return;
     s.X3CurrentProgram.replace(kOscillatorCopyOffset[oscillator == 1], kOscillatorBlockCopyLength,
-                               OscillatorClipboard);
+                               s.OscillatorClipboard);
     X3SendCurrentDump(X3PackProgramDump(s.X3CurrentProgram, s.X3GlobalChannel));
     ApplyProgramRecord(s.X3CurrentProgram);
     X3SendProgramEditForCurrentProgram();

@@ -103,7 +103,6 @@ public:
     std::array<QAction*, 2> mnuOscC{};
     QMenu* mnuOscPx = nullptr;
     std::array<QAction*, 2> mnuOscP{};
-    QByteArray OscillatorClipboard;
 
     // Prepares the pop-up menu's captions and shows it at `where` (global).
     void popUpMenu(const QPoint& where);

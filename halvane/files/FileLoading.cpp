@@ -7,6 +7,7 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileDialogs.h"
+#include "halvane/main/BankChoice.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "platform/files/WholeFile.h"
@@ -114,7 +115,7 @@ X3Result<X3LoadedFile> LoadFileByContent(const QString& path) {
     data.X3AllDataImage = *bytes;
     X3SplitAllDataImage();
     showLoaded(path, QStringLiteral("All Data"));
-    if (x3FileLoadingHooks().bankclickNull) x3FileLoadingHooks().bankclickNull(X3ProgramBanks::A);
+    X3ListLoadedBank(X3ProgramBanks::A);
     return X3LoadedFile::AllData;
 }
 
@@ -195,9 +196,5 @@ QByteArray LoadRawSysexFile() {
     return bytes ? *bytes : QByteArray();
 }
 
-X3FileLoadingHooks& x3FileLoadingHooks() {
-    static X3FileLoadingHooks hooks;
-    return hooks;
-}
 
 } // namespace halvane

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/forms/CallPoint.h"
 #include "halvane/data/X3DumpsResult.h"
 
 #include <QByteArray>
@@ -66,12 +65,5 @@ QByteArray LoadRawSysexFile();
 // X3AllDataImage when it is 61,708 bytes long, then lists the current bank again when the main
 // window shows bank A or B of the kind just replaced. False, and nothing changed, otherwise.
 bool X3SplitAllDataImage();
-
-// Calls into the main window that it installs once it has them; an empty hook is skipped.
-struct X3FileLoadingHooks {
-    // AMAIN.BankclickNull: shows bank `bank` in program mode without sending.
-    forms::CallPoint<void(int bank)> bankclickNull{"bankclickNull"};
-};
-X3FileLoadingHooks& x3FileLoadingHooks();
 
 } // namespace halvane

@@ -10,6 +10,7 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/main/MessageWindow.h"
+#include "platform/forms/ListEntries.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,10 +216,12 @@ void DrLib::showData() {
     // kit itself, so that neither window waits for the other to have shown a change.
     const HalvaneState& s = state();
     const int chosen = qMax(0, Combo1->currentIndex());
-    Combo1->clear();
+    QStringList lines;
     for (int note = 0; note < X3DrumEntries::kKitSize; ++note)
-        Combo1->addItem(X3DrumListLine(s.nameTables, note, s.drumEntries.entry(s.DrumKitOffset + note)));
-    Combo1->setCurrentIndex(chosen);
+        lines.append(X3DrumListLine(s.nameTables, note, s.drumEntries.entry(s.DrumKitOffset + note)));
+    // Entries renamed in place: the box is drawn again only when its shown entry changed.
+    forms::showEntries(Combo1, lines);
+    if (Combo1->currentIndex() != chosen) Combo1->setCurrentIndex(chosen);
 }
 
 void DrLib::Set_Bar(int row) {

@@ -387,9 +387,7 @@ bool Lib_FX::saveAs() {
 
 void Lib_FX::mnuFileList_Click() {
     if (!askToSave(true)) return;
-    FileL* fileList = forms().FileL.get();
-    fileList->Tag = QStringLiteral("FX");
-    fileList->showForm();
+    forms().FileL->showFor(QStringLiteral("FX"));
 }
 
 void Lib_FX::mnuPatchView_Click() {

@@ -114,6 +114,11 @@ FileL::FileL() {
     resize(480, 300);
 }
 
+void FileL::showFor(const QString& tag) {
+    Tag = tag;
+    showForm();
+}
+
 void FileL::onLoad() {
     stateChanges().showDataOn(this, *this, X3StateChange::RememberedFiles);
 }
@@ -421,14 +426,17 @@ void WinSeek::cmdAdd_Click() {
         if (lstFoundFiles->item(row)->isSelected()) X3RememberFile(lstFoundFiles->item(row)->text(), *list);
 }
 
+void WinSeek::showFor(const QString& tag) {
+    txtSearchSpec->clear();
+    Tag = tag;
+    txtSearchSpec->addItems(X3SearchSpecs(tag));
+    txtSearchSpec->setCurrentIndex(0);
+    txtSearchSpec_Click();
+    showModal();
+}
+
 void X3ShowFileSearch(const QString& tag) {
-    WinSeek* window = forms().WinSeek.get();
-    window->txtSearchSpec->clear();
-    window->Tag = tag;
-    window->txtSearchSpec->addItems(X3SearchSpecs(tag));
-    window->txtSearchSpec->setCurrentIndex(0);
-    window->txtSearchSpec_Click();
-    window->showModal();
+    forms().WinSeek->showFor(tag);
 }
 
 } // namespace halvane

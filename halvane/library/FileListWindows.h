@@ -36,7 +36,10 @@ class FileL : public forms::Form, public forms::DataDisplay {
 public:
     FileL();
 
-    // The kind of files listed, given by the window that shows the list.
+    // Shows the list of the remembered files of kind `tag` ("ALL", "PRG", "CMB", "FX").
+    void showFor(const QString& tag);
+
+    // The kind of files listed, given by the call that shows the list.
     QString Tag;
     QListWidget* List1;
     QPushButton* cmdLoad;   // "Load"
@@ -76,7 +79,10 @@ public:
     // The most files one search lists; past that it is abandoned with a message.
     static constexpr int MostFoundFiles = 100000;
 
-    QString Tag;
+    // Shows the search, modal, for the files of kind `tag` with its patterns offered.
+    void showFor(const QString& tag);
+
+    QString Tag; // the kind searched for, given by the call that shows the search
     QComboBox* txtSearchSpec;
     X3DriveList* drvList;
     X3FolderList* dirList;

@@ -312,7 +312,7 @@ void SndMut::showData() {
         const int bank = ParentBank[std::size_t(parent)];
         forms::showEntries(PrList[std::size_t(parent)],
                            bank == kNoParentBank ? X3RecordRowTexts(ParentRecords[std::size_t(parent)])
-                                                 : X3ProgramListLines(bank));
+                                                 : X3ProgramListLines(state().programBanks, bank));
     }
     showOffspring(X3RecordRowTexts(Mutants));
 }
@@ -381,7 +381,7 @@ void SndMut::SSCommand2_Click() {
 void SndMut::InsertFromBank(int parent, int bank) {
     const X3ProgramBanks& banks = state().programBanks;
     if (banks.bankSize(bank) == 0) return;
-    FillProgramList(bank, *PrList[std::size_t(parent)]);
+    FillProgramList(state().programBanks, bank, *PrList[std::size_t(parent)]);
     ParentBank[std::size_t(parent)] = bank;
     ParentRecords[std::size_t(parent)].clear();
 }

@@ -446,9 +446,7 @@ bool X3RecordLibraryWindow::saveAs() {
 
 void X3RecordLibraryWindow::mnuFileList_Click() {
     if (!askToSave(true)) return;
-    FileL* fileList = forms().FileL.get();
-    fileList->Tag = m_description.fileListTag;
-    fileList->showForm();
+    forms().FileL->showFor(m_description.fileListTag);
 }
 
 void X3RecordLibraryWindow::mnuBank_Click(int bank) {

@@ -132,7 +132,7 @@ void SeqSel::showData() {
     setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(channel + 1));
     // Refilling the list and picking the channel's program in it are no choice of the user.
     const X3FillingControls quiet({List1});
-    const bool refilled = forms::showEntries(List1, X3ProgramListLines(ChooserBank));
+    const bool refilled = forms::showEntries(List1, X3ProgramListLines(state().programBanks, ChooserBank));
     HighlightChooserBank(ChooserBank);
     List1->setToolTip(QStringLiteral("Program ") + BankCom[std::size_t(ChooserBank)]->text());
     if (QListWidgetItem* item = channelProgramItem()) {

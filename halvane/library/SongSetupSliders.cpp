@@ -76,6 +76,11 @@ Chn16::Chn16() {
     connect(SSCommand2, &QPushButton::clicked, this, [this] { ResetAllSongSetupParameters(); });
 }
 
+void Chn16::showFor(const QString& key) {
+    Combo1Tag = key;
+    showForm();
+}
+
 void Chn16::onLoad() {
     stateChanges().showDataOn(this, *this, X3StateChange::SongSetup);
 }

@@ -13,14 +13,17 @@ class QSlider;
 
 // One controller of the song setup for all 16 channels on 16 sliders. Moving a slider sends the
 // channel's controller at once, stores the value and shows it in the song setup window as well.
-// The song setup's value panels open it on their own controller (Combo1Tag, a choice they set
-// before showing it); the sliders follow the song setup's values wherever they change.
+// The song setup's value panels open it on their own controller (showFor); the sliders follow the
+// song setup's values wherever they change.
 namespace halvane {
 
 class Chn16 : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     Chn16();
+
+    // Shows the window on the controller of key `key` ("Vol" .. "BT").
+    void showFor(const QString& key);
 
     void onLoad() override;
     void onActivate() override;

@@ -220,9 +220,7 @@ void SeQe::showData() {
 
 void SeQe::valuePanel_Click(int parameter, int channel) {
     SelectSongSetupChannel(channel);
-    Chn16* sliders = forms().Chn16.get();
-    sliders->Combo1Tag = QLatin1String(X3SongSetupParameters()[std::size_t(parameter)].key);
-    sliders->showForm();
+    forms().Chn16->showFor(QLatin1String(X3SongSetupParameters()[std::size_t(parameter)].key));
 }
 
 } // namespace halvane

@@ -32,10 +32,6 @@ bool samePath(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-template <class Slot> void unloadIfLoaded(Slot& slot) {
-    if (slot.isLoaded()) slot.unload();
-}
-
 template <class Slot> bool askBeforeEnd(Slot& slot) {
     return !slot.isLoaded() || slot->askToSaveBeforeEnd();
 }

@@ -111,8 +111,7 @@ void X3ShowAllDataFileList() {
         s.AllDataFileListLoaded = true;
         stateChanges().changed(X3StateChange::RememberedFiles);
     }
-    forms().FileL->Tag = QStringLiteral("ALL");
-    forms().FileL->showForm();
+    forms().FileL->showFor(QStringLiteral("ALL"));
 }
 
 void X3ShowGenetics() {

@@ -10,9 +10,11 @@
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileLoading.h"
+#include "halvane/main/BankChoice.h"
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/main/ControlHelpers.h"
+#include "halvane/main/ModeSwitch.h"
 #include "halvane/main/Selection.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/BankPull.h"
@@ -74,8 +76,6 @@ constexpr int kStat0Width = 4965;
 constexpr int kStat1Width = 2145;
 constexpr int kTileWidth = 4035;
 constexpr int kTileHeight = 2040;
-constexpr int kBankButtonCount = 5;
-constexpr int kGmBankButton = 4;
 constexpr int kNameBoxLength = 10;
 
 // Colours of the design (the old toolkit wrote them blue-green-red: &H00BBGGRR&).
@@ -89,8 +89,8 @@ const QColor kSummaryHeadColour(Qt::white);
 // The timbre panel's mark of the timbre the program chooser chose.
 const QColor kMarkedTimbreColour(0, 255, 0), kUnmarkedTimbreColour(0, 255, 255);
 
-const char* const kBankCaptions[kBankButtonCount] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
-const char* const kBankTips[kBankButtonCount] = {"RAM Bank A", "RAM Bank B ", "ROM Bank C", "ROM Bank D",
+const char* const kBankCaptions[kX3BankButtonCount] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
+const char* const kBankTips[kX3BankButtonCount] = {"RAM Bank A", "RAM Bank B ", "ROM Bank C", "ROM Bank D",
                                                  "GM Bank "};
 
 // The side tool bar's buttons: key, tool tip, the letters its picture shows.
@@ -250,22 +250,6 @@ QByteArray currentItemAndEntryNamed() {
     const QByteArray entry =
         program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
     return currentItemNamed() + entry + QByteArray::number(bank) + ':' + QByteArray::number(number);
-}
-
-template <class Slot> void hideIfLoaded(Slot& slot) {
-    if (slot.isLoaded()) slot->hideForm();
-}
-
-template <class Slot> void unloadIfLoaded(Slot& slot) {
-    if (slot.isLoaded()) slot.unload();
-}
-
-AMAIN* loadedMainWindow() {
-    return forms().AMAIN.isLoaded() ? forms().AMAIN.get() : nullptr;
-}
-
-bool isEditMode(int mode) {
-    return mode == X3EditModes::Program || mode == X3EditModes::Combination || mode == X3EditModes::DrumKit;
 }
 
 } // namespace
@@ -456,7 +440,7 @@ void AMAIN::buildMainPanel(QWidget* panel) {
     layout->addLayout(top);
 
     auto* banks = new QHBoxLayout;
-    for (int index = 0; index < kBankButtonCount; ++index) {
+    for (int index = 0; index < kX3BankButtonCount; ++index) {
         auto* button = new QPushButton(QString::fromLatin1(kBankCaptions[index]), panel);
         button->setToolTip(QString::fromLatin1(kBankTips[index]));
         connect(button, &QPushButton::clicked, this, [this, index] { BankCom_Click(index); });
@@ -580,20 +564,8 @@ void AMAIN::buildStatusBar() {
 // those that nobody has filled yet (a test may have put its own in).
 void installMainWindowCallPoints() {
     X3ReceiveHooks& receive = x3ReceiveHooks();
-    if (!receive.changeEditMode)
-        receive.changeEditMode = [](int mode) {
-            if (AMAIN* window = loadedMainWindow()) window->Change_K_Mode(mode);
-        };
     if (!receive.applyProgramRecord) receive.applyProgramRecord = &ApplyProgramRecord;
     if (!receive.applyCombinationRecord) receive.applyCombinationRecord = &ApplyCombinationRecord;
-    if (!x3BankPullHooks().bankclick)
-        x3BankPullHooks().bankclick = [](int bank) {
-            if (AMAIN* window = loadedMainWindow()) window->Bankclick(bank);
-        };
-    if (!x3FileLoadingHooks().bankclickNull)
-        x3FileLoadingHooks().bankclickNull = [](int bank) {
-            if (AMAIN* window = loadedMainWindow()) window->BankclickNull(bank);
-        };
     if (!x3EditorPreloadHook())
         x3EditorPreloadHook() = [] {
             forms().Prg.get();
@@ -607,8 +579,14 @@ void AMAIN::onLoad() {
     installMainWindowCallPoints();
     // A menu opened in the mode left offers that mode's commands ("&New Program" would make a new
     // combination in combination mode): it closes, so none of them acts on the new mode's items.
-    stateChanges().listen(this, X3StateChange::Mode,
-                          [](forms::StateChanges::Kinds) { forms::closeOpenMenus(); });
+    // The bar shows how hard the keyboard passed on last played.
+    Progress->setValue(state().KeyboardThruLevel);
+    stateChanges().listen(this, X3StateChange::KeyboardLevel,
+                          [this](forms::StateChanges::Kinds) { Progress->setValue(state().KeyboardThruLevel); });
+    stateChanges().listen(this, X3StateChange::Mode, [this](forms::StateChanges::Kinds) {
+        forms::closeOpenMenus();
+        showModeLayout();
+    });
     // The Edit and Midi menus name the current item ("&Copy PA 3", "&Send PA 3  Program to X3"),
     // the list's pop-up menu also the entry it acts on: when one of them is replaced (the X3 sent
     // another program, a bank arrived), the menu closes rather than act on an item it does not name.
@@ -679,8 +657,8 @@ void AMAIN::showData() {
     if (mode != X3EditModes::Program && mode != X3EditModes::Combination) return;
     const bool program = mode == X3EditModes::Program;
     // Both lists follow their banks; only the mode's own is shown.
-    showBankLines(*ProgList, X3ProgramListLines(s.CurrentProgramBank), s.CurrentProgramNumber, program);
-    showBankLines(*CombList, X3CombinationListLines(s.CurrentCombinationBank), s.CurrentCombinationNumber,
+    showBankLines(*ProgList, X3ProgramListLines(state().programBanks, s.CurrentProgramBank), s.CurrentProgramNumber, program);
+    showBankLines(*CombList, X3CombinationListLines(state().combinationBanks, s.CurrentCombinationBank), s.CurrentCombinationNumber,
                   !program);
     if (program) {
         BankFont(s.CurrentProgramBank);
@@ -729,86 +707,14 @@ void AMAIN::showSummaryLabels(bool shown) {
     QXQ[0]->setVisible(shown);
 }
 
-// Windows of the other modes are hidden (or unloaded) only while they are loaded: none is loaded
-// merely to be hidden.
-void AMAIN::hideWindowsForMode(int mode) {
-    HalvaneForms& all = forms();
-    const bool toProgram = mode == X3EditModes::Program;
-    const bool toCombination = mode == X3EditModes::Combination;
-    const bool toDrums = mode == X3EditModes::DrumKit;
-    if (!toProgram) {
-        // The pop-up slider stands over the program editor and edits one of its values.
-        hideIfLoaded(all.Slider);
-        hideIfLoaded(all.Prg);
-        hideIfLoaded(all.VDF);
-        hideIfLoaded(all.VDA);
-        hideIfLoaded(all.PEG);
-        hideIfLoaded(all.PGM);
-        hideIfLoaded(all.Lib_PR);
-        hideIfLoaded(all.SndMut);
-    }
-    hideIfLoaded(all.osl);
-    if (!toCombination) {
-        // Keyboard Zones first: it is modal over the combination editor and edits its timbres.
-        hideIfLoaded(all.Zones);
-        hideIfLoaded(all.Combi);
-        hideIfLoaded(all.Lib_CB);
-        hideIfLoaded(all.CmbMut);
-    }
-    // The effects editor goes after the item editors: the edit it holds open is stored into the item
-    // it belongs to (also when the editor was unloaded meanwhile), and that item's editor, already
-    // hidden, must not put the X3 back into its mode.
-    X3StoreEffectEdit();
-    hideIfLoaded(all.FX_K);
-    if (toDrums) unloadIfLoaded(all.FX_K);
-    unloadIfLoaded(all.PrgSel);
-    if (!toDrums) {
-        hideIfLoaded(all.DrumS);
-        hideIfLoaded(all.DrumSel);
-        hideIfLoaded(all.DrLib);
-    }
-    if (toDrums) hideIfLoaded(all.Lib_FX);
-    hideIfLoaded(all.SeQe);
-}
-
-void AMAIN::Change_K_Mode(int mode) {
-    if (!isEditMode(mode)) return;
-    HalvaneState& s = state();
-    const bool sending = s.X3UpdatingControls == 0;
-    // A click on the pressed button would release it: the bar shows the mode chosen again.
-    s.X3ModeButtonShown = mode;
-    showModeButtons(mode);
-    hideIfLoaded(forms().CombiLoad);
-
-    if (mode == s.X3EditMode) {
-        // The current mode chosen again: the X3 is told again, the window stays as it is.
-        if (mode == X3EditModes::Program) {
-            Toolbar1->show();
-            SSPanel->show();
-        }
-        if (mode == X3EditModes::DrumKit) forms().DrumS->showForm();
-        if (sending) {
-            if (mode == X3EditModes::Program) X3SendModeChange(X3ModeByte::ProgramPlay);
-            if (mode == X3EditModes::Combination) X3SendModeChange(X3ModeByte::CombinationPlay);
-            if (mode == X3EditModes::DrumKit) X3SendModeChange(X3ModeByte::DrumKit);
-        }
-        return;
-    }
-
-    s.X3EditMode = mode;
+void AMAIN::showModeLayout() {
+    const int mode = state().X3EditMode;
     enableMidiItems();
-    s.X3PlaceChosen = false;
-    s.X3NameAwaited = true;
-    hideWindowsForMode(mode);
-    // The effects editor shows next the effects of the item this mode edits.
-    if (mode == X3EditModes::Program) s.X3CurrentEffectBlock = s.X3ProgramEffectBlock;
-    if (mode == X3EditModes::Combination) s.X3CurrentEffectBlock = s.X3CombinationEffectBlock;
-
     if (mode == X3EditModes::Program || mode == X3EditModes::Combination) {
         const bool program = mode == X3EditModes::Program;
         Toolbar1->show();
         SSPanel->show();
-        BankCom[kGmBankButton]->setVisible(program);
+        BankCom[kX3GmBankButton]->setVisible(program);
         for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
             InsVol[std::size_t(timbre)]->setVisible(!program);
             InsPan[std::size_t(timbre)]->setVisible(!program);
@@ -818,39 +724,32 @@ void AMAIN::Change_K_Mode(int mode) {
         showSummaryLabels(program);
         CombiPan->setVisible(!program);
         CmbLab->setVisible(!program);
-        if (sending) X3SendModeChange(program ? X3ModeByte::ProgramPlay : X3ModeByte::CombinationPlay);
         setBankMenuCaptions(mode);
-    } else {
-        // Drum kits: the drum kit editor puts the X3 into drum kit mode itself when it activates.
+    } else if (mode == X3EditModes::DrumKit) {
         Toolbar1->hide();
         SSPanel->hide();
-        forms().DrumS->showForm();
     }
     Form_Resize();
-    Form_Activate();
-    stateChanges().changed(X3StateChange::Mode);
 }
 
 void AMAIN::Form_Activate() {
-    HalvaneState& s = state();
-    if (s.X3EditMode == X3EditModes::Program) {
-        // The name box takes every keystroke into the held name, and an emptied box (a mode switch
-        // or list click) leaves the program its name.
-        s.X3CurrentProgram = X3AssembleProgramRecord(s.X3CurrentProgramName);
-        s.X3NameAwaited = false;
-    }
+    X3ReassembleCurrentProgram();
     showData();
 }
 
 void AMAIN::tbar1_ButtonClick(const QString& key) {
+    // A button set while code fills the controls is no choice of the user's: nothing is sent.
+    const X3ModeOrigin origin = state().X3UpdatingControls ? X3ModeOrigin::Code : X3ModeOrigin::User;
     if (key == QLatin1String("programs"))
-        Change_K_Mode(X3EditModes::Program);
+        X3ChangeEditMode(X3EditModes::Program, origin);
     else if (key == QLatin1String("combis"))
-        Change_K_Mode(X3EditModes::Combination);
+        X3ChangeEditMode(X3EditModes::Combination, origin);
     else if (key == QLatin1String("drumkit"))
-        Change_K_Mode(X3EditModes::DrumKit);
+        X3ChangeEditMode(X3EditModes::DrumKit, origin);
     else if (key == QLatin1String("multi"))
         forms().SeQe->showForm();
+    // A click on the pressed button released it: the bar shows the mode again.
+    showModeButtons(state().X3ModeButtonShown);
 }
 
 // ---- The name box ----
@@ -928,38 +827,13 @@ void AMAIN::changeEvent(QEvent* event) {
 // ---- Bank buttons and list selection ----
 
 void AMAIN::BankFont(int index) {
-    for (int button = 0; button < kBankButtonCount; ++button)
+    for (int button = 0; button < kX3BankButtonCount; ++button)
         setTextColour(BankCom[std::size_t(button)], button == index ? kMarkedBankColour : QColor(Qt::black));
 }
 
 void AMAIN::BankCom_Click(int index) {
-    HalvaneState& s = state();
-    if (index < 0 || index >= kBankButtonCount) return;
-    // The list shows the new bank with the same number selected, and a click on it follows; a
-    // number the new bank does not have (a GM program from 100 on, in bank A..D) selects nothing
-    // and sends nothing.
-    if (s.X3EditMode == X3EditModes::Program) {
-        s.CurrentProgramBank = index;
-        showPlace();
-        if (ProgList->currentRow() >= 0) ProgList_Click();
-    } else if (s.X3EditMode == X3EditModes::Combination && index < kGmBankButton) {
-        s.CurrentCombinationBank = index;
-        showPlace();
-        if (CombList->currentRow() >= 0) CombList_Click();
-    }
-}
-
-void AMAIN::showPlace() {
-    // The window shows the place at once (its handler goes on with the list); the other windows
-    // that name it follow the change.
-    showData();
-    stateChanges().changed(X3StateChange::Place, this);
-}
-
-void AMAIN::BankclickNull(int index) {
-    const X3FillingControls quiet;
-    BankCom_Click(index);
-    Change_K_Mode(X3EditModes::Program);
+    // The list shows the new bank with the same number selected, and a click on it follows.
+    X3ChooseBank(index, X3BankChoice::Chosen);
 }
 
 void AMAIN::onUnload() {

@@ -177,9 +177,6 @@ public:
     // the MIDI window and load it again after the program closed it.
     void onUnload() override;
 
-    // Switches to edit mode 0 (program), 1 (combination) or 3 (drum kits), or re-sends the mode
-    // to the X3 when it is the current one. Sends nothing while X3UpdatingControls is 1.
-    void Change_K_Mode(int mode);
     // The window's activation: in program mode the current program is assembled again under its
     // name, and the window shows the state.
     void Form_Activate();
@@ -189,9 +186,6 @@ public:
 
     // The bank buttons: the same number in bank `index`, selected and sent.
     void BankCom_Click(int index);
-    void Bankclick(int index) { BankCom_Click(index); }
-    // Bank `index` of the mode listed without sending anything, then program mode.
-    void BankclickNull(int index);
     // Bank button `index` written in blue, the others in black.
     void BankFont(int index);
 
@@ -265,12 +259,11 @@ private:
     // change in place, so the scroll position stays. `shown`: the list of the mode.
     void showBankLines(QListWidget& list, const QStringList& lines, int selected, bool shown);
     void showTimbrePanel();
-    // Shows a new place of the current item and tells it to the other windows that name it.
-    void showPlace();
     void showSummaryLabels(bool shown);
     void showModeButtons(int mode);
     void setBankMenuCaptions(int mode);
-    void hideWindowsForMode(int mode);
+    // The controls of the edit mode shown, the others hidden, the Midi items enabled for it.
+    void showModeLayout();
     void buildFileMenu();
     void buildEditMenu();
     void buildMidiMenus();

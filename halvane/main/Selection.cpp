@@ -82,7 +82,7 @@ QString X3ShownPlaceLabel() {
     // A combination bank is one of A..D, lettered as the program banks are.
     const int bank = program ? s.CurrentProgramBank : qBound(0, s.CurrentCombinationBank, int(X3CombinationBanks::D));
     const int number = program ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
-    const QStringList lines = program ? X3ProgramListLines(bank) : X3CombinationListLines(bank);
+    const QStringList lines = program ? X3ProgramListLines(state().programBanks, bank) : X3CombinationListLines(state().combinationBanks, bank);
     return number >= 0 && number < lines.size() ? X3ProgramBankLabel(bank, lines.at(number)) : QString();
 }
 

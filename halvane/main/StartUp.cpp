@@ -73,10 +73,19 @@ bool LoadStartupAllData(const QString& path) {
     return true;
 }
 
+void X3LoadCardCaches(const QByteArray& effectBlock) {
+    HalvaneState& s = state();
+    const QByteArray initProgram = MakeInitProgram(effectBlock);
+    if (LoadProgramCardCache(s.programBanks, initProgram) == X3CardCacheRead::Missing)
+        s.X3CurrentProgram = initProgram;
+    const QByteArray initCombination = MakeInitCombination(effectBlock);
+    if (LoadCombinationCardCache(s.combinationBanks, initCombination) == X3CardCacheRead::Missing)
+        s.X3CurrentCombination = initCombination;
+}
+
 void LoadStartupData(const QStringList& arguments) {
     HalvaneState& s = state();
-    LoadProgramCardCache(X3CurrentItemEffectBlock());
-    LoadCombinationCardCache(X3CurrentItemEffectBlock());
+    X3LoadCardCaches(X3CurrentItemEffectBlock());
 
     const X3StartupFile file = X3StartupFilePath(arguments, forms::programFolder(kHomeVariable));
     s.StartupDataFilePath = file.path;

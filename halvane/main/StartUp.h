@@ -29,6 +29,10 @@ X3StartupFile X3StartupFilePath(const QStringList& arguments, const QString& pro
 void StartUp();
 // The whole start-up; `arguments` as for X3StartupFilePath.
 void X3StartUp(const QStringList& arguments);
+// The card caches in the program folder fill the card banks; without a usable cache the current
+// program (combination) becomes INIT PROG (INIT COMBI) with `effectBlock` (the current item's), and
+// so do the card banks.
+void X3LoadCardCaches(const QByteArray& effectBlock);
 // The card caches, then the start-up file or the default records for banks A and B, the drum kits
 // and the global setup.
 void LoadStartupData(const QStringList& arguments);

@@ -141,8 +141,8 @@ void writec::SSBnk_Click(int bank) {
 
 void writec::showData() {
     const X3FillingControls filling(this);
-    const QStringList lines = m_mode == X3EditModes::Program       ? X3ProgramListLines(m_bank)
-                              : m_mode == X3EditModes::Combination ? X3CombinationListLines(m_bank)
+    const QStringList lines = m_mode == X3EditModes::Program       ? X3ProgramListLines(state().programBanks, m_bank)
+                              : m_mode == X3EditModes::Combination ? X3CombinationListLines(state().combinationBanks, m_bank)
                                                                    : QStringList();
     forms::showEntries(Combo1, lines);
     showPlace(m_place);

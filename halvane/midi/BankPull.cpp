@@ -5,6 +5,7 @@
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/main/BankChoice.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
@@ -55,11 +56,6 @@ QString X3BankButtonCaption(int bank) {
     static const char* const captions[] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
     if (bank < 0 || bank >= int(std::size(captions))) return {};
     return QString::fromLatin1(captions[bank]);
-}
-
-X3BankPullHooks& x3BankPullHooks() {
-    static X3BankPullHooks hooks;
-    return hooks;
 }
 
 PullB::PullB() {
@@ -162,7 +158,7 @@ void PullB::onUnload() {
     state().BankPullActive = 0;
     // The main window lists the bank again; after the X3 left the bank's mode it lists the new
     // mode's bank already, and selecting an item there would override the X3's own choice.
-    if (state().X3EditMode == m_mode && x3BankPullHooks().bankclick) x3BankPullHooks().bankclick(currentBank());
+    if (state().X3EditMode == m_mode) X3ChooseBank(currentBank(), X3BankChoice::Chosen);
 }
 
 void PullB::TimeInV_Change() {
@@ -345,10 +341,10 @@ void PullB::finish() {
     });
     if (kind == Kind::Programs) {
         s.programBanks.setBankBytes(m_bank, joined(PulledItems));
-        WriteProgramCardCache();
+        WriteProgramCardCache(state().programBanks);
     } else {
         s.combinationBanks.setBankBytes(m_bank, joined(PulledItems));
-        WriteCombinationCardCache();
+        WriteCombinationCardCache(state().combinationBanks);
     }
     stateChanges().changed(kind == Kind::Programs ? X3StateChange::ProgramBanks : X3StateChange::CombinationBanks);
     unloadForm();

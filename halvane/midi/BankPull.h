@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/forms/CallPoint.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/StateChanges.h"
 
@@ -105,13 +104,6 @@ private:
     int m_bank = 0;      // the bank being pulled
     int m_itemCount = 0; // items that make it complete
 };
-
-// Calls into the main window that it installs; an empty hook is skipped.
-struct X3BankPullHooks {
-    // AMAIN.Bankclick: the main window shows bank `bank` of its mode again.
-    forms::CallPoint<void(int bank)> bankclick{"bankclick"};
-};
-X3BankPullHooks& x3BankPullHooks();
 
 // Shows the bank pull window modally. The caller (the main window's "Pull Current Bank") first puts
 // the X3 back into play mode.

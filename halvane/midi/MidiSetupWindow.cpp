@@ -417,7 +417,9 @@ void MIDI_IOI::MIDIkbd_MessagesArrived() {
         if (out) {
             last = out;
             last->status = in.status;
-            forms().AMAIN->Progress->setValue(out->data2);
+            // The main window's bar shows how hard the keyboard plays.
+            s.KeyboardThruLevel = out->data2;
+            stateChanges().changed(X3StateChange::KeyboardLevel);
             // While the drum key window is the active one it sees every message, with the channel
             // the pass-through gives it.
             if (s.DrumCalibrationActive && forms().DrmCal.isLoaded())

@@ -5,7 +5,9 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/files/FileSaving.h"
+#include "halvane/main/BankChoice.h"
 #include "halvane/main/MessageWindow.h"
+#include "halvane/main/ModeSwitch.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
@@ -361,9 +363,6 @@ void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
 void applyOutcome(const X3DispatchOutcome& outcome) {
     HalvaneState& s = state();
     const X3ReceiveHooks& hooks = x3ReceiveHooks();
-    // A mode the X3 reports is taken without sending a mode change back: the controls count as filled
-    // until the windows have redrawn (it outlives the batch below).
-    std::optional<X3FillingControls> takingMode;
     // The windows that show what arrived redraw once, when all of it is stored.
     const forms::StateChanges::Batch oneRedraw(stateChanges());
     if (outcome.emptiesReceivedMessage) s.X3ReceivedMessage.clear();
@@ -400,15 +399,9 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
         const forms::StateChanges::Batch batch(stateChanges());
         s.drumEntries = *outcome.drums;
         stateChanges().changed(X3StateChange::DrumKits);
-        if (hooks.activateDrumKit) hooks.activateDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
+        X3ChooseDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
     }
-    if (outcome.editMode) {
-        takingMode.emplace();
-        if (hooks.changeEditMode)
-            hooks.changeEditMode(*outcome.editMode);
-        else if (std::exchange(s.X3EditMode, *outcome.editMode) != *outcome.editMode)
-            stateChanges().changed(X3StateChange::Mode);
-    }
+    if (outcome.editMode) X3ChangeEditMode(*outcome.editMode, X3ModeOrigin::X3);
     if (outcome.accumulator) s.X3DumpAccumulator = *outcome.accumulator;
 
     reportToReceiveWindow(outcome);

@@ -132,7 +132,7 @@ struct X3DispatchOutcome {
     // What is asked of others.
     std::optional<int> requestBankKind;  // X3RequestBank
     std::optional<QByteArray> send;      // a message to send as it is
-    std::optional<int> editMode;         // AMAIN.Change_K_Mode, with X3UpdatingControls = 1
+    std::optional<int> editMode;         // the edit mode the X3 reported (taken, not sent back)
     bool emptiesReceivedMessage = false; // a status reply: X3ReceivedMessage is emptied
 };
 
@@ -162,11 +162,6 @@ struct X3ReceiveHooks {
     forms::CallPoint<void()> transmitWindowInquiryReply{"transmitWindowInquiryReply"};
     // The receive window, while it is loaded.
     X3ReceiveRunWatch* receiveWindow = nullptr;
-    // The main window switches to an edit mode (0 program, 1 combination) without sending.
-    forms::CallPoint<void(int editMode)> changeEditMode{"changeEditMode"};
-    // The main window's program / combination list shows its current bank again.
-    // The drum kit window selects the kit starting at this entry.
-    forms::CallPoint<void(int firstEntry)> activateDrumKit{"activateDrumKit"};
     // The one way a record reaches the editors, without sending. When empty the record's name and
     // effect block still become current.
     forms::CallPoint<void(const QByteArray& record)> applyProgramRecord{"applyProgramRecord"};

@@ -9,7 +9,6 @@ namespace halvane {
 
 namespace {
 
-constexpr char SysexStart = char(0xF0);
 constexpr char SysexEnd = char(0xF7);
 constexpr char DataMask = 0x7F;
 
@@ -54,20 +53,6 @@ constexpr int BankCount = 2;
 constexpr int ItemsPerBank = 100;
 
 } // namespace
-
-X3TwoByteField X3TwoByteField::fromValue(int value) {
-    const unsigned bits = unsigned(value) & 0x3FFFu;
-    return {uint8_t(bits & 0x7Fu), uint8_t(bits >> 7)};
-}
-
-QByteArray X3SysexHeader(int globalChannel) {
-    QByteArray header;
-    header.append(SysexStart);
-    header.append(char(0x42));
-    header.append(char(0x30 | (globalChannel & 0x0F)));
-    header.append(char(0x35));
-    return header;
-}
 
 QByteArray X3ParameterChangeMessage(int globalChannel, X3TwoByteField parameter, X3TwoByteField value) {
     return message(globalChannel,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "halvane/data/X3MessageFrame.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -67,20 +69,6 @@ constexpr int DrumKit = 3;
 // Status texts the senders show on the main window.
 inline const QString X3ChangeModeText = QStringLiteral(" Change Mode Request");
 inline const QString X3OffLineText = QStringLiteral(" OFF - LINE");
-
-// A parameter number or value as it travels: its low 7 bits, then its high bits.
-struct X3TwoByteField {
-    uint8_t low = 0;
-    uint8_t high = 0;
-
-    // Any value as a 14-bit two's complement number: 300 is 2C 02, -1 is 7F 7F, -128 is 00 7F.
-    static X3TwoByteField fromValue(int value);
-    bool operator==(const X3TwoByteField&) const = default;
-};
-
-// F0 42 3g 35. Only the low four bits of the channel are used: the header's channel byte must
-// stay a data byte and name one of the 16 channels.
-QByteArray X3SysexHeader(int globalChannel);
 
 // F0 42 3g 35 41 pL pH vL vH F7. The fields are copied as given, only held to 7 bits each.
 QByteArray X3ParameterChangeMessage(int globalChannel, X3TwoByteField parameter, X3TwoByteField value);

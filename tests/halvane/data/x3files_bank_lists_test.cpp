@@ -22,7 +22,7 @@ QStringList itemsOf(const QListWidget& list) {
 } // namespace
 
 TEST_F(X3BankListsTest, InitBankListsOneHundredInitProgLinesFromZero) {
-    const QStringList lines = X3ProgramListLines(X3ProgramBanks::A);
+    const QStringList lines = X3ProgramListLines(state().programBanks, X3ProgramBanks::A);
     ASSERT_EQ(lines.size(), 100);
     EXPECT_EQ(lines[0], "00  INIT PROG ");
     EXPECT_EQ(lines[7], "07  INIT PROG ");
@@ -51,7 +51,7 @@ TEST_F(X3BankListsTest, EveryLineIsThePositionAndTheFirstTenCharactersOfTheRecor
         {false, X3CombinationBanks::C, 42, "42  CMB 2-42  "},
     };
     for (const Case& c : cases) {
-        const QStringList lines = c.programs ? X3ProgramListLines(c.bank) : X3CombinationListLines(c.bank);
+        const QStringList lines = c.programs ? X3ProgramListLines(state().programBanks, c.bank) : X3CombinationListLines(state().combinationBanks, c.bank);
         ASSERT_GT(lines.size(), c.position) << c.bank;
         EXPECT_EQ(lines[c.position], c.line)
             << (c.programs ? "program" : "combination") << " bank " << c.bank;
@@ -72,7 +72,7 @@ TEST_F(X3BankListsTest, BankSizesAndIndexesWithoutABank) {
         {false, -1, 0}, // no GM bank of combinations
     };
     for (const Case& c : cases) {
-        const QStringList lines = c.programs ? X3ProgramListLines(c.bank) : X3CombinationListLines(c.bank);
+        const QStringList lines = c.programs ? X3ProgramListLines(state().programBanks, c.bank) : X3CombinationListLines(state().combinationBanks, c.bank);
         EXPECT_EQ(lines.size(), c.lines) << (c.programs ? "program" : "combination") << " bank " << c.bank;
     }
 }
@@ -89,10 +89,10 @@ TEST_F(X3BankListsTest, FillingAListReplacesItsLinesAndShowsIt) {
     combo.addItem("old");
     combo.setVisible(false);
 
-    FillProgramList(X3ProgramBanks::GM, list);
-    FillCombinationList(X3CombinationBanks::B, combo);
+    FillProgramList(state().programBanks, X3ProgramBanks::GM, list);
+    FillCombinationList(state().combinationBanks, X3CombinationBanks::B, combo);
 
-    EXPECT_EQ(itemsOf(list), X3ProgramListLines(X3ProgramBanks::GM));
+    EXPECT_EQ(itemsOf(list), X3ProgramListLines(state().programBanks, X3ProgramBanks::GM));
     EXPECT_EQ(list.count(), 136);
     EXPECT_EQ(list.currentRow(), -1);
     EXPECT_TRUE(list.isVisible());

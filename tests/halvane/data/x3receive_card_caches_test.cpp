@@ -2,6 +2,7 @@
 
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/main/StartUp.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ TEST_F(X3CardCaches, AWholeProgramCacheFillsBanksCDAndGmRecordForRecord) {
     write("prgcard.dat", cache);
     const QByteArray bankA = state().programBanks.bankBytes(X3ProgramBanks::A);
 
-    LoadProgramCardCache(X3MakeDefaultEffectBlock());
+    LoadProgramCardCache(state().programBanks, initProgram);
 
     const X3ProgramBanks& banks = state().programBanks;
     EXPECT_EQ(banks.bankBytes(X3ProgramBanks::C), cache.left(16400));
@@ -63,7 +64,7 @@ TEST_F(X3CardCaches, AWholeCombinationCacheFillsBanksCAndD) {
     const QByteArray cache = x3test::patternBytes(27200, 2);
     write("cmbcard.dat", cache);
 
-    LoadCombinationCardCache(X3MakeDefaultEffectBlock());
+    LoadCombinationCardCache(state().combinationBanks, initCombination);
 
     EXPECT_EQ(state().combinationBanks.bankBytes(X3CombinationBanks::C), cache.left(13600));
     EXPECT_EQ(state().combinationBanks.bankBytes(X3CombinationBanks::D), cache.mid(13600));
@@ -77,8 +78,7 @@ TEST_F(X3CardCaches, ATruncatedCacheFillsTheRecordsItLacksWithInitRecords) {
     const QByteArray combinations = x3test::patternBytes(136 * 30 + 10, 4);
     write("cmbcard.dat", combinations);
 
-    LoadProgramCardCache(X3MakeDefaultEffectBlock());
-    LoadCombinationCardCache(X3MakeDefaultEffectBlock());
+    X3LoadCardCaches(X3MakeDefaultEffectBlock());
 
     const X3ProgramBanks& programs = state().programBanks;
     EXPECT_EQ(programs.bankBytes(X3ProgramBanks::C), cache.left(16400));
@@ -103,8 +103,7 @@ TEST_F(X3CardCaches, WithoutCachesTheCardBanksAndCurrentItemsAreInitRecords) {
             write("cmbcard.dat", {});
         }
 
-        LoadProgramCardCache(X3MakeDefaultEffectBlock());
-        LoadCombinationCardCache(X3MakeDefaultEffectBlock());
+        X3LoadCardCaches(X3MakeDefaultEffectBlock());
 
         EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), initProgram.repeated(100));
         EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::D), initProgram.repeated(100));
@@ -119,7 +118,7 @@ TEST_F(X3CardCaches, WithoutCachesTheCardBanksAndCurrentItemsAreInitRecords) {
 TEST_F(X3CardCaches, BytesPastTheFullLengthAreNotTaken) {
     const QByteArray cache = x3test::patternBytes(55104, 7);
     write("prgcard.dat", cache + x3test::patternBytes(5000, 8));
-    LoadProgramCardCache(X3MakeDefaultEffectBlock());
+    LoadProgramCardCache(state().programBanks, initProgram);
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::GM), cache.mid(32800));
 }
 
@@ -132,8 +131,8 @@ TEST_F(X3CardCaches, WritingJoinsTheCardBanksInOrderAndReadsBackTheSame) {
         combinations.setBankBytes(bank, x3test::patternBytes(13600, 20 + bank));
     write("prgcard.dat", "an older cache");
 
-    ASSERT_TRUE(WriteProgramCardCache());
-    ASSERT_TRUE(WriteCombinationCardCache());
+    ASSERT_TRUE(WriteProgramCardCache(programs));
+    ASSERT_TRUE(WriteCombinationCardCache(combinations));
 
     EXPECT_EQ(read("prgcard.dat"), programs.bankBytes(X3ProgramBanks::C) +
                                        programs.bankBytes(X3ProgramBanks::D) +

@@ -1,3 +1,4 @@
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/DrumSoundChooser.h"
@@ -35,7 +36,6 @@ class X3DrumEditorTest : public X3MainTest {
 protected:
     void SetUp() override {
         X3MainTest::SetUp();
-        halvane::installDrumKitEditorCallPoints(); // as the program's start-up does
         ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries));
         window->tbarDrumkit->trigger();
         editor = halvane::forms().DrumS.get();
@@ -331,8 +331,9 @@ TEST_F(X3DrumEditorTest, TheSoundChooserFollowsTheKitsTheX3Sends) {
 }
 
 // A change of the kits costs each window that shows them one display: a drum kits dump (which
-// also chooses the kit to edit) and a kit button alike. The kit editor refills its note list once,
-// the sound chooser up over a strip shows its note once.
+// also chooses the kit to edit) and a kit button alike. The kit editor renames the lines of its
+// note list in place, never emptying it (the line picked and the scroll stay), the sound chooser up
+// over a strip shows its note once.
 TEST_F(X3DrumEditorTest, AChangeOfTheKitsIsShownOnceInEachWindow) {
     const struct {
         const char* change;
@@ -360,7 +361,12 @@ TEST_F(X3DrumEditorTest, AChangeOfTheKitsIsShownOnceInEachWindow) {
         testsupport::drainEvents();
         EXPECT_EQ(forms::displaysRun(editor) - editorShown, 1u);
         EXPECT_EQ(forms::displaysRun(chooser) - chooserShown, 1u);
-        EXPECT_EQ(refills, 1);
+        EXPECT_EQ(refills, 0);
+        ASSERT_EQ(editor->DrumList->count(), halvane::X3DrumEntries::kKitSize);
+        for (int note = 0; note < halvane::X3DrumEntries::kKitSize; ++note)
+            ASSERT_EQ(editor->DrumList->item(note)->text(),
+                      halvane::X3DrumListLine(state().nameTables, note, entry(state().DrumKitOffset + note)))
+                << note;
         EXPECT_EQ(chooser->ll->currentRow(),
                   halvane::X3DrumNote::fromEntry(entry(state().DrumKitOffset + 5)).soundIndex());
         QObject::disconnect(counting);

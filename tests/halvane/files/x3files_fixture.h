@@ -50,7 +50,6 @@ protected:
         state().combinationBanks = X3CombinationBanks(MakeInitCombination(X3MakeDefaultEffectBlock()));
         FileX() = X3FileDialogs();
         x3ReceiveHooks() = X3ReceiveHooks();
-        x3FileLoadingHooks() = X3FileLoadingHooks();
     }
 
     void TearDown() override {

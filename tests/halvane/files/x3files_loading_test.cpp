@@ -15,7 +15,6 @@ protected:
         // The windows that list the banks follow what a load tells.
         stateChanges().listen(&bankWindows, X3StateChange::All,
                               [this](forms::StateChanges::Kinds kinds) { told.append(kinds); });
-        x3FileLoadingHooks().bankclickNull = [this](int bank) { bankclicks.append(bank); };
     }
 
     // Everything a load may change, to compare before and after.
@@ -48,7 +47,6 @@ protected:
 
     QObject bankWindows;
     QList<forms::StateChanges::Kinds> told;
-    QList<int> bankclicks;
 };
 
 // Two banks of records new to the fixture, as one string.
@@ -88,8 +86,8 @@ TEST_F(X3LoadingTest, ProgramBankFileReplacesBanksAAndBOnly) {
     for (int bank : {2, 3, 4})
         EXPECT_EQ(state().programBanks.bankBytes(bank), before.programs.bankBytes(bank));
     EXPECT_EQ(mainStatus(), " Loaded - " + path("bank.x_b") + " - Program Bank");
+    // The lists show the new banks where they are; no mode or bank is chosen for them.
     EXPECT_EQ(told, QList<forms::StateChanges::Kinds>{X3StateChange::ProgramBanks});
-    EXPECT_TRUE(bankclicks.isEmpty());
 }
 
 TEST_F(X3LoadingTest, CombinationBankFileReplacesCombinationBanksAAndBOnly) {
@@ -126,7 +124,10 @@ TEST_F(X3LoadingTest, AllDataFileOfAnyContentReplacesEverySection) {
     EXPECT_EQ(s.drumEntries.bytes(), image.mid(60000, 1680));
     EXPECT_EQ(s.X3CurrentGlobal.bytes(), image.mid(61680));
     EXPECT_EQ(mainStatus(), " Loaded - " + path("all._x3") + " - All Data");
-    EXPECT_EQ(bankclicks, QList<int>{0});
+    // The main window lists program bank A, in program mode.
+    EXPECT_EQ(s.X3EditMode, 0); // program mode
+    EXPECT_EQ(s.CurrentProgramBank, X3ProgramBanks::A);
+    EXPECT_TRUE(told.contains(X3StateChange::Mode));
 }
 
 TEST_F(X3LoadingTest, FilesOfNoKnownKindChangeNothingAndShowNothing) {
@@ -164,7 +165,7 @@ TEST_F(X3LoadingTest, FilesOfNoKnownKindChangeNothingAndShowNothing) {
         EXPECT_EQ(loaded.error(), c.error) << c.name;
         expectUnchanged(before);
         EXPECT_EQ(mainStatus(), "") << c.name;
-        EXPECT_EQ(told.size() + bankclicks.size(), 0) << c.name;
+        EXPECT_EQ(told.size(), 0) << c.name;
     }
     EXPECT_EQ(LoadFileByContent(path("missing.x_b")).error(), X3DataError::WrongLength);
 }
@@ -349,15 +350,13 @@ TEST_F(X3LoadingTest, AKitFileFillsTheKitBeingEditedOnly) {
 TEST_F(X3LoadingTest, ADrumKitsDumpFileReplacesAllFourKits) {
     const QByteArray entries = x3test::patternBytes(1680, 32);
     writeFile("kits.syx", x3test::buildDump(0x52, true, entries));
-    int activated = -2;
-    x3ReceiveHooks().activateDrumKit = [&](int firstEntry) { activated = firstEntry; };
     state().CurrentProgramBank = X3ProgramBanks::B;
     dialogs.queueChoice(path("kits.syx"));
 
     EXPECT_EQ(LoadDrumKitsFile(60), 60);
 
     EXPECT_EQ(state().drumEntries.bytes(), entries);
-    EXPECT_EQ(activated, 120); // kit B1 with program bank B current
+    EXPECT_EQ(state().DrumKitOffset, 120); // kit B1 with program bank B current
 }
 
 TEST_F(X3LoadingTest, CancelledOrUnusableDrumLoadsChangeNothing) {

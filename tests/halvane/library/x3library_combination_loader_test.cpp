@@ -137,12 +137,12 @@ TEST_F(X3CombinationLoaderTest, SendMovesTwoProgramsAndTheCombinationThenHandsTh
     EXPECT_EQ(s.X3EditMode, 1);
     EXPECT_EQ(window->CombList->currentRow(), 5);
     EXPECT_EQ(window->CombList->item(5)->text(), "05  " + name(shown));
-    EXPECT_EQ(halvane::X3ProgramListLines(1).at(5), "05  " + name(program(1, 37)));
+    EXPECT_EQ(halvane::X3ProgramListLines(state().programBanks, 1).at(5), "05  " + name(program(1, 37)));
     // The writes made each destination current in turn; the program current before is current
     // again, and the main window's program list shows its bank with it selected.
     EXPECT_EQ(s.CurrentProgramBank, programBank);
     EXPECT_EQ(s.CurrentProgramNumber, programNumber);
-    EXPECT_EQ(window->ProgList->item(5)->text(), halvane::X3ProgramListLines(programBank).at(5));
+    EXPECT_EQ(window->ProgList->item(5)->text(), halvane::X3ProgramListLines(state().programBanks, programBank).at(5));
     EXPECT_EQ(window->ProgList->currentRow(), programNumber);
     EXPECT_EQ(s.X3TimbreBytes[halvane::TimbreProgram][0], 50);
     EXPECT_EQ(s.X3TimbreBytes[halvane::TimbreProgram][2], 105);

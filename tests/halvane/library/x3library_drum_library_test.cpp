@@ -42,7 +42,6 @@ class X3DrumLibraryTest : public X3MainTest {
 protected:
     void SetUp() override {
         X3MainTest::SetUp();
-        halvane::installDrumKitEditorCallPoints();
         ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries));
         window->tbarDrumkit->trigger();
         editor = forms().DrumS.get();

@@ -75,13 +75,11 @@ protected:
     void SetUp() override {
         x3test::HalvaneTest::SetUp();
         halvane::x3SenderHooks() = halvane::X3SenderHooks{};
-        halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
         writeSettingsForX3();
     }
     void TearDown() override {
         x3test::HalvaneTest::TearDown();
         halvane::x3SenderHooks() = halvane::X3SenderHooks{};
-        halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
     }
 
     void start(const QStringList& arguments = {}) {

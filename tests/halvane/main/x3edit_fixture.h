@@ -30,20 +30,9 @@ inline QByteArray renamed(QByteArray record, const QByteArray& name) {
     return record.replace(0, 10, name.leftJustified(10, ' ', true));
 }
 
-// The main window after start-up, talking to the simulated X3 (see X3MainTest), with the hooks of
-// this part of the program cleared before and after each test.
+// The main window after start-up, talking to the simulated X3 (see X3MainTest).
 class X3EditTest : public x3main::X3MainTest {
 protected:
-    void SetUp() override {
-        halvane::x3BankPullHooks() = halvane::X3BankPullHooks{};
-        x3main::X3MainTest::SetUp();
-    }
-
-    void TearDown() override {
-        x3main::X3MainTest::TearDown();
-        halvane::x3BankPullHooks() = halvane::X3BankPullHooks{};
-    }
-
     // Only the SysEx messages the X3 received, in order.
     QList<QByteArray> sysexSent() const {
         QList<QByteArray> messages;

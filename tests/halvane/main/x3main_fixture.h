@@ -40,7 +40,6 @@ protected:
         x3test::HalvaneTest::SetUp();
         // The main window fills the hooks nobody has filled: none left over from other tests.
         halvane::x3SenderHooks() = halvane::X3SenderHooks{};
-        halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
         writeSettingsForX3();
         window = halvane::forms().AMAIN.get();
         selectionTimer.hold(halvane::selectionSequence().Timer2);
@@ -60,7 +59,6 @@ protected:
     void TearDown() override {
         x3test::HalvaneTest::TearDown();
         halvane::x3SenderHooks() = halvane::X3SenderHooks{};
-        halvane::x3FileLoadingHooks() = halvane::X3FileLoadingHooks{};
     }
 
     QList<QByteArray> sent() const { return x3->received(); }

@@ -1,3 +1,4 @@
+#include "halvane/main/BankChoice.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
@@ -417,13 +418,13 @@ TEST_F(X3MainTest, AGmNumberFrom100OnSelectsNothingInBanksAToD) {
     EXPECT_EQ(window->BankCom[0]->palette().color(QPalette::ButtonText), QColor(Qt::blue));
 }
 
-TEST_F(X3MainTest, BankclickNullListsABankWithoutSendingAndEndsInProgramMode) {
+TEST_F(X3MainTest, ALoadedBankIsListedWithoutSendingAndEndsInProgramMode) {
     window->tbarPrograms->trigger();
     window->BankCom[2]->click();
     runSelectionSequence();
     x3->clearReceived();
 
-    window->BankclickNull(0);
+    halvane::X3ListLoadedBank(0);
     EXPECT_EQ(state().CurrentProgramBank, 0);
     EXPECT_EQ(window->ProgList->item(5)->text(), "05  PA 5      ");
     EXPECT_TRUE(sent().isEmpty());
@@ -436,7 +437,7 @@ TEST_F(X3MainTest, BankclickNullListsABankWithoutSendingAndEndsInProgramMode) {
     window->BankCom[3]->click();
     runSelectionSequence();
     x3->clearReceived();
-    window->BankclickNull(0);
+    halvane::X3ListLoadedBank(0);
     EXPECT_EQ(state().CurrentCombinationBank, 0);
     EXPECT_EQ(state().X3EditMode, 0);
     EXPECT_EQ(state().CurrentProgramBank, 1);
@@ -450,7 +451,7 @@ TEST_F(X3MainTest, AnAllDataFileLoadedListsProgramBankAThroughTheMainWindow) {
     state().X3AllDataImage = QByteArray(61708, '\0');
     state().X3AllDataImage.replace(0, 10, "From File ");
     ASSERT_TRUE(halvane::X3SplitAllDataImage());
-    halvane::x3FileLoadingHooks().bankclickNull(0);
+    halvane::X3ListLoadedBank(0);
     EXPECT_EQ(state().X3EditMode, 0);
     EXPECT_EQ(window->ProgList->item(0)->text(), "00  From File ");
     EXPECT_TRUE(sent().isEmpty());

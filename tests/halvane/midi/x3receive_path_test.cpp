@@ -217,15 +217,16 @@ TEST_F(X3ReceivePath, AWriteCompletedReplyIsShownAndEchoedWhenAsked) {
 }
 
 TEST_F(X3ReceivePath, TheModeMessageSwitchesModesWithoutSending) {
-    QList<std::pair<int, int>> switches; // edit mode, X3UpdatingControls while switching
-    halvane::x3ReceiveHooks().changeEditMode = [&](int mode) {
-        switches.append({mode, state().X3UpdatingControls});
-    };
+    QList<int> switches; // the edit mode each told change of mode left
+    QObject modeWindow;
+    halvane::stateChanges().listen(&modeWindow, halvane::X3StateChange::Mode,
+                                   [&](auto) { switches.append(state().X3EditMode); });
     x3->send(hex("F04230354E0100F7"));
     x3->send(hex("F04230354E0300F7"));
     x3->send(hex("F04230354E0400F7"));
     settle();
-    EXPECT_EQ(switches, (QList<std::pair<int, int>>{{1, 1}, {0, 1}}));
+    EXPECT_EQ(switches, (QList<int>{halvane::X3EditModes::Combination, halvane::X3EditModes::Program}));
+    EXPECT_EQ(state().X3ModeButtonShown, halvane::X3EditModes::Program);
     EXPECT_EQ(state().X3UpdatingControls, 0);
     EXPECT_EQ(stat(1), " Sequencer Mode Not Supported!");
     EXPECT_TRUE(x3->received().isEmpty());
@@ -295,13 +296,16 @@ TEST_F(X3ReceivePath, AnInquiryReplyDuringAReceiveRunStartsItsTimer) {
 }
 
 TEST_F(X3ReceivePath, ADrumKitsDumpReplacesTheKitsAndSelectsTheKitOfTheCurrentBank) {
-    QList<int> kits;
-    halvane::x3ReceiveHooks().activateDrumKit = [&](int first) { kits.append(first); };
+    // The windows that show the kits hear of the kits and the kit edited once.
+    int told = 0;
+    QObject kitWindow;
+    halvane::stateChanges().listen(&kitWindow, halvane::X3StateChange::DrumKits, [&](auto) { ++told; });
     state().CurrentProgramBank = 1;
     x3->send(x3->drumKitsDump());
-    ASSERT_TRUE(waitUntil([&] { return !kits.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return told > 0; }));
     EXPECT_EQ(state().drumEntries.bytes(), x3->drumEntries);
-    EXPECT_EQ(kits, QList<int>{120});
+    EXPECT_EQ(state().DrumKitOffset, 120);
+    EXPECT_EQ(told, 1);
     EXPECT_EQ(stat(0), " Drum Kits Data received!");
 }
 

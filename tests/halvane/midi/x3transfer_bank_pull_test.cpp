@@ -2,6 +2,7 @@
 
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CardCaches.h"
+#include "halvane/main/Selection.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/x3transfer_fixture.h"
@@ -10,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -39,13 +41,12 @@ protected:
         for (int bank = 0; bank < s.combinationBanks.bankCount(); ++bank)
             for (int n = 0; n < s.combinationBanks.bankSize(bank); ++n)
                 s.combinationBanks.setRecord(bank, n, heldCombination(bank, n));
-        halvane::x3BankPullHooks().bankclick = [this](int bank) { bankClicks.push_back(bank); };
     }
 
     // The program's caches as they were written from the banks it holds now.
     void writeCaches() {
-        ASSERT_TRUE(halvane::WriteProgramCardCache());
-        ASSERT_TRUE(halvane::WriteCombinationCardCache());
+        ASSERT_TRUE(halvane::WriteProgramCardCache(state().programBanks));
+        ASSERT_TRUE(halvane::WriteCombinationCardCache(state().combinationBanks));
         programCache = readHomeFile("prgcard.dat");
         combinationCache = readHomeFile("cmbcard.dat");
         ASSERT_EQ(programCache.size(), 55104);
@@ -56,7 +57,7 @@ protected:
     halvane::PullB* openProgramPull(int bank) {
         state().X3EditMode = halvane::X3EditModes::Program;
         state().CurrentProgramBank = bank;
-        halvane::FillProgramList(bank, *halvane::forms().AMAIN->ProgList);
+        halvane::FillProgramList(state().programBanks, bank, *halvane::forms().AMAIN->ProgList);
         x3->silent = true;
         return halvane::forms().PullB.get();
     }
@@ -87,7 +88,7 @@ protected:
         state().X3EditMode = c.editMode;
         if (c.editMode == halvane::X3EditModes::Program) {
             state().CurrentProgramBank = c.bank;
-            halvane::FillProgramList(c.bank, *halvane::forms().AMAIN->ProgList);
+            halvane::FillProgramList(state().programBanks, c.bank, *halvane::forms().AMAIN->ProgList);
         } else {
             state().CurrentCombinationBank = c.bank;
             x3->mode = 0; // "Pull Current Bank" put the X3 into combination play
@@ -120,8 +121,27 @@ protected:
                                                            : state().combinationBanks.bankBytes(c.bank);
     }
 
+    // The main window lists the pulled bank again and chooses its item there as a click on the
+    // bank's button does: the X3 received its play mode, then the bank select and program change of
+    // the item at the current number of that bank.
+    void expectBankChosenAgain(int editMode, int bank) {
+        const halvane::HalvaneState& s = state();
+        const bool program = editMode == halvane::X3EditModes::Program;
+        EXPECT_EQ(program ? s.CurrentProgramBank : s.CurrentCombinationBank, bank);
+        QList<QByteArray> expected{halvane::X3ModeChangeMessage(
+            s.X3GlobalChannel, program ? halvane::X3ModeByte::ProgramPlay : halvane::X3ModeByte::CombinationPlay)};
+        const QList<MidiioLib::MidiMessage> selection =
+            program ? halvane::X3ProgramSelectionMessages(s.X3GlobalChannel, bank, s.CurrentProgramNumber)
+                    : halvane::X3CombinationSelectionMessages(s.X3GlobalChannel, bank, s.CurrentCombinationNumber);
+        ASSERT_FALSE(selection.isEmpty());
+        for (const MidiioLib::MidiMessage& message : selection)
+            expected.append(QByteArray().append(char(message.status)).append(char(message.data1)).append(char(message.data2)));
+        const QList<QByteArray> sent = x3->received();
+        EXPECT_NE(std::search(sent.begin(), sent.end(), expected.begin(), expected.end()), sent.end())
+            << "not sent: " << expected.join(' ').toHex(' ').toStdString();
+    }
+
     testsupport::HandTickedTimers timers;
-    std::vector<int> bankClicks;
     QByteArray programCache;
     QByteArray combinationCache;
 };
@@ -173,7 +193,7 @@ TEST_F(X3BankPull, AGmPullOf136ProgramsRewritesTheCacheWithBanksCAndDUnchanged) 
     EXPECT_EQ(cache.mid(32800), joined(x3->programs[X3ProgramBanks::GM]));
     EXPECT_EQ(readHomeFile("cmbcard.dat"), combinationCache);
     EXPECT_EQ(state().programBanks.record(X3ProgramBanks::A, 0), heldProgram(0, 0));
-    EXPECT_EQ(bankClicks, std::vector<int>{X3ProgramBanks::GM});
+    expectBankChosenAgain(halvane::X3EditModes::Program, X3ProgramBanks::GM);
     EXPECT_EQ(told, 1);
 }
 
@@ -215,7 +235,7 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
     EXPECT_EQ(cache.left(13600), combinationCache.left(13600));
     EXPECT_EQ(cache.mid(13600), joined(x3->combinations[3]));
     EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
-    EXPECT_EQ(bankClicks, std::vector<int>{X3CombinationBanks::D});
+    expectBankChosenAgain(halvane::X3EditModes::Combination, X3CombinationBanks::D);
 }
 
 // The user presses the X3's PROG (COMBI) button during a combination (program) pull: from then on
@@ -236,7 +256,6 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
     writeCaches();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pull.what);
-        bankClicks.clear();
         const QByteArray bank = heldBank(c.pull);
         halvane::PullB* pull = startPull(c.pull);
         for (int n = 0; n < c.itemsBefore; ++n)
@@ -253,14 +272,13 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
         settle();
 
         EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+        // The main window lists the new mode's bank; the pulled bank's is not selected again.
         EXPECT_EQ(x3->received(), QList<QByteArray>{});
         EXPECT_EQ(state().BankPullActive, 0);
         EXPECT_EQ(heldBank(c.pull), bank);
         EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
         EXPECT_EQ(readHomeFile("cmbcard.dat"), combinationCache);
         EXPECT_EQ(state().X3EditMode, c.editModeAfter);
-        // The main window lists the new mode's bank; the pulled bank's is not selected again.
-        EXPECT_TRUE(bankClicks.empty());
         // A window opened now works in the new mode: a report of that mode (its edit side) leaves it.
         halvane::PullB* next = halvane::forms().PullB.get();
         x3->send(hex(c.modeAfter == 0 ? "F04230354E0100F7" : "F04230354E0300F7"));
@@ -429,7 +447,7 @@ TEST_F(X3BankPull, ExitDuringAPullDropsItAndShowsTheBankAgain) {
     halvane::x3ReceiveHooks().bankPull();
     EXPECT_FALSE(halvane::forms().PullB.isLoaded());
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::B), bankB);
-    EXPECT_EQ(bankClicks, std::vector<int>{X3ProgramBanks::B});
+    expectBankChosenAgain(halvane::X3EditModes::Program, X3ProgramBanks::B);
     EXPECT_EQ(readHomeFile("prgcard.dat"), "(missing)");
 }
 

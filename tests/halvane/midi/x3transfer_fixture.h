@@ -41,7 +41,6 @@ protected:
         x3test::HalvaneTest::SetUp();
         halvane::FileX() = halvane::X3FileDialogs();
         halvane::x3SenderHooks() = halvane::X3SenderHooks();
-        halvane::x3BankPullHooks() = halvane::X3BankPullHooks();
         writeSettingsForX3();
         halvane::forms().AMAIN.get();
         halvane::forms().MIDI_IOI.get();
@@ -53,7 +52,6 @@ protected:
     void TearDown() override {
         x3test::HalvaneTest::TearDown();
         halvane::x3SenderHooks() = halvane::X3SenderHooks();
-        halvane::x3BankPullHooks() = halvane::X3BankPullHooks();
     }
 
     // The handshake's watchdog and start timer of `window` ticked by the test only.
