@@ -16,6 +16,7 @@
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QAction>
@@ -447,7 +448,7 @@ void CombiLoad::endSend() {
     if (!state().LoaderSendRunning) return;
     state().LoaderSendRunning = false;
     stateChanges().changed(X3StateChange::Transfers, this);
-    X3SelectAfterTheLoader();
+    X3HoldingTransferEnded();
 }
 
 void CombiLoad::TimSyx_Timer() {

@@ -12,6 +12,7 @@
 #include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -160,6 +161,7 @@ void PullB::onUnload() {
     m_kind = Kind::None;
     m_awaitingAnswer = false;
     state().BankPullActive = 0;
+    X3HoldingTransferEnded();
     // The main window lists the bank again; after the X3 left the bank's mode it lists the new
     // mode's bank already, and selecting an item there would override the X3's own choice.
     if (state().X3EditMode == m_mode && x3BankPullHooks().bankclick) x3BankPullHooks().bankclick(currentBank());
@@ -223,6 +225,7 @@ void PullB::stop() {
     Timer1.stop();
     ReplyTm.stop();
     PulledItems.clear();
+    X3HoldingTransferEnded();
     changeProgress([](X3BankPullProgress& progress) {
         progress.barValue = 0;
         progress.pulling = false;
@@ -242,6 +245,7 @@ void PullB::PullRequestNextProgram() {
     // its entry in the main window's list would.
     state().CurrentProgramNumber = Pull_T;
     stateChanges().changed(X3StateChange::Place, this);
+    const X3TransferOwnSends own;
     X3SelectCurrentProgram();
 }
 

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QButtonGroup>

@@ -8,6 +8,7 @@
 #include "platform/midi/WholeSysex.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/data/X3Dumps.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ void MidiTran::onUnload() {
     MidiOKTm.stop();
     MidiStart.stop();
     state().TransmitWindowOpen = false;
+    state().TransmitRunning = false;
 }
 
 void MidiTran::CheckMidi_Click(int index) {
@@ -171,6 +173,7 @@ void MidiTran::SStart_Click() {
     });
     m_startedTag = SStartTag;
     m_startedBuffer = TransferBuffer;
+    state().TransmitRunning = true;
     beginHandshake();
 }
 
@@ -186,7 +189,12 @@ void MidiTran::MidiStart_Timer() {
     } else {
         TransmitMidi(m_startedTag);
     }
+    state().TransmitRunning = false;
     changeProgress([](X3TransferProgress& progress) { progress.exitEnabled = true; });
+}
+
+void MidiTran::noCommunication() {
+    state().TransmitRunning = false;
 }
 
 void MidiTran::TransmitMidi(const QString& choice) {

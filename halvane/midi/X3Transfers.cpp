@@ -1,0 +1,108 @@
+#include "halvane/midi/X3Transfers.h"
+
+#include "halvane/Forms.h"
+#include "halvane/State.h"
+#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Messages.h"
+
+#include <utility>
+
+namespace halvane {
+
+namespace {
+
+int& ownSendDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+bool holdsNow() {
+    return X3TransferHoldsTheX3() && !X3TransferOwnSends::active();
+}
+
+} // namespace
+
+X3TransferKind X3RunningTransfer() {
+    const HalvaneState& s = state();
+    if (s.LoaderSendRunning) return X3TransferKind::LoaderSend;
+    if (s.BankPullActive == 1) return X3TransferKind::BankPull;
+    if (s.ReceiveRunActive) return X3TransferKind::ReceiveRun;
+    if (s.TransmitRunning) return X3TransferKind::Transmit;
+    return X3TransferKind::None;
+}
+
+bool X3TransferHoldsTheX3() {
+    const X3TransferKind kind = X3RunningTransfer();
+    return kind == X3TransferKind::LoaderSend || kind == X3TransferKind::BankPull;
+}
+
+bool X3TransferWaitsForTheLoader(const std::function<void(const QString&)>& say) {
+    if (X3RunningTransfer() != X3TransferKind::LoaderSend) return false;
+    say(X3WaitForTheLoaderText);
+    return true;
+}
+
+QString X3ClosingWaitsText(X3TransferKind kind) {
+    switch (kind) {
+    case X3TransferKind::LoaderSend:
+        return QStringLiteral("Combination Loader is sending: Exit again when it is done");
+    case X3TransferKind::BankPull:
+        return QStringLiteral("A bank is being pulled from the X3: Stop it or Exit again when it is done");
+    default:
+        return {};
+    }
+}
+
+X3TransferOwnSends::X3TransferOwnSends() {
+    ++ownSendDepth();
+}
+
+X3TransferOwnSends::~X3TransferOwnSends() {
+    --ownSendDepth();
+}
+
+bool X3TransferOwnSends::active() {
+    return ownSendDepth() > 0;
+}
+
+void X3SendOrHold(const QByteArray& message) {
+    if (message.isEmpty()) return;
+    if (holdsNow()) {
+        state().X3HeldSends.append({message, -1});
+        return;
+    }
+    forms().MIDI_IOI->MidiOutX.sendSysex(message);
+}
+
+bool X3ChoiceWaits(int mode) {
+    if (!holdsNow()) return false;
+    QList<HalvaneState::X3HeldSend>& held = state().X3HeldSends;
+    held.removeIf([](const HalvaneState::X3HeldSend& send) { return send.message.isEmpty(); });
+    held.append({QByteArray(), mode});
+    return true;
+}
+
+void X3HoldingTransferEnded() {
+    if (X3TransferHoldsTheX3()) return;
+    // Taken whole first: a choice made here may start what sends again.
+    const QList<HalvaneState::X3HeldSend> held = std::exchange(state().X3HeldSends, {});
+    for (const HalvaneState::X3HeldSend& send : held) {
+        if (!send.message.isEmpty()) {
+            forms().MIDI_IOI->MidiOutX.sendSysex(send.message);
+            continue;
+        }
+        // The choice belongs to the mode it was made in: Halvane left it, the X3 is not taken there.
+        if (send.choiceMode != state().X3EditMode) continue;
+        if (send.choiceMode == X3EditModes::Program)
+            X3SelectCurrentProgram();
+        else if (send.choiceMode == X3EditModes::Combination)
+            X3SelectCurrentCombination();
+    }
+}
+
+void X3ForgetHeldSends() {
+    state().X3HeldSends.clear();
+}
+
+} // namespace halvane
