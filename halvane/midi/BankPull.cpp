@@ -160,8 +160,7 @@ void PullB::onUnload() {
     ReplyTm.stop();
     m_kind = Kind::None;
     m_awaitingAnswer = false;
-    state().BankPullActive = 0;
-    X3HoldingTransferEnded();
+    X3TransferEnds(X3TransferKind::BankPull);
     // The main window lists the bank again; after the X3 left the bank's mode it lists the new
     // mode's bank already, and selecting an item there would override the X3's own choice.
     if (state().X3EditMode == m_mode && x3BankPullHooks().bankclick) x3BankPullHooks().bankclick(currentBank());
@@ -208,7 +207,7 @@ void PullB::start() {
     }
     Pull_T = 0;
     m_awaitingAnswer = false;
-    s.BankPullActive = 1;
+    X3TransferBegins(X3TransferKind::BankPull);
     PulledItems.clear();
     changeProgress([](X3BankPullProgress& progress) {
         progress.barMaximum = kBarMaximum;
@@ -221,11 +220,10 @@ void PullB::start() {
 void PullB::stop() {
     m_kind = Kind::None;
     m_awaitingAnswer = false;
-    state().BankPullActive = 0;
     Timer1.stop();
     ReplyTm.stop();
     PulledItems.clear();
-    X3HoldingTransferEnded();
+    X3TransferEnds(X3TransferKind::BankPull);
     changeProgress([](X3BankPullProgress& progress) {
         progress.barValue = 0;
         progress.pulling = false;
@@ -340,7 +338,6 @@ void PullB::finish() {
     m_kind = Kind::None;
     m_awaitingAnswer = false;
     HalvaneState& s = state();
-    s.BankPullActive = 0;
     Timer1.stop();
     ReplyTm.stop();
     changeProgress([](X3BankPullProgress& progress) {
@@ -355,6 +352,7 @@ void PullB::finish() {
         WriteCombinationCardCache();
     }
     stateChanges().changed(kind == Kind::Programs ? X3StateChange::ProgramBanks : X3StateChange::CombinationBanks);
+    X3TransferEnds(X3TransferKind::BankPull);
     unloadForm();
 }
 

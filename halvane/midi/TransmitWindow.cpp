@@ -141,7 +141,7 @@ void MidiTran::onUnload() {
     MidiOKTm.stop();
     MidiStart.stop();
     state().TransmitWindowOpen = false;
-    state().TransmitRunning = false;
+    X3TransferEnds(X3TransferKind::Transmit);
 }
 
 void MidiTran::CheckMidi_Click(int index) {
@@ -173,7 +173,7 @@ void MidiTran::SStart_Click() {
     });
     m_startedTag = SStartTag;
     m_startedBuffer = TransferBuffer;
-    state().TransmitRunning = true;
+    X3TransferBegins(X3TransferKind::Transmit);
     beginHandshake();
 }
 
@@ -189,12 +189,12 @@ void MidiTran::MidiStart_Timer() {
     } else {
         TransmitMidi(m_startedTag);
     }
-    state().TransmitRunning = false;
+    X3TransferEnds(X3TransferKind::Transmit);
     changeProgress([](X3TransferProgress& progress) { progress.exitEnabled = true; });
 }
 
 void MidiTran::noCommunication() {
-    state().TransmitRunning = false;
+    X3TransferEnds(X3TransferKind::Transmit);
 }
 
 void MidiTran::TransmitMidi(const QString& choice) {

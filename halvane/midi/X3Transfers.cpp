@@ -23,12 +23,60 @@ bool holdsNow() {
 
 } // namespace
 
-X3TransferKind X3RunningTransfer() {
+namespace {
+
+void setRunning(X3TransferKind kind, bool running) {
+    HalvaneState& s = state();
+    switch (kind) {
+    case X3TransferKind::LoaderSend:
+        s.LoaderSendRunning = running;
+        break;
+    case X3TransferKind::BankPull:
+        s.BankPullActive = running ? 1 : 0;
+        break;
+    case X3TransferKind::ReceiveRun:
+        s.ReceiveRunActive = running;
+        break;
+    case X3TransferKind::Transmit:
+        s.TransmitRunning = running;
+        break;
+    case X3TransferKind::None:
+        break;
+    }
+}
+
+} // namespace
+
+void X3TransferBegins(X3TransferKind kind) {
+    setRunning(kind, true);
+}
+
+void X3TransferEnds(X3TransferKind kind) {
+    setRunning(kind, false);
+    if (kind == X3TransferKind::LoaderSend || kind == X3TransferKind::BankPull) X3HoldingTransferEnded();
+}
+
+bool X3TransferRuns(X3TransferKind kind) {
     const HalvaneState& s = state();
-    if (s.LoaderSendRunning) return X3TransferKind::LoaderSend;
-    if (s.BankPullActive == 1) return X3TransferKind::BankPull;
-    if (s.ReceiveRunActive) return X3TransferKind::ReceiveRun;
-    if (s.TransmitRunning) return X3TransferKind::Transmit;
+    switch (kind) {
+    case X3TransferKind::LoaderSend:
+        return s.LoaderSendRunning;
+    case X3TransferKind::BankPull:
+        return s.BankPullActive == 1;
+    case X3TransferKind::ReceiveRun:
+        return s.ReceiveRunActive;
+    case X3TransferKind::Transmit:
+        return s.TransmitRunning;
+    case X3TransferKind::None:
+        break;
+    }
+    return false;
+}
+
+X3TransferKind X3RunningTransfer() {
+    for (const X3TransferKind kind : {X3TransferKind::LoaderSend, X3TransferKind::BankPull,
+                                      X3TransferKind::ReceiveRun, X3TransferKind::Transmit})
+        if (X3TransferRuns(kind)) return kind;
     return X3TransferKind::None;
 }
 

@@ -19,6 +19,12 @@ namespace halvane {
 
 enum class X3TransferKind { None, LoaderSend, BankPull, ReceiveRun, Transmit };
 
+// The windows start and end their runs here; an end of a transfer that holds the X3 lets what
+// waited behind it go out (X3HoldingTransferEnded).
+void X3TransferBegins(X3TransferKind kind);
+void X3TransferEnds(X3TransferKind kind);
+// Whether a run of `kind` runs.
+bool X3TransferRuns(X3TransferKind kind);
 // The transfer that runs; a holding one is named before one that is not.
 X3TransferKind X3RunningTransfer();
 // Whether the transfer that runs holds the X3's edit buffer and mode.
