@@ -184,7 +184,7 @@ void PullB::SSExit_Click() {
 
 void PullB::start() {
     HalvaneState& s = state();
-    if (X3TransferWaitsForTheLoader([this](const QString& text) {
+    if (X3TransferStartWaits([this](const QString& text) {
             changeProgress([&text](X3BankPullProgress& progress) { progress.received = text; });
         }))
         return;

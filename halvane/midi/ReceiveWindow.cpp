@@ -113,7 +113,7 @@ void MidiRec::CheckMidi_Click(int kind) {
 }
 
 void MidiRec::SStart_Click() {
-    if (X3TransferWaitsForTheLoader([this](const QString& text) { setStatus(text); })) return;
+    if (X3TransferStartWaits([this](const QString& text) { setStatus(text); })) return;
     HalvaneState& s = state();
     // Start asks for the option ticked now: the run before it may have asked for another kind (one
     // ticked while its handshake ran). With none ticked (the window opened again) it repeats the

@@ -161,7 +161,7 @@ void MidiTran::CheckMidi_Click(int index) {
 }
 
 void MidiTran::SStart_Click() {
-    if (X3TransferWaitsForTheLoader([this](const QString& text) { setStatus(text); })) return;
+    if (X3TransferStartWaits([this](const QString& text) { setStatus(text); })) return;
     const bool chosen = std::any_of(CheckMidi.begin(), CheckMidi.end(),
                                     [](const QRadioButton* button) { return button->isChecked(); });
     if (!chosen) return;

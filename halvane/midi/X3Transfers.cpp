@@ -85,7 +85,7 @@ bool X3TransferHoldsTheX3() {
     return kind == X3TransferKind::LoaderSend || kind == X3TransferKind::BankPull;
 }
 
-bool X3TransferWaitsForTheLoader(const std::function<void(const QString&)>& say) {
+bool X3TransferStartWaits(const std::function<void(const QString&)>& say) {
     if (X3RunningTransfer() != X3TransferKind::LoaderSend) return false;
     say(X3WaitForTheLoaderText);
     return true;

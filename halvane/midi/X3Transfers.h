@@ -34,8 +34,9 @@ bool X3TransferHoldsTheX3();
 // banks they receive would be older than the writes already stored in memory.
 inline const QString X3WaitForTheLoaderText =
     QStringLiteral("Combination Loader is sending: Start again when it is done");
-// Whether the combination loader sends; the window then says so and starts nothing.
-bool X3TransferWaitsForTheLoader(const std::function<void(const QString&)>& say);
+// Whether another transfer must end before one starts (the combination loader's send); the
+// window then says so and starts nothing.
+bool X3TransferStartWaits(const std::function<void(const QString&)>& say);
 // What closing the program says while a holding transfer runs (empty for none).
 QString X3ClosingWaitsText(X3TransferKind kind);
 

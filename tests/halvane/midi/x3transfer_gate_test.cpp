@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 // While the combination loader sends (its dumps each followed by the write that stores the X3's
 // edit buffer), the user goes on working: the loader's timer runs by itself at its own pace, and
@@ -206,6 +207,38 @@ TEST_F(X3TransferGateTest, ModeButtonsWaitAndAChoiceOfAModeLeftMeanwhileIsDroppe
         expectTheX3StoresTheBank();
 
         forms().CombiLoad.unload();
+        window->tbarCombis->trigger();
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+}
+
+// Midi / "Send Current to X3" and the song setup (which puts the X3 into its sequencer mode) during
+// the send reach the X3 after the loader's write, never between its dump and the write.
+TEST_F(X3TransferGateTest, SendCurrentAndTheSongSetupWaitBehindTheLoadersWrite) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<QByteArray()> message;
+        qsizetype fromTheLoader; // the loader's own dump is the current combination
+    } cases[] = {
+        {"Send Current", [&] { window->mnuSendCurrent->trigger(); },
+         [] { return x3test::buildDump(0x49, false, state().X3CurrentCombination, 0); }, 1},
+        {"the song setup", [&] { window->tbarMulti->trigger(); }, [] { return hex("F04230354E0400F7"); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+        c.act();
+        const QByteArray expected = c.message();
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+        EXPECT_EQ(beforeTheWrite().count(expected), c.fromTheLoader);
+        EXPECT_TRUE(afterTheWrite().contains(expected));
+        expectTheX3StoresTheBank();
+
+        forms().CombiLoad.unload();
+        forms().SeQe.unload();
+        window->showForm();
         window->tbarCombis->trigger();
         ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
     }
