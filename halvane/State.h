@@ -37,9 +37,14 @@ struct X3LinkState {
     // While the combination loader hands its queue to the X3: its dumps and the writes after them
     // need the X3's edit buffer left alone until the last write went out.
     bool LoaderSendRunning = false;
-    // An item chosen meanwhile (a list click, the bank shown again) waits for the end of that send:
-    // the edit mode (0 program, 1 combination) whose current item is then chosen on the X3, or -1.
-    int SelectionAfterLoader = -1;
+    // What waits behind the last message of a transfer that holds the X3 (X3Transfers.h), in the
+    // order made: a message, or (message empty) the choice of the current item of edit mode
+    // `choiceMode`.
+    struct X3HeldSend {
+        QByteArray message;
+        int choiceMode = -1;
+    };
+    QList<X3HeldSend> X3HeldSends;
     int ShowSysexCommands = 0;     // "Display Sysex Commands"; not saved
     QString X3ModelName;           // named by the device-inquiry reply; empty until then
 };
@@ -187,6 +192,7 @@ struct X3ReceiveState {
     X3BankPullProgress BankPullProgress; // the bank pull window's pull, as it shows it
     X3TransferProgress TransmitProgress; // the transmit window's run, as it shows it
     bool TransmitWindowOpen = false;     // the transmit window is loaded
+    bool TransmitRunning = false;        // from the transmit window's Start until its dumps went out
     bool X3StartUpRunning = false;       // SysEx input waits until the start-up has returned
     // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing
     // never replaces a user's file with INIT records when this is false.

@@ -16,6 +16,7 @@
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/play/ComputerKeyboard.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
@@ -422,9 +423,8 @@ void X3SendDrumParameter(int index, int parameter, int value) {
         X3ShowStatus(0, QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
         return;
     }
-    MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
-    output.sendSysex(*message);
-    if (st().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(output.lastSysex()));
+    X3SendOrHold(*message);
+    if (st().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(*message));
 }
 
 void DrumS::Activate_Form(int index) {
@@ -718,7 +718,7 @@ void DrumS::mnuRec_Click() {
 void DrumS::mnuTra_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     X3ShowStatus(0, QStringLiteral(" Sending Drum Kits..."));
-    forms().MIDI_IOI->MidiOutX.sendSysex(X3PackDrumKitsDump(entries(), st().X3GlobalChannel));
+    X3SendOrHold(X3PackDrumKitsDump(entries(), st().X3GlobalChannel));
     X3ShowStatus(0, QStringLiteral(" Done"));
     QApplication::restoreOverrideCursor();
 }

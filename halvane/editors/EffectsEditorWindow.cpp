@@ -523,6 +523,8 @@ void FX_K::mnuPaste_Click() {
     if (s.X3EditMode == X3EditModes::Program) X3SendCurrentDump(X3PackProgramDump(record, s.X3GlobalChannel));
     if (s.X3EditMode == X3EditModes::Combination)
         X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));
+    // The paste is an edit like any other: the windows that show the item's effects follow it.
+    tellEdit(this);
 }
 
 } // namespace halvane

@@ -16,6 +16,7 @@
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QAction>
@@ -246,7 +247,7 @@ void CombiLoad::onDeactivate() {
 // The close box only hides the window while it is the active one; otherwise it unloads.
 void CombiLoad::closeEvent(QCloseEvent* event) {
     // A send goes on to its last write: the X3 would keep half of the set the banks hold whole.
-    if (WindowActive == 1 || state().LoaderSendRunning) {
+    if (WindowActive == 1 || X3TransferRuns(X3TransferKind::LoaderSend)) {
         event->ignore();
         hideForm();
         WindowActive = 0;
@@ -437,17 +438,16 @@ void CombiLoad::SendCombinationWithPrograms() {
     if (LoaderSendQueue.isEmpty()) return;
     LoaderSendPosition = 0;
     setEnabled(false);
-    s.LoaderSendRunning = true;
+    X3TransferBegins(X3TransferKind::LoaderSend);
     stateChanges().changed(X3StateChange::Transfers, this);
     TimSyx->start();
 }
 
 void CombiLoad::endSend() {
     TimSyx->stop();
-    if (!state().LoaderSendRunning) return;
-    state().LoaderSendRunning = false;
+    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
+    X3TransferEnds(X3TransferKind::LoaderSend);
     stateChanges().changed(X3StateChange::Transfers, this);
-    X3SelectAfterTheLoader();
 }
 
 void CombiLoad::TimSyx_Timer() {

@@ -4,7 +4,9 @@
 #include "halvane/State.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/ListFiles.h"
+#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ProgramFolder.h"
 
@@ -70,6 +72,12 @@ void X3RememberStartupImage() {
 bool X3CloseMainWindow() {
     static bool closing = false;
     if (closing) return false;
+    // A transfer that holds the X3 goes on to its last message: stopped half way, the X3 would keep
+    // other items than the banks and _x3.dat hold.
+    if (X3TransferHoldsTheX3()) {
+        X3ShowMessage(X3ClosingWaitsText(X3RunningTransfer()));
+        return false;
+    }
     closing = true;
     HalvaneForms& all = forms();
     HalvaneState& s = state();
@@ -84,6 +92,7 @@ bool X3CloseMainWindow() {
 
     if (all.MIDI_IOI.isLoaded()) all.MIDI_IOI->WriteIni();
     selectionSequence().stop();
+    X3ForgetHeldSends();
 
     // Notes still sounding from the play windows end while the port is open.
     unloadIfLoaded(all.piano);

@@ -13,6 +13,7 @@
 #include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -155,7 +156,7 @@ void PullB::onUnload() {
     ReplyTm.stop();
     m_kind = Kind::None;
     m_awaitingAnswer = false;
-    state().BankPullActive = 0;
+    X3TransferEnds(X3TransferKind::BankPull);
     // The main window lists the bank again; after the X3 left the bank's mode it lists the new
     // mode's bank already, and selecting an item there would override the X3's own choice.
     if (state().X3EditMode == m_mode) X3ChooseBank(currentBank(), X3BankChoice::Chosen);
@@ -179,7 +180,7 @@ void PullB::SSExit_Click() {
 
 void PullB::start() {
     HalvaneState& s = state();
-    if (X3TransferWaitsForTheLoader([this](const QString& text) {
+    if (X3TransferStartWaits([this](const QString& text) {
             changeProgress([&text](X3BankPullProgress& progress) { progress.received = text; });
         }))
         return;
@@ -202,7 +203,7 @@ void PullB::start() {
     }
     Pull_T = 0;
     m_awaitingAnswer = false;
-    s.BankPullActive = 1;
+    X3TransferBegins(X3TransferKind::BankPull);
     PulledItems.clear();
     changeProgress([](X3BankPullProgress& progress) {
         progress.barMaximum = kBarMaximum;
@@ -215,10 +216,10 @@ void PullB::start() {
 void PullB::stop() {
     m_kind = Kind::None;
     m_awaitingAnswer = false;
-    state().BankPullActive = 0;
     Timer1.stop();
     ReplyTm.stop();
     PulledItems.clear();
+    X3TransferEnds(X3TransferKind::BankPull);
     changeProgress([](X3BankPullProgress& progress) {
         progress.barValue = 0;
         progress.pulling = false;
@@ -238,6 +239,7 @@ void PullB::PullRequestNextProgram() {
     // its entry in the main window's list would.
     state().CurrentProgramNumber = Pull_T;
     stateChanges().changed(X3StateChange::Place, this);
+    const X3TransferOwnSends own;
     X3SelectCurrentProgram();
 }
 
@@ -332,7 +334,6 @@ void PullB::finish() {
     m_kind = Kind::None;
     m_awaitingAnswer = false;
     HalvaneState& s = state();
-    s.BankPullActive = 0;
     Timer1.stop();
     ReplyTm.stop();
     changeProgress([](X3BankPullProgress& progress) {
@@ -347,6 +348,7 @@ void PullB::finish() {
         WriteCombinationCardCache(state().combinationBanks);
     }
     stateChanges().changed(kind == Kind::Programs ? X3StateChange::ProgramBanks : X3StateChange::CombinationBanks);
+    X3TransferEnds(X3TransferKind::BankPull);
     unloadForm();
 }
 

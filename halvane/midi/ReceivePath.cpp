@@ -11,6 +11,7 @@
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ProgramFolder.h"
 #include "platform/midi/MidiPorts.h"
 
@@ -362,7 +363,6 @@ void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
 
 void applyOutcome(const X3DispatchOutcome& outcome) {
     HalvaneState& s = state();
-    const X3ReceiveHooks& hooks = x3ReceiveHooks();
     // The windows that show what arrived redraw once, when all of it is stored.
     const forms::StateChanges::Batch oneRedraw(stateChanges());
     if (outcome.emptiesReceivedMessage) s.X3ReceivedMessage.clear();
@@ -405,7 +405,7 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
     if (outcome.accumulator) s.X3DumpAccumulator = *outcome.accumulator;
 
     reportToReceiveWindow(outcome);
-    if (outcome.endReceiveRun) s.ReceiveRunActive = false;
+    if (outcome.endReceiveRun) X3TransferEnds(X3TransferKind::ReceiveRun);
     if (outcome.mainStatus) setMainStatus(0, *outcome.mainStatus);
     if (outcome.send) forms().MIDI_IOI->MidiOutX.sendSysex(*outcome.send);
     if (outcome.requestBankKind) X3RequestBank(*outcome.requestBankKind);
@@ -418,10 +418,11 @@ void handleCompleteMessage(const QByteArray& message) {
     const X3ReceiveHooks& hooks = x3ReceiveHooks();
     s.X3ReceivedMessage = message;
     if (byteAt(message, kInquiryUniversalOffset) == kUniversalMessage) {
-        if (s.TransmitWindowOpen && hooks.transmitWindowInquiryReply) hooks.transmitWindowInquiryReply();
-        if (s.ReceiveRunActive && hooks.receiveWindow) hooks.receiveWindow->inquiryReplyArrived();
+        if (X3TransferRuns(X3TransferKind::Transmit) && hooks.transmitWindowInquiryReply)
+            hooks.transmitWindowInquiryReply();
+        if (X3TransferRuns(X3TransferKind::ReceiveRun) && hooks.receiveWindow) hooks.receiveWindow->inquiryReplyArrived();
         X3HandleDeviceInquiryReply();
-    } else if (s.BankPullActive == 1) {
+    } else if (X3TransferRuns(X3TransferKind::BankPull)) {
         if (hooks.bankPull) hooks.bankPull();
     } else {
         X3DispatchAndEcho();
@@ -502,7 +503,7 @@ void X3DispatchSysex() {
     HalvaneState& s = state();
     // Only the answer to what the run asked for last is the run's: a dump the X3 sends by itself
     // meanwhile is taken as one sent outside a run, and neither ends the run nor asks for more.
-    const bool runsAnswer = s.ReceiveRunActive && X3AnswersReceiveRun(s.X3ReceivedMessage, s.ReceiveAwaitedKind);
+    const bool runsAnswer = X3TransferRuns(X3TransferKind::ReceiveRun) && X3AnswersReceiveRun(s.X3ReceivedMessage, s.ReceiveAwaitedKind);
     X3DispatchContext context;
     context.receiveRunActive = runsAnswer;
     context.receiveChainAll = runsAnswer && s.ReceiveChainAll;

@@ -156,7 +156,7 @@ public:
 };
 
 struct X3ReceiveHooks {
-    // The bank pull takes the complete message in X3ReceivedMessage while BankPullActive is 1.
+    // The bank pull takes the complete message in X3ReceivedMessage while a bank pull runs.
     forms::CallPoint<void()> bankPull{"bankPull"};
     // A device-inquiry reply arrived while the transmit window is loaded.
     forms::CallPoint<void()> transmitWindowInquiryReply{"transmitWindowInquiryReply"};

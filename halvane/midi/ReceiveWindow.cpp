@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QButtonGroup>
@@ -95,7 +96,7 @@ void MidiRec::onUnload() {
     MidiStart.stop();
     RecLimit.stop();
     HalvaneState& s = state();
-    s.ReceiveRunActive = false;
+    X3TransferEnds(X3TransferKind::ReceiveRun);
     s.ReceiveChainAll = false;
     if (x3ReceiveHooks().receiveWindow == this) x3ReceiveHooks().receiveWindow = nullptr;
 }
@@ -112,7 +113,7 @@ void MidiRec::CheckMidi_Click(int kind) {
 }
 
 void MidiRec::SStart_Click() {
-    if (X3TransferWaitsForTheLoader([this](const QString& text) { setStatus(text); })) return;
+    if (X3TransferStartWaits([this](const QString& text) { setStatus(text); })) return;
     HalvaneState& s = state();
     // Start asks for the option ticked now: the run before it may have asked for another kind (one
     // ticked while its handshake ran). With none ticked (the window opened again) it repeats the
@@ -122,7 +123,7 @@ void MidiRec::SStart_Click() {
     if (!X3RequestBankMessage(s.X3GlobalChannel, s.BankRequestKind)) return;
     s.ReceiveChainAll = CheckMidi[kChainAllKind]->isChecked();
     ResetTransferControls(false);
-    s.ReceiveRunActive = true;
+    X3TransferBegins(X3TransferKind::ReceiveRun);
     // Nothing is asked for before the handshake ends: a dump the X3 sends meanwhile is no answer.
     s.ReceiveAwaitedKind = 0;
     m_startedKind = s.BankRequestKind;
@@ -133,7 +134,7 @@ void MidiRec::MidiStart_Timer() {
     MidiStart.stop();
     const int kind = m_startedKind;
     X3RequestBank(kind);
-    if (!state().ReceiveRunActive) return;
+    if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
     RecLimit.setInterval(X3ReceiveReplyLimitMs(kind));
     RecLimit.start();
 }
@@ -141,9 +142,9 @@ void MidiRec::MidiStart_Timer() {
 void MidiRec::RecLimit_Timer() {
     RecLimit.stop();
     HalvaneState& s = state();
-    if (!s.ReceiveRunActive) return;
+    if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
     // The run is over: a dump that still arrives is taken as outside a run and asks for nothing more.
-    s.ReceiveRunActive = false;
+    X3TransferEnds(X3TransferKind::ReceiveRun);
     s.ReceiveChainAll = false;
     changeProgress([](X3TransferProgress& progress) {
         progress.status = X3DataNotReceivedText;
@@ -153,12 +154,12 @@ void MidiRec::RecLimit_Timer() {
 
 void MidiRec::noCommunication() {
     // The run never started: no reply may be taken as its data.
-    state().ReceiveRunActive = false;
+    X3TransferEnds(X3TransferKind::ReceiveRun);
     state().ReceiveChainAll = false;
 }
 
 void MidiRec::runReported() {
-    if (RecLimit.isActive() && state().ReceiveRunActive) RecLimit.start();
+    if (RecLimit.isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) RecLimit.start();
 }
 
 void MidiRec::runEnded() {

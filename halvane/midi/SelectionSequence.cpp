@@ -6,10 +6,11 @@
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QCoreApplication>
 
-#include <utility>
+#include <optional>
 
 namespace halvane {
 
@@ -19,6 +20,7 @@ constexpr int kSelectionTickMs = 10;
 constexpr int kLastSelectionStep = 4;
 
 void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages) {
+    // Only a choice made at once gets here (X3ChoiceWaits): its messages go out now.
     MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
     for (const MidiioLib::MidiMessage& message : messages)
         output.sendShort(message.status, message.data1, message.data2);
@@ -32,10 +34,11 @@ void placeChosen() {
     stateChanges().changed(X3StateChange::Place);
 }
 
-// The windows name the place chosen at once; the X3 is told once the loader's send ended.
-void waitForTheLoader(int mode) {
-    state().SelectionAfterLoader = mode;
+// The windows name the place chosen at once; the X3 is told once the holding transfer ended.
+bool choiceWaits(int mode) {
+    if (!X3ChoiceWaits(mode)) return false;
     stateChanges().changed(X3StateChange::Place);
+    return true;
 }
 
 } // namespace
@@ -48,6 +51,9 @@ X3SelectionSequence::X3SelectionSequence() : QObject(QCoreApplication::instance(
 
 void X3SelectionSequence::start() {
     m_step = 0;
+    // Started by a holding transfer (the bank pull choosing its next item), its steps are the
+    // transfer's own.
+    m_forTransfer = X3TransferOwnSends::active();
     Timer2->start(kSelectionTickMs);
 }
 
@@ -63,6 +69,8 @@ void X3SelectionSequence::Timer2_Timer() {
         stop();
         return;
     }
+    std::optional<X3TransferOwnSends> own;
+    if (m_forTransfer) own.emplace();
     if (m_step == 1 || m_step == 3) X3SendModeChange(*editMode);
     if (m_step == 2) X3RequestCurrent();
     ++m_step;
@@ -79,10 +87,7 @@ void X3SelectCurrentProgram() {
     HalvaneState& s = state();
     const int position = s.CurrentProgramNumber;
     if (s.X3UpdatingControls != 0 || !s.programBanks.contains(s.CurrentProgramBank, position)) return;
-    if (s.LoaderSendRunning) {
-        waitForTheLoader(X3EditModes::Program);
-        return;
-    }
+    if (choiceWaits(X3EditModes::Program)) return;
     placeChosen();
     X3SendModeChange(X3ModeByte::ProgramPlay);
     sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
@@ -91,10 +96,7 @@ void X3SelectCurrentProgram() {
 
 void X3SelectCurrentCombination() {
     HalvaneState& s = state();
-    if (s.LoaderSendRunning) {
-        waitForTheLoader(X3EditModes::Combination);
-        return;
-    }
+    if (choiceWaits(X3EditModes::Combination)) return;
     s.EditorRefreshPending = 1;
     X3SendModeChange(X3ModeByte::CombinationPlay);
     s.X3PlaceChosen = true;
@@ -102,15 +104,6 @@ void X3SelectCurrentCombination() {
     sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
                                                      s.CurrentCombinationNumber));
     selectionSequence().start();
-}
-
-void X3SelectAfterTheLoader() {
-    HalvaneState& s = state();
-    const int mode = std::exchange(s.SelectionAfterLoader, -1);
-    if (mode == X3EditModes::Program)
-        X3SelectCurrentProgram();
-    else if (mode == X3EditModes::Combination)
-        X3SelectCurrentCombination();
 }
 
 } // namespace halvane

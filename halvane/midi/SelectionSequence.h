@@ -26,6 +26,7 @@ public:
 
 private:
     int m_step = 0;
+    bool m_forTransfer = false;
 };
 
 // The one selection sequence of the run.
@@ -38,8 +39,7 @@ void X3SelectCurrentProgram();
 // The current combination of the current bank (CurrentCombinationNumber) likewise; the combination
 // editor shows it anew on its next activation.
 void X3SelectCurrentCombination();
-// While the combination loader sends, both wait: the X3's edit buffer holds what its next write
-// stores. Its send ended: the item chosen meanwhile, the current one of its mode then, is chosen.
-void X3SelectAfterTheLoader();
+// While a transfer holds the X3 (the combination loader's send: the X3's edit buffer holds what
+// its next write stores) both wait behind its last message (X3ChoiceWaits).
 
 } // namespace halvane

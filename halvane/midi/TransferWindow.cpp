@@ -101,12 +101,6 @@ void X3TransferWindow::changeProgress(const std::function<void(X3TransferProgres
     stateChanges().changed(X3StateChange::Transfers);
 }
 
-bool X3TransferWaitsForTheLoader(const std::function<void(const QString&)>& say) {
-    if (!state().LoaderSendRunning) return false;
-    say(X3WaitForTheLoaderText);
-    return true;
-}
-
 void X3TransferWindow::setStatus(const QString& status) {
     changeProgress([&status](X3TransferProgress& progress) { progress.status = status; });
 }

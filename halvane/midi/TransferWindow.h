@@ -84,14 +84,6 @@ private:
     QVBoxLayout* m_main = nullptr;
 };
 
-// Start of a transfer, a receive run or a bank pull while the combination loader sends: the items
-// they choose or send would replace the edit buffer the loader's next write stores, and the banks
-// they receive would be older than the writes already stored in memory.
-inline const QString X3WaitForTheLoaderText =
-    QStringLiteral("Combination Loader is sending: Start again when it is done");
-// Whether the combination loader sends; the window then says so and starts nothing.
-bool X3TransferWaitsForTheLoader(const std::function<void(const QString&)>& say);
-
 // "NO MIDI COMMUNICATION!", CR LF, "Check Midi Setup!".
 inline const QString X3NoMidiCommunicationText =
     QStringLiteral("NO MIDI COMMUNICATION!\r\nCheck Midi Setup!");

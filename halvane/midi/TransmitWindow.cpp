@@ -8,6 +8,7 @@
 #include "platform/midi/WholeSysex.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/data/X3Dumps.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ void MidiTran::onUnload() {
     MidiOKTm.stop();
     MidiStart.stop();
     state().TransmitWindowOpen = false;
+    X3TransferEnds(X3TransferKind::Transmit);
 }
 
 void MidiTran::CheckMidi_Click(int index) {
@@ -159,7 +161,7 @@ void MidiTran::CheckMidi_Click(int index) {
 }
 
 void MidiTran::SStart_Click() {
-    if (X3TransferWaitsForTheLoader([this](const QString& text) { setStatus(text); })) return;
+    if (X3TransferStartWaits([this](const QString& text) { setStatus(text); })) return;
     const bool chosen = std::any_of(CheckMidi.begin(), CheckMidi.end(),
                                     [](const QRadioButton* button) { return button->isChecked(); });
     if (!chosen) return;
@@ -171,6 +173,7 @@ void MidiTran::SStart_Click() {
     });
     m_startedTag = SStartTag;
     m_startedBuffer = TransferBuffer;
+    X3TransferBegins(X3TransferKind::Transmit);
     beginHandshake();
 }
 
@@ -186,7 +189,12 @@ void MidiTran::MidiStart_Timer() {
     } else {
         TransmitMidi(m_startedTag);
     }
+    X3TransferEnds(X3TransferKind::Transmit);
     changeProgress([](X3TransferProgress& progress) { progress.exitEnabled = true; });
+}
+
+void MidiTran::noCommunication() {
+    X3TransferEnds(X3TransferKind::Transmit);
 }
 
 void MidiTran::TransmitMidi(const QString& choice) {

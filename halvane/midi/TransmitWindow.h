@@ -61,6 +61,7 @@ public:
     // Nothing before an option is chosen: Start never sends by its initial tag.
     void SStart_Click();
     void MidiStart_Timer() override;
+    void noCommunication() override;
     // Builds the data set named by `choice` and sends it in pieces.
     void TransmitMidi(const QString& choice);
 

@@ -11,6 +11,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3EffectMessages.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,6 +33,8 @@ int channel() {
     return state().X3GlobalChannel;
 }
 
+// Requests and the device inquiry change nothing on the X3; whatever changes its edit buffer,
+// mode or banks goes through X3SendOrHold, which holds it behind a transfer that needs them.
 void sendSysex(const QByteArray& message) {
     output().sendSysex(message);
 }
@@ -68,8 +71,9 @@ void takeCurrentFromBankImage() {
 }
 
 void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
-    sendSysex(X3ParameterChangeMessage(channel(), parameter, value));
-    if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(output().lastSysex()));
+    const QByteArray message = X3ParameterChangeMessage(channel(), parameter, value);
+    X3SendOrHold(message);
+    if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(message));
 }
 
 } // namespace
@@ -80,7 +84,7 @@ X3SenderHooks& x3SenderHooks() {
 }
 
 void X3SendModeChange(int mode) {
-    sendSysex(X3ModeChangeMessage(channel(), mode));
+    X3SendOrHold(X3ModeChangeMessage(channel(), mode));
     showRequestStatus(X3ChangeModeText);
 }
 
@@ -124,11 +128,11 @@ void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value) 
 
 void X3SendCurrentDump(const QByteArray& dump) {
     const std::optional<QByteArray> message = X3SendCurrentDumpMessage(channel(), state().X3EditMode, dump);
-    if (message) sendSysex(*message);
+    if (message) X3SendOrHold(*message);
 }
 
 void X3SendEffectParameter(int number, int value) {
-    sendSysex(X3EffectParameterMessage(channel(), state().X3EditMode, number, value));
+    X3SendOrHold(X3EffectParameterMessage(channel(), state().X3EditMode, number, value));
 }
 
 void X3SendEditedCurrent() {
@@ -138,13 +142,13 @@ void X3SendEditedCurrent() {
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, s.X3CurrentProgram, QByteArray());
         X3ApplyProgramRecord(s.X3CurrentProgram);
-        if (message) sendSysex(*message);
+        if (message) X3SendOrHold(*message);
     } else if (s.X3EditMode == X3EditModes::Combination) {
         s.X3CurrentCombination = assembleCombinationRecord();
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, QByteArray(), s.X3CurrentCombination);
         X3ApplyCombinationRecord(s.X3CurrentCombination);
-        if (message) sendSysex(*message);
+        if (message) X3SendOrHold(*message);
     }
 }
 
@@ -178,7 +182,7 @@ void X3SendWriteRequest(int bank, int number) {
     if (storing) {
         const std::optional<QByteArray> message = X3StoreForWriteRequest(bank, number);
         if (!message) return;
-        sendSysex(*message);
+        X3SendOrHold(*message);
     }
 }
 

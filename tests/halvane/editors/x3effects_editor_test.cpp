@@ -338,6 +338,21 @@ TEST_F(X3EffectsEditorTest, PasteInProgramModeSendsTheProgramWithItsEditsAndTheP
     EXPECT_EQ(fx->fxf1[0]->currentIndex(), 13);
 }
 
+// The paste is an edit like any other: the main window's effect summary shows the pasted type at
+// once, not only when the editor is left.
+TEST_F(X3EffectsEditorTest, PasteShowsThePastedTypesInTheMainWindowAtOnce) {
+    const QStringList& types = state().nameTables.X3EffectTypeNames;
+    QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
+    ASSERT_TRUE(fx->isActiveEditor());
+    choose(fx->fxf1[0], 9);
+    fx->mnuCopy->trigger();
+    choose(fx->fxf1[0], 3);
+    ASSERT_TRUE(window->FXLab[0]->text().contains(types.at(3))) << window->FXLab[0]->text().toStdString();
+    fx->mnuPaste->trigger();
+    EXPECT_TRUE(window->FXLab[0]->text().contains(types.at(9))) << window->FXLab[0]->text().toStdString();
+    EXPECT_TRUE(fx->isActiveEditor());
+}
+
 TEST_F(X3EffectsEditorTest, CombinationModeWritesIntoTheCombinationAndKeepsItsTimbres) {
     window->tbarCombis->trigger();
     // The combination as loaded, then a timbre's volume stored as its setter stores it.

@@ -6,6 +6,7 @@
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/TransmitWindow.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"

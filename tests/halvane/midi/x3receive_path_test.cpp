@@ -289,7 +289,7 @@ TEST_F(X3ReceivePath, AnInquiryReplyDuringAReceiveRunStartsItsTimer) {
     EXPECT_EQ(transmitReplies, 0); // the transmit window is not open
 
     state().ReceiveRunActive = false;
-    state().TransmitWindowOpen = true;
+    state().TransmitRunning = true; // its Start waits for the handshake
     halvane::X3SendDeviceInquiry();
     ASSERT_TRUE(waitUntil([&] { return transmitReplies == 1; }));
     EXPECT_EQ(receiveWindow.inquiryReplies, 1);

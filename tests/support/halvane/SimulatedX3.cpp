@@ -195,9 +195,23 @@ void SimulatedX3::onSysex(const QByteArray& message) {
     case 0x55:
         takeDump(function, message);
         break;
+    case 0x41:
+        if (message.size() == 10) applyParameterChange(message);
+        break;
     default:
-        break; // parameter changes and anything else: recorded only
+        break; // anything else: recorded only
     }
+}
+
+void SimulatedX3::applyParameterChange(const QByteArray& message) {
+    const int parameter = at(message, 5) | at(message, 6) << 7;
+    const int value = at(message, 7) | at(message, 8) << 7;
+    // In combination play or edit: the volume of timbre 1..8 (parameters 8..15) is its block's byte 1.
+    constexpr int kFirstVolume = 8, kTimbres = 8, kTimbreBlocks = 40, kTimbreBlock = 12;
+    const bool combinationMode = mode < 2;
+    if (!combinationMode || parameter < kFirstVolume || parameter >= kFirstVolume + kTimbres) return;
+    const qsizetype byte = kTimbreBlocks + kTimbreBlock * (parameter - kFirstVolume) + 1;
+    if (byte < editCombination.size()) editCombination[byte] = char(value & 0x7F);
 }
 
 void SimulatedX3::answerRequest(int code) {

@@ -90,6 +90,9 @@ private:
     void onSysex(const QByteArray& message);
     void onShort(const QByteArray& message);
     void answerRequest(int code);
+    // A parameter change (function 41) into the edit buffer of its mode: a timbre's volume in
+    // combination mode; others are recorded only.
+    void applyParameterChange(const QByteArray& message);
     void takeDump(int function, const QByteArray& message);
     void write(bool program, int bank, int number);
     QByteArray header(int function) const;

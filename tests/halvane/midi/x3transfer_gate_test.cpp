@@ -1,0 +1,277 @@
+#include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/library/CombinationLoaderWindow.h"
+#include "halvane/library/RecordLibraryWindows.h"
+#include "halvane/main/MainWindow.h"
+#include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Transfers.h"
+#include "halvane/library/x3library_fixture.h"
+#include "support/common/MidiTestSupport.h"
+#include "support/common/ScrollBarClicks.h"
+#include "support/halvane/X3DumpBuilder.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <functional>
+
+// While the combination loader sends (its dumps each followed by the write that stores the X3's
+// edit buffer), the user goes on working: the loader's timer runs by itself at its own pace, and
+// the test acts when the X3 has received a given message of the send.
+namespace {
+
+using halvane::forms;
+using halvane::state;
+using x3main::hex;
+
+constexpr int kVolumeByte = 41; // timbre 1's volume in a combination record
+constexpr int kSendEnds = 30000; // ms: 12 messages 200 ms apart, on a machine shared by several builds
+
+// Combination A:03: timbre 1 plays A:10 at volume 56, timbre 3 B:37; the others play no RAM program.
+QByteArray loaderCombination(QByteArray record) {
+    const int timbres[8][3] = {{10, 0x00, 0x00}, {5, 0x40, 0x01},   {137, 0x00, 0x02}, {20, 0x80, 0x03},
+                               {5, 0x00, 0x24},  {105, 0x40, 0x05}, {30, 0x40, 0x06},  {110, 0x40, 0x07}};
+    for (int t = 0; t < 8; ++t) {
+        record[40 + 12 * t] = char(timbres[t][0]);
+        record[50 + 12 * t] = char(timbres[t][1]);
+        record[51 + 12 * t] = char(timbres[t][2]);
+    }
+    record[kVolumeByte] = char(56);
+    return record;
+}
+
+bool isWrite(const QByteArray& message, int function, int bank, int number) {
+    QByteArray write = hex("F0423035");
+    write.append(char(function)).append(char(bank)).append(char(number)).append(char(0xF7));
+    return message == write;
+}
+
+class X3TransferGateTest : public x3library::X3LibraryWindowTest {
+public:
+    void SetUp() override {
+        x3library::X3LibraryWindowTest::SetUp();
+        x3->combinations[0][3] = loaderCombination(x3->combinations[0][3]);
+        state().combinationBanks.setRecord(0, 3, x3->combinations[0][3]);
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+
+    halvane::Combi* openCombinationEditor() {
+        QTest::mouseClick(window->EditA, Qt::LeftButton);
+        halvane::Combi* editor = forms().Combi.get();
+        EXPECT_TRUE(editor->isVisible());
+        return editor;
+    }
+
+    // File / "Combi + Programs Loader", Send to A:00 (the loader's destination list starts there).
+    void startSend() {
+        window->mnuCombiLoader->trigger();
+        halvane::CombiLoad* loader = forms().CombiLoad.get();
+        ASSERT_TRUE(loader->isVisible());
+        ASSERT_EQ(loader->Combo2->currentIndex(), 0);
+        x3->clearReceived();
+        loader->tbSend->trigger();
+        ASSERT_TRUE(state().LoaderSendRunning);
+    }
+    // Until the X3 received a message of the send.
+    void waitForX3(const std::function<bool(const QByteArray&)>& message) {
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                const QList<QByteArray> received = x3->received();
+                return std::any_of(received.begin(), received.end(), message);
+            },
+            kSendEnds));
+    }
+    void waitForTheCombinationDump() {
+        waitForX3([](const QByteArray& m) { return m.size() == 162 && quint8(m[4]) == 0x49; });
+    }
+    void waitForTheFirstProgramWrite() {
+        waitForX3([](const QByteArray& m) { return isWrite(m, 0x11, 0, 10); });
+    }
+    void waitForTheEnd() {
+        ASSERT_TRUE(testsupport::waitUntil([] { return !state().LoaderSendRunning; }, kSendEnds));
+        testsupport::drainEvents();
+    }
+    // What reached the X3 after the loader's last write (the combination to A:00).
+    QList<QByteArray> afterTheWrite() const {
+        const QList<QByteArray> all = x3->received();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (isWrite(all[i], 0x1A, 0, 0)) return all.mid(i + 1);
+        ADD_FAILURE() << "the loader's write never arrived";
+        return {};
+    }
+    QList<QByteArray> beforeTheWrite() const {
+        const QList<QByteArray> all = x3->received();
+        return all.mid(0, all.size() - afterTheWrite().size());
+    }
+    // The X3 stores at A:00 what Halvane's bank holds there.
+    void expectTheX3StoresTheBank() const {
+        EXPECT_EQ(x3->combinations[0][0], state().combinationBanks.record(0, 0));
+    }
+};
+
+// An edit of the current combination waits behind the loader's write: the X3 stores the
+// combination as Halvane's bank holds it, and its edit buffer plays what the editor shows.
+TEST_F(X3TransferGateTest, AnEditDuringTheSendReachesTheEditBufferAfterTheLoadersWrite) {
+    const struct {
+        const char* when;
+        void (X3TransferGateTest::*wait)();
+    } cases[] = {
+        {"after the combination's dump", &X3TransferGateTest::waitForTheCombinationDump},
+        {"while the programs go", &X3TransferGateTest::waitForTheFirstProgramWrite},
+    };
+    const QByteArray volumeUp = hex("F0423035" "41080039" "00F7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        halvane::Combi* editor = openCombinationEditor();
+        ASSERT_EQ(editor->InsVol[0]->text(), "56");
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE((this->*c.wait)());
+        testsupport::clickArrow(editor->volp[0], QStyle::SC_ScrollBarAddLine);
+        EXPECT_EQ(editor->InsVol[0]->text(), "57");
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+        EXPECT_FALSE(beforeTheWrite().contains(volumeUp));
+        EXPECT_TRUE(afterTheWrite().contains(volumeUp));
+        for (const QByteArray& message : beforeTheWrite()) // the editor's activation waits too
+            EXPECT_FALSE(message.startsWith(hex("F04230354E01"))) << message.toHex().toStdString();
+        expectTheX3StoresTheBank();
+        EXPECT_EQ(quint8(state().combinationBanks.record(0, 0)[kVolumeByte]), 56);
+        EXPECT_EQ(quint8(x3->editCombination[kVolumeByte]), 57);
+        EXPECT_EQ(editor->InsVol[0]->text(), "57");
+
+        // The next round starts from CA 3 again.
+        editor->hideForm();
+        forms().CombiLoad.unload();
+        state().combinationBanks.setRecord(0, 3, x3->combinations[0][3]);
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+}
+
+// The combination library's audition during the send goes to the X3's edit buffer after the
+// loader's write: the X3 stores CA 3 at A:00 as the bank says, and plays "Library 0".
+TEST_F(X3TransferGateTest, AnAuditionDuringTheSendWaitsBehindTheLoadersWrite) {
+    const QByteArray library = x3edit::renamed(x3->combinations[1][7], "Library 0");
+    state().CombinationLibraryContents = {library};
+    window->SSCommand1[0]->click();
+    halvane::X3RecordLibraryWindow* combinations = forms().Lib_CB.get();
+    ASSERT_TRUE(combinations->isVisible());
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+    clickCell(combinations->GridX, 1, 2);
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+    const QByteArray audition = x3test::buildDump(0x49, false, library, 0);
+    EXPECT_FALSE(beforeTheWrite().contains(audition));
+    EXPECT_EQ(afterTheWrite().value(0), audition);
+    expectTheX3StoresTheBank();
+    EXPECT_EQ(x3->combinations[0][0].left(10), "CA 3      ");
+    EXPECT_EQ(x3->editCombination, library);
+    EXPECT_EQ(window->CombList->item(0)->text(), "00  CA 3      ");
+}
+
+// The mode buttons during the send change Halvane's mode at once and the X3's after the loader's
+// write; a program chosen in program mode meanwhile is dropped once Halvane left that mode, so the
+// X3 ends in the mode Halvane shows.
+TEST_F(X3TransferGateTest, ModeButtonsWaitAndAChoiceOfAModeLeftMeanwhileIsDropped) {
+    const struct {
+        const char* leaveTo;
+        QAction* AMAINButton;
+        QByteArray modeMessage;
+        int x3Mode;
+    } cases[] = {
+        {"combination mode", window->tbarCombis, hex("F04230354E0000F7"), 0},
+        {"drum kit mode", window->tbarDrumkit, hex("F04230354E0600F7"), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaveTo);
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        window->tbarPrograms->trigger();
+        ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 5));
+        c.AMAINButton->trigger();
+        EXPECT_EQ(state().X3EditMode, c.x3Mode == 0 ? 1 : 3);
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+        const QList<QByteArray> after = afterTheWrite();
+        for (const QByteArray& message : beforeTheWrite())
+            EXPECT_FALSE(message.startsWith(hex("F04230354E")) && message != hex("F04230354E0200F7") &&
+                         message != hex("F04230354E0000F7"))
+                << message.toHex().toStdString(); // only the loader's own mode changes
+        EXPECT_EQ(after.value(0), hex("F04230354E0200F7"));
+        EXPECT_TRUE(after.contains(c.modeMessage));
+        EXPECT_FALSE(after.contains(hex("C00500"))) << "the program chosen in the mode left";
+        EXPECT_EQ(x3->mode, c.x3Mode);
+        expectTheX3StoresTheBank();
+
+        forms().CombiLoad.unload();
+        window->tbarCombis->trigger();
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+}
+
+// Midi / "Send Current to X3" and the song setup (which puts the X3 into its sequencer mode) during
+// the send reach the X3 after the loader's write, never between its dump and the write.
+TEST_F(X3TransferGateTest, SendCurrentAndTheSongSetupWaitBehindTheLoadersWrite) {
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::function<QByteArray()> message;
+        qsizetype fromTheLoader; // the loader's own dump is the current combination
+    } cases[] = {
+        {"Send Current", [&] { window->mnuSendCurrent->trigger(); },
+         [] { return x3test::buildDump(0x49, false, state().X3CurrentCombination, 0); }, 1},
+        {"the song setup", [&] { window->tbarMulti->trigger(); }, [] { return hex("F04230354E0400F7"); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+        c.act();
+        const QByteArray expected = c.message();
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+        EXPECT_EQ(beforeTheWrite().count(expected), c.fromTheLoader);
+        EXPECT_TRUE(afterTheWrite().contains(expected));
+        expectTheX3StoresTheBank();
+
+        forms().CombiLoad.unload();
+        forms().SeQe.unload();
+        window->showForm();
+        window->tbarCombis->trigger();
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+}
+
+// File / Exit during the send is refused with the loader's message: the send goes on to its last
+// write, and closing afterwards writes _x3.dat with what the X3 stores, sending nothing after it.
+TEST_F(X3TransferGateTest, ClosingDuringTheSendIsRefusedUntilItsLastWrite) {
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+    ASSERT_TRUE(testsupport::clickListRow(window->CombList, 7)); // a choice that waits
+    window->mnuExit->trigger();
+    testsupport::drainEvents();
+    EXPECT_EQ(messages.texts(), QStringList{halvane::X3ClosingWaitsText(halvane::X3TransferKind::LoaderSend)});
+    EXPECT_TRUE(forms().AMAIN.isLoaded());
+    EXPECT_TRUE(state().LoaderSendRunning);
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+    expectTheX3StoresTheBank();
+    EXPECT_TRUE(afterTheWrite().contains(hex("C00700"))) << "the choice made during the send";
+
+    for (int tick = 0; tick < 4; ++tick)
+        halvane::selectionSequence().Timer2_Timer();
+    testsupport::drainEvents();
+    x3->clearReceived();
+    window->mnuExit->trigger();
+    testsupport::drainEvents();
+    EXPECT_FALSE(forms().AMAIN.isLoaded());
+    EXPECT_FALSE(forms().MIDI_IOI.isLoaded());
+    EXPECT_EQ(x3->received(), QList<QByteArray>{});
+    const QByteArray image = readHomeFile(QStringLiteral("_x3.dat"));
+    ASSERT_EQ(image.size(), 61708);
+    constexpr qsizetype kCombinationsA = 200 * 164;
+    EXPECT_EQ(image.mid(kCombinationsA, 136), x3->combinations[0][0]);
+}
+
+} // namespace
