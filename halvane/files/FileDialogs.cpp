@@ -1,7 +1,7 @@
 #include "halvane/files/FileDialogs.h"
 
-#include "halvane/Forms.h"
 #include "halvane/files/X3FileTypes.h"
+#include "halvane/midi/X3Ports.h"
 
 namespace halvane {
 
@@ -31,22 +31,22 @@ X3FileDialogs& FileX() {
 }
 
 void X3SetMidiInputEvents(bool on) {
-    if (!forms().MIDI_IOI.isLoaded()) return;
-    forms().MIDI_IOI->MidiInX.setEventsEnabled(on);
-    forms().MIDI_IOI->MIDIkbd.setEventsEnabled(on);
+    if (!X3PortsSetUp()) return;
+    X3SysexInput().setEventsEnabled(on);
+    X3KeyboardInput().setEventsEnabled(on);
 }
 
 X3MidiInputsHeldOff::X3MidiInputsHeldOff() {
-    if (!forms().MIDI_IOI.isLoaded()) return;
-    m_sysexWasOn = forms().MIDI_IOI->MidiInX.eventsEnabled();
-    m_keyboardWasOn = forms().MIDI_IOI->MIDIkbd.eventsEnabled();
+    if (!X3PortsSetUp()) return;
+    m_sysexWasOn = X3SysexInput().eventsEnabled();
+    m_keyboardWasOn = X3KeyboardInput().eventsEnabled();
     X3SetMidiInputEvents(false);
 }
 
 X3MidiInputsHeldOff::~X3MidiInputsHeldOff() {
-    if (!forms().MIDI_IOI.isLoaded()) return;
-    forms().MIDI_IOI->MidiInX.setEventsEnabled(m_sysexWasOn);
-    forms().MIDI_IOI->MIDIkbd.setEventsEnabled(m_keyboardWasOn);
+    if (!X3PortsSetUp()) return;
+    X3SysexInput().setEventsEnabled(m_sysexWasOn);
+    X3KeyboardInput().setEventsEnabled(m_keyboardWasOn);
 }
 
 } // namespace halvane

@@ -1,7 +1,6 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/X3FileTypes.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Banks.h"

@@ -15,6 +15,7 @@
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
@@ -95,7 +96,7 @@ QIcon toolIcon(int kind) {
 
 // Everything is reached through the registry, so the test session's MIDI output is the one used.
 void sendToX3(const QByteArray& message) {
-    forms().MIDI_IOI->MidiOutX.sendSysex(message);
+    X3Output().sendSysex(message);
 }
 
 X3CommonDialog& dialog(const QString& title, int flags) {

@@ -10,6 +10,7 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Ports.h"
 #include "platform/forms/MessageWindow.h"
 
 #include <QAction>
@@ -79,7 +80,7 @@ X3GlobalRecord& global() {
 }
 
 void sendSysex(const QByteArray& message) {
-    forms().MIDI_IOI->MidiOutX.sendSysex(message);
+    X3Output().sendSysex(message);
 }
 
 QByteArray currentGlobalDump(const X3GlobalRecord& record) {

@@ -8,6 +8,7 @@
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/files/FileLoading.h"
@@ -94,7 +95,7 @@ void X3NewBank() {
 void X3RequestPcmNames() {
     forms().DrumSel.unload();
     forms().osl.unload();
-    forms().MIDI_IOI->MidiOutX.sendSysex(
+    X3Output().sendSysex(
         X3DumpRequest(state().X3GlobalChannel, X3RequestCode::CardDrumSoundNames));
     X3ShowStatus(0, X3RequestingDrumNamesText);
 }

@@ -12,6 +12,7 @@
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 
@@ -244,7 +245,7 @@ void PullB::PullRequestNextProgram() {
 }
 
 void PullB::PullRequestNextCombination() {
-    MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
+    MidiioLib::MIDIOutput& output = X3Output();
     output.sendShort(channelStatus(kControlChange), kBankSelectLow, uint8_t(m_bank));
     output.sendShort(channelStatus(kProgramChange), uint8_t(Pull_T), 0);
     Timer1.start();

@@ -7,6 +7,7 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ProgramFolder.h"
@@ -438,6 +439,35 @@ void MIDI_IOI::MidiInX_MessagesArrived() {
 
 void MIDI_IOI::portError(const QString& tag, const QString& text) {
     X3ShowMessage(tag + LineBreak + text);
+}
+
+// The ports are the MIDI window's controls: reaching one loads the window, whose load opens them.
+MidiioLib::MIDIOutput& X3Output() {
+    return forms().MIDI_IOI->MidiOutX;
+}
+
+MidiioLib::MIDIInput& X3SysexInput() {
+    return forms().MIDI_IOI->MidiInX;
+}
+
+MidiioLib::MIDIInput& X3KeyboardInput() {
+    return forms().MIDI_IOI->MIDIkbd;
+}
+
+bool X3PortsSetUp() {
+    return forms().MIDI_IOI.isLoaded();
+}
+
+void X3NamePortsAfterInquiry(const X3DeviceInquiryInfo& info) {
+    if (!X3PortsSetUp()) return;
+    MIDI_IOI* window = forms().MIDI_IOI.get();
+    if (info.channelLabel) window->LabelGlb->setText(*info.channelLabel);
+    window->Frame->setTitle(info.modelText);
+    const X3PortNames names = X3PortNamesForModel(info.modelText);
+    window->Labelin->setText(names.labelIn);
+    window->MidiInX.Tag = names.tagIn;
+    window->Labelout->setText(names.labelOut);
+    window->MidiOutX.Tag = names.tagOut;
 }
 
 } // namespace halvane

@@ -1,6 +1,5 @@
 #include "halvane/midi/ReceivePath.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/NameTables.h"
@@ -10,6 +9,7 @@
 #include "halvane/main/ModeSwitch.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ProgramFolder.h"
@@ -407,7 +407,7 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
     reportToReceiveWindow(outcome);
     if (outcome.endReceiveRun) X3TransferEnds(X3TransferKind::ReceiveRun);
     if (outcome.mainStatus) setMainStatus(0, *outcome.mainStatus);
-    if (outcome.send) forms().MIDI_IOI->MidiOutX.sendSysex(*outcome.send);
+    if (outcome.send) X3Output().sendSysex(*outcome.send);
     if (outcome.requestBankKind) X3RequestBank(*outcome.requestBankKind);
     if (outcome.saveRawKind) SaveRawSysexFile(*outcome.saveRawData, *outcome.saveRawKind);
 }
@@ -483,15 +483,7 @@ void X3HandleDeviceInquiryReply() {
     if (!info) return;
     if (info->globalChannel) s.X3GlobalChannel = *info->globalChannel;
     s.X3ModelName = info->modelText;
-    if (!forms().MIDI_IOI.isLoaded()) return;
-    MIDI_IOI* window = forms().MIDI_IOI.get();
-    if (info->channelLabel) window->LabelGlb->setText(*info->channelLabel);
-    window->Frame->setTitle(info->modelText);
-    const X3PortNames names = X3PortNamesForModel(info->modelText);
-    window->Labelin->setText(names.labelIn);
-    window->MidiInX.Tag = names.tagIn;
-    window->Labelout->setText(names.labelOut);
-    window->MidiOutX.Tag = names.tagOut;
+    X3NamePortsAfterInquiry(*info);
 }
 
 bool X3AnswersReceiveRun(const QByteArray& message, int awaitedKind) {

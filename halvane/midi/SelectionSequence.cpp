@@ -1,10 +1,9 @@
 #include "halvane/midi/SelectionSequence.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/main/Selection.h"
-#include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 
@@ -21,7 +20,7 @@ constexpr int kLastSelectionStep = 4;
 
 void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages) {
     // Only a choice made at once gets here (X3ChoiceWaits): its messages go out now.
-    MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
+    MidiioLib::MIDIOutput& output = X3Output();
     for (const MidiioLib::MidiMessage& message : messages)
         output.sendShort(message.status, message.data1, message.data2);
 }

@@ -8,6 +8,7 @@
 #include "platform/midi/WholeSysex.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/data/X3Dumps.h"
 
@@ -215,7 +216,7 @@ void MidiTran::TransmitMidi(const QString& choice) {
         progress.barValue = 0;
     });
 
-    MidiioLib::MIDIOutput& output = forms().MIDI_IOI->MidiOutX;
+    MidiioLib::MIDIOutput& output = X3Output();
     for (const QByteArray& piece : pieces) {
         output.sendSysex(piece);
         changeProgress([](X3TransferProgress& progress) {

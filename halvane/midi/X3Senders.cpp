@@ -1,16 +1,15 @@
 #include "halvane/midi/X3Senders.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
-#include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3EffectMessages.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 
 #include <QAction>
@@ -26,7 +25,7 @@ constexpr uint8_t AllNotesOff = 123;
 constexpr int MidiChannelCount = 16;
 
 MidiioLib::MIDIOutput& output() {
-    return forms().MIDI_IOI->MidiOutX;
+    return X3Output();
 }
 
 int channel() {

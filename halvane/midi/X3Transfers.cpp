@@ -1,8 +1,7 @@
 #include "halvane/midi/X3Transfers.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 
@@ -120,7 +119,7 @@ void X3SendOrHold(const QByteArray& message) {
         state().X3HeldSends.append({message, -1});
         return;
     }
-    forms().MIDI_IOI->MidiOutX.sendSysex(message);
+    X3Output().sendSysex(message);
 }
 
 bool X3ChoiceWaits(int mode) {
@@ -137,7 +136,7 @@ void X3HoldingTransferEnded() {
     const QList<HalvaneState::X3HeldSend> held = std::exchange(state().X3HeldSends, {});
     for (const HalvaneState::X3HeldSend& send : held) {
         if (!send.message.isEmpty()) {
-            forms().MIDI_IOI->MidiOutX.sendSysex(send.message);
+            X3Output().sendSysex(send.message);
             continue;
         }
         // The choice belongs to the mode it was made in: Halvane left it, the X3 is not taken there.

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/main/MessageWindow.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 
 #include <QLabel>
@@ -213,7 +214,7 @@ void X3SendChannelMessage(int status, int data1, int data2) {
     // The MIDI window is loaded from the start-up to the end of the run. A window ending its notes
     // while the program closes must not load it again: its ports are closed then.
     if (!forms().MIDI_IOI.isLoaded()) return;
-    forms().MIDI_IOI->MidiOutX.sendShort(uint8_t(status), uint8_t(data1), uint8_t(data2));
+    X3Output().sendShort(uint8_t(status), uint8_t(data1), uint8_t(data2));
 }
 
 void X3ShowPlayStatus(const QString& text) {
