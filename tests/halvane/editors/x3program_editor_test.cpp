@@ -134,6 +134,25 @@ TEST_F(X3ProgramEditorTest, CopyOscillatorOneAndPasteItToOscillatorTwoKeepsThePa
     EXPECT_EQ(sent[1], modeChange(3));
 }
 
+// The oscillator copied stays copied when the editor goes (a mode switch unloads nothing, closing
+// the program does): the editor loaded again pastes it.
+TEST_F(X3ProgramEditorTest, TheCopiedOscillatorOutlivesTheEditorsWindow) {
+    QByteArray record = x3test::fixtureRecord("Osc keep", 1, 164, 322);
+    record[kMode] = 1;
+    load(record);
+    const QByteArray before = state().X3CurrentProgram;
+    editor->mnuOscC[0]->trigger();
+    halvane::forms().Prg.unload();
+    testsupport::processPendingEvents();
+
+    editor = halvane::forms().Prg.get();
+    editor->popUpMenu(QPoint(10, 10));
+    EXPECT_TRUE(editor->mnuOscPx->isEnabled());
+    editor->MnuMenu->hide();
+    editor->mnuOscP[1]->trigger();
+    EXPECT_EQ(state().X3CurrentProgram.mid(87, 46), x3test::asEdited(before).mid(40, 46));
+}
+
 // The pop-up menu names the program it copies and saves: when the X3 sends another program while
 // it is open, it closes, and what the user copies afterwards is what the editor shows.
 TEST_F(X3ProgramEditorTest, AMenuOpenWhenTheX3SendsAProgramClosesAndCopiesNothingItDidNotName) {

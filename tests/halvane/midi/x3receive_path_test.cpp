@@ -306,6 +306,8 @@ TEST_F(X3ReceivePath, ADrumKitsDumpReplacesTheKitsAndSelectsTheKitOfTheCurrentBa
     EXPECT_EQ(state().drumEntries.bytes(), x3->drumEntries);
     EXPECT_EQ(state().DrumKitOffset, 120);
     EXPECT_EQ(told, 1);
+    // The kit edited is state: no window is loaded to take it.
+    EXPECT_FALSE(halvane::forms().DrumS.isLoaded());
     EXPECT_EQ(stat(0), " Drum Kits Data received!");
 }
 
