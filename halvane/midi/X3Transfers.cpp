@@ -85,6 +85,25 @@ bool X3TransferHoldsTheX3() {
     return kind == X3TransferKind::LoaderSend || kind == X3TransferKind::BankPull;
 }
 
+bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses) {
+    HalvaneState& s = state();
+    s.LoaderSendQueue = messages;
+    s.LoaderStatusQueue = statuses;
+    s.LoaderSendPosition = 0;
+    if (messages.isEmpty()) return false;
+    X3TransferBegins(X3TransferKind::LoaderSend);
+    return true;
+}
+
+std::optional<QString> X3LoaderSendStep() {
+    HalvaneState& s = state();
+    if (s.LoaderSendPosition >= s.LoaderSendQueue.size()) return std::nullopt;
+    const qsizetype entry = s.LoaderSendPosition++;
+    const QByteArray& message = s.LoaderSendQueue[entry];
+    if (!message.isEmpty()) forms().MIDI_IOI->MidiOutX.sendSysex(message);
+    return s.LoaderStatusQueue.value(entry);
+}
+
 bool X3TransferStartWaits(const std::function<void(const QString&)>& say) {
     if (X3RunningTransfer() != X3TransferKind::LoaderSend) return false;
     say(X3WaitForTheLoaderText);
