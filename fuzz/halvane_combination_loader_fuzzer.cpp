@@ -6,6 +6,7 @@
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
 #include "halvane/Forms.h"
+#include "halvane/State.h"
 #include "halvane/data/CombinationLoaderSet.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the set is not exactly the file, or a refused file changed it");
 
     loader->tbSend->trigger();
-    for (const QByteArray& message : loader->LoaderSendQueue) {
+    for (const QByteArray& message : state().LoaderSendQueue) {
         if (message.isEmpty()) continue;
         fuzz::check(quint8(message.front()) == 0xF0 && quint8(message.back()) == 0xF7, "message ends");
         fuzz::check(fuzz::sevenBit(message.mid(1, message.size() - 2)), "a data byte above 7F was queued");

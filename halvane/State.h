@@ -37,6 +37,11 @@ struct X3LinkState {
     // While the combination loader hands its queue to the X3: its dumps and the writes after them
     // need the X3's edit buffer left alone until the last write went out.
     bool LoaderSendRunning = false;
+    // That send's messages in order, an empty one a spacer that reaches no port, with the status
+    // text of each; the position is the number of entries handed over so far.
+    QList<QByteArray> LoaderSendQueue;
+    QStringList LoaderStatusQueue;
+    int LoaderSendPosition = 0;
     // What waits behind the last message of a transfer that holds the X3 (X3Transfers.h), in the
     // order made: a message, or (message empty) the choice of the current item of edit mode
     // `choiceMode`.

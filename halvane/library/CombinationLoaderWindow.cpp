@@ -12,10 +12,8 @@
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/PatchNameFiles.h"
 #include "halvane/library/LibraryGrid.h"
-#include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
-#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
@@ -92,11 +90,6 @@ QIcon toolIcon(int kind) {
     }
     }
     return QIcon(pixmap);
-}
-
-// Everything is reached through the registry, so the test session's MIDI output is the one used.
-void sendToX3(const QByteArray& message) {
-    X3Output().sendSysex(message);
 }
 
 X3CommonDialog& dialog(const QString& title, int flags) {
@@ -375,11 +368,6 @@ void CombiLoad::SSrestor_Click() {
     ShowLoaderCombination(CombiLoaderSet.ShownCombination);
 }
 
-void CombiLoad::queue(const QByteArray& message, const QString& status) {
-    LoaderSendQueue.append(message);
-    LoaderStatusQueue.append(status);
-}
-
 void CombiLoad::SendCombinationWithPrograms() {
     HalvaneState& s = state();
     X3CombinationLoaderSet& set = CombiLoaderSet;
@@ -388,8 +376,12 @@ void CombiLoad::SendCombinationWithPrograms() {
     const int programNumber = s.CurrentProgramNumber;
     const QByteArray program = s.X3CurrentProgram;
     s.X3EditMode = X3EditModes::Program;
-    LoaderSendQueue.clear();
-    LoaderStatusQueue.clear();
+    QList<QByteArray> messages;
+    QStringList statuses;
+    const auto queue = [&](const QByteArray& message, const QString& status) {
+        messages.append(message);
+        statuses.append(status);
+    };
     // A spacer reaches no port; it gives the X3 a second tick after a mode change.
     queue(X3ModeChangeMessage(channel, X3ModeByte::ProgramPlay), QStringLiteral(" Change To Program Mode"));
     queue({}, {});
@@ -436,10 +428,8 @@ void CombiLoad::SendCombinationWithPrograms() {
         UpdateCubaseScriptFile(script);
     }
     setCursor(Qt::WaitCursor);
-    if (LoaderSendQueue.isEmpty()) return;
-    LoaderSendPosition = 0;
+    if (!X3StartLoaderSend(messages, statuses)) return;
     setEnabled(false);
-    X3TransferBegins(X3TransferKind::LoaderSend);
     stateChanges().changed(X3StateChange::Transfers, this);
     TimSyx->start();
 }
@@ -452,11 +442,8 @@ void CombiLoad::endSend() {
 }
 
 void CombiLoad::TimSyx_Timer() {
-    ++LoaderSendPosition;
-    if (LoaderSendPosition <= LoaderSendQueue.size()) {
-        const int entry = LoaderSendPosition - 1;
-        Stat->setText(LoaderStatusQueue.value(entry));
-        if (!LoaderSendQueue[entry].isEmpty()) sendToX3(LoaderSendQueue[entry]);
+    if (const std::optional<QString> status = X3LoaderSendStep()) {
+        Stat->setText(*status);
         return;
     }
     Stat->setText(kDoneText);

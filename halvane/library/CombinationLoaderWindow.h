@@ -59,9 +59,6 @@ public:
     QTimer* TimSyx;
 
     X3CombinationLoaderSet CombiLoaderSet;
-    QList<QByteArray> LoaderSendQueue;
-    QStringList LoaderStatusQueue;
-    int LoaderSendPosition = 0;
     int WindowActive = 0;
 
     // The 200 RAM programs (" A:00  name" ..) and combinations ("A:00  name" ..) of the banks.
@@ -91,7 +88,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void queue(const QByteArray& message, const QString& status);
     // The queue is done or dropped with the window: the X3's edit buffer is free again.
     void endSend();
     void showDestination(int timbre, int position);

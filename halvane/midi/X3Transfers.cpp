@@ -1,9 +1,9 @@
 #include "halvane/midi/X3Transfers.h"
 
 #include "halvane/State.h"
-#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Ports.h"
 
 #include <utility>
 
@@ -82,6 +82,25 @@ X3TransferKind X3RunningTransfer() {
 bool X3TransferHoldsTheX3() {
     const X3TransferKind kind = X3RunningTransfer();
     return kind == X3TransferKind::LoaderSend || kind == X3TransferKind::BankPull;
+}
+
+bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses) {
+    HalvaneState& s = state();
+    s.LoaderSendQueue = messages;
+    s.LoaderStatusQueue = statuses;
+    s.LoaderSendPosition = 0;
+    if (messages.isEmpty()) return false;
+    X3TransferBegins(X3TransferKind::LoaderSend);
+    return true;
+}
+
+std::optional<QString> X3LoaderSendStep() {
+    HalvaneState& s = state();
+    if (s.LoaderSendPosition >= s.LoaderSendQueue.size()) return std::nullopt;
+    const qsizetype entry = s.LoaderSendPosition++;
+    const QByteArray& message = s.LoaderSendQueue[entry];
+    if (!message.isEmpty()) X3Output().sendSysex(message);
+    return s.LoaderStatusQueue.value(entry);
 }
 
 bool X3TransferStartWaits(const std::function<void(const QString&)>& say) {

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 // The transfers that run between Halvane and the X3, and the gate every other sender that changes
 // the X3's edit buffer, its mode or a bank goes through while one of them holds the X3.
@@ -29,6 +32,13 @@ bool X3TransferRuns(X3TransferKind kind);
 X3TransferKind X3RunningTransfer();
 // Whether the transfer that runs holds the X3's edit buffer and mode.
 bool X3TransferHoldsTheX3();
+// The combination loader's send: `messages` (an empty one a spacer that reaches no port) with the
+// status text of each. False, and nothing starts, when there is nothing to send.
+bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses);
+// The next entry of the send goes to the X3 and its status text is returned; none once every entry
+// went (the send's owner then ends it with X3TransferEnds).
+std::optional<QString> X3LoaderSendStep();
+
 // Start of a transmission, a receive run or a bank pull while the combination loader sends: the
 // items they choose or send would replace the edit buffer the loader's next write stores, and the
 // banks they receive would be older than the writes already stored in memory.
