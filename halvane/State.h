@@ -34,6 +34,9 @@ struct X3LinkState {
     QByteArray X3ReceivedMessage;  // the complete SysEx message being handled
     QByteArray X3DumpAccumulator;  // an all-data or sequencer dump collected for saving; read buffer
     int BankPullActive = 0;        // 1 while a bank pull runs
+    QList<QByteArray> PulledItems; // the records that pull received, in order
+    // Its request for the current item went out: the next answer of the item's kind is its item.
+    bool BankPullAwaitingAnswer = false;
     // While the combination loader hands its queue to the X3: its dumps and the writes after them
     // need the X3's edit buffer left alone until the last write went out.
     bool LoaderSendRunning = false;
@@ -198,6 +201,8 @@ struct X3ReceiveState {
     X3TransferProgress TransmitProgress; // the transmit window's run, as it shows it
     bool TransmitWindowOpen = false;     // the transmit window is loaded
     bool TransmitRunning = false;        // from the transmit window's Start until its dumps went out
+    QByteArray TransferBuffer;           // what the next transmission sends
+    QByteArray TransmitStartedBuffer;    // what the file option held when Start was pressed
     bool X3StartUpRunning = false;       // SysEx input waits until the start-up has returned
     // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing
     // never replaces a user's file with INIT records when this is false.

@@ -156,7 +156,7 @@ void PullB::onUnload() {
     Timer1.stop();
     ReplyTm.stop();
     m_kind = Kind::None;
-    m_awaitingAnswer = false;
+    state().BankPullAwaitingAnswer = false;
     X3TransferEnds(X3TransferKind::BankPull);
     // The main window lists the bank again; after the X3 left the bank's mode it lists the new
     // mode's bank already, and selecting an item there would override the X3's own choice.
@@ -203,9 +203,9 @@ void PullB::start() {
         return;
     }
     Pull_T = 0;
-    m_awaitingAnswer = false;
+    state().BankPullAwaitingAnswer = false;
     X3TransferBegins(X3TransferKind::BankPull);
-    PulledItems.clear();
+    state().PulledItems.clear();
     changeProgress([](X3BankPullProgress& progress) {
         progress.barMaximum = kBarMaximum;
         progress.barValue = 0;
@@ -216,10 +216,10 @@ void PullB::start() {
 
 void PullB::stop() {
     m_kind = Kind::None;
-    m_awaitingAnswer = false;
+    state().BankPullAwaitingAnswer = false;
     Timer1.stop();
     ReplyTm.stop();
-    PulledItems.clear();
+    state().PulledItems.clear();
     X3TransferEnds(X3TransferKind::BankPull);
     changeProgress([](X3BankPullProgress& progress) {
         progress.barValue = 0;
@@ -266,7 +266,7 @@ void PullB::ReplyTm_Timer() {
 }
 
 void PullB::requestWentOut() {
-    if (isPulling()) m_awaitingAnswer = true;
+    if (isPulling()) state().BankPullAwaitingAnswer = true;
 }
 
 bool PullB::pullsIn(int mode) const {
@@ -294,7 +294,7 @@ void PullB::Puling01w() {
 
 bool PullB::takeAsItem(const QByteArray& message) {
     // Only the answer to the request that went out is taken, and only the kind being pulled.
-    if (!m_awaitingAnswer) return false;
+    if (!state().BankPullAwaitingAnswer) return false;
     if (m_kind == Kind::Programs) {
         const auto record = X3UnpackProgramDump(message);
         if (!record) return false;
@@ -313,7 +313,7 @@ bool PullB::takeAsItem(const QByteArray& message) {
 }
 
 void PullB::take(const QByteArray& record) {
-    m_awaitingAnswer = false;
+    state().BankPullAwaitingAnswer = false;
     ReplyTm.stop();
     const QString received = QString::number(Pull_T) + QStringLiteral(" ") +
                              QString::fromLatin1(record.left(kX3NameLength));
@@ -323,7 +323,7 @@ void PullB::take(const QByteArray& record) {
         if (Pull_T > progress.barMaximum) progress.barMaximum = kRaisedBarMaximum;
         progress.barValue = Pull_T;
     });
-    PulledItems.append(record);
+    state().PulledItems.append(record);
     if (Pull_T >= m_itemCount)
         finish();
     else
@@ -333,7 +333,7 @@ void PullB::take(const QByteArray& record) {
 void PullB::finish() {
     const Kind kind = m_kind;
     m_kind = Kind::None;
-    m_awaitingAnswer = false;
+    state().BankPullAwaitingAnswer = false;
     HalvaneState& s = state();
     Timer1.stop();
     ReplyTm.stop();
@@ -342,10 +342,10 @@ void PullB::finish() {
         progress.received = QStringLiteral("Done...");
     });
     if (kind == Kind::Programs) {
-        s.programBanks.setBankBytes(m_bank, joined(PulledItems));
+        s.programBanks.setBankBytes(m_bank, joined(state().PulledItems));
         WriteProgramCardCache(state().programBanks);
     } else {
-        s.combinationBanks.setBankBytes(m_bank, joined(PulledItems));
+        s.combinationBanks.setBankBytes(m_bank, joined(state().PulledItems));
         WriteCombinationCardCache(state().combinationBanks);
     }
     stateChanges().changed(kind == Kind::Programs ? X3StateChange::ProgramBanks : X3StateChange::CombinationBanks);

@@ -56,7 +56,6 @@ public:
     QTimer ReplyTm;
 
     int Pull_T = 0;                // the number being pulled
-    QList<QByteArray> PulledItems; // the records received, in order
 
     void onLoad() override;
     void showData() override;
@@ -100,7 +99,6 @@ private:
     // A request has gone out and its answer has not come yet. Only that answer is the item: a
     // program or combination the X3 sends by itself between two items (one chosen on its panel)
     // is another item than the one asked for.
-    bool m_awaitingAnswer = false;
     int m_bank = 0;      // the bank being pulled
     int m_itemCount = 0; // items that make it complete
 };

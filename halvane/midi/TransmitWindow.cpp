@@ -153,11 +153,11 @@ void MidiTran::CheckMidi_Click(int index) {
     });
     SStartTag = option(index).tag;
     if (index != kSysexFileOption) return;
-    TransferBuffer = LoadRawSysexFile();
-    changeProgress([this](X3TransferProgress& progress) {
-        progress.status = TransferBuffer.isEmpty()
-                              ? QString()
-                              : QStringLiteral("Sysex Buffer: ") + QString::number(TransferBuffer.size());
+    state().TransferBuffer = LoadRawSysexFile();
+    const QByteArray& buffer = state().TransferBuffer;
+    changeProgress([&buffer](X3TransferProgress& progress) {
+        progress.status =
+            buffer.isEmpty() ? QString() : QStringLiteral("Sysex Buffer: ") + QString::number(buffer.size());
     });
 }
 
@@ -173,14 +173,14 @@ void MidiTran::SStart_Click() {
         progress.barValue = 0;
     });
     m_startedTag = SStartTag;
-    m_startedBuffer = TransferBuffer;
+    state().TransmitStartedBuffer = state().TransferBuffer;
     X3TransferBegins(X3TransferKind::Transmit);
     beginHandshake();
 }
 
 void MidiTran::MidiStart_Timer() {
     MidiStart.stop();
-    TransferBuffer = m_startedBuffer;
+    state().TransferBuffer = state().TransmitStartedBuffer;
     if (m_startedTag == X3TransmitChoice::Everything) {
         for (const QString& choice :
              {X3TransmitChoice::Globals, X3TransmitChoice::DrumKits, X3TransmitChoice::Combinations,
@@ -201,16 +201,16 @@ void MidiTran::noCommunication() {
 void MidiTran::TransmitMidi(const QString& choice) {
     BuiltSet set = buildSet(choice);
     if (set.built)
-        TransferBuffer = set.buffer;
+        state().TransferBuffer = set.buffer;
     else if (choice == X3TransmitChoice::SysexFile)
         set.text = QStringLiteral("Sending Sysex... [");
-    if (!set.text.isEmpty()) setStatus(set.text + QString::number(TransferBuffer.size()) + "]");
-    if (TransferBuffer.isEmpty()) return;
+    if (!set.text.isEmpty()) setStatus(set.text + QString::number(state().TransferBuffer.size()) + "]");
+    if (state().TransferBuffer.isEmpty()) return;
 
     const forms::WaitCursor hourglass;
-    if (!isWholeSysex(TransferBuffer)) return;
-    const QList<QByteArray> pieces = X3TransmitPieces(TransferBuffer);
-    TransferBuffer.clear();
+    if (!isWholeSysex(state().TransferBuffer)) return;
+    const QList<QByteArray> pieces = X3TransmitPieces(state().TransferBuffer);
+    state().TransferBuffer.clear();
     changeProgress([&pieces](X3TransferProgress& progress) {
         progress.barMaximum = int(pieces.size());
         progress.barValue = 0;

@@ -51,7 +51,6 @@ public:
     std::array<QRadioButton*, kOptionCount> CheckMidi{};
     QProgressBar* ProgressBar1; // pieces sent
     QString SStartTag = X3TransmitChoice::Initial;
-    QByteArray TransferBuffer; // what the next transmission sends
 
     void onLoad() override;
     void onUnload() override;
@@ -68,7 +67,6 @@ public:
 private:
     // What Start was pressed for: an option clicked during the handshake waits for the next Start.
     QString m_startedTag;
-    QByteArray m_startedBuffer;
 };
 
 // Shows the transmit window modally (the main window's "&TRANSMIT").

@@ -348,14 +348,14 @@ TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
     for (int n = 0; n < 40; ++n)
         answerProgram(pull, X3ProgramBanks::C, n);
     EXPECT_EQ(pull->Progress->value(), 40);
-    EXPECT_EQ(pull->PulledItems.size(), 40);
+    EXPECT_EQ(state().PulledItems.size(), 40);
 
     pull->SSPanel1->click();
 
     EXPECT_EQ(pull->SSPanel1->text(), "Start");
     EXPECT_EQ(state().BankPullActive, 0);
     EXPECT_EQ(pull->Progress->value(), 0);
-    EXPECT_TRUE(pull->PulledItems.isEmpty());
+    EXPECT_TRUE(state().PulledItems.isEmpty());
     EXPECT_FALSE(pull->ReplyTm.isActive());
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), bankC);
     EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
@@ -413,7 +413,7 @@ TEST_F(X3BankPull, AnItemThatDoesNotComeWithinTwoSecondsStopsThePullWithAMessage
     EXPECT_EQ(messages.texts(), QStringList{"NO REPLY FROM X3!\r\nBank Pull stopped."});
     EXPECT_EQ(state().BankPullActive, 0);
     EXPECT_EQ(pull->SSPanel1->text(), "Start");
-    EXPECT_TRUE(pull->PulledItems.isEmpty());
+    EXPECT_TRUE(state().PulledItems.isEmpty());
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::D), bankD);
     EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
     EXPECT_TRUE(halvane::forms().PullB.isLoaded());

@@ -135,7 +135,7 @@ TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
     EXPECT_EQ(window->Stat->text(), " ");
     EXPECT_TRUE(window->SSExit->isEnabled());
     EXPECT_FALSE(window->SStart->isEnabled());
-    EXPECT_TRUE(window->TransferBuffer.isEmpty());
+    EXPECT_TRUE(state().TransferBuffer.isEmpty());
 }
 
 // Another option clicked while Start waits for the X3's answer: the set Start was pressed for goes
