@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace bench {
 
@@ -82,9 +81,17 @@ void reportDisplays(const QString& what, const std::map<QString, unsigned long l
 }
 
 double peakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    // The high-water mark of this process's own memory map, which starts afresh at its exec. The
+    // resource usage's maximum would not do: Linux carries it over an exec, so the start-up's child
+    // would report the bench process's own peak at the moment it started the child.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("VmHWM:")) continue;
+        const QList<QByteArray> fields = line.simplified().split(' '); // "VmHWM: 33100 kB"
+        return fields.size() == 3 ? fields[1].toDouble() / 1024.0 : 0;
+    }
+    return 0;
 }
 
 void reportStartUp(const QString& program, const QString& executable) {

@@ -49,7 +49,7 @@ std::map<QString, unsigned long long> displaysRunInShownWindows(const std::vecto
 void reportDisplays(const QString& what, const std::map<QString, unsigned long long>& before,
                     const std::vector<testsupport::RegisteredWindow>& registry);
 
-// The peak resident memory of this process so far, in megabytes.
+// The peak resident memory of this process since it started (its exec), in megabytes.
 double peakResidentMegabytes();
 
 // Runs the program's start-up in a child process (this executable with --startup) and reports its

@@ -2,6 +2,7 @@
 
 #include "platform/forms/ActivationTracker.h"
 #include "platform/forms/InnerEventLoop.h"
+#include "platform/forms/ModalBlocking.h"
 #include "platform/forms/VirtualKeys.h"
 
 #include <QApplication>
@@ -142,6 +143,9 @@ void Form::closeEvent(QCloseEvent* event) {
 bool Form::previewKey(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!m_keyPreview || !widget || widget->window() != this || m_retired) return false;
+    // Under a modal window a key press neither plays nor types. Its release is still previewed: a
+    // key held down before the modal window came up ends what it started.
+    if (event->type() == QEvent::KeyPress && isBlockedByModal(this)) return true;
     // A key the focus widget ignores is offered to its parents: it was previewed already.
     const auto& key = static_cast<const QKeyEvent&>(*event);
     // Tab and Shift+Tab move the focus and are nobody's key: a window that swallows typing must

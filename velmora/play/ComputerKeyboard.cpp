@@ -1,6 +1,7 @@
 #include "velmora/play/ComputerKeyboard.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/ModalBlocking.h"
 #include "platform/forms/VirtualKeys.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -281,7 +282,12 @@ bool PlayingForm::onKeyDown(int virtualKey, int) {
 }
 
 bool PlayingForm::onKeyUp(int virtualKey, int) {
-    previewKeyUp(virtualKey);
+    // Under a modal window a key press played nothing, so a release only ends a note its key
+    // started before the modal window came up.
+    if (forms::isBlockedByModal(this))
+        releaseHeldKey(virtualKey);
+    else
+        previewKeyUp(virtualKey);
     return false;
 }
 

@@ -218,4 +218,47 @@ TEST_F(X3ComputerKeyboard, ABoxForTypedTextTakesTheKeysAndPlaysNothing) {
     EXPECT_EQ(sent(), hexList({"900064", "800000"}));
 }
 
+// The window system gives a window under a modal one no keys; a key that reaches it anyway plays
+// nothing there.
+TEST_F(X3ComputerKeyboard, UnderAModalWindowTheMainWindowNeitherPlaysNorTakesKeys) {
+    halvane::AMAIN* main = halvane::forms().AMAIN.get();
+    main->showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(main));
+    const int baseNote = state().X3PlayBaseNote;
+    // A note held down before the modal window came up.
+    QTest::keyPress(main, Qt::Key_M);
+    ASSERT_EQ(sent(), hexList({"903964"}));
+    main->Stat[0]->setText(Unchanged);
+    QList<QByteArray> underModal, heldEnds;
+    int baseNoteUnderModal = -1;
+    QString statusUnderModal;
+    testsupport::runLater([&] {
+        sent(); // whatever the transmit window's opening sent
+        QTest::keyPress(main, Qt::Key_X);
+        QTest::keyRelease(main, Qt::Key_X);
+        QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+        underModal = sent();
+        baseNoteUnderModal = state().X3PlayBaseNote;
+        statusUnderModal = main->Stat[0]->text();
+        // The held key let go in the main window still ends its note.
+        QTest::keyRelease(main, Qt::Key_M);
+        heldEnds = sent();
+        halvane::forms().MidiTran.unload();
+    });
+    main->mnuTransmit->trigger();
+    testsupport::processPendingEvents();
+
+    EXPECT_EQ(underModal, QList<QByteArray>{});
+    EXPECT_EQ(baseNoteUnderModal, baseNote);
+    EXPECT_EQ(statusUnderModal, Unchanged);
+    EXPECT_EQ(heldEnds, hexList({"803900"}));
+
+    // With the transmit window closed the main window plays again.
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyPress(main, Qt::Key_X);
+    QTest::keyRelease(main, Qt::Key_X);
+    EXPECT_EQ(state().X3PlayBaseNote, 0);
+    EXPECT_EQ(sent(), hexList({"900064", "800000"}));
+}
+
 } // namespace

@@ -3,10 +3,12 @@
 #include "platform/forms/VirtualKeys.h"
 #include "velmora/play/ComputerKeyboard.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -298,6 +300,56 @@ TEST_F(KeysInWindows, ANoteHeldWhileTheFocusMovesStillEnds) {
         velmora::state().PlayBaseNote = 48;
         velmora::state().PlayChannel = 0;
     }
+}
+
+TEST_F(KeysInWindows, UnderAModalWindowTheMainWindowNeitherPlaysNorTakesKeys) {
+    velmora::f1& main = *velmora::forms().f1.get();
+    main.showForm();
+    ASSERT_TRUE(testsupport::activateAndWait(&main));
+    QWidget* mainKeys = main.focusWidget() ? main.focusWidget() : main.centralWidget();
+    // A note held down before the modal window came up.
+    press(mainKeys, Qt::Key_M, "m");
+    ASSERT_EQ(wire(), hexList({"903964"}));
+    main.stat[0]->setText("before");
+
+    QList<QByteArray> underModal, inModal, heldEnds;
+    int baseNoteUnderModal = -1;
+    QString statusUnderModal;
+    testsupport::runLater([&] {
+        wire(); // whatever the manager's opening sent
+        press(mainKeys, Qt::Key_X, "x");
+        release(mainKeys, Qt::Key_X, "x");
+        QTest::keyClick(mainKeys, Qt::Key_Q, Qt::ControlModifier);
+        underModal = wire();
+        baseNoteUnderModal = velmora::state().PlayBaseNote;
+        statusUnderModal = main.stat[0]->text();
+        // The held key let go in the main window still ends its note.
+        release(mainKeys, Qt::Key_M, "m");
+        heldEnds = wire();
+        // The modal window itself plays.
+        QWidget* own = velmora::forms().unpk->focusWidget();
+        press(own ? own : velmora::forms().unpk->centralWidget(), Qt::Key_V, "v");
+        release(own ? own : velmora::forms().unpk->centralWidget(), Qt::Key_V, "v");
+        inModal = wire();
+        velmora::forms().unpk.unload();
+    });
+    for (QAction* action : main.findChildren<QAction*>())
+        if (action->text() == "WS Bank Sysex Manager") action->trigger();
+    testsupport::processPendingEvents();
+
+    EXPECT_EQ(underModal, QList<QByteArray>{});
+    EXPECT_EQ(baseNoteUnderModal, 48);
+    EXPECT_EQ(statusUnderModal, "before");
+    EXPECT_EQ(heldEnds, hexList({"803900"}));
+    EXPECT_EQ(inModal, hexList({"903464", "803400"}));
+
+    // With the manager closed the main window plays again (Ctrl+Q is its Quit there).
+    press(mainKeys, Qt::Key_Q, "q");
+    release(mainKeys, Qt::Key_Q, "q");
+    press(mainKeys, Qt::Key_X, "x");
+    release(mainKeys, Qt::Key_X, "x");
+    EXPECT_EQ(velmora::state().PlayBaseNote, 0);
+    EXPECT_EQ(wire(), hexList({"900064", "800000"}));
 }
 
 } // namespace
