@@ -72,7 +72,6 @@ void unloadAllForms() {
     all.srmess.unload();
     all.adex.unload();
     all.Mesx.unload();
-    all.mj.unload();
 }
 
 bool MayEndProgram() {

@@ -2,8 +2,9 @@
 
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/midi/WholeSysex.h"
-#include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/librarian/StatusLine.h"
+#include "velmora/files/CommonDialog.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/DumpHandlers.h"
@@ -73,7 +74,7 @@ ItemFileKind performanceFile() {
 // holds no dump of the item's kind is refused without a word.
 std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
     startInFolderOfLastFile();
-    CommonDialog& dialog = forms().md->wfm;
+    CommonDialog& dialog = programFileDialog();
     dialog.DefaultExt = kind.extension;
     dialog.FileName = QStringLiteral("*.") + kind.extension;
     dialog.Filter = kind.filter;
@@ -175,18 +176,18 @@ void ItemSaveRequestRunsOut() {
     s.ItemSaveRequestPending = false;
     if (!s.TransferState.end(tag::Save)) return; // answered otherwise meanwhile
     showDefaultPointer();
-    if (forms().f1.isLoaded()) ShowStatus("Dump not received");
+    ShowStatus("Dump not received");
 }
 
 void startInFolderOfLastFile() {
     const QString folder = state().FileDialogFolder;
     if (!folder.isEmpty() && QDir(folder).exists()) QDir::setCurrent(folder);
-    forms().md->wfm.startInLastFolder();
+    programFileDialog().startInLastFolder();
 }
 
 void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data) {
     itemSaveRequestAnswered();
-    CommonDialog& dialog = forms().md->wfm;
+    CommonDialog& dialog = programFileDialog();
     dialog.InitDir.clear(); // the save dialogs open in the current folder
     dialog.DefaultExt = setup.defaultExt;
     if (!setup.fileName.isEmpty()) dialog.FileName = setup.fileName;
@@ -197,7 +198,7 @@ void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data) {
 }
 
 std::optional<OpenedFile> openThroughDialog(const SaveDialogSetup& setup, qint64 maxBytes) {
-    CommonDialog& dialog = forms().md->wfm;
+    CommonDialog& dialog = programFileDialog();
     dialog.DefaultExt = setup.defaultExt;
     dialog.FileName = setup.fileName;
     dialog.Filter = setup.filter;

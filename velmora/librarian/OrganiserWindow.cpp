@@ -3,6 +3,7 @@
 #include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/data/AppendedSysexFile.h"
 #include "velmora/data/BankItems.h"
 #include "velmora/files/FileAccess.h"
@@ -369,7 +370,7 @@ void util::srsClick(int row) {
     }
     const auto single = singleFromSourceFile(row);
     if (!single) return;
-    MidiioLib::MIDIOutput& output = forms().mj->moutc;
+    MidiioLib::MIDIOutput& output = ports().moutc;
     output.sendSysex(*single);
     (patchMode() ? state().PatchDumpData : state().PerformanceDumpData) = output.lastSysex();
     srs->setEnabled(false);
@@ -572,7 +573,7 @@ void util::CopyItemFileToSlot() {
     QByteArray sent = file;
     sent[ChannelByteOffset] = char(currentHeaderChannelByte());
     if (patch) {
-        forms().mj->moutc.sendSysex(sent);
+        ports().moutc.sendSysex(sent);
         state().PatchDumpData = sent;
     } else {
         SendWholeDump(file);

@@ -1,11 +1,10 @@
 #include "velmora/midi/DumpHandlers.h"
 
-#include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/data/EffectCatalogue.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/PerformanceGridText.h"

@@ -3,6 +3,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/midi/ProgressMeters.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -52,20 +52,14 @@ DumpWaitWindow::DumpWaitWindow() {
 
 void DumpWaitWindow::onActivate() {
     showWaitPointer();
-    QProgressBar* progress = forms().f1->Progress;
-    progress->setMaximum(TicksBeforeGivingUp);
-    progress->setValue(0);
-    progress->show();
+    ShowMainProgress(0, TicksBeforeGivingUp);
     Timer1->start();
     SendSysexMessage();
 }
 
 void DumpWaitWindow::Timer1Tick() {
-    if (!forms().f1.isLoaded()) return;
-    f1& main = *forms().f1.get();
-    if (main.Progress->value() < main.Progress->maximum())
-        main.Progress->setValue(main.Progress->value() + 1);
-    else if (!SaveRequestPending()) {
+    if (StepMainProgress()) return;
+    if (!SaveRequestPending()) {
         // A dump asked for saving lapses by its own rule, after a silence: a slow bank is still
         // coming after this window's time.
         ShowStatus("Dump not received");
@@ -88,7 +82,7 @@ void DumpWaitWindow::onUnload() {
     // A request that kept the tag before it waits only as long as its window.
     state().TransferState.end(tag::Idle, RequestWait::DumpWaitWindow);
     showDefaultPointer();
-    if (forms().f1.isLoaded()) forms().f1->Progress->hide();
+    HideMainProgress();
 }
 
 bool DumpWaitWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,7 @@
 #include "velmora/midi/ReceivePath.h"
 
+#include "velmora/midi/ProgressMeters.h"
+
 #include "platform/midi/MidiPorts.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -16,7 +18,6 @@
 #include "velmora/play/HeldMessage.h"
 
 #include <QLabel>
-#include <QProgressBar>
 
 namespace velmora {
 
@@ -221,7 +222,7 @@ void AwaitAnswerKeepingTag() {
 
 void EndDumpWait() {
     if (state().TransferState.handlingUnasked()) return;
-    if (forms().f1.isLoaded()) forms().f1->Progress->hide();
+    HideMainProgress();
     forms().state.unload();
 }
 
@@ -281,18 +282,12 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
         if ((status & 0xF0) == 0x90 && velocity > 0) s.LastKeyboardNoteOn = data1;
         // Only channel messages carry a channel; a clock or other system message keeps its status.
         if (isChannelMessage(status)) status = keyboardThruStatus(status, data1, velocity);
-        if (s.EditorWindowOpen == 1 && forms().f1.isLoaded()) {
-            QProgressBar* meter = forms().f1->Progress;
-            meter->setMaximum(VelocityMeterMaximum);
-            meter->setValue(std::min<int>(velocity, VelocityMeterMaximum));
-            meter->show();
-        }
+        if (s.EditorWindowOpen == 1) ShowMainProgress(std::min<int>(velocity, VelocityMeterMaximum), VelocityMeterMaximum);
         output.sendShort(status, data1, velocity);
         input.dropCurrent();
         passed = true;
     }
-    if (passed && s.ActivityMetersOn == -1 && receiveCallPoints().SetActivityMeter)
-        receiveCallPoints().SetActivityMeter(status % ChannelCount, velocity);
+    if (passed && s.ActivityMetersOn == -1) SetActivityMeter(status % ChannelCount, velocity);
 }
 
 } // namespace velmora

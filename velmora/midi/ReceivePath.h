@@ -1,6 +1,6 @@
 #pragma once
 
-// Everything the synthesizer sends arrives here: the port host hands each whole System Exclusive
+// Everything the synthesizer sends arrives here: the ports hand each whole System Exclusive
 // message to ReceiveSysexMessages, which recognises the device-inquiry reply and passes every other
 // message to DispatchSysex. The dispatcher keeps the message in the buffer of its kind (state()) and
 // calls the handler of its function code; the request the message answers (TransferState, the list
@@ -95,7 +95,6 @@ struct ReceiveCallPoints {
     forms::CallPoint<void()> SavePerformanceBankFile{"SavePerformanceBankFile"};
     forms::CallPoint<void()> SaveWaveSequenceBankFile{"SaveWaveSequenceBankFile"};
     forms::CallPoint<void()> DecodeWaveSequence{"DecodeWaveSequence"};                   // the wave-sequence editor
-    forms::CallPoint<void(int meter, int value)> SetActivityMeter{"SetActivityMeter"}; // the controller window's meters
 };
 ReceiveCallPoints& receiveCallPoints();
 

@@ -1,3 +1,4 @@
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "velmora/files/ItemFiles.h"
@@ -122,7 +123,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     const QByteArray onChannel5 = withChannel(item.storedDump, 5);
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !synth->received().isEmpty(); }));
     EXPECT_EQ(takeReceived(), QList<QByteArray>{onChannel5});
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), onChannel5 + char(0x7F));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), onChannel5 + char(0x7F));
     EXPECT_EQ(buffer(item.patch), onChannel5);
     EXPECT_EQ(state().TransferState, "    ");
     EXPECT_EQ((item.patch ? main->spat : main->sper)->text(),

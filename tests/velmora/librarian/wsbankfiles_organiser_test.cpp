@@ -1,9 +1,10 @@
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/data/BankItems.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/WriteDialog.h"
@@ -296,7 +297,7 @@ TEST_F(Organiser, APatchBankFileIsTheSourceOfItsItemsAndGoesOutWholeToTheDestina
     QByteArray expected = bank;
     expected[2] = 0x30;
     expected[5] = 0x03;
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), expected);
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), expected);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{expected});
     EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 " + QString("Fifth Pad").leftJustified(16));
     EXPECT_EQ(window.dst->count(), 0);
@@ -313,7 +314,7 @@ TEST_F(Organiser, ABankSendRefusedForWantOfAnOutputChangesNothingShown) {
     click(window.des[1]);
     clickEntry(window.dst, 3);
     takeReceived();
-    MidiioLib::MIDIOutput& output = velmora::forms().mj->moutc;
+    MidiioLib::MIDIOutput& output = velmora::ports().moutc;
     output.close();
     messages.requests.clear();
     click(window.duo);
@@ -416,7 +417,7 @@ TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsC
     QByteArray sent = file;
     sent[2] = 0x30;
     EXPECT_EQ(takeReceived(), QList<QByteArray>{sent});
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), sent + QByteArray(1, char(0x7F)));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), sent + QByteArray(1, char(0x7F)));
     EXPECT_EQ(state().PerformanceDumpData, sent);
     EXPECT_EQ(window.Timer3->interval(), 400);
     EXPECT_EQ(window.dst->item(7)->text(), "07 Perf 07");

@@ -1,6 +1,6 @@
 #include "velmora/midi/wschains_fixture.h"
 
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/WriteDialog.h"
 
 #include <QComboBox>

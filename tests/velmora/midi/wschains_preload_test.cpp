@@ -2,7 +2,7 @@
 
 #include "velmora/midi/RequestChains.h"
 
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/WriteDialog.h"
 
 #include <QAction>

@@ -85,9 +85,6 @@ private:
         p.SavePerformanceBankFile = record("SavePerformanceBankFile");
         p.SaveWaveSequenceBankFile = record("SaveWaveSequenceBankFile");
         p.DecodeWaveSequence = record("DecodeWaveSequence");
-        p.SetActivityMeter = [this](int meter, int value) {
-            calls.append(QStringLiteral("SetActivityMeter %1 %2").arg(meter).arg(value));
-        };
     }
 };
 

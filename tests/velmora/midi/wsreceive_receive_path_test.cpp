@@ -1,7 +1,7 @@
 #include "velmora/midi/wsreceive_fixture.h"
 
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/midi/SysexSender.h"
 
 #include <QAction>
@@ -267,6 +267,7 @@ TEST_F(ReceivePathTest, TheKeyboardPlaysOnThePlayChannelUnlessChannelThruIsTicke
         synthDevice->clearReceived();
         calls.clear();
         s.ChannelThru = c.channelThru;
+        s.ActivityMeterValues.fill(0);
         keyboard->sendToProgram(c.played);
         testsupport::drainEvents();
         EXPECT_EQ(synthDevice->received(), QList<QByteArray>{c.sent});
@@ -274,9 +275,10 @@ TEST_F(ReceivePathTest, TheKeyboardPlaysOnThePlayChannelUnlessChannelThruIsTicke
         EXPECT_EQ(main.Progress->maximum(), 127);
         EXPECT_EQ(main.Progress->value(), quint8(c.sent[2]));
         EXPECT_FALSE(main.Progress->isHidden());
-        EXPECT_EQ(
-            calls,
-            QStringList{
-                QStringLiteral("SetActivityMeter %1 %2").arg(quint8(c.sent[0]) % 16).arg(quint8(c.sent[2]))});
+        // The controller window's meter of the message's channel shows its velocity.
+        std::array<int, 16> meters{};
+        meters[quint8(c.sent[0]) % 16] = quint8(c.sent[2]);
+        EXPECT_EQ(s.ActivityMeterValues, meters);
+        EXPECT_TRUE(calls.isEmpty());
     }
 }

@@ -181,7 +181,7 @@ TEST_F(SynthStepTest, ARightOrMiddlePressOnAStepLeavesTheEditedStepHighlightedAn
     editor.stepSliders[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(sent(), QList<QByteArray>{change("413801", "96")});
     editor.mnuCopy->trigger();
-    EXPECT_EQ(editor.StepClipboard, stepEntries()[0].left(5) + "96   40   300  5    -5   ");
+    EXPECT_EQ(velmora::state().WaveStepClipboard, stepEntries()[0].left(5) + "96   40   300  5    -5   ");
     QTest::mouseClick(editor.ds, Qt::LeftButton);
     EXPECT_EQ(sent(), (QList<QByteArray>{change("434C03", "+1"), change("413201", "+1")}));
     EXPECT_EQ(stepEntries().size(), 2);
