@@ -37,8 +37,8 @@ mj::mj() {
     miin[0].Tag = "Midi In External Keyboard";
 
     connect(&miins, &MidiioLib::MIDIInput::messagesArrived, this, &mj::ReceiveSysexMessages);
-    // A dump awaited for saving is still coming while its bytes arrive.
-    connect(&miins, &MidiioLib::MIDIInput::sysexBytesArrived, this, [] { SaveRequestHeard(); });
+    // A dump awaited is still coming while its bytes arrive: no request's silence runs meanwhile.
+    connect(&miins, &MidiioLib::MIDIInput::sysexBytesArrived, this, [] { RequestsHeard(); });
     connect(&miin[0], &MidiioLib::MIDIInput::messagesArrived, this, &mj::PassKeyboardThru);
     // A port's error event is shown with the port's Tag as the title.
     connect(&moutc, &MidiioLib::MIDIOutput::error, this,
