@@ -75,6 +75,8 @@ void unloadAllForms() {
 }
 
 bool MayEndProgram() {
+    // Ending the program would stop an upload with the sequence half rebuilt.
+    if (RefusedWhileWaveSequenceUploads()) return false;
     return !forms().libr.isLoaded() || forms().libr->askToSaveBeforeEnd();
 }
 

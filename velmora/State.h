@@ -213,20 +213,21 @@ struct ReceiveState {
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
 };
 
-// Writing an item into the synthesizer and fetching one for a file: the write dialog's item, the
-// destination of a write that waits for the synthesizer's answer (the main window shows it once the
-// write is completed), and whether an item was asked for to be saved to a file.
+// Writing an item into the synthesizer: which kind the write dialog writes, and the name the
+// program last sent into the synthesizer's edit buffer (the writes waiting for their confirmations
+// are requests of the list, each with its slot).
 struct WriteState {
     int WritePatchMode = 0; // 1 the write dialog writes the current patch, 0 the current performance
-    struct PendingWrite {
-        bool waiting = false;
-        bool patch = false;
-        QString bankLabel;  // as the main window's bank label shows it: "1", "2", "3", "12" ..
-        QString numberText; // "00" .. "49"
+    // Per kind (0 performance, 1 patch): the name as sent, and how many names were sent before, so
+    // that a confirmed write tells whether a name went into the edit buffer after its own.
+    struct NameSent {
         QString name;
+        quint64 serial = 0;
     };
-    PendingWrite PendingWriteLocation;
-    bool ItemSaveRequestPending = false; // "save" was set for a single item; it lapses after a while
+    std::array<NameSent, 2> EditBufferNameSent;
+    // Per kind, how many items the synthesizer sent that became its current one (each reloads its
+    // edit buffer, even the same item chosen again).
+    std::array<quint64, 2> ItemsArrived{};
     // The user was told once that a name cache (wspatch.dtn, wsperf.dtn) could not be updated.
     bool PatchNameCacheFailureReported = false;
     bool PerformanceNameCacheFailureReported = false;

@@ -22,6 +22,7 @@
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/PartParameters.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -113,10 +114,14 @@ f1::f1() {
 
 void f1::GlobalChannelMenuClick(int item) {
     if (item < 1 || item > 16) return;
+    const int before = state().GlobalChannel;
+    // An upload addresses the rest of its messages to the channel it began with.
+    if (item - 1 != before && RefusedWhileWaveSequenceUploads()) item = before + 1;
     for (QAction* action : GlobalChannelItems)
         action->setChecked(false);
     GlobalChannelItems[item - 1]->setChecked(true);
     state().GlobalChannel = item - 1;
+    if (item - 1 != before) MidiAddressChanged();
     state().glb = QString::number(item + HeaderChannelCaptionBase - 1);
     glb->setText(state().glb);
     // The change of glb's caption: the menu's tick and the status bar follow GlobalChannel.

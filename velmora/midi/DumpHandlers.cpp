@@ -199,6 +199,7 @@ void HandlePatchDump() {
     } else {
         const UpdatingControlsScope updating;
         const forms::StateChanges::Batch oneChange(stateChanges());
+        ++s.ItemsArrived[1];
         showLocation(c, *location);
         DecodePatchName();
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
@@ -225,6 +226,7 @@ void HandlePerformanceDump() {
     } else {
         const forms::StateChanges::Batch oneChange(stateChanges());
         // Shown and made the synthesizer's current performance, then named, listed and decoded.
+        ++s.ItemsArrived[0];
         showLocation(c, *location);
         sendParameterChanges(*changes);
         PerformanceMadeCurrent();

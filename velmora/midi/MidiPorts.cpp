@@ -36,8 +36,8 @@ MidiPorts::MidiPorts() {
     miin[0].Tag = "Midi In External Keyboard";
 
     connect(&miins, &MidiioLib::MIDIInput::messagesArrived, this, [this] { ReceiveSysexMessages(miins); });
-    // A dump awaited for saving is still coming while its bytes arrive.
-    connect(&miins, &MidiioLib::MIDIInput::sysexBytesArrived, this, [] { SaveRequestHeard(); });
+    // A dump awaited is still coming while its bytes arrive: no request's silence runs meanwhile.
+    connect(&miins, &MidiioLib::MIDIInput::sysexBytesArrived, this, [] { RequestsHeard(); });
     connect(&miin[0], &MidiioLib::MIDIInput::messagesArrived, this, [this] { PassKeyboardThru(miin[0], moutc); });
     // A port's error event is shown with the port's Tag as the title.
     connect(&moutc, &MidiioLib::MIDIOutput::error, this, [this](const QString& text) { ShowMessage(text, moutc.Tag); });

@@ -4,9 +4,11 @@
 #include "velmora/play/ComputerKeyboard.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/patch/WaveSequenceWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -141,21 +143,28 @@ void md::Test() {
 }
 
 void md::Start() {
+    // An upload sends the rest of its messages to the output it began with.
+    if (RefusedWhileWaveSequenceUploads()) return;
+    const int output = state().MidiOutSelection;
     cex2->setEnabled(true);
     okwc->setEnabled(false);
     takeChoices();
     ReopenMidiPorts();
+    if (state().MidiOutSelection != output) MidiAddressChanged();
     SaveSettingsFile();
     Test();
 }
 
 void md::Stop() {
+    if (RefusedWhileWaveSequenceUploads()) return;
     cex2->setEnabled(false);
     okwc->setEnabled(true);
     takeChoices();
     CloseKeyboardMidiIn();
     CloseSynthMidiIn();
     CloseMidiOut();
+    // Nothing asked before can be answered now.
+    MidiAddressChanged();
     Test();
 }
 

@@ -464,7 +464,7 @@ namespace {
 void letASecondPass() {
     for (int tick = 0; tick < 5 && velmora::forms().state.isLoaded(); ++tick)
         velmora::forms().state->Timer1Tick();
-    SaveRequestTick();
+    RequestSilenceTick();
 }
 
 QByteArray readFile(const QString& path) {

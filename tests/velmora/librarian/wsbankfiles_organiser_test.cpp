@@ -17,7 +17,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -750,8 +752,8 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
     // 20 pieces, one a second: 20 s, far more than the silence that ends the request.
     const qsizetype piece = bank.size() / 20 + 1;
     for (qsizetype at = 0; at < bank.size(); at += piece) {
-        for (int tick = 0; tick < SaveRequestSilentTicks - 1; ++tick)
-            SaveRequestTick();
+        for (int tick = 0; tick < RequestSilentSeconds - 1; ++tick)
+            RequestSilenceTick();
         synth->device().sendSysexPieceToProgram(bank.mid(at, piece));
         testsupport::processPendingEvents();
     }
@@ -762,13 +764,13 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
     // Nothing comes: the request lapses after the silence, and says so.
     files.requests.clear();
     click(window.duod);
-    for (int tick = 0; tick < SaveRequestSilentTicks - 1; ++tick)
-        SaveRequestTick();
+    for (int tick = 0; tick < RequestSilentSeconds - 1; ++tick)
+        RequestSilenceTick();
     EXPECT_EQ(state().TransferState, "save");
-    SaveRequestTick();
+    RequestSilenceTick();
     EXPECT_EQ(state().TransferState, "xxxx");
     EXPECT_EQ(main->stat[0]->text(), "Dump not received");
-    EXPECT_FALSE(itemSaveRequestTimer().isActive());
+    EXPECT_FALSE(requestSilenceTimer().isActive());
     arrive(bank);
     EXPECT_TRUE(files.requests.empty()) << "a bank arriving late is not saved";
 }
@@ -956,4 +958,42 @@ TEST_F(Organiser, ACopyMadeWhileABankForSavingComesLeavesTheBankToTheSave) {
     EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
     EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 Perf 05        ");
     EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+// "Preload All Ram" gets no answer, says "Dump not received" and the user clicks its wait window
+// away. The organiser's "Save Bank to HD" of RAM 1 afterwards gets the bank into its save dialog and
+// file; the preload, ended with its window, takes nothing and asks for nothing more.
+TEST_F(Organiser, APreloadClickedAwayTakesNoBankOfALaterSave) {
+    util& window = open();
+    synth->answering = false;
+    testsupport::runLater([] {
+        DumpWaitWindow& wait = *velmora::forms().state.get();
+        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+            wait.Timer1Tick();
+        QTest::mouseClick(wait.Panel1, Qt::LeftButton, {}, QPoint(1, 1));
+    });
+    closeModalsLater();
+    for (QAction* action : main->mnuMidi->actions())
+        if (action->text() == "Preload All Ram") action->trigger();
+    EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); }));
+    EXPECT_EQ(main->stat[0]->text(), "Dump not received");
+    // The dump requests only, not the selects and parameters sent meanwhile.
+    const auto requests = [this] {
+        QList<QByteArray> sent = takeReceived();
+        sent.removeIf([](const QByteArray& message) { return quint8(message[4]) == 0x41; });
+        return sent;
+    };
+    EXPECT_EQ(requests(), QList<QByteArray>{hexBytes("F0 42 30 28 1D 00 00 F7")});
+
+    synth->answering = true;
+    const QString path = homeFile("ram1.syx");
+    files.queueChoice(path);
+    click(window.sor[0]);
+    click(window.duod);
+    EXPECT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
+    testsupport::processPendingEvents();
+    EXPECT_EQ(requests(), QList<QByteArray>{hexBytes("F0 42 30 28 1D 00 00 F7")});
+    EXPECT_EQ(readHomeFile("ram1.syx").size(), wstest::performanceBankDump(0).size());
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
