@@ -20,8 +20,6 @@ namespace velmora {
 
 namespace {
 
-const QByteArray SaveTag = "save"; // the item was requested for saving to a file
-const QByteArray IdleTag = "xxxx";
 
 WsModel currentModel() {
     return static_cast<WsModel>(state().SynthModel);
@@ -190,7 +188,7 @@ void HandlePatchDump() {
     const auto location = patchLocation(dump, model);
     if (!location) return; // cut short: nothing is shown, listed, cached or decoded
     const ItemFields c = patchFields();
-    if (s.TransferState == SaveTag) {
+    if (s.TransferState == tag::Save) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -206,7 +204,7 @@ void HandlePatchDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
     }
-    s.TransferState = IdleTag;
+    s.TransferState = tag::Idle;
 }
 
 void HandlePerformanceDump() {
@@ -217,7 +215,7 @@ void HandlePerformanceDump() {
     const auto changes = selectReceivedPerformanceChanges(dump);
     if (!location || !changes) return; // cut short: nothing is shown, sent, listed or cached
     const ItemFields c = performanceFields();
-    if (s.TransferState == SaveTag) {
+    if (s.TransferState == tag::Save) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -235,7 +233,7 @@ void HandlePerformanceDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
     }
-    s.TransferState = IdleTag;
+    s.TransferState = tag::Idle;
 }
 
 } // namespace velmora
