@@ -599,7 +599,7 @@ void util::edpClick() {
             s.SysexFunctionBytes =
                 QByteArray(1, char(patchMode() ? DumpRequest::Patch : DumpRequest::Performance)) + char(m_sourceBank);
             s.SysexDataBytes = QByteArray(1, char(source));
-            if (!patchMode()) AwaitAnswer("ptsh");
+            if (!patchMode()) AwaitAnswer(tag::OrganiserEditPerformance);
             SendSysexMessage();
         }
     } else {

@@ -19,8 +19,6 @@ namespace velmora {
 
 namespace {
 
-const QByteArray SaveTag = "save"; // the item was requested for saving to a file
-const QByteArray IdleTag = "xxxx";
 
 WsModel currentModel() {
     return static_cast<WsModel>(state().SynthModel);
@@ -189,7 +187,7 @@ void HandlePatchDump() {
     const auto location = patchLocation(dump, model);
     if (!location) return; // cut short: nothing is shown, listed, cached or decoded
     const ItemFields c = patchFields();
-    if (s.TransferState == SaveTag) {
+    if (s.TransferState == tag::Save) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -205,7 +203,7 @@ void HandlePatchDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
     }
-    s.TransferState = IdleTag;
+    s.TransferState = tag::Idle;
 }
 
 void HandlePerformanceDump() {
@@ -216,7 +214,7 @@ void HandlePerformanceDump() {
     const auto changes = selectReceivedPerformanceChanges(dump);
     if (!location || !changes) return; // cut short: nothing is shown, sent, listed or cached
     const ItemFields c = performanceFields();
-    if (s.TransferState == SaveTag) {
+    if (s.TransferState == tag::Save) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -234,7 +232,7 @@ void HandlePerformanceDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
     }
-    s.TransferState = IdleTag;
+    s.TransferState = tag::Idle;
 }
 
 } // namespace velmora

@@ -43,6 +43,10 @@ inline const QByteArray WritePatch = "svph";
 inline const QByteArray OrganiserPerformance = "ulpr";
 inline const QByteArray OrganiserPatch = "ulpc";
 inline const QByteArray WaveSequenceEdit = "wdat";
+inline const QByteArray OrganiserEditPerformance = "ptsh"; // the organiser's "Edit Performance"
+inline const QByteArray Multisets = "muld";
+// Marks of no answer of their own: the oscillator and envelope windows' patch edits.
+inline const QByteArray PatchEdit = "pcxs";
 } // namespace tag
 
 // Whether a request waits under the dump-wait window: one that does ends when that window closes
