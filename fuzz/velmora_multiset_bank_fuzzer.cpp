@@ -5,6 +5,7 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "VelmoraSession.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/Forms.h"
 #include "velmora/data/MultisetBank.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray after = s.MultisetBankData;
     if (after != held) {
         fuzz::check(after == multisetBankAfterSend(held), "the held bank after a dump");
-        const QByteArray sent = velmora::forms().mj->moutc.lastSysex();
+        const QByteArray sent = velmora::ports().moutc.lastSysex();
         fuzz::check(sent.size() == held.size() + 1 && quint8(sent.back()) == 0x7F &&
                         quint8(sent[sent.size() - 2]) == 0xF7 && fuzz::sevenBit(sent.mid(1, sent.size() - 3)),
                     "a dump that is not one whole message");

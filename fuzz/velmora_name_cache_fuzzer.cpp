@@ -2,7 +2,7 @@
 // every other record where it was.
 
 #include "FuzzSupport.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 
 using namespace velmora;
 

@@ -2,7 +2,7 @@
 // characters, each beginning with its own number, so the sorted list keeps them in number order.
 
 #include "FuzzSupport.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/data/NameLists.h"
 
 using namespace velmora;

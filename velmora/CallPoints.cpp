@@ -1,13 +1,12 @@
 #include "velmora/CallPoints.h"
 
 #include "velmora/files/WaveSequenceBankFile.h"
-#include "velmora/librarian/MicroTuneWindow.h"
+#include "velmora/librarian/MicroTuneScale.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
 #include "velmora/patch/WaveSequenceWindow.h"
-#include "velmora/play/ControllerWindow.h"
 
 namespace velmora {
 
@@ -21,8 +20,7 @@ void installWaveSequenceBankCallPoints() {
 
 void installCallPoints() {
     installRequestCallPoints();
-    installControllerWindowCallPoints();
-    installMicroTuneWindowCallPoints();
+    installMicroTuneCallPoints();
     installMultisetCallPoints();
     installOrganiserCallPoints();
     installWaveSequenceBankCallPoints();

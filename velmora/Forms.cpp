@@ -72,10 +72,11 @@ void unloadAllForms() {
     all.srmess.unload();
     all.adex.unload();
     all.Mesx.unload();
-    all.mj.unload();
 }
 
 bool MayEndProgram() {
+    // Ending the program would stop an upload with the sequence half rebuilt.
+    if (RefusedWhileWaveSequenceUploads()) return false;
     return !forms().libr.isLoaded() || forms().libr->askToSaveBeforeEnd();
 }
 

@@ -24,7 +24,6 @@
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/MidiSetupWindow.h"
-#include "velmora/midi/PortHostWindow.h"
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 #include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/ModulationDialog.h"
@@ -50,7 +49,6 @@ struct VelmoraForms {
     forms::FormSlot<velmora::jsk> jsk;   // "Joystick 1"
     forms::FormSlot<velmora::jsk2> jsk2; // "Joystick 2"
     forms::FormSlot<velmora::micc> micc; // the control-change mixer
-    forms::FormSlot<velmora::mj> mj;
     forms::FormSlot<velmora::rini> rini;
     forms::FormSlot<velmora::Mesx> Mesx;
     forms::FormSlot<velmora::srmess> srmess;
@@ -106,7 +104,7 @@ VelmoraForms& forms();
 void unloadMainWindowFamily();
 
 // Unloads every window in an order that keeps each one's unload code safe: the main window, the
-// MIDI setup window (which unloads the port host and closes the ports), the controller window,
+// MIDI setup window (which closes and releases the ports), the controller window,
 // then the rest. Nothing asks: the program is ending. The windows are destroyed from the event
 // loop; `main` and the tests handle the pending destruction afterwards.
 void unloadAllForms();

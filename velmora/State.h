@@ -39,20 +39,28 @@ struct SenderState {
     QByteArray SysexFunctionBytes;     // function code and, as a rule, its address bytes
     QByteArray SysexDataBytes;         // value text, bank and number bytes, or nothing
     // The last System Exclusive message handed to the output, exactly as handed: kept here, not
-    // only in the output, which goes with the port host whenever the ports are set up anew.
+    // only in the output, which goes with the ports whenever they are set up anew.
     QByteArray LastSysexSent;
     // What the synthesizer's replies are for: every request waiting for its answer, and the tag as it
     // was set last ("xxxx" is idle). Reads and compares as that tag.
     PendingRequests TransferState;
 };
 
+// The places of the three ports' enables, in the order of the settings file's lines.
+namespace PortEnable {
+enum : std::size_t { Output = 0, KeyboardInput = 1, SynthInput = 2 };
+} // namespace PortEnable
+
 // The three MIDI ports and their choices (entries of the setup window's lists, not device numbers).
 struct PortState {
     int MidiOutSelection = 0;
     std::array<int, 2> MidiInSelection{0, 0}; // 0 external keyboard, 1 synthesizer
     // The enable lines of the settings file (output, keyboard input, synthesizer input) as read;
-    // the MIDI setup window ticks its boxes from them when it loads. Empty: no such line was read.
+    // the ports take them when they are set up. Empty: no such line was read.
     std::array<std::optional<bool>, 3> SavedPortEnables{};
+    // Whether each port is enabled (the MIDI setup window's boxes), by PortEnable: the output and
+    // the synthesizer's input on, the external keyboard off until the user connects one.
+    std::array<bool, 3> PortEnabled{true, false, true};
     int ChannelThru = 0; // "Midi Channel Thru"; not saved
 };
 
@@ -113,6 +121,17 @@ struct AnalogInputState {
 // without sending.
 struct DisplayState {
     int WsUpdatingControls = 0;
+    // The progress bar of the main window's status bar: the dump-wait window's count of its ticks,
+    // or the velocity of the last message the external keyboard passed through. Hidden until one of
+    // them shows it.
+    struct ProgressBarShown {
+        bool shown = false;
+        int value = 0;
+        int maximum = 100;
+    };
+    ProgressBarShown MainProgress;
+    // The controller window's activity meters, by channel: the velocity last passed through on it.
+    std::array<int, 16> ActivityMeterValues{};
 };
 
 // The current performance: the last single performance dump as received, its 8 parts as the grid
@@ -175,6 +194,9 @@ struct EffectLibraryState {
     // entry's replay was cut short by another effect block (a performance the synthesizer sent, a
     // file, a multiset).
     QString EffectLibraryHint;
+    // Whether the entries changed since they were loaded, saved or begun anew: the end of the
+    // program offers to save them.
+    bool EffectLibraryUnsaved = false;
 };
 
 // The receive path: the message being dispatched and the last message of each kind, held whole.
@@ -191,20 +213,21 @@ struct ReceiveState {
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
 };
 
-// Writing an item into the synthesizer and fetching one for a file: the write dialog's item, the
-// destination of a write that waits for the synthesizer's answer (the main window shows it once the
-// write is completed), and whether an item was asked for to be saved to a file.
+// Writing an item into the synthesizer: which kind the write dialog writes, and the name the
+// program last sent into the synthesizer's edit buffer (the writes waiting for their confirmations
+// are requests of the list, each with its slot).
 struct WriteState {
     int WritePatchMode = 0; // 1 the write dialog writes the current patch, 0 the current performance
-    struct PendingWrite {
-        bool waiting = false;
-        bool patch = false;
-        QString bankLabel;  // as the main window's bank label shows it: "1", "2", "3", "12" ..
-        QString numberText; // "00" .. "49"
+    // Per kind (0 performance, 1 patch): the name as sent, and how many names were sent before, so
+    // that a confirmed write tells whether a name went into the edit buffer after its own.
+    struct NameSent {
         QString name;
+        quint64 serial = 0;
     };
-    PendingWrite PendingWriteLocation;
-    bool ItemSaveRequestPending = false; // "save" was set for a single item; it lapses after a while
+    std::array<NameSent, 2> EditBufferNameSent;
+    // Per kind, how many items the synthesizer sent that became its current one (each reloads its
+    // edit buffer, even the same item chosen again).
+    std::array<quint64, 2> ItemsArrived{};
     // The user was told once that a name cache (wspatch.dtn, wsperf.dtn) could not be updated.
     bool PatchNameCacheFailureReported = false;
     bool PerformanceNameCacheFailureReported = false;
@@ -265,6 +288,10 @@ struct WaveSequenceState {
     WaveLoopDirection LoopDirection = WaveLoopDirection::Unshown;
     int WaveModulationSource = -1;
     int WaveModulationAmount = 0;
+    // Whether the sequence decoded last named a wave beyond the ROM waves (listed as the nearest).
+    bool WaveSequenceWavesOutOfRange = false;
+    // The wave-sequence editor's step clipboard: a step's wave entry and its fields, as Copy took it.
+    QString WaveStepClipboard;
     // The sequence a file upload rebuilds, named by its bank code and number when the upload starts,
     // and kept while it runs: every message of the upload goes to it, so what would move the
     // synthesizer's edit target elsewhere (another sequence opened, the editor closed) is refused
@@ -356,7 +383,10 @@ enum : forms::StateChanges::Kinds {
     Banks = 1u << 6,         // the bank lists and name caches
     SysexSent = 1u << 7,     // the last System Exclusive message handed to the output (LastSysexSent)
     EffectLibrary = 1u << 8, // the effect library's entries and the one selected
-    All = (1u << 9) - 1,
+    Meters = 1u << 9,        // the main window's progress bar and the controller window's meters
+    // A wave sequence decoded from a bank that arrived: the editor starts again at its first step.
+    WaveSequenceDecoded = 1u << 10,
+    All = (1u << 11) - 1,
 };
 } // namespace StateChange
 

@@ -35,6 +35,9 @@ namespace velmora {
 
 namespace {
 
+// The replay of an applied entry: one field a tick.
+constexpr int ReplayTickMilliseconds = 30;
+
 using forms::twipRect;
 using forms::twipsToPixels;
 
@@ -54,7 +57,6 @@ QString editedDescription(const QByteArray& description) {
     text.truncate(end);
     return text;
 }
-constexpr int ReplayTickMilliseconds = 30;
 
 const QColor WindowBackground(64, 64, 64); // dark grey
 const QColor ListBackground(192, 192, 192);
@@ -171,6 +173,7 @@ void libr::onLoad() {
     s.EffectLibraryEntries.clear();
     s.EffectLibrarySelection = -1;
     s.EffectLibraryHint.clear();
+    s.EffectLibraryUnsaved = false;
     stateChanges().showDataOn(this, *this, StateChange::EffectLibrary);
     LoadDefaultClick();
 }
@@ -183,9 +186,13 @@ bool libr::onQueryUnload() {
     return settleChanges();
 }
 
+bool libr::hasChanges() const {
+    return state().EffectLibraryUnsaved;
+}
+
 bool libr::askToSaveBeforeEnd() {
     if (!settleChanges()) return false;
-    m_changed = false; // saved, or given up by the user's "No"
+    state().EffectLibraryUnsaved = false; // saved, or given up by the user's "No"
     return true;
 }
 
@@ -269,7 +276,7 @@ bool libr::LoadEffectLibrary(const QString& fileName) {
     s.EffectLibrarySelection = -1;
     libraryChanged();
     cmd.FileName = fileName;
-    m_changed = false;
+    state().EffectLibraryUnsaved = false;
     return true;
 }
 
@@ -286,12 +293,12 @@ bool libr::SaveEffectLibrary(const QString& fileName) {
         return false;
     }
     cmd.FileName = fileName;
-    m_changed = false;
+    state().EffectLibraryUnsaved = false;
     return true;
 }
 
 bool libr::settleChanges() {
-    if (!m_changed) return true;
+    if (!state().EffectLibraryUnsaved) return true;
     const forms::Answer answer = forms::showMessageBox(
         {SaveChangesQuestion, WindowTitle, forms::Buttons::YesNo, forms::Icon::Question, forms::Answer::Yes});
     if (answer != forms::Answer::Yes) return true;
@@ -359,12 +366,12 @@ void libr::NewClick() {
     s.EffectLibraryEntries.clear();
     s.EffectLibrarySelection = -1;
     libraryChanged();
-    m_changed = false;
+    state().EffectLibraryUnsaved = false;
 }
 
 void libr::ApplyClick() {
     exf1& editor = *forms().exf1.get();
-    editor.Timer1->setInterval(ReplayTickMilliseconds);
+    editor.setReplayTick(ReplayTickMilliseconds);
     const int entry = selectedEntry();
     if (entry < 0) {
         showHint(NothingToApply);
@@ -382,7 +389,7 @@ void libr::AddClick() {
         fittedField(state().sper.toLatin1(), EffectLibraryEntry::DescriptionLength);
     insertEntry({description, data});
     libraryChanged();
-    m_changed = true;
+    state().EffectLibraryUnsaved = true;
 }
 
 void libr::DeleteClick() {
@@ -395,7 +402,7 @@ void libr::DeleteClick() {
     s.EffectLibraryEntries.removeAt(entry);
     s.EffectLibrarySelection = entry - 1;
     libraryChanged();
-    m_changed = true;
+    state().EffectLibraryUnsaved = true;
 }
 
 void libr::RenameClick() {
@@ -404,9 +411,7 @@ void libr::RenameClick() {
         showHint(NothingSelected);
         return;
     }
-    librnm& dialog = *forms().librnm.get();
-    dialog.Text1->setText(editedDescription(state().EffectLibraryEntries[entry].description));
-    dialog.showModal();
+    forms().librnm->editDescription(editedDescription(state().EffectLibraryEntries[entry].description));
 }
 
 void libr::renameSelected(const QString& text) {
@@ -418,7 +423,7 @@ void libr::renameSelected(const QString& text) {
     if (text != editedDescription(description))
         description = fittedField(text.toLatin1(), EffectLibraryEntry::DescriptionLength);
     libraryChanged();
-    m_changed = true;
+    state().EffectLibraryUnsaved = true;
 }
 
 void libr::CopyClick() {
@@ -432,7 +437,7 @@ void libr::PasteClick() {
     if (EffectLibraryClipboard.data.isEmpty()) return;
     insertEntry(EffectLibraryClipboard);
     libraryChanged();
-    m_changed = true;
+    state().EffectLibraryUnsaved = true;
 }
 
 void libr::lbrClick(int row) {
@@ -482,6 +487,11 @@ librnm::librnm() {
     Command1->setGeometry(twipRect(6300, 240, 855, 285));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1Click(); });
     setFixedSize(twipsToPixels(7335), twipsToPixels(795));
+}
+
+void librnm::editDescription(const QString& description) {
+    Text1->setText(description);
+    showModal();
 }
 
 void librnm::Command1Click() {

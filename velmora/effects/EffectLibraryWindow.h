@@ -98,7 +98,7 @@ public:
     // The selected entry, -1 when none.
     int selectedEntry() const;
     // Whether the list changed since it was loaded or saved.
-    bool hasChanges() const { return m_changed; }
+    bool hasChanges() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,7 +115,6 @@ private:
     void updateFileMenu();
     void updateEditMenu();
 
-    bool m_changed = false;
 };
 
 // "Change Effect Description": edits the description of the library's selected entry, modally. It
@@ -126,6 +125,8 @@ public:
     librnm();
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr; // "OK"
+    // Shows `description` for editing, modally.
+    void editDescription(const QString& description);
     void Command1Click();
 };
 

@@ -50,6 +50,10 @@ bool isEffectType(int type) {
 
 } // namespace
 
+void exf1::setReplayTick(int milliseconds) {
+    Timer1->setInterval(milliseconds);
+}
+
 void exf1::flipDoch() {
     doch->setText(doch->text() == QLatin1String("x") ? "y" : "x");
     dochChange();

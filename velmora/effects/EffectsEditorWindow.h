@@ -140,6 +140,8 @@ public:
     // the replay of EffectEntryValues: effect 1's type at once, then one field per Timer1 tick
     // (EffectReplay.cpp).
     void flipDoch();
+    // The replay's clock ticks every `milliseconds`.
+    void setReplayTick(int milliseconds);
     void dochChange();
     // Timer1's tick: counts EffectReplayStep on and applies that step's field; the 49th ends the
     // replay. Idle: the timer off and the counter 0.

@@ -1,7 +1,8 @@
 #include "velmora/files/BankFiles.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/librarian/StatusLine.h"
+#include "velmora/files/CommonDialog.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/files/ItemFiles.h"
 
@@ -15,7 +16,7 @@ void saveBankFile(ItemKind kind, const QByteArray& bank, const QString& filter) 
     const qsizetype length = bankDumpLength(kind);
     if (bank.size() != length) return;
     const std::optional<QString> proposal = bankFileName(kind, quint8(bank[BankCodeOffset]));
-    const QString fileName = proposal ? *proposal : forms().md->wfm.FileName;
+    const QString fileName = proposal ? *proposal : programFileDialog().FileName;
     saveThroughDialog({"syx", fileName, filter, bankSaveDialogTitle(fileName)}, bank);
 }
 

@@ -5,6 +5,8 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
 
+#include <memory>
+
 namespace velmora {
 
 void CommonDialog::startInLastFolder() {
@@ -24,6 +26,23 @@ bool CommonDialog::writeChosenFile(const QByteArray& bytes) const {
     }
     state().FileDialogFolder = folderOf(FileName);
     return true;
+}
+
+namespace {
+std::unique_ptr<CommonDialog>& heldFileDialog() {
+    static std::unique_ptr<CommonDialog> held;
+    return held;
+}
+} // namespace
+
+CommonDialog& programFileDialog() {
+    std::unique_ptr<CommonDialog>& held = heldFileDialog();
+    if (!held) held = std::make_unique<CommonDialog>();
+    return *held;
+}
+
+void releaseProgramFileDialog() {
+    heldFileDialog().reset();
 }
 
 } // namespace velmora

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-// The program-wide file dialog (`md.wfm`). The folder of the file chosen becomes FileDialogFolder
+// The program-wide file dialog (`wfm`). The folder of the file chosen becomes FileDialogFolder
 // once that file was read or written, so a choice that came to nothing leaves the folder where the
 // next open dialog starts as it was.
 class CommonDialog : public forms::CommonDialog {
@@ -21,5 +21,11 @@ public:
     // the user, and gives false.
     bool writeChosenFile(const QByteArray& bytes) const;
 };
+
+// The program's one file dialog, for the whole run: its file name, filter and folder carry over from
+// one use to the next. Made on first use; it goes with the MIDI setup window that carried it, at
+// the end of a run.
+CommonDialog& programFileDialog();
+void releaseProgramFileDialog();
 
 } // namespace velmora

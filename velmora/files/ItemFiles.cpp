@@ -2,35 +2,24 @@
 
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/midi/WholeSysex.h"
-#include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/librarian/StatusLine.h"
+#include "velmora/files/CommonDialog.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/DumpHandlers.h"
-#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
-#include <QTimer>
 
 namespace velmora {
 
 namespace {
 
 constexpr int SaveDialogFlags = 4098;
-
-// Ticks since the last System Exclusive byte while a save request waits.
-int silentTicks = 0;
-
-void itemSaveRequestAnswered() {
-    state().ItemSaveRequestPending = false;
-    itemSaveRequestTimer().stop();
-}
 
 void requestItemForSave(quint8 request, const QString& bankLabel, const QString& numberText, ItemKind kind) {
     VelmoraState& s = state();
@@ -42,7 +31,6 @@ void requestItemForSave(quint8 request, const QString& bankLabel, const QString&
     s.SysexFunctionBytes = QByteArray(1, char(request)) + char(*bankCode);
     AwaitAnswer(tag::Save);
     SendSysexMessage();
-    AwaitDumpForSave();
 }
 
 struct ItemFileKind {
@@ -73,7 +61,7 @@ ItemFileKind performanceFile() {
 // holds no dump of the item's kind is refused without a word.
 std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
     startInFolderOfLastFile();
-    CommonDialog& dialog = forms().md->wfm;
+    CommonDialog& dialog = programFileDialog();
     dialog.DefaultExt = kind.extension;
     dialog.FileName = QStringLiteral("*.") + kind.extension;
     dialog.Filter = kind.filter;
@@ -111,16 +99,6 @@ bool loadItemFile(const ItemFileKind& kind) {
 
 } // namespace
 
-QTimer& itemSaveRequestTimer() {
-    static QPointer<QTimer> timer;
-    if (!timer) {
-        timer = new QTimer(QCoreApplication::instance());
-        timer->setInterval(SaveRequestTickMilliseconds);
-        QObject::connect(timer, &QTimer::timeout, [] { SaveRequestTick(); });
-    }
-    return *timer;
-}
-
 std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model) {
     bool read = false;
     const int label = bankLabel.toInt(&read);
@@ -145,48 +123,14 @@ void RequestPerformanceForSave() {
     requestItemForSave(DumpRequest::Performance, state().bnk1, state().pnk1, ItemKind::Performance);
 }
 
-void AwaitDumpForSave() {
-    state().ItemSaveRequestPending = true;
-    silentTicks = 0;
-    itemSaveRequestTimer().start();
-}
-
-void SaveRequestTick() {
-    if (!state().ItemSaveRequestPending) {
-        itemSaveRequestTimer().stop();
-        return;
-    }
-    if (++silentTicks >= SaveRequestSilentTicks) ItemSaveRequestRunsOut();
-}
-
-void SaveRequestHeard() {
-    silentTicks = 0;
-}
-
-bool SaveRequestPending() {
-    const VelmoraState& s = state();
-    return s.ItemSaveRequestPending && s.TransferState.waits(tag::Save);
-}
-
-void ItemSaveRequestRunsOut() {
-    VelmoraState& s = state();
-    itemSaveRequestTimer().stop();
-    if (!s.ItemSaveRequestPending) return;
-    s.ItemSaveRequestPending = false;
-    if (!s.TransferState.end(tag::Save)) return; // answered otherwise meanwhile
-    showDefaultPointer();
-    if (forms().f1.isLoaded()) ShowStatus("Dump not received");
-}
-
 void startInFolderOfLastFile() {
     const QString folder = state().FileDialogFolder;
     if (!folder.isEmpty() && QDir(folder).exists()) QDir::setCurrent(folder);
-    forms().md->wfm.startInLastFolder();
+    programFileDialog().startInLastFolder();
 }
 
 void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data) {
-    itemSaveRequestAnswered();
-    CommonDialog& dialog = forms().md->wfm;
+    CommonDialog& dialog = programFileDialog();
     dialog.InitDir.clear(); // the save dialogs open in the current folder
     dialog.DefaultExt = setup.defaultExt;
     if (!setup.fileName.isEmpty()) dialog.FileName = setup.fileName;
@@ -197,7 +141,7 @@ void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data) {
 }
 
 std::optional<OpenedFile> openThroughDialog(const SaveDialogSetup& setup, qint64 maxBytes) {
-    CommonDialog& dialog = forms().md->wfm;
+    CommonDialog& dialog = programFileDialog();
     dialog.DefaultExt = setup.defaultExt;
     dialog.FileName = setup.fileName;
     dialog.Filter = setup.filter;

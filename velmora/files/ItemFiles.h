@@ -16,8 +16,6 @@
 
 #include <optional>
 
-class QTimer;
-
 namespace velmora {
 
 // "*.wph": one patch dump as it arrived, accepted only at its exact length.
@@ -33,13 +31,6 @@ struct PerformanceFile {
     static inline const QString Filter =
         QStringLiteral("Performance (*.wpr)|*.wpr|Sysex (*.syx)|*.syx|All files (*.*)|*.*|");
 };
-
-// A dump asked for to be saved is awaited as long as its bytes keep coming: the request lapses once
-// no byte of System Exclusive has arrived for SaveRequestSilentTicks ticks of the request's timer
-// (a bank takes 9.5 s on a full-speed wire, longer on a slow interface). After that the next item
-// that arrives is shown, not saved.
-inline constexpr int SaveRequestTickMilliseconds = 1000;
-inline constexpr int SaveRequestSilentTicks = 8;
 
 inline const QString FileNotWrittenText = QStringLiteral("File could not be written!");
 inline const QString FileNotReadText = QStringLiteral("File could not be read!");
@@ -59,20 +50,6 @@ bool isLoadableDump(const QByteArray& file, quint8 function);
 void RequestPatchForSave();
 void RequestPerformanceForSave();
 
-// Starts awaiting a dump asked for with TransferState "save" (an item, or a bank from the organiser
-// or the bank SysEx manager).
-void AwaitDumpForSave();
-// One tick of the request's timer (SaveRequestTickMilliseconds, running while a request waits): after
-// SaveRequestSilentTicks ticks without a byte the request lapses.
-void SaveRequestTick();
-// Bytes of System Exclusive arrived from the synthesizer: the silence starts again.
-void SaveRequestHeard();
-// Whether a dump asked for saving is still awaited (it has not lapsed and nothing else came first).
-bool SaveRequestPending();
-// The dump asked for to be saved has not come: the request lapses and the status bar says "Dump not
-// received", as the other requests do.
-void ItemSaveRequestRunsOut();
-QTimer& itemSaveRequestTimer();
 
 // Run by the dump handlers on "save": the save dialog for PatchDumpData / PerformanceDumpData.
 void SavePatchFile();

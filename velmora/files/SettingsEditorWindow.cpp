@@ -21,7 +21,7 @@ namespace {
 
 // The program's file dialog, set up for a settings file in IniFileFolder.
 CommonDialog& iniFileDialog(const QString& title, const QString& fileName, int flags) {
-    CommonDialog& dialog = forms().md->wfm;
+    CommonDialog& dialog = programFileDialog();
     dialog.InitDir = state().IniFileFolder;
     dialog.DefaultExt = "ini";
     dialog.FileName = fileName;

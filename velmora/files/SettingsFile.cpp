@@ -1,14 +1,13 @@
 #include "velmora/files/SettingsFile.h"
 
-#include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsCodec.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/midi/MidiPorts.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,9 +35,12 @@ bool SaveSettingsFile() {
     VelmoraState& s = state();
     QDir::setCurrent(programFolder());
     s.SettingsLoading = 1;
-    md& setup = *forms().md.get();
-    const PortEnables enables{setup.chea[0]->isChecked(), setup.che[0]->isChecked(),
-                              setup.che[1]->isChecked()};
+    // The enables as the ports took them: set up first, a saved choice that fell back has cleared
+    // its enable.
+    ports();
+    const std::array<bool, 3>& enabled = s.PortEnabled;
+    const PortEnables enables{enabled[PortEnable::Output], enabled[PortEnable::KeyboardInput],
+                              enabled[PortEnable::SynthInput]};
     const QString path = programFile(SettingsFileName);
     const bool written = writeWholeFile(path, settingsFileText(s, enables, programFolder()));
     s.SettingsLoading = 0;

@@ -1,7 +1,8 @@
 #include "velmora/files/WaveSequenceBankFile.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/librarian/StatusLine.h"
+#include "velmora/files/CommonDialog.h"
 #include "velmora/data/DumpTypes.h"
 #include "velmora/files/BankFiles.h"
 #include "velmora/files/ItemFiles.h"
@@ -14,7 +15,7 @@ void SaveWaveSequenceBankFile() {
     const QByteArray bank = state().WaveSequenceBankData;
     if (bank.size() != WaveSequenceBankDump::Length) return;
     const std::optional<QString> proposal = waveSequenceBankFileName(quint8(bank[BankCodeOffset]));
-    const QString fileName = proposal ? *proposal : forms().md->wfm.FileName;
+    const QString fileName = proposal ? *proposal : programFileDialog().FileName;
     saveThroughDialog({"syx", fileName, WaveSequenceBankFileFilter, bankSaveDialogTitle(fileName)}, bank);
 }
 

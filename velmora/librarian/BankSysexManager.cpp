@@ -481,9 +481,8 @@ void unpk::ReceiveEntry(int entry) {
     s.SysexFunctionBytes = QByteArray(1, char(entries[entry].request));
     s.SysexDataBytes = QByteArray(1, char(entries[entry].bankCode));
     showStatus(QStringLiteral("Receiving dump") + entries[entry].text);
+    // Awaited while its window is up and, as every dump asked for saving, while its bytes keep coming.
     AwaitAnswer(tag::Save, RequestWait::DumpWaitWindow);
-    // The bank is awaited as every dump asked for saving is: while its bytes keep coming.
-    AwaitDumpForSave();
     forms().state->showModal();
     SSPanel1->hide();
     showStatus(QString());

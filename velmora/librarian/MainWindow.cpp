@@ -3,26 +3,26 @@
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
-#include "platform/print/Printer.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/data/NameLists.h"
 #include "velmora/data/PerformanceGridText.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/ClickablePanel.h"
+#include "velmora/librarian/MainMenus.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/PointerHints.h"
-#include "velmora/librarian/ToolButtons.h"
 #include "velmora/librarian/WindowPlacement.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/PartParameters.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -36,7 +36,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -46,7 +45,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,8 +54,6 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
-#include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,33 +75,11 @@ constexpr int WindowHeight = twipsToPixels(10200);
 
 constexpr int BankParameter = 0;
 constexpr int NumberParameter = 2;
-constexpr int SrOptionsOpened = 482;
-constexpr int SoloPart = 452;
-constexpr int WriteCommand = 466;
-constexpr int CompareCommand = 467;
-constexpr int InitializeRamCommand = 479;
-constexpr int InitializePerformanceCommand = 483;
 
 const QString PerformanceListHint = QStringLiteral("Click to get dump and display Performance Settings");
 const QString PatchListHint = QStringLiteral("Click to change Patch in Part - Dbl Click to Change Mode");
 
-void sendFrontPanel(int command, int value) {
-    SendParameterChange(ParameterChangeMessage::FrontPanelFunction, command, signedValueText(value));
-}
-
-void openWindow(forms::Form& window) {
-    window.showForm();
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-}
-
 } // namespace
-
-std::function<void(const QString&)>& helpFileOpener() {
-    static std::function<void(const QString&)> opener = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    };
-    return opener;
-}
 
 f1::f1() {
     setWindowTitle("WAVESTATION Velmora");
@@ -140,10 +114,14 @@ f1::f1() {
 
 void f1::GlobalChannelMenuClick(int item) {
     if (item < 1 || item > 16) return;
+    const int before = state().GlobalChannel;
+    // An upload addresses the rest of its messages to the channel it began with.
+    if (item - 1 != before && RefusedWhileWaveSequenceUploads()) item = before + 1;
     for (QAction* action : GlobalChannelItems)
         action->setChecked(false);
     GlobalChannelItems[item - 1]->setChecked(true);
     state().GlobalChannel = item - 1;
+    if (item - 1 != before) MidiAddressChanged();
     state().glb = QString::number(item + HeaderChannelCaptionBase - 1);
     glb->setText(state().glb);
     // The change of glb's caption: the menu's tick and the status bar follow GlobalChannel.
@@ -193,7 +171,16 @@ void f1::onLoad() {
     showLayoutOfModel();
     EditPerformancesClick();
     stateChanges().showDataOn(this, *this, StateChange::Performance | StateChange::Patch | StateChange::Banks);
+    stateChanges().listen(this, StateChange::Meters, [this](forms::StateChanges::Kinds) { showProgress(); });
     showData();
+    showProgress();
+}
+
+void f1::showProgress() {
+    const DisplayState::ProgressBarShown& bar = state().MainProgress;
+    Progress->setMaximum(bar.maximum);
+    Progress->setValue(bar.value);
+    Progress->setVisible(bar.shown);
 }
 
 void f1::showEvent(QShowEvent* event) {
@@ -879,329 +866,6 @@ bool f1::eventFilter(QObject* watched, QEvent* event) {
     return PlayingForm::eventFilter(watched, event);
 }
 
-// ---- Menus and tool bar ----
-
-void f1::buildMenus() {
-    QMenuBar* bar = menuBar();
-    mnuFile = bar->addMenu("&File");
-    auto* loadPerformance = mnuFile->addAction("Load Single Performance");
-    mnuSavePerformance = mnuFile->addAction("Save Performance to HD");
-    auto* loadPatch = mnuFile->addAction("Load Single Patch");
-    mnuSavePatch = mnuFile->addAction("Save Patch to HD");
-    mnuFile->addSeparator();
-    auto* bankManager = mnuFile->addAction("WS Bank Sysex Manager");
-    mnuFile->addSeparator();
-    auto* print = mnuFile->addAction("Print");
-    auto* printSetup = mnuFile->addAction("Print Setup");
-    mnuFile->addSeparator();
-    mnuExit = mnuFile->addAction("E&xit");
-    mnuExit->setShortcut(Qt::Key_F5);
-    auto* quit = mnuFile->addAction("Quit");
-    quit->setShortcut(QKeySequence("Ctrl+Q"));
-    connect(mnuFile, &QMenu::aboutToShow, this, [this] {
-        const VelmoraState& s = state();
-        mnuSavePerformance->setEnabled(s.PerformanceDumpData.size() == PerformanceDump::Length);
-        mnuSavePatch->setEnabled(s.PatchDumpData.size() == PatchDump::Length);
-    });
-    connect(loadPerformance, &QAction::triggered, this, [this] {
-        LoadPerformanceFile();
-        EditPerformancesClick();
-    });
-    connect(mnuSavePerformance, &QAction::triggered, this, [] { RequestPerformanceForSave(); });
-    connect(loadPatch, &QAction::triggered, this, [this] {
-        if (patchEditMode())
-            LoadPatchFile();
-        else
-            EditPatchesClick();
-    });
-    connect(mnuSavePatch, &QAction::triggered, this, [] { RequestPatchForSave(); });
-    connect(bankManager, &QAction::triggered, this, [] { forms().unpk->showModal(); });
-    connect(print, &QAction::triggered, this, [] { openWindow(*forms().printers.get()); });
-    connect(printSetup, &QAction::triggered, this, [] { printing::printer().setup(); });
-    connect(mnuExit, &QAction::triggered, this, [this] { ExitClick(); });
-    connect(quit, &QAction::triggered, this, [this] { unloadForm(); });
-
-    mnuMode = bar->addMenu("&Mode");
-    mnuxper = mnuMode->addAction("Edit Performances");
-    mnuxpat = mnuMode->addAction("Edit Patches");
-    mnuWaveSequence = mnuMode->addAction("Edit Wave Sequence");
-    mnuMultisets = mnuMode->addAction("Edit Multisets");
-    for (QAction* item : {mnuxper, mnuxpat, mnuWaveSequence, mnuMultisets})
-        item->setCheckable(true);
-    auto* microTune = mnuMode->addAction("Micro Tune Scale");
-    mnuAdInputs = mnuMode->addAction("AD Inputs");
-    connect(mnuxper, &QAction::triggered, this, [this] { EditPerformancesClick(); });
-    connect(mnuxpat, &QAction::triggered, this, [this] { EditPatchesClick(); });
-    connect(mnuWaveSequence, &QAction::triggered, this, [this] {
-        mnuWaveSequence->setChecked(false);
-        openWindow(*forms().waveselect.get());
-    });
-    connect(mnuMultisets, &QAction::triggered, this, [this] {
-        mnuMultisets->setChecked(false);
-        openWindow(*forms().multi.get());
-    });
-    connect(microTune, &QAction::triggered, this, [] { openWindow(*forms().tune.get()); });
-    connect(mnuAdInputs, &QAction::triggered, this, [] { openWindow(*forms().adfeat.get()); });
-
-    mnuMidi = bar->addMenu("&Midi");
-    auto* preloadAll = mnuMidi->addAction("Preload All Ram");
-    QMenu* preloadCard = mnuMidi->addMenu("Preload Card");
-    auto* cardPerformances = preloadCard->addAction("Performance Bank");
-    auto* cardPatches = preloadCard->addAction("Patch Bank");
-    auto* cardWaveSequences = preloadCard->addAction("WaveSeq Bank");
-    mnuMidi->addSeparator();
-    auto* midiSetup = mnuMidi->addAction("Midi Setup");
-    midiSetup->setShortcut(QKeySequence("Ctrl+M"));
-    auto* globalSetup = mnuMidi->addAction("Global Setup");
-    globalSetup->setShortcut(QKeySequence("Ctrl+G"));
-    GlobalChannelMenu = mnuMidi->addMenu("Global Channel");
-    for (int item = 1; item <= 16; ++item) {
-        QAction* action = GlobalChannelMenu->addAction(QString::number(item));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, item] { GlobalChannelMenuClick(item); });
-        GlobalChannelItems[item - 1] = action;
-    }
-    auto* lastCommand = mnuMidi->addAction("Last Sysex Command....");
-    connect(preloadAll, &QAction::triggered, this, [] {
-        state().PreloadStep = 1;
-        PreloadNextBank();
-    });
-    connect(cardPerformances, &QAction::triggered, this,
-            [] { PreloadCardBank(DumpRequest::PerformanceBank); });
-    connect(cardPatches, &QAction::triggered, this, [] { PreloadCardBank(DumpRequest::PatchBank); });
-    connect(cardWaveSequences, &QAction::triggered, this,
-            [] { PreloadCardBank(DumpRequest::WaveSequenceBank); });
-    connect(midiSetup, &QAction::triggered, this, [] {
-        forms().md->comtst->show();
-        forms().md->showModal();
-    });
-    connect(globalSetup, &QAction::triggered, this, [] {
-        VelmoraState& s = state();
-        s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::SystemSetup));
-        s.SysexDataBytes = QByteArray(1, '\0');
-        SendSysexMessage();
-        forms().gbx->showModal();
-    });
-    connect(lastCommand, &QAction::triggered, this, [] { openWindow(*forms().LastCom.get()); });
-
-    mnuPerformances = bar->addMenu("&Performances");
-    auto* effects = mnuPerformances->addAction("Performance Effects");
-    effects->setShortcut(QKeySequence("Ctrl+E"));
-    auto* velocityZones = mnuPerformances->addAction("Velocity Zones");
-    velocityZones->setShortcut(Qt::Key_F7);
-    auto* keyboardZones = mnuPerformances->addAction("Keyboard Zones");
-    keyboardZones->setShortcut(QKeySequence("Ctrl+F8"));
-    mnuRemovePart = mnuPerformances->addAction("Remove Current Part");
-    mnuInitPerformance = mnuPerformances->addAction("Initialize Performance");
-    connect(mnuPerformances, &QMenu::aboutToShow, this, [this] {
-        mnuInitPerformance->setEnabled(model() == WsModel::SR);
-        mnuRemovePart->setEnabled(partCellMarked(state().CurrentPart));
-    });
-    connect(effects, &QAction::triggered, this, [this] { showEffectsEditor(); });
-    connect(velocityZones, &QAction::triggered, this, [] { openWindow(*forms().v1.get()); });
-    connect(keyboardZones, &QAction::triggered, this, [] { openWindow(*forms().zon.get()); });
-    connect(mnuInitPerformance, &QAction::triggered, this, [] {
-        ShowMessage("To see initialization settings use - write and get dump again", "Velmora");
-        sendFrontPanel(InitializePerformanceCommand, 1);
-    });
-
-    // The oscillator panel fills it when it is made.
-    mnuPatches = bar->addMenu("Pa&tches");
-
-    mnuWrite = bar->addMenu("&Write");
-    auto* writePerformance = mnuWrite->addAction("Write Performance to WS");
-    writePerformance->setShortcut(QKeySequence("Ctrl+R"));
-    auto* writePatch = mnuWrite->addAction("Write Patch to WS");
-    writePatch->setShortcut(QKeySequence("Ctrl+T"));
-    connect(writePerformance, &QAction::triggered, this, [this] { showWriteDialog(false); });
-    connect(writePatch, &QAction::triggered, this, [this] { showWriteDialog(true); });
-
-    mnuSROptions = bar->addMenu("SR-Options");
-    mnuSolo = mnuSROptions->addAction("Solo Part");
-    auto* write = mnuSROptions->addAction("Write (not working)");
-    auto* compare = mnuSROptions->addAction("Compare");
-    auto* initializeRam = mnuSROptions->addAction("Initialize Ram");
-    connect(mnuSROptions, &QMenu::aboutToShow, this, [] { sendFrontPanel(SrOptionsOpened, 1); });
-    connect(mnuSolo, &QAction::triggered, this, [this] {
-        const bool solo = mnuSolo->text() == "Solo Part";
-        sendFrontPanel(SoloPart, solo ? 1 : 0);
-        mnuSolo->setText(solo ? "UnSolo Part" : "Solo Part");
-    });
-    connect(write, &QAction::triggered, this, [] { sendFrontPanel(WriteCommand, 1); });
-    connect(compare, &QAction::triggered, this, [] { sendFrontPanel(CompareCommand, 1); });
-    connect(initializeRam, &QAction::triggered, this, [] { sendFrontPanel(InitializeRamCommand, 1); });
-
-    mnuControls = bar->addMenu("&Controls");
-    auto* controllerModule = mnuControls->addAction("Controller Module");
-    auto* joystick1 = mnuControls->addAction("Joystick 1");
-    joystick1->setShortcut(Qt::Key_F3);
-    auto* joystick2 = mnuControls->addAction("Joystick 2");
-    joystick2->setShortcut(Qt::Key_F4);
-    auto* mixer = mnuControls->addAction("C. C. Mixer");
-    mnuVirtualPiano = mnuControls->addAction("Virtual Piano");
-    mnuVirtualPiano->setShortcut(Qt::Key_F2);
-    connect(controllerModule, &QAction::triggered, this, [] { openWindow(*forms().joys.get()); });
-    connect(joystick1, &QAction::triggered, this, [] { openWindow(*forms().jsk.get()); });
-    connect(joystick2, &QAction::triggered, this, [] { openWindow(*forms().jsk2.get()); });
-    connect(mixer, &QAction::triggered, this, [] { openWindow(*forms().micc.get()); });
-    connect(mnuVirtualPiano, &QAction::triggered, this, [this] {
-        VPiano->setVisible(VPiano->isHidden());
-        layOutLists();
-    });
-
-    mnuOptions = bar->addMenu("&Options");
-    auto* statistics = mnuOptions->addAction("Wavestation Statistics");
-    statistics->setShortcut(QKeySequence("Ctrl+Y"));
-    auto* utility = mnuOptions->addAction("Wavestation Utility");
-    utility->setShortcut(QKeySequence("Ctrl+U"));
-    auto* colors = mnuOptions->addAction("Colors");
-    connect(statistics, &QAction::triggered, this, [] { openWindow(*forms().wsstat.get()); });
-    connect(utility, &QAction::triggered, this, [] {
-        forms().multi.unload();
-        openWindow(*forms().util.get());
-    });
-    connect(colors, &QAction::triggered, this, [this] { ColorsClick(); });
-
-    mnuWavestation = bar->addMenu("Wa&vestation");
-    const char* models[3] = {"Wavestation SR", "Wavestation AD", "Wavestation EX/Kbd"};
-    for (int i = 0; i < 3; ++i) {
-        mnuws[i] = mnuWavestation->addAction(models[i]);
-        mnuws[i]->setCheckable(true);
-        connect(mnuws[i], &QAction::triggered, this, [this, i] { ModelClick(i); });
-    }
-
-    mnuHelp = bar->addMenu("&Help");
-    auto* contents = mnuHelp->addAction("&Contents");
-    contents->setShortcut(Qt::Key_F1);
-    mnucasc = mnuHelp->addAction("Cascade"); // the four oscillator windows
-    connect(mnucasc, &QAction::triggered, this, [] { CascadeClick(); });
-    auto* aboutItem = mnuHelp->addAction("About...");
-    mnuVersion = mnuHelp->addAction("Version");
-    connect(mnuHelp, &QMenu::aboutToShow, this, [this] {
-        mnuVersion->setText(QStringLiteral("Version: %1.%2").arg(VersionMajor).arg(VersionMinor));
-    });
-    connect(contents, &QAction::triggered, this, [] {
-        QDir::setCurrent(programFolder());
-        const QString help = programFile("Velmora.hlp");
-        if (QFileInfo::exists(help)) helpFileOpener()(help);
-    });
-    connect(aboutItem, &QAction::triggered, this, [] { openWindow(*forms().about.get()); });
-}
-
-void f1::showEffectsEditor() {
-    showWaitPointer();
-    if (state().sper.isEmpty()) {
-        showDefaultPointer();
-        ShowMessage("No Performance selected!", "Performance Editor");
-    }
-    ShowEffectsEditor();
-}
-
-void f1::showWriteDialog(bool patch) {
-    patch ? WritePatchToWs() : WritePerformanceToWs();
-}
-
-void f1::buildToolBar() {
-    Toolbar1 = addToolBar("Tools");
-    Toolbar1->setMovable(false);
-    addToolButtons(Toolbar1,
-                   {{"exit", "Exit/Change Current Mode"},
-                    {nullptr, nullptr},
-                    {"bankfile", "WS Bank and Appended Sysex Manager"},
-                    {"load", "Load Single Performance"},
-                    {"save", "Save Single Performance to Disk"},
-                    {nullptr, nullptr},
-                    {"write", "Write Current Performance to WS"},
-                    {"writepat", "Write Current Patch to WS"},
-                    {nullptr, nullptr},
-                    {"effects", "Edit Effects"},
-                    {nullptr, nullptr},
-                    {"global", "WaveStation Global Settings"},
-                    {"midi", "Midi Interface Test and Setup"},
-                    {nullptr, nullptr},
-                    {"joystick", "Continuous Controller Tools"},
-                    {nullptr, nullptr},
-                    {"piano", nullptr}},
-                   [this](const QString& key) { toolButtonClick(key); });
-}
-
-QAction* f1::toolButton(const QString& key) const {
-    return toolButtonOf(Toolbar1, key);
-}
-
-void f1::toolButtonClick(const QString& key) {
-    const auto menuItem = [](QMenu* menu, const QString& text) {
-        for (QAction* action : menu->actions())
-            if (action->text() == text) action->trigger();
-    };
-    if (key == "exit") {
-        ExitClick();
-    } else if (key == "bankfile") {
-        forms().unpk->showModal();
-    } else if (key == "load") {
-        if (patchEditMode())
-            LoadPatchFile();
-        else
-            LoadPerformanceFile();
-    } else if (key == "save") {
-        // Without the File menu's length test: the request sends nothing while the labels name no item.
-        if (patchEditMode())
-            RequestPatchForSave();
-        else
-            RequestPerformanceForSave();
-    } else if (key == "write" || key == "writepat") {
-        showWriteDialog(key == "writepat");
-    } else if (key == "effects") {
-        showEffectsEditor();
-    } else if (key == "global") {
-        menuItem(mnuMidi, "Global Setup");
-    } else if (key == "midi") {
-        menuItem(mnuMidi, "Midi Setup");
-    } else if (key == "joystick") {
-        menuItem(mnuControls, "Controller Module");
-    } else if (key == "piano") {
-        mnuVirtualPiano->trigger();
-    }
-}
-
-// ---- Colours, model ----
-
-void f1::ColorsClick() {
-    const bool dark = comboperf[1]->palette().color(QPalette::Base) == QColor(Qt::white);
-    for (int list = 1; list <= BankListCount; ++list) {
-        for (QListWidget* names : {comboperf[list], combopatch[list]}) {
-            QPalette palette = names->palette();
-            palette.setColor(QPalette::Base, dark ? Qt::black : Qt::white);
-            palette.setColor(QPalette::Text,
-                             dark ? (names == comboperf[list] ? Qt::cyan : Qt::green) : Qt::black);
-            names->setPalette(palette);
-            QFont font = names->font();
-            font.setBold(!dark);
-            names->setFont(font);
-        }
-    }
-}
-
-void f1::ModelClick(int chosen) {
-    VelmoraState& s = state();
-    const int previous = s.SynthModel;
-    s.SynthModel = chosen;
-    // Unsaved, the choice would be lost with the restart it asks for: the program goes on as it was.
-    if (!SaveSettingsFile()) {
-        s.SynthModel = previous;
-        for (int i = 0; i < 3; ++i)
-            mnuws[i]->setChecked(i == previous);
-        return;
-    }
-    md& setup = *forms().md.get();
-    if (setup.cbi[0]->count() == 0) return;
-    setup.cbi[0]->setCurrentIndex(s.MidiInSelection[0]);
-    setup.cbi[1]->setCurrentIndex(s.MidiInSelection[1]);
-    setup.cbo[0]->setCurrentIndex(s.MidiOutSelection);
-    ShowMessage("Done...Please restart the program", "The Velmora");
-    unloadForm();
-}
-
 // ---- Piano ----
 
 void f1::buildPiano() {
@@ -1295,7 +959,7 @@ void f1::buildHints() {
 }
 
 void ShowStatus(const QString& text) {
-    forms().f1->stat[0]->setText(text);
+    if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(text);
 }
 
 } // namespace velmora

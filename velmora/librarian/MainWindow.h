@@ -4,6 +4,7 @@
 #include "platform/forms/StateChanges.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/librarian/PartPatches.h"
+#include "velmora/librarian/StatusLine.h"
 #include "velmora/play/ComputerKeyboard.h"
 #include "velmora/play/HeldMessage.h"
 
@@ -262,6 +263,8 @@ private:
     void clearOtherSelections(QListWidget* const* lists, int keep);
     WsModel model() const;
     void showCurrentItems();
+    // The status bar's progress bar shows the state's MainProgress.
+    void showProgress();
     void showLists();
     void showParts();
     void showOscillators();
@@ -277,8 +280,5 @@ private:
     // Set when the window loads: it is not centred on its screen yet.
     bool m_centrePending = false;
 };
-
-// The one way to show a status text: the main window's message panel shows `text`.
-void ShowStatus(const QString& text);
 
 } // namespace velmora

@@ -28,7 +28,6 @@ namespace {
 
 constexpr quint8 ParameterChangeFunction = ParameterChangeMessage::Function;
 constexpr quint8 MicroTuneRequest = DumpRequest::MicroTuneScales;
-constexpr int FirstOffsetParameter = 244;
 constexpr int EditedScaleParameter = 256;
 constexpr int FirstUserScaleValue = 4; // USER 1 is "+4" on the synthesizer
 
@@ -184,25 +183,6 @@ void tune::mtsvClick() {
         return;
     }
     saveThroughDialog({"tsl", "*.tsl", "(*.tsl) Tune Scale |*.tsl|", "Save Micro Tune Scale "}, held);
-}
-
-void installMicroTuneWindowCallPoints() {
-    receiveCallPoints().MicroTuneDumpArrived = MicroTuneDumpArrived;
-}
-
-void TakeHeldMicroTuneScale() {
-    VelmoraState& s = state();
-    const auto offsets = microTuneScale(s.SystemDumpData, s.SelectedUserScale);
-    if (!offsets) return;
-    for (int k = 0; k < MicroTuneNoteCount; ++k) {
-        if (s.MicroTuneOffsets[k] == (*offsets)[k]) continue;
-        s.MicroTuneOffsets[k] = (*offsets)[k];
-        SendParameterChange(ParameterChangeFunction, FirstOffsetParameter + k, plainValueText((*offsets)[k]));
-    }
-}
-
-void MicroTuneDumpArrived() {
-    if (forms().tune.isLoaded()) TakeHeldMicroTuneScale();
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/StateChanges.h"
+#include "velmora/librarian/MicroTuneScale.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <array>
@@ -52,17 +53,5 @@ private:
     void chooseScale(int index);
     void offsetMoved(int note, int value);
 };
-
-// The chosen scale of the held dump becomes the offsets edited: each offset that differs from the
-// one set before goes to the synthesizer (parameter 244 + note, ascending), as a bar moved there
-// sends it. A held dump that is no micro-tune dump changes nothing. The caller tells the change.
-void TakeHeldMicroTuneScale();
-
-// The receive path's signal that a micro-tune dump of the full length arrived: while the window is
-// open its chosen scale is taken (TakeHeldMicroTuneScale); a closed window stays closed.
-void MicroTuneDumpArrived();
-
-// The receive path hands every micro-tune dump to MicroTuneDumpArrived.
-void installMicroTuneWindowCallPoints();
 
 } // namespace velmora

@@ -17,9 +17,6 @@ namespace velmora {
 
 namespace {
 
-// What "Get" waits for. Whatever bank arrives is decoded; only the one asked for also chooses the
-// set the synthesizer edits.
-const QByteArray MultisetRequestTag = "muld";
 constexpr int EditedMultisetParameter = 28;
 
 // What each model's multiset commands say.
@@ -86,7 +83,7 @@ void ShowArrivedMultisetBank(WsModel model) {
     // single dump that came in between has set the transfer tag back already: the wait is kept
     // apart from it.
     s.MultisetGetWaiting = false;
-    if (s.TransferState == MultisetRequestTag) s.TransferState = tag::Idle;
+    if (s.TransferState == tag::Multisets) s.TransferState = tag::Idle;
     SendEditedMultiset(s.CurrentMultisetNumber);
 }
 
@@ -115,7 +112,9 @@ void RequestMultisetBank() {
     s.MultisetGetWaiting = true;
     s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Multisets));
     s.SysexDataBytes.clear();
-    AwaitAnswer(MultisetRequestTag);
+    // Whatever bank arrives is decoded; only the one asked for also chooses the set the
+    // synthesizer edits.
+    AwaitAnswer(tag::Multisets);
     SendSysexMessage();
     // The set the answer is shown from is the first: the choice list marks it from now on, the
     // window that asked too.

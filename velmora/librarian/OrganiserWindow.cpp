@@ -1,14 +1,18 @@
 #include "velmora/librarian/OrganiserWindow.h"
 
+#include "velmora/librarian/WriteCompletion.h"
+
 #include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/data/AppendedSysexFile.h"
 #include "velmora/data/BankItems.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PointerHints.h"
+#include "velmora/librarian/WriteCompletion.h"
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/DumpWaitWindow.h"
@@ -70,49 +74,31 @@ std::optional<int> mainWindowList(int bankCode, ItemKind kind, WsModel model) {
     return kind == ItemKind::Patch ? shownPatchList(bank->bankList, model) : bank->bankList;
 }
 
-// A write waiting for the synthesizer: the request, where it goes and the name it brings. It is
-// kept apart from the window: a request sent is answered also after the window has closed, and the
-// written slot still takes the name then.
-struct PendingCopy {
-    bool waiting = false;
+// A copy whose write request is still due: the request, entered in the list of requests with the
+// slot it writes, goes out on the window's timer. It is kept apart from the window: the request
+// goes out also after the window has closed, and the written slot still takes the name then.
+struct DueCopy {
+    bool due = false;
     quint64 serial = 0; // tells this copy from the next one
-    bool patch = false;
+    int request = 0;    // its entry in the list of requests
     QByteArray functionBytes;
     QByteArray dataBytes;
-    QString bankLabel;
-    QString numberText;
-    QString name;
-    int destinationRow = -1;
-    int destinationBank = -1;
 };
 
-PendingCopy& pendingCopy() {
-    static PendingCopy copy;
+DueCopy& dueCopy() {
+    static DueCopy copy;
     return copy;
 }
 
-// The waiting copy's write request, unless the copy `serial` names has ended or a later one took
-// its place.
+// The copy's write request, unless the copy `serial` names has been sent or a later one took its
+// place.
 void sendWriteRequestOf(quint64 serial) {
-    const PendingCopy& pending = pendingCopy();
-    if (!pending.waiting || pending.serial != serial) return;
-    state().SysexFunctionBytes = pending.functionBytes;
-    state().SysexDataBytes = pending.dataBytes;
+    DueCopy& copy = dueCopy();
+    if (!copy.due || copy.serial != serial) return;
+    copy.due = false;
+    state().SysexFunctionBytes = copy.functionBytes;
+    state().SysexDataBytes = copy.dataBytes;
     SendSysexMessage();
-}
-
-// The copy's write completed: the main window's labels take the written location (the rename that
-// follows works on them), and the organiser, while it is open, renames its entries of the slot.
-void TakeWrittenCopy(bool patch) {
-    if (!pendingCopy().waiting || pendingCopy().patch != patch) return;
-    const PendingCopy copy = std::exchange(pendingCopy(), PendingCopy{});
-    VelmoraState& s = state();
-    (patch ? s.bnkpat : s.bnk1) = copy.bankLabel;
-    (patch ? s.pnkpat : s.pnk1) = copy.numberText;
-    (patch ? s.spat : s.sper) = copy.name.left(ItemNameBoxLength);
-    stateChanges().changed(patch ? StateChange::Patch : StateChange::Performance);
-    if (forms().util.isLoaded())
-        forms().util->WriteCompleted(patch, copy.destinationBank, copy.destinationRow, copy.name);
 }
 
 } // namespace
@@ -369,7 +355,7 @@ void util::srsClick(int row) {
     }
     const auto single = singleFromSourceFile(row);
     if (!single) return;
-    MidiioLib::MIDIOutput& output = forms().mj->moutc;
+    MidiioLib::MIDIOutput& output = ports().moutc;
     output.sendSysex(*single);
     (patchMode() ? state().PatchDumpData : state().PerformanceDumpData) = output.lastSysex();
     srs->setEnabled(false);
@@ -390,22 +376,26 @@ std::optional<util::Destination> util::selectedDestination() const {
 
 void util::prepareWrite(const Destination& destination, const QString& name, int interval) {
     const WsModel model = modelOfSetting(state().SynthModel);
-    PendingCopy& pending = pendingCopy();
-    pending = {.waiting = true, .serial = pending.serial + 1};
-    pending.patch = patchMode();
-    pending.functionBytes =
-        QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance));
-    pending.dataBytes = QByteArray(1, char(destination.bank)) + char(destination.row);
-    if (const auto shown = displayBankNumber(destination.bank, model))
-        pending.bankLabel = QString::number(*shown);
-    pending.numberText = destination.entry.left(2);
-    pending.name = name;
-    pending.destinationRow = destination.row;
-    pending.destinationBank = destination.bank;
+    DueCopy& copy = dueCopy();
+    // A copy whose request never went out waits for nothing: its confirmation would be this one's.
+    if (copy.due) state().TransferState.endRequest(copy.request);
+    copy = {.due = true, .serial = copy.serial + 1};
+    copy.functionBytes = QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance));
+    copy.dataBytes = QByteArray(1, char(destination.bank)) + char(destination.row);
+    WrittenSlot slot;
+    slot.patch = patchMode();
+    slot.organiser = true;
+    if (const auto shown = displayBankNumber(destination.bank, model)) slot.bankLabel = QString::number(*shown);
+    slot.numberText = destination.entry.left(2);
+    slot.name = name;
+    slot.number = destination.row;
+    slot.bankCode = destination.bank;
+    slot.nameSerial = LastNameSentSerial(slot.patch);
     VelmoraState& s = state();
-    s.SysexFunctionBytes = pending.functionBytes;
-    s.SysexDataBytes = pending.dataBytes;
-    AwaitAnswer(patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance);
+    s.SysexFunctionBytes = copy.functionBytes;
+    s.SysexDataBytes = copy.dataBytes;
+    copy.request = AwaitAnswer(patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance,
+                               RequestWait::UntilAnswered, slot);
     Timer3->setInterval(interval);
     Timer3->start();
     if (patchMode() || modelOfSetting(s.SynthModel) == WsModel::SR) forms().srmess->showForm();
@@ -440,7 +430,7 @@ void util::ReClick() {
 void util::Timer3Tick() {
     Timer3->stop();
     Timer3->setInterval(WriteRequestMilliseconds);
-    sendWriteRequestOf(pendingCopy().serial);
+    sendWriteRequestOf(dueCopy().serial);
 }
 
 void util::onUnload() {
@@ -449,7 +439,7 @@ void util::onUnload() {
     // window keeps the time, so nothing is sent once the program ends.
     if (Timer3->isActive() && forms().f1.isLoaded())
         QTimer::singleShot(std::max(0, Timer3->remainingTime()), forms().f1.get(),
-                           [serial = pendingCopy().serial] { sendWriteRequestOf(serial); });
+                           [serial = dueCopy().serial] { sendWriteRequestOf(serial); });
 }
 
 void util::WriteCompleted(bool patch, int writtenBank, int writtenRow, const QString& name) {
@@ -541,10 +531,9 @@ void util::duodClick() {
     s.SysexFunctionBytes =
         QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank));
     s.SysexDataBytes = QByteArray(1, char(m_sourceBank));
+    // "save" lapses as an item's does, after a silence; the pointer comes back then at the latest.
     AwaitAnswer(tag::Save);
     SendSysexMessage();
-    // "save" lapses as an item's does, after a silence; the pointer comes back then at the latest.
-    AwaitDumpForSave();
 }
 
 void util::CopyItemFileToSlot() {
@@ -572,7 +561,7 @@ void util::CopyItemFileToSlot() {
     QByteArray sent = file;
     sent[ChannelByteOffset] = char(currentHeaderChannelByte());
     if (patch) {
-        forms().mj->moutc.sendSysex(sent);
+        ports().moutc.sendSysex(sent);
         state().PatchDumpData = sent;
     } else {
         SendWholeDump(file);
@@ -610,7 +599,7 @@ void util::edpClick() {
             s.SysexFunctionBytes =
                 QByteArray(1, char(patchMode() ? DumpRequest::Patch : DumpRequest::Performance)) + char(m_sourceBank);
             s.SysexDataBytes = QByteArray(1, char(source));
-            if (!patchMode()) AwaitAnswer("ptsh");
+            if (!patchMode()) AwaitAnswer(tag::OrganiserEditPerformance);
             SendSysexMessage();
         }
     } else {
@@ -636,18 +625,11 @@ void util::exokClick() {
     QTimer::singleShot(0, this, [] { forms().util.unload(); });
 }
 
-void OrganiserPerformanceWritten() {
-    TakeWrittenCopy(false);
-}
-
-void OrganiserPatchWritten() {
-    TakeWrittenCopy(true);
-}
-
 void installOrganiserCallPoints() {
-    ReceiveCallPoints& points = receiveCallPoints();
-    points.OrganiserPerformanceWritten = [] { OrganiserPerformanceWritten(); };
-    points.OrganiserPatchWritten = [] { OrganiserPatchWritten(); };
+    // While the organiser is open it renames its entries of a slot its copy wrote.
+    organiserCopyWritten() = [](const WrittenSlot& slot) {
+        if (forms().util.isLoaded()) forms().util->WriteCompleted(slot.patch, slot.bankCode, slot.number, slot.name);
+    };
 }
 
 } // namespace velmora

@@ -117,9 +117,7 @@ private:
     QByteArray m_bank; // the bank file loaded as the source
 };
 
-// The receive path's write-completed hand-over while the organiser's write waits.
-void OrganiserPerformanceWritten();
-void OrganiserPatchWritten();
+// The organiser's renames of the slots its copies wrote, once each write is confirmed.
 void installOrganiserCallPoints();
 
 } // namespace velmora

@@ -87,6 +87,12 @@ adex::adex() {
     Padex->installEventFilter(this);
 }
 
+void adex::showInstruction(const QString& instruction) {
+    Padex->setText(instruction);
+    showForm();
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
 void adex::onLoad() {
     centreOnScreen(this);
 }

@@ -29,6 +29,10 @@ public:
     QWidget* pex;
     QLabel* Padex;
 
+    // Shows `instruction` (what to do on the synthesizer's own panel), the window brought up in its
+    // normal size.
+    void showInstruction(const QString& instruction);
+
     void onLoad() override;
     void onDeactivate() override;
 

@@ -5,7 +5,7 @@
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
-#include "velmora/librarian/PartPatches.h"
+#include "velmora/librarian/WriteCompletion.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -26,7 +26,6 @@ constexpr int PerformanceNameParameter = 3;
 constexpr int PatchNameParameter = 59;
 constexpr int EntryNumberOffset = 2; // characters 3 and 4
 constexpr int EntryNumberLength = 2;
-constexpr int PartCount = 8;
 
 // The banks an item can be written to on the model, in the order the dialog lists them (only the SR
 // and the A/D have a third RAM bank).
@@ -58,7 +57,8 @@ ItemKind kindOf(bool patch) {
 // The current item and the bank lists, as the main window shows them.
 WriteItem currentWriteItem(bool patch) {
     const VelmoraState& s = state();
-    return patch ? WriteItem{s.bnkpat, s.pnkpat, s.spat} : WriteItem{s.bnk1, s.pnk1, s.sper};
+    const quint64 arrival = s.ItemsArrived[patch ? 1 : 0];
+    return patch ? WriteItem{s.bnkpat, s.pnkpat, s.spat, arrival} : WriteItem{s.bnk1, s.pnk1, s.sper, arrival};
 }
 
 QStringList locationEntries(bool patch) {
@@ -204,6 +204,7 @@ void writec::sperChange() {
 void writec::sendName() {
     SendParameterChange(ParameterChangeMessage::Function,
                         patchMode() ? PatchNameParameter : PerformanceNameParameter, nameValueText(m_name));
+    RememberNameSent(patchMode(), nameAsSent(m_name));
 }
 
 void writec::Combo1Change() {
@@ -224,11 +225,13 @@ void writec::oksClick() {
     if (m_name.isEmpty()) sendName();
     Label2->setText(destination->bankLabel);
     // The location is named as the synthesizer got the name, which is what it stores.
-    s.PendingWriteLocation = {true, patch, destination->bankLabel, destination->numberText,
-                              nameAsSent(m_name)};
+    WrittenSlot slot{patch, destination->bankLabel, destination->numberText, nameAsSent(m_name)};
+    slot.bankCode = destination->bankCode;
+    slot.number = destination->number;
+    slot.nameSerial = LastNameSentSerial(patch);
     s.SysexFunctionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance));
     s.SysexDataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number);
-    AwaitAnswer(patch ? tag::WritePatch : tag::WritePerformance);
+    AwaitAnswer(patch ? tag::WritePatch : tag::WritePerformance, RequestWait::UntilAnswered, slot);
     SendSysexMessage();
     hideForm();
     // The SR asks for the write to be confirmed on its panel.
@@ -266,33 +269,6 @@ void WritePatchToWs() {
 void WritePerformanceToWs() {
     if (state().sper.isEmpty()) ShowMessage("No performance selected!", "Velmora");
     ShowWriteDialog(false);
-}
-
-void ShowWrittenLocation(bool patch) {
-    WriteState::PendingWrite& pending = state().PendingWriteLocation;
-    if (!pending.waiting || pending.patch != patch) return;
-    pending.waiting = false;
-    VelmoraState& s = state();
-    // The written item is shown from the first page of its lists; a patch from its own entry alone.
-    (patch ? s.patchListPage : s.performanceListPage) = 1;
-    if (patch) ++s.combopatchSelectionsEmptied;
-    if (!patch) {
-        s.bnk1 = pending.bankLabel;
-        s.pnk1 = pending.numberText;
-        s.sper = pending.name.left(ItemNameBoxLength);
-        stateChanges().changed(StateChange::Performance);
-        return;
-    }
-    s.bnkpat = pending.bankLabel;
-    s.pnkpat = pending.numberText;
-    s.spat = pending.name.left(ItemNameBoxLength);
-    // The current part plays the patch where it was written.
-    const int part = s.CurrentPart;
-    bool numberRead = false;
-    const int number = pending.numberText.toInt(&numberRead);
-    const auto bank = bankOfDisplayNumber(pending.bankLabel.toInt(), currentModel());
-    if (part >= 0 && part < PartCount && bank && numberRead) s.PartPatchIndex[part] = partPatchIndex(bank->bankList, number);
-    stateChanges().changed(StateChange::Patch | StateChange::Performance);
 }
 
 } // namespace velmora

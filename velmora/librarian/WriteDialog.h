@@ -57,6 +57,9 @@ struct WriteItem {
     QString bankLabel;
     QString numberText;
     QString name;
+    // Which item the synthesizer sent last: the same item chosen again on its panel reloads its
+    // edit buffer (the name typed meanwhile is gone there), so it is a new item here too.
+    quint64 arrival = 0;
     friend bool operator==(const WriteItem&, const WriteItem&) = default;
 };
 
@@ -106,10 +109,5 @@ void ShowWriteDialog(bool patch);
 // "Write Patch to WS" and "Write Performance to WS": a word when nothing is selected, then the dialog.
 void WritePatchToWs();
 void WritePerformanceToWs();
-
-// Write completed with the write dialog's tag: the main window shows the destination of the write
-// that waited for it (bank, number and name; for a patch also the current part's patch panel), so
-// that the rename that follows renames the written location.
-void ShowWrittenLocation(bool patch);
 
 } // namespace velmora

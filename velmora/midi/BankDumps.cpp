@@ -1,11 +1,11 @@
 #include "velmora/midi/BankDumps.h"
 
-#include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/data/NibblePacking.h"
 #include "velmora/files/FileAccess.h"
+#include "velmora/librarian/StatusLine.h"
 #include "velmora/midi/NameCacheWrites.h"
 #include "velmora/midi/ReceivePath.h"
 
@@ -88,7 +88,7 @@ void handleBankDump(const BankKind& bank) {
         s.TransferState = tag::Idle;
         return;
     }
-    if (forms().f1.isLoaded()) ShowStatus(bank.receivedText);
+    ShowStatus(bank.receivedText);
     if (s.TransferState == tag::Preload) receiveCallPoints().PreloadNextBank();
 }
 

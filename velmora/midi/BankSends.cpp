@@ -1,14 +1,14 @@
 #include "velmora/midi/BankSends.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/ReceivePath.h"
 
 namespace velmora {
 
 bool SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
-    MidiioLib::MIDIOutput& output = forms().mj->moutc;
+    MidiioLib::MIDIOutput& output = ports().moutc;
     if (output.state() < 1) {
         ShowMessage(output.Tag + "\n" + NothingSentText, QStringLiteral("Velmora"));
         return false;

@@ -1,11 +1,10 @@
 #include "velmora/midi/DumpHandlers.h"
 
-#include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/data/EffectCatalogue.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/PerformanceGridText.h"
@@ -20,8 +19,6 @@ namespace velmora {
 
 namespace {
 
-const QByteArray SaveTag = "save"; // the item was requested for saving to a file
-const QByteArray IdleTag = "xxxx";
 
 WsModel currentModel() {
     return static_cast<WsModel>(state().SynthModel);
@@ -190,7 +187,7 @@ void HandlePatchDump() {
     const auto location = patchLocation(dump, model);
     if (!location) return; // cut short: nothing is shown, listed, cached or decoded
     const ItemFields c = patchFields();
-    if (s.TransferState == SaveTag) {
+    if (s.TransferState == tag::Save) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -200,12 +197,13 @@ void HandlePatchDump() {
     } else {
         const UpdatingControlsScope updating;
         const forms::StateChanges::Batch oneChange(stateChanges());
+        ++s.ItemsArrived[1];
         showLocation(c, *location);
         DecodePatchName();
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
     }
-    s.TransferState = IdleTag;
+    s.TransferState = tag::Idle;
 }
 
 void HandlePerformanceDump() {
@@ -216,7 +214,7 @@ void HandlePerformanceDump() {
     const auto changes = selectReceivedPerformanceChanges(dump);
     if (!location || !changes) return; // cut short: nothing is shown, sent, listed or cached
     const ItemFields c = performanceFields();
-    if (s.TransferState == SaveTag) {
+    if (s.TransferState == tag::Save) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -226,6 +224,7 @@ void HandlePerformanceDump() {
     } else {
         const forms::StateChanges::Batch oneChange(stateChanges());
         // Shown and made the synthesizer's current performance, then named, listed and decoded.
+        ++s.ItemsArrived[0];
         showLocation(c, *location);
         sendParameterChanges(*changes);
         PerformanceMadeCurrent();
@@ -233,7 +232,7 @@ void HandlePerformanceDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
     }
-    s.TransferState = IdleTag;
+    s.TransferState = tag::Idle;
 }
 
 } // namespace velmora

@@ -3,6 +3,8 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/midi/ProgressMeters.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -10,7 +12,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -18,9 +19,13 @@ namespace velmora {
 
 namespace {
 
-void unloadLater(QObject* context) {
-    // Deferred: the event that asks for it is still being delivered to the window.
-    QTimer::singleShot(0, context, [] { forms().state.unload(); });
+void unloadLater(DumpWaitWindow* window) {
+    // Deferred: the event that asks for it is still being delivered to the window. Only this
+    // window: a request's answer may meanwhile have put up the next request's window, whose own
+    // request must not end with this one.
+    QTimer::singleShot(0, window, [window] {
+        if (forms().state.isLoaded() && forms().state.get() == window) forms().state.unload();
+    });
 }
 
 } // namespace
@@ -52,24 +57,17 @@ DumpWaitWindow::DumpWaitWindow() {
 
 void DumpWaitWindow::onActivate() {
     showWaitPointer();
-    QProgressBar* progress = forms().f1->Progress;
-    progress->setMaximum(TicksBeforeGivingUp);
-    progress->setValue(0);
-    progress->show();
+    ShowMainProgress(0, TicksBeforeGivingUp);
     Timer1->start();
     SendSysexMessage();
 }
 
 void DumpWaitWindow::Timer1Tick() {
-    if (!forms().f1.isLoaded()) return;
-    f1& main = *forms().f1.get();
-    if (main.Progress->value() < main.Progress->maximum())
-        main.Progress->setValue(main.Progress->value() + 1);
-    else if (!SaveRequestPending()) {
+    if (StepMainProgress()) return;
+    if (!state().TransferState.waitsOutSilence(tag::Save)) {
         // A dump asked for saving lapses by its own rule, after a silence: a slow bank is still
         // coming after this window's time.
         ShowStatus("Dump not received");
-        DumpWaitRanOut();
     }
 }
 
@@ -85,10 +83,12 @@ void DumpWaitWindow::onDeactivate() {
 
 void DumpWaitWindow::onUnload() {
     Timer1->stop();
-    // A request that kept the tag before it waits only as long as its window.
-    state().TransferState.end(tag::Idle, RequestWait::DumpWaitWindow);
+    // Its requests end with it, however it closes (Cancel, a click after "Dump not received", the
+    // answer closing it): a bank that still comes is one the synthesizer sent by itself.
+    state().TransferState.endUnderWaitWindow();
+    StopSilenceWhenNoneCounts();
     showDefaultPointer();
-    if (forms().f1.isLoaded()) forms().f1->Progress->hide();
+    HideMainProgress();
 }
 
 bool DumpWaitWindow::eventFilter(QObject* watched, QEvent* event) {

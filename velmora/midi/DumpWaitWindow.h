@@ -11,11 +11,10 @@ namespace velmora {
 // The dump-wait window (registry slot `state`): shown modally by whoever has put a bank request into
 // SysexFunctionBytes / SysexDataBytes. Its activation sends the request and starts a progress run
 // on the main window; each 200 ms tick advances it, and after 60 ticks the main window's message
-// area says "Dump not received" (again on every later tick: the window stays). The bank handlers
-// close it when their bank arrives; a click on it, or leaving it, closes it too. "Cancel" also
-// ends the preload chain. A bank asked for to be saved is no longer saved once the window has been
-// cancelled or has waited its whole time; one whose request lapses only after a silence
-// (AwaitDumpForSave) is awaited until then, however long its bytes keep coming.
+// area says "Dump not received" (again on every later tick: the window stays), unless a bank asked
+// for saving is still within its silence (it says so itself when it lapses). The bank handlers
+// close it when their bank arrives; a click on it, or leaving it, closes it too. The requests
+// asked under it end when it closes; "Cancel" also ends the preload chain.
 class DumpWaitWindow : public forms::Form {
     Q_OBJECT
 public:

@@ -1,10 +1,8 @@
 #include "velmora/midi/MidiPortProcedures.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/librarian/MessageWindow.h"
-
-#include <QCheckBox>
+#include "velmora/midi/MidiPorts.h"
 
 namespace velmora {
 
@@ -17,12 +15,12 @@ void reportPortFailure(const QString& tag) {
     ShowMessage(tag + "\n" + "Interface could not be set!", "WS Midi Setup");
 }
 
-void openOutput(mj& host) {
+void openOutput(MidiPorts& host) {
     // Entry 0 of the output list is the system's default output, device -1.
     if (!host.moutc.open(state().MidiOutSelection - 1)) reportPortFailure(host.moutc.Tag);
 }
 
-void closeOutput(mj& host) {
+void closeOutput(MidiPorts& host) {
     if (host.moutc.state() > 0 || host.moutc.deviceId() == -1) host.moutc.close();
 }
 
@@ -42,39 +40,40 @@ void closeInput(MidiioLib::MIDIInput& port) {
 } // namespace
 
 void OpenMidiOut() {
-    openOutput(*forms().mj.get());
+    openOutput(ports());
 }
 
 void CloseMidiOut() {
-    closeOutput(*forms().mj.get());
+    closeOutput(ports());
 }
 
 void OpenSynthMidiIn() {
-    openInput(forms().mj->miins, state().MidiInSelection[1]);
+    openInput(ports().miins, state().MidiInSelection[1]);
 }
 
 void CloseSynthMidiIn() {
-    closeInput(forms().mj->miins);
+    closeInput(ports().miins);
 }
 
 void OpenKeyboardMidiIn() {
-    openInput(forms().mj->miin[0], state().MidiInSelection[0]);
+    openInput(ports().miin[0], state().MidiInSelection[0]);
 }
 
 void CloseKeyboardMidiIn() {
-    closeInput(forms().mj->miin[0]);
+    closeInput(ports().miin[0]);
 }
 
 void ReopenMidiPorts() {
     CloseKeyboardMidiIn();
     CloseSynthMidiIn();
     CloseMidiOut();
-    if (forms().md->che[0]->isChecked()) OpenKeyboardMidiIn();
-    if (forms().md->che[1]->isChecked()) OpenSynthMidiIn();
-    if (forms().md->chea[0]->isChecked()) OpenMidiOut();
+    const std::array<bool, 3>& enabled = state().PortEnabled;
+    if (enabled[PortEnable::KeyboardInput]) OpenKeyboardMidiIn();
+    if (enabled[PortEnable::SynthInput]) OpenSynthMidiIn();
+    if (enabled[PortEnable::Output]) OpenMidiOut();
 }
 
-void closeAllMidiPorts(mj& host) {
+void closeAllMidiPorts(MidiPorts& host) {
     closeInput(host.miin[0]);
     closeInput(host.miins);
     closeOutput(host);

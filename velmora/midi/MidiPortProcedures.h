@@ -2,10 +2,11 @@
 
 namespace velmora {
 
-class mj;
+class MidiPorts;
 
-// Opening and closing the three ports of the port host `mj` with the choices of the MIDI setup
-// window. A port that cannot be opened is reported by its Tag; the other ports are still handled.
+// Opening and closing the three ports of the program with the choices of the state (the MIDI setup
+// window's lists and enable boxes). A port that cannot be opened is reported by its Tag; the other
+// ports are still handled.
 void ReopenMidiPorts();
 void OpenMidiOut();
 void CloseMidiOut();
@@ -14,8 +15,8 @@ void CloseSynthMidiIn();
 void OpenKeyboardMidiIn();
 void CloseKeyboardMidiIn();
 
-// The same on a given port host: the host's own unload closes its ports with these, since the
-// registry no longer hands out a window that is being unloaded.
-void closeAllMidiPorts(mj& host);
+// The same on given ports: releasing them closes them with these, once they are no longer the
+// program's ports.
+void closeAllMidiPorts(MidiPorts& host);
 
 } // namespace velmora

@@ -1,12 +1,14 @@
 #include "velmora/midi/MidiSetupWindow.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/play/ComputerKeyboard.h"
 #include "velmora/midi/MidiPortProcedures.h"
+#include "velmora/midi/MidiPorts.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/patch/WaveSequenceWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,14 +35,16 @@ md::md() {
     cbo[0] = new QComboBox(central);
     cbi[1] = new QComboBox(central);
     cbi[0] = new QComboBox(central);
-    // The boxes of a new window, and so of a first settings file: the output and the
-    // synthesizer's input on, the external keyboard off until the user connects one.
+    // The boxes show the ports' enables (the state's), and a tick changes them there.
     chea[0] = new QCheckBox(central);
-    chea[0]->setChecked(true);
     che[1] = new QCheckBox(central);
-    che[1]->setChecked(true);
     che[0] = new QCheckBox(central);
-    che[0]->setChecked(false);
+    const std::pair<QCheckBox*, std::size_t> enables[3] = {
+        {chea[0], PortEnable::Output}, {che[0], PortEnable::KeyboardInput}, {che[1], PortEnable::SynthInput}};
+    for (const auto& enable : enables) {
+        const std::size_t port = enable.second;
+        connect(enable.first, &QCheckBox::toggled, this, [port](bool on) { state().PortEnabled[port] = on; });
+    }
     lists->addWidget(Label1, 0, 0);
     lists->addWidget(cbo[0], 1, 0);
     lists->addWidget(chea[0], 1, 1);
@@ -92,11 +96,31 @@ md::md() {
 }
 
 void md::onLoad() {
-    // The enable lines of the settings file; a line that was not read leaves its box as it is.
-    QCheckBox* boxes[3] = {chea[0], che[0], che[1]};
-    for (int i = 0; i < 3; ++i)
-        if (state().SavedPortEnables[i]) boxes[i]->setChecked(*state().SavedPortEnables[i]);
-    forms().mj.get();
+    // The ports set themselves up first (their saved choices checked, the enabled ones opened);
+    // the lists then show the devices there are and the choices taken.
+    const MidiPorts& midi = ports();
+    cbo[0]->clear();
+    cbi[0]->clear();
+    cbi[1]->clear();
+    cbo[0]->addItems(midi.outputEntries());
+    const QStringList inputs = midi.inputEntries();
+    cbi[0]->addItems(inputs);
+    cbi[1]->addItems(inputs);
+    const auto select = [](QComboBox* list, int entry) {
+        list->setCurrentIndex(entry >= 0 && entry < list->count() ? entry : -1);
+    };
+    const PortState& s = state();
+    select(cbi[0], s.MidiInSelection[0]);
+    select(cbi[1], s.MidiInSelection[1]);
+    select(cbo[0], s.MidiOutSelection);
+    showPortEnables();
+}
+
+void md::showPortEnables() {
+    const std::array<bool, 3>& enabled = state().PortEnabled;
+    chea[0]->setChecked(enabled[PortEnable::Output]);
+    che[0]->setChecked(enabled[PortEnable::KeyboardInput]);
+    che[1]->setChecked(enabled[PortEnable::SynthInput]);
 }
 
 void md::onActivate() {
@@ -109,30 +133,38 @@ void md::onActivate() {
 }
 
 void md::onUnload() {
-    forms().mj.unload();
+    releasePorts();
+    releaseProgramFileDialog();
 }
 
 void md::Test() {
     setWindowTitle(" NO MIDI COMMUNICATION");
-    forms().mj->moutc.sendSysex(DeviceInquiry::message());
+    ports().moutc.sendSysex(DeviceInquiry::message());
 }
 
 void md::Start() {
+    // An upload sends the rest of its messages to the output it began with.
+    if (RefusedWhileWaveSequenceUploads()) return;
+    const int output = state().MidiOutSelection;
     cex2->setEnabled(true);
     okwc->setEnabled(false);
     takeChoices();
     ReopenMidiPorts();
+    if (state().MidiOutSelection != output) MidiAddressChanged();
     SaveSettingsFile();
     Test();
 }
 
 void md::Stop() {
+    if (RefusedWhileWaveSequenceUploads()) return;
     cex2->setEnabled(false);
     okwc->setEnabled(true);
     takeChoices();
     CloseKeyboardMidiIn();
     CloseSynthMidiIn();
     CloseMidiOut();
+    // Nothing asked before can be answered now.
+    MidiAddressChanged();
     Test();
 }
 

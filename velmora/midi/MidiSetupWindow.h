@@ -13,7 +13,7 @@ namespace velmora {
 
 // The MIDI setup window " Midi Setup": the device lists and enable boxes of the three ports,
 // Start / Stop / Exit, and the device-inquiry test. It stays loaded (hidden) for the whole run,
-// and it carries the program's file dialog `wfm`.
+// and the program's file dialog goes with it.
 class md : public PlayingForm {
     Q_OBJECT
 public:
@@ -34,8 +34,6 @@ public:
     QLabel* Label2;      // "MIDI In (WS)"
     QLabel* Label3;      // the external keyboard's list
 
-    CommonDialog wfm;
-
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
@@ -50,6 +48,7 @@ public:
 
 private:
     void takeChoices();
+    void showPortEnables();
 };
 
 } // namespace velmora

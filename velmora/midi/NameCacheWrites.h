@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 
 namespace velmora {
 

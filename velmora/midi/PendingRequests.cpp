@@ -1,5 +1,6 @@
 #include "velmora/midi/PendingRequests.h"
 
+#include "velmora/data/DumpTypes.h"
 #include "velmora/midi/SysexMessages.h"
 
 #include <algorithm>
@@ -12,6 +13,16 @@ bool isWrite(const AwaitedAnswer& answer) {
     return answer.function == StatusReply::WriteCompleted;
 }
 
+bool neverLapses(const AwaitedAnswer& answer) {
+    // The multiset bank's request keeps its window's wait, however long.
+    return isWrite(answer) || answer.function == MultisetBankDump::Function;
+}
+
+RequestLapse lapseOf(const QByteArray& tag, const AwaitedAnswer& answer) {
+    if (neverLapses(answer)) return RequestLapse::Never;
+    return tag == tag::Save ? RequestLapse::Ends : RequestLapse::GivesWay;
+}
+
 std::optional<quint8> functionOf(const QByteArray& message) {
     if (message.size() <= FunctionByteOffset) return std::nullopt;
     return quint8(message[FunctionByteOffset]);
@@ -19,20 +30,102 @@ std::optional<quint8> functionOf(const QByteArray& message) {
 
 } // namespace
 
-void PendingRequests::await(const QByteArray& tag, const QByteArray& asked, RequestWait wait) {
+int PendingRequests::await(const QByteArray& tag, const QByteArray& asked, RequestWait wait,
+                           std::optional<WrittenSlot> written) {
     const std::optional<AwaitedAnswer> answer = answerToRequest(asked);
     if (!answer) {
         // Nothing known answers it: it is taken as the mark the tag alone would be.
         if (tag != tag::Idle) setMark(tag);
-        return;
+        return 0;
     }
-    std::erase_if(m_requests, [&](const PendingRequest& request) {
-        if (!request.answer) return false;
-        return (isWrite(*answer) && isWrite(*request.answer)) ||
-               (*request.answer == *answer && request.tag == tag);
-    });
-    m_requests.push_back({m_nextId++, asked, answer, tag, wait});
+    if (!isWrite(*answer)) {
+        std::erase_if(m_requests, [&](const PendingRequest& request) {
+            if (!request.answer || *request.answer != *answer || handled(request)) return false;
+            return request.tag == tag || request.lapsed;
+        });
+    }
+    const int id = m_nextId++;
+    PendingRequest request;
+    request.id = id;
+    request.asked = asked;
+    request.answer = answer;
+    request.tag = tag;
+    request.wait = wait;
+    request.lapse = lapseOf(tag, *answer);
+    request.written = std::move(written);
+    m_requests.push_back(std::move(request));
     if (tag != tag::Idle) m_setTag = tag;
+    return id;
+}
+
+void PendingRequests::endRequest(int id) {
+    if (!find(id)) return;
+    if (m_handling && m_handling->id == id) m_handling->tag = tag::Idle;
+    const QByteArray tag = find(id)->tag;
+    remove(id);
+    // The tag as set names no request any more; the one being handled is over once it is handled.
+    const bool othersWait = std::any_of(m_requests.begin(), m_requests.end(), [&](const PendingRequest& request) {
+        return request.tag == tag && !handled(request);
+    });
+    if (m_setTag == tag && !othersWait) m_setTag = tag::Idle;
+}
+
+template <class Ends> bool PendingRequests::endWhere(Ends ends) {
+    std::vector<int> ended;
+    for (const PendingRequest& request : m_requests)
+        if (!handled(request) && ends(request)) ended.push_back(request.id);
+    for (const int id : ended)
+        endRequest(id);
+    return !ended.empty();
+}
+
+bool PendingRequests::endUnderWaitWindow() {
+    return endWhere([](const PendingRequest& request) { return request.wait == RequestWait::DumpWaitWindow; });
+}
+
+bool PendingRequests::endDumpRequests() {
+    return endWhere([](const PendingRequest& request) { return request.answer && !isWrite(*request.answer); });
+}
+
+std::vector<PendingRequest> PendingRequests::silentSecond() {
+    std::vector<PendingRequest> ending;
+    for (PendingRequest& request : m_requests) {
+        if (request.lapse == RequestLapse::Never || request.lapsed || handled(request)) continue;
+        if (++request.silentSeconds < RequestSilentSeconds) continue;
+        request.lapsed = true;
+        if (request.lapse == RequestLapse::Ends) ending.push_back(request);
+    }
+    for (const PendingRequest& request : ending)
+        endRequest(request.id);
+    return ending;
+}
+
+void PendingRequests::heard() {
+    for (PendingRequest& request : m_requests)
+        request.silentSeconds = 0;
+}
+
+bool PendingRequests::waitsOutSilence(const QByteArray& tag) const {
+    return std::any_of(m_requests.begin(), m_requests.end(), [&](const PendingRequest& request) {
+        return request.tag == tag && request.lapse != RequestLapse::Never && !request.lapsed;
+    });
+}
+
+bool PendingRequests::countsSilence() const {
+    return std::any_of(m_requests.begin(), m_requests.end(), [](const PendingRequest& request) {
+        return request.lapse != RequestLapse::Never && !request.lapsed;
+    });
+}
+
+const PendingRequest* PendingRequests::answered() const {
+    if (!m_handling || !m_handling->id) return nullptr;
+    const auto found = std::find_if(m_requests.begin(), m_requests.end(),
+                                    [&](const PendingRequest& request) { return request.id == *m_handling->id; });
+    return found == m_requests.end() ? nullptr : &*found;
+}
+
+bool PendingRequests::handled(const PendingRequest& request) const {
+    return m_handling && m_handling->id == request.id;
 }
 
 PendingRequests& PendingRequests::operator=(const QByteArray& tag) {
@@ -106,7 +199,10 @@ void PendingRequests::setMark(const QByteArray& tag) {
     } else if (mark != m_requests.end()) {
         mark->tag = tag;
     } else {
-        m_requests.push_back({m_nextId++, QByteArray(), std::nullopt, tag, RequestWait::UntilAnswered});
+        PendingRequest added;
+        added.id = m_nextId++;
+        added.tag = tag;
+        m_requests.push_back(added);
     }
 }
 

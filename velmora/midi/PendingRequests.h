@@ -3,9 +3,19 @@
 // What the synthesizer's replies are for: the one list of the requests that wait for their answers.
 // Each request says what it asked for, the answer it waits for (its kind, bank and number) and what
 // that answer does, by its four-character tag. Several requests wait together: a bank asked for to
-// be saved, a write waiting for its confirmation and a preload chain each get their own answer,
+// be saved, writes waiting for their confirmations and a preload chain each get their own answer,
 // whatever was asked for after them. A message no request waits for is one the synthesizer sent by
 // itself and is handled with the tag idle.
+//
+// Every request has an end, and an ended request never takes a later one's answer:
+//   request                                   ends on
+//   write (dialog, organiser copy)            its confirmation or write error, oldest first; never lapses
+//   item or bank asked for saving             its answer; 8 s of silence; its wait window closing
+//   preload step, card bank (wait window)     its answer; its wait window closing (Cancel, a click)
+//   wave-sequence editor's bank, "ptsh"       its answer; after 8 s of silence it gives way to a later
+//                                             request for the same answer
+//   multiset bank ("muld")                    its answer (it keeps its wait however long)
+//   every dump request                        a change of the global channel or the MIDI output
 //
 // The list also keeps the tag as it was last set (what `state().TransferState` reads and what the
 // windows that mark a request of no answer of their own set), so that the code that reads and sets
@@ -15,6 +25,7 @@
 #include "velmora/midi/RequestAnswers.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -32,18 +43,47 @@ inline const QByteArray WritePatch = "svph";
 inline const QByteArray OrganiserPerformance = "ulpr";
 inline const QByteArray OrganiserPatch = "ulpc";
 inline const QByteArray WaveSequenceEdit = "wdat";
+inline const QByteArray OrganiserEditPerformance = "ptsh"; // the organiser's "Edit Performance"
+inline const QByteArray Multisets = "muld";
+// Marks of no answer of their own: the oscillator and envelope windows' patch edits.
+inline const QByteArray PatchEdit = "pcxs";
 } // namespace tag
 
-// How long a request waits beside its answer.
+// Whether a request waits under the dump-wait window: one that does ends when that window closes
+// (its Cancel, a click on it, its answer closing it for the next request).
 enum class RequestWait {
-    // Until its answer comes, however long: a write waits for its confirmation, the wave-sequence
-    // editor for its bank, a bank asked for saving until its silence lapses (the save request's own
-    // timer ends it).
     UntilAnswered,
-    // Shown in the dump-wait window: its "Cancel" ends it, and so does its time limit for a bank
-    // asked for saving; a request with the tag idle (a card bank from the menu) waits only as long as
-    // the window.
     DumpWaitWindow,
+};
+
+// What a silence does to a request: the synthesizer may be on another channel, switched off or
+// busy with a long bank. A dump request gives way after it; a write never lapses (the SR's user may
+// walk over and press YES), nor does the multiset bank's request, whose window waits on.
+enum class RequestLapse {
+    Never,
+    // Still takes its answer when it comes, but a later request for the same answer replaces it.
+    GivesWay,
+    // Ends: a bank or an item asked for saving that never came must not turn a later choice of that
+    // item into a save dialog.
+    Ends,
+};
+
+// Seconds in which nothing came from the synthesizer before a dump request lapses.
+inline constexpr int RequestSilentSeconds = 8;
+
+// The slot a write stores its item in, as the main window and the organiser name it, and the name
+// the synthesizer stores with it. Carried by the write's request, so that each confirmation names
+// the slot of the write it confirms, however many writes wait.
+struct WrittenSlot {
+    bool patch = false;
+    QString bankLabel;  // as the main window's bank label shows it: "1", "2", "3", "12" ..
+    QString numberText; // "00" .. "49"
+    QString name;
+    bool organiser = false; // a copy of the organiser, which renames its own lists of the slot
+    int bankCode = -1;
+    int number = -1;
+    quint64 nameSerial = 0; // the edit buffer's name sent last before the write (WriteState)
+    friend bool operator==(const WrittenSlot&, const WrittenSlot&) = default;
 };
 
 struct PendingRequest {
@@ -54,6 +94,10 @@ struct PendingRequest {
     std::optional<AwaitedAnswer> answer;
     QByteArray tag;
     RequestWait wait = RequestWait::UntilAnswered;
+    RequestLapse lapse = RequestLapse::Never;
+    int silentSeconds = 0; // seconds without a byte from the synthesizer since it was asked
+    bool lapsed = false;   // gave way: a later request for the same answer takes it
+    std::optional<WrittenSlot> written;
 };
 
 class PendingRequests {
@@ -66,10 +110,13 @@ class PendingRequests {
 
 public:
     // A request just put on the wire (`asked`: its function and data bytes), whose answer does what
-    // `tag` says. A write replaces a write still unconfirmed (the synthesizer confirms one write at a
-    // time); the same request asked again with the same tag stays one request; any other request
-    // waits on beside it. A request of the tag idle does not change the tag as it was set.
-    void await(const QByteArray& tag, const QByteArray& asked, RequestWait wait = RequestWait::UntilAnswered);
+    // `tag` says. Writes wait in the order sent, each for its own confirmation (the synthesizer
+    // stores and confirms every write, in the order it got them); the same dump request asked again
+    // with the same tag stays one request, and one that lapsed gives way to this one; any other
+    // request waits on beside it. A request of the tag idle does not change the tag as it was set.
+    // Gives the request's id.
+    int await(const QByteArray& tag, const QByteArray& asked, RequestWait wait = RequestWait::UntilAnswered,
+              std::optional<WrittenSlot> written = std::nullopt);
 
     // Sets the tag as a single tag would be set. While a message is handled, it ends the request
     // that message answers (the tag idle from a dump the synthesizer sent by itself changes nothing).
@@ -90,6 +137,27 @@ public:
     bool end(const QByteArray& tag, std::optional<RequestWait> wait = std::nullopt);
     // Whether a request of `tag` waits.
     bool waits(const QByteArray& tag) const;
+    // Ends the request `id`, if it still waits.
+    void endRequest(int id);
+
+    // The ends besides an answer. Each leaves the request whose answer is being handled.
+    // The dump-wait window closed: every request under it ends.
+    bool endUnderWaitWindow();
+    // The global channel or the MIDI output changed: the dump requests asked before go unanswered.
+    // Writes wait on (the synthesizer got them), and so do the marks of no answer.
+    bool endDumpRequests();
+    // A second in which nothing came from the synthesizer: gives the requests that end now (a save
+    // asked for that never came); others lapse and give way.
+    std::vector<PendingRequest> silentSecond();
+    // Something came from the synthesizer: every silence starts again.
+    void heard();
+    // Whether a request of `tag` still waits out its silence before it lapses.
+    bool waitsOutSilence(const QByteArray& tag) const;
+    // Whether any request counts the silence.
+    bool countsSilence() const;
+
+    // The request whose answer is being handled, while it waits.
+    const PendingRequest* answered() const;
     const std::vector<PendingRequest>& pending() const { return m_requests; }
 
     // A message from the synthesizer being handled: picks the request it answers. Reading the tag
@@ -117,6 +185,8 @@ private:
     void setMark(const QByteArray& tag);
     void remove(int id);
     PendingRequest* find(int id);
+    bool handled(const PendingRequest& request) const;
+    template <class Ends> bool endWhere(Ends ends);
 
     std::vector<PendingRequest> m_requests;
     std::optional<Handling> m_handling;

@@ -1,5 +1,7 @@
 #include "velmora/midi/ReceivePath.h"
 
+#include "velmora/midi/ProgressMeters.h"
+
 #include "platform/midi/MidiPorts.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -12,11 +14,13 @@
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/WaveSequenceBank.h"
-#include "velmora/librarian/WriteDialog.h"
+#include "velmora/librarian/WriteCompletion.h"
 #include "velmora/play/HeldMessage.h"
 
+#include <QCoreApplication>
 #include <QLabel>
-#include <QProgressBar>
+#include <QPointer>
+#include <QTimer>
 
 namespace velmora {
 
@@ -108,6 +112,7 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
         }
         showDefaultPointer();
         DispatchSysex();
+        StopSilenceWhenNoneCounts();
     }
 }
 
@@ -210,9 +215,44 @@ void DispatchSysex() {
     if (used) answering.answered();
 }
 
-void AwaitAnswer(const QByteArray& tag, RequestWait wait) {
+int AwaitAnswer(const QByteArray& tag, RequestWait wait, std::optional<WrittenSlot> written) {
     VelmoraState& s = state();
-    s.TransferState.await(tag, s.SysexFunctionBytes + s.SysexDataBytes, wait);
+    const int id = s.TransferState.await(tag, s.SysexFunctionBytes + s.SysexDataBytes, wait, std::move(written));
+    if (s.TransferState.countsSilence()) requestSilenceTimer().start();
+    return id;
+}
+
+QTimer& requestSilenceTimer() {
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(RequestSilenceTickMilliseconds);
+        QObject::connect(timer, &QTimer::timeout, [] { RequestSilenceTick(); });
+    }
+    return *timer;
+}
+
+void RequestSilenceTick() {
+    VelmoraState& s = state();
+    const std::vector<PendingRequest> ended = s.TransferState.silentSecond();
+    StopSilenceWhenNoneCounts();
+    if (ended.empty()) return;
+    // A save whose item or bank never came: said as the wait window says it.
+    showDefaultPointer();
+    ShowStatus("Dump not received");
+}
+
+void StopSilenceWhenNoneCounts() {
+    if (!state().TransferState.countsSilence()) requestSilenceTimer().stop();
+}
+
+void RequestsHeard() {
+    state().TransferState.heard();
+}
+
+void MidiAddressChanged() {
+    state().TransferState.endDumpRequests();
+    StopSilenceWhenNoneCounts();
 }
 
 void AwaitAnswerKeepingTag() {
@@ -221,35 +261,19 @@ void AwaitAnswerKeepingTag() {
 
 void EndDumpWait() {
     if (state().TransferState.handlingUnasked()) return;
-    if (forms().f1.isLoaded()) forms().f1->Progress->hide();
+    HideMainProgress();
     forms().state.unload();
 }
 
 void HandleWriteComplete() {
-    VelmoraState& s = state();
-    ReceiveCallPoints& points = receiveCallPoints();
-    const QByteArray current = s.TransferState;
-    // The written location and its renamed entry are one change of the current item.
-    const forms::StateChanges::Batch oneChange(stateChanges());
-    if (current == tag::WritePerformance) {
-        // The write dialog's destination becomes the current item only now that it is written.
-        ShowWrittenLocation(false);
-        RenamePerformanceEntry();
-    } else if (current == tag::WritePatch) {
-        ShowWrittenLocation(true);
-        RenamePatchEntry();
-    } else if (current == tag::OrganiserPerformance) {
-        s.TransferState = tag::Idle;
-        // The organiser puts the written location into the main window's labels, which the rename reads.
-        points.OrganiserPerformanceWritten();
-        RenamePerformanceEntry();
-    } else if (current == tag::OrganiserPatch) {
-        s.TransferState = tag::Idle;
-        points.OrganiserPatchWritten();
-        RenamePatchEntry();
-    } else {
-        return;
-    }
+    // The oldest write still unconfirmed: the synthesizer confirms in the order it got them.
+    const PendingRequest* write = state().TransferState.answered();
+    if (!write || !write->written) return;
+    const WrittenSlot slot = *write->written;
+    // The organiser's copy is over; the dialog's tag stays set, as a single tag would.
+    if (slot.organiser) state().TransferState = tag::Idle;
+    // The destination becomes the current item only now that it is written.
+    CompleteWrite(slot);
     forms().srmess.unload();
 }
 
@@ -281,18 +305,12 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
         if ((status & 0xF0) == 0x90 && velocity > 0) s.LastKeyboardNoteOn = data1;
         // Only channel messages carry a channel; a clock or other system message keeps its status.
         if (isChannelMessage(status)) status = keyboardThruStatus(status, data1, velocity);
-        if (s.EditorWindowOpen == 1 && forms().f1.isLoaded()) {
-            QProgressBar* meter = forms().f1->Progress;
-            meter->setMaximum(VelocityMeterMaximum);
-            meter->setValue(std::min<int>(velocity, VelocityMeterMaximum));
-            meter->show();
-        }
+        if (s.EditorWindowOpen == 1) ShowMainProgress(std::min<int>(velocity, VelocityMeterMaximum), VelocityMeterMaximum);
         output.sendShort(status, data1, velocity);
         input.dropCurrent();
         passed = true;
     }
-    if (passed && s.ActivityMetersOn == -1 && receiveCallPoints().SetActivityMeter)
-        receiveCallPoints().SetActivityMeter(status % ChannelCount, velocity);
+    if (passed && s.ActivityMetersOn == -1) SetActivityMeter(status % ChannelCount, velocity);
 }
 
 } // namespace velmora

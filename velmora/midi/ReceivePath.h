@@ -1,6 +1,6 @@
 #pragma once
 
-// Everything the synthesizer sends arrives here: the port host hands each whole System Exclusive
+// Everything the synthesizer sends arrives here: the ports hand each whole System Exclusive
 // message to ReceiveSysexMessages, which recognises the device-inquiry reply and passes every other
 // message to DispatchSysex. The dispatcher keeps the message in the buffer of its kind (state()) and
 // calls the handler of its function code; the request the message answers (TransferState, the list
@@ -17,6 +17,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+class QTimer;
 
 namespace MidiioLib {
 class MIDIInput;
@@ -55,7 +58,22 @@ void DispatchSysex();
 
 // The request just put into SysexFunctionBytes and SysexDataBytes waits, with `tag`, for its own
 // answer (its kind, bank and number), not for the next dump, beside every request already waiting.
-void AwaitAnswer(const QByteArray& tag, RequestWait wait = RequestWait::UntilAnswered);
+// A write carries the slot it stores into. Gives the request's id.
+int AwaitAnswer(const QByteArray& tag, RequestWait wait = RequestWait::UntilAnswered,
+                std::optional<WrittenSlot> written = std::nullopt);
+
+// The silences of the requests waiting: a tick each second while one counts them (tests call the
+// tick instead of waiting). Bytes from the synthesizer start every silence again.
+inline constexpr int RequestSilenceTickMilliseconds = 1000;
+QTimer& requestSilenceTimer();
+void RequestSilenceTick();
+void RequestsHeard();
+// The timer stops once no request waiting counts a silence (its answer came, its window closed).
+void StopSilenceWhenNoneCounts();
+
+// The global channel or the MIDI output changed: the dump requests asked before it are answered on
+// the old address, if ever, and end.
+void MidiAddressChanged();
 
 // The same for a request that sets no tag of its own (a card bank asked for from the menu): it waits
 // for its answer while its wait window is up, and the tag as set stays. Its answer is handled with
@@ -88,14 +106,11 @@ struct ReceiveCallPoints {
     forms::CallPoint<void()> ParseMultisetSR{"ParseMultisetSR"};
     forms::CallPoint<void()> ListMultisetNamesSR{"ListMultisetNamesSR"};
     forms::CallPoint<void()> MicroTuneDumpArrived{"MicroTuneDumpArrived"};        // the micro-tune window decodes SystemDumpData
-    forms::CallPoint<void()> OrganiserPatchWritten{"OrganiserPatchWritten"};       // the organiser goes on with its next step
-    forms::CallPoint<void()> OrganiserPerformanceWritten{"OrganiserPerformanceWritten"}; //
     forms::CallPoint<void()> PreloadNextBank{"PreloadNextBank"};             // the preload chain's next step
     forms::CallPoint<void()> SavePatchBankFile{"SavePatchBankFile"};           // the bank save dialogs
     forms::CallPoint<void()> SavePerformanceBankFile{"SavePerformanceBankFile"};
     forms::CallPoint<void()> SaveWaveSequenceBankFile{"SaveWaveSequenceBankFile"};
     forms::CallPoint<void()> DecodeWaveSequence{"DecodeWaveSequence"};                   // the wave-sequence editor
-    forms::CallPoint<void(int meter, int value)> SetActivityMeter{"SetActivityMeter"}; // the controller window's meters
 };
 ReceiveCallPoints& receiveCallPoints();
 

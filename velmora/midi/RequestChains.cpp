@@ -82,15 +82,8 @@ void PreloadCardBank(quint8 request) {
 }
 
 void DumpWaitCancelled() {
-    VelmoraState& s = state();
-    s.PreloadStep = 0;
-    // Only the requests of the window: a write or a save asked for elsewhere waits on.
-    s.TransferState.end(tag::Preload);
-    s.TransferState.end(tag::Save, RequestWait::DumpWaitWindow);
-}
-
-void DumpWaitRanOut() {
-    state().TransferState.end(tag::Save, RequestWait::DumpWaitWindow);
+    // The window's requests ended with it; a write or a save asked for elsewhere waits on.
+    state().PreloadStep = 0;
 }
 
 } // namespace velmora

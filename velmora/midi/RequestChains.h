@@ -44,11 +44,7 @@ void PreloadAllRam();
 // request keeps its tag and what it waits for.
 void PreloadCardBank(quint8 request);
 
-// The dump-wait window's "Cancel": the chain ends, and a bank asked for to be saved is no longer
-// saved when it still arrives.
+// The dump-wait window's "Cancel": the chain ends (the window's requests ended as it closed).
 void DumpWaitCancelled();
-// The dump-wait window has waited its whole time: a bank asked for to be saved is shown normally
-// when it still arrives. A running chain keeps waiting.
-void DumpWaitRanOut();
 
 } // namespace velmora

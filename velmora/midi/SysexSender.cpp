@@ -1,21 +1,20 @@
 #include "velmora/midi/SysexSender.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/SysexMessages.h"
 
 
 namespace velmora {
 
 uint8_t currentHeaderChannelByte() {
-    // The main window sets the channel when it loads, which reaching it does.
-    forms().f1.get();
-    return headerChannelByte(state().glb);
+    // The main window's glb caption follows GlobalChannel, which the settings give before it loads.
+    return headerChannelByte(QString::number(HeaderChannelCaptionBase + state().GlobalChannel));
 }
 
 void SendSysexMessage() {
     const VelmoraState& s = state();
-    forms().mj->moutc.sendSysex(sysexMessage(currentHeaderChannelByte(), s.SysexFunctionBytes, s.SysexDataBytes));
+    ports().moutc.sendSysex(sysexMessage(currentHeaderChannelByte(), s.SysexFunctionBytes, s.SysexDataBytes));
 }
 
 void SendParameterChange(uint8_t function, int parameter, const QByteArray& valueText) {
@@ -25,7 +24,7 @@ void SendParameterChange(uint8_t function, int parameter, const QByteArray& valu
 }
 
 void SendWholeDump(const QByteArray& stored) {
-    forms().mj->moutc.sendSysex(wholeDumpResend(stored, currentHeaderChannelByte()));
+    ports().moutc.sendSysex(wholeDumpResend(stored, currentHeaderChannelByte()));
 }
 
 } // namespace velmora

@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-// The one sender: SysexHeader (channel byte from state().glb) + SysexFunctionBytes +
+// The one sender: SysexHeader (channel byte of GlobalChannel, as glb shows it) + SysexFunctionBytes +
 // SysexDataBytes + 00 F7, handed to the output mj.moutc. Callers fill both strings just before;
 // they keep their contents, so sending again repeats the message. A closed output sends nothing.
 void SendSysexMessage();
@@ -18,7 +18,7 @@ void SendParameterChange(uint8_t function, int parameter, const QByteArray& valu
 // and 7F after its F7. The output sends the message up to its F7 and keeps the string as given.
 void SendWholeDump(const QByteArray& stored);
 
-// The header's channel byte from state().glb (48 + GlobalChannel), which the main window sets.
+// The header's channel byte: that of the caption glb (48 + GlobalChannel).
 uint8_t currentHeaderChannelByte();
 
 } // namespace velmora

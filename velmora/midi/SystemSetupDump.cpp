@@ -1,6 +1,5 @@
 #include "velmora/midi/SystemSetupDump.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/NibblePacking.h"
 #include "velmora/midi/SysexMessages.h"
@@ -110,13 +109,6 @@ void DecodeSystemSetupDump() {
     VelmoraState& s = state();
     for (const GlobalPanelText& shown : decodeSystemSetupDump(s.SystemDumpData))
         s.GlobalPanelCaptions[static_cast<std::size_t>(shown.panel)] = shown.text;
-}
-
-void RequestGlobalSetup() {
-    state().SysexFunctionBytes = QByteArray(1, char(DumpRequest::SystemSetup));
-    state().SysexDataBytes = QByteArray(1, '\0');
-    SendSysexMessage();
-    forms().gbx->showModal();
 }
 
 } // namespace velmora

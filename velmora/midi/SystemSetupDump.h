@@ -66,7 +66,4 @@ QList<GlobalPanelText> decodeSystemSetupDump(const QByteArray& message);
 // (GlobalPanelCaptions); the receive path tells the change.
 void DecodeSystemSetupDump();
 
-// "Global Setup": asks for the dump (0E 00) and shows the global settings window modally.
-void RequestGlobalSetup();
-
 } // namespace velmora

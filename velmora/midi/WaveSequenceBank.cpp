@@ -1,11 +1,14 @@
 #include "velmora/midi/WaveSequenceBank.h"
 
-#include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/data/NibblePacking.h"
+#include "velmora/data/WaveDirectory.h"
+#include "velmora/data/WaveSequenceDump.h"
 #include "velmora/files/FileAccess.h"
+#include "velmora/librarian/StatusLine.h"
 #include "velmora/midi/BankDumps.h"
+#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/patch/WaveDirectory.h"
 
@@ -29,7 +32,7 @@ void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
     const auto bank = waveSequenceBankOfCode(bankCode, directory.model());
     if (!bank) return;
     const auto bankFile = waveSequenceBankFileName(bankCode);
-    if (bankFile && forms().f1.isLoaded()) ShowStatus(receivedText(bank->tag));
+    if (bankFile) ShowStatus(receivedText(bank->tag));
     {
         const UpdatingControlsScope filling;
         directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));
@@ -59,6 +62,41 @@ std::optional<QString> waveSequenceBankFileName(int bankCode) {
     const auto label = bankFileLabel(bankCode);
     if (!label) return std::nullopt;
     return QStringLiteral("WaveSequence Bank ") + *label + QStringLiteral(".syx");
+}
+
+void DecodeWaveSequence() {
+    VelmoraState& s = state();
+    const QByteArray& dump = s.WaveSequenceBankData;
+    // Only the bank that was asked for fills the editor, and only once: a later bank (another one
+    // asked for elsewhere, or one fed from a file) would replace the sequence being edited.
+    if (dump.size() <= BankCodeOffset || quint8(dump[BankCodeOffset]) != s.OpenWaveSequenceBank) return;
+    const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
+    if (!sequence) return;
+    s.TransferState = tag::Idle;
+    const WaveSequenceHeader& header = sequence->header;
+    s.WaveLoopStart = header.loopStart + 1;
+    s.WaveLoopEnd = header.loopEnd + 1;
+    s.WaveLoopRepeat = header.loopRepeat;
+    s.LoopDirection = header.backForward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward;
+    s.WaveStartStep = header.startStep + 1;
+    s.WaveModulationSource = header.modulationSource;
+    s.WaveModulationAmount = header.modulationAmount;
+    StepFieldColumns& columns = s.WaveSequenceSteps;
+    columns.clear();
+    s.WaveSequenceWaves.clear();
+    bool outOfRange = false;
+    for (const WaveSequenceStep& step : sequence->steps) {
+        // A wave beyond the ROM waves is listed as the nearest one, and kept so.
+        s.WaveSequenceWaves.append(sequenceWaveRow(step.waveNumber) + FirstRomWaveNumber);
+        outOfRange = outOfRange || !isSequenceWave(step.waveNumber);
+        columns.append({step.level, step.duration, step.crossfade, step.semitone, step.fine});
+    }
+    // The editor, the step editor and the tools that read the open sequence show the new one.
+    s.WaveSequenceWavesOutOfRange = outOfRange;
+    stateChanges().changed(StateChange::WaveSequence);
+    // The editor starts again at the first step of the sequence.
+    stateChanges().changed(StateChange::WaveSequenceDecoded);
+    showDefaultPointer();
 }
 
 void HandleWaveSequenceBankDump() {

@@ -27,4 +27,9 @@ std::optional<QString> waveSequenceBankFileName(int bankCode);
 // Run by the dispatcher with the dump in WaveSequenceBankData.
 void HandleWaveSequenceBankDump();
 
+// Decodes sequence OpenWaveSequenceNumber of WaveSequenceBankData into the open sequence (its steps,
+// waves, loop and modulation), when the bank is the one the editor asked for, and tells the change:
+// the editors show it from its first step.
+void DecodeWaveSequence();
+
 } // namespace velmora

@@ -168,9 +168,7 @@ void cws::copy(int model) {
     if (wsModel == WsModel::SR) {
         SendParameterChange(ParameterChangeMessage::FrontPanelFunction, CopyCommandParameter, "+1");
     } else {
-        adex& instruction = *forms().adex.get();
-        instruction.Padex->setText(wsModel == WsModel::AD ? AdInstruction : ExInstruction);
-        bringUpNormal(&instruction);
+        forms().adex->showInstruction(wsModel == WsModel::AD ? AdInstruction : ExInstruction);
     }
 
     // The source is the sequence open in the editor (its caption), whatever the oscillator plays now.

@@ -292,7 +292,7 @@ void EnvelopeGraph::LoadSlidersFromArrays() {
 }
 
 void EnvelopeGraph::sendSelect() {
-    state().TransferState = "pcxs";
+    state().TransferState = tag::PatchEdit;
     SendOscillatorSelectEnvelopeForm(CurrentGraph);
 }
 

@@ -464,9 +464,8 @@ void VectorMixDialog::vsaChange(int point) {
     }
     (m_ac ? state().Vector.VectorAcMix : state().Vector.VectorBdMix)[point] = mix;
     sv[point]->setText(QString::number(mix));
-    vec& window = *forms().vec.get();
-    (m_ac ? window.acmixp : window.bdmixp)[point]->setText(QString::number(mix));
-    if (sending) window.redraw();
+    // The vector window shows the mix from the patch, and draws the envelope anew.
+    if (sending) stateChanges().changed(StateChange::Patch, this);
 }
 
 void VectorMixDialog::SSCommand1Click() {

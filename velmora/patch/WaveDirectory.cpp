@@ -2,7 +2,7 @@
 
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/librarian/MessageWindow.h"
 

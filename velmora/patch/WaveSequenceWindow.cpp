@@ -7,6 +7,7 @@
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/patch/PatchSender.h"
@@ -62,10 +63,8 @@ void showPanelInstruction(const QString& command) {
     const int model = state().SynthModel;
     if (model == int(WsModel::SR)) return;
     const bool ad = model == int(WsModel::AD);
-    adex& window = *forms().adex.get();
-    window.Padex->setText((ad ? AdTitle : ExTitle) + QStringLiteral("Please execute '") + command +
-                          (ad ? QStringLiteral("' on WS A/D") : QStringLiteral("' on WS EX")));
-    window.showForm();
+    forms().adex->showInstruction((ad ? AdTitle : ExTitle) + QStringLiteral("Please execute '") + command +
+                                  (ad ? QStringLiteral("' on WS A/D") : QStringLiteral("' on WS EX")));
 }
 
 // The wave number a step entry names: its characters 3 to 5.
@@ -315,6 +314,8 @@ waveseq::waveseq() {
 
 void waveseq::onLoad() {
     EnsureWaveNameList();
+    // A step copied in an earlier opening went with that window.
+    state().WaveStepClipboard.clear();
     const UpdatingControlsScope filling;
     wvs->clear();
     const QStringList& entries = state().WaveNames.entries();
@@ -326,6 +327,8 @@ void waveseq::onLoad() {
         move(screen->availableGeometry().center() - rect().center());
     // The caption names the sequence as the directory does: a bank received renames it.
     stateChanges().showDataOn(this, *this, StateChange::WaveSequence | StateChange::Banks);
+    stateChanges().listen(this, StateChange::WaveSequenceDecoded,
+                          [this](forms::StateChanges::Kinds) { selectDecodedSequence(); });
     // Opened again on the sequence it showed before, it shows the steps' values the program holds
     // until the sequence's bank comes again.
     showData();
@@ -702,13 +705,15 @@ void waveseq::CopyStep() {
         return;
     }
     const StepValues values = state().WaveSequenceSteps.step(step);
-    StepClipboard = sq->item(step)->text().left(StepFieldWidth).leftJustified(StepFieldWidth, u' ');
-    for (StepColumn column : StepColumns) StepClipboard += stepFieldText(values[column]);
+    QString& clipboard = state().WaveStepClipboard;
+    clipboard = sq->item(step)->text().left(StepFieldWidth).leftJustified(StepFieldWidth, u' ');
+    for (StepColumn column : StepColumns) clipboard += stepFieldText(values[column]);
 }
 
 void waveseq::PasteStep() {
     const int step = selectedStep();
-    if (step < 0 || StepClipboard.size() < ClipboardLength) {
+    const QString clipboard = state().WaveStepClipboard;
+    if (step < 0 || clipboard.size() < ClipboardLength) {
         StatusPanels[1]->setText("No step selected");
         return;
     }
@@ -717,11 +722,11 @@ void waveseq::PasteStep() {
         wvs->clearSelection();
         wvs->setCurrentRow(-1);
     }
-    wvs->setCurrentRow(sequenceWaveRow(entryWaveNumber(StepClipboard)));
+    wvs->setCurrentRow(sequenceWaveRow(entryWaveNumber(clipboard)));
     wvsClick();
     showWaitPointer();
     for (int k = 0; k < 5; ++k) {
-        const int value = StepClipboard.mid(StepFieldWidth * (k + 1), StepFieldWidth).trimmed().toInt();
+        const int value = clipboard.mid(StepFieldWidth * (k + 1), StepFieldWidth).trimmed().toInt();
         state().WaveSequenceSteps.setValue(StepColumns[k], step, value);
     }
     showEditedStep();
@@ -739,7 +744,8 @@ void waveseq::Timer3Tick() {
     if (PasteTick == 0) {
         SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
     } else {
-        const int value = StepClipboard.mid(StepFieldWidth * PasteTick, StepFieldWidth).trimmed().toInt();
+        const QString& clipboard = state().WaveStepClipboard;
+        const int value = clipboard.mid(StepFieldWidth * PasteTick, StepFieldWidth).trimmed().toInt();
         SendWaveSequenceParameter(order[PasteTick - 1], signedValueText(value));
     }
     if (++PasteTick >= PasteMessages) {
@@ -756,7 +762,7 @@ void waveseq::showFileMenu() {
 }
 
 void waveseq::showEditMenu() {
-    mnuPaste->setEnabled(StepClipboard.size() >= ClipboardLength);
+    mnuPaste->setEnabled(state().WaveStepClipboard.size() >= ClipboardLength);
     mnuCopy->setEnabled(selectedStep() >= 0);
 }
 
@@ -782,8 +788,9 @@ void waveseq::Timer1Tick() {
     for (QPushButton* button : {ins, ds, rcom}) button->show();
 }
 
-void waveseq::selectDecodedSequence(bool wavesOutOfRange) {
-    StatusPanels[1]->setText(wavesOutOfRange ? QStringLiteral("Wave number out of range!") : QString());
+void waveseq::selectDecodedSequence() {
+    StatusPanels[1]->setText(state().WaveSequenceWavesOutOfRange ? QStringLiteral("Wave number out of range!")
+                                                                 : QString());
     if (sq->count() == 0) return;
     selectStep(0);
     {
@@ -885,39 +892,6 @@ void OpenWaveSequenceEditorEX() {
     openWaveSequenceEditor(WsModel::EX);
 }
 
-void DecodeWaveSequence() {
-    VelmoraState& s = state();
-    const QByteArray& dump = s.WaveSequenceBankData;
-    // Only the bank that was asked for fills the editor, and only once: a later bank (another one
-    // asked for elsewhere, or one fed from a file) would replace the sequence being edited.
-    if (dump.size() <= BankCodeOffset || quint8(dump[BankCodeOffset]) != s.OpenWaveSequenceBank) return;
-    const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
-    if (!sequence) return;
-    s.TransferState = tag::Idle;
-    const WaveSequenceHeader& header = sequence->header;
-    s.WaveLoopStart = header.loopStart + 1;
-    s.WaveLoopEnd = header.loopEnd + 1;
-    s.WaveLoopRepeat = header.loopRepeat;
-    s.LoopDirection = header.backForward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward;
-    s.WaveStartStep = header.startStep + 1;
-    s.WaveModulationSource = header.modulationSource;
-    s.WaveModulationAmount = header.modulationAmount;
-    StepFieldColumns& columns = s.WaveSequenceSteps;
-    columns.clear();
-    s.WaveSequenceWaves.clear();
-    bool outOfRange = false;
-    for (const WaveSequenceStep& step : sequence->steps) {
-        // A wave beyond the ROM waves is listed as the nearest one, and kept so.
-        s.WaveSequenceWaves.append(sequenceWaveRow(step.waveNumber) + FirstRomWaveNumber);
-        outOfRange = outOfRange || !isSequenceWave(step.waveNumber);
-        columns.append({step.level, step.duration, step.crossfade, step.semitone, step.fine});
-    }
-    // The editor, the step editor and the tools that read the open sequence show the new one.
-    stateChanges().changed(StateChange::WaveSequence);
-    forms().waveseq->selectDecodedSequence(outOfRange);
-    showDefaultPointer();
-}
-
 void CountFreeWaveSteps() {
     VelmoraState& s = state();
     waveseq& window = *forms().waveseq.get();
@@ -931,6 +905,7 @@ void installWaveSequenceEditorCallPoints() {
     openers.OpenWaveSequenceEditorSR = OpenWaveSequenceEditorSR;
     openers.OpenWaveSequenceEditorAD = OpenWaveSequenceEditorAD;
     openers.OpenWaveSequenceEditorEX = OpenWaveSequenceEditorEX;
+    // The bank the editor asks for is decoded where it arrives, into the open sequence it shows.
     receiveCallPoints().DecodeWaveSequence = DecodeWaveSequence;
 }
 

@@ -86,7 +86,6 @@ public:
     QAction* mnuPaste = nullptr; // "Paste Step"
 
     int EditStepIndex = 0;
-    QString StepClipboard;
     int PasteTick = 0;
 
     // The hint of each control, shown in panel 2 when the pointer moves over it.
@@ -167,7 +166,7 @@ protected:
 public:
     // What the decode of a bank has the window do once it shows the decoded sequence: select its
     // first step (which sends the step select), clear the wave choice, count the free steps.
-    void selectDecodedSequence(bool wavesOutOfRange);
+    void selectDecodedSequence();
 
 private:
     // The open sequence was edited here: the windows that show it (the step editor) show it anew.
@@ -219,12 +218,11 @@ void OpenWaveSequenceEditorSR();
 void OpenWaveSequenceEditorAD();
 void OpenWaveSequenceEditorEX();
 
-// Fills the editor with sequence OpenWaveSequenceNumber of WaveSequenceBankData.
-void DecodeWaveSequence();
 // Panel 1 of the editor: the free steps of the held bank.
 void CountFreeWaveSteps();
 
-// Registers the openers with the wave selection and the decode with the receive path.
+// Registers the openers with the wave selection and the decode of the bank asked for with the
+// receive path.
 void installWaveSequenceEditorCallPoints();
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "platform/forms/VirtualKeys.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/files/ControllerNames.h"
 
 #include <QAbstractSpinBox>
@@ -70,7 +71,7 @@ int dataByte(int value) {
 // The status texts go to the main window's message panel only while that window is open: a key
 // played in the controller window must not load the main window behind the user's back.
 void showStatus(const QString& text) {
-    if (forms().f1.isLoaded()) ShowStatus(text);
+    ShowStatus(text);
 }
 
 QString noteName(int note) {
@@ -166,7 +167,7 @@ int currentPlayChannel() {
 }
 
 void SendShortMessage(int status, int data1, int data2) {
-    forms().mj->moutc.sendShort(quint8(status), quint8(dataByte(data1)), quint8(dataByte(data2)));
+    ports().moutc.sendShort(quint8(status), quint8(dataByte(data1)), quint8(dataByte(data2)));
 }
 
 void SendControlChange(int controller, int value) {

@@ -52,7 +52,7 @@ const QColor ChosenNameColour(Qt::yellow);
 
 // The program's one file dialog, set up for controller sets; it opens in the current folder.
 CommonDialog& controllerSetDialog(const QString& title, int flags) {
-    CommonDialog& dialog = forms().md->wfm;
+    CommonDialog& dialog = programFileDialog();
     dialog.DefaultExt = "cst";
     dialog.FileName = "*.cst";
     dialog.Filter = SetFilter;

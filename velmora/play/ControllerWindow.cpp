@@ -15,6 +15,7 @@
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/librarian/WindowPlacement.h"
+#include "velmora/midi/ProgressMeters.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/play/JoystickPadWindow.h"
 
@@ -340,14 +341,9 @@ void joys::onLoad() {
     s.SettingsLoading = 0;
     ChooseSet(0, 0);
     ChooseSet(1, 0);
-    installControllerWindowCallPoints();
-}
-
-void installControllerWindowCallPoints() {
-    // The external keyboard's pass-through writes the meters while this window is there.
-    receiveCallPoints().SetActivityMeter = [](int meter, int value) {
-        if (forms().joys.isLoaded()) forms().joys->SetActivityMeter(meter, value);
-    };
+    // The meters start at 0 with each showing of the window, and follow the keyboard pass-through.
+    ClearActivityMeters();
+    stateChanges().listen(this, StateChange::Meters, [this](forms::StateChanges::Kinds) { showMeters(); });
 }
 
 void joys::onActivate() {
@@ -593,9 +589,10 @@ void joys::TogglePcJoystick() {
     forms().jsk->showForm();
 }
 
-void joys::SetActivityMeter(int meter, int value) {
-    if (meter < 0 || meter >= ChannelCount) return;
-    bin[meter]->setValue(std::clamp(value, 0, ControllerValueMaximum));
+void joys::showMeters() {
+    const std::array<int, 16>& values = state().ActivityMeterValues;
+    for (int meter = 0; meter < ChannelCount; ++meter)
+        bin[meter]->setValue(values[std::size_t(meter)]);
 }
 
 } // namespace velmora

@@ -114,10 +114,10 @@ public:
     // The menu "PC Joystick Active".
     void TogglePcJoystick();
 
-    // The keyboard thru's meter write: meter `meter` (0 .. 15) shows `value`.
-    void SetActivityMeter(int meter, int value);
-
 private:
+    // The meters show the state's ActivityMeterValues.
+    void showMeters();
+
     void buildPad(int pad, QWidget* parent, QGridLayout* grid, int column);
     void showControllerCaptions(int pad);
     QString nameListEntry(int controller) const;
@@ -131,8 +131,5 @@ private:
     // and saving writes them back as they were read.
     QStringList m_namesBeyondList;
 };
-
-// The meters the keyboard pass-through drives.
-void installControllerWindowCallPoints();
 
 } // namespace velmora

@@ -269,14 +269,10 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         const bool panelChoseLately = m_panelChoseAnItem && std::chrono::steady_clock::now() -
                                                                     *m_panelChoseAnItem <
                                                                 std::chrono::seconds(2);
-        // Writes queued on the cable behind this one: the program waits only for the newest of
-        // its unconfirmed writes, as the synthesizer confirms one at a time, so this one's place
-        // keeps its entry in the program while this simulation stores every write it receives.
-        const bool anotherOnTheCable = !m_device->cableFromProgramIdle();
         if (name) {
             putName(bank(*kind, bankCode), nameOffset(*kind, number), *name, NameLength);
             finish(bank(*kind, bankCode));
-            if (panelChoseLately || anotherOnTheCable)
+            if (panelChoseLately)
                 m_known.erase(std::make_tuple(*kind, bankCode, number));
             else
                 m_known.insert({*kind, bankCode, number});

@@ -117,7 +117,7 @@ void showMultisets() {
 const std::vector<testsupport::RegisteredWindow>& everyWindow() {
     static const std::vector<testsupport::RegisteredWindow> table{
         VELMORA_WINDOW(intr),     VELMORA_WINDOW(f1),         VELMORA_WINDOW(joys),    VELMORA_WINDOW(md),
-        VELMORA_WINDOW(jsk),      VELMORA_WINDOW(jsk2),       VELMORA_WINDOW(micc),    VELMORA_WINDOW(mj),
+        VELMORA_WINDOW(jsk),      VELMORA_WINDOW(jsk2),       VELMORA_WINDOW(micc),
         VELMORA_WINDOW(rini),     VELMORA_WINDOW(Mesx),       VELMORA_WINDOW(srmess),  VELMORA_WINDOW(adex),
         VELMORA_WINDOW(LastCom),  VELMORA_WINDOW(waveselect), VELMORA_WINDOW(state),   VELMORA_WINDOW(gbx),
         VELMORA_WINDOW(writec),   VELMORA_WINDOW(zon),        VELMORA_WINDOW(v1),      VELMORA_WINDOW(pcnt),
@@ -141,7 +141,6 @@ const testsupport::DisplayRules& displayRules() {
             {
                 {"intr", "the splash: a picture and the start's progress"},
                 {"md", "the MIDI port setup: the machine's ports"},
-                {"mj", "the hidden holder of the MIDI ports, never shown"},
                 {"joys", "the controller window: the pads' controller sets, play settings of its own"},
                 {"jsk", "a joystick pad: a play tool"},
                 {"jsk2", "a joystick pad: a play tool"},

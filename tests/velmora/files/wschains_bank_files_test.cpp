@@ -1,3 +1,4 @@
+#include "velmora/files/CommonDialog.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "velmora/files/BankFiles.h"
@@ -59,7 +60,7 @@ TEST_F(BankFiles, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWrittenAsItArriv
 }
 
 TEST_F(BankFiles, ARomBankKeepsTheNameTheDialogHeld) {
-    velmora::forms().md->wfm.FileName = "earlier.syx";
+    velmora::programFileDialog().FileName = "earlier.syx";
     files.queueChoice(homeFile("rom.syx"));
     state().TransferState = "save";
     const QByteArray bank = wstest::patchBankDump(2);

@@ -1,3 +1,4 @@
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "velmora/files/ItemFiles.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 
 using namespace velmora;
 using wschains::hexBytes;
@@ -72,7 +74,12 @@ protected:
         velmora::stateChanges().changed(patch ? velmora::StateChange::Patch : velmora::StateChange::Performance);
     }
     QByteArray& buffer(bool patch) { return patch ? state().PatchDumpData : state().PerformanceDumpData; }
-    static bool itemSaveTimerRunning() { return itemSaveRequestTimer().isActive(); }
+    static bool itemSaveTimerRunning() { return requestSilenceTimer().isActive(); }
+    // The seconds of silence after which a dump request lapses.
+    static void silenceRunsOut() {
+        for (int second = 0; second < RequestSilentSeconds; ++second)
+            RequestSilenceTick();
+    }
     f1* main = nullptr;
 };
 
@@ -94,7 +101,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     item.requestForSave();
     EXPECT_EQ(state().TransferState, "save");
     EXPECT_TRUE(itemSaveTimerRunning());
-    EXPECT_EQ(itemSaveRequestTimer().interval(), 1000); // it ticks until a silence lets it lapse
+    EXPECT_EQ(requestSilenceTimer().interval(), 1000); // it ticks until a silence lets it lapse
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
 
     EXPECT_EQ(takeReceived(), QList<QByteArray>{item.request});
@@ -122,7 +129,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     const QByteArray onChannel5 = withChannel(item.storedDump, 5);
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !synth->received().isEmpty(); }));
     EXPECT_EQ(takeReceived(), QList<QByteArray>{onChannel5});
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), onChannel5 + char(0x7F));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), onChannel5 + char(0x7F));
     EXPECT_EQ(buffer(item.patch), onChannel5);
     EXPECT_EQ(state().TransferState, "    ");
     EXPECT_EQ((item.patch ? main->spat : main->sper)->text(),
@@ -436,7 +443,7 @@ TEST_F(ItemFiles, ASaveRequestThatGetsNoReplyLapsesAndTheNextItemIsShownNotSaved
     RequestPatchForSave();
     ASSERT_EQ(state().TransferState, "save");
 
-    ItemSaveRequestRunsOut();
+    silenceRunsOut();
     EXPECT_EQ(state().TransferState, "xxxx");
     arrive(WsDumpBuilder::patch(0, 3, 2).name("Late Patch").message());
     EXPECT_TRUE(files.requests.empty());
@@ -452,7 +459,7 @@ TEST_F(ItemFiles, AnAnsweredSaveRequestNoLongerLapses) {
     EXPECT_EQ(state().TransferState, "xxxx");
     // Someone else asks for a bank to save meanwhile; the item's time running out leaves it alone.
     state().TransferState = "save";
-    ItemSaveRequestRunsOut();
+    silenceRunsOut();
     EXPECT_EQ(state().TransferState, "save");
     // Cancelled: nothing written, the dump stays in its buffer.
     EXPECT_EQ(QDir(home.path()).entryList({"*.wpr"}), QStringList{});
@@ -469,4 +476,54 @@ TEST_F(ItemFiles, AFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(testsupport::shownMessages(messages),
               QStringList{"WS Velmora - Velmora|" + path + "\nFile could not be written!"});
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Two saves wait together: patch 1:03 gets no answer, performance 2:07 comes and is saved. The
+// patch's request lapses all the same after its own silence, so the patch arriving later is shown,
+// not saved.
+TEST_F(ItemFiles, EachSaveRequestLapsesAfterItsOwnSilence) {
+    synth->answering = false;
+    showItem(true, "1", "03");
+    RequestPatchForSave();
+    synth->answering = true;
+    synth->setReply(Performance.request.mid(4, 3), Performance.storedDump);
+    showItem(false, "2", "07");
+    const QString path = homeFile("kept.wpr");
+    files.queueChoice(path);
+    RequestPerformanceForSave();
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
+    EXPECT_TRUE(itemSaveTimerRunning());
+
+    silenceRunsOut();
+    EXPECT_FALSE(itemSaveTimerRunning());
+    EXPECT_EQ(main->stat[0]->text(), "Dump not received");
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    arrive(WsDumpBuilder::patch(0, 3, 2).name("Late Patch").message());
+    EXPECT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(main->patlab->text().left(9), "1:03 Late");
+}
+
+// An item asked for saving from the main window waits on when the user cancels the wait window of
+// a card bank asked for meanwhile: when it comes it goes to its save dialog and file.
+TEST_F(ItemFiles, CancelInTheWaitWindowLeavesASaveAskedForElsewhereWaiting) {
+    synth->answering = false;
+    showItem(false, "2", "07");
+    RequestPerformanceForSave();
+    testsupport::runLater([] { velmora::forms().state->Cancel->click(); });
+    closeModalsLater();
+    QMenu* card = nullptr;
+    for (QAction* action : main->mnuMidi->actions())
+        if (action->text() == "Preload Card") card = action->menu();
+    ASSERT_TRUE(card);
+    for (QAction* action : card->actions())
+        if (action->text() == "Performance Bank") action->trigger();
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{Performance.request, hexBytes("F0 42 32 28 1D 03 00 F7")}));
+
+    const QString path = homeFile("kept.wpr");
+    files.queueChoice(path);
+    arrive(Performance.storedDump);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
+    EXPECT_EQ(readHomeFile("kept.wpr"), Performance.storedDump);
 }

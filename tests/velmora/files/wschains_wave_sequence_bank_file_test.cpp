@@ -1,3 +1,4 @@
+#include "velmora/files/CommonDialog.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/velmora/WaveSequenceBankBuilder.h"
@@ -52,7 +53,7 @@ TEST_F(WaveSequenceBankFile, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWritt
 }
 
 TEST_F(WaveSequenceBankFile, ARomBankKeepsTheNameTheDialogHeldAndCancelWritesNothing) {
-    velmora::forms().md->wfm.FileName = "earlier.syx";
+    velmora::programFileDialog().FileName = "earlier.syx";
     files.queueCancel();
     state().TransferState = "save";
     const QByteArray bank = wstest::waveSequenceBankDump(2);

@@ -1,6 +1,7 @@
 // The part controls, keyboard zones and velocity zones windows as a user drives them, with the
 // bytes each edit sends to a simulated Wavestation.
 
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
@@ -330,7 +331,7 @@ TEST_F(PartWindowsTest, VelocityZonesKeepTheBottomBelowTheTopAndSendOneString) {
 
     // The top bar of part 1 dragged to velocity 7, below the bottom (20): it comes back to 20.
     zones.vzh[0]->triggerAction(QAbstractSlider::SliderToMaximum);
-    const QByteArray handed = velmora::forms().mj->moutc.lastSysex();
+    const QByteArray handed = velmora::ports().moutc.lastSysex();
     EXPECT_EQ(handed, hexBytes("F0 42 30 28 41 38 00 2B 31 00 F7 F0 42 30 28 41 42 00 32 30 00 F7"));
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 38 00 2B 31 00 F7"),
                                                  hexBytes("F0 42 30 28 41 42 00 32 30 00 F7")}));

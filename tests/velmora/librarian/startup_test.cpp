@@ -1,6 +1,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/SettingsFileText.h"
 #include "support/velmora/VelmoraFixture.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
@@ -153,7 +154,7 @@ TEST_F(StartUpTest, ASecondRunReadsTheSettingsBackAndASaveWritesThemUnchanged) {
     // Shown by the one rule for names, kept as read.
     EXPECT_EQ(velmora::forms().joys->snh[0]->itemText(1), "Soft pad x");
     EXPECT_TRUE(velmora::forms().md->che[0]->isChecked());
-    EXPECT_EQ(velmora::forms().mj->miin[0].state(), 2);
+    EXPECT_EQ(velmora::ports().miin[0].state(), 2);
     velmora::SaveSettingsFile();
     EXPECT_EQ(readHomeFile("wavestat.ini"), edited);
 }
@@ -195,7 +196,7 @@ TEST_F(ClosingTheControllerWindow, NoEndsTheProgram) {
     EXPECT_FALSE(velmora::forms().joys.isLoaded());
     EXPECT_FALSE(velmora::forms().f1.isLoaded());
     EXPECT_FALSE(velmora::forms().md.isLoaded());
-    EXPECT_FALSE(velmora::forms().mj.isLoaded());
+    EXPECT_FALSE(velmora::portsSetUp());
 }
 
 TEST_F(ClosingTheControllerWindow, YesSwitchesToTheEditorAndTheEditorsEndIsTheProgramsEnd) {

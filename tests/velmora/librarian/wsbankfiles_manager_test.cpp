@@ -1,8 +1,9 @@
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/BankSysexManager.h"
 
 #include <QAction>
@@ -158,8 +159,8 @@ TEST_F(BankManager, ARowDumpedToTheCardGoesOutWithTheCardsByteAndIsTakenInAsTheC
         QByteArray patchSent = patch;
         patchSent[2] = 0x32;
         patchSent[5] = 0x04;
-        EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), patchSent.mid(15000));
-        EXPECT_EQ(velmora::forms().mj->moutc.lastSysex().size(), 14828);
+        EXPECT_EQ(velmora::ports().moutc.lastSysex(), patchSent.mid(15000));
+        EXPECT_EQ(velmora::ports().moutc.lastSysex().size(), 14828);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{patchSent});
         EXPECT_EQ(readHomeFile("Patch Bank 3.syx"), patchSent);
     });
@@ -200,7 +201,7 @@ TEST_F(BankManager, WithNoOutputOpenADumpSaysNothingWasSentAndNoListTakesTheBank
     const QString path = writeFile("banks.syx", wstest::performanceBankDump(0, {"Never Sent"}) +
                                                     wstest::patchBankDump(1, {"Nor This"}));
     // As on a machine without MIDI devices: the output is not open.
-    velmora::forms().mj->moutc.close();
+    velmora::ports().moutc.close();
     const QString notSent = "WS Velmora - Velmora|Midi OUT - WS Sysex\nis not open - nothing was sent!";
     withManager([&](unpk& window) {
         openFile(window, files, path);
@@ -309,7 +310,7 @@ TEST_F(BankManager, ABankWithADamagedDataByteIsNeitherListedNorSentNorAdded) {
             const QString appended = outputFolder() + "/appended-damaged.syx";
             QFile::remove(appended);
             messages.requests.clear();
-            const QByteArray lastHandedOver = velmora::forms().mj->moutc.lastSysex();
+            const QByteArray lastHandedOver = velmora::ports().moutc.lastSysex();
             withManager(
                 [&](unpk& window) {
                     openFile(window, files, path);
@@ -330,7 +331,7 @@ TEST_F(BankManager, ABankWithADamagedDataByteIsNeitherListedNorSentNorAdded) {
                     EXPECT_TRUE(captions(window).isEmpty());
                 },
                 model);
-            EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), lastHandedOver);
+            EXPECT_EQ(velmora::ports().moutc.lastSysex(), lastHandedOver);
             EXPECT_TRUE(takeReceived().isEmpty());
             const f1& main = *velmora::forms().f1.get();
             for (int list = 1; list <= f1::BankListCount; ++list) {
@@ -463,7 +464,7 @@ namespace {
 void letASecondPass() {
     for (int tick = 0; tick < 5 && velmora::forms().state.isLoaded(); ++tick)
         velmora::forms().state->Timer1Tick();
-    SaveRequestTick();
+    RequestSilenceTick();
 }
 
 QByteArray readFile(const QString& path) {

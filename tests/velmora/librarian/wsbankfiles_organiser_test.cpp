@@ -1,9 +1,10 @@
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/data/BankItems.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/WriteDialog.h"
@@ -16,7 +17,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -296,7 +299,7 @@ TEST_F(Organiser, APatchBankFileIsTheSourceOfItsItemsAndGoesOutWholeToTheDestina
     QByteArray expected = bank;
     expected[2] = 0x30;
     expected[5] = 0x03;
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), expected);
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), expected);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{expected});
     EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 " + QString("Fifth Pad").leftJustified(16));
     EXPECT_EQ(window.dst->count(), 0);
@@ -313,7 +316,7 @@ TEST_F(Organiser, ABankSendRefusedForWantOfAnOutputChangesNothingShown) {
     click(window.des[1]);
     clickEntry(window.dst, 3);
     takeReceived();
-    MidiioLib::MIDIOutput& output = velmora::forms().mj->moutc;
+    MidiioLib::MIDIOutput& output = velmora::ports().moutc;
     output.close();
     messages.requests.clear();
     click(window.duo);
@@ -416,7 +419,7 @@ TEST_F(Organiser, ASinglePerformanceFileIsCopiedAndItsSlotRenamedWhenTheWriteIsC
     QByteArray sent = file;
     sent[2] = 0x30;
     EXPECT_EQ(takeReceived(), QList<QByteArray>{sent});
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), sent + QByteArray(1, char(0x7F)));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), sent + QByteArray(1, char(0x7F)));
     EXPECT_EQ(state().PerformanceDumpData, sent);
     EXPECT_EQ(window.Timer3->interval(), 400);
     EXPECT_EQ(window.dst->item(7)->text(), "07 Perf 07");
@@ -749,8 +752,8 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
     // 20 pieces, one a second: 20 s, far more than the silence that ends the request.
     const qsizetype piece = bank.size() / 20 + 1;
     for (qsizetype at = 0; at < bank.size(); at += piece) {
-        for (int tick = 0; tick < SaveRequestSilentTicks - 1; ++tick)
-            SaveRequestTick();
+        for (int tick = 0; tick < RequestSilentSeconds - 1; ++tick)
+            RequestSilenceTick();
         synth->device().sendSysexPieceToProgram(bank.mid(at, piece));
         testsupport::processPendingEvents();
     }
@@ -761,13 +764,13 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
     // Nothing comes: the request lapses after the silence, and says so.
     files.requests.clear();
     click(window.duod);
-    for (int tick = 0; tick < SaveRequestSilentTicks - 1; ++tick)
-        SaveRequestTick();
+    for (int tick = 0; tick < RequestSilentSeconds - 1; ++tick)
+        RequestSilenceTick();
     EXPECT_EQ(state().TransferState, "save");
-    SaveRequestTick();
+    RequestSilenceTick();
     EXPECT_EQ(state().TransferState, "xxxx");
     EXPECT_EQ(main->stat[0]->text(), "Dump not received");
-    EXPECT_FALSE(itemSaveRequestTimer().isActive());
+    EXPECT_FALSE(requestSilenceTimer().isActive());
     arrive(bank);
     EXPECT_TRUE(files.requests.empty()) << "a bank arriving late is not saved";
 }
@@ -955,4 +958,42 @@ TEST_F(Organiser, ACopyMadeWhileABankForSavingComesLeavesTheBankToTheSave) {
     EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
     EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 Perf 05        ");
     EXPECT_EQ(state().TransferState, "xxxx");
+}
+
+// "Preload All Ram" gets no answer, says "Dump not received" and the user clicks its wait window
+// away. The organiser's "Save Bank to HD" of RAM 1 afterwards gets the bank into its save dialog and
+// file; the preload, ended with its window, takes nothing and asks for nothing more.
+TEST_F(Organiser, APreloadClickedAwayTakesNoBankOfALaterSave) {
+    util& window = open();
+    synth->answering = false;
+    testsupport::runLater([] {
+        DumpWaitWindow& wait = *velmora::forms().state.get();
+        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+            wait.Timer1Tick();
+        QTest::mouseClick(wait.Panel1, Qt::LeftButton, {}, QPoint(1, 1));
+    });
+    closeModalsLater();
+    for (QAction* action : main->mnuMidi->actions())
+        if (action->text() == "Preload All Ram") action->trigger();
+    EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); }));
+    EXPECT_EQ(main->stat[0]->text(), "Dump not received");
+    // The dump requests only, not the selects and parameters sent meanwhile.
+    const auto requests = [this] {
+        QList<QByteArray> sent = takeReceived();
+        sent.removeIf([](const QByteArray& message) { return quint8(message[4]) == 0x41; });
+        return sent;
+    };
+    EXPECT_EQ(requests(), QList<QByteArray>{hexBytes("F0 42 30 28 1D 00 00 F7")});
+
+    synth->answering = true;
+    const QString path = homeFile("ram1.syx");
+    files.queueChoice(path);
+    click(window.sor[0]);
+    click(window.duod);
+    EXPECT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
+    testsupport::processPendingEvents();
+    EXPECT_EQ(requests(), QList<QByteArray>{hexBytes("F0 42 30 28 1D 00 00 F7")});
+    EXPECT_EQ(readHomeFile("ram1.syx").size(), wstest::performanceBankDump(0).size());
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }

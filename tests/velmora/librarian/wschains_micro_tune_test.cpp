@@ -1,3 +1,4 @@
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
@@ -153,7 +154,7 @@ TEST_F(MicroTune, ALoadedFileGoesOutWholeAndSavesAsWsrWhichLoadsAgain) {
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[0], wire);
     EXPECT_EQ(sent[0].size(), 297);
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), offsetMessage(5, 33).replace(2, 1, "\x35"));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), offsetMessage(5, 33).replace(2, 1, "\x35"));
     EXPECT_EQ(sent[1], offsetMessage(0, -20).replace(2, 1, "\x35"));
     EXPECT_EQ(state().SystemDumpData, "wsr" + wire.mid(3));
     EXPECT_EQ(state().TransferState, "    ");
@@ -175,7 +176,7 @@ TEST_F(MicroTune, ALoadedFileGoesOutWholeAndSavesAsWsrWhichLoadsAgain) {
     const QList<QByteArray> again = takeReceived();
     ASSERT_EQ(again.size(), 1); // the bars already stand there
     EXPECT_EQ(again[0], wire);
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), wire + char(0x7F));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), wire + char(0x7F));
 }
 
 TEST_F(MicroTune, AFileThatIsNoMicroTuneDumpIsNeitherSentNorHeld) {
@@ -197,7 +198,7 @@ TEST_F(MicroTune, AFileThatIsNoMicroTuneDumpIsNeitherSentNorHeld) {
                        {"short.tsl", microTuneDump({{0, 0, 9}}).left(296)},
                        {"status byte.tsl", statusByteInside},
                        {"no end.tsl", noEnd}};
-    const QByteArray lastHandedOver = velmora::forms().mj->moutc.lastSysex();
+    const QByteArray lastHandedOver = velmora::ports().moutc.lastSysex();
     for (const Case& c : cases) {
         QFile file(home.filePath(c.name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -206,7 +207,7 @@ TEST_F(MicroTune, AFileThatIsNoMicroTuneDumpIsNeitherSentNorHeld) {
         files.queueChoice(file.fileName());
         QTest::mouseClick(window.smld, Qt::LeftButton);
         EXPECT_TRUE(takeReceived().isEmpty()) << c.name;
-        EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), lastHandedOver) << c.name;
+        EXPECT_EQ(velmora::ports().moutc.lastSysex(), lastHandedOver) << c.name;
         EXPECT_EQ(state().SystemDumpData, " ") << c.name;
         EXPECT_EQ(window.msv[0]->value(), 0) << c.name;
         EXPECT_EQ(window.msp[0]->text(), "0") << c.name;

@@ -1,6 +1,6 @@
 #include "velmora/midi/wschains_fixture.h"
 
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/WriteDialog.h"
 
 #include <QComboBox>
@@ -471,7 +471,7 @@ TEST_P(WriteDialogWhileItemsArrive, OkWritesTheItemMadeCurrentMeanwhileUnderItsO
         dialog.Combo1->setCurrentIndex(entryIndex(dialog, "2-05"));
         dialog.oks->click();
     });
-    testsupport::processEventsUntil([&] { return !state().PendingWriteLocation.waiting; });
+    testsupport::processEventsUntil([&] { return state().TransferState.pending().empty(); });
 
     EXPECT_EQ(opening, c.opening);
     EXPECT_EQ(onArrival, c.selects);
@@ -532,4 +532,112 @@ TEST_F(WriteDialog, ABankArrivingMeanwhileNamesItsLocationsAndTheChoiceStays) {
 
     EXPECT_EQ(renamed, "2-00 New Zero        ");
     EXPECT_EQ(chosen, "2-05 Perf 05         ");
+}
+
+namespace {
+
+// The EX's memory as the simulated Wavestation keeps it, its panel having chosen RAM 1 03 "Perf 03"
+// (Velmora shows it), RAM 1 and 2 listed in the main window.
+class WritesBehindABank : public WriteDialog {
+protected:
+    void SetUp() override {
+        WriteDialog::SetUp();
+        open(0, WsModel::EX);
+        synth->keepMemory();
+        fillList(main->comboperf[1], 50, "Perf");
+        fillList(main->comboperf[2], 50, "Perf");
+        synth->sendItemFromThePanel(wstest::WsItemKind::Performance, 0, 3);
+        testsupport::drainEvents();
+        ASSERT_EQ(main->sper->text().trimmed(), "Perf 03");
+        takeReceived();
+    }
+    // The dialog: the name box as typed over (nothing typed leaves it), the slot chosen, then OK or
+    // Cancel.
+    void write(const QString& slot, const QString& typed, bool ok = true) {
+        withDialog(false, [&](writec& dialog) {
+            if (!typed.isEmpty()) {
+                dialog.sper->selectAll();
+                QTest::keyClicks(dialog.sper, typed);
+            }
+            dialog.Combo1->setCurrentIndex(entryIndex(dialog, slot));
+            (ok ? dialog.oks : dialog.scl)->click();
+        });
+    }
+    // The panel sends a bank, which takes about six seconds on the cable: the confirmations of the
+    // writes made meanwhile come behind it.
+    void bankCrossesTheCable(int bankCode) {
+        synth->device().setWirePaced(true);
+        synth->sendBankFromThePanel(wstest::WsItemKind::Performance, bankCode);
+    }
+    static bool writesConfirmed() {
+        constexpr int BankOnTheWireMs = 30000; // 18,108 bytes at 3,125 a second, on a busy machine
+        return testsupport::processEventsUntil([] { return state().TransferState.pending().empty(); },
+                                               BankOnTheWireMs);
+    }
+    QString held(int bankCode, int number) { return synth->itemName(wstest::WsItemKind::Performance, bankCode, number); }
+};
+
+} // namespace
+
+// While RAM 1's bank crosses the cable the user writes "Choir A" to 2-01 and "Choir B" to 2-02. The
+// Wavestation stores both and confirms each in turn: each confirmation names its own write's slot in
+// the list and the name cache, as the Wavestation holds them.
+TEST_F(WritesBehindABank, EachConfirmationNamesTheSlotOfItsOwnWrite) {
+    bankCrossesTheCable(0);
+    write("2-01", "Choir A");
+    write("2-02", "Choir B");
+    ASSERT_EQ(state().TransferState.pending().size(), 2u);
+    ASSERT_TRUE(writesConfirmed());
+
+    EXPECT_EQ(held(1, 1), "Choir A");
+    EXPECT_EQ(held(1, 2), "Choir B");
+    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Choir A        ");
+    EXPECT_EQ(main->comboperf[2]->item(2)->text(), "02 Choir B        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 52), "01 Choir A        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 53), "02 Choir B        ");
+    EXPECT_EQ(main->pnk1->text(), "02");
+    EXPECT_EQ(main->sper->text().trimmed(), "Choir B");
+}
+
+// "Alpha" goes to 1-05 while RAM 2's bank crosses the cable; the user opens the dialog again on
+// "Perf 03", types "Q" and cancels, which puts "Perf 03" back into the edit buffer. Once the write is
+// confirmed the performance shown is named after that last name sent, so a write to 1-06 with the
+// name untouched lists what the Wavestation stores there.
+TEST_F(WritesBehindABank, TheEditBufferKeepsTheNameSentLastAfterAConfirmation) {
+    bankCrossesTheCable(1);
+    write("1-05", "Alpha");
+    write("1-05", "Q", false);
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(main->pnk1->text(), "05");
+    EXPECT_EQ(main->sper->text().trimmed(), "Perf 03");
+
+    write("1-06", QString());
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(held(0, 5), "Alpha");
+    EXPECT_EQ(held(0, 6), "Perf 03");
+    EXPECT_EQ(main->comboperf[1]->item(5)->text(), "05 Alpha          ");
+    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 Perf 03        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 7), "06 Perf 03        ");
+    EXPECT_EQ(main->sper->text().trimmed(), "Perf 03");
+}
+
+// The dialog is up on RAM 1 03 "Perf 03" with "Typed Name" typed for 2-05 when the panel chooses
+// RAM 1 03 again: the Wavestation reloads its edit buffer, and the dialog takes the item anew. OK
+// writes it, and the list and the name cache name 2-05 as the Wavestation stores it.
+TEST_F(WritesBehindABank, TheSameItemChosenAgainOnThePanelIsANewItemForTheDialog) {
+    QString nameBoxAfterTheChoice;
+    withDialog(false, [&](writec& dialog) {
+        dialog.sper->selectAll();
+        QTest::keyClicks(dialog.sper, "Typed Name");
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "2-05"));
+        synth->sendItemFromThePanel(wstest::WsItemKind::Performance, 0, 3);
+        testsupport::drainEvents();
+        nameBoxAfterTheChoice = dialog.sper->text();
+        dialog.oks->click();
+    });
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(nameBoxAfterTheChoice.trimmed(), "Perf 03");
+    EXPECT_EQ(held(1, 5), "Perf 03");
+    EXPECT_EQ(main->comboperf[2]->item(5)->text(), "05 Perf 03        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 56), "05 Perf 03        ");
 }

@@ -1,3 +1,4 @@
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "support/common/CaptionCheck.h"
@@ -510,7 +511,7 @@ TEST_F(MultisetWindows, DumpSendsTheBankWholeAndASaveAfterItBeginsWsrAndLoadsAga
 
     click(chooser.smdp);
     const QByteArray wire = srBank(0);
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), wire + char(0x7F));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), wire + char(0x7F));
     EXPECT_EQ(takeReceived(), QList<QByteArray>{wire});
     EXPECT_EQ(state().MultisetBankData, "wsr" + wire.mid(3));
     EXPECT_FALSE(chooser.dumpn->isVisible());

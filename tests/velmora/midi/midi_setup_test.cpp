@@ -1,8 +1,10 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/VelmoraFixture.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/MidiPortProcedures.h"
+#include "velmora/midi/SysexSender.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +48,7 @@ TEST_F(MidiSetupTest, OutputEntryZeroIsTheSystemsDefaultOutputAndIsAlwaysClosed)
     EXPECT_TRUE(synth->received().isEmpty());
     velmora::CloseMidiOut();
     EXPECT_EQ(midi->defaultOutput()->openOutputCount(), 0);
-    EXPECT_EQ(velmora::forms().mj->moutc.state(), 0);
+    EXPECT_EQ(velmora::ports().moutc.state(), 0);
 }
 
 TEST_F(MidiSetupTest, WithoutInputDevicesTheListsStayEmptyAndStartStopTestAreDisabled) {
@@ -141,8 +143,45 @@ TEST_F(MidiSetupTest, ChoicesBeyondTheListsFallBackToTheFirstEntry) {
     // The synthesizer input is not opened on a device the user never chose; the keyboard's box stays.
     EXPECT_FALSE(setup()->che[1]->isChecked());
     EXPECT_TRUE(setup()->che[0]->isChecked());
-    EXPECT_EQ(velmora::forms().mj->miins.state(), 0);
-    EXPECT_GT(velmora::forms().mj->miin[0].state(), 0);
+    EXPECT_EQ(velmora::ports().miins.state(), 0);
+    EXPECT_GT(velmora::ports().miin[0].state(), 0);
+}
+
+// The ports are a service of their own: reached first (a message sent before any window loaded),
+// they set themselves up with the saved choices, saying once what fell back; the setup window, loaded
+// later, shows the devices, the choices taken and the boxes, and asks nothing again.
+TEST_F(MidiSetupTest, PortsReachedBeforeTheSetupWindowTakeTheSavedChoicesAndTheWindowShowsThem) {
+    auto first = addSynth("First");
+    auto second = addSynth("Second");
+    velmora::VelmoraState& s = velmora::state();
+    s.MidiOutSelection = 2;     // Second
+    s.MidiInSelection = {9, 1}; // the keyboard beyond the list, the synthesizer Second
+    s.SavedPortEnables = {true, true, true};
+    s.SysexFunctionBytes = QByteArray::fromHex("0C");
+    s.SysexDataBytes = QByteArray::fromHex("00");
+    velmora::SendSysexMessage();
+    EXPECT_FALSE(velmora::forms().md.isLoaded());
+    EXPECT_EQ(second->received(), QList<QByteArray>{QByteArray::fromHex("F04230280C0000F7")});
+    EXPECT_EQ(shownMessages(messages),
+              QStringList{"WS Velmora - Midi Setup|Midi IN Interface not set! Default to First"});
+    EXPECT_EQ(first->openInputCount(), 1); // the keyboard's input fell back to First
+    EXPECT_EQ(second->openInputCount(), 1);
+
+    velmora::md* window = setup();
+    EXPECT_EQ(entries(window->cbo[0]), (QStringList{"Virtual default output", "First", "Second"}));
+    EXPECT_EQ(entries(window->cbi[1]), (QStringList{"First", "Second"}));
+    EXPECT_EQ(window->cbo[0]->currentText(), "Second");
+    EXPECT_EQ(window->cbi[0]->currentText(), "First");
+    EXPECT_EQ(window->cbi[1]->currentText(), "Second");
+    EXPECT_TRUE(window->chea[0]->isChecked());
+    EXPECT_TRUE(window->che[0]->isChecked());
+    EXPECT_TRUE(window->che[1]->isChecked());
+    EXPECT_EQ(messages.requests.size(), 1u);
+    // A box unticked by the user is what Start goes by, and what the settings file keeps.
+    window->che[0]->click();
+    window->okwc->click();
+    EXPECT_EQ(first->openInputCount(), 0);
+    EXPECT_EQ(readHomeFile("wavestat.ini").split('\n').value(9), "False\r"); // line 9
 }
 
 TEST_F(MidiSetupTest, StopClosesThePortsWithoutSavingAndStartReopensAndSaves) {
@@ -227,7 +266,7 @@ TEST_F(MidiSetupTest, UnloadingTheSetupWindowUnloadsThePortHostAndClosesThePorts
     ASSERT_EQ(synth->openInputCount(), 2);
     ASSERT_EQ(synth->openOutputCount(), 1);
     velmora::forms().md.unload();
-    EXPECT_FALSE(velmora::forms().mj.isLoaded());
+    EXPECT_FALSE(velmora::portsSetUp());
     EXPECT_EQ(synth->openInputCount(), 0);
     EXPECT_EQ(synth->openOutputCount(), 0);
 }

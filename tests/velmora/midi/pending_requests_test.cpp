@@ -80,17 +80,80 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
     }
 }
 
-// The synthesizer confirms one write at a time: a new write replaces one still unconfirmed, and the
-// write error ends it as the confirmation does. The same request asked again is one request.
-TEST(PendingRequests, ANewWriteReplacesAnUnconfirmedOneAndTheErrorEndsIt) {
+// The synthesizer stores every write and confirms them in the order it got them: each confirmation
+// or write error goes to the oldest write still unconfirmed, whoever asked for it, and the same
+// write asked twice is two writes. The same dump request asked again is one request.
+TEST(PendingRequests, WritesWaitInTheOrderSentAndEachConfirmationGoesToTheOldest) {
     PendingRequests requests;
     requests.await(tag::Save, bytes("1D 00"));
     requests.await(tag::WritePerformance, bytes("1A 00 05"));
     requests.await(tag::OrganiserPatch, bytes("11 01 07"));
+    requests.await(tag::WritePerformance, bytes("1A 00 05"));
     requests.await(tag::Save, bytes("1D 00"));
-    EXPECT_EQ(waiting(requests), (QStringList{"ulpc 11 01 07", "save 1D 00"}));
+    EXPECT_EQ(waiting(requests),
+              (QStringList{"svpr 1A 00 05", "ulpc 11 01 07", "svpr 1A 00 05", "save 1D 00"}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{"svpr", false}));
     EXPECT_EQ(handle(requests, "22"), (Handled{"ulpc", false}));
+    EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "save 1D 00"}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{"svpr", false}));
     EXPECT_EQ(waiting(requests), QStringList{"save 1D 00"});
+}
+
+// Every request has an end besides its answer. The wait window's closing ends what it shows; a
+// change of channel or output ends the dump requests, not the writes; a silence of eight seconds
+// ends a save, and lets any other dump request give way to a later one for the same answer (which
+// then takes it), while writes and the multiset bank's request never lapse. Bytes heard start every
+// silence again.
+TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
+    PendingRequests requests;
+    const auto silence = [&requests](int seconds) {
+        QStringList ended;
+        for (int second = 0; second < seconds; ++second)
+            for (const PendingRequest& request : requests.silentSecond())
+                ended.append(QString::fromLatin1(request.tag));
+        return ended;
+    };
+    requests.await(tag::WaveSequenceEdit, bytes("0C 00"));
+    requests.await(tag::Save, bytes("10 00 05"));
+    requests.await(tag::WritePerformance, bytes("1A 00 05"));
+    requests.await("muld", bytes("06"));
+    requests.await(tag::Preload, bytes("1C 01"), RequestWait::DumpWaitWindow);
+    EXPECT_TRUE(requests.countsSilence());
+
+    EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
+    requests.heard();
+    EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
+    EXPECT_EQ(silence(1), QStringList{"save"});
+    EXPECT_FALSE(requests.countsSilence());
+    EXPECT_EQ(waiting(requests), (QStringList{"wdat 0C 00", "svpr 1A 00 05", "muld 06", "prel 1C 01"}));
+
+    // The preload's bank 0 after the editor's lapsed request: the preload takes it.
+    requests.await(tag::Preload, bytes("0C 00"), RequestWait::DumpWaitWindow);
+    EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06", "prel 1C 01", "prel 0C 00"}));
+    EXPECT_EQ(handle(requests, "54 00").tag, "prel");
+
+    EXPECT_TRUE(requests.endUnderWaitWindow());
+    EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06"}));
+    requests.await(tag::WaveSequenceEdit, bytes("0C 01"));
+    EXPECT_TRUE(requests.endDumpRequests());
+    EXPECT_EQ(waiting(requests), QStringList{"svpr 1A 00 05"});
+    EXPECT_FALSE(requests.endDumpRequests());
+}
+
+// A request ended never takes a later one's answer; the one being handled is not ended under its
+// handler, whatever window closes meanwhile.
+TEST(PendingRequests, TheRequestBeingHandledOutlivesTheEndsOfTheOthers) {
+    PendingRequests requests;
+    requests.await(tag::Preload, bytes("1D 00"), RequestWait::DumpWaitWindow);
+    requests.await(tag::Save, bytes("1C 00"), RequestWait::DumpWaitWindow);
+    QByteArray tagWhileHandled;
+    handle(requests, "4D 00", [&] {
+        requests.endUnderWaitWindow();
+        tagWhileHandled = requests.tag();
+    });
+    EXPECT_EQ(tagWhileHandled, "prel");
+    EXPECT_TRUE(waiting(requests).isEmpty());
+    EXPECT_EQ(handle(requests, "4C 00"), (Handled{"xxxx", false}));
 }
 
 // Setting the tag while an answer is handled ends that request only; the tag idle set while a dump

@@ -1,5 +1,6 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/VelmoraFixture.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/MidiPortProcedures.h"
@@ -85,7 +86,7 @@ TEST_F(SysexSenderTest, TheVolumeZonesDoubleMessageArrivesAsTwoMessages) {
     EXPECT_EQ(synth->received(), (QList<QByteArray>{hex("F0423028413800") + "+3" + hex("00F7"),
                                                     hex("F0423028414200") + "100" + hex("00F7")}));
     // The output keeps the string as it was handed.
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(),
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(),
               hex("F0423028413800") + "+3" + hex("00F7F0423028414200") + "100" + hex("00F7"));
 }
 
@@ -95,7 +96,7 @@ TEST_F(SysexSenderTest, AWholeDumpSentBackArrivesAsOneMessageEndingF7) {
     velmora::SendWholeDump(stored);
     ASSERT_EQ(synth->received().size(), 1);
     EXPECT_EQ(synth->received()[0], hex("F04232284900") + QByteArray(360, '\x05') + hex("11F7"));
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), synth->received()[0] + hex("7F"));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), synth->received()[0] + hex("7F"));
 }
 
 TEST_F(SysexSenderTest, AClosedOutputSendsNothingAndReportsNothing) {
@@ -103,7 +104,7 @@ TEST_F(SysexSenderTest, AClosedOutputSendsNothingAndReportsNothing) {
     send(hex("08"), {});
     EXPECT_TRUE(synth->received().isEmpty());
     EXPECT_TRUE(messages.requests.empty());
-    EXPECT_EQ(velmora::forms().mj->moutc.lastSysex(), hex("F04230280800F7"));
+    EXPECT_EQ(velmora::ports().moutc.lastSysex(), hex("F04230280800F7"));
 }
 
 TEST_F(SysexSenderTest, LastCommandWindowShowsTheLastMessageSentAsHexText) {

@@ -21,10 +21,10 @@ protected:
         velmora::receiveCallPoints() = {};
         velmora::dumpHandlerCallPoints() = {};
         velmora::installCallPoints();
-        // A request for an item to save lapses after a while; no test waits for that, and a slow
-        // reply on a loaded machine must not let it lapse under a test.
-        velmora::itemSaveRequestTimer().stop();
-        m_saveRequestLapse.hold(&velmora::itemSaveRequestTimer());
+        // A request lapses after a silence; no test waits for that, and a slow reply on a loaded
+        // machine must not let it lapse under a test.
+        velmora::requestSilenceTimer().stop();
+        m_requestSilence.hold(&velmora::requestSilenceTimer());
         m_safetyNet.setSingleShot(true);
         m_safetyNet.callOnTimeout(qApp, [] {
             ADD_FAILURE() << "a modal window was still up after 20 s and had to be closed";
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         m_safetyNet.stop();
-        velmora::itemSaveRequestTimer().stop();
+        velmora::requestSilenceTimer().stop();
         velmora::dumpHandlerCallPoints() = {};
         ReceiveFixture::TearDown();
     }
@@ -62,7 +62,7 @@ private:
     // Long enough for the slowest chain under the sanitizers, short of the test's own time limit.
     static constexpr int SafetyNetMilliseconds = 20000;
     QTimer m_safetyNet;
-    testsupport::HandTickedTimers m_saveRequestLapse;
+    testsupport::HandTickedTimers m_requestSilence;
 };
 
 // "F0 42 30 28 ..." as bytes.

@@ -2,7 +2,7 @@
 
 #include "velmora/midi/RequestChains.h"
 
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/WriteDialog.h"
 
 #include <QAction>
@@ -41,6 +41,24 @@ protected:
         QAction* bank = find(card->menu(), item);
         ASSERT_TRUE(bank);
         bank->trigger();
+    }
+    // A menu item of the main window, as the user picks it.
+    void pick(QMenu* menu, const QString& text) const {
+        for (QAction* action : menu->actions())
+            if (action->text() == text) return action->trigger();
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+    }
+    // Midi / Global Channel / `channel` (1 .. 16).
+    void pickGlobalChannel(int channel) const { main->GlobalChannelItems[channel - 1]->trigger(); }
+    // The user opens the wave sequence at directory position `index` from oscillator A's wave cell
+    // and the wave selection's "Edit Wave Sequence".
+    void openWaveSequence(int index) const {
+        state().Osc[0].OscWaveIndex = index;
+        state().waveosc[0] = state().WaveNames.entry(index);
+        velmora::stateChanges().changed(velmora::StateChange::Patch);
+        QTest::mouseClick(main->waveosc[0], Qt::LeftButton);
+        QTest::mouseClick(velmora::forms().waveselect->SSCommand3, Qt::LeftButton);
+        testsupport::drainEvents();
     }
     f1* main = nullptr;
 };
@@ -143,8 +161,10 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         state().PreloadStep = step;
         state().TransferState = "xxxx";
         QString shownWhileWaiting;
+        QByteArray tagWhileWaiting;
         testsupport::runLater([&] {
             shownWhileWaiting = main->stat[0]->text();
+            tagWhileWaiting = state().TransferState.tag();
             velmora::forms().state.unload();
         });
         closeModalsLater();
@@ -153,15 +173,18 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         EXPECT_EQ(shownWhileWaiting, expected->statusText);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{QByteArray("\xF0\x42\x33\x28") + expected->functionBytes +
                                                     expected->dataBytes + QByteArray("\x00\xF7", 2)});
-        EXPECT_EQ(state().TransferState, "prel");
+        EXPECT_EQ(tagWhileWaiting, "prel");
+        // The request ended with its window.
+        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_TRUE(state().TransferState.pending().empty());
         EXPECT_EQ(state().PreloadStep, expected->nextStep);
     }
 }
 
 // The user clicks the wait window while request `clicked` (1 .. 9) is awaited: the window closes and
-// no request goes out meanwhile; the bank that then arrives goes on with the chain, which asks for
-// the rest. Every other request is answered once it is out.
-TEST_F(PreloadChain, AClickOnTheWaitWindowOnlyClosesItAndTheArrivingBankGoesOnWithTheChain) {
+// its request ends with it, and so does the chain. The bank that then arrives is listed as one the
+// synthesizer sent by itself, and nothing more is asked for.
+TEST_F(PreloadChain, AClickOnTheWaitWindowEndsItsRequestAndTheChain) {
     synth->answering = false;
     const auto bankFor = [](const QByteArray& request) {
         const int bankCode = quint8(request[5]);
@@ -175,16 +198,11 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowOnlyClosesItAndTheArrivingBankGoesOnWi
             return wstest::waveSequenceBankDump(bankCode, {"Seq of " + number}, 3);
         }
     };
-    const struct {
-        int list;
-        int bankCode;
-    } ramBanks[] = {{1, 0}, {2, 1}, {3, 4}};
+    const QList<QByteArray> chain = RamOneAndTwo + RamThree;
 
     for (int clicked = 1; clicked <= 9; ++clicked) {
         SCOPED_TRACE(testing::Message() << "click while request " << clicked << " is awaited");
         testsupport::emptyBankLists();
-        for (const QString& file : QDir(home.path()).entryList({"*.syx", "*.dtn"}, QDir::Files))
-            QFile::remove(homeFile(file));
         takeReceived();
         state().PreloadStep = 0;
         state().TransferState = "xxxx";
@@ -210,42 +228,21 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowOnlyClosesItAndTheArrivingBankGoesOnWi
         PreloadAllRam();
         ASSERT_TRUE(closedByClick);
         EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); }));
-        EXPECT_EQ(synth->received().size(), clicked);
-
-        synth->device().sendToProgram(bankFor(synth->received().value(clicked - 1)));
-        answered = clicked;
-        EXPECT_TRUE(testsupport::processEventsUntil(
-            [] { return state().PreloadStep == PreloadChainOver && !velmora::forms().state.isLoaded(); }));
         synthesizer.stop();
-        testsupport::processPendingEvents();
+        EXPECT_TRUE(state().TransferState.pending().empty());
 
-        EXPECT_EQ(takeReceived(), RamOneAndTwo + RamThree);
-        EXPECT_EQ(answered, 9);
-        EXPECT_EQ(state().TransferState, "xxxx");
-        EXPECT_EQ(main->stat[0]->text(), "WaveSequence Bank 3 Received...");
-        for (const auto& bank : ramBanks) {
-            SCOPED_TRACE(testing::Message() << "RAM " << bank.list);
-            const QByteArray number = QByteArray::number(bank.bankCode);
-            const QString label = QString::number(bank.list);
-            const QByteArray performance = "00 " + QByteArray("Perf of " + number).leftJustified(16);
-            const QByteArray patch = "00 " + QByteArray("Patch of " + number).leftJustified(16);
-            const auto firstEntry = [](const QListWidget* list) {
-                return list->count() > 0 ? list->item(0)->text() : QString();
-            };
-            EXPECT_EQ(main->comboperf[bank.list]->count(), 50);
-            EXPECT_EQ(main->combopatch[bank.list]->count(), 35);
-            EXPECT_EQ(firstEntry(main->comboperf[bank.list]), QString::fromLatin1(performance));
-            EXPECT_EQ(firstEntry(main->combopatch[bank.list]), QString::fromLatin1(patch));
-            EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, (bank.list - 1) * 50 + 1),
-                      performance.left(18));
-            EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, (bank.list - 1) * 35 + 1), patch.left(18));
-            EXPECT_EQ(readHomeFile("Performance Bank " + label + ".syx"),
-                      wstest::performanceBankDump(bank.bankCode, {"Perf of " + number}, 3));
-            EXPECT_EQ(readHomeFile("Patch Bank " + label + ".syx"),
-                      wstest::patchBankDump(bank.bankCode, {"Patch of " + number}, 3));
-            EXPECT_EQ(readHomeFile("WaveSequence Bank " + label + ".syx"),
-                      wstest::waveSequenceBankDump(bank.bankCode, {"Seq of " + number}, 3));
-        }
+        const QByteArray late = bankFor(chain[clicked - 1]);
+        arrive(late);
+        testsupport::processPendingEvents();
+        EXPECT_EQ(takeReceived(), chain.mid(0, clicked));
+        EXPECT_FALSE(velmora::forms().state.isLoaded());
+        EXPECT_EQ(state().TransferState.tag(), "xxxx");
+        // Listed all the same, as a bank the synthesizer sent by itself.
+        const int list = (clicked - 1) / 3 + 1;
+        const QListWidget* listed = quint8(late[4]) == 0x4D   ? main->comboperf[list]
+                                    : quint8(late[4]) == 0x4C ? main->combopatch[list]
+                                                              : nullptr;
+        if (listed) EXPECT_GT(listed->count(), 0);
     }
 }
 
@@ -379,14 +376,14 @@ TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
     }
 }
 
-TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceTheWaitIsCancelledOrRunsOut) {
+TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceItsWaitWindowCloses) {
     enum class End { Cancel, RunOut };
     for (const End end : {End::Cancel, End::RunOut}) {
         SCOPED_TRACE(end == End::Cancel ? "cancel" : "run out");
         synth->answering = false;
-        state().TransferState = "save";
         state().SysexFunctionBytes = hexBytes("1C");
         state().SysexDataBytes = hexBytes("01");
+        AwaitAnswer(tag::Save, RequestWait::DumpWaitWindow);
         QByteArray tagAfterEnd;
         testsupport::runLater([&] {
             DumpWaitWindow& window = *velmora::forms().state.get();
@@ -403,8 +400,10 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceTheWaitIsCancelledOrR
         velmora::forms().state->showModal();
         testsupport::processPendingEvents();
         if (end == End::RunOut) {
-            EXPECT_EQ(tagAfterEnd, "xxxx");
+            // A bank asked for saving waits out its own silence past the window's time.
+            EXPECT_EQ(tagAfterEnd, "save");
         }
+        // The window closed: its request ended with it.
         EXPECT_EQ(state().TransferState, "xxxx");
 
         arrive(wstest::patchBankDump(1, {}, 3));
@@ -523,10 +522,11 @@ TEST_F(PreloadChain, TheCardBankWaitOutlastsABankSentMeanwhile) {
     EXPECT_EQ(state().TransferState, "xxxx");
 }
 
-// "Preload All Ram" on the EX: the user clicks the wait window away and, while the first bank is on
-// its way, writes the current performance to RAM 2 05. The bank goes on with the chain (the patch
-// bank of RAM 1 is asked for next), and the write, confirmed later, names its slot.
-TEST_F(PreloadChain, AWriteMadeWhileTheChainWaitsLeavesTheChainGoingOn) {
+// "Preload All Ram" on the EX: the user clicks the wait window away, which ends the chain, and,
+// while the first bank is still on its way, writes the current performance to RAM 2 05. The bank is
+// listed as one the synthesizer sent by itself (nothing more is asked for), and the write, confirmed
+// later, names its slot.
+TEST_F(PreloadChain, AWriteMadeAfterTheChainWasClickedAwayNamesItsSlot) {
     setModel(WsModel::EX);
     state().bnk1 = "1";
     state().pnk1 = "03";
@@ -553,27 +553,58 @@ TEST_F(PreloadChain, AWriteMadeWhileTheChainWaitsLeavesTheChainGoingOn) {
     testsupport::processPendingEvents();
     ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1A 01 05 00 F7")});
 
-    // The chain's next request shows the wait window again, modally: it is looked at and cancelled
-    // from there.
-    QList<QByteArray> askedNext;
-    QString statusWhileAsking;
-    QTimer user;
-    user.callOnTimeout([&] {
-        if (!velmora::forms().state.isLoaded() || !askedNext.isEmpty()) return;
-        askedNext = takeReceived();
-        statusWhileAsking = main->stat[0]->text();
-        velmora::forms().state->Cancel->click();
-    });
-    user.start(1);
     arrive(wstest::performanceBankDump(0, {"Asked For"}, 3));
-    testsupport::processEventsUntil([&] { return !askedNext.isEmpty(); });
-    user.stop();
-    EXPECT_EQ(askedNext, QList<QByteArray>{hexBytes("F0 42 33 28 1C 00 00 F7")});
-    EXPECT_EQ(statusWhileAsking, "Requesting Dump - Patch Bn 1");
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_EQ(main->comboperf[1]->item(0)->text(), "00 Asked For       ");
 
     arrive(wstest::statusReply(0x21, 3));
     EXPECT_EQ(main->bnk1->text(), "2");
     EXPECT_EQ(main->pnk1->text(), "05");
     EXPECT_EQ(main->comboperf[2]->item(5)->text(), "05 Choir          ");
+}
+
+// The wave-sequence editor asks for RAM 1's sequences (S:01:05) and gets nothing: Velmora is on
+// global channel 1 while the Wavestation listens on 4, or the Wavestation was switched on late. Once
+// that request has ended (the channel put right, or eight seconds of silence), "Preload All Ram"
+// gets every bank: the editor's old request takes none of the chain's.
+TEST_F(PreloadChain, AnEditorRequestLeftUnansweredTakesNoBankOfALaterPreload) {
+    setModel(WsModel::SR);
+    enum class End { ChannelPutRight, Silence };
+    for (const End end : {End::ChannelPutRight, End::Silence}) {
+        SCOPED_TRACE(end == End::Silence ? "silence" : "channel");
+        testsupport::emptyBankLists();
+        velmora::forms().waveseq.unload();
+        state().OpenWaveSequenceBank = -1;
+        if (end == End::ChannelPutRight)
+            pickGlobalChannel(1);
+        else
+            synth->answering = false;
+        takeReceived();
+        openWaveSequence(484 + 5);
+        ASSERT_TRUE(velmora::forms().waveseq.isLoaded());
+        const QByteArray editorRequest =
+            end == End::ChannelPutRight ? hexBytes("F0 42 30 28 0C 00 00 F7") : hexBytes("F0 42 33 28 0C 00 00 F7");
+        ASSERT_TRUE(takeReceived().contains(editorRequest));
+        if (end == End::ChannelPutRight) {
+            pickGlobalChannel(4);
+        } else {
+            for (int second = 0; second < RequestSilentSeconds; ++second)
+                RequestSilenceTick();
+            synth->answering = true;
+        }
+        closeModalsLater();
+        pick(main->mnuMidi, "Preload All Ram");
+        EXPECT_TRUE(testsupport::processEventsUntil(
+            [] { return state().PreloadStep == PreloadChainOver && !velmora::forms().state.isLoaded(); }));
+        QList<QByteArray> requests = takeReceived();
+        requests.removeIf([](const QByteArray& message) { return quint8(message[4]) == 0x41; });
+        EXPECT_EQ(requests, RamOneAndTwo + RamThree);
+        EXPECT_EQ(main->stat[0]->text(), "WaveSequence Bank 3 Received...");
+        EXPECT_EQ(main->comboperf[3]->count(), 50);
+        EXPECT_EQ(main->combopatch[3]->count(), 35);
+        EXPECT_TRUE(state().TransferState.pending().empty());
+        synth->answering = true;
+    }
 }

@@ -1,3 +1,4 @@
+#include "velmora/librarian/MainMenus.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "velmora/librarian/GlobalSettingsWindow.h"

@@ -3,7 +3,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/SeamResponders.h"
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/SysexSender.h"
 

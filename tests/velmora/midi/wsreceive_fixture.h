@@ -5,6 +5,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/librarian/WriteCompletion.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
 
@@ -27,6 +28,7 @@ protected:
     }
     void TearDown() override {
         velmora::receiveCallPoints() = {};
+        velmora::organiserCopyWritten() = {};
         testsupport::VelmoraFixture::TearDown();
         synth.reset();
     }
@@ -78,16 +80,14 @@ private:
         p.ParseMultisetSR = record("ParseMultisetSR");
         p.ListMultisetNamesSR = record("ListMultisetNamesSR");
         p.MicroTuneDumpArrived = record("MicroTuneDumpArrived");
-        p.OrganiserPatchWritten = record("OrganiserPatchWritten");
-        p.OrganiserPerformanceWritten = record("OrganiserPerformanceWritten");
+        velmora::organiserCopyWritten() = [this](const velmora::WrittenSlot& slot) {
+            calls.append(slot.patch ? "OrganiserPatchWritten" : "OrganiserPerformanceWritten");
+        };
         p.PreloadNextBank = record("PreloadNextBank");
         p.SavePatchBankFile = record("SavePatchBankFile");
         p.SavePerformanceBankFile = record("SavePerformanceBankFile");
         p.SaveWaveSequenceBankFile = record("SaveWaveSequenceBankFile");
         p.DecodeWaveSequence = record("DecodeWaveSequence");
-        p.SetActivityMeter = [this](int meter, int value) {
-            calls.append(QStringLiteral("SetActivityMeter %1 %2").arg(meter).arg(value));
-        };
     }
 };
 

@@ -1,7 +1,7 @@
 #include "velmora/midi/wsreceive_fixture.h"
 
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/midi/SysexSender.h"
 
 #include <QAction>
@@ -162,22 +162,30 @@ TEST_F(ReceivePathTest, SingleDumpsAreKeptAndLeaveTheTagIdleWhileCutOnesChangeNo
     EXPECT_EQ(s.TransferState, "save");
 }
 
-TEST_F(ReceivePathTest, WriteCompletedRenamesTheWrittenEntryByTheTagThatSentTheWrite) {
+// The confirmation names the slot its own write carries, whoever asked for the write; a tag set with
+// no write of its own (a mark) gets no rename from it.
+TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
     const QByteArray patchRecord = "05 Written patch  ";       // record 6: RAM 1, patch 5
     const QByteArray performanceRecord = "07 Written perf   "; // record 58: RAM 2, performance 7
+    const WrittenSlot patchSlot{true, "1", "05", "Written patch"};
+    const WrittenSlot performanceSlot{false, "2", "07", "Written perf"};
+    const auto organiser = [](WrittenSlot slot) {
+        slot.organiser = true;
+        return slot;
+    };
     const struct {
         QByteArray tag;
+        std::optional<WrittenSlot> slot; // none: the tag is set as a mark, with no write of its own
         bool patchRenamed, performanceRenamed;
         QStringList calls;
-        QByteArray tagAfter;
         bool hintClosed;
     } cases[] = {
-        {"svpr", false, true, {}, "svpr", true},
-        {"svph", true, false, {}, "svph", true},
-        {"ulpr", false, true, {"OrganiserPerformanceWritten"}, "xxxx", true},
-        {"ulpc", true, false, {"OrganiserPatchWritten"}, "xxxx", true},
-        {"save", false, false, {}, "save", false},
-        {"xxxx", false, false, {}, "xxxx", false},
+        {"svpr", performanceSlot, false, true, {}, true},
+        {"svph", patchSlot, true, false, {}, true},
+        {"ulpr", organiser(performanceSlot), false, true, {"OrganiserPerformanceWritten"}, true},
+        {"ulpc", organiser(patchSlot), true, false, {"OrganiserPatchWritten"}, true},
+        {"svpr", std::nullopt, false, false, {}, false},
+        {"save", std::nullopt, false, false, {}, false},
     };
     connectSynth(4);
     openEditor();
@@ -186,24 +194,26 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheWrittenEntryByTheTagThatSentTheW
         calls.clear();
         QFile::remove(homeFile("wspatch.dtn"));
         QFile::remove(homeFile("wsperf.dtn"));
-        velmora::state().bnkpat = "1", velmora::state().pnkpat = "05", velmora::state().spat = "Written patch";
-        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
-        velmora::state().bnk1 = "2", velmora::state().pnk1 = "07", velmora::state().sper = "Written perf";
-        velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
         velmora::forms().srmess.get();
-        state().TransferState = c.tag;
-        // A patch write: F0 42 34 28 11 00 05 00 F7; the synthesizer answers 21.
-        state().SysexFunctionBytes = bytes({0x11, 0x00});
-        state().SysexDataBytes = bytes({0x05});
+        // A write: F0 42 34 28 11 00 05 00 F7 (patch) or 1A 01 07 (performance); the synthesizer answers 21.
+        const bool patch = c.slot ? c.slot->patch : true;
+        state().SysexFunctionBytes = patch ? bytes({0x11, 0x00}) : bytes({0x1A, 0x01});
+        state().SysexDataBytes = patch ? bytes({0x05}) : bytes({0x07});
+        if (c.slot)
+            AwaitAnswer(c.tag, RequestWait::UntilAnswered, c.slot);
+        else
+            state().TransferState = c.tag;
         SendSysexMessage();
-        EXPECT_EQ(synth->received().last(), bytes({0xF0, 0x42, 0x34, 0x28, 0x11, 0x00, 0x05, 0x00, 0xF7}));
+        EXPECT_EQ(synth->received().last(), patch ? bytes({0xF0, 0x42, 0x34, 0x28, 0x11, 0x00, 0x05, 0x00, 0xF7})
+                                                  : bytes({0xF0, 0x42, 0x34, 0x28, 0x1A, 0x01, 0x07, 0x00, 0xF7}));
         testsupport::drainEvents();
         EXPECT_EQ(readNameCacheRecord(NameCacheKind::Patch, 6), c.patchRenamed ? patchRecord : QByteArray());
         EXPECT_EQ(readNameCacheRecord(NameCacheKind::Performance, 58),
                   c.performanceRenamed ? performanceRecord : QByteArray());
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state().TransferState, c.tagAfter);
         EXPECT_EQ(velmora::forms().srmess.isLoaded(), !c.hintClosed);
+        if (c.slot) EXPECT_TRUE(state().TransferState.pending().empty());
+        state().TransferState = tag::Idle;
     }
 }
 
@@ -224,14 +234,18 @@ TEST_F(ReceivePathTest, AWriteErrorIsShownAndLeavesTheTagBlank) {
 
 TEST_F(ReceivePathTest, MessagesQueuedTogetherAreHandledInOrderEachSeeingTheTagTheFormerLeft) {
     connectSynth();
-    state().TransferState = "ulpc";
+    state().SysexFunctionBytes = bytes({0x11, 0x00});
+    state().SysexDataBytes = bytes({0x05});
+    WrittenSlot copy{true, "1", "05", "Copied"};
+    copy.organiser = true;
+    AwaitAnswer(tag::OrganiserPatch, RequestWait::UntilAnswered, copy);
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(systemDump());
     testsupport::drainEvents();
-    // The second write-completed finds the tag idle and does nothing.
+    // The second write-completed finds no write waiting and does nothing.
     EXPECT_EQ(calls, (QStringList{"OrganiserPatchWritten", "DecodeSystemSetupDump"}));
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 TEST_F(ReceivePathTest, AWrongFileSizeNamesTheDialogTheFileAndItsLength) {
@@ -267,6 +281,7 @@ TEST_F(ReceivePathTest, TheKeyboardPlaysOnThePlayChannelUnlessChannelThruIsTicke
         synthDevice->clearReceived();
         calls.clear();
         s.ChannelThru = c.channelThru;
+        s.ActivityMeterValues.fill(0);
         keyboard->sendToProgram(c.played);
         testsupport::drainEvents();
         EXPECT_EQ(synthDevice->received(), QList<QByteArray>{c.sent});
@@ -274,9 +289,10 @@ TEST_F(ReceivePathTest, TheKeyboardPlaysOnThePlayChannelUnlessChannelThruIsTicke
         EXPECT_EQ(main.Progress->maximum(), 127);
         EXPECT_EQ(main.Progress->value(), quint8(c.sent[2]));
         EXPECT_FALSE(main.Progress->isHidden());
-        EXPECT_EQ(
-            calls,
-            QStringList{
-                QStringLiteral("SetActivityMeter %1 %2").arg(quint8(c.sent[0]) % 16).arg(quint8(c.sent[2]))});
+        // The controller window's meter of the message's channel shows its velocity.
+        std::array<int, 16> meters{};
+        meters[quint8(c.sent[0]) % 16] = quint8(c.sent[2]);
+        EXPECT_EQ(s.ActivityMeterValues, meters);
+        EXPECT_TRUE(calls.isEmpty());
     }
 }

@@ -61,3 +61,32 @@ TEST_F(SimulatedWavestationTest, AnswersRequestsOnItsOwnChannelOnly) {
               (QList<QByteArray>{bytes({0xF0, 0x42, 0x30, 0x28, 0x1D, 0x00, 0x00, 0xF7}),
                                  bytes({0xF0, 0x42, 0x31, 0x28, 0x1D, 0x00, 0x00, 0xF7})}));
 }
+
+// The random user's check compares a slot once the Wavestation stored there a name the program sent
+// and confirmed the write; a write of an edit buffer no message named, or one answered with a write
+// error, leaves the slot out.
+TEST_F(SimulatedWavestationTest, AConfirmedWriteMakesItsSlotOneTheCheckCompares) {
+    connectSynth(0);
+    synth->keepMemory();
+    const auto send = [](const QByteArray& operands) {
+        state().SysexFunctionBytes = operands;
+        state().SysexDataBytes.clear();
+        SendSysexMessage();
+        testsupport::drainEvents();
+    };
+    const auto compared = [this](int number) { return synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, number); };
+
+    send(bytes({0x1A, 0x01, 0x01}));
+    EXPECT_FALSE(compared(1)) << "an edit buffer no message named";
+
+    send(QByteArray::fromHex("4102002B35"));          // performance 05 ..
+    send(QByteArray::fromHex("4100002B30"));          // .. of RAM 1
+    send(QByteArray::fromHex("410300") + "Written        "); // its name
+    send(bytes({0x1A, 0x01, 0x02}));
+    EXPECT_TRUE(compared(2)) << "named and confirmed";
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 1, 2), "Written");
+
+    synth->writeReply = 0x22;
+    send(bytes({0x1A, 0x01, 0x03}));
+    EXPECT_FALSE(compared(3)) << "a write error";
+}

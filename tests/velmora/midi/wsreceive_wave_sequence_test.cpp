@@ -1,7 +1,7 @@
 #include "velmora/midi/wsreceive_fixture.h"
 
 #include "support/velmora/WsDumpBuilder.h"
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 #include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"

@@ -558,7 +558,7 @@ TEST_F(WaveSequenceEditorTest, CopyAndPasteStepSendTheStepOnSixTicks) {
     state().WaveSequenceSteps.setValue(StepColumn::Semitone, 1, -5);
     clickRow(window.sq, 1);
     window.mnuCopy->trigger();
-    EXPECT_EQ(window.StepClipboard, romWave(100).left(5) + "99   30   24   -5   3    ");
+    EXPECT_EQ(velmora::state().WaveStepClipboard, romWave(100).left(5) + "99   30   24   -5   3    ");
     clickRow(window.sq, 2);
     sent();
     window.mnuPaste->trigger();

@@ -13,12 +13,14 @@
 #include "velmora/patch/WaveStepEditorWindow.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTextDocument>
@@ -181,7 +183,7 @@ TEST_F(SynthStepTest, ARightOrMiddlePressOnAStepLeavesTheEditedStepHighlightedAn
     editor.stepSliders[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(sent(), QList<QByteArray>{change("413801", "96")});
     editor.mnuCopy->trigger();
-    EXPECT_EQ(editor.StepClipboard, stepEntries()[0].left(5) + "96   40   300  5    -5   ");
+    EXPECT_EQ(velmora::state().WaveStepClipboard, stepEntries()[0].left(5) + "96   40   300  5    -5   ");
     QTest::mouseClick(editor.ds, Qt::LeftButton);
     EXPECT_EQ(sent(), (QList<QByteArray>{change("434C03", "+1"), change("413201", "+1")}));
     EXPECT_EQ(stepEntries().size(), 2);
@@ -522,9 +524,10 @@ protected:
     }
 };
 
-// While the upload runs, the user opens sequence 5 of RAM 1 from Wave Select or closes the editor
-// with its close box: both are refused with a message, and the rest of the upload goes to the
-// sequence it began on.
+// While the upload runs, the user opens sequence 5 of RAM 1 from Wave Select, closes the editor with
+// its close box, sets another global channel, stops the MIDI ports or closes the main window (which
+// would end the program): each is refused with the upload's message, and the rest of the upload goes
+// to the sequence it began on, on the channel and output it began with.
 TEST_F(UploadTargetTest, OpeningAnotherSequenceOrClosingTheEditorWaitsForTheUpload) {
     constexpr int Ram1Sequence5 = 484 + 5;
     const struct {
@@ -541,6 +544,11 @@ TEST_F(UploadTargetTest, OpeningAnotherSequenceOrClosingTheEditorWaitsForTheUplo
          },
          {change("411401", "+05"), change("411301", "+0")}},
         {"the close box", [](waveseq& editor) { editor.close(); }, {}},
+        {"Midi / Global Channel / 2", [](waveseq&) { velmora::forms().f1->GlobalChannelItems[1]->trigger(); }, {}},
+        {"Stop in the MIDI setup",
+         [](waveseq&) { QTest::mouseClick(velmora::forms().md->cex2, Qt::LeftButton); },
+         {}},
+        {"the main window's close box", [](waveseq&) { velmora::forms().f1->close(); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -561,7 +569,10 @@ TEST_F(UploadTargetTest, OpeningAnotherSequenceOrClosingTheEditorWaitsForTheUplo
                               state().WaveNames.entry(wspatch::Ram2Sequence9) +
                               "\nPlease wait until it is Loaded..."});
         ASSERT_TRUE(velmora::forms().waveseq.isLoaded());
+        ASSERT_TRUE(velmora::forms().f1.isLoaded());
         EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(state().GlobalChannel, 0);
+        EXPECT_TRUE(velmora::forms().f1->GlobalChannelItems[0]->isChecked());
         tick(editor);
         expectTheFileIsIn(editor);
         EXPECT_EQ(editor.windowTitle(), caption);

@@ -5,6 +5,7 @@
 #include "velmora/files/ControllerNames.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/MidiPortProcedures.h"
+#include "velmora/midi/ProgressMeters.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -503,10 +504,10 @@ TEST_F(ControllerWindow, AutoResetButtonsAndMenusFlipTogether) {
 
 TEST_F(ControllerWindow, MetersShowWhatTheyAreGivenWithinRange) {
     velmora::joys& window = open();
-    window.SetActivityMeter(3, 80);
-    window.SetActivityMeter(15, 300);
-    window.SetActivityMeter(16, 50);
-    window.SetActivityMeter(-1, 50);
+    velmora::SetActivityMeter(3, 80);
+    velmora::SetActivityMeter(15, 300);
+    velmora::SetActivityMeter(16, 50);
+    velmora::SetActivityMeter(-1, 50);
     EXPECT_EQ(window.bin[3]->value(), 80);
     EXPECT_EQ(window.bin[15]->value(), 127);
     EXPECT_EQ(window.bin[0]->value(), 0);
@@ -674,8 +675,8 @@ TEST_F(ControllerWindow, HintsFollowThePointer) {
 
 TEST_F(ControllerSets, AHeadlessScreenshotShowsTheWholeWindow) {
     velmora::joys& window = open();
-    window.SetActivityMeter(0, 100);
-    window.SetActivityMeter(9, 40);
+    velmora::SetActivityMeter(0, 100);
+    velmora::SetActivityMeter(9, 40);
     window.vsaa[0]->setValue(64);
     window.sva[0]->setText("64");
     testsupport::processPendingEvents();

@@ -100,8 +100,7 @@ testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation&
                 std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
                     return request.answer && request.answer->function == velmora::StatusReply::WriteCompleted;
                 });
-            if (writeWaits || velmora::state().PendingWriteLocation.waiting ||
-                !synth.device().cableFromProgramIdle())
+            if (writeWaits || !synth.device().cableFromProgramIdle())
                 return QStringLiteral("not sent, a write is on its way");
             send(wstest::statusReply(function, synth.globalChannel));
             return QString();
@@ -237,10 +236,13 @@ std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedW
             for (int number = 0;
                  number < itemsPerBank(performances ? ItemKind::Performance : ItemKind::Patch); ++number) {
                 if (!synth.nameKnownToTheProgram(kind, code, number)) continue;
-                const WriteState::PendingWrite& pending = s.PendingWriteLocation;
-                if (pending.waiting && pending.patch != performances &&
-                    pending.bankLabel == QString::number(bank->displayNumber) &&
-                    pending.numberText == itemNumberText(number))
+                // A slot a write still waits to store into is named once its write is confirmed.
+                const auto& pending = s.TransferState.pending();
+                if (std::any_of(pending.begin(), pending.end(), [&](const PendingRequest& request) {
+                        return request.written && request.written->patch != performances &&
+                               request.written->bankLabel == QString::number(bank->displayNumber) &&
+                               request.written->numberText == itemNumberText(number);
+                    }))
                     continue;
                 values.push_back(
                     {QStringLiteral("f1 %1 list %2").arg(performances ? "performance" : "patch").arg(list),
@@ -281,9 +283,6 @@ const QStringList& velmoraDifferences() {
         "names of items the Wavestation never sent nor took come from the name cache",
         "a write that reaches the Wavestation within 2 s of an item its panel chose: it stores that item, "
         "whose dump may reach the program only after its write went out",
-        "a write with more of the program's messages queued behind it on the cable: the program waits "
-        "only for its newest unconfirmed write (the Wavestation confirms one at a time), the simulated "
-        "Wavestation stores them all",
         "an item renamed (a name typed into the main window's or the write dialog's box): "
         "the program lists the new name at once, the Wavestation keeps it in its edit buffer until written; "
         "compared again once the Wavestation sends or stores the item "

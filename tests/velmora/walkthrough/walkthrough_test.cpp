@@ -9,6 +9,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "support/velmora/WsDumpBuilder.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/CallPoints.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -298,7 +299,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     step("Start-up: the splash, its one tick, then the controller wind");
     ASSERT_NO_FATAL_FAILURE(startProgram());
     EXPECT_FALSE(velmora::forms().intr.isLoaded());
-    EXPECT_TRUE(velmora::forms().mj.isLoaded()); // the port host stays hidden for the whole run
+    EXPECT_TRUE(velmora::portsSetUp()); // the ports stay set up for the whole run
     EXPECT_TRUE(QFile::exists(homeFile("wavestat.ini")));
 
     // ---- MIDI setup from the controller window: the Wavestation as output and input, Start.
@@ -655,7 +656,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
 
     QStringList missing;
     for (const testsupport::RegisteredWindow& slot : everyWindow())
-        if (!recorder.shot().contains(slot.name) && QLatin1String(slot.name) != "mj")
+        if (!recorder.shot().contains(slot.name))
             missing.append(slot.name);
     EXPECT_EQ(missing, QStringList{});
     // Every caption, heading and value text of every window stood whole when it was pictured.

@@ -1,4 +1,4 @@
-#include "velmora/data/NameCacheFile.h"
+#include "velmora/files/NameCacheFile.h"
 
 #include "velmora/ProgramFolder.h"
 #include "velmora/files/FileAccess.h"

@@ -1,0 +1,67 @@
+#include "velmora/librarian/WriteCompletion.h"
+
+#include "velmora/State.h"
+#include "velmora/data/BankMap.h"
+#include "velmora/librarian/PartPatches.h"
+#include "velmora/midi/DumpHandlers.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int PartCount = 8;
+
+WriteState::NameSent& nameSent(bool patch) {
+    return state().EditBufferNameSent[patch ? 1 : 0];
+}
+
+// The slot becomes the current item, as the main window names it.
+void showSlot(const WrittenSlot& slot) {
+    VelmoraState& s = state();
+    (slot.patch ? s.bnkpat : s.bnk1) = slot.bankLabel;
+    (slot.patch ? s.pnkpat : s.pnk1) = slot.numberText;
+    (slot.patch ? s.spat : s.sper) = slot.name.left(ItemNameBoxLength);
+    if (slot.organiser) return;
+    // The write dialog's item is shown from the first page of its lists; a patch from its own entry
+    // alone, and the current part plays it where it was written.
+    (slot.patch ? s.patchListPage : s.performanceListPage) = 1;
+    if (!slot.patch) return;
+    ++s.combopatchSelectionsEmptied;
+    const int part = s.CurrentPart;
+    bool numberRead = false;
+    const int number = slot.numberText.toInt(&numberRead);
+    const auto bank = bankOfDisplayNumber(slot.bankLabel.toInt(), static_cast<WsModel>(s.SynthModel));
+    if (part >= 0 && part < PartCount && bank && numberRead) s.PartPatchIndex[part] = partPatchIndex(bank->bankList, number);
+}
+
+} // namespace
+
+std::function<void(const WrittenSlot&)>& organiserCopyWritten() {
+    static std::function<void(const WrittenSlot&)> renames;
+    return renames;
+}
+
+quint64 RememberNameSent(bool patch, const QString& name) {
+    WriteState::NameSent& sent = nameSent(patch);
+    sent = {name, sent.serial + 1};
+    return sent.serial;
+}
+
+quint64 LastNameSentSerial(bool patch) {
+    return nameSent(patch).serial;
+}
+
+void CompleteWrite(const WrittenSlot& slot) {
+    VelmoraState& s = state();
+    // The written location and its renamed entry are one change of the current item.
+    const forms::StateChanges::Batch oneChange(stateChanges());
+    showSlot(slot);
+    slot.patch ? RenamePatchEntry() : RenamePerformanceEntry();
+    // The edit buffer holds the name sent last: a later write's, or a Cancel's put-back.
+    const WriteState::NameSent& sent = nameSent(slot.patch);
+    if (sent.serial > slot.nameSerial) (slot.patch ? s.spat : s.sper) = sent.name.left(ItemNameBoxLength);
+    stateChanges().changed(slot.patch ? StateChange::Patch | StateChange::Performance : StateChange::Performance);
+    if (slot.organiser && organiserCopyWritten()) organiserCopyWritten()(slot);
+}
+
+} // namespace velmora
