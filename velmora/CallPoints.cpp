@@ -1,8 +1,10 @@
 #include "velmora/CallPoints.h"
 
+#include "velmora/Forms.h"
 #include "velmora/files/WaveSequenceBankFile.h"
 #include "velmora/librarian/MicroTuneScale.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
+#include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
@@ -17,6 +19,17 @@ void installWaveSequenceBankCallPoints() {
 }
 
 } // namespace
+
+// The registry stays out of midi/: the receive path reaches these windows through its call points.
+void installRequestWindowCallPoints() {
+    RequestWindowCallPoints& receive = requestWindowCallPoints();
+    receive.ShowDumpWait = [] { forms().state->showModal(); };
+    receive.CloseDumpWait = [] { forms().state.unload(); };
+    receive.CloseWriteHint = [] { forms().srmess.unload(); };
+    receive.GlobalChannelReported = [](int channel) {
+        if (forms().f1.isLoaded()) forms().f1->ChangeGlb(channel);
+    };
+}
 
 void installCallPoints() {
     installRequestCallPoints();

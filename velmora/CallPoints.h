@@ -6,4 +6,9 @@ namespace velmora {
 // once before the first window opens.
 void installCallPoints();
 
+// The windows the receive path and the requests show and close (the dump-wait window, the SR's
+// write hint) and the main window's global channel: the window registry installs them as it is
+// made, so every run that has windows has them, with or without the rest.
+void installRequestWindowCallPoints();
+
 } // namespace velmora

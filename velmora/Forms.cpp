@@ -1,5 +1,7 @@
 #include "velmora/Forms.h"
 
+#include "velmora/CallPoints.h"
+
 #include "platform/forms/ProgramEnd.h"
 #include "velmora/State.h"
 
@@ -7,6 +9,8 @@ namespace velmora {
 
 VelmoraForms& forms() {
     static VelmoraForms registry;
+    static const bool reachable = (installRequestWindowCallPoints(), true);
+    Q_UNUSED(reachable);
     return registry;
 }
 

@@ -42,7 +42,7 @@ struct SenderState {
     // only in the output, which goes with the ports whenever they are set up anew.
     QByteArray LastSysexSent;
     // What the synthesizer's replies are for: every request waiting for its answer, and the tag as it
-    // was set last ("xxxx" is idle). Reads and compares as that tag.
+    // was set last (tag::Idle when none).
     PendingRequests TransferState;
 };
 
@@ -62,6 +62,12 @@ struct PortState {
     // the synthesizer's input on, the external keyboard off until the user connects one.
     std::array<bool, 3> PortEnabled{true, false, true};
     int ChannelThru = 0; // "Midi Channel Thru"; not saved
+    // What the MIDI setup window shows of the communication: its caption (the device-inquiry test's
+    // outcome), the line under "Midi Channel Thru" (Label4) and whether "Test" is offered (comtst,
+    // once the main window's MIDI setup menu has opened it).
+    QString MidiSetupCaption = QStringLiteral(" Midi Setup");
+    QString MidiSetupCommunication = QStringLiteral("To \"jump start\" interface - press STOP and START");
+    bool MidiSetupTestOffered = false;
 };
 
 // Playing the synthesizer from the program.
@@ -386,7 +392,8 @@ enum : forms::StateChanges::Kinds {
     Meters = 1u << 9,        // the main window's progress bar and the controller window's meters
     // A wave sequence decoded from a bank that arrived: the editor starts again at its first step.
     WaveSequenceDecoded = 1u << 10,
-    All = (1u << 11) - 1,
+    MidiSetup = 1u << 11, // what the MIDI setup window shows of the communication
+    All = (1u << 12) - 1,
 };
 } // namespace StateChange
 

@@ -27,10 +27,7 @@ void requestItemForSave(quint8 request, const QString& bankLabel, const QString&
     bool numberRead = false;
     const int number = numberText.toInt(&numberRead);
     if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return;
-    s.SysexDataBytes = QByteArray(1, char(number));
-    s.SysexFunctionBytes = QByteArray(1, char(request)) + char(*bankCode);
-    AwaitAnswer(tag::Save);
-    SendSysexMessage();
+    Ask({tag::Save, QByteArray(1, char(request)) + char(*bankCode), QByteArray(1, char(number))});
 }
 
 struct ItemFileKind {
@@ -89,7 +86,7 @@ std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
 bool loadItemFile(const ItemFileKind& kind) {
     const std::optional<QByteArray> file = chooseItemFile(kind);
     if (!file) return false;
-    state().TransferState = tag::Blank;
+    state().TransferState.markBlank();
     SendWholeDump(*file);
     QByteArray sent = *file;
     sent[ChannelByteOffset] = char(currentHeaderChannelByte());

@@ -2,7 +2,7 @@
 
 // Single patches ("*.wph") and performances ("*.wpr") on disk, kept as the synthesizer's own dump
 // messages byte for byte: "Save Patch/Performance to HD" fetches the current item with the tag
-// "save" and its handler offers the save dialog; the loaders check a file's exact length, send it to
+// tag::Save and its handler offers the save dialog; the loaders check a file's exact length, send it to
 // the synthesizer with the current channel and decode it.
 
 #include "velmora/data/StoredBankCode.h"
@@ -45,13 +45,13 @@ std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model);
 bool isLoadableDump(const QByteArray& file, quint8 function);
 
 // "Save Patch to HD", "Save Performance to HD": ask for the item that the main window shows (bank
-// and number labels) with TransferState "save". A label that names no bank or no item sends
+// and number labels) with tag::Save. A label that names no bank or no item sends
 // nothing.
 void RequestPatchForSave();
 void RequestPerformanceForSave();
 
 
-// Run by the dump handlers on "save": the save dialog for PatchDumpData / PerformanceDumpData.
+// Run by the dump handlers on tag::Save: the save dialog for PatchDumpData / PerformanceDumpData.
 void SavePatchFile();
 void SavePerformanceFile();
 // The same save dialogs for a single dump other than the one last sent or received (an item of a bank file).

@@ -477,13 +477,10 @@ void unpk::ReceiveEntry(int entry) {
     if (entry < 0 || entry >= List1->count()) return;
     const QList<ReceiveListEntry> entries = receiveListEntries(modelOfSetting(state().SynthModel));
     if (entry >= entries.size() || entries[entry].text.isEmpty()) return;
-    VelmoraState& s = state();
-    s.SysexFunctionBytes = QByteArray(1, char(entries[entry].request));
-    s.SysexDataBytes = QByteArray(1, char(entries[entry].bankCode));
     showStatus(QStringLiteral("Receiving dump") + entries[entry].text);
     // Awaited while its window is up and, as every dump asked for saving, while its bytes keep coming.
-    AwaitAnswer(tag::Save, RequestWait::DumpWaitWindow);
-    forms().state->showModal();
+    Ask({tag::Save, QByteArray(1, char(entries[entry].request)), QByteArray(1, char(entries[entry].bankCode)),
+         RequestWait::DumpWaitWindow});
     SSPanel1->hide();
     showStatus(QString());
 }

@@ -12,6 +12,7 @@
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/ToolButtons.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -102,15 +103,13 @@ void PreloadCardWaveSequences() {
 }
 
 void OpenMidiSetup() {
-    forms().md->comtst->show();
+    state().MidiSetupTestOffered = true;
+    stateChanges().changed(StateChange::MidiSetup);
     forms().md->showModal();
 }
 
 void RequestGlobalSetup() {
-    VelmoraState& s = state();
-    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::SystemSetup));
-    s.SysexDataBytes = QByteArray(1, '\0');
-    SendSysexMessage();
+    AskUnlisted(QByteArray(1, char(DumpRequest::SystemSetup)), QByteArray(1, '\0'));
     forms().gbx->showModal();
 }
 

@@ -538,9 +538,7 @@ void f1::SelectPerformance(int bankList) {
     s.patlab.clear();
     SendParameterChange(ParameterChangeMessage::Function, BankParameter, signedValueText(*bankCode));
     SendParameterChange(ParameterChangeMessage::Function, NumberParameter, signedValueText(position));
-    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Performance));
-    s.SysexDataBytes = QByteArray(1, char(*bankCode)) + char(position);
-    SendSysexMessage();
+    AskUnlisted(QByteArray(1, char(DumpRequest::Performance)), QByteArray(1, char(*bankCode)) + char(position));
     if (s.PerformanceShown == 1) s.partmute = {};
     tellOwnChange(StateChange::Performance | StateChange::Patch);
 }

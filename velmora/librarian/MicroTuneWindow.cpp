@@ -39,9 +39,7 @@ QString scaleCaption(int index) {
 }
 
 void requestMicroTuneDump() {
-    state().SysexFunctionBytes = QByteArray(1, char(MicroTuneRequest));
-    state().SysexDataBytes.clear();
-    SendSysexMessage();
+    AskUnlisted(QByteArray(1, char(MicroTuneRequest)), QByteArray());
 }
 
 } // namespace
@@ -168,7 +166,7 @@ void tune::smldClick() {
     const std::optional<QByteArray>& file = opened->content;
     const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneDump::Length));
     if (!held) return;
-    s.TransferState = tag::Blank;
+    s.TransferState.markBlank();
     SendWholeDump(*held);
     s.SystemDumpData = *held;
     TakeHeldMicroTuneScale();

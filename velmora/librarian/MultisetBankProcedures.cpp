@@ -83,7 +83,7 @@ void ShowArrivedMultisetBank(WsModel model) {
     // single dump that came in between has set the transfer tag back already: the wait is kept
     // apart from it.
     s.MultisetGetWaiting = false;
-    if (s.TransferState == tag::Multisets) s.TransferState = tag::Idle;
+    if (s.TransferState.isFor(tag::Multisets)) s.TransferState.endAnswered();
     SendEditedMultiset(s.CurrentMultisetNumber);
 }
 
@@ -110,12 +110,9 @@ void RequestMultisetBank() {
     VelmoraState& s = state();
     s.CurrentMultisetNumber = 0;
     s.MultisetGetWaiting = true;
-    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Multisets));
-    s.SysexDataBytes.clear();
     // Whatever bank arrives is decoded; only the one asked for also chooses the set the
     // synthesizer edits.
-    AwaitAnswer(tag::Multisets);
-    SendSysexMessage();
+    Ask({tag::Multisets, QByteArray(1, char(DumpRequest::Multisets)), QByteArray()});
     // The set the answer is shown from is the first: the choice list marks it from now on, the
     // window that asked too.
     stateChanges().changed(StateChange::Multisets);

@@ -80,9 +80,7 @@ std::optional<int> mainWindowList(int bankCode, ItemKind kind, WsModel model) {
 struct DueCopy {
     bool due = false;
     quint64 serial = 0; // tells this copy from the next one
-    int request = 0;    // its entry in the list of requests
-    QByteArray functionBytes;
-    QByteArray dataBytes;
+    Request write;      // asked once it is sent: a copy never sent waits for no confirmation
 };
 
 DueCopy& dueCopy() {
@@ -96,9 +94,7 @@ void sendWriteRequestOf(quint64 serial) {
     DueCopy& copy = dueCopy();
     if (!copy.due || copy.serial != serial) return;
     copy.due = false;
-    state().SysexFunctionBytes = copy.functionBytes;
-    state().SysexDataBytes = copy.dataBytes;
-    SendSysexMessage();
+    Ask(copy.write);
 }
 
 } // namespace
@@ -377,11 +373,8 @@ std::optional<util::Destination> util::selectedDestination() const {
 void util::prepareWrite(const Destination& destination, const QString& name, int interval) {
     const WsModel model = modelOfSetting(state().SynthModel);
     DueCopy& copy = dueCopy();
-    // A copy whose request never went out waits for nothing: its confirmation would be this one's.
-    if (copy.due) state().TransferState.endRequest(copy.request);
+    // A copy whose request never went out is replaced: it waits for no confirmation.
     copy = {.due = true, .serial = copy.serial + 1};
-    copy.functionBytes = QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance));
-    copy.dataBytes = QByteArray(1, char(destination.bank)) + char(destination.row);
     WrittenSlot slot;
     slot.patch = patchMode();
     slot.organiser = true;
@@ -391,11 +384,10 @@ void util::prepareWrite(const Destination& destination, const QString& name, int
     slot.number = destination.row;
     slot.bankCode = destination.bank;
     slot.nameSerial = LastNameSentSerial(slot.patch);
-    VelmoraState& s = state();
-    s.SysexFunctionBytes = copy.functionBytes;
-    s.SysexDataBytes = copy.dataBytes;
-    copy.request = AwaitAnswer(patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance,
-                               RequestWait::UntilAnswered, slot);
+    copy.write = {patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance,
+                  QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance)),
+                  QByteArray(1, char(destination.bank)) + char(destination.row), RequestWait::UntilAnswered, slot};
+    const VelmoraState& s = state();
     Timer3->setInterval(interval);
     Timer3->start();
     if (patchMode() || modelOfSetting(s.SynthModel) == WsModel::SR) forms().srmess->showForm();
@@ -527,13 +519,9 @@ void util::duodClick() {
         return;
     }
     showWaitPointer();
-    VelmoraState& s = state();
-    s.SysexFunctionBytes =
-        QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank));
-    s.SysexDataBytes = QByteArray(1, char(m_sourceBank));
-    // "save" lapses as an item's does, after a silence; the pointer comes back then at the latest.
-    AwaitAnswer(tag::Save);
-    SendSysexMessage();
+    // A save lapses as an item's does, after a silence; the pointer comes back then at the latest.
+    Ask({tag::Save, QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank)),
+         QByteArray(1, char(m_sourceBank))});
 }
 
 void util::CopyItemFileToSlot() {
@@ -593,14 +581,15 @@ void util::edpClick() {
         ShowMessage("Source not selected!", Title);
         return;
     }
-    VelmoraState& s = state();
     if (!m_sourceIsFile) {
         if (m_sourceBank >= 0) {
-            s.SysexFunctionBytes =
+            const QByteArray asked =
                 QByteArray(1, char(patchMode() ? DumpRequest::Patch : DumpRequest::Performance)) + char(m_sourceBank);
-            s.SysexDataBytes = QByteArray(1, char(source));
-            if (!patchMode()) AwaitAnswer(tag::OrganiserEditPerformance);
-            SendSysexMessage();
+            // The patch is shown as any patch that arrives; the performance's answer is the organiser's.
+            if (patchMode())
+                AskUnlisted(asked, QByteArray(1, char(source)));
+            else
+                Ask({tag::OrganiserEditPerformance, asked, QByteArray(1, char(source))});
         }
     } else {
         // The entry chosen in the file goes to the synthesizer again and is shown in the main

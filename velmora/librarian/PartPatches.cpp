@@ -2,6 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/midi/PartParameters.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -43,10 +44,7 @@ void RequestPartPatch(WsModel model) {
     const auto bankCode = patchListBankCode(patch.bankList, model);
     // Data bytes stay data bytes: a part without a patch asks for nothing.
     if (!bankCode || patch.number < 0) return;
-    VelmoraState& s = state();
-    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::Patch));
-    s.SysexDataBytes = QByteArray(1, char(*bankCode)) + char(patch.number);
-    SendSysexMessage();
+    AskUnlisted(QByteArray(1, char(DumpRequest::Patch)), QByteArray(1, char(*bankCode)) + char(patch.number));
 }
 
 void AssignPartPatch(WsModel model) {

@@ -219,7 +219,6 @@ void writec::oksClick() {
     const auto destination = writeDestinationOfEntry(Combo1->itemText(m_location),
                                                      patch ? ItemKind::Patch : ItemKind::Performance, model);
     if (!destination) return; // no location chosen yet
-    VelmoraState& s = state();
     // A name box that stayed empty (nothing was selected) sent no name: the edit buffer keeps a name
     // the program does not know. The item is written under the blank name its entry will show.
     if (m_name.isEmpty()) sendName();
@@ -229,10 +228,9 @@ void writec::oksClick() {
     slot.bankCode = destination->bankCode;
     slot.number = destination->number;
     slot.nameSerial = LastNameSentSerial(patch);
-    s.SysexFunctionBytes = QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance));
-    s.SysexDataBytes = QByteArray(1, char(destination->bankCode)) + char(destination->number);
-    AwaitAnswer(patch ? tag::WritePatch : tag::WritePerformance, RequestWait::UntilAnswered, slot);
-    SendSysexMessage();
+    Ask({patch ? tag::WritePatch : tag::WritePerformance,
+         QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance)),
+         QByteArray(1, char(destination->bankCode)) + char(destination->number), RequestWait::UntilAnswered, slot});
     hideForm();
     // The SR asks for the write to be confirmed on its panel.
     if (model == WsModel::SR) forms().srmess->showModal();

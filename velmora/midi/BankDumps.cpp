@@ -83,13 +83,13 @@ void handleBankDump(const BankKind& bank) {
     // The wait is over: its window goes before the save dialog, which the user may leave open for as
     // long as they like.
     EndDumpWait();
-    if (s.TransferState == tag::Save) {
+    if (s.TransferState.isFor(tag::Save)) {
         bank.saveBankFile();
-        s.TransferState = tag::Idle;
+        s.TransferState.endAnswered();
         return;
     }
     ShowStatus(bank.receivedText);
-    if (s.TransferState == tag::Preload) receiveCallPoints().PreloadNextBank();
+    if (s.TransferState.isFor(tag::Preload)) receiveCallPoints().PreloadNextBank();
 }
 
 } // namespace

@@ -187,7 +187,7 @@ void HandlePatchDump() {
     const auto location = patchLocation(dump, model);
     if (!location) return; // cut short: nothing is shown, listed, cached or decoded
     const ItemFields c = patchFields();
-    if (s.TransferState == tag::Save) {
+    if (s.TransferState.isFor(tag::Save)) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -203,7 +203,7 @@ void HandlePatchDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
     }
-    s.TransferState = tag::Idle;
+    s.TransferState.endAnswered();
 }
 
 void HandlePerformanceDump() {
@@ -214,7 +214,7 @@ void HandlePerformanceDump() {
     const auto changes = selectReceivedPerformanceChanges(dump);
     if (!location || !changes) return; // cut short: nothing is shown, sent, listed or cached
     const ItemFields c = performanceFields();
-    if (s.TransferState == tag::Save) {
+    if (s.TransferState.isFor(tag::Save)) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -232,7 +232,7 @@ void HandlePerformanceDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
     }
-    s.TransferState = tag::Idle;
+    s.TransferState.endAnswered();
 }
 
 } // namespace velmora

@@ -6,8 +6,8 @@
 // or state().PerformanceDumpData and then calls the handler. A dump shorter than its fixed length
 // changes nothing anywhere: nothing is shown, cached or sent.
 //
-// With TransferState "save" the item was asked for to be saved to a file: only its location and
-// name are shown, and the save call point runs. Both handlers leave TransferState "xxxx".
+// Answering a request of tag::Save the item was asked for to be saved to a file: only its location and
+// name are shown, and the save call point runs. Both handlers end the request answered.
 
 #include "platform/forms/CallPoint.h"
 #include <functional>
@@ -42,7 +42,7 @@ void PerformanceMadeCurrent();
 void RenamePatchEntry();
 void RenamePerformanceEntry();
 
-// Where the "save" path goes on: the item-file savers. Unset: the item is shown and not saved.
+// Where the tag::Save path goes on: the item-file savers. Unset: the item is shown and not saved.
 struct DumpHandlerCallPoints {
     forms::CallPoint<void()> SavePatchFile{"SavePatchFile"};
     forms::CallPoint<void()> SavePerformanceFile{"SavePerformanceFile"};

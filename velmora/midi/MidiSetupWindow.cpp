@@ -21,7 +21,6 @@
 namespace velmora {
 
 md::md() {
-    setWindowTitle(" Midi Setup");
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* central = new QWidget(this);
@@ -58,7 +57,7 @@ md::md() {
 
     Check1 = new QCheckBox("Midi Channel Thru", central);
     layout->addWidget(Check1);
-    Label4 = new QLabel("To \"jump start\" interface - press STOP and START", central);
+    Label4 = new QLabel(central);
     layout->addWidget(Label4);
 
     auto* buttons = new QHBoxLayout;
@@ -68,7 +67,6 @@ md::md() {
     welcl = new QPushButton("Exit", central);
     for (QPushButton* button : {comtst, okwc, cex2, welcl})
         buttons->addWidget(button);
-    comtst->hide();
     layout->addLayout(buttons);
 
     Label5 = new QLabel(central);
@@ -92,6 +90,8 @@ md::md() {
         return QString("The WS Basic Chn has to be the same as Velmora's global channel (now set to %1 )")
             .arg(state().GlobalChannel + 1);
     });
+    stateChanges().showDataOn(this, *this, StateChange::MidiSetup);
+    showData();
 
 }
 
@@ -132,13 +132,21 @@ void md::onActivate() {
     Test();
 }
 
+void md::showData() {
+    const PortState& s = state();
+    setWindowTitle(s.MidiSetupCaption);
+    Label4->setText(s.MidiSetupCommunication);
+    comtst->setVisible(s.MidiSetupTestOffered);
+}
+
 void md::onUnload() {
     releasePorts();
     releaseProgramFileDialog();
 }
 
 void md::Test() {
-    setWindowTitle(" NO MIDI COMMUNICATION");
+    state().MidiSetupCaption = QStringLiteral(" NO MIDI COMMUNICATION");
+    stateChanges().changed(StateChange::MidiSetup);
     ports().moutc.sendSysex(DeviceInquiry::message());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "platform/forms/StateChanges.h"
 #include "velmora/files/CommonDialog.h"
 #include "velmora/play/ComputerKeyboard.h"
 
@@ -14,7 +15,7 @@ namespace velmora {
 // The MIDI setup window " Midi Setup": the device lists and enable boxes of the three ports,
 // Start / Stop / Exit, and the device-inquiry test. It stays loaded (hidden) for the whole run,
 // and the program's file dialog goes with it.
-class md : public PlayingForm {
+class md : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
 public:
     md();
@@ -23,7 +24,7 @@ public:
     QComboBox* cbi[2];   // inputs, entry k device k: 0 the external keyboard, 1 the synthesizer
     QCheckBox* chea[1];  // output enabled
     QCheckBox* che[2];   // inputs enabled: 0 the external keyboard, 1 the synthesizer
-    QPushButton* comtst; // "Test", hidden until the main window's MIDI setup menu shows it
+    QPushButton* comtst; // "Test", hidden until the main window's MIDI setup menu offers it
     QPushButton* okwc;   // "Start"
     QPushButton* cex2;   // "Stop"
     QPushButton* welcl;  // "Exit"
@@ -36,6 +37,9 @@ public:
 
     void onLoad() override;
     void onActivate() override;
+    // The caption, the communication line and "Test" as the state says (MidiSetupCaption,
+    // MidiSetupCommunication, MidiSetupTestOffered).
+    void showData() override;
     void onUnload() override;
 
     // The device-inquiry test: the caption says " NO MIDI COMMUNICATION" until a reply comes.

@@ -128,11 +128,11 @@ bool PendingRequests::handled(const PendingRequest& request) const {
     return m_handling && m_handling->id == request.id;
 }
 
-PendingRequests& PendingRequests::operator=(const QByteArray& tag) {
+void PendingRequests::setTag(const QByteArray& tag) {
     if (m_handling && tag == tag::Idle && m_handling->tag == tag::Idle) {
         // A message no request waits for, or the answer to a request of the tag idle: the requests
         // waiting and the tag as set stay.
-        return *this;
+        return;
     }
     if (m_handling && m_handling->id) {
         m_handling->tag = tag;
@@ -143,11 +143,10 @@ PendingRequests& PendingRequests::operator=(const QByteArray& tag) {
             else
                 remove(request->id);
         }
-        return *this;
+        return;
     }
     if (m_handling) m_handling->tag = tag;
     setMark(tag);
-    return *this;
 }
 
 QByteArray PendingRequests::tag() const {

@@ -17,10 +17,25 @@
 //   multiset bank ("muld")                    its answer (it keeps its wait however long)
 //   every dump request                        a change of the global channel or the MIDI output
 //
-// The list also keeps the tag as it was last set (what `state().TransferState` reads and what the
-// windows that mark a request of no answer of their own set), so that the code that reads and sets
-// "the tag" stays as simple as a string: while a message is handled, reading gives the tag of the
-// request it answers, and setting a tag ends that request.
+// A request is asked through one call (Ask, in ReceivePath) that sends it and enters it here with
+// what it asked, the answer it waits for (read from what it asked), what that answer does (its
+// tag), its wait window if it has one; how long it may wait follows from its kind, as the table
+// above gives it. A handler reads by name what the message it handles answers (isFor) and ends that
+// request (endAnswered) or lets it wait on (does nothing). The marks of no answer of their own
+// (markPatchEdit, markBlank) are named calls too.
+//
+// Five dump requests go out without an entry (AskUnlisted): their answer does what the same dump
+// sent by the synthesizer by itself does, so no handler needs to know it was asked for, and an
+// entry would only wait on when the synthesizer is silent (one for every click):
+//   the main window's performance choice     the performance, which the panel's choice also sends
+//   a part's patch (the performance editor)  the patch, shown as any patch that arrives
+//   the organiser's "Edit" of a patch        the patch, shown as any patch that arrives
+//   Midi / "Global Setup"                    the global setup, decoded for its window whoever asked
+//   the micro-tune window's request          the scales, decoded for that window whoever asked
+//
+// The list also keeps the tag as it was last set (what `state().TransferState.tag()` reads), so
+// that a mark with no request of its own still reads as the tag the handlers know: while a message
+// is handled, reading gives the tag of the request it answers.
 
 #include "velmora/midi/RequestAnswers.h"
 
@@ -28,6 +43,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -86,6 +102,21 @@ struct WrittenSlot {
     friend bool operator==(const WrittenSlot&, const WrittenSlot&) = default;
 };
 
+// A request to ask: what its answer does (its tag), the function and data bytes to send, and its
+// wait window if it has one; a write carries the slot it stores into.
+struct Request {
+    Request() = default;
+    Request(QByteArray tag, QByteArray functionBytes, QByteArray dataBytes,
+            RequestWait wait = RequestWait::UntilAnswered, std::optional<WrittenSlot> written = std::nullopt)
+        : tag(std::move(tag)), functionBytes(std::move(functionBytes)), dataBytes(std::move(dataBytes)), wait(wait),
+          written(std::move(written)) {}
+    QByteArray tag;
+    QByteArray functionBytes;
+    QByteArray dataBytes;
+    RequestWait wait = RequestWait::UntilAnswered;
+    std::optional<WrittenSlot> written;
+};
+
 struct PendingRequest {
     int id = 0;
     QByteArray asked; // the function and data bytes as sent
@@ -118,19 +149,27 @@ public:
     int await(const QByteArray& tag, const QByteArray& asked, RequestWait wait = RequestWait::UntilAnswered,
               std::optional<WrittenSlot> written = std::nullopt);
 
-    // Sets the tag as a single tag would be set. While a message is handled, it ends the request
-    // that message answers (the tag idle from a dump the synthesizer sent by itself changes nothing).
-    // Otherwise it is a mark with no request of its own: idle takes it away, any other tag waits for
-    // the next message no request waits for.
-    PendingRequests& operator=(const QByteArray& tag);
+    // What a handler does with the request its message answers, and the marks of no answer of
+    // their own, each by name (they set the tag as the single tag of old was set):
+    // The request the message being handled answers is over: the next message is not its answer.
+    // A dump the synthesizer sent by itself ends nothing. Outside a message, the mark goes.
+    void endAnswered() { setTag(tag::Idle); }
+    // The oscillator and envelope windows' patch edits: a mark the next message no request waits
+    // for is handled under.
+    void markPatchEdit() { setTag(tag::PatchEdit); }
+    // Something went out that asks for nothing (an item file's dump, a write the synthesizer
+    // refused): the tag reads blank, as a request of no kind, until another is set.
+    void markBlank() { setTag(tag::Blank); }
+    // The general form of the marks above: a tag set with no request of a known answer. Outside a
+    // message it waits for the next message no request waits for; while a message is handled it
+    // ends the request that message answers and the tag reads `tag` from then on.
+    void mark(const QByteArray& tag) { setTag(tag); }
+
     // While a message is handled: the tag of the request it answers (idle for a message no request
     // waits for). Otherwise the tag as it was set last.
     QByteArray tag() const;
-    operator QByteArray() const { return tag(); }
-    friend bool operator==(const PendingRequests& requests, const QByteArray& tag) {
-        return requests.tag() == tag;
-    }
-    friend bool operator==(const PendingRequests& requests, const char* tag) { return requests.tag() == tag; }
+    // Whether that tag is `tag`: the handlers ask by name what the answer is for.
+    bool isFor(const QByteArray& tag) const { return this->tag() == tag; }
 
     // Ends every request of `tag` (of the given wait only, when one is given); the tag as set goes
     // back to idle when it named them. Whether any request ended.
@@ -182,6 +221,7 @@ public:
 
 private:
     std::optional<Handling> answerOf(const QByteArray& message) const;
+    void setTag(const QByteArray& tag);
     void setMark(const QByteArray& tag);
     void remove(int id);
     PendingRequest* find(int id);

@@ -3,12 +3,13 @@
 #include "velmora/midi/ProgressMeters.h"
 
 #include "platform/midi/MidiPorts.h"
-#include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/SysexSender.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/StatusLine.h"
 #include "velmora/data/MultisetBank.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
@@ -18,7 +19,6 @@
 #include "velmora/play/HeldMessage.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -77,7 +77,7 @@ bool dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype
     if (!keep(buffer, message, message.size() >= length)) return false;
     state().ReceivedMessage.clear();
     handler();
-    state().TransferState = tag::Idle;
+    state().TransferState.endAnswered();
     return true;
 }
 
@@ -85,6 +85,11 @@ bool dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype
 
 ReceiveCallPoints& receiveCallPoints() {
     static ReceiveCallPoints points;
+    return points;
+}
+
+RequestWindowCallPoints& requestWindowCallPoints() {
+    static RequestWindowCallPoints points;
     return points;
 }
 
@@ -117,26 +122,25 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
 }
 
 void ShowDeviceInquiryReply() {
-    const QByteArray& message = state().ReceivedMessage;
-    md& setup = *forms().md.get();
-    if (message.size() <= DeviceInquiry::ReplyChannelOffset) {
-        setup.setWindowTitle(DeviceUnknownCaption);
-        return;
-    }
-    const int channel = byteAt(message, DeviceInquiry::ReplyChannelOffset);
-    if (channel >= ChannelCount) {
-        setup.setWindowTitle(DeviceUnknownCaption);
-        return;
-    }
-    setup.setWindowTitle(MidiOkCaption + QString::number(channel + 1));
-    if (state().EditorWindowOpen == 1 && forms().f1.isLoaded()) forms().f1->ChangeGlb(channel);
+    VelmoraState& s = state();
+    const QByteArray& message = s.ReceivedMessage;
+    const std::optional<int> channel = message.size() > DeviceInquiry::ReplyChannelOffset
+                                           ? std::optional<int>(byteAt(message, DeviceInquiry::ReplyChannelOffset))
+                                           : std::nullopt;
+    const bool known = channel && *channel < ChannelCount;
+    s.MidiSetupCaption = known ? MidiOkCaption + QString::number(*channel + 1) : DeviceUnknownCaption;
+    stateChanges().changed(StateChange::MidiSetup);
+    if (known && s.EditorWindowOpen == 1) requestWindowCallPoints().GlobalChannelReported(*channel);
 }
 
 void DispatchSysex() {
     VelmoraState& s = state();
     const QByteArray message = s.ReceivedMessage;
     if (message.size() <= FunctionByteOffset || byteAt(message, ModelByteOffset) != WavestationModel) return;
-    forms().md->Label4->setText(CommunicationOkText);
+    if (s.MidiSetupCommunication != CommunicationOkText) {
+        s.MidiSetupCommunication = CommunicationOkText;
+        stateChanges().changed(StateChange::MidiSetup);
+    }
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
     PendingRequests::Answering answering(s.TransferState, message);
@@ -149,7 +153,7 @@ void DispatchSysex() {
         HandleWriteComplete();
         break;
     case StatusReply::WriteError:
-        s.TransferState = tag::Idle;
+        s.TransferState.endAnswered();
         ShowWriteError();
         break;
     case PatchDump::Function:
@@ -215,11 +219,25 @@ void DispatchSysex() {
     if (used) answering.answered();
 }
 
-int AwaitAnswer(const QByteArray& tag, RequestWait wait, std::optional<WrittenSlot> written) {
+int Ask(const Request& request) {
     VelmoraState& s = state();
-    const int id = s.TransferState.await(tag, s.SysexFunctionBytes + s.SysexDataBytes, wait, std::move(written));
+    s.SysexFunctionBytes = request.functionBytes;
+    s.SysexDataBytes = request.dataBytes;
+    const int id = s.TransferState.await(request.tag, request.functionBytes + request.dataBytes, request.wait,
+                                         request.written);
     if (s.TransferState.countsSilence()) requestSilenceTimer().start();
+    if (request.wait == RequestWait::DumpWaitWindow)
+        requestWindowCallPoints().ShowDumpWait();
+    else
+        SendSysexMessage();
     return id;
+}
+
+void AskUnlisted(const QByteArray& functionBytes, const QByteArray& dataBytes) {
+    VelmoraState& s = state();
+    s.SysexFunctionBytes = functionBytes;
+    s.SysexDataBytes = dataBytes;
+    SendSysexMessage();
 }
 
 QTimer& requestSilenceTimer() {
@@ -255,14 +273,10 @@ void MidiAddressChanged() {
     StopSilenceWhenNoneCounts();
 }
 
-void AwaitAnswerKeepingTag() {
-    AwaitAnswer(tag::Idle, RequestWait::DumpWaitWindow);
-}
-
 void EndDumpWait() {
     if (state().TransferState.handlingUnasked()) return;
     HideMainProgress();
-    forms().state.unload();
+    requestWindowCallPoints().CloseDumpWait();
 }
 
 void HandleWriteComplete() {
@@ -271,15 +285,15 @@ void HandleWriteComplete() {
     if (!write || !write->written) return;
     const WrittenSlot slot = *write->written;
     // The organiser's copy is over; the dialog's tag stays set, as a single tag would.
-    if (slot.organiser) state().TransferState = tag::Idle;
+    if (slot.organiser) state().TransferState.endAnswered();
     // The destination becomes the current item only now that it is written.
     CompleteWrite(slot);
-    forms().srmess.unload();
+    requestWindowCallPoints().CloseWriteHint();
 }
 
 void ShowWriteError() {
     ShowMessage(WriteErrorText, WriteErrorTitle);
-    state().TransferState = tag::Blank;
+    state().TransferState.markBlank();
 }
 
 QString wrongFileSizeText(const QString& dialogTitle, const QString& fileName, qint64 length) {

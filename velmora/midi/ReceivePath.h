@@ -44,23 +44,27 @@ inline const QString WriteErrorTitle = QStringLiteral("Write error");
 void ReceiveSysexMessages(MidiioLib::MIDIInput& input);
 
 // The device-inquiry reply in ReceivedMessage: its third byte is the synthesizer's global channel.
-// The setup window's caption says "MIDI OK - Korg WaveStation Glb Chn: " and the channel + 1, and
-// with the main window open the channel becomes the global channel. A third byte above 15 is no
+// The setup window's caption (MidiSetupCaption) says "MIDI OK - Korg WaveStation Glb Chn: " and the
+// channel + 1, and with the main window open the channel becomes the global channel. A third byte above 15 is no
 // channel: the caption then says "MIDI OK - Device Unknown" and the channel stays.
 void ShowDeviceInquiryReply();
 
 // Routes ReceivedMessage by its function code (only Wavestation messages: byte 4 is 28). Bank dumps
 // of a length other than their own, and single dumps shorter than theirs, change nothing: they are
 // neither kept nor handled, so the bank or item held before stays, and the request waits on. A dump
-// that answers none of the requests waiting (AwaitAnswer) is handled as a dump the synthesizer sent
+// that answers none of the requests waiting (Ask) is handled as a dump the synthesizer sent
 // by itself, with the tag idle, and the requests wait on.
 void DispatchSysex();
 
-// The request just put into SysexFunctionBytes and SysexDataBytes waits, with `tag`, for its own
-// answer (its kind, bank and number), not for the next dump, beside every request already waiting.
-// A write carries the slot it stores into. Gives the request's id.
-int AwaitAnswer(const QByteArray& tag, RequestWait wait = RequestWait::UntilAnswered,
-                std::optional<WrittenSlot> written = std::nullopt);
+// Asks `request`: its bytes go into SysexFunctionBytes and SysexDataBytes, it waits in the list of
+// pending requests for its own answer (its kind, bank and number) beside every request already
+// waiting, and it is sent; one under the dump-wait window is sent by that window, shown modally
+// here (the call returns once it has closed). Gives the request's handle.
+int Ask(const Request& request);
+
+// A dump request whose answer does what the same dump sent by the synthesizer by itself does: sent
+// and not entered (PendingRequests.h names them and why).
+void AskUnlisted(const QByteArray& functionBytes, const QByteArray& dataBytes);
 
 // The silences of the requests waiting: a tick each second while one counts them (tests call the
 // tick instead of waiting). Bytes from the synthesizer start every silence again.
@@ -74,11 +78,6 @@ void StopSilenceWhenNoneCounts();
 // The global channel or the MIDI output changed: the dump requests asked before it are answered on
 // the old address, if ever, and end.
 void MidiAddressChanged();
-
-// The same for a request that sets no tag of its own (a card bank asked for from the menu): it waits
-// for its answer while its wait window is up, and the tag as set stays. Its answer is handled with
-// the tag idle and ends its wait.
-void AwaitAnswerKeepingTag();
 
 // A requested dump has come: the wait window of the request goes, and the progress bar it drives.
 // A dump that answers no request leaves them to the requests waiting.
@@ -113,5 +112,15 @@ struct ReceiveCallPoints {
     forms::CallPoint<void()> DecodeWaveSequence{"DecodeWaveSequence"};                   // the wave-sequence editor
 };
 ReceiveCallPoints& receiveCallPoints();
+
+// The windows a request shows and closes, and the main window's global channel: the window
+// registry installs them as it is made, so the receive path reaches windows through these only.
+struct RequestWindowCallPoints {
+    forms::CallPoint<void()> ShowDumpWait{"ShowDumpWait"}; // the dump-wait window, modal; it sends the request
+    forms::CallPoint<void()> CloseDumpWait{"CloseDumpWait"};
+    forms::CallPoint<void()> CloseWriteHint{"CloseWriteHint"};                   // the SR's "press YES" hint
+    forms::CallPoint<void(int)> GlobalChannelReported{"GlobalChannelReported"}; // with the main window open
+};
+RequestWindowCallPoints& requestWindowCallPoints();
 
 } // namespace velmora

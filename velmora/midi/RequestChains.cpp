@@ -1,12 +1,10 @@
 #include "velmora/midi/RequestChains.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/librarian/StatusLine.h"
 #include "velmora/midi/SysexMessages.h"
-
-#include <QLabel>
 
 #include <array>
 
@@ -52,15 +50,13 @@ void PreloadNextBank() {
     if (!request) {
         // Over, cancelled, or a step that asks for nothing: the chain ends here.
         if (s.PreloadStep != PreloadChainOver) s.PreloadStep = 0;
-        if (s.TransferState == tag::Preload) s.TransferState = tag::Idle;
+        if (s.TransferState.isFor(tag::Preload)) s.TransferState.endAnswered();
         return;
     }
-    s.SysexFunctionBytes = request->functionBytes;
-    s.SysexDataBytes = request->dataBytes;
     ShowStatus(request->statusText);
-    AwaitAnswer(tag::Preload, RequestWait::DumpWaitWindow);
+    // The step after this one is known before the window waits: its bank's handler runs under it.
     s.PreloadStep = request->nextStep;
-    forms().state->showModal();
+    Ask({tag::Preload, request->functionBytes, request->dataBytes, RequestWait::DumpWaitWindow});
 }
 
 void PreloadAllRam() {
@@ -71,13 +67,11 @@ void PreloadAllRam() {
 void PreloadCardBank(quint8 request) {
     for (const BankKindRequest& kind : KindsInOrder) {
         if (kind.request != request) continue;
-        VelmoraState& s = state();
         ShowStatus(QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
                    QStringLiteral(" Bn Card"));
-        s.SysexFunctionBytes = QByteArray(1, char(request));
-        s.SysexDataBytes = QByteArray(1, char(*bankCodeOfList(CardBankList)));
-        AwaitAnswerKeepingTag();
-        forms().state->showModal();
+        // Its answer is handled with the tag idle, and the tag as set stays.
+        Ask({tag::Idle, QByteArray(1, char(request)), QByteArray(1, char(*bankCodeOfList(CardBankList))),
+             RequestWait::DumpWaitWindow});
     }
 }
 

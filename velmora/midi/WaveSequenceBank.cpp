@@ -72,7 +72,7 @@ void DecodeWaveSequence() {
     if (dump.size() <= BankCodeOffset || quint8(dump[BankCodeOffset]) != s.OpenWaveSequenceBank) return;
     const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
     if (!sequence) return;
-    s.TransferState = tag::Idle;
+    s.TransferState.endAnswered();
     const WaveSequenceHeader& header = sequence->header;
     s.WaveLoopStart = header.loopStart + 1;
     s.WaveLoopEnd = header.loopEnd + 1;
@@ -109,20 +109,20 @@ void HandleWaveSequenceBankDump() {
     ReceiveCallPoints& points = receiveCallPoints();
     // The wait is over before the save dialog opens, as for the other banks.
     EndDumpWait();
-    if (s.TransferState == tag::Save) {
+    if (s.TransferState.isFor(tag::Save)) {
         points.SaveWaveSequenceBankFile();
-        s.TransferState = tag::Idle;
+        s.TransferState.endAnswered();
         return;
     }
     // The chain's next step sets the tag for its own request (the wait window it shows may be
     // closed by a click before its bank arrives, and the chain must still know it is running);
     // an open sequence waits for its own bank, whose decode ends the wait.
-    if (s.TransferState == tag::Preload)
+    if (s.TransferState.isFor(tag::Preload))
         points.PreloadNextBank();
-    else if (s.TransferState == tag::WaveSequenceEdit)
+    else if (s.TransferState.isFor(tag::WaveSequenceEdit))
         points.DecodeWaveSequence();
     else
-        s.TransferState = tag::Idle;
+        s.TransferState.endAnswered();
 }
 
 } // namespace velmora

@@ -292,7 +292,7 @@ void EnvelopeGraph::LoadSlidersFromArrays() {
 }
 
 void EnvelopeGraph::sendSelect() {
-    state().TransferState = tag::PatchEdit;
+    state().TransferState.markPatchEdit();
     SendOscillatorSelectEnvelopeForm(CurrentGraph);
 }
 

@@ -872,10 +872,8 @@ void openWaveSequenceEditor(WsModel model) {
         s.WaveSequenceWaves.clear();
     }
     stateChanges().changed(StateChange::WaveSequence);
-    s.SysexFunctionBytes = QByteArray(1, char(DumpRequest::WaveSequenceBank));
-    s.SysexDataBytes = QByteArray(1, char(bank->bankCode));
-    AwaitAnswer(tag::WaveSequenceEdit);
-    SendSysexMessage();
+    Ask({tag::WaveSequenceEdit, QByteArray(1, char(DumpRequest::WaveSequenceBank)),
+         QByteArray(1, char(bank->bankCode))});
 }
 
 } // namespace

@@ -213,7 +213,7 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
 void SelectSynthWaveStep(int position);
 
 // The openers: show the editor, select oscillator A's sequence form, name the bank and the sequence
-// of SelectedOscillator's wave and ask for the bank with TransferState "wdat".
+// of SelectedOscillator's wave and ask for the bank with tag::WaveSequenceEdit.
 void OpenWaveSequenceEditorSR();
 void OpenWaveSequenceEditorAD();
 void OpenWaveSequenceEditorEX();

@@ -3,6 +3,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/librarian/SplashWindow.h"
 
 #include <QDir>
@@ -21,6 +22,9 @@ void VelmoraFixture::SetUp() {
 
 void VelmoraFixture::TearDown() {
     velmora::unloadAllForms();
+    // The ports go with the MIDI setup window; a test that sent without loading it leaves them open
+    // on its own devices otherwise.
+    velmora::releasePorts();
     processPendingEvents();
     velmora::state() = velmora::VelmoraState{};
     QDir::setCurrent(m_previousFolder);

@@ -140,7 +140,6 @@ const testsupport::DisplayRules& displayRules() {
         .showingNoData =
             {
                 {"intr", "the splash: a picture and the start's progress"},
-                {"md", "the MIDI port setup: the machine's ports"},
                 {"joys", "the controller window: the pads' controller sets, play settings of its own"},
                 {"jsk", "a joystick pad: a play tool"},
                 {"jsk2", "a joystick pad: a play tool"},

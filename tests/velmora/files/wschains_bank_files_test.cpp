@@ -43,7 +43,7 @@ TEST_F(BankFiles, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWrittenAsItArriv
         const QByteArray bank = c.patch ? wstest::patchBankDump(c.bankCode, {"Kept"})
                                         : wstest::performanceBankDump(c.bankCode, {"Kept"});
         files.queueChoice(homeFile("chosen.syx"));
-        state().TransferState = "save";
+        state().TransferState.mark(tag::Save);
         arrive(bank);
 
         ASSERT_EQ(files.requests.size(), 1u);
@@ -55,14 +55,14 @@ TEST_F(BankFiles, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWrittenAsItArriv
         EXPECT_EQ(save.filter, c.patch ? "Sysex Patch Bank(*.syx)|*.syx|All files (*.*)|*.*|"
                                        : "Sysex Performance Bank(*.syx)|*.syx|All files (*.*)|*.*|");
         EXPECT_EQ(readHomeFile("chosen.syx"), bank);
-        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     }
 }
 
 TEST_F(BankFiles, ARomBankKeepsTheNameTheDialogHeld) {
     velmora::programFileDialog().FileName = "earlier.syx";
     files.queueChoice(homeFile("rom.syx"));
-    state().TransferState = "save";
+    state().TransferState.mark(tag::Save);
     const QByteArray bank = wstest::patchBankDump(2);
     arrive(bank);
 
@@ -74,13 +74,13 @@ TEST_F(BankFiles, ARomBankKeepsTheNameTheDialogHeld) {
 
 TEST_F(BankFiles, CancelWritesNothingAndKeepsTheBankInItsBuffer) {
     files.queueCancel();
-    state().TransferState = "save";
+    state().TransferState.mark(tag::Save);
     const QByteArray bank = wstest::performanceBankDump(1);
     arrive(bank);
 
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(state().PerformanceBankData, bank);
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     // Only the automatic copy of the bank is there.
     EXPECT_EQ(QDir(home.path()).entryList({"*.syx"}), QStringList{"Performance Bank 2.syx"});
 }

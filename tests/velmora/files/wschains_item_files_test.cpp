@@ -99,7 +99,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     files.queueChoice(path);
 
     item.requestForSave();
-    EXPECT_EQ(state().TransferState, "save");
+    EXPECT_EQ(state().TransferState.tag(), tag::Save);
     EXPECT_TRUE(itemSaveTimerRunning());
     EXPECT_EQ(requestSilenceTimer().interval(), 1000); // it ticks until a silence lets it lapse
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
@@ -115,7 +115,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     EXPECT_EQ(save.defaultExt, item.extension);
     EXPECT_EQ(save.fileName, "*." + item.extension);
     EXPECT_EQ(save.flags & 4098, 4098);
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_FALSE(itemSaveTimerRunning());
     // Saving shows where the item came from but lists nothing.
     EXPECT_EQ((item.patch ? main->combopatch : main->comboperf)[2]->count(), 0);
@@ -131,7 +131,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     EXPECT_EQ(takeReceived(), QList<QByteArray>{onChannel5});
     EXPECT_EQ(velmora::ports().moutc.lastSysex(), onChannel5 + char(0x7F));
     EXPECT_EQ(buffer(item.patch), onChannel5);
-    EXPECT_EQ(state().TransferState, "    ");
+    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
     EXPECT_EQ((item.patch ? main->spat : main->sper)->text(),
               item.patch ? "Bright Pad 1234" : "Warm Strings 12");
     ASSERT_EQ(files.requests.size(), 2u);
@@ -165,7 +165,7 @@ TEST_P(ItemFileKinds, AFileOfAnotherLengthIsRefusedWithItsSizeAndChangesNothing)
                               " data. " + path + " has " + QString::number(length) + " bytes!"});
         EXPECT_TRUE(takeReceived().isEmpty());
         EXPECT_EQ(buffer(item.patch), "held before");
-        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     }
 }
 
@@ -228,7 +228,7 @@ TEST_P(ItemFileKinds, TheSaveDialogWritesTheDumpItWasOpenedForWhateverArrivesUnd
     EXPECT_EQ(files.requests[0].title, item.saveTitle);
     EXPECT_EQ(buffer(item.patch), fromPanel);
     EXPECT_EQ((item.patch ? main->patlab : main->perflab)->text().left(9), "1:03 From");
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 // "Save ... to HD" waits for the item it asked for (RAM 2, 07): a dump of the other kind, of another
@@ -248,7 +248,7 @@ TEST_P(ItemFileKinds, ASaveRequestWaitsForItsOwnItemPastOtherDumps) {
         SCOPED_TRACE(other.left(7).toHex(' ').toStdString());
         arrive(other);
         EXPECT_TRUE(files.requests.empty());
-        EXPECT_EQ(state().TransferState, "save");
+        EXPECT_EQ(state().TransferState.tag(), tag::Save);
         EXPECT_TRUE(itemSaveTimerRunning());
     }
     // Taken as sent by itself: the other number is shown and listed, the bank listed.
@@ -262,7 +262,7 @@ TEST_P(ItemFileKinds, ASaveRequestWaitsForItsOwnItemPastOtherDumps) {
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].title, item.saveTitle);
     EXPECT_EQ(readHomeFile(QStringLiteral("kept.") + item.extension), item.storedDump);
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_FALSE(itemSaveTimerRunning());
 }
 
@@ -331,7 +331,7 @@ TEST_F(ItemFiles, CancelInTheOpenDialogLoadsNothing) {
     testsupport::drainEvents();
     EXPECT_TRUE(takeReceived().isEmpty());
     EXPECT_EQ(state().PatchDumpData, "held before");
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 TEST_F(ItemFiles, TheOpenDialogStartsInTheFolderOfTheLastFileAndTheSaveDialogFollows) {
@@ -428,11 +428,11 @@ TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
         SCOPED_TRACE(testing::Message() << c.bank << ":" << c.number);
         setModel(c.model);
         showItem(c.patch, c.bank, c.number);
-        state().TransferState = "xxxx";
+        state().TransferState.mark(tag::Idle);
         (c.patch ? RequestPatchForSave : RequestPerformanceForSave)();
         testsupport::drainEvents();
         EXPECT_TRUE(takeReceived().isEmpty());
-        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
         EXPECT_FALSE(itemSaveTimerRunning());
     }
 }
@@ -441,10 +441,10 @@ TEST_F(ItemFiles, ASaveRequestThatGetsNoReplyLapsesAndTheNextItemIsShownNotSaved
     synth->answering = false;
     showItem(true, "1", "03");
     RequestPatchForSave();
-    ASSERT_EQ(state().TransferState, "save");
+    ASSERT_EQ(state().TransferState.tag(), tag::Save);
 
     silenceRunsOut();
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     arrive(WsDumpBuilder::patch(0, 3, 2).name("Late Patch").message());
     EXPECT_TRUE(files.requests.empty());
     EXPECT_EQ(main->patlab->text().left(9), "1:03 Late");
@@ -456,11 +456,11 @@ TEST_F(ItemFiles, AnAnsweredSaveRequestNoLongerLapses) {
     files.queueCancel();
     RequestPerformanceForSave();
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     // Someone else asks for a bank to save meanwhile; the item's time running out leaves it alone.
-    state().TransferState = "save";
+    state().TransferState.mark(tag::Save);
     silenceRunsOut();
-    EXPECT_EQ(state().TransferState, "save");
+    EXPECT_EQ(state().TransferState.tag(), tag::Save);
     // Cancelled: nothing written, the dump stays in its buffer.
     EXPECT_EQ(QDir(home.path()).entryList({"*.wpr"}), QStringList{});
     EXPECT_EQ(state().PerformanceDumpData.size(), 371);

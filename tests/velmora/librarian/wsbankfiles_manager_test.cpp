@@ -437,7 +437,7 @@ TEST_F(BankManager, AReceiveListEntryAsksForItsBankToSave) {
         QByteArray tagWhileWaiting;
         testsupport::runLater([&] {
             statusWhileWaiting = window.statusText();
-            tagWhileWaiting = state().TransferState;
+            tagWhileWaiting = state().TransferState.tag();
             velmora::forms().state.unload();
         });
         QListWidgetItem* entry = window.List1->item(7);
@@ -450,7 +450,7 @@ TEST_F(BankManager, AReceiveListEntryAsksForItsBankToSave) {
         EXPECT_EQ(window.List1->currentRow(), shownRow);
         doubleClickEntry(window, 7);
         EXPECT_EQ(statusWhileWaiting, "Receiving dumpPatch Bank RC");
-        EXPECT_EQ(tagWhileWaiting, "save");
+        EXPECT_EQ(tagWhileWaiting, tag::Save);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 1C 03 00 F7")});
         EXPECT_TRUE(window.SSPanel1->isHidden());
         EXPECT_EQ(window.statusText(), "");
@@ -503,7 +503,7 @@ TEST_F(BankManager, ABankStillArrivingAfterTheWaitWindowsTimeIsSavedWhole) {
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].title, "Patch Bank RC.syx in buffer");
     EXPECT_EQ(readFile(target), bank);
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 // Nothing comes: after eight seconds without a byte the wait lapses as every save request's does,
@@ -524,7 +524,7 @@ TEST_F(BankManager, ABankThatDoesNotComeLapsesAfterASilence) {
         doubleClickEntry(window, 5);
     });
     EXPECT_EQ(statusEachSecond.indexOf("Dump not received"), 7) << statusEachSecond.join(", ").toStdString();
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 
     arrive(wstest::patchBankDump(1, {"Late"}, 2));
     EXPECT_TRUE(files.requests.empty());
@@ -570,7 +570,7 @@ TEST_F(BankManager, AReceivedBankIsNeverReportedMissingHoweverLongTheSaveDialogS
         EXPECT_EQ(files.requests[0].title, c.dialogTitle);
         EXPECT_EQ(readFile(target), c.bank);
         EXPECT_FALSE(velmora::forms().state.isLoaded());
-        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     }
 }
 
@@ -584,7 +584,7 @@ TEST_F(BankManager, OnTheExBank3sEmptyPlacesOfTheReceiveListDoNothing) {
                 doubleClickEntry(window, place);
             }
             EXPECT_TRUE(takeReceived().isEmpty());
-            EXPECT_EQ(state().TransferState, "xxxx");
+            EXPECT_EQ(state().TransferState.tag(), tag::Idle);
         },
         WsModel::EX);
 }

@@ -136,7 +136,8 @@ TEST_F(Organiser, CopyingPerformance05OfRam1ToCardSlot17RenamesOnlyOnceTheWriteI
         // The source is chosen again; the write request waits for the timer.
         EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 41 02 00 2B 35 00 F7"),
                                                      hexBytes("F0 42 30 28 41 00 00 2B 30 00 F7")}));
-        EXPECT_EQ(state().TransferState, "ulpr");
+        // Not sent yet, the write waits for no confirmation: one that came now would be another's.
+        EXPECT_TRUE(state().TransferState.pending().empty());
         EXPECT_EQ(velmora::forms().srmess.isLoaded() && velmora::forms().srmess->isVisible(), c.hint);
         // Nothing in the main window moves before the synthesizer has written the performance.
         EXPECT_NE(main->pnk1->text(), "17");
@@ -543,7 +544,7 @@ TEST_F(Organiser, AWriteCompletedAfterTheOrganiserClosedRenamesTheWrittenSlot) {
     EXPECT_EQ(main->comboperf[1]->item(9)->text(), shown09);
     EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 10), cached09);
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 // Closed before its write request was due, the organiser still sends it when it is due: the copy
@@ -584,7 +585,7 @@ TEST_F(Organiser, SaveBankToHdAsksForTheSourceBankAndSavesWhatArrives) {
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].fileName, "Patch Bank 3.syx");
     EXPECT_EQ(readHomeFile("ram3.syx"), readHomeFile("Patch Bank 3.syx"));
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward) {
@@ -595,7 +596,7 @@ TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward
     takeReceived();
     click(window.edp);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 19 01 07 00 F7")});
-    EXPECT_EQ(state().TransferState, "ptsh");
+    EXPECT_EQ(state().TransferState.tag(), tag::OrganiserEditPerformance);
     EXPECT_TRUE(window.windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
 
@@ -759,16 +760,16 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
     }
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
     EXPECT_EQ(readHomeFile("slow.syx"), bank);
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 
     // Nothing comes: the request lapses after the silence, and says so.
     files.requests.clear();
     click(window.duod);
     for (int tick = 0; tick < RequestSilentSeconds - 1; ++tick)
         RequestSilenceTick();
-    EXPECT_EQ(state().TransferState, "save");
+    EXPECT_EQ(state().TransferState.tag(), tag::Save);
     RequestSilenceTick();
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_EQ(main->stat[0]->text(), "Dump not received");
     EXPECT_FALSE(requestSilenceTimer().isActive());
     arrive(bank);
@@ -814,7 +815,7 @@ TEST_F(Organiser, SaveBankToHdWritesTheBankItsDialogWasOpenedForWhateverArrivesU
     EXPECT_EQ(files.requests[0].title, "Performance Bank 1. in buffer");
     EXPECT_EQ(readHomeFile("Performance Bank 2.syx"), ram2);
     EXPECT_EQ(main->comboperf[2]->item(0)->text().left(16), "00 Under The Box");
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 // RAM 1 and the card arrive from the synthesizer while the organiser lists them with 05 and 17
@@ -882,7 +883,7 @@ TEST_F(Organiser, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     arrive(wstest::WsDumpBuilder::performance(0, 9, 0).name("Somebody Else   ").message());
     EXPECT_EQ(main->pnk1->text(), "09");
     EXPECT_EQ(main->sper->text(), "Somebody Else  ");
-    EXPECT_EQ(state().TransferState, "ulpr");
+    EXPECT_EQ(state().TransferState.tag(), tag::OrganiserPerformance);
     EXPECT_TRUE(velmora::forms().srmess.isLoaded());
     takeReceived();
 
@@ -893,7 +894,7 @@ TEST_F(Organiser, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     EXPECT_EQ(main->comboperf[2]->item(3)->text(), "03 Perf 05        ");
     EXPECT_EQ(window.dst->item(3)->text(), "03 Perf 05        ");
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_TRUE(takeReceived().isEmpty());
 }
 
@@ -957,7 +958,7 @@ TEST_F(Organiser, ACopyMadeWhileABankForSavingComesLeavesTheBankToTheSave) {
     EXPECT_EQ(files.requests[0].title, "Performance Bank 1. in buffer");
     EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
     EXPECT_EQ(main->comboperf[2]->item(7)->text(), "07 Perf 05        ");
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 // "Preload All Ram" gets no answer, says "Dump not received" and the user clicks its wait window

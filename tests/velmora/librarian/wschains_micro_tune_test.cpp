@@ -157,7 +157,7 @@ TEST_F(MicroTune, ALoadedFileGoesOutWholeAndSavesAsWsrWhichLoadsAgain) {
     EXPECT_EQ(velmora::ports().moutc.lastSysex(), offsetMessage(5, 33).replace(2, 1, "\x35"));
     EXPECT_EQ(sent[1], offsetMessage(0, -20).replace(2, 1, "\x35"));
     EXPECT_EQ(state().SystemDumpData, "wsr" + wire.mid(3));
-    EXPECT_EQ(state().TransferState, "    ");
+    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
 
     const QString saved = outputFolder() + "/scales-saved.tsl";
     QFile::remove(saved);

@@ -166,7 +166,7 @@ TEST_F(WriteDialog, NamesAreSentAsTypedAndOkWritesThePerformanceThenRenamesItsEn
     EXPECT_TRUE(hintShown);
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
     EXPECT_FALSE(velmora::forms().writec.isLoaded());
-    EXPECT_EQ(state().TransferState, "svpr");
+    EXPECT_EQ(state().TransferState.tag(), tag::WritePerformance);
     EXPECT_EQ(main->bnk1->text(), "2");
     EXPECT_EQ(main->pnk1->text(), "07");
     EXPECT_EQ(main->sper->text(), "ChoirAB");
@@ -234,7 +234,7 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     EXPECT_EQ(caption, "Write  Patch: 1:04 Bass");
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 11 03 05 00 F7")});
     EXPECT_FALSE(velmora::forms().srmess.isLoaded()); // only the SR asks for a confirmation
-    EXPECT_EQ(state().TransferState, "svph");
+    EXPECT_EQ(state().TransferState.tag(), tag::WritePatch);
     // Nothing changes in the main window before the synthesizer has written the patch.
     EXPECT_EQ(main->bnkpat->text(), "1");
     EXPECT_EQ(main->pnkpat->text(), "04");
@@ -286,7 +286,7 @@ TEST_F(WriteDialog, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     arrive(wstest::WsDumpBuilder::patch(0, 9, 0).name("From The Panel  ").message());
     EXPECT_EQ(main->pnkpat->text(), "09");
     EXPECT_EQ(main->spat->text(), "From The Panel ");
-    EXPECT_EQ(state().TransferState, "svph");
+    EXPECT_EQ(state().TransferState.tag(), tag::WritePatch);
 
     arrive(wstest::statusReply(0x21));
     EXPECT_EQ(main->bnkpat->text(), "5");
@@ -315,7 +315,7 @@ TEST_F(WriteDialog, AWriteErrorLeavesTheMainWindowAsItWas) {
     EXPECT_EQ(main->pnk1->text(), "03");
     EXPECT_EQ(main->comboperf[1]->item(9)->text(), "09 Perf 09");
     EXPECT_TRUE(readNameCacheRecord(ItemKind::Performance, 10).isEmpty());
-    EXPECT_EQ(state().TransferState, "    ");
+    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
 }
 
 // The window's close box leaves the dialog as Cancel does: a name typed and not written would
@@ -346,7 +346,7 @@ TEST_P(WriteDialogLeftWithoutWriting, TrailingBlanksAreTakenOffOneByOneAndTheEar
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{nameMessage(0, 59, "Abcd"), nameMessage(0, 59, "Abc   ")}));
     EXPECT_FALSE(velmora::forms().writec.isLoaded());
     EXPECT_EQ(main->spat->text(), "Abc   ");
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(CancelOrCloseBox, WriteDialogLeftWithoutWriting, ::testing::Bool(),
@@ -369,7 +369,7 @@ TEST_F(WriteDialog, AnItemOfARomBankHasNoPreselectionAndOkWaitsForAChoice) {
     EXPECT_EQ(index, -1);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(takeReceived().isEmpty());
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 TEST_F(WriteDialog, TheMenusSayWhenNothingIsSelectedAndOpenTheDialogForTheirItem) {

@@ -292,7 +292,7 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
     click(chooser.getm);
     testsupport::processEventsUntil([] { return state().MultisetBankData.size() == 7563; });
     EXPECT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7"), plus(0x41, 28, 0)}));
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0    Expanded SR");
 
     QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},

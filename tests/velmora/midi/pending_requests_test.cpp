@@ -57,7 +57,7 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
     requests.await(tag::WritePerformance, bytes("1A 00 05"));
     requests.await(tag::Save, bytes("1D 00"));
     requests.await(tag::Preload, bytes("1C 01"), RequestWait::DumpWaitWindow);
-    EXPECT_EQ(requests.tag(), "prel");
+    EXPECT_EQ(requests.tag(), tag::Preload);
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}));
 
     const struct {
@@ -66,12 +66,12 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
         Handled handled;
         QStringList after;
     } steps[] = {
-        {"4D 01", true, {"xxxx", true}, {"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}},
-        {"4C 01", false, {"prel", false}, {"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}},
-        {"4C 01", true, {"prel", false}, {"svpr 1A 00 05", "save 1D 00"}},
-        {"21", true, {"svpr", false}, {"save 1D 00"}},
-        {"21", true, {"xxxx", true}, {"save 1D 00"}},
-        {"4D 00", true, {"save", false}, {}},
+        {"4D 01", true, {tag::Idle, true}, {"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}},
+        {"4C 01", false, {tag::Preload, false}, {"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}},
+        {"4C 01", true, {tag::Preload, false}, {"svpr 1A 00 05", "save 1D 00"}},
+        {"21", true, {tag::WritePerformance, false}, {"save 1D 00"}},
+        {"21", true, {tag::Idle, true}, {"save 1D 00"}},
+        {"4D 00", true, {tag::Save, false}, {}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.message);
@@ -92,10 +92,10 @@ TEST(PendingRequests, WritesWaitInTheOrderSentAndEachConfirmationGoesToTheOldest
     requests.await(tag::Save, bytes("1D 00"));
     EXPECT_EQ(waiting(requests),
               (QStringList{"svpr 1A 00 05", "ulpc 11 01 07", "svpr 1A 00 05", "save 1D 00"}));
-    EXPECT_EQ(handle(requests, "21"), (Handled{"svpr", false}));
-    EXPECT_EQ(handle(requests, "22"), (Handled{"ulpc", false}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{tag::WritePerformance, false}));
+    EXPECT_EQ(handle(requests, "22"), (Handled{tag::OrganiserPatch, false}));
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "save 1D 00"}));
-    EXPECT_EQ(handle(requests, "21"), (Handled{"svpr", false}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{tag::WritePerformance, false}));
     EXPECT_EQ(waiting(requests), QStringList{"save 1D 00"});
 }
 
@@ -116,21 +116,21 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
     requests.await(tag::WaveSequenceEdit, bytes("0C 00"));
     requests.await(tag::Save, bytes("10 00 05"));
     requests.await(tag::WritePerformance, bytes("1A 00 05"));
-    requests.await("muld", bytes("06"));
+    requests.await(tag::Multisets, bytes("06"));
     requests.await(tag::Preload, bytes("1C 01"), RequestWait::DumpWaitWindow);
     EXPECT_TRUE(requests.countsSilence());
 
     EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
     requests.heard();
     EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
-    EXPECT_EQ(silence(1), QStringList{"save"});
+    EXPECT_EQ(silence(1), QStringList{tag::Save});
     EXPECT_FALSE(requests.countsSilence());
     EXPECT_EQ(waiting(requests), (QStringList{"wdat 0C 00", "svpr 1A 00 05", "muld 06", "prel 1C 01"}));
 
     // The preload's bank 0 after the editor's lapsed request: the preload takes it.
     requests.await(tag::Preload, bytes("0C 00"), RequestWait::DumpWaitWindow);
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06", "prel 1C 01", "prel 0C 00"}));
-    EXPECT_EQ(handle(requests, "54 00").tag, "prel");
+    EXPECT_EQ(handle(requests, "54 00").tag, tag::Preload);
 
     EXPECT_TRUE(requests.endUnderWaitWindow());
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06"}));
@@ -151,9 +151,9 @@ TEST(PendingRequests, TheRequestBeingHandledOutlivesTheEndsOfTheOthers) {
         requests.endUnderWaitWindow();
         tagWhileHandled = requests.tag();
     });
-    EXPECT_EQ(tagWhileHandled, "prel");
+    EXPECT_EQ(tagWhileHandled, tag::Preload);
     EXPECT_TRUE(waiting(requests).isEmpty());
-    EXPECT_EQ(handle(requests, "4C 00"), (Handled{"xxxx", false}));
+    EXPECT_EQ(handle(requests, "4C 00"), (Handled{tag::Idle, false}));
 }
 
 // Setting the tag while an answer is handled ends that request only; the tag idle set while a dump
@@ -164,20 +164,20 @@ TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
     requests.await(tag::WaveSequenceEdit, bytes("0C 01"));
     requests.await(tag::Save, bytes("10 00 05"));
 
-    EXPECT_EQ(handle(requests, "40 00 07", [&] { requests = tag::Idle; }), (Handled{"xxxx", true}));
-    EXPECT_EQ(requests.tag(), "save");
+    EXPECT_EQ(handle(requests, "40 00 07", [&] { requests.endAnswered(); }), (Handled{tag::Idle, true}));
+    EXPECT_EQ(requests.tag(), tag::Save);
     EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01", "save 10 00 05"}));
 
     QByteArray readAfterSetting;
     handle(
         requests, "40 00 05",
         [&] {
-            requests = tag::Idle;
+            requests.endAnswered();
             readAfterSetting = requests.tag();
         },
         false);
-    EXPECT_EQ(readAfterSetting, "xxxx");
-    EXPECT_EQ(requests.tag(), "xxxx");
+    EXPECT_EQ(readAfterSetting, tag::Idle);
+    EXPECT_EQ(requests.tag(), tag::Idle);
     EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01"}));
 
     // A bank the write error's message window lets in is handled with its own request's tag, and the
@@ -186,11 +186,11 @@ TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
     EXPECT_EQ(handle(requests, "22",
                      [&] {
                          nested = handle(requests, "54 01").tag;
-                         requests = tag::Blank;
+                         requests.markBlank();
                      }),
-              (Handled{"svph", false}));
-    EXPECT_EQ(nested, "wdat");
-    EXPECT_EQ(requests.tag(), "    ");
+              (Handled{tag::WritePatch, false}));
+    EXPECT_EQ(nested, tag::WaveSequenceEdit);
+    EXPECT_EQ(requests.tag(), tag::Blank);
     EXPECT_TRUE(waiting(requests).isEmpty());
 }
 
@@ -199,17 +199,17 @@ TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
 // dump does not reach it while a request waits for another, a write's confirmation does.
 TEST(PendingRequests, ATagSetAloneTakesWhatNoRequestWaitsFor) {
     PendingRequests requests;
-    requests = QByteArray("muld");
-    EXPECT_EQ(handle(requests, "62 00"), (Handled{"muld", false}));
+    requests.mark(tag::Multisets);
+    EXPECT_EQ(handle(requests, "62 00"), (Handled{tag::Multisets, false}));
     EXPECT_EQ(waiting(requests), QStringList{"muld -"});
     requests.await(tag::Preload, bytes("1D 00"), RequestWait::DumpWaitWindow);
-    EXPECT_EQ(handle(requests, "51"), (Handled{"xxxx", true}));
-    EXPECT_EQ(handle(requests, "21"), (Handled{"muld", false}));
-    EXPECT_EQ(handle(requests, "62 00", [&] { requests = tag::Idle; }), (Handled{"xxxx", true}));
-    requests = tag::Idle;
+    EXPECT_EQ(handle(requests, "51"), (Handled{tag::Idle, true}));
+    EXPECT_EQ(handle(requests, "21"), (Handled{tag::Multisets, false}));
+    EXPECT_EQ(handle(requests, "62 00", [&] { requests.endAnswered(); }), (Handled{tag::Idle, true}));
+    requests.endAnswered();
     EXPECT_EQ(waiting(requests), QStringList{"prel 1D 00"});
     // A request whose answer is not known is such a mark too.
-    requests.await("ptsh", bytes("0F"));
+    requests.await(tag::OrganiserEditPerformance, bytes("0F"));
     EXPECT_EQ(waiting(requests), (QStringList{"prel 1D 00", "ptsh -"}));
 }
 
@@ -222,14 +222,14 @@ TEST(PendingRequests, EndingARequestLeavesTheOthersWaiting) {
     requests.await(tag::WritePerformance, bytes("1A 00 05"));
     requests.await(tag::Save, bytes("1C 00"), RequestWait::DumpWaitWindow);
     requests.await(tag::Idle, bytes("0C 03"), RequestWait::DumpWaitWindow);
-    EXPECT_EQ(requests.tag(), "save");
+    EXPECT_EQ(requests.tag(), tag::Save);
 
     EXPECT_FALSE(requests.end(tag::Preload));
     EXPECT_TRUE(requests.end(tag::Save, RequestWait::DumpWaitWindow));
-    EXPECT_EQ(requests.tag(), "save");
+    EXPECT_EQ(requests.tag(), tag::Save);
     EXPECT_TRUE(requests.end(tag::Idle, RequestWait::DumpWaitWindow));
     EXPECT_EQ(waiting(requests), (QStringList{"save 10 00 05", "svpr 1A 00 05"}));
     EXPECT_TRUE(requests.end(tag::Save));
-    EXPECT_EQ(requests.tag(), "xxxx");
+    EXPECT_EQ(requests.tag(), tag::Idle);
     EXPECT_EQ(waiting(requests), QStringList{"svpr 1A 00 05"});
 }

@@ -134,7 +134,7 @@ TEST_P(WholeChain, SendsEveryRequestInOrderAndEndsIdle) {
     PreloadAllRam();
 
     EXPECT_EQ(takeReceived(), GetParam().requests);
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_EQ(state().PreloadStep, PreloadChainOver);
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_TRUE(main->Progress->isHidden());
@@ -159,7 +159,7 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         const auto expected = preloadRequest(step, WsModel::SR);
         ASSERT_TRUE(expected);
         state().PreloadStep = step;
-        state().TransferState = "xxxx";
+        state().TransferState.mark(tag::Idle);
         QString shownWhileWaiting;
         QByteArray tagWhileWaiting;
         testsupport::runLater([&] {
@@ -173,9 +173,9 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         EXPECT_EQ(shownWhileWaiting, expected->statusText);
         EXPECT_EQ(takeReceived(), QList<QByteArray>{QByteArray("\xF0\x42\x33\x28") + expected->functionBytes +
                                                     expected->dataBytes + QByteArray("\x00\xF7", 2)});
-        EXPECT_EQ(tagWhileWaiting, "prel");
+        EXPECT_EQ(tagWhileWaiting, tag::Preload);
         // The request ended with its window.
-        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
         EXPECT_TRUE(state().TransferState.pending().empty());
         EXPECT_EQ(state().PreloadStep, expected->nextStep);
     }
@@ -205,7 +205,7 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowEndsItsRequestAndTheChain) {
         testsupport::emptyBankLists();
         takeReceived();
         state().PreloadStep = 0;
-        state().TransferState = "xxxx";
+        state().TransferState.mark(tag::Idle);
 
         int answered = 0;
         bool closedByClick = false;
@@ -236,7 +236,7 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowEndsItsRequestAndTheChain) {
         testsupport::processPendingEvents();
         EXPECT_EQ(takeReceived(), chain.mid(0, clicked));
         EXPECT_FALSE(velmora::forms().state.isLoaded());
-        EXPECT_EQ(state().TransferState.tag(), "xxxx");
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
         // Listed all the same, as a bank the synthesizer sent by itself.
         const int list = (clicked - 1) / 3 + 1;
         const QListWidget* listed = quint8(late[4]) == 0x4D   ? main->comboperf[list]
@@ -281,7 +281,7 @@ TEST_F(PreloadChain, DumpsSentMeanwhileLeaveTheChainWaitingForItsOwnBank) {
             return;
         }
         if (answered == 2 && main->combopatch[3]->count() == 0) return; // not yet handled
-        if (answered == 2) waitedOn = velmora::forms().state.isLoaded() && state().TransferState == "prel";
+        if (answered == 2) waitedOn = velmora::forms().state.isLoaded() && state().TransferState.tag() == tag::Preload;
         synth->device().sendToProgram(bankFor(requests[answered++]));
     });
     synthesizer.start(1);
@@ -300,7 +300,7 @@ TEST_F(PreloadChain, DumpsSentMeanwhileLeaveTheChainWaitingForItsOwnBank) {
     EXPECT_EQ(takeReceived(), expected);
     EXPECT_EQ(answered, 9);
     EXPECT_EQ(main->stat[0]->text(), "WaveSequence Bank 3 Received...");
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_EQ(main->sper->text(), "Sent By Itself ");
     EXPECT_EQ(main->combopatch[3]->item(0)->text(), "00 Asked For       ");
     EXPECT_EQ(readHomeFile("Patch Bank 3.syx"), wstest::patchBankDump(4, {"Asked For"}, 3));
@@ -314,7 +314,7 @@ TEST_F(PreloadChain, CancelEndsTheChainAndABankArrivingLaterDoesNotStartItAgain)
     testsupport::processPendingEvents();
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1D 00 00 F7")});
     EXPECT_EQ(state().PreloadStep, 0);
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 
     arrive(wstest::performanceBankDump(0, {"Late"}, 3));
     testsupport::processPendingEvents();
@@ -358,13 +358,13 @@ TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
         QByteArray tagAfter;
     };
     const Case cases[] = {
-        {12, "xxxx", 12, "xxxx"}, {12, "svpr", 12, "svpr"}, {12, "prel", 12, "xxxx"},
-        {0, "prel", 0, "xxxx"},   {10, "prel", 0, "xxxx"},  {13, "prel", 0, "xxxx"},
+        {12, tag::Idle, 12, tag::Idle}, {12, tag::WritePerformance, 12, tag::WritePerformance}, {12, tag::Preload, 12, tag::Idle},
+        {0, tag::Preload, 0, tag::Idle},   {10, tag::Preload, 0, tag::Idle},  {13, tag::Preload, 0, tag::Idle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << " tag " << c.tagBefore.constData());
         state().PreloadStep = c.step;
-        state().TransferState = c.tagBefore;
+        state().TransferState.mark(c.tagBefore);
         state().SysexFunctionBytes = hexBytes("1C");
         state().SysexDataBytes = hexBytes("04");
         PreloadNextBank();
@@ -372,7 +372,7 @@ TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
         EXPECT_TRUE(takeReceived().isEmpty());
         EXPECT_FALSE(velmora::forms().state.isLoaded());
         EXPECT_EQ(state().PreloadStep, c.stepAfter);
-        EXPECT_EQ(state().TransferState, c.tagAfter);
+        EXPECT_EQ(state().TransferState.tag(), c.tagAfter);
     }
 }
 
@@ -381,9 +381,6 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceItsWaitWindowCloses) 
     for (const End end : {End::Cancel, End::RunOut}) {
         SCOPED_TRACE(end == End::Cancel ? "cancel" : "run out");
         synth->answering = false;
-        state().SysexFunctionBytes = hexBytes("1C");
-        state().SysexDataBytes = hexBytes("01");
-        AwaitAnswer(tag::Save, RequestWait::DumpWaitWindow);
         QByteArray tagAfterEnd;
         testsupport::runLater([&] {
             DumpWaitWindow& window = *velmora::forms().state.get();
@@ -392,19 +389,20 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceItsWaitWindowCloses) 
             } else {
                 for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
                     window.Timer1Tick();
-                tagAfterEnd = state().TransferState;
+                tagAfterEnd = state().TransferState.tag();
                 velmora::forms().state.unload();
             }
         });
         closeModalsLater();
-        velmora::forms().state->showModal();
+        // Shows the wait window, which sends it.
+        Ask({tag::Save, hexBytes("1C"), hexBytes("01"), RequestWait::DumpWaitWindow});
         testsupport::processPendingEvents();
         if (end == End::RunOut) {
             // A bank asked for saving waits out its own silence past the window's time.
-            EXPECT_EQ(tagAfterEnd, "save");
+            EXPECT_EQ(tagAfterEnd, tag::Save);
         }
         // The window closed: its request ended with it.
-        EXPECT_EQ(state().TransferState, "xxxx");
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 
         arrive(wstest::patchBankDump(1, {}, 3));
         EXPECT_TRUE(files.requests.empty());
@@ -488,7 +486,7 @@ TEST_P(CardBankWhileAWriteWaits, TheCardBankEndsItsOwnWaitAndTheWriteWaitsOn) {
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_EQ(main->stat[0]->text(), QString::fromLatin1(card.status));
     EXPECT_EQ(readHomeFile(card.file), card.bank);
-    EXPECT_EQ(state().TransferState, "svpr");
+    EXPECT_EQ(state().TransferState.tag(), tag::WritePerformance);
 
     arrive(wstest::statusReply(0x21, 3));
     EXPECT_EQ(main->pnk1->text(), "09");
@@ -519,7 +517,7 @@ TEST_F(PreloadChain, TheCardBankWaitOutlastsABankSentMeanwhile) {
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_EQ(main->combopatch[1]->item(0)->text(), "00 Sent By Itself  ");
     EXPECT_EQ(main->combopatch[12]->item(0)->text(), "00 Card One        ");
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 // "Preload All Ram" on the EX: the user clicks the wait window away, which ends the chain, and,

@@ -142,7 +142,7 @@ TEST_F(PerformanceDumpTest, GridAndLabelsShowTheDecodedPerformance) {
     EXPECT_EQ(s.Effects.Effect1Type, 3);
     EXPECT_EQ(s.Effects.EffectRoutingParallel, 0);
     EXPECT_EQ(s.WsUpdatingControls, 0);
-    EXPECT_EQ(s.TransferState, "xxxx");
+    EXPECT_EQ(s.TransferState.tag(), velmora::tag::Idle);
     EXPECT_EQ(synth->received().size(), 2);
 }
 
@@ -152,7 +152,7 @@ TEST_F(PerformanceDumpTest, SaveRequestShowsLocationAndNameSendsNothingAndHandsI
     velmora::state().Effects.Effect1Type = 9;
     int saves = 0;
     velmora::dumpHandlerCallPoints().SavePerformanceFile = [&] { ++saves; };
-    velmora::state().TransferState = "save";
+    velmora::state().TransferState.mark(velmora::tag::Save);
     velmora::state().PerformanceDumpData = WsDumpBuilder::performance(0, 20)
                                                .name("Strings         ")
                                                .byte(WsDumpBuilder::part(0, 4), 99)
@@ -171,7 +171,7 @@ TEST_F(PerformanceDumpTest, SaveRequestShowsLocationAndNameSendsNothingAndHandsI
     EXPECT_EQ(velmora::state().PartVolume[0], 42);
     EXPECT_EQ(velmora::state().Effects.Effect1Type, 9);
     EXPECT_EQ(velmora::state().PerformanceShown, 0);
-    EXPECT_EQ(velmora::state().TransferState, "xxxx");
+    EXPECT_EQ(velmora::state().TransferState.tag(), velmora::tag::Idle);
 }
 
 } // namespace

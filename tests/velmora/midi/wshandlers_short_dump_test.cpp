@@ -51,7 +51,7 @@ protected:
         e.effects = s.Effects;
         e.unpacked = s.UnpackedEffects;
         e.performanceShown = s.PerformanceShown;
-        e.transferState = s.TransferState;
+        e.transferState = s.TransferState.tag();
         return e;
     }
 };
@@ -78,13 +78,13 @@ TEST_F(ShortDumpTest, DumpOneByteShortChangesNothingAnywhere) {
     struct Case {
         const char* what;
         QByteArray transferState;
-    } cases[] = {{"shown", "prel"}, {"saved", "save"}};
+    } cases[] = {{"shown", velmora::tag::Preload}, {"saved", velmora::tag::Save}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         int saves = 0;
         velmora::dumpHandlerCallPoints().SavePatchFile = [&] { ++saves; };
         velmora::dumpHandlerCallPoints().SavePerformanceFile = [&] { ++saves; };
-        velmora::state().TransferState = c.transferState;
+        velmora::state().TransferState.mark(c.transferState);
         const Everything before = everything();
 
         velmora::state().PatchDumpData = patch.left(patch.size() - 1);

@@ -123,11 +123,11 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
         SCOPED_TRACE(c.what);
         s.PatchBankData = "held patch bank";
         s.PerformanceBankData = "held performance bank";
-        s.TransferState = "prel";
+        s.TransferState.mark(tag::Preload);
         arrive(c.message);
         EXPECT_EQ(s.PatchBankData, "held patch bank");
         EXPECT_EQ(s.PerformanceBankData, "held performance bank");
-        EXPECT_EQ(s.TransferState, "prel");
+        EXPECT_EQ(s.TransferState.tag(), tag::Preload);
         EXPECT_EQ(entries(main.combopatch[3]), QStringList{"00 Kept"});
         EXPECT_EQ(entries(main.comboperf[1]), QStringList{"00 Kept"});
         EXPECT_EQ(main.stat[0]->text(), "");
@@ -143,9 +143,9 @@ TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
         QByteArray tagAfter;
         QString status;
     } cases[] = {
-        {"save", {"SavePatchBankFile"}, "xxxx", ""},
-        {"prel", {"PreloadNextBank"}, "prel", " received..."},
-        {"xxxx", {}, "xxxx", " received..."},
+        {tag::Save, {"SavePatchBankFile"}, tag::Idle, ""},
+        {tag::Preload, {"PreloadNextBank"}, tag::Preload, " received..."},
+        {tag::Idle, {}, tag::Idle, " received..."},
         {"prlc", {}, "prlc", " received..."},
     };
     f1& main = openEditor();
@@ -155,10 +155,10 @@ TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
         main.stat[0]->clear();
         main.Progress->show();
         velmora::forms().state.get();
-        state().TransferState = c.tag;
+        state().TransferState.mark(c.tag);
         dispatch(wstest::patchBankDump(0));
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state().TransferState, c.tagAfter);
+        EXPECT_EQ(state().TransferState.tag(), c.tagAfter);
         EXPECT_EQ(main.stat[0]->text(), c.status);
         EXPECT_EQ(main.combopatch[1]->count(), 35);
         EXPECT_TRUE(main.Progress->isHidden());
@@ -199,7 +199,7 @@ TEST_F(BankDumpTest, ARomBankFillsItsOwnListAndCacheBlockButNoFile) {
     f1& main = openEditor();
     QStringList filesAfter = QDir(home.path()).entryList(QDir::Files) << "wsperf.dtn";
     filesAfter.sort();
-    state().TransferState = "prel";
+    state().TransferState.mark(tag::Preload);
     dispatch(wstest::performanceBankDump(2));
     for (int list = 1; list <= 12; ++list)
         EXPECT_EQ(main.comboperf[list]->count(), list == 11 ? 50 : 0) << list;

@@ -64,7 +64,7 @@ TEST_F(DumpWaitTest, CancelClosesTheWindowAndStopsThePreloadChain) {
     f1& main = openEditor();
     leaveBankRequest();
     state().PreloadStep = 5;
-    state().TransferState = "prel";
+    state().TransferState.mark(tag::Preload);
     waitWindow().showForm();
     waitWindow().Cancel->click();
     testsupport::processPendingEvents();
@@ -94,7 +94,7 @@ TEST_F(DumpWaitTest, TheArrivingBankClosesTheModalWindowAndTheChainGoesOn) {
     connectSynth();
     f1& main = openEditor();
     leaveBankRequest();
-    state().TransferState = "prel";
+    state().TransferState.mark(tag::Preload);
     // Should the bank never come, the window is closed after a while so that the test ends.
     QTimer::singleShot(5000, &main, [] { velmora::forms().state.unload(); });
     waitWindow().showModal();
@@ -104,5 +104,5 @@ TEST_F(DumpWaitTest, TheArrivingBankClosesTheModalWindowAndTheChainGoesOn) {
     EXPECT_EQ(main.combopatch[3]->count(), 35);
     EXPECT_EQ(main.stat[0]->text(), " received...");
     EXPECT_TRUE(main.Progress->isHidden());
-    EXPECT_EQ(state().TransferState, "prel");
+    EXPECT_EQ(state().TransferState.tag(), tag::Preload);
 }

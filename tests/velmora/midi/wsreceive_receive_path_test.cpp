@@ -118,13 +118,13 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         VelmoraState& s = state();
         s.SystemDumpData = s.MultisetBankData = "before";
         s.SynthModel = c.model;
-        s.TransferState = "muld";
+        s.TransferState.mark(tag::Multisets);
         const QByteArray m = message(c.function, c.length);
         dispatch(m);
         EXPECT_EQ(s.SystemDumpData, c.buffer == SystemDump ? m : QByteArray("before"));
         EXPECT_EQ(s.MultisetBankData, c.buffer == MultisetBank ? m : QByteArray("before"));
         EXPECT_EQ(s.ReceivedMessage, c.receivedKept ? m : QByteArray());
-        EXPECT_EQ(s.TransferState, "muld");
+        EXPECT_EQ(s.TransferState.tag(), tag::Multisets);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(velmora::forms().md->Label4->text(), "MIDI COMMUNICATION - OK");
     }
@@ -144,22 +144,22 @@ TEST_F(ReceivePathTest, SingleDumpsAreKeptAndLeaveTheTagIdleWhileCutOnesChangeNo
     const QByteArray patch = wstest::WsDumpBuilder::patch(0, 3).name("Keeper").message();
     const QByteArray performance = wstest::WsDumpBuilder::performance(1, 4).name("Keeper").message();
     VelmoraState& s = state();
-    s.TransferState = "ptsh";
+    s.TransferState.mark(tag::OrganiserEditPerformance);
     dispatch(patch);
     EXPECT_EQ(s.PatchDumpData, patch);
     EXPECT_TRUE(s.ReceivedMessage.isEmpty());
-    EXPECT_EQ(s.TransferState, "xxxx");
-    s.TransferState = "ptsh";
+    EXPECT_EQ(s.TransferState.tag(), tag::Idle);
+    s.TransferState.mark(tag::OrganiserEditPerformance);
     dispatch(performance);
     EXPECT_EQ(s.PerformanceDumpData, performance);
-    EXPECT_EQ(s.TransferState, "xxxx");
+    EXPECT_EQ(s.TransferState.tag(), tag::Idle);
 
-    s.TransferState = "save";
+    s.TransferState.mark(tag::Save);
     dispatch(patch.left(860));
     dispatch(performance.left(370));
     EXPECT_EQ(s.PatchDumpData, patch);
     EXPECT_EQ(s.PerformanceDumpData, performance);
-    EXPECT_EQ(s.TransferState, "save");
+    EXPECT_EQ(s.TransferState.tag(), tag::Save);
 }
 
 // The confirmation names the slot its own write carries, whoever asked for the write; a tag set with
@@ -180,12 +180,12 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         QStringList calls;
         bool hintClosed;
     } cases[] = {
-        {"svpr", performanceSlot, false, true, {}, true},
-        {"svph", patchSlot, true, false, {}, true},
-        {"ulpr", organiser(performanceSlot), false, true, {"OrganiserPerformanceWritten"}, true},
-        {"ulpc", organiser(patchSlot), true, false, {"OrganiserPatchWritten"}, true},
-        {"svpr", std::nullopt, false, false, {}, false},
-        {"save", std::nullopt, false, false, {}, false},
+        {tag::WritePerformance, performanceSlot, false, true, {}, true},
+        {tag::WritePatch, patchSlot, true, false, {}, true},
+        {tag::OrganiserPerformance, organiser(performanceSlot), false, true, {"OrganiserPerformanceWritten"}, true},
+        {tag::OrganiserPatch, organiser(patchSlot), true, false, {"OrganiserPatchWritten"}, true},
+        {tag::WritePerformance, std::nullopt, false, false, {}, false},
+        {tag::Save, std::nullopt, false, false, {}, false},
     };
     connectSynth(4);
     openEditor();
@@ -197,13 +197,16 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         velmora::forms().srmess.get();
         // A write: F0 42 34 28 11 00 05 00 F7 (patch) or 1A 01 07 (performance); the synthesizer answers 21.
         const bool patch = c.slot ? c.slot->patch : true;
-        state().SysexFunctionBytes = patch ? bytes({0x11, 0x00}) : bytes({0x1A, 0x01});
-        state().SysexDataBytes = patch ? bytes({0x05}) : bytes({0x07});
-        if (c.slot)
-            AwaitAnswer(c.tag, RequestWait::UntilAnswered, c.slot);
-        else
-            state().TransferState = c.tag;
-        SendSysexMessage();
+        const QByteArray function = patch ? bytes({0x11, 0x00}) : bytes({0x1A, 0x01});
+        const QByteArray data = patch ? bytes({0x05}) : bytes({0x07});
+        if (c.slot) {
+            Ask({c.tag, function, data, RequestWait::UntilAnswered, c.slot});
+        } else {
+            state().TransferState.mark(c.tag);
+            state().SysexFunctionBytes = function;
+            state().SysexDataBytes = data;
+            SendSysexMessage();
+        }
         EXPECT_EQ(synth->received().last(), patch ? bytes({0xF0, 0x42, 0x34, 0x28, 0x11, 0x00, 0x05, 0x00, 0xF7})
                                                   : bytes({0xF0, 0x42, 0x34, 0x28, 0x1A, 0x01, 0x07, 0x00, 0xF7}));
         testsupport::drainEvents();
@@ -213,14 +216,14 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(velmora::forms().srmess.isLoaded(), !c.hintClosed);
         if (c.slot) EXPECT_TRUE(state().TransferState.pending().empty());
-        state().TransferState = tag::Idle;
+        state().TransferState.mark(tag::Idle);
     }
 }
 
 TEST_F(ReceivePathTest, AWriteErrorIsShownAndLeavesTheTagBlank) {
     connectSynth();
     synth->writeReply = 0x22;
-    state().TransferState = "svpr";
+    state().TransferState.mark(tag::WritePerformance);
     state().SysexFunctionBytes = bytes({0x1A, 0x01});
     state().SysexDataBytes = bytes({0x31});
     SendSysexMessage();
@@ -228,17 +231,15 @@ TEST_F(ReceivePathTest, AWriteErrorIsShownAndLeavesTheTagBlank) {
     EXPECT_EQ(shownMessages(messages),
               QStringList{"WS Velmora - Write error|Can't write to Wavestation - Press any key on "
                           "Wavestation to continue... "});
-    EXPECT_EQ(state().TransferState, "    ");
+    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
     EXPECT_TRUE(calls.isEmpty());
 }
 
 TEST_F(ReceivePathTest, MessagesQueuedTogetherAreHandledInOrderEachSeeingTheTagTheFormerLeft) {
     connectSynth();
-    state().SysexFunctionBytes = bytes({0x11, 0x00});
-    state().SysexDataBytes = bytes({0x05});
     WrittenSlot copy{true, "1", "05", "Copied"};
     copy.organiser = true;
-    AwaitAnswer(tag::OrganiserPatch, RequestWait::UntilAnswered, copy);
+    Ask({tag::OrganiserPatch, bytes({0x11, 0x00}), bytes({0x05}), RequestWait::UntilAnswered, copy});
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(systemDump());

@@ -169,23 +169,23 @@ TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdl
         QStringList calls;
         QByteArray after;
     } cases[] = {
-        {"save", {"SaveWaveSequenceBankFile"}, "xxxx"},
+        {tag::Save, {"SaveWaveSequenceBankFile"}, tag::Idle},
         // The chain's next step owns the tag: it is left as that step set it (here, as it was).
-        {"prel", {"PreloadNextBank"}, "prel"},
+        {tag::Preload, {"PreloadNextBank"}, tag::Preload},
         // An open sequence waits on until the decode has its own bank (the decode ends the wait).
-        {"wdat", {"DecodeWaveSequence"}, "wdat"},
-        {"prlc", {}, "xxxx"},
+        {tag::WaveSequenceEdit, {"DecodeWaveSequence"}, tag::WaveSequenceEdit},
+        {"prlc", {}, tag::Idle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.constData());
         calls.clear();
         velmora::forms().state.get();
-        state().TransferState = c.tag;
+        state().TransferState.mark(c.tag);
         // A ROM bank: listed into the directory and its records without an automatic copy; the
         // transfer goes on all the same.
         dispatch(wstest::waveSequenceBankDump(2));
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state().TransferState, c.after);
+        EXPECT_EQ(state().TransferState.tag(), c.after);
         EXPECT_FALSE(velmora::forms().state.isLoaded());
     }
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"wswaves.dtn"});
@@ -197,10 +197,10 @@ TEST_F(WaveSequenceBankTest, ABankOfAnyOtherLengthChangesNothing) {
          {bank.left(17574) + char(0xF7), bank.left(17575) + char(0) + char(0xF7)}) {
         SCOPED_TRACE(message.size());
         state().WaveSequenceBankData = "held";
-        state().TransferState = "wdat";
+        state().TransferState.mark(tag::WaveSequenceEdit);
         dispatch(message);
         EXPECT_EQ(state().WaveSequenceBankData, "held");
-        EXPECT_EQ(state().TransferState, "wdat");
+        EXPECT_EQ(state().TransferState.tag(), tag::WaveSequenceEdit);
         EXPECT_TRUE(calls.isEmpty());
         EXPECT_TRUE(QDir(home.path()).entryList(QDir::Files).isEmpty());
     }

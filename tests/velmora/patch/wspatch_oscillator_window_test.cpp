@@ -64,7 +64,7 @@ TEST_F(OscillatorWindowTest, ActivationSelectsTheOscillatorAndFillsWithoutSendin
         SCOPED_TRACE(k);
         velmora::state().waveosc[k] = QString("R %1 Wave").arg(k);
         velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
-        state().TransferState = "xxxx";
+        state().TransferState.mark(tag::Idle);
         state().Osc[k].AmpModParams = {1, 2, 3, 4, -5, 4, 15};
         state().Osc[k].PitchParams[5] = 13;
         state().Osc[k].Lfo2Params[7] = 1;
@@ -73,7 +73,7 @@ TEST_F(OscillatorWindowTest, ActivationSelectsTheOscillatorAndFillsWithoutSendin
         w.showForm();
         EXPECT_EQ(sent(), QList<QByteArray>{select(k)});
         EXPECT_EQ(state().EditOscillator, k);
-        EXPECT_EQ(state().TransferState, k == 0 ? "pcxs" : "xxxx");
+        EXPECT_EQ(state().TransferState.tag(), k == 0 ? tag::PatchEdit : tag::Idle);
         EXPECT_EQ(w.windowTitle(), QString("Osc %1 - R %2 Wave").arg(k + 1).arg(k));
         EXPECT_EQ(w.ampmode[4]->text(), "-5");
         EXPECT_EQ(w.asrc1->currentText(), "LFO 1");

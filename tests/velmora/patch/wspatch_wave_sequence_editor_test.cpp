@@ -124,7 +124,7 @@ TEST_F(WaveSequenceEditorTest, OpeningSendsTheSelectsAndTheRequestAndTheBankFill
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), " Wave Sequence: " + velmora::forms().f1->waveosc[0]->text());
     EXPECT_EQ(window.windowTitle().mid(18, 2), "02");
-    EXPECT_EQ(state().TransferState, "wdat");
+    EXPECT_EQ(state().TransferState.tag(), tag::WaveSequenceEdit);
 
     receive(ram2Bank().message());
     EXPECT_EQ(sent(), QList<QByteArray>{change("413201", "+1")});
@@ -147,7 +147,7 @@ TEST_F(WaveSequenceEditorTest, OpeningSendsTheSelectsAndTheRequestAndTheBankFill
     EXPECT_EQ(window.wvs->count(), 484);
     EXPECT_TRUE(window.wvs->selectedItems().isEmpty());
     // The bank asked for is decoded once.
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -195,7 +195,7 @@ TEST_F(WaveSequenceEditorTest, OnlyTheBankAskedForFillsTheEditorAndOnlyOnce) {
         receive(other.message());
         EXPECT_TRUE(sent().isEmpty());
         EXPECT_EQ(stepTexts(window), before);
-        EXPECT_EQ(state().TransferState, c.afterDecode ? "xxxx" : "wdat");
+        EXPECT_EQ(state().TransferState.tag(), c.afterDecode ? tag::Idle : tag::WaveSequenceEdit);
     }
 }
 
@@ -252,14 +252,14 @@ TEST_F(WaveSequenceEditorTest, TheBankAskedForFillsTheWindowAfterDumpsSentMeanwh
     EXPECT_EQ(velmora::forms().f1->sper->text(), "Sent By Itself ");
     EXPECT_EQ(velmora::forms().f1->spat->text(), "Patch By Itself");
     EXPECT_TRUE(stepTexts(window).isEmpty());
-    EXPECT_EQ(state().TransferState, "wdat");
+    EXPECT_EQ(state().TransferState.tag(), tag::WaveSequenceEdit);
 
     receive(ram2Bank().message());
     EXPECT_EQ(stepTexts(window), (QStringList{romWave(405), romWave(100), romWave(515)}));
     EXPECT_EQ(columns(), (QStringList{"80   99   0    ", "500  30   0    ", "10   24   998  ",
                                       "-12  -12  2    ", "-5   3    0    "}));
     EXPECT_EQ(window.stepSliders[0]->value(), 80);
-    EXPECT_EQ(state().TransferState, "xxxx");
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
 TEST_F(WaveSequenceEditorTest, BrokenLinksEndTheListAndAStrayWaveIsShownAsTheNearest) {
