@@ -9,6 +9,7 @@
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceSteps.h"
+#include "velmora/data/WriteDialogState.h"
 #include "velmora/midi/PendingRequests.h"
 #include "velmora/play/HeldMessage.h"
 #include "platform/forms/FillingControls.h"
@@ -219,9 +220,9 @@ struct ReceiveState {
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
 };
 
-// Writing an item into the synthesizer: which kind the write dialog writes, and the name the
-// program last sent into the synthesizer's edit buffer (the writes waiting for their confirmations
-// are requests of the list, each with its slot).
+// Writing an item into the synthesizer: which kind the write dialog writes and what it holds, and
+// the name the program last sent into the synthesizer's edit buffer (the writes waiting for their
+// confirmations are requests of the list, each with its slot).
 struct WriteState {
     int WritePatchMode = 0; // 1 the write dialog writes the current patch, 0 the current performance
     // Per kind (0 performance, 1 patch): the name as sent, and how many names were sent before, so
@@ -231,9 +232,8 @@ struct WriteState {
         quint64 serial = 0;
     };
     std::array<NameSent, 2> EditBufferNameSent;
-    // Per kind, how many items the synthesizer sent that became its current one (each reloads its
-    // edit buffer, even the same item chosen again).
-    std::array<quint64, 2> ItemsArrived{};
+    // What the write dialog writes, where and under which name, while it is up.
+    WriteDialogState WriteDialog;
     // The user was told once that a name cache (wspatch.dtn, wsperf.dtn) could not be updated.
     bool PatchNameCacheFailureReported = false;
     bool PerformanceNameCacheFailureReported = false;

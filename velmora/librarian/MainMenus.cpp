@@ -10,6 +10,7 @@
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/librarian/ToolButtons.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/ReceivePath.h"
@@ -172,6 +173,7 @@ void OpenStatistics() {
 
 void OpenUtility() {
     forms().multi.unload();
+    DropHeldMultisetBank();
     openWindow(*forms().util.get());
 }
 

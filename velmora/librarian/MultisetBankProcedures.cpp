@@ -7,7 +7,6 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
-#include "velmora/librarian/MultisetEditorWindow.h"
 #include "velmora/librarian/MultisetSelectWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
@@ -65,11 +64,14 @@ bool ParseMultiset(WsModel model) {
     DecodeMultisetEffects(decoded->effects);
     s.MultisetEditorCaption = QStringLiteral("Multiset Editor - Set no. ") + QString::number(s.CurrentMultisetNumber) +
                               QString::fromLatin1(textsOf(model).captionSuffix);
-    // The editor is there, hidden when not open, for the set decoded; it and the choice list (which
-    // marks the set shown, not the one clicked before) draw it from the state.
-    forms().multi.get();
+    // The editor and the choice list (which marks the set shown, not the one clicked before) draw it
+    // from the state, now or when they open.
     stateChanges().changed(StateChange::Multisets | StateChange::Effects);
     return true;
+}
+
+void DropHeldMultisetBank() {
+    state().MultisetBankData.clear();
 }
 
 void SendEditedMultiset(int set) {

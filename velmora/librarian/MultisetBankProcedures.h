@@ -15,10 +15,14 @@ namespace velmora {
 WsModel multisetModel();
 
 // Decode set CurrentMultisetNumber of the held bank with the model's bank mapping (the SR's also
-// reads the routing) and the editor's caption for it, and tell the change; `multi` is created hidden
-// when it is not open. A held bank that does not fit the model, or a set it lacks, decodes nothing
-// (false).
+// reads the routing) and the editor's caption for it, and tell the change: the editor draws it when
+// it is open or opens later. A held bank that does not fit the model, or a set it lacks, decodes
+// nothing (false).
 bool ParseMultiset(WsModel model);
+// The held bank goes with the multiset editor: when the editor closes, and when the utility window
+// opens, which closes the editor whether or not it was ever shown. It lives on in the synthesizer or
+// in its file; edits never changed it here.
+void DropHeldMultisetBank();
 // A bank from the synthesizer, decoded as above; when it answers "Get", the set shown becomes the
 // one the synthesizer edits (parameter 28).
 void ShowArrivedMultisetBank(WsModel model);

@@ -187,8 +187,7 @@ void multi::onDeactivate() {
 }
 
 void multi::onUnload() {
-    // The bank lives on in the synthesizer or in its file; edits never changed it here.
-    state().MultisetBankData.clear();
+    DropHeldMultisetBank();
     m_updatingWhileActive.reset();
 }
 

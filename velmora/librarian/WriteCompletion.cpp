@@ -3,6 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/librarian/PartPatches.h"
+#include "velmora/librarian/WriteChoice.h"
 #include "velmora/midi/DumpHandlers.h"
 
 namespace velmora {
@@ -60,6 +61,8 @@ void CompleteWrite(const WrittenSlot& slot) {
     // The edit buffer holds the name sent last: a later write's, or a Cancel's put-back.
     const WriteState::NameSent& sent = nameSent(slot.patch);
     if (sent.serial > slot.nameSerial) (slot.patch ? s.spat : s.sper) = sent.name.left(ItemNameBoxLength);
+    // The write dialog, opened again meanwhile, now writes the item shown.
+    WriteDialogFollowsTheCurrentItem(slot.patch, false);
     stateChanges().changed(slot.patch ? StateChange::Patch | StateChange::Performance : StateChange::Performance);
     if (slot.organiser && organiserCopyWritten()) organiserCopyWritten()(slot);
 }

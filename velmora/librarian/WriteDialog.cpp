@@ -3,7 +3,6 @@
 #include "platform/forms/ListEntries.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/WriteCompletion.h"
 #include "velmora/midi/ReceivePath.h"
@@ -24,21 +23,6 @@ namespace {
 
 constexpr int PerformanceNameParameter = 3;
 constexpr int PatchNameParameter = 59;
-constexpr int EntryNumberOffset = 2; // characters 3 and 4
-constexpr int EntryNumberLength = 2;
-
-// The banks an item can be written to on the model, in the order the dialog lists them (only the SR
-// and the A/D have a third RAM bank).
-QList<WsBank> writableBanks(WsModel model) {
-    QList<WsBank> banks;
-    for (const WsBank& bank : banksOf(model))
-        if (bank.writePrefix) banks.append(bank);
-    return banks;
-}
-
-QString prefixOf(const WsBank& bank) {
-    return QString(QChar::fromLatin1(bank.writePrefix)) + u'-';
-}
 
 QLabel* writePicture(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -46,86 +30,11 @@ QLabel* writePicture(QWidget* parent) {
     return label;
 }
 
-WsModel currentModel() {
-    return static_cast<WsModel>(state().SynthModel);
-}
-
-ItemKind kindOf(bool patch) {
-    return patch ? ItemKind::Patch : ItemKind::Performance;
-}
-
-// The current item and the bank lists, as the main window shows them.
-WriteItem currentWriteItem(bool patch) {
-    const VelmoraState& s = state();
-    const quint64 arrival = s.ItemsArrived[patch ? 1 : 0];
-    return patch ? WriteItem{s.bnkpat, s.pnkpat, s.spat, arrival} : WriteItem{s.bnk1, s.pnk1, s.sper, arrival};
-}
-
-QStringList locationEntries(bool patch) {
-    const auto& lists = patch ? state().combopatch : state().comboperf;
-    return writeLocationEntries(kindOf(patch), currentModel(), [&lists](int bankList) { return lists[bankList]; });
-}
-
-int preselectionOf(const WriteItem& item, bool patch) {
-    return writePreselection(locationEntries(patch), item.bankLabel, item.numberText, kindOf(patch),
-                             currentModel());
-}
-
-QString withoutTrailingBlanks(QString name) {
-    while (name.endsWith(u' '))
-        name.chop(1);
-    return name;
+WriteDialogState& dialogState() {
+    return state().WriteDialog;
 }
 
 } // namespace
-
-std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, ItemKind kind, WsModel model) {
-    if (entry.size() < EntryNumberOffset + EntryNumberLength || entry[1] != u'-') return std::nullopt;
-    const QString numberText = entry.mid(EntryNumberOffset, EntryNumberLength);
-    if (!numberText[0].isDigit() || !numberText[1].isDigit()) return std::nullopt;
-    const int number = numberText.toInt();
-    if (number >= itemsPerBank(kind)) return std::nullopt;
-    for (const WsBank& bank : writableBanks(model)) {
-        if (entry[0] != QChar::fromLatin1(bank.writePrefix)) continue;
-        return WriteDestination{bank.bankCode, QString::number(bank.displayNumber), number, numberText};
-    }
-    return std::nullopt;
-}
-
-QStringList writeLocationEntries(ItemKind kind, WsModel model,
-                                 const std::function<QStringList(int bankList)>& listEntries) {
-    QStringList entries;
-    for (const WsBank& bank : writableBanks(model)) {
-        const QStringList listed = listEntries(bank.bankList);
-        for (int number = 0; number < itemsPerBank(kind); ++number) {
-            const QString key = itemNumberText(number) + u' ';
-            QString entry = key;
-            for (const QString& text : listed) {
-                if (text.startsWith(key)) {
-                    entry = text;
-                    break;
-                }
-            }
-            entries.append(prefixOf(bank) + entry);
-        }
-    }
-    return entries;
-}
-
-int writePreselection(const QStringList& entries, const QString& bankLabel, const QString& numberText,
-                      ItemKind kind, WsModel model) {
-    const auto bankCode = bankCodeOfLabel(bankLabel, model);
-    bool numberRead = false;
-    const int number = numberText.toInt(&numberRead);
-    if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return -1;
-    for (const WsBank& bank : writableBanks(model)) {
-        if (bank.bankCode != *bankCode) continue;
-        const QString key = prefixOf(bank) + itemNumberText(number) + u' ';
-        for (int i = 0; i < entries.size(); ++i)
-            if (entries[i].startsWith(key)) return i;
-    }
-    return -1; // a ROM bank: the user chooses
-}
 
 writec::writec() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -160,71 +69,61 @@ bool writec::patchMode() const {
 }
 
 void writec::onLoad() {
-    m_item = currentWriteItem(patchMode());
-    m_name = m_item.name.left(NameValueLength);
-    m_openingName = m_name;
-    m_location = preselectionOf(m_item, patchMode());
-    m_locationChosen = false;
-    stateChanges().showDataOn(this, *this, StateChange::Performance | StateChange::Patch | StateChange::Banks,
-                              [this](forms::StateChanges::Kinds) { takeCurrentItem(); });
+    OpenWriteDialogOnTheCurrentItem();
+    stateChanges().showDataOn(this, *this,
+                              StateChange::Performance | StateChange::Patch | StateChange::Banks);
     showData();
     // Each blank taken off the end is a change of the name, sent like a key stroke.
     while (sper->text().endsWith(u' '))
         sper->setText(sper->text().chopped(1));
 }
 
-void writec::takeCurrentItem() {
-    const WriteItem current = currentWriteItem(patchMode());
-    if (current == m_item) return;
-    m_item = current;
-    // The synthesizer holds the item's name already: shown without its trailing blanks, which
-    // makes the same 15 characters, and nothing for Cancel to put back.
-    m_name = withoutTrailingBlanks(current.name.left(NameValueLength));
-    m_openingName = m_name;
-    if (!m_locationChosen) m_location = preselectionOf(current, patchMode());
+void writec::onUnload() {
+    dialogState().open = false;
 }
 
 void writec::showData() {
-    const bool patch = patchMode();
+    const WriteDialogState& dialog = dialogState();
     const UpdatingControlsScope filling(this);
-    setWindowTitle((patch ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) +
-                   m_item.bankLabel + u':' + m_item.numberText + u' ' + m_item.name);
-    if (sper->text() != m_name) sper->setText(m_name);
-    const QStringList entries = locationEntries(patch);
-    forms::showEntries(Combo1, entries);
-    Combo1->setCurrentIndex(m_location);
+    setWindowTitle((patchMode() ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) +
+                   dialog.item.bankLabel + u':' + dialog.item.numberText + u' ' + dialog.item.name);
+    if (sper->text() != dialog.name) sper->setText(dialog.name);
+    forms::showEntries(Combo1, writeLocationsOfTheCurrentModel(patchMode()));
+    Combo1->setCurrentIndex(dialog.location);
 }
 
 void writec::sperChange() {
     if (state().WsUpdatingControls == 1) return;
-    m_name = sper->text();
+    dialogState().name = sper->text();
     sendName();
 }
 
 void writec::sendName() {
+    const QString& name = dialogState().name;
     SendParameterChange(ParameterChangeMessage::Function,
-                        patchMode() ? PatchNameParameter : PerformanceNameParameter, nameValueText(m_name));
-    RememberNameSent(patchMode(), nameAsSent(m_name));
+                        patchMode() ? PatchNameParameter : PerformanceNameParameter, nameValueText(name));
+    RememberNameSent(patchMode(), nameAsSent(name));
 }
 
 void writec::Combo1Change() {
     if (state().WsUpdatingControls == 1) return;
-    m_location = Combo1->currentIndex();
-    m_locationChosen = true;
+    dialogState().location = Combo1->currentIndex();
+    dialogState().locationChosen = true;
 }
 
 void writec::oksClick() {
     const bool patch = patchMode();
-    const WsModel model = currentModel();
-    const auto destination = writeDestinationOfEntry(Combo1->itemText(m_location),
+    const WsModel model = static_cast<WsModel>(state().SynthModel);
+    const WriteDialogState& dialog = dialogState();
+    const auto destination = writeDestinationOfEntry(Combo1->itemText(dialog.location),
                                                      patch ? ItemKind::Patch : ItemKind::Performance, model);
     if (!destination) return; // no location chosen yet
     // A name box that stayed empty (nothing was selected) sent no name: the edit buffer keeps a name
     // the program does not know. The item is written under the blank name its entry will show.
-    if (m_name.isEmpty()) sendName();
+    if (dialog.name.isEmpty()) sendName();
     Label2->setText(destination->bankLabel);
     // The location is named as the synthesizer got the name, which is what it stores.
-    WrittenSlot slot{patch, destination->bankLabel, destination->numberText, nameAsSent(m_name)};
+    WrittenSlot slot{patch, destination->bankLabel, destination->numberText, nameAsSent(dialog.name)};
     slot.bankCode = destination->bankCode;
     slot.number = destination->number;
     slot.nameSerial = LastNameSentSerial(patch);
@@ -240,7 +139,11 @@ void writec::oksClick() {
 void writec::putBackTheOpeningName() {
     // The name goes back into the item it was typed into; once the synthesizer holds another item
     // it would rename that one, so nothing is sent then.
-    if (currentWriteItem(patchMode()) == m_item) sper->setText(m_openingName);
+    WriteDialogState& dialog = dialogState();
+    if (currentWriteItem(patchMode()) != dialog.item || dialog.name == dialog.openingName) return;
+    dialog.name = dialog.openingName;
+    sendName();
+    showData();
 }
 
 void writec::sclClick() {

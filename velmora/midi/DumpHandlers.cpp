@@ -5,6 +5,7 @@
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/files/NameCacheFile.h"
+#include "velmora/librarian/WriteChoice.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/PerformanceGridText.h"
@@ -192,14 +193,16 @@ void HandlePatchDump() {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
             DecodePatchName();
+            WriteDialogFollowsTheCurrentItem(true, false);
         }
         if (dumpHandlerCallPoints().SavePatchFile) dumpHandlerCallPoints().SavePatchFile();
     } else {
         const UpdatingControlsScope updating;
         const forms::StateChanges::Batch oneChange(stateChanges());
-        ++s.ItemsArrived[1];
         showLocation(c, *location);
         DecodePatchName();
+        // The synthesizer reloaded its edit buffer: an open write dialog writes this item now.
+        WriteDialogFollowsTheCurrentItem(true, true);
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
     }
@@ -219,16 +222,17 @@ void HandlePerformanceDump() {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
             DecodePerformanceName();
+            WriteDialogFollowsTheCurrentItem(false, false);
         }
         if (dumpHandlerCallPoints().SavePerformanceFile) dumpHandlerCallPoints().SavePerformanceFile();
     } else {
         const forms::StateChanges::Batch oneChange(stateChanges());
         // Shown and made the synthesizer's current performance, then named, listed and decoded.
-        ++s.ItemsArrived[0];
         showLocation(c, *location);
         sendParameterChanges(*changes);
         PerformanceMadeCurrent();
         DecodePerformanceName();
+        WriteDialogFollowsTheCurrentItem(false, true);
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
     }

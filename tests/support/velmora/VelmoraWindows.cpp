@@ -186,6 +186,7 @@ const testsupport::DisplayRules& displayRules() {
                 statePart("CurrentMultisetNumber", state.CurrentMultisetNumber),
                 statePart("AnalogInputSettings", state.AnalogInputSettings),
                 statePart("WritePatchMode", state.WritePatchMode),
+                statePart("WriteDialog", state.WriteDialog),
                 statePart("OpenWaveSequenceNumber", state.OpenWaveSequenceNumber),
                 statePart("OpenWaveSequenceBank", state.OpenWaveSequenceBank),
                 testsupport::statePartAsRead("WaveSequenceSteps",

@@ -297,6 +297,54 @@ TEST_F(WriteDialog, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     EXPECT_TRUE(takeReceived().isEmpty());
 }
 
+// The SR stores a write only once YES is pressed on its panel, while the hint asks for it. A user
+// who clicks the hint away and writes again has two writes waiting; the SR sends nothing for either
+// until YES, then confirms them in the order it got them, and each confirmation names its own slot.
+TEST_F(WriteDialog, OnTheSrASecondWriteWaitsBehindTheFirstAndEachYesNamesItsOwnSlot) {
+    open(0, WsModel::SR);
+    fillList(main->comboperf[1], 50, "Perf");
+    showItem(false, "1", "03", "Choir");
+    synth->answering = false; // nobody at the panel yet
+    const struct {
+        const char* slot;
+        const char* typed;
+    } writes[] = {{"1-05", "A"}, {"1-06", "B"}};
+    for (const auto& w : writes) {
+        bool hintShown = false;
+        withDialog(false, [&](writec& dialog) {
+            QTest::keyClicks(dialog.sper, w.typed);
+            dialog.Combo1->setCurrentIndex(entryIndex(dialog, w.slot));
+            testsupport::runLater([&] {
+                hintShown = velmora::forms().srmess.isLoaded();
+                QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton);
+            });
+            dialog.oks->click();
+        });
+        EXPECT_TRUE(hintShown);
+    }
+
+    EXPECT_EQ(takeReceived(),
+              (QList<QByteArray>{nameMessage(0, 3, "ChoirA"), hexBytes("F0 42 30 28 1A 00 05 00 F7"),
+                                 nameMessage(0, 3, "ChoirB"), hexBytes("F0 42 30 28 1A 00 06 00 F7")}));
+    ASSERT_EQ(state().TransferState.pending().size(), 2u);
+    EXPECT_EQ(main->pnk1->text(), "03");
+
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->comboperf[1]->item(5)->text(), "05 ChoirA         ");
+    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 Perf 06");
+    EXPECT_EQ(main->pnk1->text(), "05");
+    EXPECT_EQ(main->sper->text(), "ChoirB"); // the edit buffer holds the name sent last
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 ChoirB         ");
+    EXPECT_EQ(main->pnk1->text(), "06");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 6), "05 ChoirA         ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 7), "06 ChoirB         ");
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    EXPECT_FALSE(velmora::forms().srmess.isLoaded());
+}
+
 TEST_F(WriteDialog, AWriteErrorLeavesTheMainWindowAsItWas) {
     open(0, WsModel::EX);
     fillList(main->comboperf[1], 50, "Perf");
@@ -509,6 +557,29 @@ TEST_P(WriteDialogWhileItemsArrive, CancelSendsNoNameIntoTheItemMadeCurrentMeanw
     EXPECT_EQ(typed, QList<QByteArray>{nameMessage(0, nameParameter(), "ChoirX")});
     EXPECT_EQ(nameBox, "Bravo");
     EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_FALSE(velmora::forms().writec.isLoaded());
+    EXPECT_EQ((c.patch ? main->spat : main->sper)->text(), "Bravo          ");
+}
+
+// Once the synthesizer holds the item made current meanwhile, a name typed into the dialog goes into
+// that item, and Cancel puts that item's own name back.
+TEST_P(WriteDialogWhileItemsArrive, CancelPutsBackTheNameOfTheItemMadeCurrentMeanwhile) {
+    const ArrivingItem& c = GetParam();
+    QString nameBox;
+    withDialog(c.patch, [&](writec& dialog) {
+        QTest::keyClicks(dialog.sper, "X");
+        arrive(c.dump);
+        testsupport::drainEvents();
+        takeReceived();
+        QTest::keyClicks(dialog.sper, "Z");
+        nameBox = dialog.sper->text();
+        dialog.scl->click();
+    });
+    testsupport::processPendingEvents();
+
+    EXPECT_EQ(nameBox, "BravoZ");
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{nameMessage(0, nameParameter(), "BravoZ"),
+                                                 nameMessage(0, nameParameter(), "Bravo")}));
     EXPECT_FALSE(velmora::forms().writec.isLoaded());
     EXPECT_EQ((c.patch ? main->spat : main->sper)->text(), "Bravo          ");
 }

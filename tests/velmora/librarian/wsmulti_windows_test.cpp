@@ -658,6 +658,34 @@ TEST_F(MultisetWindows, ClosingTheEditorEmptiesTheBankAndTheChoiceThenHasNothing
     EXPECT_EQ(state().WsUpdatingControls, 0);
 }
 
+// A bank the Wavestation sends while the editor is closed is decoded as it arrives: the editor,
+// opened afterwards, shows it. Opening the utility window empties the held bank, as closing the
+// editor does.
+TEST_F(MultisetWindows, ABankThatArrivesWhileTheEditorIsClosedIsShownOnOpeningAndGoesWithTheUtility) {
+    connectSynth();
+    setModel(WsModel::SR);
+    f1& main = openEditor();
+    arrive(srBank());
+    EXPECT_TRUE(takeReceived().isEmpty());
+
+    multi& editor = openMulti(WsModel::SR);
+    EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0    Expanded SR");
+    EXPECT_EQ(texts(editor.bm, 5), (QStringList{"Bank 11", "Bank 12", "Bank 8", "Bank 10", "Bank 1"}));
+    EXPECT_EQ(texts(editor.mj, 4),
+              (QStringList{"07 L11 Perf 07", "49 L12 Perf 49", "12 L08 Perf 12", "03 L10 Perf 03"}));
+    click(editor.okc);
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().multi.isLoaded(); }));
+    EXPECT_TRUE(state().MultisetBankData.isEmpty());
+
+    arrive(srBank());
+    ASSERT_FALSE(state().MultisetBankData.isEmpty());
+    for (QAction* action : main.findChildren<QAction*>())
+        if (action->text() == "Wavestation Utility") action->trigger();
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(velmora::forms().util.isLoaded());
+    EXPECT_TRUE(state().MultisetBankData.isEmpty());
+}
+
 // The set's effect block is decoded as the set arrives, before the effects editor exists; the editor
 // then shows it.
 TEST_F(MultisetWindows, EditEffectsOpensTheEffectsEditorOnTheSetsEffects) {
