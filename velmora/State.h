@@ -227,9 +227,11 @@ struct WriteState {
     int WritePatchMode = 0; // 1 the write dialog writes the current patch, 0 the current performance
     // Per kind (0 performance, 1 patch): the name as sent, and how many names were sent before, so
     // that a confirmed write tells whether a name went into the edit buffer after its own.
+    // `inEditBuffer`: no item has reloaded the edit buffer since, so it still holds the name.
     struct NameSent {
         QString name;
         quint64 serial = 0;
+        bool inEditBuffer = false;
     };
     std::array<NameSent, 2> EditBufferNameSent;
     // What the write dialog writes, where and under which name, while it is up.

@@ -44,8 +44,18 @@ std::function<void(const WrittenSlot&)>& organiserCopyWritten() {
 
 quint64 RememberNameSent(bool patch, const QString& name) {
     WriteState::NameSent& sent = nameSent(patch);
-    sent = {name, sent.serial + 1};
+    sent = {name, sent.serial + 1, true};
     return sent.serial;
+}
+
+void EditBufferReloaded(bool patch) {
+    nameSent(patch).inEditBuffer = false;
+}
+
+std::optional<QString> NameInEditBuffer(bool patch) {
+    const WriteState::NameSent& sent = nameSent(patch);
+    if (!sent.inEditBuffer) return std::nullopt;
+    return sent.name;
 }
 
 quint64 LastNameSentSerial(bool patch) {

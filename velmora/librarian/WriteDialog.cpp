@@ -120,7 +120,11 @@ void writec::oksClick() {
     if (!destination) return; // no location chosen yet
     // A name box that stayed empty (nothing was selected) sent no name: the edit buffer keeps a name
     // the program does not know. The item is written under the blank name its entry will show.
-    if (dialog.name.isEmpty()) sendName();
+    // Likewise a name sent before (with a write still unconfirmed, which leaves the current item
+    // named as before it) that the box does not show: the write stores what the box shows.
+    const auto inEditBuffer = NameInEditBuffer(patch);
+    if (dialog.name.isEmpty() || (inEditBuffer && nameValueText(*inEditBuffer) != nameValueText(dialog.name)))
+        sendName();
     Label2->setText(destination->bankLabel);
     // The location is named as the synthesizer got the name, which is what it stores.
     WrittenSlot slot{patch, destination->bankLabel, destination->numberText, nameAsSent(dialog.name)};

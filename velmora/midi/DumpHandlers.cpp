@@ -6,6 +6,7 @@
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/WriteChoice.h"
+#include "velmora/librarian/WriteCompletion.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/PerformanceGridText.h"
@@ -202,6 +203,7 @@ void HandlePatchDump() {
         showLocation(c, *location);
         DecodePatchName();
         // The synthesizer reloaded its edit buffer: an open write dialog writes this item now.
+        EditBufferReloaded(true);
         WriteDialogFollowsTheCurrentItem(true, true);
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
@@ -232,6 +234,7 @@ void HandlePerformanceDump() {
         sendParameterChanges(*changes);
         PerformanceMadeCurrent();
         DecodePerformanceName();
+        EditBufferReloaded(false);
         WriteDialogFollowsTheCurrentItem(false, true);
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();

@@ -692,6 +692,38 @@ TEST_F(WritesBehindABank, TheEditBufferKeepsTheNameSentLastAfterAConfirmation) {
     EXPECT_EQ(main->sper->text().trimmed(), "Perf 03");
 }
 
+// "Delta" written to 1-04 and confirmed is the current performance, its name without the blanks the
+// dialog would send again on opening. "Omega" goes to 1-05 while RAM 2's bank crosses the cable;
+// before its confirmation the user opens the dialog again, which shows the current item "Delta", and
+// writes to 1-06 with the name untouched. The edit buffer holds "Omega" (no item came into it
+// since): the name shown goes there first, so both slots are listed and cached as the Wavestation
+// stores them.
+TEST_F(WritesBehindABank, AWriteBeforeTheLastOnesConfirmationStoresTheNameTheDialogShows) {
+    write("1-04", "Delta");
+    ASSERT_TRUE(writesConfirmed());
+    bankCrossesTheCable(1);
+    write("1-05", "Omega");
+    QString shown;
+    withDialog(false, [&](writec& dialog) {
+        shown = dialog.sper->text();
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "1-06"));
+        dialog.oks->click();
+    });
+    ASSERT_TRUE(writesConfirmed());
+    // Behind what went before on the cable: the name shown, then the write.
+    const QList<QByteArray> received = takeReceived();
+    ASSERT_GE(received.size(), 2);
+    EXPECT_EQ(received.mid(received.size() - 2),
+              (QList<QByteArray>{nameMessage(0, 3, "Delta"), hexBytes("F0 42 30 28 1A 00 06 00 F7")}));
+    EXPECT_EQ(shown, "Delta");
+    EXPECT_EQ(held(0, 5), "Omega");
+    EXPECT_EQ(held(0, 6), "Delta");
+    EXPECT_EQ(main->comboperf[1]->item(5)->text(), "05 Omega          ");
+    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 Delta          ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 7), "06 Delta          ");
+    EXPECT_EQ(main->sper->text().trimmed(), "Delta");
+}
+
 // The dialog is up on RAM 1 03 "Perf 03" with "Typed Name" typed for 2-05 when the panel chooses
 // RAM 1 03 again: the Wavestation reloads its edit buffer, and the dialog takes the item anew. OK
 // writes it, and the list and the name cache name 2-05 as the Wavestation stores it.
