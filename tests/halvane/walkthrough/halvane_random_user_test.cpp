@@ -8,6 +8,7 @@
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/TransmitWindow.h"
+#include "halvane/midi/X3Transfers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/RandomUser.h"
@@ -120,8 +121,9 @@ testsupport::SynthesizerActions x3Transfers() {
 // A transfer the program started waits for its answer, or a message is still on a cable.
 bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
     const halvane::HalvaneState& s = state();
-    return s.BankPullActive != 0 || s.ReceiveRunActive || s.LoaderSendRunning ||
-           (s.TransmitWindowOpen && !s.TransmitProgress.startEnabled) || !device.cableToProgramIdle() ||
+    const halvane::X3TransferKind running = halvane::X3RunningTransfer();
+    return (running != halvane::X3TransferKind::None && running != halvane::X3TransferKind::Transmit) ||
+           (forms().MidiTran.isLoaded() && !s.TransmitProgress.startEnabled) || !device.cableToProgramIdle() ||
            !device.cableFromProgramIdle();
 }
 
@@ -376,7 +378,7 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
     // The loader's dumps and writes are one step for the user, who leaves the X3's panel alone
     // meanwhile: a program chosen there would be what the next write stores.
-    session->leaveThePanelAloneWhile([] { return state().LoaderSendRunning; });
+    session->leaveThePanelAloneWhile([] { return halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend); });
     session->run(GetParam(), halvanetest::everyWindow(), halvanetest::windowOpeners());
 }
 
