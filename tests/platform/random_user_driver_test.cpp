@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -107,6 +108,37 @@ TEST(RandomUserDriverDeathTest, ARunWithoutActionEndsWithItsWindowSeedAndLastAct
         },
         ::testing::ExitedWithCode(EXIT_FAILURE),
         "random user in small: no action for 1 s.*seed 11.*the last actions:.open the window");
+}
+
+// A transfer window shown modally ends by its own Exit only, disabled while its transfer runs: the
+// user does not close one without a close box with its frame, and at the end of its run waits for
+// the transfer before closing it. One with a close box may be closed at any time.
+TEST(RandomUserDriver, LeavesAModalWindowWithoutACloseBoxUpUntilTheTransferHasEnded) {
+    const struct {
+        const char* frame;
+        Qt::WindowFlags flags;
+        bool closedOnlyAfterTheTransfer;
+    } cases[] = {
+        {"no close box", Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint, true},
+        {"a close box", Qt::Dialog, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        QTemporaryDir files;
+        QDialog transfer;
+        transfer.setWindowFlags(c.flags);
+        (new QVBoxLayout(&transfer))->addWidget(new QPushButton(QStringLiteral("Start"), &transfer));
+        // The transfer runs for the user's first turns and as many of the wait's looks.
+        int looks = 0;
+        bool closedWhileRunning = false;
+        const auto running = [&looks] { return ++looks < 200; };
+        QObject::connect(&transfer, &QDialog::finished, [&] { closedWhileRunning = looks < 200; });
+        RandomUser user(13, files.path());
+        user.checkAgainstTheSynthesizer({running, [] { return std::vector<testsupport::HeldValue>{}; }, {}});
+        user.actIn([&] { transfer.exec(); }, [&] { return &transfer; }, 30);
+        EXPECT_FALSE(transfer.isVisible());
+        EXPECT_EQ(closedWhileRunning, !c.closedOnlyAfterTheTransfer);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <utility>
@@ -114,6 +115,48 @@ TEST(RandomUserSynthesizer, LeavesTheUsersActionsOfASeedAsTheyAreWithoutIt) {
     // last of those without it.
     ASSERT_GE(withTheSynthesizer.size(), 20);
     EXPECT_EQ(withTheSynthesizer, alone.mid(alone.size() - withTheSynthesizer.size()));
+}
+
+// A step the user takes as one: while it runs the synthesizer holds back the messages of the part
+// of its panel nobody touches, and sends the others; the user acts in another window of the
+// program as often as in the window under test, and goes there only then.
+TEST(RandomUserSynthesizer, WhileAStepRunsItsHeldMessagesWaitAndTheUserAlsoActsElsewhere) {
+    QTemporaryDir files;
+    AskingWindow window;
+    QWidget other;
+    auto* press = new QPushButton(QStringLiteral("Press"), &other);
+    new QVBoxLayout(&other);
+    other.layout()->addWidget(press);
+    other.show();
+    bool running = true;
+    std::vector<bool> pressedWhileRunning;
+    QObject::connect(press, &QPushButton::clicked, [&] { pressedWhileRunning.push_back(running); });
+    std::vector<Sent> sent;
+    testsupport::SynthesizerActions synthesizer = recordingSynthesizer(sent);
+    synthesizer[1].heldBack = [&running] { return running; }; // the patch dump
+    RandomUser user(41, files.path());
+    user.playTheSynthesizer(synthesizer);
+    user.goElsewhereWhile([&running] { return running; }, [&other](std::mt19937_64&) { return &other; });
+    std::vector<std::pair<QString, bool>> sentWhileRunning;
+    for (const bool step : {true, false}) {
+        running = step;
+        const size_t before = sent.size();
+        for (int done = 0; done < 400;) {
+            const int taken = user.actIn([&] { window.show(); }, [&] { return &window; }, 400 - done);
+            ASSERT_GT(taken, 0);
+            done += taken;
+        }
+        for (size_t i = before; i < sent.size(); ++i)
+            sentWhileRunning.emplace_back(sent[i].message.section(QLatin1Char(','), 0, 0), step);
+    }
+
+    std::set<std::pair<QString, bool>> kinds(sentWhileRunning.begin(), sentWhileRunning.end());
+    EXPECT_EQ(kinds, (std::set<std::pair<QString, bool>>{{QStringLiteral("write completed"), true},
+                                                         {QStringLiteral("write completed"), false},
+                                                         {QStringLiteral("a patch dump"), false}}));
+    EXPECT_GT(std::count(pressedWhileRunning.begin(), pressedWhileRunning.end(), true), 0);
+    EXPECT_EQ(std::count(pressedWhileRunning.begin(), pressedWhileRunning.end(), false), 0);
+    EXPECT_GT(user.stepsElsewhere(), 0);
 }
 
 } // namespace

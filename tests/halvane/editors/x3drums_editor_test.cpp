@@ -147,6 +147,7 @@ TEST_F(X3DrumEditorTest, EveryClickOnANoteMovesTheStripsToItAlsoOnTheNoteSelecte
 TEST_F(X3DrumEditorTest, AStripEditStoresTheNoteAndSendsItsParameterChange) {
     setEntry(65, "00000000000000");
     setEntry(66, "00000000000035");
+    x3->drumEntries = state().drumEntries.bytes(); // the X3's kits hold the same notes
     sentNow();
     clickKit(1);
     EXPECT_EQ(state().DrumKitOffset, 60);
@@ -183,10 +184,12 @@ TEST_F(X3DrumEditorTest, AStripEditStoresTheNoteAndSendsItsParameterChange) {
     EXPECT_EQ(stored.sendD, 0);
     EXPECT_EQ(stored.pan, 30);
     EXPECT_EQ(editor->DrumH[1]->PanP->text(), "B15");
+    EXPECT_EQ(x3->drumEntries, state().drumEntries.bytes()); // the X3's notes took every change
 }
 
 TEST_F(X3DrumEditorTest, PanAndExclusiveGroupKeepEachOthersBits) {
     setEntry(3, "0A23A400000000"); // group 5, pan 4
+    x3->drumEntries = state().drumEntries.bytes();
     editor->HS->setValue(3);
     sentNow();
     halvane::X3DrumStrip& strip = *editor->DrumH[0];
@@ -207,6 +210,7 @@ TEST_F(X3DrumEditorTest, PanAndExclusiveGroupKeepEachOthersBits) {
     EXPECT_EQ(sentNow(), QList<QByteArray>({drumChange(3, 5, "0700")}));
     drag(strip.PanS, 0);
     EXPECT_EQ(entry(3)[2], char(0xE0));
+    EXPECT_EQ(x3->drumEntries.mid(3 * 7, 7), entry(3)); // the X3 keeps both fields apart as well
 }
 
 // The group menu and the note menu serve the note they were opened for, here note 00 of kit A2.

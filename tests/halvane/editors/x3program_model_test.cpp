@@ -402,15 +402,40 @@ TEST_F(X3ProgramModelTest, DrivingEverySetterWithAnotherRecordsBytesAssemblesTha
         a[kMode] = char(seed % 3);
         b[kMode] = char((seed / 3) % 3);
         load(a);
+        x3->mode = 2; // program play: its edit buffer holds A as well
+        x3->editProgram = x3test::asEdited(a);
         for (const halvane::X3ProgramByte& row : halvane::X3ProgramByteTable())
             for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator)
                 halvane::SetProgramByte(row, oscillator,
                                         quint8(b.at(halvane::x3RecordOffset(row, oscillator))));
         state().X3ProgramEffectBlock = b.mid(kEffects); // as the effects editor's write-back leaves it
-        EXPECT_EQ(halvane::X3AssembleProgramRecord("B " + QString::number(seed)), x3test::asEdited(b));
+        const QByteArray edited = halvane::X3AssembleProgramRecord("B " + QString::number(seed));
+        EXPECT_EQ(edited, x3test::asEdited(b));
         for (const QByteArray& message : sent())
             for (qsizetype i = 1; i + 1 < message.size(); ++i)
                 EXPECT_LE(quint8(message[i]), 0x7F);
+        // The X3's edit buffer took every change: each field sends there what it sends in Halvane's.
+        EXPECT_TRUE(x3->unplacedParameterChanges.isEmpty());
+        const QByteArray& x3Edit = x3->editProgram;
+        for (const halvane::X3ProgramByte& row : halvane::X3ProgramByteTable())
+            for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator) {
+                const qsizetype at = halvane::x3RecordOffset(row, oscillator);
+                const halvane::X3ProgramField& field = row.fields[0];
+                if (field.coding == halvane::X3Coding::StoreOnly) continue;
+                if (field.coding == halvane::X3Coding::Multisound) {
+                    const auto sound = [](const QByteArray& r, qsizetype bank) {
+                        return halvane::X3ChooseSound(quint8(r[kMode]), quint8(r[bank - 1]), quint8(r[bank])).sent;
+                    };
+                    // A multisound from 512 on is not sent: the X3 keeps the one it had.
+                    if (sound(edited, at) < halvane::kX3UnsentMultisoundFrom)
+                        EXPECT_EQ(sound(x3Edit, at), sound(edited, at)) << row.setter << oscillator;
+                    continue;
+                }
+                for (int f = 0; f < row.fieldCount; ++f)
+                    EXPECT_EQ(halvane::x3SentValue(row.fields[std::size_t(f)], quint8(x3Edit[at])),
+                              halvane::x3SentValue(row.fields[std::size_t(f)], quint8(edited[at])))
+                        << row.setter << " field " << f << " oscillator " << oscillator;
+            }
     }
 }
 

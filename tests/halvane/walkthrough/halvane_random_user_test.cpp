@@ -8,6 +8,8 @@
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/TransmitWindow.h"
+#include "halvane/midi/X3Transfers.h"
+#include "halvane/library/LibraryWindow.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/RandomUser.h"
@@ -18,11 +20,14 @@
 
 #include <QDir>
 #include <QListWidget>
+#include <QTableWidgetItem>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolBar>
 
+#include <array>
 #include <deque>
 #include <optional>
 #include <random>
@@ -119,10 +124,12 @@ testsupport::SynthesizerActions x3Transfers() {
 
 // A transfer the program started waits for its answer, or a message is still on a cable.
 bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
-    const halvane::HalvaneState& s = state();
-    return s.BankPullActive != 0 || s.ReceiveRunActive || s.LoaderSendRunning ||
-           (s.TransmitWindowOpen && !s.TransmitProgress.startEnabled) || !device.cableToProgramIdle() ||
+    return halvane::X3RunningTransfer() != halvane::X3TransferKind::None || !device.cableToProgramIdle() ||
            !device.cableFromProgramIdle();
+}
+
+bool loaderSends() {
+    return halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend);
 }
 
 QString recordText(const QByteArray& record) {
@@ -132,13 +139,21 @@ QString recordText(const QByteArray& record) {
 
 // What Halvane holds of what the X3 stored, compared the moment the X3 stored it: the record a
 // write stored, and the banks A and B and the drum kits a transmission stored. A write the X3
-// refuses is not stored there.
+// refuses is a disagreement of its own: Halvane sends none outside banks A and B.
 class X3Agreement {
 public:
-    explicit X3Agreement(x3test::SimulatedX3& x3) : m_x3(x3), m_device(x3.device()) {
+    // The X3's banks it sends by itself, by the kind of write whose record they carry.
+    enum BankKind { ProgramBanks, CombinationBanks, BankKinds };
+
+    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device)
+        : m_x3(x3), m_device(std::move(device)) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
+        x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
     }
-    ~X3Agreement() { m_x3.onStored = {}; }
+    ~X3Agreement() {
+        m_x3.onStored = {};
+        m_x3.onRefused = {};
+    }
 
     std::vector<testsupport::HeldValue> compare() {
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
@@ -146,39 +161,97 @@ public:
         return values;
     }
 
+    // The X3 sent banks of `kind` by itself: they are on their way to Halvane.
+    void banksSent(BankKind kind) { m_onItsWay[kind] = true; }
+
+    // At every turn of the round: which banks are still on their way, whether a write may be on
+    // its way (a holding transfer runs or the cable to the X3 is busy), and what a transmission
+    // handed to the port.
+    bool follow() {
+        ++m_turn;
+        for (int kind = 0; kind < BankKinds; ++kind)
+            if (m_onItsWay[kind]) {
+                // Crossed the cable, it may still wait one turn of the event loop for its delivery.
+                m_lastOnItsWay[kind] = m_turn + 1;
+                if (m_device->cableToProgramIdle()) m_onItsWay[kind] = false;
+            }
+        if (halvane::X3TransferHoldsTheX3() || !m_device->cableFromProgramIdle()) {
+            if (!m_writesMaySince) m_writesMaySince = m_turn;
+        } else {
+            m_writesMaySince.reset();
+        }
+        const bool transmitting = halvane::X3TransferRuns(halvane::X3TransferKind::Transmit);
+        if (m_transmitting && !transmitting) m_transmitted = banksNow();
+        m_transmitting = transmitting;
+        return halvaneTransferRunning(*m_device);
+    }
+
     static QStringList leftOut() {
         return {
-            "a write the X3 refuses (banks C, D and GM): Halvane has already stored it in its memory",
             "Halvane's banks between transfers: its memory is its own library, changed without sending; "
             "compared when the X3 stores a write or a transmission",
             "the current program or combination: chosen from Halvane's memory, which is its own library",
-            "a write while editing off-line: the X3's edit buffer never got the edits",
-            "a write after the X3's panel was used between the item the program sent and the write "
-            "(at the wire's pace both are on the cable for a while): the X3 stores what its panel chose",
-            "a write within 20 s of banks the X3 sent by itself: they may reach the program after it "
-            "stored the write in its memory, and replace it there",
-            "a transmission's banks and drum kits at the wire's pace: "
-            "the user may edit them while they are on the cable, so they are compared in the rounds at once",
-            "the kit and note of a drum edit: the simulated X3 keeps the drum kits from their dumps alone",
-            "the X3's own messages while the Combination Loader sends: the user leaves its panel alone "
-            "until the last write went out",
+            "a write after the X3's panel changed its edit buffer between the item the program sent and the "
+            "write (at the wire's pace both are on the cable for a while): the X3 stores what its panel chose",
+            "a write while banks of its kind that the X3 sent by itself were on their way to Halvane: "
+            "arriving after Halvane stored the write in its memory they replace it there",
+            "the X3's edit-buffer, mode and bank changes while the Combination Loader sends: the loader "
+            "stores its writes in Halvane's memory as it starts, and the user leaves that part of the "
+            "X3's panel alone until the last write went out",
+            "effect parameter changes: the simulated X3 does not place them in an item's effect block; "
+            "every write sends its item whole first",
         };
     }
 
+    // What the round compared and left out, for its closing lines.
+    QString summary() const {
+        return QStringLiteral("%1 writes compared, %2 left out (%3 after its panel changed its edit buffer, %4 "
+                              "with banks of their kind on their way); %5 transmissions compared")
+            .arg(m_writesCompared)
+            .arg(m_leftOutAfterThePanel + m_leftOutForBanks)
+            .arg(m_leftOutAfterThePanel)
+            .arg(m_leftOutForBanks)
+            .arg(m_transmissionsCompared);
+    }
+
 private:
-    // The X3's banks sent by itself are on their way for up to 12 s at the wire's pace (a program
-    // bank dump), and the combination loader stores its writes some 4 s before they go out: banks
-    // sent within that time may arrive after the program stored a write and replace it there.
-    bool banksLately() const {
-        return m_x3.banksSentFromThePanel &&
-               std::chrono::steady_clock::now() - *m_x3.banksSentFromThePanel < std::chrono::seconds(20);
+    // The banks A and B and the drum kits, as Halvane holds them.
+    struct Banks {
+        std::array<QList<QByteArray>, 2> programs, combinations;
+        QByteArray drumEntries;
+    };
+    static Banks banksNow() {
+        const halvane::HalvaneState& s = state();
+        Banks banks;
+        for (int b = 0; b < 2; ++b)
+            for (int n = 0; n < 100; ++n) {
+                banks.programs[b].append(s.programBanks.record(b, n));
+                banks.combinations[b].append(s.combinationBanks.record(b, n));
+            }
+        banks.drumEntries = s.drumEntries.bytes();
+        return banks;
+    }
+
+    // Banks of `kind` that left the X3 before it stored a write may reach Halvane after Halvane
+    // stored the write in its memory (the loader stores its writes as it starts, a write at the
+    // wire's pace waits on the cable): from then on until now, were any on their way?
+    bool banksOnTheirWay(BankKind kind) const {
+        return m_onItsWay[kind] || (m_writesMaySince && m_lastOnItsWay[kind] >= *m_writesMaySince);
     }
 
     void stored(int function, int bank, int number) {
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
-            if (s.X3EditOffline || m_x3.panelUsedSinceTheProgramsItem || banksLately()) return;
             const bool program = function == 0x11;
+            if (m_x3.panelUsedSinceTheProgramsItem) {
+                ++m_leftOutAfterThePanel;
+                return;
+            }
+            if (banksOnTheirWay(program ? ProgramBanks : CombinationBanks)) {
+                ++m_leftOutForBanks;
+                return;
+            }
+            ++m_writesCompared;
             const QByteArray held =
                 program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
             const QByteArray x3Record =
@@ -188,27 +261,44 @@ private:
                                 recordText(held), recordText(x3Record)});
             return;
         }
-        // At the wire's pace the user may edit them while they are on the cable.
-        if (m_device->wirePaced()) return;
+        // At the wire's pace the user may edit the banks while the dumps are on the cable: the X3
+        // stores them as Halvane held them when it handed them to the port.
+        const Banks banks = m_device->wirePaced() && m_transmitted ? *m_transmitted : banksNow();
+        ++m_transmissionsCompared;
         if (function == 0x52) {
             m_values.push_back({"the drum kits", "the drum kits transmitted",
-                                QString::fromLatin1(s.drumEntries.bytes().toHex()),
+                                QString::fromLatin1(banks.drumEntries.toHex()),
                                 QString::fromLatin1(m_x3.drumEntries.toHex())});
             return;
         }
         const bool programs = function == 0x4C;
         for (int b = 0; b < 2; ++b)
             for (int n = 0; n < 100; ++n)
-                m_values.push_back(
-                    {programs ? "the program banks" : "the combination banks",
-                     QStringLiteral("bank %1 number %2 transmitted").arg(b).arg(n),
-                     recordText(programs ? s.programBanks.record(b, n) : s.combinationBanks.record(b, n)),
-                     recordText(programs ? m_x3.programs[b][n] : m_x3.combinations[b][n])});
+                m_values.push_back({programs ? "the program banks" : "the combination banks",
+                                    QStringLiteral("bank %1 number %2 transmitted").arg(b).arg(n),
+                                    recordText(programs ? banks.programs[b][n] : banks.combinations[b][n]),
+                                    recordText(programs ? m_x3.programs[b][n] : m_x3.combinations[b][n])});
+    }
+
+    void refused(int function, int bank, int number) {
+        m_values.push_back({function == 0x11 ? "the program banks" : "the combination banks",
+                            QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
+                            QStringLiteral("a write the X3 stores"), QStringLiteral("refused")});
     }
 
     x3test::SimulatedX3& m_x3;
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     std::deque<testsupport::HeldValue> m_values;
+    int m_turn = 0;
+    std::array<bool, BankKinds> m_onItsWay{};
+    std::array<int, BankKinds> m_lastOnItsWay{-1, -1};
+    std::optional<int> m_writesMaySince;
+    bool m_transmitting = false;
+    std::optional<Banks> m_transmitted;
+    int m_writesCompared = 0;
+    int m_leftOutAfterThePanel = 0;
+    int m_leftOutForBanks = 0;
+    int m_transmissionsCompared = 0;
 };
 
 // What the X3 sends without being asked while the user works: the status replies of a write or a
@@ -217,21 +307,27 @@ private:
 // on it, and the dumps of its MIDI dump page (program and combination banks, drum kits, global
 // setup, sequencer data, all data). Everything the receive path and the input take but the
 // inquiry's reply and the card's names, which come only when asked for. The X3 keeps track of what
-// it sent, as the chosen program becomes its edit buffer.
-testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
+// it sent, as the chosen program becomes its edit buffer. While the combination loader sends, the
+// user leaves the part of its panel alone that changes its edit buffer, its mode or its banks.
+testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3, X3Agreement& agreement) {
     using Random = std::mt19937_64;
+    using Kinds = std::vector<X3Agreement::BankKind>;
     const auto status = [&x3](int function) {
         return [&x3, function](Random&) {
             x3.send(x3test::buildDump(function, false, {}, x3.globalChannel));
             return QString();
         };
     };
-    const auto dump = [&x3](QByteArray (x3test::SimulatedX3::*message)() const) {
-        return [&x3, message](Random&) {
-            x3.banksSentFromThePanel = std::chrono::steady_clock::now();
-            x3.send((x3.*message)());
+    const auto banks = [&agreement](const Kinds& kinds, std::function<void()> send) {
+        return [&agreement, kinds, send](Random&) {
+            for (const X3Agreement::BankKind kind : kinds)
+                agreement.banksSent(kind);
+            send();
             return QString();
         };
+    };
+    const auto dump = [&x3, banks](QByteArray (x3test::SimulatedX3::*message)() const, const Kinds& kinds) {
+        return banks(kinds, [&x3, message] { x3.send((x3.*message)()); });
     };
     // An item of its memory chosen on its panel and dumped: it becomes the edit buffer.
     const auto item = [&x3](const auto& banks, QByteArray x3test::SimulatedX3::*editBuffer,
@@ -240,18 +336,21 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
             const int bank = below(random, int(banks.size()));
             const int number = below(random, int(banks[bank].size()));
             x3.*editBuffer = banks[bank][number];
+            x3.panelUsedSinceTheProgramsItem = true;
             x3.send((x3.*dump)(x3.*editBuffer));
             return QStringLiteral("bank %1 number %2").arg(bank).arg(number);
         };
     };
+    const std::function<bool()> duringTheLoader = loaderSends;
     testsupport::SynthesizerActions actions = {
         {"write completed (F0 42 3g 35 21 F7)", status(0x21)},
         {"data received (F0 42 3g 35 23 F7)", status(0x23)},
         {"an error (F0 42 3g 35 26 F7)", status(0x26)},
         {"a program dump",
-         item(x3.programs, &x3test::SimulatedX3::editProgram, &x3test::SimulatedX3::programDump)},
+         item(x3.programs, &x3test::SimulatedX3::editProgram, &x3test::SimulatedX3::programDump), duringTheLoader},
         {"a combination dump",
-         item(x3.combinations, &x3test::SimulatedX3::editCombination, &x3test::SimulatedX3::combinationDump)},
+         item(x3.combinations, &x3test::SimulatedX3::editCombination, &x3test::SimulatedX3::combinationDump),
+         duringTheLoader},
         {"a mode change",
          [&x3](Random& random) {
              x3.mode = below(random, 5); // combination play and edit, program play and edit, sequencer
@@ -260,7 +359,8 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              message[5] = char(x3.mode);
              x3.send(message);
              return QStringLiteral("mode %1").arg(x3.mode);
-         }},
+         },
+         duringTheLoader},
         {"a program chosen on its panel",
          [&x3](Random& random) {
              x3.selectedBank = below(random, x3test::SimulatedX3::kProgramBanks);
@@ -274,8 +374,10 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
                  x3.editCombination = x3.combinations[bank][number];
              else if (x3.mode >= 2 && number < x3.programs[bank].size())
                  x3.editProgram = x3.programs[bank][number];
+             x3.panelUsedSinceTheProgramsItem = true;
              return QStringLiteral("bank %1 number %2").arg(x3.selectedBank).arg(number);
-         }},
+         },
+         duringTheLoader},
         {"a key played on it",
          [&x3](Random& random) {
              const int note = below(random, 128), velocity = 1 + below(random, 127);
@@ -283,31 +385,72 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              x3.send(shortMessage(0x80 | x3.globalChannel, note, 0));
              return QStringLiteral("note %1 velocity %2").arg(note).arg(velocity);
          }},
-        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump)},
-        {"a combination banks dump", dump(&x3test::SimulatedX3::combinationBanksDump)},
-        {"a drum kits dump", dump(&x3test::SimulatedX3::drumKitsDump)},
-        {"a global dump", dump(&x3test::SimulatedX3::globalDump)},
+        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump, {X3Agreement::ProgramBanks}),
+         duringTheLoader},
+        {"a combination banks dump",
+         dump(&x3test::SimulatedX3::combinationBanksDump, {X3Agreement::CombinationBanks}), duringTheLoader},
+        {"a drum kits dump", dump(&x3test::SimulatedX3::drumKitsDump, {}), duringTheLoader},
+        {"a global dump", dump(&x3test::SimulatedX3::globalDump, {})},
         {"a sequencer dump",
          [&x3](Random&) {
              x3.send(x3test::buildDump(0x48, true, x3.sequencerData, x3.globalChannel));
              return QString();
          }},
         {"an all data dump (its two messages)",
-         [&x3](Random&) {
-             x3.banksSentFromThePanel = std::chrono::steady_clock::now();
-             x3.send(x3test::buildDump(0x50, true, x3.allDataFirstPart, x3.globalChannel));
-             x3.send(x3test::buildDump(0x56, true, x3.allDataSecondPart, x3.globalChannel));
-             return QString();
-         }},
+         banks({X3Agreement::ProgramBanks, X3Agreement::CombinationBanks},
+               [&x3] {
+                   x3.send(x3test::buildDump(0x50, true, x3.allDataFirstPart, x3.globalChannel));
+                   x3.send(x3test::buildDump(0x56, true, x3.allDataSecondPart, x3.globalChannel));
+               }),
+         duringTheLoader},
         {"a damaged dump", [&x3](Random& random) { return sendDamaged(x3, random); }},
     };
-    // Whatever it sends, its panel was used: a write that reaches it next may store another item.
-    for (testsupport::SynthesizerAction& action : actions)
-        action.send = [&x3, send = std::move(action.send)](Random& random) {
-            x3.panelUsedSinceTheProgramsItem = true;
-            return send(random);
-        };
     return actions;
+}
+
+// While the combination loader sends, the user goes on in the windows it leaves open: a mode
+// button of the main window, the editor of the mode (opened from the main window's Edit button),
+// the library of the mode (its Send cells audition a record on the X3), the main window itself
+// (its lists and menus: "Send Current", the write dialog, the song setup), or another window that
+// is up. The window to act in, or none when the step pressed or opened something.
+QWidget* elsewhereDuringTheSend(std::mt19937_64& random) {
+    halvane::AMAIN& main = *forms().AMAIN.get();
+    if (!main.isVisible()) return nullptr;
+    const auto click = [](QWidget* control) -> QWidget* {
+        testsupport::clickIfShown(control);
+        return nullptr;
+    };
+    switch (below(random, 6)) {
+    case 0: {
+        QAction* modes[] = {main.tbarPrograms, main.tbarCombis, main.tbarDrumkit, main.tbarMulti};
+        return click(main.tbar1->widgetForAction(modes[below(random, 4)]));
+    }
+    case 1:
+        for (const char* editor : {"Combi", "Prg", "DrumS", "SeQe"})
+            if (shown(editor)) return testsupport::windowIn(halvanetest::everyWindow(), editor);
+        return click(main.EditA);
+    case 2: {
+        for (const char* name : {"Lib_CB", "Lib_PR"})
+            if (shown(name)) {
+                auto* library = static_cast<halvane::X3LibraryWindow*>(
+                    testsupport::windowIn(halvanetest::everyWindow(), name));
+                halvane::X3LibraryGrid* grid = library->GridX;
+                QTableWidgetItem* send =
+                    grid->rowCount() < 2 ? nullptr : grid->item(1 + below(random, grid->rowCount() - 1), 2);
+                if (!send) return library;
+                grid->scrollToItem(send);
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(send).center());
+                return nullptr;
+            }
+        return click(main.SSCommand1[0]);
+    }
+    case 3:
+        for (const char* other : {"FX_K", "Zones", "PrgSel", "Chn16", "glbKorg", "DrLib", "DrumSel"})
+            if (shown(other)) return testsupport::windowIn(halvanetest::everyWindow(), other);
+        return &main;
+    default:
+        return &main;
+    }
 }
 
 class HalvaneRandomUser : public x3test::HalvaneTest, public ::testing::WithParamInterface<std::string> {
@@ -354,6 +497,11 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     const uint64_t seed = testsupport::roundSeed(GetParam());
     x3->member = testsupport::roundModel(seed, Members);
     ASSERT_NO_FATAL_FAILURE(startProgram());
+    // The libraries hold a few items, as a user's libraries do: their Send cells audition them.
+    for (int n = 0; n < 4; ++n) {
+        state().ProgramLibraryContents.append(x3test::fixtureRecord("Library", n, 164, 12000 + n));
+        state().CombinationLibraryContents.append(x3test::fixtureRecord("Library", n, 136, 13000 + n));
+    }
     // The program's own message and confirm windows, questions in the toolkit's box.
     session.emplace("halvane", halvane::confirmWindowPresenter(halvane::messageWindowPresenter({})),
                     halvanetest::displayRules());
@@ -362,22 +510,21 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     session->offerFilesOf(home.path(), {"*"});
     ASSERT_NO_FATAL_FAILURE(
         session->offerEmptyFiles({"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
-    session->playTheSynthesizer(x3Actions(*x3));
-    session->startTransfersNowAndThen(x3Transfers());
-    X3Agreement agreement(*x3);
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    session->checkAgainstTheSynthesizer({[device] { return halvaneTransferRunning(*device); },
-                                         [&agreement] { return agreement.compare(); },
-                                         X3Agreement::leftOut()});
+    X3Agreement agreement(*x3, device);
+    session->playTheSynthesizer(x3Actions(*x3, agreement));
+    session->startTransfersNowAndThen(x3Transfers());
+    session->checkAgainstTheSynthesizer(
+        {[&agreement] { return agreement.follow(); }, [&agreement] { return agreement.compare(); },
+         X3Agreement::leftOut()});
     // Every other round at the pace of a MIDI cable, once the program has started.
     const bool wirePaced = testsupport::wirePacedRound(seed);
     device->setWirePaced(wirePaced);
     session->setWirePaced(wirePaced);
     session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
-    // The loader's dumps and writes are one step for the user, who leaves the X3's panel alone
-    // meanwhile: a program chosen there would be what the next write stores.
-    session->leaveThePanelAloneWhile([] { return state().LoaderSendRunning; });
+    session->goElsewhereWhile(loaderSends, elsewhereDuringTheSend);
     session->run(GetParam(), halvanetest::everyWindow(), halvanetest::windowOpeners());
+    fprintf(stderr, "random user in %s: against the X3: %s\n", GetParam().c_str(), qPrintable(agreement.summary()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Walked, HalvaneRandomUser,

@@ -65,6 +65,9 @@ constexpr int SynthesizerPercentUnderAModalWindow = 15;
 constexpr int ActionsBetweenChecks = 25;
 // How often in a thousand of the user's turns in the window a long transfer starts instead.
 constexpr int TransferStartPerMille = 8;
+// How often in a hundred of the user's turns in the window, while the window under test runs
+// something by itself that other windows may meet, the user acts in one of those instead.
+constexpr int ElsewherePercent = 40;
 // How often the round's end looks whether the transfers have ended, and notes that it still waits.
 constexpr int MillisecondsBetweenLooksAtTheTransfers = 20;
 constexpr qint64 MillisecondsBetweenWaitingNotes = 10000;
@@ -108,6 +111,13 @@ QStringList patternsOf(const QString& nameFilter) {
     const QRegularExpressionMatch match = lastParentheses.match(nameFilter);
     const QString patterns = match.hasMatch() ? match.captured(1) : nameFilter;
     return patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A window whose frame has no close box ends by its own buttons only (an Exit that stays disabled
+// while its transfer runs): the user cannot close it otherwise.
+bool hasACloseBox(const QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    return !flags.testFlag(Qt::CustomizeWindowHint) || flags.testFlag(Qt::WindowCloseButtonHint);
 }
 
 bool isOwnWidget(const QWidget* widget) {
@@ -281,6 +291,10 @@ void RandomUser::tick() {
     QWidget* window = m_target();
     const bool windowShown = window && window->isVisible();
     m_cameUp = m_cameUp || windowShown;
+    if (!popup && modal && modal == window && m_done >= m_wanted && waitsForItsTransfer(modal)) {
+        QTimer::singleShot(MillisecondsBetweenLooksAtTheTransfers, this, [this] { tick(); });
+        return;
+    }
     if (!popup && !modal && (m_done >= m_wanted || !windowShown)) {
         // The window may still wait for its data, or for the event loop, before it shows.
         if (m_opening || (m_done == 0 && m_sinceOpened.elapsed() < OpeningMilliseconds)) {
@@ -320,9 +334,11 @@ void RandomUser::tick() {
     } else {
         ++m_done;
         if (modal && m_done >= m_wanted) {
-            note(QStringLiteral("close the window under test, shown modally"));
-            modal->close();
-        } else if (modal || !startATransfer()) {
+            if (!waitsForItsTransfer(modal)) {
+                note(QStringLiteral("close the window under test, shown modally"));
+                modal->close();
+            }
+        } else if (modal || !(goElsewhere() || startATransfer())) {
             actInWindow(window);
         }
     }
@@ -332,10 +348,10 @@ void RandomUser::tick() {
 bool RandomUser::actAsSynthesizer(bool modalUp) {
     if (m_synthesizer.empty()) return false;
     if (m_synthesizerCableFree && !m_synthesizerCableFree()) return false;
-    if (m_panelLeftAlone && m_panelLeftAlone()) return false;
     const int percent = modalUp ? SynthesizerPercentUnderAModalWindow : SynthesizerPercent;
     if (int(m_synthesizerRandom() % 100) >= percent) return false;
     const SynthesizerAction& action = m_synthesizer[m_synthesizerRandom() % m_synthesizer.size()];
+    if (action.heldBack && action.heldBack()) return false;
     followTransfers(true);
     const QString details = action.send(m_synthesizerRandom);
     ++m_synthesizerMessages;
@@ -355,6 +371,33 @@ bool RandomUser::startATransfer() {
     note(QStringLiteral("start %1").arg(start.name));
     const QString details = start.send(m_synthesizerRandom);
     if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
+    return true;
+}
+
+bool RandomUser::waitsForItsTransfer(QWidget* modal) {
+    if (hasACloseBox(modal) || !m_memory.transferRunning || !m_memory.transferRunning()) {
+        m_waitingToClose.invalidate();
+        return false;
+    }
+    if (!m_waitingToClose.isValid()) {
+        note(QStringLiteral("wait for the transfers to end: \"%1\" has no close box").arg(modal->windowTitle()));
+        m_waitingToClose.start();
+    }
+    return m_waitingToClose.elapsed() < qint64(TransfersEndWithin.count()) * 1000;
+}
+
+bool RandomUser::goElsewhere() {
+    if (!m_elsewhere || !m_elsewhereWhen || !m_elsewhereWhen() ||
+        int(m_synthesizerRandom() % 100) >= ElsewherePercent)
+        return false;
+    ++m_stepsElsewhere;
+    QWidget* other = m_elsewhere(m_synthesizerRandom);
+    if (!other || !other->isVisible()) {
+        note(QStringLiteral("  (went elsewhere: opened or pressed what the step names)"));
+        return true;
+    }
+    note(QStringLiteral("go over to \"%1\"").arg(other->windowTitle()));
+    actInWindow(other);
     return true;
 }
 
@@ -649,7 +692,7 @@ void RandomUser::actInWindow(QWidget* window) {
         key(focused && focused->isVisible() ? focused : window);
         return;
     }
-    if (way < 13) {
+    if (way < 13 && hasACloseBox(window)) {
         note(QStringLiteral("close \"%1\" with its close box").arg(window->windowTitle()));
         window->close();
         return;
@@ -864,7 +907,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
     RandomUser user(seed, files);
     user.playTheSynthesizer(play.synthesizer);
     if (play.wirePaced) user.sendOnlyOnAFreeCable(play.synthesizerCableFree);
-    user.leaveThePanelAloneWhile(play.panelLeftAloneWhile);
+    user.goElsewhereWhile(play.elsewhereWhile, play.elsewhere);
     user.startTransfersNowAndThen(play.transferStarts);
     user.checkAgainstTheSynthesizer(play.memory);
     user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
@@ -925,6 +968,9 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
         window.name, done + last, user.synthesizerMessages(), user.synthesizerMessagesUnderAModalWindow(),
         user.checksOfWhatWindowsShow(), play.wirePaced ? "wire pace" : "at once", user.transfersStarted(),
         user.overlaps(), user.checksAgainstTheSynthesizer());
+    if (play.elsewhere)
+        fprintf(stderr, "random user in %s: %d steps in other windows while it ran something by itself\n",
+                window.name, user.stepsElsewhere());
     const auto names = [](const std::set<QString>& windows) {
         return QStringList(windows.begin(), windows.end()).join(QLatin1Char(' ')).toLocal8Bit();
     };

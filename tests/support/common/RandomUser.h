@@ -45,6 +45,9 @@ uint64_t seedForWindow(const QString& window);
 struct SynthesizerAction {
     QString name;
     std::function<QString(std::mt19937_64& random)> send;
+    // While it holds, nobody touches that part of the synthesizer's panel and it is not sent: a
+    // step the user takes as one, which the program cannot guard from the panel. None: always sent.
+    std::function<bool()> heldBack = {};
 };
 using SynthesizerActions = std::vector<SynthesizerAction>;
 
@@ -154,8 +157,15 @@ public:
     // Whether the synthesizer's cable to the program is free: a message of its own waits for it, as a
     // real synthesizer's does. Without it the synthesizer sends whenever it likes.
     void sendOnlyOnAFreeCable(std::function<bool()> free) { m_synthesizerCableFree = std::move(free); }
-    // While `busy` holds, nobody touches the synthesizer's panel: it sends nothing of its own.
-    void leaveThePanelAloneWhile(std::function<bool()> busy) { m_panelLeftAlone = std::move(busy); }
+    // While `when` holds, the user often leaves the window for another of the program's: `window`
+    // gives the one to act in (opened on the way when it was not up), or none when opening it was
+    // the step. What the window under test runs by itself meanwhile (a send, a timer) meets
+    // whatever the user does elsewhere.
+    void goElsewhereWhile(std::function<bool()> when, std::function<QWidget*(std::mt19937_64& random)> window) {
+        m_elsewhereWhen = std::move(when);
+        m_elsewhere = std::move(window);
+    }
+    int stepsElsewhere() const { return m_stepsElsewhere; }
 
     // Checks that the windows show what the program holds: after each message the synthesizer sends
     // by itself and every few actions, each shown window of the program is read, its display
@@ -205,6 +215,11 @@ private:
     void tick();
     bool actAsSynthesizer(bool modalUp);
     bool startATransfer();
+    bool goElsewhere();
+    // At the end of a run, the window under test shown modally without a close box (a transfer
+    // window that ends by its own Exit) is left up until the transfers have ended (at most
+    // TransfersEndWithin): true while the user waits for them.
+    bool waitsForItsTransfer(QWidget* modal);
     // Follows the program's transfers; compares with the synthesizer when one has ended.
     void followTransfers(bool acting);
     // Compares with the synthesizer; false, with `m_stale` set, when a value differs.
@@ -247,6 +262,7 @@ private:
     bool m_cameUp = false;
     int m_depth = 0; // actions still running, one inside another's loop
     QElapsedTimer m_sinceOpened;
+    QElapsedTimer m_waitingToClose; // invalid while the user waits for no transfer
     QPointer<QWidget> m_modal;
     int m_actionsInModal = 0;
     // The modal window waiting for its answer, and for how many ticks it has.
@@ -258,7 +274,9 @@ private:
     QStringList m_trail;
     SynthesizerActions m_synthesizer;
     std::function<bool()> m_synthesizerCableFree;
-    std::function<bool()> m_panelLeftAlone;
+    std::function<bool()> m_elsewhereWhen;
+    std::function<QWidget*(std::mt19937_64&)> m_elsewhere;
+    int m_stepsElsewhere = 0;
     std::mt19937_64 m_synthesizerRandom;
     int m_synthesizerMessages = 0;
     int m_synthesizerMessagesUnderAModalWindow = 0;
@@ -353,9 +371,10 @@ struct RoundPlay {
     // At wire pace a message of the synthesizer's own waits until its cable to the program is free:
     // otherwise they pile up on the cable and one transfer seems to last the whole round.
     std::function<bool()> synthesizerCableFree;
-    // At either pace: while it holds, the synthesizer sends nothing of its own (a step the user
-    // takes as one, which the program cannot guard from the synthesizer's panel).
-    std::function<bool()> panelLeftAloneWhile;
+    // While it holds, the user often acts in another window of the program (see
+    // RandomUser::goElsewhereWhile).
+    std::function<bool()> elsewhereWhile;
+    std::function<QWidget*(std::mt19937_64&)> elsewhere;
 };
 void runRandomUser(const QString& program, const RegisteredWindow& window,
                    const std::vector<RegisteredWindow>& registry, const std::function<void()>& open,
@@ -400,7 +419,10 @@ public:
     void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_play.memory = std::move(check); }
     void setWirePaced(bool paced) { m_play.wirePaced = paced; }
     void sendOnlyOnAFreeCable(std::function<bool()> free) { m_play.synthesizerCableFree = std::move(free); }
-    void leaveThePanelAloneWhile(std::function<bool()> busy) { m_play.panelLeftAloneWhile = std::move(busy); }
+    void goElsewhereWhile(std::function<bool()> when, std::function<QWidget*(std::mt19937_64&)> window) {
+        m_play.elsewhereWhile = std::move(when);
+        m_play.elsewhere = std::move(window);
+    }
 
     // Opens the registry's window `name` with its opener and gives it the run CI gives a window
     // (RANDOM_USER_SEED and RANDOM_USER_ACTIONS change the seed and the count). A window that goes

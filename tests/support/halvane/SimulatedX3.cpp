@@ -2,6 +2,10 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/data/CombinationRecord.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/DrumKitEntry.h"
+#include "halvane/data/ProgramRecord.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/files/SettingsFile.h"
@@ -10,6 +14,8 @@
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QDir>
+#include <algorithm>
+#include <bit>
 #include <QFile>
 
 namespace x3test {
@@ -198,20 +204,172 @@ void SimulatedX3::onSysex(const QByteArray& message) {
     case 0x41:
         if (message.size() == 10) applyParameterChange(message);
         break;
+    case 0x53:
+        if (message.size() == 11) applyDrumParameterChange(message);
+        break;
     default:
         break; // anything else: recorded only
     }
 }
 
+namespace {
+
+// The value of a parameter change: its two bytes as one 14-bit two's complement number.
+int twoByteValue(int low, int high) {
+    const int value = low | high << 7;
+    return value >= 0x2000 ? value - 0x4000 : value;
+}
+
+// The byte `candidates` offers first that `sends` turns into `value`, the byte held first: the X3
+// keeps a field's other bits, and of the bytes that mean the same value it changes none.
+std::optional<int> byteSending(int held, int value, const std::vector<int>& candidates,
+                               const std::function<int(int byte)>& sends) {
+    if (sends(held) == value) return held;
+    for (const int byte : candidates)
+        if (sends(byte) == value) return byte;
+    return std::nullopt;
+}
+
+// 0 .. bound - 1.
+std::vector<int> valuesBelow(int bound) {
+    std::vector<int> values(std::size_t(bound), 0);
+    for (int v = 0; v < bound; ++v)
+        values[std::size_t(v)] = v;
+    return values;
+}
+
+// Every byte, those that change fewest bits of `held` first: a field's value depends on its own
+// bits alone (a switch on two of them), so the first byte that sends a value keeps every other field.
+std::vector<int> nearestBytes(int held) {
+    std::vector<int> bytes = valuesBelow(256);
+    std::stable_sort(bytes.begin(), bytes.end(), [held](int a, int b) {
+        return std::popcount(unsigned(a ^ held)) < std::popcount(unsigned(b ^ held));
+    });
+    return bytes;
+}
+
+int byteAt(const QByteArray& record, qsizetype offset) {
+    return int(quint8(record[offset]));
+}
+
+// A program parameter into the program edit buffer, as the program's own table of the record
+// lays its fields out: the field the parameter number names takes the bits that send the value.
+// An oscillator's multisound goes with its low byte and bank byte.
+bool applyProgramParameter(QByteArray& record, int parameter, int value) {
+    for (const halvane::X3ProgramByte& row : halvane::X3ProgramByteTable())
+        for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator)
+            for (int f = 0; f < row.fieldCount; ++f) {
+                const halvane::X3ProgramField& field = row.fields[std::size_t(f)];
+                if (field.coding == halvane::X3Coding::StoreOnly ||
+                    halvane::x3ParameterNumber(row, field, oscillator) != parameter)
+                    continue;
+                const qsizetype offset = halvane::x3RecordOffset(row, oscillator);
+                if (offset >= record.size()) return false;
+                if (field.coding == halvane::X3Coding::Multisound) {
+                    const qsizetype lowOffset = offset - 1;
+                    const int mode = byteAt(record, halvane::X3ProgramByteTable()[0].offset);
+                    const auto sends = [mode](int low, int bank) {
+                        return halvane::X3ChooseSound(mode, low, bank).sent;
+                    };
+                    if (sends(byteAt(record, lowOffset), byteAt(record, offset)) == value) return true;
+                    for (int bank = 0; bank <= 0xFF; ++bank)
+                        for (int low = 0; low <= 0xFF; ++low)
+                            if (sends(low, bank) == value) {
+                                record[lowOffset] = char(low);
+                                record[offset] = char(bank);
+                                return true;
+                            }
+                    return false;
+                }
+                const int held = byteAt(record, offset);
+                const std::optional<int> byte =
+                    byteSending(held, value, nearestBytes(held),
+                                [&field](int b) { return halvane::x3SentValue(field, b); });
+                if (!byte) return false;
+                record[offset] = char(*byte);
+                return true;
+            }
+    return false;
+}
+
+// A combination parameter into the combination edit buffer, numbered and coded as the program's
+// combination codecs number and code them.
+bool applyCombinationParameter(QByteArray& record, int parameter, int value) {
+    using namespace halvane;
+    for (int t = 0; t < kX3TimbreCount; ++t) {
+        const qsizetype block = X3CombinationRecord::timbreOffset(t);
+        if (block + X3TimbreBlock::Length > record.size()) return false;
+        const auto at = [&](X3TimbreField field) -> char& { return record[block + field]; };
+        const auto set = [&](X3TimbreField field, std::optional<int> byte) {
+            if (byte) at(field) = char(*byte);
+            return byte.has_value();
+        };
+        const int filters = quint8(at(TimbreFilters)), channelMode = quint8(at(TimbreChannelMode));
+        if (parameter == X3TimbreParameter(TimbreProgram, t)) {
+            const bool external = channelMode & X3TimbreBits::External;
+            const auto sends = [&](int program, int group) {
+                return X3ChooseTimbreProgram(program, group, external).sent.value_or(-1);
+            };
+            const int group = filters / X3TimbreBits::BankGroupUnit;
+            if (sends(quint8(at(TimbreProgram)), group) == value) return true;
+            for (int g = 0; g < 4; ++g)
+                for (int program = 0; program < 256; ++program)
+                    if (sends(program, g) == value) {
+                        at(TimbreProgram) = char(program);
+                        at(TimbreFilters) = char(filters % X3TimbreBits::BankGroupUnit + g * X3TimbreBits::BankGroupUnit);
+                        return true;
+                    }
+            return false;
+        }
+        for (const X3TimbreField field : {TimbreVolume, TimbreTranspose, TimbreDetune, TimbrePan, TimbreKeyTop,
+                                          TimbreKeyBottom, TimbreVelocityTop, TimbreVelocityBottom})
+            if (parameter == X3TimbreParameter(field, t))
+                return set(field, byteSending(quint8(at(field)), value, valuesBelow(256),
+                                              [field](int b) { return X3TimbreSentValue(field, b); }));
+        // Send C in the high nibble, send D in the low one.
+        const int sends = quint8(at(TimbreSends));
+        const auto sendLevel = [](int b) { return X3TimbreSentValue(TimbreSends, b); };
+        if (parameter == X3TimbreParameter(TimbreSends, t)) {
+            const std::optional<int> c = byteSending(sends >> 4, value, valuesBelow(16), sendLevel);
+            return set(TimbreSends, c ? std::optional<int>(*c << 4 | (sends & 0x0F)) : std::nullopt);
+        }
+        if (parameter == kX3SendDParameterBase + t) {
+            const std::optional<int> d = byteSending(sends & 0x0F, value, valuesBelow(16), sendLevel);
+            return set(TimbreSends, d ? std::optional<int>((sends & 0xF0) | *d) : std::nullopt);
+        }
+        for (const X3FilterLamp& lamp : kX3FilterLampsInSendOrder)
+            if (parameter == lamp.parameterBase + t)
+                return set(TimbreFilters, value ? filters | lamp.bit : filters & ~lamp.bit);
+        if (parameter == X3TimbreParameter(TimbreChannelMode, t))
+            return set(TimbreChannelMode, (channelMode & ~X3TimbreBits::ChannelMask) | (value & X3TimbreBits::ChannelMask));
+        if (parameter == kX3TimbreModeParameterBase + t) {
+            const auto mode = [](int byte) {
+                return X3TimbreMode((byte & X3TimbreBits::Off) ? 1 : 0, (byte & X3TimbreBits::External) ? 1 : 0);
+            };
+            return set(TimbreChannelMode, byteSending(channelMode, value, nearestBytes(channelMode), mode));
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void SimulatedX3::applyParameterChange(const QByteArray& message) {
-    const int parameter = at(message, 5) | at(message, 6) << 7;
-    const int value = at(message, 7) | at(message, 8) << 7;
-    // In combination play or edit: the volume of timbre 1..8 (parameters 8..15) is its block's byte 1.
-    constexpr int kFirstVolume = 8, kTimbres = 8, kTimbreBlocks = 40, kTimbreBlock = 12;
-    const bool combinationMode = mode < 2;
-    if (!combinationMode || parameter < kFirstVolume || parameter >= kFirstVolume + kTimbres) return;
-    const qsizetype byte = kTimbreBlocks + kTimbreBlock * (parameter - kFirstVolume) + 1;
-    if (byte < editCombination.size()) editCombination[byte] = char(value & 0x7F);
+    const int parameter = twoByteValue(at(message, 5), at(message, 6));
+    const int value = twoByteValue(at(message, 7), at(message, 8));
+    const bool placed = mode < 2 ? applyCombinationParameter(editCombination, parameter, value)
+                                 : mode < 4 && applyProgramParameter(editProgram, parameter, value);
+    if (!placed) unplacedParameterChanges.append(message);
+}
+
+void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {
+    const int note = at(message, 6), parameter = at(message, 7);
+    const int value = twoByteValue(at(message, 8), at(message, 9));
+    const qsizetype offset = note * halvane::X3DrumEntry::Length;
+    if (offset + halvane::X3DrumEntry::Length > drumEntries.size()) return;
+    drumEntries.replace(offset, halvane::X3DrumEntry::Length,
+                        halvane::X3SetDrumParameter(drumEntries.mid(offset, halvane::X3DrumEntry::Length),
+                                                    parameter, value));
 }
 
 void SimulatedX3::answerRequest(int code) {
@@ -305,6 +463,8 @@ void SimulatedX3::write(bool program, int bank, int number) {
         else
             combinations[bank][number] = editCombination;
         if (onStored) onStored(program ? 0x11 : 0x1A, bank, number);
+    } else if (onRefused) {
+        onRefused(program ? 0x11 : 0x1A, bank, number);
     }
     if (!silent) send(header(fits ? 0x21 : 0x26) + QByteArray(1, char(kSysexEnd)));
 }

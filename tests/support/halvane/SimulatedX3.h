@@ -63,16 +63,20 @@ public:
     QByteArray editCombination;   // the combination edit buffer
     int mode = 2;                 // program play
     int selectedBank = 0;         // by bank select (CC 32)
-    // Its panel was used (an item chosen, a dump sent) since the program last sent it an item: what
-    // a write then stores need not be what the program sent. The tests that play its panel set it.
+    // The parameter changes it took but placed nowhere: an effect's (its block is not modelled), or
+    // one that arrived in a mode without an edit buffer (multi, global).
+    QList<QByteArray> unplacedParameterChanges;
+    // Its panel changed its edit buffer (an item chosen or dumped there) since the program last
+    // sent it an item: what a write then stores need not be what the program sent. The tests that
+    // play its panel set it.
     bool panelUsedSinceTheProgramsItem = false;
-    // When its panel last sent its banks (programs, combinations, drum kits, global, all data) by
-    // itself: the program takes them over what it stored meanwhile.
-    std::optional<std::chrono::steady_clock::time_point> banksSentFromThePanel;
 
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
     std::function<void(int function, int bank, int number)> onStored;
+    // Called when it refuses a write (function 11 or 1A) to a place it cannot store: a bank other
+    // than A and B, or a number above 99.
+    std::function<void(int function, int bank, int number)> onRefused;
 
     // Sends a message to the program, in pieces when chunkSize says so.
     void send(const QByteArray& message);
@@ -90,9 +94,11 @@ private:
     void onSysex(const QByteArray& message);
     void onShort(const QByteArray& message);
     void answerRequest(int code);
-    // A parameter change (function 41) into the edit buffer of its mode: a timbre's volume in
-    // combination mode; others are recorded only.
+    // A parameter change (function 41) into the edit buffer of its mode; one it cannot place is
+    // kept in unplacedParameterChanges.
     void applyParameterChange(const QByteArray& message);
+    // A drum kit parameter change (function 53) into the note of its kits it names.
+    void applyDrumParameterChange(const QByteArray& message);
     void takeDump(int function, const QByteArray& message);
     void write(bool program, int bank, int number);
     QByteArray header(int function) const;
