@@ -9,6 +9,7 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/HalvaneWindows.h"
@@ -130,7 +131,7 @@ TEST_F(HalvaneBench, ReceiveAllDataAgainstAWirePacedX3) {
     QElapsedTimer clock;
     clock.start();
     window->SStart->click();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 120000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 120000));
     const double ms = bench::elapsedMs(clock);
     EXPECT_EQ(window->Stat->text(), "All Global, Drums, Combis, Programs. received!");
     const int64_t bytes = takeWireBytes();
@@ -148,7 +149,7 @@ TEST_F(HalvaneBench, CombinationBankPullAgainstAWirePacedX3) {
     x3->device()->setWirePaced(true);
     takeWireBytes();
     halvane::PullB* pull = halvane::forms().PullB.get();
-    const int delayMs = pull->Timer1.interval();
+    const int delayMs = halvane::x3TransferTimers().Timer1->interval();
     QElapsedTimer clock;
     clock.start();
     pull->SSPanel1->click();

@@ -8,6 +8,7 @@
 #include "halvane/data/CardCaches.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QFileInfo>
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     PullB& pull = *halvane::forms().PullB.get();
     pull.SSPanel1_Click();
-    fuzz::check(pull.isPulling() && s.BankPullActive == 1, "the pull did not start");
+    fuzz::check(pull.isPulling() && X3TransferRuns(X3TransferKind::BankPull), "the pull did not start");
     while (!input.empty() && pull.isPulling()) {
         const int length = input.byte();
         X3HandleIncomingSysex(length == 0 ? input.rest() : input.take(length));
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         (programs ? kX3ProgramCardCacheLength : kX3CombinationCardCacheLength),
                     "a card cache of a wrong length");
     halvane::forms().PullB.unload();
-    fuzz::check(s.BankPullActive == 0, "the pull is still active after its window closed");
+    fuzz::check(!X3TransferRuns(X3TransferKind::BankPull), "the pull is still active after its window closed");
     fuzz::settleEvents();
     return 0;
 }

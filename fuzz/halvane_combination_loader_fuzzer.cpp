@@ -9,6 +9,7 @@
 #include "halvane/State.h"
 #include "halvane/data/CombinationLoaderSet.h"
 #include "halvane/library/CombinationLoaderWindow.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QAction>
 
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::check(fuzz::sevenBit(message.mid(1, message.size() - 2)), "a data byte above 7F was queued");
     }
     for (int tick = 0; tick < 30 && !loader->isEnabled(); ++tick)
-        loader->TimSyx_Timer();
+        halvane::x3TransferTimers().TimSyx_Timer();
     fuzz::check(loader->isEnabled(), "the send did not end after its queue");
     fuzz::checkHalvaneState(s);
     fuzz::settleEvents();

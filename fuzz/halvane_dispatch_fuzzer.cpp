@@ -7,6 +7,7 @@
 #include "halvane/Forms.h"
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QFile>
 
@@ -44,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     x3ReceiveHooks() = startedHooks();
 
     HeldReceiveWindow receiveWindow;
-    s.ReceiveRunActive = input.flag();
+    if (input.flag()) X3TransferBegins(X3TransferKind::ReceiveRun);
     s.ReceiveChainAll = input.flag();
-    if (s.ReceiveRunActive) x3ReceiveHooks().receiveWindow = &receiveWindow;
+    if (X3TransferRuns(X3TransferKind::ReceiveRun)) x3ReceiveHooks().receiveWindow = &receiveWindow;
     s.CurrentProgramBank = input.choice(5);
     s.ReceiveProgress.barMaximum = input.byte() << 8 | input.byte();
     // Now and then the save dialog of a receive run's raw dump chooses a file instead of Cancel.

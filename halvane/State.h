@@ -33,14 +33,21 @@ struct X3LinkState {
     int X3EditMode = -1;     // -1 none, 0 program, 1 combination, 3 drum kit (2 is never set)
     QByteArray X3ReceivedMessage;  // the complete SysEx message being handled
     QByteArray X3DumpAccumulator;  // an all-data or sequencer dump collected for saving; read buffer
-    int BankPullActive = 0;        // 1 while a bank pull runs
+    // The transfers that run (X3Transfers.h), one bit per kind: only that module reads or sets it.
+    unsigned X3RunningTransfers = 0;
+    // The bank pull that runs (X3Transfers.h): the edit mode whose items it pulls (-1 none), the
+    // bank, the items that make it complete and the number being pulled.
+    struct X3BankPullRun {
+        int mode = -1;
+        int bank = 0;
+        int itemCount = 0;
+        int Pull_T = 0;
+    };
+    X3BankPullRun BankPullRun;
     QList<QByteArray> PulledItems; // the records that pull received, in order
     // Its request for the current item went out: the next answer of the item's kind is its item.
     bool BankPullAwaitingAnswer = false;
-    // While the combination loader hands its queue to the X3: its dumps and the writes after them
-    // need the X3's edit buffer left alone until the last write went out.
-    bool LoaderSendRunning = false;
-    // That send's messages in order, an empty one a spacer that reaches no port, with the status
+    // The combination loader's send messages in order, an empty one a spacer that reaches no port, with the status
     // text of each; the position is the number of entries handed over so far.
     QList<QByteArray> LoaderSendQueue;
     QStringList LoaderStatusQueue;
@@ -160,6 +167,15 @@ struct X3PortState {
     int MidiInBufferStep = 0;      // -1 .. 18: the SysEx input's buffer is 10000 + 5000 x step bytes
     int BankRequestKind = 0;       // the kind last given to X3RequestBank
     int KeyboardThruLevel = 0;     // the second data byte of the keyboard's last message passed on
+    // What the MIDI window's SysEx frame shows: its caption (the model that answered the device
+    // inquiry; empty while one is asked), the two ports' labels and the global channel's label.
+    struct X3PortLabels {
+        QString frameTitle;
+        QString labelIn = QStringLiteral("MIDI In - N");
+        QString labelOut = QStringLiteral("MIDI Out - N");
+        QString channelLabel = QStringLiteral("Midi Port Access");
+    };
+    X3PortLabels PortLabels;
 };
 
 // What a transfer window shows of its run: the status panel, the byte counter, the bar and whether
@@ -191,7 +207,6 @@ struct X3ReceiveState {
     QByteArray X3PendingSysex;           // chunks received so far that do not yet end with F7
     QByteArray X3LastBankDump;           // the last accepted 4C, 4D or 52 message
     std::array<int, 3> LastMidiStatus{}; // status, data 1, data 2 of the last message taken from the input
-    bool ReceiveRunActive = false;       // from the receive window's Start until its run ends
     bool ReceiveChainAll = false;        // that run receives program banks, combination banks, global
     // The kind whose request that run sent last: only the dump that answers it is the run's, and
     // 0 until the run's first request goes out.
@@ -199,10 +214,12 @@ struct X3ReceiveState {
     X3TransferProgress ReceiveProgress; // the receive window's run, as it shows it
     X3BankPullProgress BankPullProgress; // the bank pull window's pull, as it shows it
     X3TransferProgress TransmitProgress; // the transmit window's run, as it shows it
-    bool TransmitWindowOpen = false;     // the transmit window is loaded
-    bool TransmitRunning = false;        // from the transmit window's Start until its dumps went out
     QByteArray TransferBuffer;           // what the next transmission sends
     QByteArray TransmitStartedBuffer;    // what the file option held when Start was pressed
+    // What the transmit window's Start and the receive window's Start were pressed for: an option
+    // clicked during the handshake waits for the next Start.
+    QString TransmitStartedChoice;
+    int ReceiveStartedKind = 0;
     bool X3StartUpRunning = false;       // SysEx input waits until the start-up has returned
     // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing
     // never replaces a user's file with INIT records when this is false.
@@ -329,7 +346,8 @@ enum : forms::StateChanges::Kinds {
     Place = 1u << 13,           // the bank and number of the current program and combination
     DrumStrips = 1u << 14,      // the notes the drum kit editor's strips show, the strip the chooser serves
     KeyboardLevel = 1u << 15,   // KeyboardThruLevel
-    All = (1u << 16) - 1,
+    PortLabels = 1u << 16,      // what the MIDI window shows of its ports (PortLabels)
+    All = (1u << 17) - 1,
 };
 } // namespace X3StateChange
 

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -41,7 +40,6 @@ namespace {
 constexpr int kBankSize = 100;
 constexpr int kRamPlaces = 200;
 constexpr int kScrollMaximum = 192;
-constexpr int kSendInterval = 200;
 constexpr int kPlacementNames = 6;
 // The number the combination's status texts carry: the entry after the eight timbre channels.
 const QString kCombinationEntry = QStringLiteral("9");
@@ -189,9 +187,6 @@ CombiLoad::CombiLoad() : Combo1(nullptr) {
 
     Stat = new QLabel;
     statusBar()->addWidget(Stat, 1);
-    TimSyx = new QTimer(this);
-    TimSyx->setInterval(kSendInterval);
-    connect(TimSyx, &QTimer::timeout, this, &CombiLoad::TimSyx_Timer);
     resize(twipsToPixelsRounded(7800), twipsToPixelsRounded(effectTop + 660) + Toolbar1->sizeHint().height() +
                                            statusBar()->sizeHint().height());
     // Only now that every control exists may their events reach the window's filter.
@@ -226,7 +221,7 @@ void CombiLoad::showData() {
 }
 
 void CombiLoad::onUnload() {
-    endSend();
+    X3StopLoaderSend();
     state().WindowLoadedFlags[X3WindowEntry::CombiLoad] = 0;
 }
 
@@ -428,29 +423,17 @@ void CombiLoad::SendCombinationWithPrograms() {
         UpdateCubaseScriptFile(script);
     }
     setCursor(Qt::WaitCursor);
-    if (!X3StartLoaderSend(messages, statuses)) return;
+    const X3LoaderSendDisplay display{[this](const QString& status) { Stat->setText(status); },
+                                      [this] { showSendEnded(); }};
+    if (!X3StartLoaderSend(messages, statuses, this, display)) return;
     setEnabled(false);
-    stateChanges().changed(X3StateChange::Transfers, this);
-    TimSyx->start();
 }
 
-void CombiLoad::endSend() {
-    TimSyx->stop();
-    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
-    X3TransferEnds(X3TransferKind::LoaderSend);
-    stateChanges().changed(X3StateChange::Transfers, this);
-}
-
-void CombiLoad::TimSyx_Timer() {
-    if (const std::optional<QString> status = X3LoaderSendStep()) {
-        Stat->setText(*status);
-        return;
-    }
+void CombiLoad::showSendEnded() {
     Stat->setText(kDoneText);
     if (Stat->text() == kDoneText) Stat->clear();
     unsetCursor();
     setEnabled(true);
-    endSend();
 }
 
 void CombiLoad::SaveCombinationWithPrograms() {

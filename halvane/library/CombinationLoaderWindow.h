@@ -17,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
-class QTimer;
 class QToolBar;
 
 // The combination loader "Combination Loader": moves a combination with the RAM programs its
@@ -56,7 +55,6 @@ public:
     QPushButton* SSrestor;
     std::array<QLabel*, 3> FXLab;
     QLabel* Stat;
-    QTimer* TimSyx;
 
     X3CombinationLoaderSet CombiLoaderSet;
     int WindowActive = 0;
@@ -79,8 +77,6 @@ public:
     void Combo1_Click(int position);
     void VScroll1_Change(int value);
     void SSrestor_Click();
-    // One queued message per tick; the tick after the last ends the send.
-    void TimSyx_Timer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,8 +84,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    // The queue is done or dropped with the window: the X3's edit buffer is free again.
-    void endSend();
+    // The send went to its end: the window is usable again.
+    void showSendEnded();
     void showDestination(int timbre, int position);
 };
 

@@ -103,14 +103,14 @@ MIDI_IOI::MIDI_IOI() {
 
     Frame = new QGroupBox(central);
     auto* sysex = new QGridLayout(Frame);
-    Labelin = new QLabel(QStringLiteral("MIDI In - N"), Frame);
+    Labelin = new QLabel(Frame);
     cbi = new QComboBox(Frame);
     cbi->setToolTip(QStringLiteral("Select MIDI port which will receive data "));
-    Labelout = new QLabel(QStringLiteral("MIDI Out - N"), Frame);
+    Labelout = new QLabel(Frame);
     cbo = new QComboBox(Frame);
     cbo->setToolTip(QStringLiteral("Select MIDI port which will transmit data"));
     CheKK = makeCheckBox(QStringLiteral("Activate"), QString(), true, Frame);
-    LabelGlb = new QLabel(QStringLiteral("Midi Port Access"), Frame);
+    LabelGlb = new QLabel(Frame);
     sysex->addWidget(Labelin, 0, 0);
     sysex->addWidget(cbi, 0, 1);
     sysex->addWidget(Labelout, 1, 0);
@@ -187,6 +187,10 @@ MIDI_IOI::MIDI_IOI() {
 }
 
 void MIDI_IOI::onLoad() {
+    // A window loaded again names the ports as a fresh one does, until the X3 answers again.
+    state().PortLabels = HalvaneState::X3PortLabels();
+    stateChanges().listen(this, X3StateChange::PortLabels, [this](forms::StateChanges::Kinds) { showPortLabels(); });
+    showPortLabels();
     ReadIni();
     listDevices();
     selectSavedEntries();
@@ -350,8 +354,17 @@ void MIDI_IOI::MDOUTclose(MidiioLib::MIDIOutput& output) {
     if (output.deviceId() == -1 || output.state() >= 1) output.close();
 }
 
+void MIDI_IOI::showPortLabels() {
+    const HalvaneState::X3PortLabels& labels = state().PortLabels;
+    Frame->setTitle(labels.frameTitle);
+    Labelin->setText(labels.labelIn);
+    Labelout->setText(labels.labelOut);
+    LabelGlb->setText(labels.channelLabel);
+}
+
 void MIDI_IOI::TEST_I_O() {
-    Frame->setTitle(QString());
+    state().PortLabels.frameTitle.clear();
+    stateChanges().changed(X3StateChange::PortLabels);
     X3SendDeviceInquiry();
 }
 
@@ -460,14 +473,15 @@ bool X3PortsSetUp() {
 
 void X3NamePortsAfterInquiry(const X3DeviceInquiryInfo& info) {
     if (!X3PortsSetUp()) return;
-    MIDI_IOI* window = forms().MIDI_IOI.get();
-    if (info.channelLabel) window->LabelGlb->setText(*info.channelLabel);
-    window->Frame->setTitle(info.modelText);
+    HalvaneState::X3PortLabels& labels = state().PortLabels;
+    if (info.channelLabel) labels.channelLabel = *info.channelLabel;
+    labels.frameTitle = info.modelText;
     const X3PortNames names = X3PortNamesForModel(info.modelText);
-    window->Labelin->setText(names.labelIn);
-    window->MidiInX.Tag = names.tagIn;
-    window->Labelout->setText(names.labelOut);
-    window->MidiOutX.Tag = names.tagOut;
+    labels.labelIn = names.labelIn;
+    labels.labelOut = names.labelOut;
+    X3SysexInput().Tag = names.tagIn;
+    X3Output().Tag = names.tagOut;
+    stateChanges().changed(X3StateChange::PortLabels);
 }
 
 } // namespace halvane

@@ -90,6 +90,8 @@ public:
     void MDOUTclose(MidiioLib::MIDIOutput& output);
     // Empties the frame's caption and sends a device inquiry.
     void TEST_I_O();
+    // The frame's caption and the labels as the state's PortLabels hold them.
+    void showPortLabels();
 
     // Handlers of the buttons, boxes and ports.
     void Enable_IO_Click();  // START

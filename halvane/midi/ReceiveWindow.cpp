@@ -126,13 +126,13 @@ void MidiRec::SStart_Click() {
     X3TransferBegins(X3TransferKind::ReceiveRun);
     // Nothing is asked for before the handshake ends: a dump the X3 sends meanwhile is no answer.
     s.ReceiveAwaitedKind = 0;
-    m_startedKind = s.BankRequestKind;
+    s.ReceiveStartedKind = s.BankRequestKind;
     beginHandshake();
 }
 
 void MidiRec::MidiStart_Timer() {
     MidiStart.stop();
-    const int kind = m_startedKind;
+    const int kind = state().ReceiveStartedKind;
     X3RequestBank(kind);
     if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
     RecLimit.setInterval(X3ReceiveReplyLimitMs(kind));

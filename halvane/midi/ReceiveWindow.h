@@ -61,10 +61,6 @@ protected:
 
     X3TransferProgress& runProgress() const override;
 
-private:
-    // The kind Start was pressed for: an option clicked during the handshake waits for the next
-    // Start.
-    int m_startedKind = 0;
 };
 
 // Shows the receive window modally (the main window's "&RECEIVE").

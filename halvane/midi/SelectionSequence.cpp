@@ -53,6 +53,7 @@ void X3SelectionSequence::start() {
     // Started by a holding transfer (the bank pull choosing its next item), its steps are the
     // transfer's own.
     m_forTransfer = X3TransferOwnSends::active();
+    m_mode = state().X3EditMode;
     Timer2->start(kSelectionTickMs);
 }
 

@@ -21,12 +21,17 @@ public:
     void Timer2_Timer();
     // The next step.
     int Timer2Tag() const { return m_step; }
+    // Whether steps of a user's choice (not a transfer's) are still to go out.
+    bool runsForTheUser() const { return Timer2->isActive() && !m_forTransfer; }
+    // The edit mode the sequence was started in.
+    int mode() const { return m_mode; }
 
     QTimer* Timer2 = nullptr;
 
 private:
     int m_step = 0;
     bool m_forTransfer = false;
+    int m_mode = -1;
 };
 
 // The one selection sequence of the run.
@@ -40,6 +45,7 @@ void X3SelectCurrentProgram();
 // editor shows it anew on its next activation.
 void X3SelectCurrentCombination();
 // While a transfer holds the X3 (the combination loader's send: the X3's edit buffer holds what
-// its next write stores) both wait behind its last message (X3ChoiceWaits).
+// its next write stores) both wait behind its last message (X3ChoiceWaits), and so does one whose
+// steps were still going when the transfer began.
 
 } // namespace halvane

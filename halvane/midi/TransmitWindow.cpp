@@ -120,7 +120,6 @@ MidiTran::MidiTran()
 }
 
 void MidiTran::onLoad() {
-    state().TransmitWindowOpen = true;
     installTransmitWindowCallPoints();
     // A window loaded again starts from a run that has not begun; Start waits for an option.
     X3TransferProgress fresh;
@@ -141,7 +140,6 @@ void installTransmitWindowCallPoints() {
 void MidiTran::onUnload() {
     MidiOKTm.stop();
     MidiStart.stop();
-    state().TransmitWindowOpen = false;
     X3TransferEnds(X3TransferKind::Transmit);
 }
 
@@ -172,7 +170,7 @@ void MidiTran::SStart_Click() {
         progress.counter = QStringLiteral("0");
         progress.barValue = 0;
     });
-    m_startedTag = SStartTag;
+    state().TransmitStartedChoice = SStartTag;
     state().TransmitStartedBuffer = state().TransferBuffer;
     X3TransferBegins(X3TransferKind::Transmit);
     beginHandshake();
@@ -181,14 +179,15 @@ void MidiTran::SStart_Click() {
 void MidiTran::MidiStart_Timer() {
     MidiStart.stop();
     state().TransferBuffer = state().TransmitStartedBuffer;
-    if (m_startedTag == X3TransmitChoice::Everything) {
+    const QString started = state().TransmitStartedChoice;
+    if (started == X3TransmitChoice::Everything) {
         for (const QString& choice :
              {X3TransmitChoice::Globals, X3TransmitChoice::DrumKits, X3TransmitChoice::Combinations,
               X3TransmitChoice::Programs, X3TransmitChoice::Multi})
             TransmitMidi(choice);
         if (!X3MultiEffectHeld()) setStatus(QStringLiteral(" Multi not sent: no multi effect held"));
     } else {
-        TransmitMidi(m_startedTag);
+        TransmitMidi(started);
     }
     X3TransferEnds(X3TransferKind::Transmit);
     changeProgress([](X3TransferProgress& progress) { progress.exitEnabled = true; });

@@ -64,9 +64,6 @@ public:
     // Builds the data set named by `choice` and sends it in pieces.
     void TransmitMidi(const QString& choice);
 
-private:
-    // What Start was pressed for: an option clicked during the handshake waits for the next Start.
-    QString m_startedTag;
 };
 
 // Shows the transmit window modally (the main window's "&TRANSMIT").

@@ -19,8 +19,8 @@ MidiioLib::MIDIInput& X3KeyboardInput();
 // Whether the ports are set up (the MIDI window is loaded); nothing is opened to ask.
 bool X3PortsSetUp();
 
-// The ports set up take the names of the X3 that answered the device inquiry (their tags, and the
-// MIDI window's labels and caption); ports not set up are left alone.
+// The ports set up take the names of the X3 that answered the device inquiry: their tags, and the
+// labels and caption the MIDI window shows (the state's PortLabels); ports not set up are left alone.
 void X3NamePortsAfterInquiry(const X3DeviceInquiryInfo& info);
 
 } // namespace halvane

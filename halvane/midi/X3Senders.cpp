@@ -32,8 +32,9 @@ int channel() {
     return state().X3GlobalChannel;
 }
 
-// Requests and the device inquiry change nothing on the X3; whatever changes its edit buffer,
-// mode or banks goes through X3SendOrHold, which holds it behind a transfer that needs them.
+// Bank requests and the device inquiry neither change nor read the X3's edit buffer; whatever
+// changes its edit buffer, mode or banks, or asks for its current item, goes through X3SendOrHold,
+// which holds it behind a transfer that needs them.
 void sendSysex(const QByteArray& message) {
     output().sendSysex(message);
 }
@@ -99,8 +100,9 @@ void X3RequestCurrent() {
     const std::optional<X3Request> request = X3RequestCurrentMessage(channel(), state().X3EditMode);
     if (!request) return;
     showRequestStatus(request->status);
-    sendSysex(request->message);
-    if (x3SenderHooks().currentRequested) x3SenderHooks().currentRequested();
+    // The answer is the X3's edit buffer: while a transfer fills it, the request waits behind the
+    // transfer's last message, or it would bring back the transfer's item as the current one.
+    if (X3SendOrHold(request->message) && x3SenderHooks().currentRequested) x3SenderHooks().currentRequested();
 }
 
 void X3RequestBank(int kind) {

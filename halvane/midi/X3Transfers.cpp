@@ -1,9 +1,17 @@
 #include "halvane/midi/X3Transfers.h"
 
 #include "halvane/State.h"
+#include "halvane/data/CardCaches.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3Senders.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <utility>
 
@@ -20,31 +28,265 @@ bool holdsNow() {
     return X3TransferHoldsTheX3() && !X3TransferOwnSends::active();
 }
 
-} // namespace
-
-namespace {
+unsigned bitOf(X3TransferKind kind) {
+    return kind == X3TransferKind::None ? 0u : 1u << unsigned(kind);
+}
 
 void setRunning(X3TransferKind kind, bool running) {
+    unsigned& runs = state().X3RunningTransfers;
+    runs = running ? runs | bitOf(kind) : runs & ~bitOf(kind);
+}
+
+// A user's choice whose steps had not all gone out when the loader's send began: its request would
+// be answered from the edit buffer the send fills, and its mode steps would put the X3 into edit on
+// the send's last item. The whole choice is made again once the send ended. (A bank pull chooses
+// its items through the same sequence, which drops the user's steps; a combination pull leaves them
+// to the gate.)
+void holdTheUsersSelection() {
+    X3SelectionSequence& sequence = selectionSequence();
+    if (!sequence.runsForTheUser()) return;
+    const int mode = sequence.mode();
+    sequence.stop();
+    X3ChoiceWaits(mode);
+}
+
+constexpr int kLoaderSendIntervalMs = 200;
+
+QPointer<QObject>& loaderSendWindow() {
+    static QPointer<QObject> window;
+    return window;
+}
+
+X3LoaderSendDisplay& loaderSendDisplay() {
+    static X3LoaderSendDisplay display;
+    return display;
+}
+
+// The next entry of the loader's send goes to the X3 and its status text is returned; none once
+// every entry went.
+std::optional<QString> loaderSendStep() {
     HalvaneState& s = state();
-    switch (kind) {
-    case X3TransferKind::LoaderSend:
-        s.LoaderSendRunning = running;
-        break;
-    case X3TransferKind::BankPull:
-        s.BankPullActive = running ? 1 : 0;
-        break;
-    case X3TransferKind::ReceiveRun:
-        s.ReceiveRunActive = running;
-        break;
-    case X3TransferKind::Transmit:
-        s.TransmitRunning = running;
-        break;
-    case X3TransferKind::None:
-        break;
+    if (s.LoaderSendPosition >= s.LoaderSendQueue.size()) return std::nullopt;
+    const qsizetype entry = s.LoaderSendPosition++;
+    const QByteArray& message = s.LoaderSendQueue[entry];
+    if (!message.isEmpty()) X3Output().sendSysex(message);
+    return s.LoaderStatusQueue.value(entry);
+}
+
+// The bank pull's window while it lives, told when the pull took its bank.
+QPointer<QObject>& bankPullWindow() {
+    static QPointer<QObject> window;
+    return window;
+}
+
+std::function<void()>& bankPullFinished() {
+    static std::function<void()> finished;
+    return finished;
+}
+
+constexpr uint8_t kControlChange = 0xB0;
+constexpr uint8_t kProgramChange = 0xC0;
+constexpr uint8_t kBankSelectLow = 32;
+
+uint8_t channelStatus(uint8_t status) {
+    return uint8_t(status | (state().X3GlobalChannel & 0x0F));
+}
+
+QByteArray joined(const QList<QByteArray>& records) {
+    QByteArray all;
+    for (const QByteArray& record : records)
+        all.append(record);
+    return all;
+}
+
+// The pull's progress changes: it is stored and told, and the pull's window draws it.
+void changePullProgress(const std::function<void(X3BankPullProgress&)>& change) {
+    change(state().BankPullProgress);
+    stateChanges().changed(X3StateChange::Transfers);
+}
+
+bool pullingPrograms() {
+    return state().BankPullRun.mode == X3EditModes::Program;
+}
+
+// Whether the X3 can be asked for the pull's items in `mode` (its mode byte).
+bool pullsIn(int mode) {
+    if (pullingPrograms()) return mode == X3ModeByte::ProgramPlay || mode == X3ModeByte::ProgramEdit;
+    return mode == X3ModeByte::CombinationPlay || mode == X3ModeByte::CombinationEdit;
+}
+
+void requestNextProgram() {
+    // The program asked for becomes the current one, played on the X3 and asked for as a click on
+    // its entry in the main window's list would.
+    state().CurrentProgramNumber = state().BankPullRun.Pull_T;
+    stateChanges().changed(X3StateChange::Place);
+    const X3TransferOwnSends own;
+    X3SelectCurrentProgram();
+}
+
+void requestNextCombination() {
+    const HalvaneState::X3BankPullRun& run = state().BankPullRun;
+    MidiioLib::MIDIOutput& output = X3Output();
+    output.sendShort(channelStatus(kControlChange), kBankSelectLow, uint8_t(run.bank));
+    output.sendShort(channelStatus(kProgramChange), uint8_t(run.Pull_T), 0);
+    x3TransferTimers().Timer1->start();
+}
+
+void requestNextItem() {
+    x3TransferTimers().ReplyTm->start();
+    if (pullingPrograms())
+        requestNextProgram();
+    else
+        requestNextCombination();
+}
+
+void finishBankPull() {
+    HalvaneState& s = state();
+    const int mode = s.BankPullRun.mode;
+    const int bank = s.BankPullRun.bank;
+    s.BankPullRun.mode = -1;
+    s.BankPullAwaitingAnswer = false;
+    x3TransferTimers().Timer1->stop();
+    x3TransferTimers().ReplyTm->stop();
+    changePullProgress([](X3BankPullProgress& progress) {
+        progress.pulling = false;
+        progress.received = QStringLiteral("Done...");
+    });
+    if (mode == X3EditModes::Program) {
+        s.programBanks.setBankBytes(bank, joined(s.PulledItems));
+        WriteProgramCardCache(s.programBanks);
+    } else {
+        s.combinationBanks.setBankBytes(bank, joined(s.PulledItems));
+        WriteCombinationCardCache(s.combinationBanks);
     }
+    stateChanges().changed(mode == X3EditModes::Program ? X3StateChange::ProgramBanks
+                                                        : X3StateChange::CombinationBanks);
+    X3TransferEnds(X3TransferKind::BankPull);
+    const std::function<void()> finished = std::exchange(bankPullFinished(), {});
+    if (bankPullWindow() && finished) finished();
+}
+
+// The item of the pull arrived whole.
+void takePulledItem(const QByteArray& record) {
+    HalvaneState& s = state();
+    s.BankPullAwaitingAnswer = false;
+    x3TransferTimers().ReplyTm->stop();
+    const QString received = QString::number(s.BankPullRun.Pull_T) + QStringLiteral(" ") +
+                             QString::fromLatin1(record.left(kX3NameLength));
+    const int pulled = ++s.BankPullRun.Pull_T;
+    changePullProgress([&](X3BankPullProgress& progress) {
+        progress.received = received;
+        if (pulled > progress.barMaximum) progress.barMaximum = kX3PullRaisedBarMaximum;
+        progress.barValue = pulled;
+    });
+    s.PulledItems.append(record);
+    if (pulled >= s.BankPullRun.itemCount)
+        finishBankPull();
+    else
+        requestNextItem();
+}
+
+// The message when it is the item asked for: applied and taken.
+bool takeAsPulledItem(const QByteArray& message) {
+    // Only the answer to the request that went out is taken, and only the kind being pulled.
+    if (!state().BankPullAwaitingAnswer) return false;
+    if (pullingPrograms()) {
+        const auto record = X3UnpackProgramDump(message);
+        if (!record) return false;
+        X3ApplyProgramRecord(*record);
+        takePulledItem(*record);
+        return true;
+    }
+    const auto record = X3UnpackCombinationDump(message);
+    if (!record) return false;
+    X3ApplyCombinationRecord(*record);
+    takePulledItem(*record);
+    return true;
 }
 
 } // namespace
+
+void X3StartBankPull(QObject* window, std::function<void()> finished) {
+    HalvaneState& s = state();
+    if (X3TransferStartWaits([](const QString& text) {
+            changePullProgress([&text](X3BankPullProgress& progress) { progress.received = text; });
+        }))
+        return;
+    // Only a program or a combination bank can be pulled: in any other mode there is nothing to
+    // ask for, and a pull that asks for nothing would hold the receive path for ever.
+    HalvaneState::X3BankPullRun run;
+    if (s.X3EditMode == X3EditModes::Program) {
+        run.bank = s.CurrentProgramBank;
+        run.itemCount = s.programBanks.bankSize(run.bank);
+    } else if (s.X3EditMode == X3EditModes::Combination) {
+        run.bank = s.CurrentCombinationBank;
+        run.itemCount = s.combinationBanks.bankSize(run.bank);
+    } else {
+        return;
+    }
+    if (run.itemCount <= 0) return;
+    run.mode = s.X3EditMode;
+    s.BankPullRun = run;
+    bankPullWindow() = window;
+    bankPullFinished() = std::move(finished);
+    s.BankPullAwaitingAnswer = false;
+    X3TransferBegins(X3TransferKind::BankPull);
+    s.PulledItems.clear();
+    changePullProgress([](X3BankPullProgress& progress) {
+        progress.barMaximum = kX3PullBarMaximum;
+        progress.barValue = 0;
+    });
+    requestNextItem();
+    changePullProgress([](X3BankPullProgress& progress) { progress.pulling = true; });
+}
+
+void X3StopBankPull() {
+    HalvaneState& s = state();
+    const bool running = X3TransferRuns(X3TransferKind::BankPull);
+    s.BankPullRun.mode = -1;
+    s.BankPullAwaitingAnswer = false;
+    x3TransferTimers().Timer1->stop();
+    x3TransferTimers().ReplyTm->stop();
+    bankPullWindow() = nullptr;
+    bankPullFinished() = {};
+    if (!running) return;
+    s.PulledItems.clear();
+    X3TransferEnds(X3TransferKind::BankPull);
+    changePullProgress([](X3BankPullProgress& progress) {
+        progress.barValue = 0;
+        progress.pulling = false;
+    });
+}
+
+void X3SetBankPullDelay(int milliseconds) {
+    x3TransferTimers().Timer1->setInterval(milliseconds);
+}
+
+void X3BankPullMessageArrived() {
+    if (!X3TransferRuns(X3TransferKind::BankPull)) {
+        X3DispatchAndEcho();
+        return;
+    }
+    const QByteArray message = state().X3ReceivedMessage;
+    const std::optional<int> mode = X3ReportedMode(message);
+    // The user changed the X3's mode (its PROG or COMBI button): what it answers from now on is no
+    // item of this bank. The pull stops with the bank and the card caches as they were, and the
+    // program follows the X3 into its mode as it does without a pull (and the pull's window goes).
+    if (mode && !pullsIn(*mode)) {
+        // A program is asked for by the main list's selection sequence: in the new mode it would
+        // put the X3 into that mode's edit and ask for its item.
+        if (pullingPrograms()) selectionSequence().stop();
+        X3StopBankPull();
+    }
+    if (!mode && takeAsPulledItem(message)) return;
+    // Any other message (a status reply, the other kind's dump, an item the X3 sends by itself
+    // before the request went out) is no item of the pull: it is handled as outside a pull.
+    X3DispatchAndEcho();
+}
+
+void X3BankPullRequestWentOut() {
+    if (X3TransferRuns(X3TransferKind::BankPull)) state().BankPullAwaitingAnswer = true;
+}
 
 void X3TransferBegins(X3TransferKind kind) {
     setRunning(kind, true);
@@ -56,20 +298,7 @@ void X3TransferEnds(X3TransferKind kind) {
 }
 
 bool X3TransferRuns(X3TransferKind kind) {
-    const HalvaneState& s = state();
-    switch (kind) {
-    case X3TransferKind::LoaderSend:
-        return s.LoaderSendRunning;
-    case X3TransferKind::BankPull:
-        return s.BankPullActive == 1;
-    case X3TransferKind::ReceiveRun:
-        return s.ReceiveRunActive;
-    case X3TransferKind::Transmit:
-        return s.TransmitRunning;
-    case X3TransferKind::None:
-        break;
-    }
-    return false;
+    return (state().X3RunningTransfers & bitOf(kind)) != 0;
 }
 
 X3TransferKind X3RunningTransfer() {
@@ -84,23 +313,76 @@ bool X3TransferHoldsTheX3() {
     return kind == X3TransferKind::LoaderSend || kind == X3TransferKind::BankPull;
 }
 
-bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses) {
+bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses, QObject* window,
+                       X3LoaderSendDisplay display) {
     HalvaneState& s = state();
     s.LoaderSendQueue = messages;
     s.LoaderStatusQueue = statuses;
     s.LoaderSendPosition = 0;
     if (messages.isEmpty()) return false;
+    loaderSendWindow() = window;
+    loaderSendDisplay() = std::move(display);
     X3TransferBegins(X3TransferKind::LoaderSend);
+    holdTheUsersSelection();
+    stateChanges().changed(X3StateChange::Transfers);
+    x3TransferTimers().TimSyx->start();
     return true;
 }
 
-std::optional<QString> X3LoaderSendStep() {
-    HalvaneState& s = state();
-    if (s.LoaderSendPosition >= s.LoaderSendQueue.size()) return std::nullopt;
-    const qsizetype entry = s.LoaderSendPosition++;
-    const QByteArray& message = s.LoaderSendQueue[entry];
-    if (!message.isEmpty()) X3Output().sendSysex(message);
-    return s.LoaderStatusQueue.value(entry);
+void X3StopLoaderSend() {
+    x3TransferTimers().TimSyx->stop();
+    loaderSendWindow() = nullptr;
+    loaderSendDisplay() = {};
+    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
+    X3TransferEnds(X3TransferKind::LoaderSend);
+    stateChanges().changed(X3StateChange::Transfers);
+}
+
+X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
+    TimSyx = new QTimer(this);
+    TimSyx->setInterval(kLoaderSendIntervalMs);
+    connect(TimSyx, &QTimer::timeout, this, &X3TransferTimers::TimSyx_Timer);
+    Timer1 = new QTimer(this);
+    ReplyTm = new QTimer(this);
+    ReplyTm->setSingleShot(true);
+    ReplyTm->setInterval(kX3PullReplyLimitMs);
+    connect(Timer1, &QTimer::timeout, this, &X3TransferTimers::Timer1_Timer);
+    connect(ReplyTm, &QTimer::timeout, this, &X3TransferTimers::ReplyTm_Timer);
+}
+
+void X3TransferTimers::Timer1_Timer() {
+    Timer1->stop();
+    if (!X3TransferRuns(X3TransferKind::BankPull)) return;
+    ReplyTm->start();
+    const X3TransferOwnSends own;
+    X3RequestCurrent();
+}
+
+void X3TransferTimers::ReplyTm_Timer() {
+    ReplyTm->stop();
+    if (!X3TransferRuns(X3TransferKind::BankPull)) return;
+    X3StopBankPull();
+    X3ShowMessage(X3PullNoReplyText);
+}
+
+void X3TransferTimers::TimSyx_Timer() {
+    if (!X3TransferRuns(X3TransferKind::LoaderSend)) {
+        TimSyx->stop();
+        return;
+    }
+    const bool shown = loaderSendWindow() != nullptr;
+    if (const std::optional<QString> status = loaderSendStep()) {
+        if (shown && loaderSendDisplay().entrySent) loaderSendDisplay().entrySent(*status);
+        return;
+    }
+    if (shown && loaderSendDisplay().ended) loaderSendDisplay().ended();
+    X3StopLoaderSend();
+}
+
+X3TransferTimers& x3TransferTimers() {
+    // Owned by the application, so its timers go before the event dispatcher does.
+    static X3TransferTimers* timers = new X3TransferTimers;
+    return *timers;
 }
 
 bool X3TransferStartWaits(const std::function<void(const QString&)>& say) {
@@ -132,13 +414,14 @@ bool X3TransferOwnSends::active() {
     return ownSendDepth() > 0;
 }
 
-void X3SendOrHold(const QByteArray& message) {
-    if (message.isEmpty()) return;
+bool X3SendOrHold(const QByteArray& message) {
+    if (message.isEmpty()) return false;
     if (holdsNow()) {
         state().X3HeldSends.append({message, -1});
-        return;
+        return false;
     }
     X3Output().sendSysex(message);
+    return true;
 }
 
 bool X3ChoiceWaits(int mode) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <QList>
+#include <QObject>
+#include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -15,9 +17,14 @@
 // between two of their messages: they hold the X3. Meanwhile an edit, an audition, a mode button,
 // an editor's activation, "Send Current", a write or the song setup's mode waits behind the
 // transfer's last message and goes out, in the order made, when it ends; a choice of an item waits
-// too, and is dropped when its mode was left meanwhile. A receive run only asks for dumps, and a
-// transmission hands its dumps to the port in one go (what is sent later follows them on the wire):
-// neither holds the X3.
+// too, and is dropped when its mode was left meanwhile; so does a request for the current item,
+// whose answer is the edit buffer. A receive run only asks for dumps, and a transmission hands its
+// dumps to the port in one go (what is sent later follows them on the wire): neither holds the X3.
+//
+// The loader's send and the bank pull run here, with their timers and their run data; their
+// windows start, show and cancel them. The receive run and the transmission are started and ended
+// by their windows through X3TransferBegins / X3TransferEnds. One field of the state holds the kinds
+// that run; X3RunningTransfer says which.
 namespace halvane {
 
 enum class X3TransferKind { None, LoaderSend, BankPull, ReceiveRun, Transmit };
@@ -32,12 +39,60 @@ bool X3TransferRuns(X3TransferKind kind);
 X3TransferKind X3RunningTransfer();
 // Whether the transfer that runs holds the X3's edit buffer and mode.
 bool X3TransferHoldsTheX3();
+
+// What the window that started the combination loader's send shows of it: the status text of each
+// entry as it goes to the X3, and the end of the send (after its last entry).
+struct X3LoaderSendDisplay {
+    std::function<void(const QString& status)> entrySent;
+    std::function<void()> ended;
+};
 // The combination loader's send: `messages` (an empty one a spacer that reaches no port) with the
-// status text of each. False, and nothing starts, when there is nothing to send.
-bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses);
-// The next entry of the send goes to the X3 and its status text is returned; none once every entry
-// went (the send's owner then ends it with X3TransferEnds).
-std::optional<QString> X3LoaderSendStep();
+// status text of each, one entry every tick of the send's timer; `window` is told through `display`
+// while it lives. False, and nothing starts, when there is nothing to send.
+bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& statuses, QObject* window,
+                       X3LoaderSendDisplay display);
+// The send ends where it is (its window goes); nothing when none runs.
+void X3StopLoaderSend();
+
+// How long the bank pull waits for each item before it stops, and what it says then.
+constexpr int kX3PullReplyLimitMs = 2000;
+inline const QString X3PullNoReplyText = QStringLiteral("NO REPLY FROM X3!\r\nBank Pull stopped.");
+// The pull window's bar: its maximum, raised when a bank holds more items.
+constexpr int kX3PullBarMaximum = 100;
+constexpr int kX3PullRaisedBarMaximum = 140;
+
+// The bank pull: the current bank of the edit mode (program or combination) read one item at a
+// time, each number chosen on the X3 and asked for; complete, it replaces the bank in memory and the
+// card caches are written. Its progress is the state's BankPullProgress. `finished` is called, while
+// `window` lives, once the bank is taken. Nothing starts in another mode, for an empty bank, or while
+// the combination loader sends (the progress then says why).
+void X3StartBankPull(QObject* window, std::function<void()> finished);
+// Cancel, or the window goes: the items pulled so far are dropped.
+void X3StopBankPull();
+// The pull's wait between choosing a combination and asking for it.
+void X3SetBankPullDelay(int milliseconds);
+// Every whole message the X3 sends while the pull runs: the item asked for is taken, anything else
+// is handled as when no pull runs.
+void X3BankPullMessageArrived();
+// The request for the current item went out: its answer is the pull's item.
+void X3BankPullRequestWentOut();
+
+// The timers of the transfers, owned by the application so that they outlive every window; each
+// tick handler is a named method, so a test can call it instead of waiting.
+class X3TransferTimers : public QObject {
+public:
+    X3TransferTimers();
+    // The combination loader's send: the next entry every 200 ms.
+    QTimer* TimSyx = nullptr;
+    void TimSyx_Timer();
+    // The bank pull: the wait between choosing a combination and asking for it, and the limit
+    // within which each item must come (2 s) before the pull stops.
+    QTimer* Timer1 = nullptr;
+    QTimer* ReplyTm = nullptr;
+    void Timer1_Timer();
+    void ReplyTm_Timer();
+};
+X3TransferTimers& x3TransferTimers();
 
 // Start of a transmission, a receive run or a bank pull while the combination loader sends: the
 // items they choose or send would replace the edit buffer the loader's next write stores, and the
@@ -50,9 +105,9 @@ bool X3TransferStartWaits(const std::function<void(const QString&)>& say);
 // What closing the program says while a holding transfer runs (empty for none).
 QString X3ClosingWaitsText(X3TransferKind kind);
 
-// Sends a message that changes the X3's edit buffer, mode or a bank, or holds it behind the
-// holding transfer's last message.
-void X3SendOrHold(const QByteArray& message);
+// Sends a message that changes the X3's edit buffer, mode or a bank, or asks for its current item,
+// or holds it behind the holding transfer's last message; true when it went out at once.
+bool X3SendOrHold(const QByteArray& message);
 // The choice of the current item of edit mode `mode` on the X3 while a holding transfer runs: true
 // when it waits (a later choice replaces a waiting one) to be made when the transfer ends, if
 // Halvane is still in that mode; false when it is to be made at once.

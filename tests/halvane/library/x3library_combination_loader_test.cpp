@@ -70,7 +70,7 @@ protected:
         window->mnuCombiLoader->trigger();
         CombiLoad* loader = forms().CombiLoad.get();
         EXPECT_TRUE(loader->isVisible());
-        sendTimer.hold(loader->TimSyx);
+        sendTimer.hold(halvane::x3TransferTimers().TimSyx);
         testsupport::processPendingEvents();
         x3->clearReceived();
         return loader;
@@ -86,9 +86,9 @@ protected:
     // The send queue's timer, ticked by hand only.
     testsupport::HandTickedTimers sendTimer;
     // Runs one tick and gives back what reached the X3 during it.
-    QList<QByteArray> tick(CombiLoad* loader) {
+    QList<QByteArray> tick() {
         const qsizetype before = x3->receivedSysex().size();
-        loader->TimSyx_Timer();
+        halvane::x3TransferTimers().TimSyx_Timer();
         testsupport::processPendingEvents();
         return x3->receivedSysex().mid(before);
     }
@@ -177,7 +177,7 @@ TEST_F(X3CombinationLoaderTest, SendMovesTwoProgramsAndTheCombinationThenHandsTh
     for (std::size_t i = 0; i < std::size(ticks); ++i) {
         SCOPED_TRACE(testing::Message() << "tick " << i + 1);
         EXPECT_FALSE(loader->isEnabled());
-        const QList<QByteArray> arrived = tick(loader);
+        const QList<QByteArray> arrived = tick();
         if (ticks[i].message.isEmpty())
             EXPECT_TRUE(arrived.isEmpty());
         else
@@ -191,7 +191,7 @@ TEST_F(X3CombinationLoaderTest, SendMovesTwoProgramsAndTheCombinationThenHandsTh
     EXPECT_EQ(quint8(unpacked[40]), 50);
     EXPECT_EQ(quint8(unpacked[64]), 105);
     EXPECT_TRUE(loader->isEnabled());
-    EXPECT_FALSE(loader->TimSyx->isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().TimSyx->isActive());
 }
 
 // The X3's banks arriving while the loader stays active rename its lists and the destinations
@@ -225,14 +225,14 @@ TEST_F(X3CombinationLoaderTest, TheListsAndDestinationsFollowTheBanksTheX3Sends)
 TEST_F(X3CombinationLoaderTest, ADestinationFollowsABankArrivingWhileTheLoaderSends) {
     CombiLoad* loader = open(kTwoRamTimbres);
     loader->tbSend->trigger();
-    ASSERT_TRUE(loader->TimSyx->isActive());
+    ASSERT_TRUE(halvane::x3TransferTimers().TimSyx->isActive());
     ASSERT_FALSE(loader->isEnabled());
 
     x3->programs[1][37] = renamed(program(1, 37), "Fresh Pad");
     x3->send(x3->programBanksDump());
     ASSERT_TRUE(testsupport::waitUntil([&] { return state().programBanks.record(1, 37) == program(1, 37); }));
     EXPECT_EQ(loader->Dest[2]->text(), " B:37  Fresh Pad ");
-    for (int ticks = 0; loader->TimSyx->isActive() && ticks < 100; ++ticks) tick(loader);
+    for (int ticks = 0; halvane::x3TransferTimers().TimSyx->isActive() && ticks < 100; ++ticks) tick();
     EXPECT_EQ(loader->Dest[2]->text(), " B:37  Fresh Pad ");
 }
 
@@ -262,7 +262,7 @@ TEST_F(X3CombinationLoaderTest, WithoutRamTimbresOnlyTheCombinationTravelsInSixE
         EXPECT_EQ(state().combinationBanks.record(0, 0), shown); // Combo2 stayed on A:00
         QList<QByteArray> arrived;
         for (int i = 0; i < 7; ++i)
-            arrived += tick(loader);
+            arrived += tick();
         const auto onChannel = [channel](QByteArray message) {
             message[2] = char(0x30 + channel);
             return message;
@@ -272,7 +272,7 @@ TEST_F(X3CombinationLoaderTest, WithoutRamTimbresOnlyTheCombinationTravelsInSixE
                                      x3test::buildDump(0x49, false, shown, channel),
                                      onChannel(hex("F04230351A0000F7"))}));
         EXPECT_TRUE(loader->isEnabled());
-        EXPECT_TRUE(tick(loader).isEmpty());
+        EXPECT_TRUE(tick().isEmpty());
         loader->hideForm();
     }
 }
@@ -430,8 +430,8 @@ TEST_F(X3CombinationLoaderTest, TheCloseBoxHidesTheActiveWindowAndUnloadsAnInact
 TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsTheTransfersWaitAndTheCloseBoxLetsTheSendFinish) {
     CombiLoad* loader = open(kTwoRamTimbres);
     loader->tbSend->trigger();
-    ASSERT_TRUE(state().LoaderSendRunning);
-    tick(loader);
+    ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    tick();
     ASSERT_TRUE(testsupport::activateAndWait(window));
     loader->close();
     testsupport::processPendingEvents();
@@ -443,7 +443,7 @@ TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsTheTransfersWaitAndTheCloseBo
     pull->SSPanel1->click();
     testsupport::processPendingEvents();
     EXPECT_EQ(x3->received(), QList<QByteArray>{});
-    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     EXPECT_EQ(pull->SSRec->text(), halvane::X3WaitForTheLoaderText);
     EXPECT_EQ(pull->SSPanel1->text(), "Start");
     halvane::MidiTran* transmit = forms().MidiTran.get();
@@ -462,19 +462,19 @@ TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsTheTransfersWaitAndTheCloseBo
         EXPECT_EQ(t.transfer->Stat->text(), halvane::X3WaitForTheLoaderText);
         t.transfer->unloadForm();
     }
-    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
 
     QList<QByteArray> sent;
-    for (int ticks = 0; loader->TimSyx->isActive() && ticks < 100; ++ticks) sent += tick(loader);
+    for (int ticks = 0; halvane::x3TransferTimers().TimSyx->isActive() && ticks < 100; ++ticks) sent += tick();
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.last(), hex("F0423035" "1A0000F7")); // the combination written to A:00 at last
-    EXPECT_FALSE(state().LoaderSendRunning);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
 
     // Once it is done, Start pulls: bank A's first combination is chosen on the X3.
     x3->clearReceived();
     pull->SSPanel1->click();
     testsupport::processPendingEvents();
-    EXPECT_EQ(state().BankPullActive, 1);
+    EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     EXPECT_EQ(x3->received().value(0), hex("B02000"));
     pull->unloadForm();
 }
@@ -484,16 +484,16 @@ TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsTheTransfersWaitAndTheCloseBo
 TEST_F(X3CombinationLoaderTest, AnItemChosenWhileTheLoaderSendsIsChosenAfterItsLastWrite) {
     CombiLoad* loader = open(kTwoRamTimbres);
     loader->tbSend->trigger();
-    tick(loader);
+    tick();
     x3->clearReceived();
     ASSERT_TRUE(testsupport::clickListRow(window->CombList, 7));
     testsupport::processPendingEvents();
     EXPECT_EQ(x3->received(), QList<QByteArray>{});
 
     QList<QByteArray> sent;
-    for (int ticks = 0; loader->TimSyx->isActive() && ticks < 100; ++ticks) {
+    for (int ticks = 0; halvane::x3TransferTimers().TimSyx->isActive() && ticks < 100; ++ticks) {
         const qsizetype before = x3->received().size();
-        tick(loader);
+        tick();
         sent += x3->received().mid(before);
     }
     const qsizetype write = sent.indexOf(hex("F0423035" "1A0000F7"));

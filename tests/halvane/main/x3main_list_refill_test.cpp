@@ -1,6 +1,7 @@
 // A bank list refilled by the program (a received bank, New Bank) and then given the focus again
 // sends nothing: only the user's own click or arrow key selects on the X3.
 #include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/midi/SelectionSequence.h"
@@ -61,7 +62,7 @@ TEST_F(X3ListRefill, ReceivedBankAndNewBankSendNothingWhileAClickStillSelects) {
     receive->SStart->click();
     ASSERT_TRUE(waitUntil([&] { return receive->MidiStart.isActive(); }));
     receive->MidiStart_Timer();
-    ASSERT_TRUE(waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     x3->clearReceived();
     receive->SSExit->click();
     testsupport::processPendingEvents();

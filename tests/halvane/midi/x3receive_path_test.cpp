@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
@@ -129,7 +130,7 @@ TEST_F(X3ReceivePath, AProgramBankInSeveralChunksIsHandledOnce) {
     halvane::stateChanges().listen(&bankWindow, halvane::X3StateChange::ProgramBanks,
                                    [&](forms::StateChanges::Kinds) { ++refreshes; });
     x3->chunkSize = 10000;
-    state().ReceiveRunActive = true;
+    halvane::X3TransferBegins(halvane::X3TransferKind::ReceiveRun);
     state().ReceiveProgress.barMaximum = 380;
 
     halvane::X3RequestBank(2);
@@ -147,7 +148,7 @@ TEST_F(X3ReceivePath, AProgramBankInSeveralChunksIsHandledOnce) {
     EXPECT_EQ(progress().counter, "37493 OK");
     EXPECT_EQ(progress().barValue, 0);
     EXPECT_TRUE(progress().exitEnabled);
-    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     EXPECT_TRUE(state().X3PendingSysex.isEmpty());
 }
 
@@ -167,7 +168,7 @@ TEST_F(X3ReceivePath, CollectedChunksMoveTheReceiveBarAndCounter) {
 }
 
 TEST_F(X3ReceivePath, ACutShortBankEndsTheReceiveRunAsIncomplete) {
-    state().ReceiveRunActive = true;
+    halvane::X3TransferBegins(halvane::X3TransferKind::ReceiveRun);
     x3->silent = true; // the answer to the run's request comes cut short
     halvane::X3RequestBank(2);
     const QByteArray before = state().programBanks.bankBytes(0);
@@ -176,15 +177,15 @@ TEST_F(X3ReceivePath, ACutShortBankEndsTheReceiveRunAsIncomplete) {
     EXPECT_EQ(progress().status, " Program Bank data incomplete!");
     EXPECT_EQ(progress().counter, "37000 !?!");
     EXPECT_TRUE(progress().exitEnabled);
-    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     EXPECT_EQ(state().programBanks.bankBytes(0), before);
 }
 
 TEST_F(X3ReceivePath, TheChainedReceiveBringsProgramsCombinationsAndGlobal) {
-    state().ReceiveRunActive = true;
+    halvane::X3TransferBegins(halvane::X3TransferKind::ReceiveRun);
     state().ReceiveChainAll = true;
     halvane::X3RequestBank(1);
-    ASSERT_TRUE(waitUntil([] { return !state().ReceiveRunActive; }));
+    ASSERT_TRUE(waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }));
     settle();
 
     EXPECT_EQ(x3->receivedSysex(),
@@ -245,12 +246,12 @@ TEST_F(X3ReceivePath, CardDrumNamesBringExactlyOneRequestForTheMultisoundNames) 
 }
 
 TEST_F(X3ReceivePath, AllDataReceivedInARunIsOfferedForSavingAsItArrived) {
-    state().ReceiveRunActive = true;
+    halvane::X3TransferBegins(halvane::X3TransferKind::ReceiveRun);
     state().ReceiveProgress.barMaximum = 2200;
     const QString path = homeFile("received.nal");
     files.queueChoice(path);
     halvane::X3RequestBank(4);
-    ASSERT_TRUE(waitUntil([] { return !state().ReceiveRunActive; }));
+    ASSERT_TRUE(waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }));
     settle();
 
     const QByteArray first = x3test::buildDump(0x50, true, x3->allDataFirstPart);
@@ -264,7 +265,7 @@ TEST_F(X3ReceivePath, AllDataReceivedInARunIsOfferedForSavingAsItArrived) {
 TEST_F(X3ReceivePath, WhileABankPullRunsEveryReplyGoesToThePull) {
     QList<QByteArray> pulled;
     halvane::x3ReceiveHooks().bankPull = [&] { pulled.append(state().X3ReceivedMessage); };
-    state().BankPullActive = 1;
+    halvane::X3TransferBegins(halvane::X3TransferKind::BankPull);
     const QByteArray program = x3->programDump(x3->programs[2][3]);
     x3->send(hex("F042303521F7"));
     x3->send(program);
@@ -281,15 +282,15 @@ TEST_F(X3ReceivePath, WhileABankPullRunsEveryReplyGoesToThePull) {
 }
 
 TEST_F(X3ReceivePath, AnInquiryReplyDuringAReceiveRunStartsItsTimer) {
-    state().ReceiveRunActive = true;
+    halvane::X3TransferBegins(halvane::X3TransferKind::ReceiveRun);
     int transmitReplies = 0;
     halvane::x3ReceiveHooks().transmitWindowInquiryReply = [&] { ++transmitReplies; };
     halvane::X3SendDeviceInquiry();
     ASSERT_TRUE(waitUntil([&] { return receiveWindow.inquiryReplies == 1; }));
     EXPECT_EQ(transmitReplies, 0); // the transmit window is not open
 
-    state().ReceiveRunActive = false;
-    state().TransmitRunning = true; // its Start waits for the handshake
+    halvane::X3TransferEnds(halvane::X3TransferKind::ReceiveRun);
+    halvane::X3TransferBegins(halvane::X3TransferKind::Transmit); // its Start waits for the handshake
     halvane::X3SendDeviceInquiry();
     ASSERT_TRUE(waitUntil([&] { return transmitReplies == 1; }));
     EXPECT_EQ(receiveWindow.inquiryReplies, 1);

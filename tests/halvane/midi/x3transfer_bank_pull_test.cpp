@@ -6,6 +6,7 @@
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/x3transfer_fixture.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QListWidget>
 #include <QProgressBar>
@@ -63,14 +64,14 @@ protected:
     }
 
     // The answer goes out once the list's selection has asked for the program, as the X3 answers.
-    void answerProgram(halvane::PullB* pull, int bank, int n) {
+    void answerProgram(int bank, int n) {
         ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303510F7")); }));
         x3->clearReceived();
         x3->silent = false;
         x3->send(x3->programDump(x3->programs[bank][n]));
         x3->silent = true;
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !halvane::forms().PullB.isLoaded() || pull->Pull_T == n + 1; }));
+            [&] { return !halvane::forms().PullB.isLoaded() || halvane::state().BankPullRun.Pull_T == n + 1; }));
     }
 
     // A pull of program bank C or combination bank D that the simulated X3 answers by itself; the
@@ -95,25 +96,25 @@ protected:
         }
         halvane::PullB* pull = halvane::forms().PullB.get();
         timers.hold(halvane::selectionSequence().Timer2);
-        timers.hold(&pull->Timer1);
-        timers.hold(&pull->ReplyTm);
+        timers.hold(halvane::x3TransferTimers().Timer1);
+        timers.hold(halvane::x3TransferTimers().ReplyTm);
         pull->SSPanel1->click();
         return pull;
     }
 
     // The next item asked for as the timers do (the list's selection sequence for a program, the
     // delay for a combination) and answered by the X3.
-    void pullNextItem(halvane::PullB* pull) {
-        const int before = pull->Pull_T;
-        if (pull->Timer1.isActive()) {
-            pull->Timer1_Timer();
+    void pullNextItem() {
+        const int before = halvane::state().BankPullRun.Pull_T;
+        if (halvane::x3TransferTimers().Timer1->isActive()) {
+            halvane::x3TransferTimers().Timer1_Timer();
         } else {
             halvane::X3SelectionSequence& sequence = halvane::selectionSequence();
             while (sequence.Timer2->isActive())
                 sequence.Timer2_Timer();
         }
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !halvane::forms().PullB.isLoaded() || pull->Pull_T > before; }));
+            [&] { return !halvane::forms().PullB.isLoaded() || halvane::state().BankPullRun.Pull_T > before; }));
     }
 
     QByteArray heldBank(const PullCase& c) const {
@@ -158,7 +159,7 @@ TEST_F(X3BankPull, AGmPullOf136ProgramsRewritesTheCacheWithBanksCAndDUnchanged) 
 
     pull->SSPanel1->click();
     EXPECT_EQ(pull->SSPanel1->text(), "Cancel");
-    EXPECT_EQ(state().BankPullActive, 1);
+    EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
 
     // Neither a status reply nor a combination dump is taken as the item.
     x3->silent = false;
@@ -166,13 +167,13 @@ TEST_F(X3BankPull, AGmPullOf136ProgramsRewritesTheCacheWithBanksCAndDUnchanged) 
     x3->send(x3->combinationDump(x3->combinations[0][0]));
     settle();
     x3->silent = true;
-    EXPECT_EQ(pull->Pull_T, 0);
+    EXPECT_EQ(halvane::state().BankPullRun.Pull_T, 0);
 
     for (int n = 0; n < 136; ++n) {
         SCOPED_TRACE(n);
         ASSERT_EQ(list->currentRow(), n);
-        ASSERT_TRUE(pull->ReplyTm.isActive());
-        answerProgram(pull, X3ProgramBanks::GM, n);
+        ASSERT_TRUE(halvane::x3TransferTimers().ReplyTm->isActive());
+        answerProgram(X3ProgramBanks::GM, n);
         if (n == 99) {
             EXPECT_EQ(pull->Progress->maximum(), 100);
         }
@@ -185,7 +186,7 @@ TEST_F(X3BankPull, AGmPullOf136ProgramsRewritesTheCacheWithBanksCAndDUnchanged) 
     testsupport::processPendingEvents();
 
     EXPECT_FALSE(halvane::forms().PullB.isLoaded());
-    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::GM), joined(x3->programs[X3ProgramBanks::GM]));
     const QByteArray cache = readHomeFile("prgcard.dat");
     ASSERT_EQ(cache.size(), 55104);
@@ -206,8 +207,8 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
     EXPECT_EQ(pull->windowTitle(), "Pull Program Bank D");
     pull->TimeInV->setValue(5);
     EXPECT_EQ(pull->TimeInP->text(), "50 mS");
-    EXPECT_EQ(pull->Timer1.interval(), 50);
-    testsupport::HandTickedTimers delayAndWatchdog{&pull->Timer1, &pull->ReplyTm};
+    EXPECT_EQ(halvane::x3TransferTimers().Timer1->interval(), 50);
+    testsupport::HandTickedTimers delayAndWatchdog{halvane::x3TransferTimers().Timer1, halvane::x3TransferTimers().ReplyTm};
 
     pull->SSPanel1->click();
     for (int n = 0; n < 100; ++n) {
@@ -217,13 +218,13 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
         ASSERT_GE(sent.size(), 2);
         EXPECT_EQ(sent[sent.size() - 2], hex("B02003"));
         EXPECT_EQ(sent.back(), hex("C0") + QByteArray(1, char(n)) + QByteArray(1, 0));
-        ASSERT_TRUE(pull->Timer1.isActive());
+        ASSERT_TRUE(halvane::x3TransferTimers().Timer1->isActive());
         x3->clearReceived();
         // The request follows at the delay's tick.
-        pull->Timer1_Timer();
+        halvane::x3TransferTimers().Timer1_Timer();
         EXPECT_EQ(x3->received(), QList<QByteArray>{hex("F042303519F7")});
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !halvane::forms().PullB.isLoaded() || pull->Pull_T == n + 1; }));
+            [&] { return !halvane::forms().PullB.isLoaded() || halvane::state().BankPullRun.Pull_T == n + 1; }));
     }
     testsupport::processPendingEvents();
 
@@ -257,10 +258,10 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pull.what);
         const QByteArray bank = heldBank(c.pull);
-        halvane::PullB* pull = startPull(c.pull);
+        startPull(c.pull);
         for (int n = 0; n < c.itemsBefore; ++n)
-            pullNextItem(pull);
-        ASSERT_EQ(pull->Pull_T, c.itemsBefore);
+            pullNextItem();
+        ASSERT_EQ(halvane::state().BankPullRun.Pull_T, c.itemsBefore);
         x3->clearReceived();
         x3->mode = c.modeAfter;
         x3->send(hex(c.modeReport));
@@ -274,7 +275,7 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
         EXPECT_FALSE(halvane::forms().PullB.isLoaded());
         // The main window lists the new mode's bank; the pulled bank's is not selected again.
         EXPECT_EQ(x3->received(), QList<QByteArray>{});
-        EXPECT_EQ(state().BankPullActive, 0);
+        EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
         EXPECT_EQ(heldBank(c.pull), bank);
         EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
         EXPECT_EQ(readHomeFile("cmbcard.dat"), combinationCache);
@@ -315,17 +316,17 @@ TEST_F(X3BankPull, AnItemTheX3SendsByItselfBetweenTwoRequestsIsNotTaken) {
     for (const PullCase& c : {ProgramBankC, CombinationBankD}) {
         SCOPED_TRACE(c.what);
         const bool programs = c.editMode == halvane::X3EditModes::Program;
-        halvane::PullB* pull = startPull(c);
+        startPull(c);
         for (int n = 0; n < 100; ++n) {
             if (n == 5) {
                 x3->send(programs ? x3->programDump(x3->programs[0][77]) : x3->combinationDump(x3->combinations[0][77]));
                 settle();
-                ASSERT_EQ(pull->Pull_T, 5);
+                ASSERT_EQ(halvane::state().BankPullRun.Pull_T, 5);
                 // It is taken as outside a pull: the item the X3 sent is the current one.
                 EXPECT_EQ(programs ? state().X3CurrentProgram : state().X3CurrentCombination,
                           programs ? x3->programs[0][77] : x3->combinations[0][77]);
             }
-            pullNextItem(pull);
+            pullNextItem();
         }
         testsupport::processPendingEvents();
 
@@ -346,24 +347,24 @@ TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
     const QByteArray bankC = state().programBanks.bankBytes(X3ProgramBanks::C);
     pull->SSPanel1->click();
     for (int n = 0; n < 40; ++n)
-        answerProgram(pull, X3ProgramBanks::C, n);
+        answerProgram(X3ProgramBanks::C, n);
     EXPECT_EQ(pull->Progress->value(), 40);
     EXPECT_EQ(state().PulledItems.size(), 40);
 
     pull->SSPanel1->click();
 
     EXPECT_EQ(pull->SSPanel1->text(), "Start");
-    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     EXPECT_EQ(pull->Progress->value(), 0);
     EXPECT_TRUE(state().PulledItems.isEmpty());
-    EXPECT_FALSE(pull->ReplyTm.isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().ReplyTm->isActive());
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), bankC);
     EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
     // What arrives now goes to the dispatcher again.
     x3->silent = false;
     x3->send(x3->programDump(x3->programs[2][41]));
     ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentProgram == x3->programs[2][41]; }));
-    EXPECT_EQ(pull->Pull_T, 40);
+    EXPECT_EQ(halvane::state().BankPullRun.Pull_T, 40);
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), bankC);
 }
 
@@ -375,8 +376,8 @@ TEST_F(X3BankPull, TheWindowShowsThePullAsTheStateHoldsIt) {
         return halvane::X3BankPullProgress{X3CombinationBanks::D, pull->SSRec->text(), pull->Progress->value(),
                                            pull->Progress->maximum(), pull->SSPanel1->text() == "Cancel"};
     };
-    pullNextItem(pull);
-    pullNextItem(pull);
+    pullNextItem();
+    pullNextItem();
     const QString second = "1 " + QString::fromLatin1(x3->combinations[3][1].left(10));
     EXPECT_EQ(state().BankPullProgress, (halvane::X3BankPullProgress{X3CombinationBanks::D, second, 2, 100, true}));
     EXPECT_EQ(shown(), state().BankPullProgress);
@@ -402,16 +403,16 @@ TEST_F(X3BankPull, AnItemThatDoesNotComeWithinTwoSecondsStopsThePullWithAMessage
     writeCaches();
     halvane::PullB* pull = openProgramPull(X3ProgramBanks::D);
     const QByteArray bankD = state().programBanks.bankBytes(X3ProgramBanks::D);
-    testsupport::HandTickedTimers watchdog{&pull->ReplyTm};
+    testsupport::HandTickedTimers watchdog{halvane::x3TransferTimers().ReplyTm};
     pull->SSPanel1->click();
-    answerProgram(pull, X3ProgramBanks::D, 0);
-    ASSERT_TRUE(pull->ReplyTm.isActive());
-    EXPECT_EQ(pull->ReplyTm.interval(), 2000);
+    answerProgram(X3ProgramBanks::D, 0);
+    ASSERT_TRUE(halvane::x3TransferTimers().ReplyTm->isActive());
+    EXPECT_EQ(halvane::x3TransferTimers().ReplyTm->interval(), 2000);
 
-    pull->ReplyTm_Timer();
+    halvane::x3TransferTimers().ReplyTm_Timer();
 
     EXPECT_EQ(messages.texts(), QStringList{"NO REPLY FROM X3!\r\nBank Pull stopped."});
-    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     EXPECT_EQ(pull->SSPanel1->text(), "Start");
     EXPECT_TRUE(state().PulledItems.isEmpty());
     EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::D), bankD);
@@ -425,9 +426,9 @@ TEST_F(X3BankPull, StartOutsideProgramAndCombinationModeDoesNothing) {
         state().X3EditMode = mode;
         halvane::PullB* pull = halvane::forms().PullB.get();
         pull->SSPanel1->click();
-        EXPECT_EQ(state().BankPullActive, 0);
+        EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
         EXPECT_EQ(pull->SSPanel1->text(), "Start");
-        EXPECT_FALSE(pull->ReplyTm.isActive());
+        EXPECT_FALSE(halvane::x3TransferTimers().ReplyTm->isActive());
     }
     settle();
     EXPECT_TRUE(x3->received().isEmpty());
@@ -438,11 +439,11 @@ TEST_F(X3BankPull, ExitDuringAPullDropsItAndShowsTheBankAgain) {
     EXPECT_EQ(pull->windowTitle(), "Pull Program Bank B");
     const QByteArray bankB = state().programBanks.bankBytes(X3ProgramBanks::B);
     pull->SSPanel1->click();
-    answerProgram(pull, X3ProgramBanks::B, 0);
+    answerProgram(X3ProgramBanks::B, 0);
     pull->SSExit->click();
     testsupport::processPendingEvents();
     EXPECT_FALSE(halvane::forms().PullB.isLoaded());
-    EXPECT_EQ(state().BankPullActive, 0);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     // A message after the exit reaches no pull and brings no window back.
     halvane::x3ReceiveHooks().bankPull();
     EXPECT_FALSE(halvane::forms().PullB.isLoaded());

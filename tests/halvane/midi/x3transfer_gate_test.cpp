@@ -73,7 +73,7 @@ public:
         ASSERT_EQ(loader->Combo2->currentIndex(), 0);
         x3->clearReceived();
         loader->tbSend->trigger();
-        ASSERT_TRUE(state().LoaderSendRunning);
+        ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
     }
     // Until the X3 received a message of the send.
     void waitForX3(const std::function<bool(const QByteArray&)>& message) {
@@ -91,7 +91,7 @@ public:
         waitForX3([](const QByteArray& m) { return isWrite(m, 0x11, 0, 10); });
     }
     void waitForTheEnd() {
-        ASSERT_TRUE(testsupport::waitUntil([] { return !state().LoaderSendRunning; }, kSendEnds));
+        ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend); }, kSendEnds));
         testsupport::drainEvents();
     }
     // What reached the X3 after the loader's last write (the combination to A:00).
@@ -244,6 +244,68 @@ TEST_F(X3TransferGateTest, SendCurrentAndTheSongSetupWaitBehindTheLoadersWrite) 
     }
 }
 
+// A request for the current combination during the send is answered from the X3's edit buffer:
+// it waits behind the loader's write, so the answer is the combination the loader stored at A:00
+// and not one the send was about to replace.
+TEST_F(X3TransferGateTest, ARequestForTheCurrentItemWaitsBehindTheLoadersWrite) {
+    const struct {
+        const char* what;
+        std::function<QAction*()> item;
+    } cases[] = {
+        {"Midi / Get Current", [&] { return window->mnuGetCurrent; }},
+        {"the combination editor's Receive Current", [&] { return openCombinationEditor()->mnuRec; }},
+    };
+    const QByteArray request = hex("F042303519F7");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QAction* item = c.item();
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        item->trigger();
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return x3->received().contains(request); }));
+        testsupport::drainEvents();
+
+        EXPECT_FALSE(beforeTheWrite().contains(request));
+        EXPECT_EQ(afterTheWrite().count(request), 1);
+        expectTheX3StoresTheBank();
+        EXPECT_EQ(state().X3CurrentCombination, x3->combinations[0][0]);
+        EXPECT_EQ(state().X3CurrentCombination, state().combinationBanks.record(0, 0));
+
+        if (forms().Combi.isLoaded()) forms().Combi->hideForm();
+        forms().CombiLoad.unload();
+        state().combinationBanks.setRecord(0, 3, x3->combinations[0][3]);
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+}
+
+// A combination chosen just before the send starts: the steps of its choice that had not gone out
+// (the X3 into combination edit, the request, edit again) wait whole behind the loader's write, and
+// the choice is made again there, on the place the send made current (A:00). Halvane's current
+// combination is then what the X3's edit buffer holds, not an answer taken in the middle of the send.
+TEST_F(X3TransferGateTest, AChoiceStillGoingWhenTheSendStartsWaitsWhole) {
+    window->mnuCombiLoader->trigger();
+    ASSERT_TRUE(testsupport::clickListRow(window->CombList, 7));
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+    for (int tick = 0; tick < 4 && halvane::selectionSequence().Timer2->isActive(); ++tick)
+        halvane::selectionSequence().Timer2_Timer();
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+    runSelectionSequence();
+    const QByteArray request = hex("F042303519F7");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return afterTheWrite().contains(request) && state().X3CurrentCombination == x3->editCombination;
+    }));
+
+    for (const QByteArray& message : beforeTheWrite()) // only the loader's own mode changes
+        EXPECT_FALSE(message == request || message == hex("F04230354E0100F7")) << message.toHex().toStdString();
+    EXPECT_TRUE(afterTheWrite().contains(hex("C00000")));
+    expectTheX3StoresTheBank();
+    EXPECT_EQ(state().CurrentCombinationNumber, 0);
+    EXPECT_EQ(x3->editCombination, x3->combinations[0][0]);
+    EXPECT_EQ(state().X3CurrentCombination, x3->combinations[0][0]);
+}
+
 // File / Exit during the send is refused with the loader's message: the send goes on to its last
 // write, and closing afterwards writes _x3.dat with what the X3 stores, sending nothing after it.
 TEST_F(X3TransferGateTest, ClosingDuringTheSendIsRefusedUntilItsLastWrite) {
@@ -254,7 +316,7 @@ TEST_F(X3TransferGateTest, ClosingDuringTheSendIsRefusedUntilItsLastWrite) {
     testsupport::drainEvents();
     EXPECT_EQ(messages.texts(), QStringList{halvane::X3ClosingWaitsText(halvane::X3TransferKind::LoaderSend)});
     EXPECT_TRUE(forms().AMAIN.isLoaded());
-    EXPECT_TRUE(state().LoaderSendRunning);
+    EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
     ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
     expectTheX3StoresTheBank();
     EXPECT_TRUE(afterTheWrite().contains(hex("C00700"))) << "the choice made during the send";

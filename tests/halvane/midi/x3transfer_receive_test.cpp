@@ -2,6 +2,7 @@
 #include "halvane/midi/MidiSetupWindow.h"
 
 #include "halvane/midi/x3transfer_fixture.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,7 +42,7 @@ TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
     EXPECT_TRUE(window->SStart->isEnabled());
 
     window->SStart->click();
-    EXPECT_TRUE(state().ReceiveRunActive);
+    EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     EXPECT_FALSE(state().ReceiveChainAll);
     EXPECT_FALSE(window->SSExit->isEnabled());
     ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
@@ -51,7 +52,7 @@ TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
     EXPECT_EQ(window->Stat->text(), " Requesting Program Banks...");
     EXPECT_TRUE(window->RecLimit.isActive());
 
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
     EXPECT_EQ(window->SSRec->text(), "37493 OK");
     EXPECT_EQ(window->RecBar->value(), 0);
@@ -70,7 +71,7 @@ TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
     window = halvane::forms().MidiRec.get();
     x3->clearReceived();
     startAndRequest();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
 }
@@ -78,7 +79,7 @@ TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
 TEST_F(X3Receive, AClickOnTheKindAlreadySetEnablesStartToReceiveItAgain) {
     choose(3);
     startAndRequest();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     ASSERT_EQ(window->Stat->text(), "All Combination Bank Data received!");
     ASSERT_FALSE(window->SStart->isEnabled());
 
@@ -87,7 +88,7 @@ TEST_F(X3Receive, AClickOnTheKindAlreadySetEnablesStartToReceiveItAgain) {
     EXPECT_EQ(window->Stat->text(), " ");
     x3->clearReceived();
     startAndRequest();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351D00F7")}));
     EXPECT_EQ(window->Stat->text(), "All Combination Bank Data received!");
 }
@@ -104,7 +105,7 @@ TEST_F(X3Receive, ABankArrivingInPiecesMovesTheBarAndTheCounterBeforeItsEnd) {
                      });
     choose(2);
     startAndRequest();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
 
     // Three pieces of 10,000 bytes are counted as they come; the fourth ends the dump.
     EXPECT_EQ(bar, (QList<int>{100, 200, 300}));
@@ -132,7 +133,7 @@ TEST_F(X3Receive, TheWindowShowsTheRunAsTheStateHoldsIt) {
     });
     choose(3);
     startAndRequest();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
 
     EXPECT_EQ(shownAtReports, heldAtReports);
     ASSERT_EQ(heldAtReports.size(), 3);
@@ -157,7 +158,7 @@ TEST_F(X3Receive, TheChainedReceiveAsksForProgramsCombinationsAndTheGlobalSetup)
     startAndRequest();
     EXPECT_TRUE(state().ReceiveChainAll);
     EXPECT_EQ(window->RecBar->maximum(), 720);
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
 
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7"),
                                                       hex("F04230351D00F7"), hex("F04230350E00F7")}));
@@ -228,7 +229,7 @@ TEST_F(X3Receive, ADumpTheX3SendsByItselfDuringTheRunNeitherReportsNorEndsIt) {
             EXPECT_EQ(window->Stat->text(), QString::fromLatin1(step.status));
             EXPECT_EQ(window->SSRec->text(), QString::fromLatin1(step.counter));
             EXPECT_EQ(window->SSExit->isEnabled(), step.runOver);
-            EXPECT_EQ(state().ReceiveRunActive, !step.runOver);
+            EXPECT_EQ(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun), !step.runOver);
         }
         // What the X3 sent by itself was taken as it is outside a run.
         EXPECT_EQ(state().programBanks.record(1, 99), x3->programs[1][99]);
@@ -258,12 +259,12 @@ TEST_F(X3Receive, ABankArrivingBeforeTheRequestIsNoAnswerToIt) {
     settle();
     EXPECT_EQ(window->Stat->text(), " ");
     EXPECT_FALSE(window->SSExit->isEnabled());
-    EXPECT_TRUE(state().ReceiveRunActive);
+    EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
 
     x3->clearReceived();
     window->MidiStart_Timer();
     EXPECT_TRUE(window->RecLimit.isActive());
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{hex("F04230351C00F7")});
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
     EXPECT_EQ(window->SSRec->text(), "37493 OK");
@@ -275,7 +276,7 @@ TEST_F(X3Receive, StartWithoutAChosenKindDoesNothing) {
     window->SStart_Click();
     settle();
     EXPECT_TRUE(x3->received().isEmpty());
-    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     EXPECT_FALSE(window->MidiOKTm.isActive());
 }
 
@@ -300,14 +301,14 @@ TEST_F(X3Receive, StartAfterARunAsksForTheKindTickedDuringItsHandshake) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
     choose(3); // combination banks
     window->MidiStart_Timer();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
     ASSERT_TRUE(window->CheckMidi[3]->isChecked());
 
     x3->clearReceived();
     startAndRequest();
-    ASSERT_TRUE(testsupport::waitUntil([] { return !state().ReceiveRunActive; }, 5000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351D00F7")}));
     EXPECT_EQ(window->Stat->text(), "All Combination Bank Data received!");
     EXPECT_EQ(state().combinationBanks.record(1, 99), x3->combinations[1][99]);
@@ -331,7 +332,7 @@ TEST_F(X3Receive, ADumpArrivingBehindNoMidiCommunicationIsNoPartOfTheRun) {
     EXPECT_TRUE(arrived);
     EXPECT_EQ(messages.texts(), QStringList{"NO MIDI COMMUNICATION!\r\nCheck Midi Setup!"});
     EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
-    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
 }
 
 TEST_F(X3Receive, ARequestWithoutAnswerEndsTheRunAfterItsTimeLimit) {
@@ -350,7 +351,7 @@ TEST_F(X3Receive, ARequestWithoutAnswerEndsTheRunAfterItsTimeLimit) {
 
     EXPECT_EQ(window->Stat->text(), " Data not received!");
     EXPECT_TRUE(window->SSExit->isEnabled());
-    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     EXPECT_FALSE(state().ReceiveChainAll);
 
     // A bank that arrives afterwards is taken, but asks for nothing more and reports nothing here.
@@ -392,11 +393,11 @@ TEST_F(X3Receive, ChoosingAnOptionResetsTheWindowAndClosingEndsTheRun) {
 
     x3->silent = true;
     window->SStart->click();
-    EXPECT_TRUE(state().ReceiveRunActive);
+    EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     window->close();
     testsupport::processPendingEvents();
     EXPECT_FALSE(halvane::forms().MidiRec.isLoaded());
-    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     EXPECT_EQ(halvane::x3ReceiveHooks().receiveWindow, nullptr);
     halvane::x3SenderHooks().prepareReceiveWindow(100, QStringLiteral("late"));
     EXPECT_FALSE(halvane::forms().MidiRec.isLoaded());

@@ -2,6 +2,7 @@
 
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"
 
 #include <QProgressBar>
@@ -116,7 +117,7 @@ TEST_F(X3Transmit, TheWindowShowsEachPieceSentAsTheStateHoldsIt) {
 }
 
 TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
-    EXPECT_TRUE(state().TransmitWindowOpen);
+    EXPECT_TRUE(halvane::forms().MidiTran.isLoaded());
     choose(1);
     EXPECT_EQ(window->SStartTag, "AllProg");
     ASSERT_TRUE(window->SStart->isEnabled());
@@ -268,7 +269,7 @@ TEST_F(X3Transmit, ExitUnloadsTheWindow) {
     window->SSExit->click();
     testsupport::processPendingEvents();
     EXPECT_FALSE(halvane::forms().MidiTran.isLoaded());
-    EXPECT_FALSE(state().TransmitWindowOpen);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::Transmit));
     halvane::x3ReceiveHooks().transmitWindowInquiryReply();
     EXPECT_FALSE(halvane::forms().MidiTran.isLoaded());
 }
@@ -306,7 +307,7 @@ TEST_P(X3TransferWatchdog, NoReplyWithin800MsTellsTheUserAndEnablesBothButtons) 
     EXPECT_TRUE(window->SStart->isEnabled());
     EXPECT_TRUE(window->SSExit->isEnabled());
     EXPECT_EQ(window->SSRec->text(), "0");
-    EXPECT_FALSE(state().ReceiveRunActive);
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     settle();
     EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
 

@@ -4,6 +4,7 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/midi/X3Transfers.h"
 #include "support/common/CallPointCheck.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
@@ -492,7 +493,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
             click(receive->SStart);
             ASSERT_TRUE(testsupport::processEventsUntil([receive] { return receive->MidiStart.isActive(); }));
             receive->MidiStart_Timer();
-            ASSERT_TRUE(testsupport::processEventsUntil([] { return !state().ReceiveRunActive; }, 5000));
+            ASSERT_TRUE(testsupport::processEventsUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
             EXPECT_EQ(receive->Stat->text(), "All Program Bank Data received!");
             EXPECT_EQ(receive->SSRec->text(), "37493 OK");
             click(receive->SSExit);

@@ -15,8 +15,8 @@ namespace testsupport {
 // time never runs out by itself: the test ticks them by calling the window's handler. A tick that
 // takes longer than the interval (a loaded machine, the sanitizers) then never lets the real timer
 // fire in between, so what a test sees does not depend on the machine's speed.
-//     HandTickedTimers held{loader->TimSyx};
-//     loader->TimSyx_Timer();
+//     HandTickedTimers held{window->Timer1};
+//     window->Timer1_Timer();
 class HandTickedTimers : public QObject {
 public:
     HandTickedTimers();
