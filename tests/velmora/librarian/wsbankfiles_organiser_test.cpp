@@ -864,6 +864,32 @@ TEST_F(Organiser, TheListsFollowAReceivedBankAndKeepTheirChoice) {
     EXPECT_EQ(window.dst->item(17)->text().left(11), "17 Fresh 05");
 }
 
+// A confirmation that comes while the copy's write request has not gone out yet (the panel's own
+// write, a late one) is no answer to it: the slot keeps its name until its own write is confirmed.
+TEST_F(Organiser, AConfirmationBeforeTheCopysWriteRequestNamesNothing) {
+    util& window = open();
+    synth->answering = false;
+    click(window.sor[0]);
+    click(window.des[1]);
+    clickEntry(window.srs, 5);
+    clickEntry(window.dst, 3);
+    click(window.Re);
+    ASSERT_TRUE(window.Timer3->isActive());
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->comboperf[2]->item(3)->text(), "03 Perf 03");
+    EXPECT_EQ(window.dst->item(3)->text().left(10), "03 Perf 03");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 50 + 4), QByteArray());
+
+    tickWriteRequest(window);
+    const QByteArray write03 = hexBytes("F0 42 30 28 1A 01 03 00 F7");
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write03); }));
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->comboperf[2]->item(3)->text(), "03 Perf 05        ");
+    EXPECT_EQ(window.dst->item(3)->text(), "03 Perf 05        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 50 + 4), "03 Perf 05        ");
+    EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
 // The copy's write waits for the synthesizer's YES; a performance the synthesizer sends by itself
 // meanwhile is made current as such a dump is, and the write still waits: its write completed then
 // names the written slot and takes the hint down.
