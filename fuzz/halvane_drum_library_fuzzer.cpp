@@ -12,6 +12,7 @@
 #include "halvane/data/DrumLibrary.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/library/DrumLibraryWindow.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,10 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         window->Check1->setChecked(true);
         window->Combo1->setCurrentIndex(note);
         window->GridX_Click(row, column);
-        window->Timer1->stop();
+        X3TransferTimers& timers = x3TransferTimers();
+        timers.DumpTm->stop();
         for (int tick = 0; tick <= kX3DrumDumpSteps; ++tick)
-            window->DumpDrumSoundStep();
-        fuzz::check(window->DumpStep == 0 && !window->Timer1->isActive(), "the dump ends");
+            timers.DumpTm_Timer();
+        fuzz::check(s.DrumDumpRun.DumpStep == 0 && !timers.DumpTm->isActive(), "the dump ends");
         QByteArray expected = library[row - 1];
         expected[kX3DrumKeyOffset] = target[kX3DrumKeyOffset];
         fuzz::check(s.drumEntries.entry(t) == expected, "the note takes the entry and keeps its key");

@@ -44,6 +44,16 @@ struct X3LinkState {
         int Pull_T = 0;
     };
     X3BankPullRun BankPullRun;
+    // The drum library's dump that runs (X3Transfers.h): the next of its steps, and what it puts
+    // where (taken at its first step): the library entry, the kit note (-1 none) and whether the
+    // note is played after the last step.
+    struct X3DrumDumpRun {
+        int DumpStep = 0;
+        QByteArray entry;
+        int target = -1;
+        bool audition = false;
+    };
+    X3DrumDumpRun DrumDumpRun;
     QList<QByteArray> PulledItems; // the records that pull received, in order
     // Its request for the current item went out: the next answer of the item's kind is its item.
     bool BankPullAwaitingAnswer = false;

@@ -415,18 +415,6 @@ void DrumS::onUnload() {
     st().WindowLoadedFlags[X3WindowEntry::DrumS] = 0;
 }
 
-void X3SendDrumParameter(int index, int parameter, int value) {
-    if (st().X3EditOffline) return;
-    const std::optional<QByteArray> message =
-        X3DrumParameterChangeMessage(st().X3GlobalChannel, index, parameter, value);
-    if (!message) {
-        X3ShowStatus(0, QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
-        return;
-    }
-    X3SendOrHold(*message);
-    if (st().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(*message));
-}
-
 void DrumS::Activate_Form(int index) {
     // Another kit is edited: the windows that show the kits follow, this one among them.
     X3ChooseDrumKit(index);

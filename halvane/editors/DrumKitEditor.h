@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/State.h"
+#include "halvane/midi/X3Senders.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QFrame>
@@ -54,14 +55,9 @@ public:
     QLabel* valueLabel(int parameter) const;
 };
 
-// Sends one drum kit parameter change for note `index` (0..239, the kit's first entry included);
-// never with "Edit OFF-LINE" ticked. A note above 127 cannot travel in the message: the status says
-// that "Transmit Drum Kits" sends it. The entry itself is left to the caller.
-void X3SendDrumParameter(int index, int parameter, int value);
-
 // The drum kit editor "Drum Kit Edit": one kit at a time as a grid of its 60 notes or as six slider
 // strips over the kit. Slider, group and sound edits are stored in X3DrumEntries and sent at once
-// through X3SendDrumParameter; copies, pastes, exchanges, initialising and loading are stored only and reach the
+// through X3SendDrumParameter (X3Senders.h); copies, pastes, exchanges, initialising and loading are stored only and reach the
 // X3 with "Transmit Drum Kits".
 class DrumS : public X3KeyPlayingForm, public forms::DataDisplay {
     Q_OBJECT

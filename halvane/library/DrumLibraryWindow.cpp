@@ -10,6 +10,7 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/main/MessageWindow.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListEntries.h"
 
 #include <QAction>
@@ -26,7 +27,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
-#include <QTimer>
 #include <algorithm>
 
 namespace halvane {
@@ -143,9 +143,6 @@ DrLib::DrLib() {
     Check1 = new QCheckBox(QStringLiteral("Auto Dump"), central);
     Check1->adjustSize();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(kDumpInterval);
-    connect(Timer1, &QTimer::timeout, this, &DrLib::Timer1_Timer);
 
     mnuF = menuBar()->addMenu(QStringLiteral("&File"));
     mnuNew = mnuF->addAction(QStringLiteral("&New"), this, &DrLib::mnuNew_Click);
@@ -191,7 +188,8 @@ void DrLib::onLoad() {
 }
 
 void DrLib::onUnload() {
-    endDump();
+    X3StopDrumDump();
+    showDumpBusy(false);
     state().WindowLoadedFlags[X3WindowEntry::DrLib] = 0;
     // Only the user closing the window writes the recent files; program end leaves drlib.ini as
     // it is.
@@ -258,52 +256,29 @@ void DrLib::GridX_Click(int row, int column) {
 }
 
 void DrLib::startDump() {
-    // A dump under way goes on where it is.
-    if (!Timer1->isActive()) Timer1->start();
-}
-
-void DrLib::endDump() {
-    Timer1->stop();
-    Timer1->setInterval(kDumpInterval);
-    DumpStep = 0;
-    m_dumpTarget = -1;
-    m_dumpEntry.clear();
-    if (m_waitCursor) QApplication::restoreOverrideCursor();
-    m_waitCursor = false;
-}
-
-void DrLib::DumpDrumSoundStep() {
-    if (DumpStep == 0) {
-        // The entry, the kit note and whether to audition it are taken once: changing the row,
-        // the column or the note meanwhile does not mix two entries into one note.
+    // The entry, the kit note and whether to audition it are taken at the dump's first step.
+    X3DrumDumpDisplay display;
+    display.choose = [this]() -> std::optional<X3DrumDumpChoice> {
         const int row = GridX->Row();
         const int target = chosenKitNote();
-        if (row < 1 || row > contents().size() || target < 0) {
-            endDump();
-            return;
-        }
-        m_dumpEntry = contents()[row - 1];
-        m_dumpTarget = target;
-        m_dumpAudition = GridX->currentColumn() == X3DrumLibraryGrid::kAuditionColumn;
-        if (!m_waitCursor) QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_waitCursor = true;
-    }
-    if (DumpStep < kX3DrumDumpSteps) {
-        X3DrumEntries& kits = state().drumEntries;
-        const int step = DumpStep;
-        kits.setEntry(m_dumpTarget, X3DrumDumpStepResult(kits.entry(m_dumpTarget), m_dumpEntry, step));
-        ++DumpStep;
-        if (DumpStep == kX3DrumDumpSteps) Timer1->setInterval(kAuditionInterval);
-        X3SendDrumParameter(m_dumpTarget, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
-                            X3DrumDumpStepValue(m_dumpEntry, step));
-        // The kit editor and this window's own note list show the note as it now is.
-        stateChanges().changed(X3StateChange::DrumKits);
-        return;
-    }
-    const int dumped = m_dumpTarget;
-    const bool audition = m_dumpAudition;
-    endDump();
-    if (audition) X3AuditionDrumNote(dumped);
+        if (row < 1 || row > contents().size() || target < 0) return std::nullopt;
+        return X3DrumDumpChoice{contents()[row - 1], target,
+                                GridX->currentColumn() == X3DrumLibraryGrid::kAuditionColumn};
+    };
+    display.busy = [this](bool busy) { showDumpBusy(busy); };
+    display.dumped = [](int note, bool audition) {
+        if (audition) X3AuditionDrumNote(note);
+    };
+    X3StartDrumDump(this, std::move(display));
+}
+
+void DrLib::showDumpBusy(bool busy) {
+    if (busy == m_waitCursor) return;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    m_waitCursor = busy;
 }
 
 void DrLib::PlayAuditionNote() {

@@ -14,7 +14,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QTimer;
 
 // The drum sound library "Drum Sound Library": single drum kit notes kept in DrumLibraryContents
 // for the whole run, shown in a 12-column grid, stored in "*.drl" files. Entries come from the
@@ -45,9 +44,6 @@ class DrLib : public X3KeyPlayingForm, public forms::DataDisplay {
 public:
     DrLib();
 
-    static constexpr int kDumpInterval = 50;      // ms between the steps
-    static constexpr int kAuditionInterval = 200; // ms from the last step to the audition note
-
     void onLoad() override;
     void onUnload() override;
     // "Current Sound:" lists the notes of the kit being edited, also after another kit or new
@@ -61,9 +57,6 @@ public:
     // Loads a library file in place of the library; false, and nothing changed, for a file that
     // cannot be read or is shorter than 7 bytes.
     bool LoadDrumLibraryFile(const QString& path);
-    // One step of the dump: steps 0..7 send the parameters, step 8 ends it.
-    void DumpDrumSoundStep();
-    void Timer1_Timer() { DumpDrumSoundStep(); }
     // A click in the grid: "Dump" starts the dump, "A" plays the note (or dumps first with "Auto
     // Dump").
     void GridX_Click(int row, int column);
@@ -96,7 +89,6 @@ public:
     QLabel* Label1 = nullptr;
     QComboBox* Combo1 = nullptr;
     QCheckBox* Check1 = nullptr;
-    QTimer* Timer1 = nullptr;
     X3CommonDialog FileDial;
     QString LibraryFilePath; // the file "Save" writes to
 
@@ -108,8 +100,6 @@ public:
     QAction* mnuPatchView = nullptr;
     QAction* mnuExit = nullptr;
     std::vector<QAction*> mnuLoad; // the recent files, most recent first
-
-    int DumpStep = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -125,18 +115,16 @@ private:
     void setRecentFiles(const QStringList& paths);
     void addRecentFile(const QString& path);
     void removeRecentFile(int index);
+    // The dump of the chosen entry into the chosen kit note runs in the transfers' module.
     void startDump();
-    void endDump();
+    // The hourglass while a dump holds the user.
+    void showDumpBusy(bool busy);
     int chosenKitNote() const;
     QString& lastFolder();
     QList<QByteArray>& contents();
 
     QAction* m_recentSeparator = nullptr;
-    // What a running dump puts where, taken at its first step.
-    QByteArray m_dumpEntry;
-    int m_dumpTarget = -1;
-    bool m_dumpAudition = false; // the dump was started from the audition column
-    bool m_waitCursor = false;
+    bool m_waitCursor = false; // the hourglass a dump shows
     // Set while the close box unloads the window, the one unload that writes drlib.ini.
     bool m_closedByUser = false;
 };

@@ -2,6 +2,7 @@
 
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/MainWindow.h"
@@ -185,6 +186,18 @@ void X3SendWriteRequest(int bank, int number) {
         if (!message) return;
         X3SendOrHold(*message);
     }
+}
+
+void X3SendDrumParameter(int index, int parameter, int value) {
+    if (state().X3EditOffline) return;
+    const std::optional<QByteArray> message =
+        X3DrumParameterChangeMessage(channel(), index, parameter, value);
+    if (!message) {
+        X3ShowStatus(0, QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
+        return;
+    }
+    X3SendOrHold(*message);
+    if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(*message));
 }
 
 void X3SendAllNotesOff() {

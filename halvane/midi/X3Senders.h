@@ -59,6 +59,11 @@ void X3SendWriteRequest(int bank, int number);
 // None (and nothing stored) outside program and combination mode or for a place that does not exist.
 std::optional<QByteArray> X3StoreForWriteRequest(int bank, int number);
 
+// Sends one drum kit parameter change for note `index` (0..239, the kit's first entry included);
+// never with "Edit OFF-LINE" ticked. A note above 127 cannot travel in the message: the status says
+// that "Transmit Drum Kits" sends it. The entry itself is left to the caller.
+void X3SendDrumParameter(int index, int parameter, int value);
+
 // All Notes Off (control change 123, value 0) on all 16 channels.
 void X3SendAllNotesOff();
 

@@ -2,6 +2,7 @@
 
 #include "halvane/State.h"
 #include "halvane/data/CardCaches.h"
+#include "halvane/data/DrumLibrary.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
@@ -204,7 +205,39 @@ bool takeAsPulledItem(const QByteArray& message) {
     return true;
 }
 
+constexpr int kDrumDumpIntervalMs = 50;
+constexpr int kDrumAuditionIntervalMs = 200;
+
+QPointer<QObject>& drumDumpWindow() {
+    static QPointer<QObject> window;
+    return window;
+}
+
+X3DrumDumpDisplay& drumDumpDisplay() {
+    static X3DrumDumpDisplay display;
+    return display;
+}
+
 } // namespace
+
+void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
+    QTimer* timer = x3TransferTimers().DumpTm;
+    if (timer->isActive()) return;
+    drumDumpWindow() = window;
+    drumDumpDisplay() = std::move(display);
+    timer->start();
+}
+
+void X3StopDrumDump() {
+    QTimer* timer = x3TransferTimers().DumpTm;
+    timer->stop();
+    timer->setInterval(kDrumDumpIntervalMs);
+    state().DrumDumpRun = HalvaneState::X3DrumDumpRun();
+    const X3DrumDumpDisplay display = std::exchange(drumDumpDisplay(), {});
+    const bool shown = drumDumpWindow() != nullptr;
+    drumDumpWindow() = nullptr;
+    if (shown && display.busy) display.busy(false);
+}
 
 void X3StartBankPull(QObject* window, std::function<void()> finished) {
     HalvaneState& s = state();
@@ -348,6 +381,46 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
     ReplyTm->setInterval(kX3PullReplyLimitMs);
     connect(Timer1, &QTimer::timeout, this, &X3TransferTimers::Timer1_Timer);
     connect(ReplyTm, &QTimer::timeout, this, &X3TransferTimers::ReplyTm_Timer);
+    DumpTm = new QTimer(this);
+    DumpTm->setInterval(kDrumDumpIntervalMs);
+    connect(DumpTm, &QTimer::timeout, this, &X3TransferTimers::DumpTm_Timer);
+}
+
+void X3TransferTimers::DumpTm_Timer() {
+    HalvaneState::X3DrumDumpRun& run = state().DrumDumpRun;
+    const X3DrumDumpDisplay& display = drumDumpDisplay();
+    if (!drumDumpWindow()) {
+        X3StopDrumDump();
+        return;
+    }
+    if (run.DumpStep == 0) {
+        const std::optional<X3DrumDumpChoice> choice = display.choose ? display.choose() : std::nullopt;
+        if (!choice || choice->target < 0) {
+            X3StopDrumDump();
+            return;
+        }
+        run.entry = choice->entry;
+        run.target = choice->target;
+        run.audition = choice->audition;
+        if (display.busy) display.busy(true);
+    }
+    if (run.DumpStep < kX3DrumDumpSteps) {
+        X3DrumEntries& kits = state().drumEntries;
+        const int step = run.DumpStep;
+        kits.setEntry(run.target, X3DrumDumpStepResult(kits.entry(run.target), run.entry, step));
+        ++run.DumpStep;
+        if (run.DumpStep == kX3DrumDumpSteps) DumpTm->setInterval(kDrumAuditionIntervalMs);
+        X3SendDrumParameter(run.target, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
+                            X3DrumDumpStepValue(run.entry, step));
+        // The kit editor and the library's own note list show the note as it now is.
+        stateChanges().changed(X3StateChange::DrumKits);
+        return;
+    }
+    const int dumped = run.target;
+    const bool audition = run.audition;
+    const std::function<void(int, bool)> told = display.dumped;
+    X3StopDrumDump();
+    if (told) told(dumped, audition);
 }
 
 void X3TransferTimers::Timer1_Timer() {

@@ -77,6 +77,26 @@ void X3BankPullMessageArrived();
 // The request for the current item went out: its answer is the pull's item.
 void X3BankPullRequestWentOut();
 
+// The drum library's dump of a library entry into a kit note: one parameter of the entry every
+// 50 ms, each stored in the kit and sent; 200 ms after the last, the window is told the note it
+// dumped (and plays it when the dump began in the audition column). The entry, the note and the
+// column are asked of the window at the first step, so changing them meanwhile mixes nothing; none
+// ends the dump there. `busy` tells the window the dump holds the user (true) or ended (false).
+struct X3DrumDumpChoice {
+    QByteArray entry;
+    int target = -1;
+    bool audition = false;
+};
+struct X3DrumDumpDisplay {
+    std::function<std::optional<X3DrumDumpChoice>()> choose;
+    std::function<void(bool busy)> busy;
+    std::function<void(int note, bool audition)> dumped;
+};
+// Starts a dump for `window`; one under way goes on where it is.
+void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display);
+// The dump ends where it is (its window goes).
+void X3StopDrumDump();
+
 // The timers of the transfers, owned by the application so that they outlive every window; each
 // tick handler is a named method, so a test can call it instead of waiting.
 class X3TransferTimers : public QObject {
@@ -91,6 +111,9 @@ public:
     QTimer* ReplyTm = nullptr;
     void Timer1_Timer();
     void ReplyTm_Timer();
+    // The drum library's dump: its next step.
+    QTimer* DumpTm = nullptr;
+    void DumpTm_Timer();
 };
 X3TransferTimers& x3TransferTimers();
 

@@ -3,6 +3,7 @@
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/library/DrumLibraryWindow.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/DragSeam.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
@@ -47,7 +48,7 @@ protected:
         editor = forms().DrumS.get();
         editor->mnuInst->trigger();
         lib = forms().DrLib.get();
-        dumpTimer.hold(lib->Timer1);
+        dumpTimer.hold(halvane::x3TransferTimers().DumpTm);
         testsupport::processPendingEvents();
         sentNow();
     }
@@ -75,7 +76,7 @@ protected:
     // The dump's timer ticked by hand: every tick is the named handler.
     void runDumpTicks(int ticks) {
         for (int tick = 0; tick < ticks; ++tick)
-            lib->Timer1_Timer();
+            halvane::x3TransferTimers().DumpTm_Timer();
     }
     QStringList gridColumn(int column) const {
         QStringList texts;
@@ -135,13 +136,13 @@ TEST_F(X3DrumLibraryTest, AutoDumpSendsEightParameterChangesThenPlaysTheNote) {
         SCOPED_TRACE("global channel " + std::to_string(g + 1));
         ASSERT_NO_FATAL_FAILURE(moveX3ToGlobalChannel(g));
         clickCell(1, kAuditionColumn);
-        ASSERT_TRUE(lib->Timer1->isActive());
-        EXPECT_EQ(lib->Timer1->interval(), 50);
+        ASSERT_TRUE(halvane::x3TransferTimers().DumpTm->isActive());
+        EXPECT_EQ(halvane::x3TransferTimers().DumpTm->interval(), 50);
         EXPECT_TRUE(sentNow().isEmpty()) << "the first step comes with the first tick";
 
         QList<QByteArray> sent;
         for (int step = 0; step < 8; ++step) {
-            EXPECT_EQ(lib->Timer1->interval(), 50) << step;
+            EXPECT_EQ(halvane::x3TransferTimers().DumpTm->interval(), 50) << step;
             runDumpTicks(1);
             sent += sentNow();
         }
@@ -149,15 +150,15 @@ TEST_F(X3DrumLibraryTest, AutoDumpSendsEightParameterChangesThenPlaysTheNote) {
                                            drumChange(g, 0, 2, "767F"), drumChange(g, 0, 4, "0500"),
                                            drumChange(g, 0, 6, "0B00"), drumChange(g, 0, 5, "0200"),
                                            drumChange(g, 0, 7, "0500"), drumChange(g, 0, 8, "0900")}));
-        EXPECT_EQ(lib->Timer1->interval(), 200);
+        EXPECT_EQ(halvane::x3TransferTimers().DumpTm->interval(), 200);
         EXPECT_EQ(state().drumEntries.entry(0), withKey(entry, key)) << "the note keeps its key";
         EXPECT_EQ(state().drumEntries.bytes().mid(7), kitBefore.mid(7)) << "no other note changes";
 
         runDumpTicks(1);
         EXPECT_EQ(sentNow(), (QList<QByteArray>{shortMessage(0x90, key, 100), shortMessage(0x80, key, 0)}));
-        EXPECT_EQ(lib->DumpStep, 0);
-        EXPECT_EQ(lib->Timer1->interval(), 50);
-        EXPECT_FALSE(lib->Timer1->isActive());
+        EXPECT_EQ(state().DrumDumpRun.DumpStep, 0);
+        EXPECT_EQ(halvane::x3TransferTimers().DumpTm->interval(), 50);
+        EXPECT_FALSE(halvane::x3TransferTimers().DumpTm->isActive());
     }
 
     // With "Edit OFF-LINE" ticked a dump into note 3 only changes the kit.
@@ -186,7 +187,7 @@ TEST_F(X3DrumLibraryTest, ADumpStartedToAuditionPlaysTheNoteAfterAClickElsewhere
     ASSERT_GE(sent.size(), 2);
     EXPECT_EQ(sent.mid(sent.size() - 2),
               (QList<QByteArray>{shortMessage(0x90, key, 100), shortMessage(0x80, key, 0)}));
-    EXPECT_FALSE(lib->Timer1->isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().DumpTm->isActive());
 }
 
 TEST_F(X3DrumLibraryTest, ADumpKeepsTheEntryAndTheNoteItStartedWith) {
@@ -202,7 +203,7 @@ TEST_F(X3DrumLibraryTest, ADumpKeepsTheEntryAndTheNoteItStartedWith) {
     clickCell(2, 1);
     lib->Combo1->setCurrentIndex(5);
     clickCell(2, kDumpColumn);
-    EXPECT_EQ(lib->DumpStep, 3);
+    EXPECT_EQ(state().DrumDumpRun.DumpStep, 3);
     runDumpTicks(6);
     const QList<QByteArray> sent = sentNow();
     ASSERT_EQ(sent.size(), 8);
@@ -283,12 +284,12 @@ TEST_F(X3DrumLibraryTest, ANoteAboveTheMessageRangeIsStoredOnlyAndAPlaysAtOnceWi
     const QByteArray kit = state().drumEntries.bytes();
     const int key = 0x30;
     clickCell(1, kAuditionColumn);
-    EXPECT_FALSE(lib->Timer1->isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().DumpTm->isActive());
     EXPECT_EQ(sentNow(), (QList<QByteArray>{shortMessage(0x90, key, 100), shortMessage(0x80, key, 0)}));
     EXPECT_EQ(state().drumEntries.bytes(), kit);
     clickCell(0, kAuditionColumn);
     clickCell(0, kDumpColumn);
-    EXPECT_FALSE(lib->Timer1->isActive()) << "the header row is no entry";
+    EXPECT_FALSE(halvane::x3TransferTimers().DumpTm->isActive()) << "the header row is no entry";
     EXPECT_TRUE(sentNow().isEmpty());
 }
 
