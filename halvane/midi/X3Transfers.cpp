@@ -53,14 +53,15 @@ void holdTheUsersSelection() {
 
 constexpr int kLoaderSendIntervalMs = 200;
 
-QPointer<QObject>& loaderSendWindow() {
-    static QPointer<QObject> window;
-    return window;
-}
+// The window a transfer shows itself in, while that window lives, and what the transfer tells it.
+template <class Display> struct ShownIn {
+    QPointer<QObject> window;
+    Display display;
+};
 
-X3LoaderSendDisplay& loaderSendDisplay() {
-    static X3LoaderSendDisplay display;
-    return display;
+ShownIn<X3LoaderSendDisplay>& loaderSendShown() {
+    static ShownIn<X3LoaderSendDisplay> shown;
+    return shown;
 }
 
 // The next entry of the loader's send goes to the X3 and its status text is returned; none once
@@ -74,15 +75,10 @@ std::optional<QString> loaderSendStep() {
     return s.LoaderStatusQueue.value(entry);
 }
 
-// The bank pull's window while it lives, told when the pull took its bank.
-QPointer<QObject>& bankPullWindow() {
-    static QPointer<QObject> window;
-    return window;
-}
-
-std::function<void()>& bankPullFinished() {
-    static std::function<void()> finished;
-    return finished;
+// The bank pull's window, told when the pull took its bank.
+ShownIn<std::function<void()>>& bankPullShown() {
+    static ShownIn<std::function<void()>> shown;
+    return shown;
 }
 
 constexpr uint8_t kControlChange = 0xB0;
@@ -163,8 +159,8 @@ void finishBankPull() {
     stateChanges().changed(mode == X3EditModes::Program ? X3StateChange::ProgramBanks
                                                         : X3StateChange::CombinationBanks);
     X3TransferEnds(X3TransferKind::BankPull);
-    const std::function<void()> finished = std::exchange(bankPullFinished(), {});
-    if (bankPullWindow() && finished) finished();
+    const std::function<void()> finished = std::exchange(bankPullShown().display, {});
+    if (bankPullShown().window && finished) finished();
 }
 
 // The item of the pull arrived whole.
@@ -208,14 +204,9 @@ bool takeAsPulledItem(const QByteArray& message) {
 constexpr int kDrumDumpIntervalMs = 50;
 constexpr int kDrumAuditionIntervalMs = 200;
 
-QPointer<QObject>& drumDumpWindow() {
-    static QPointer<QObject> window;
-    return window;
-}
-
-X3DrumDumpDisplay& drumDumpDisplay() {
-    static X3DrumDumpDisplay display;
-    return display;
+ShownIn<X3DrumDumpDisplay>& drumDumpShown() {
+    static ShownIn<X3DrumDumpDisplay> shown;
+    return shown;
 }
 
 } // namespace
@@ -223,8 +214,8 @@ X3DrumDumpDisplay& drumDumpDisplay() {
 void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
     QTimer* timer = x3TransferTimers().DumpTm;
     if (timer->isActive()) return;
-    drumDumpWindow() = window;
-    drumDumpDisplay() = std::move(display);
+    drumDumpShown().window = window;
+    drumDumpShown().display = std::move(display);
     timer->start();
 }
 
@@ -233,9 +224,9 @@ void X3StopDrumDump() {
     timer->stop();
     timer->setInterval(kDrumDumpIntervalMs);
     state().DrumDumpRun = HalvaneState::X3DrumDumpRun();
-    const X3DrumDumpDisplay display = std::exchange(drumDumpDisplay(), {});
-    const bool shown = drumDumpWindow() != nullptr;
-    drumDumpWindow() = nullptr;
+    const X3DrumDumpDisplay display = std::exchange(drumDumpShown().display, {});
+    const bool shown = drumDumpShown().window != nullptr;
+    drumDumpShown().window = nullptr;
     if (shown && display.busy) display.busy(false);
 }
 
@@ -260,8 +251,8 @@ void X3StartBankPull(QObject* window, std::function<void()> finished) {
     if (run.itemCount <= 0) return;
     run.mode = s.X3EditMode;
     s.BankPullRun = run;
-    bankPullWindow() = window;
-    bankPullFinished() = std::move(finished);
+    bankPullShown().window = window;
+    bankPullShown().display = std::move(finished);
     s.BankPullAwaitingAnswer = false;
     X3TransferBegins(X3TransferKind::BankPull);
     s.PulledItems.clear();
@@ -280,8 +271,8 @@ void X3StopBankPull() {
     s.BankPullAwaitingAnswer = false;
     x3TransferTimers().Timer1->stop();
     x3TransferTimers().ReplyTm->stop();
-    bankPullWindow() = nullptr;
-    bankPullFinished() = {};
+    bankPullShown().window = nullptr;
+    bankPullShown().display = {};
     if (!running) return;
     s.PulledItems.clear();
     X3TransferEnds(X3TransferKind::BankPull);
@@ -353,8 +344,8 @@ bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& sta
     s.LoaderStatusQueue = statuses;
     s.LoaderSendPosition = 0;
     if (messages.isEmpty()) return false;
-    loaderSendWindow() = window;
-    loaderSendDisplay() = std::move(display);
+    loaderSendShown().window = window;
+    loaderSendShown().display = std::move(display);
     X3TransferBegins(X3TransferKind::LoaderSend);
     holdTheUsersSelection();
     stateChanges().changed(X3StateChange::Transfers);
@@ -364,8 +355,8 @@ bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& sta
 
 void X3StopLoaderSend() {
     x3TransferTimers().TimSyx->stop();
-    loaderSendWindow() = nullptr;
-    loaderSendDisplay() = {};
+    loaderSendShown().window = nullptr;
+    loaderSendShown().display = {};
     if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
     X3TransferEnds(X3TransferKind::LoaderSend);
     stateChanges().changed(X3StateChange::Transfers);
@@ -388,8 +379,8 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
 
 void X3TransferTimers::DumpTm_Timer() {
     HalvaneState::X3DrumDumpRun& run = state().DrumDumpRun;
-    const X3DrumDumpDisplay& display = drumDumpDisplay();
-    if (!drumDumpWindow()) {
+    const X3DrumDumpDisplay& display = drumDumpShown().display;
+    if (!drumDumpShown().window) {
         X3StopDrumDump();
         return;
     }
@@ -443,12 +434,12 @@ void X3TransferTimers::TimSyx_Timer() {
         TimSyx->stop();
         return;
     }
-    const bool shown = loaderSendWindow() != nullptr;
+    const bool shown = loaderSendShown().window != nullptr;
     if (const std::optional<QString> status = loaderSendStep()) {
-        if (shown && loaderSendDisplay().entrySent) loaderSendDisplay().entrySent(*status);
+        if (shown && loaderSendShown().display.entrySent) loaderSendShown().display.entrySent(*status);
         return;
     }
-    if (shown && loaderSendDisplay().ended) loaderSendDisplay().ended();
+    if (shown && loaderSendShown().display.ended) loaderSendShown().display.ended();
     X3StopLoaderSend();
 }
 

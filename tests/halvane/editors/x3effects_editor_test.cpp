@@ -210,6 +210,7 @@ TEST_F(X3EffectsEditorTest, APickOfTheTypeShownSendsItAndShowsItsDefaultsEachTim
 
 TEST_F(X3EffectsEditorTest, SlotsModulationAndSwitchesSendWithTheirOwnProcessorsNumbers) {
     open(halvane::X3MakeDefaultEffectBlock());
+    x3->editProgram.replace(135, 29, halvane::X3MakeDefaultEffectBlock()); // the X3 plays the same block
     fx->YS[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd); // FX2 chorus time 26 -> 27
     EXPECT_EQ(fx->SY[0]->text(), "27 ms");
     fx->VS[9]->triggerAction(QAbstractSlider::SliderSingleStepSub); // FX1 amount 0 -> -1
@@ -222,16 +223,23 @@ TEST_F(X3EffectsEditorTest, SlotsModulationAndSwitchesSendWithTheirOwnProcessors
     x3->clearReceived();
     choose(fx->YC, 3);
     EXPECT_EQ(sysexSent(), QList<QByteArray>{effect(177, 3)});
+    // The X3's program edit buffer took every change.
+    EXPECT_EQ(x3->editProgram.mid(135), halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState));
+    EXPECT_TRUE(x3->unplacedParameterChanges.isEmpty());
 }
 
 TEST_F(X3EffectsEditorTest, InCombinationModeTheNumbersLieNineteenLower) {
     window->tbarCombis->trigger();
     open(halvane::X3MakeDefaultEffectBlock());
+    x3->editCombination.replace(11, 29, halvane::X3MakeDefaultEffectBlock());
     QTest::mouseClick(fx->FXS[1], Qt::LeftButton);
     choose(fx->fxf1[1], 20);
     choose(fx->VC, 2);
     EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F0423035410B010100F7"), hex("F04230354109011400F7"),
                                               hex("F04230354109011400F7"), hex("F04230354113010200F7")}));
+    // The X3's combination edit buffer took them in its own numbering.
+    EXPECT_EQ(x3->editCombination.mid(11, 29), halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState));
+    EXPECT_TRUE(x3->unplacedParameterChanges.isEmpty());
 }
 
 TEST_F(X3EffectsEditorTest, PlacementsShowTheirMixControlsAndSendOnlyThePlacement) {

@@ -198,7 +198,7 @@ public:
             "the X3's edit-buffer, mode and bank changes while the Combination Loader sends: the loader "
             "stores its writes in Halvane's memory as it starts, and the user leaves that part of the "
             "X3's panel alone until the last write went out",
-            "effect parameter changes: the simulated X3 does not place them in an item's effect block; "
+            "the effects' mix levels: the simulated X3 does not place them in an item's effect block; "
             "every write sends its item whole first",
         };
     }

@@ -5,6 +5,7 @@
 #include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
+#include "halvane/data/EffectBlock.h"
 #include "halvane/data/ProgramRecord.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/ReceivePath.h"
@@ -352,13 +353,54 @@ bool applyCombinationParameter(QByteArray& record, int parameter, int value) {
     return false;
 }
 
+// An effect parameter, numbered as in program edit, into the effect block at `blockOffset`, as
+// the program's own model of the block reads and writes it. The mix levels stay as they are.
+bool applyEffectParameter(QByteArray& record, qsizetype blockOffset, int number, int value) {
+    using namespace halvane;
+    namespace Map = X3EffectParameterMap;
+    X3EffectSlots model;
+    X3EffectSettings settings;
+    if (!X3DecodeEffectBlock(record.mid(blockOffset, X3EffectBlock::Length), model, settings)) return false;
+    bool placed = number == Map::Placement;
+    if (placed) settings.Placement = value;
+    for (int fx = 0; fx < 2 && !placed; ++fx) {
+        X3EffectProcessor& processor = model.fx[std::size_t(fx)];
+        if ((placed = number == Map::Type + fx)) {
+            // A type chosen plays with its default settings.
+            X3SelectEffectType(processor, fx, value);
+            LoadEffectTypeDefaults(processor, processor.type);
+            settings.FxType[std::size_t(fx)] = processor.type;
+        } else if ((placed = number == Map::OnOff + fx)) {
+            settings.FxOn[std::size_t(fx)] = value ? 1 : 0;
+        } else if ((placed = number == Map::ModSource + Map::ProcessorStep * fx)) {
+            processor.modSource = value;
+        } else if ((placed = number == processor.modAmountNumber)) {
+            processor.modAmount = value;
+        } else {
+            for (X3EffectSlot& slot : processor.slot)
+                if (!placed && slot.shown && slot.number == number) {
+                    slot.value = value;
+                    placed = true;
+                }
+        }
+    }
+    if (placed) record.replace(blockOffset, X3EffectBlock::Length, X3EncodeEffectBlock(model, settings));
+    return placed;
+}
+
 } // namespace
 
 void SimulatedX3::applyParameterChange(const QByteArray& message) {
     const int parameter = twoByteValue(at(message, 5), at(message, 6));
     const int value = twoByteValue(at(message, 7), at(message, 8));
-    const bool placed = mode < 2 ? applyCombinationParameter(editCombination, parameter, value)
-                                 : mode < 4 && applyProgramParameter(editProgram, parameter, value);
+    // Combination edit numbers the effect parameters lower than program edit.
+    const bool placed =
+        mode < 2 ? applyCombinationParameter(editCombination, parameter, value) ||
+                       applyEffectParameter(editCombination, halvane::X3CombinationRecord::EffectBlockOffset,
+                                            parameter + halvane::X3EffectParameterMap::CombinationShift, value)
+                 : mode < 4 && (applyProgramParameter(editProgram, parameter, value) ||
+                                applyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
+                                                     parameter, value));
     if (!placed) unplacedParameterChanges.append(message);
 }
 

@@ -63,8 +63,8 @@ public:
     QByteArray editCombination;   // the combination edit buffer
     int mode = 2;                 // program play
     int selectedBank = 0;         // by bank select (CC 32)
-    // The parameter changes it took but placed nowhere: an effect's (its block is not modelled), or
-    // one that arrived in a mode without an edit buffer (multi, global).
+    // The parameter changes it took but placed nowhere: a mix level of the effects, or one that
+    // arrived in a mode without an edit buffer (multi, global).
     QList<QByteArray> unplacedParameterChanges;
     // Its panel changed its edit buffer (an item chosen or dumped there) since the program last
     // sent it an item: what a write then stores need not be what the program sent. The tests that
