@@ -28,8 +28,8 @@ namespace halvane {
 namespace {
 
 constexpr int kTickMs = 10;
-constexpr uint8_t kControlChange = 0xB0;
-constexpr uint8_t kProgramChange = 0xC0;
+constexpr uint8_t kBankPullControlChange = 0xB0;
+constexpr uint8_t kBankPullProgramChange = 0xC0;
 constexpr uint8_t kBankSelectLow = 32;
 
 const QString StartText = QStringLiteral("Start");
@@ -246,8 +246,8 @@ void PullB::PullRequestNextProgram() {
 
 void PullB::PullRequestNextCombination() {
     MidiioLib::MIDIOutput& output = X3Output();
-    output.sendShort(channelStatus(kControlChange), kBankSelectLow, uint8_t(m_bank));
-    output.sendShort(channelStatus(kProgramChange), uint8_t(Pull_T), 0);
+    output.sendShort(channelStatus(kBankPullControlChange), kBankSelectLow, uint8_t(m_bank));
+    output.sendShort(channelStatus(kBankPullProgramChange), uint8_t(Pull_T), 0);
     Timer1.start();
 }
 

@@ -20,7 +20,7 @@ namespace halvane {
 
 namespace {
 
-constexpr uint8_t ControlChange = 0xB0;
+constexpr uint8_t X3SendersControlChange = 0xB0;
 constexpr uint8_t AllNotesOff = 123;
 constexpr int MidiChannelCount = 16;
 
@@ -34,7 +34,7 @@ int channel() {
 
 // Requests and the device inquiry change nothing on the X3; whatever changes its edit buffer,
 // mode or banks goes through X3SendOrHold, which holds it behind a transfer that needs them.
-void sendSysex(const QByteArray& message) {
+void x3SendersSendSysex(const QByteArray& message) {
     output().sendSysex(message);
 }
 
@@ -88,7 +88,7 @@ void X3SendModeChange(int mode) {
 }
 
 void X3SendDeviceInquiry() {
-    sendSysex(X3DeviceInquiry());
+    x3SendersSendSysex(X3DeviceInquiry());
 }
 
 void X3RequestCurrent() {
@@ -99,7 +99,7 @@ void X3RequestCurrent() {
     const std::optional<X3Request> request = X3RequestCurrentMessage(channel(), state().X3EditMode);
     if (!request) return;
     showRequestStatus(request->status);
-    sendSysex(request->message);
+    x3SendersSendSysex(request->message);
     if (x3SenderHooks().currentRequested) x3SenderHooks().currentRequested();
 }
 
@@ -111,7 +111,7 @@ void X3RequestBank(int kind) {
     if (x3SenderHooks().prepareReceiveWindow && (request->barMaximum || request->status))
         x3SenderHooks().prepareReceiveWindow(request->barMaximum, request->status);
     s.ReceiveAwaitedKind = kind;
-    sendSysex(request->message);
+    x3SendersSendSysex(request->message);
 }
 
 void X3SendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
@@ -187,7 +187,7 @@ void X3SendWriteRequest(int bank, int number) {
 
 void X3SendAllNotesOff() {
     for (int midiChannel = 0; midiChannel < MidiChannelCount; ++midiChannel)
-        output().sendShort(uint8_t(ControlChange | midiChannel), AllNotesOff, 0);
+        output().sendShort(uint8_t(X3SendersControlChange | midiChannel), AllNotesOff, 0);
 }
 
 } // namespace halvane

@@ -29,7 +29,7 @@ constexpr int EntryNumberLength = 2;
 
 // The banks an item can be written to on the model, in the order the dialog lists them (only the SR
 // and the A/D have a third RAM bank).
-QList<WsBank> writableBanks(WsModel model) {
+QList<WsBank> writeDialogWritableBanks(WsModel model) {
     QList<WsBank> banks;
     for (const WsBank& bank : banksOf(model))
         if (bank.writePrefix) banks.append(bank);
@@ -46,7 +46,7 @@ QLabel* writePicture(QWidget* parent) {
     return label;
 }
 
-WsModel currentModel() {
+WsModel writeDialogCurrentModel() {
     return static_cast<WsModel>(state().SynthModel);
 }
 
@@ -63,12 +63,12 @@ WriteItem currentWriteItem(bool patch) {
 
 QStringList locationEntries(bool patch) {
     const auto& lists = patch ? state().combopatch : state().comboperf;
-    return writeLocationEntries(kindOf(patch), currentModel(), [&lists](int bankList) { return lists[bankList]; });
+    return writeLocationEntries(kindOf(patch), writeDialogCurrentModel(), [&lists](int bankList) { return lists[bankList]; });
 }
 
 int preselectionOf(const WriteItem& item, bool patch) {
     return writePreselection(locationEntries(patch), item.bankLabel, item.numberText, kindOf(patch),
-                             currentModel());
+                             writeDialogCurrentModel());
 }
 
 QString withoutTrailingBlanks(QString name) {
@@ -85,7 +85,7 @@ std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, It
     if (!numberText[0].isDigit() || !numberText[1].isDigit()) return std::nullopt;
     const int number = numberText.toInt();
     if (number >= itemsPerBank(kind)) return std::nullopt;
-    for (const WsBank& bank : writableBanks(model)) {
+    for (const WsBank& bank : writeDialogWritableBanks(model)) {
         if (entry[0] != QChar::fromLatin1(bank.writePrefix)) continue;
         return WriteDestination{bank.bankCode, QString::number(bank.displayNumber), number, numberText};
     }
@@ -95,7 +95,7 @@ std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, It
 QStringList writeLocationEntries(ItemKind kind, WsModel model,
                                  const std::function<QStringList(int bankList)>& listEntries) {
     QStringList entries;
-    for (const WsBank& bank : writableBanks(model)) {
+    for (const WsBank& bank : writeDialogWritableBanks(model)) {
         const QStringList listed = listEntries(bank.bankList);
         for (int number = 0; number < itemsPerBank(kind); ++number) {
             const QString key = itemNumberText(number) + u' ';
@@ -118,7 +118,7 @@ int writePreselection(const QStringList& entries, const QString& bankLabel, cons
     bool numberRead = false;
     const int number = numberText.toInt(&numberRead);
     if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return -1;
-    for (const WsBank& bank : writableBanks(model)) {
+    for (const WsBank& bank : writeDialogWritableBanks(model)) {
         if (bank.bankCode != *bankCode) continue;
         const QString key = prefixOf(bank) + itemNumberText(number) + u' ';
         for (int i = 0; i < entries.size(); ++i)
@@ -215,7 +215,7 @@ void writec::Combo1Change() {
 
 void writec::oksClick() {
     const bool patch = patchMode();
-    const WsModel model = currentModel();
+    const WsModel model = writeDialogCurrentModel();
     const auto destination = writeDestinationOfEntry(Combo1->itemText(m_location),
                                                      patch ? ItemKind::Patch : ItemKind::Performance, model);
     if (!destination) return; // no location chosen yet
