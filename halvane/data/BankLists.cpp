@@ -6,20 +6,20 @@ namespace halvane {
 
 namespace {
 
-QString nameOf(const QByteArray& record) {
+QString bankListsNameOf(const QByteArray& record) {
     return QString::fromLatin1(record.left(kX3NameLength));
 }
 
 // Banks A .. D count their lines from 00.
 QString abcdLine(int position, const QByteArray& record) {
-    return QStringLiteral("%1  ").arg(position, 2, 10, QLatin1Char('0')) + nameOf(record);
+    return QStringLiteral("%1  ").arg(position, 2, 10, QLatin1Char('0')) + bankListsNameOf(record);
 }
 
 // The GM bank counts from 01, with one space less from 100 on so that the names stay aligned.
 QString gmLine(int position, const QByteArray& record) {
     const int number = position + 1;
     const QString separator = number < 100 ? QStringLiteral("  ") : QStringLiteral(" ");
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + separator + nameOf(record);
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')) + separator + bankListsNameOf(record);
 }
 
 QStringList linesOf(const X3RecordBanks& banks, int bank, QString (*line)(int, const QByteArray&)) {

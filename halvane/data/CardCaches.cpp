@@ -10,7 +10,7 @@ namespace halvane {
 
 namespace {
 
-constexpr char kHomeVariable[] = "HALVANE_HOME";
+constexpr char kCardCachesHomeVariable[] = "HALVANE_HOME";
 
 const QList<int> kProgramCardBanks = {X3ProgramBanks::C, X3ProgramBanks::D, X3ProgramBanks::GM};
 const QList<int> kCombinationCardBanks = {X3CombinationBanks::C, X3CombinationBanks::D};
@@ -51,7 +51,7 @@ bool writeCache(const QString& path, const X3RecordBanks& banks, const QList<int
 }
 
 QString cacheFile(const char* name) {
-    return forms::programFile(kHomeVariable, QString::fromLatin1(name));
+    return forms::programFile(kCardCachesHomeVariable, QString::fromLatin1(name));
 }
 
 } // namespace

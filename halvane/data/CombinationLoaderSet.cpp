@@ -7,11 +7,11 @@ namespace halvane {
 
 namespace {
 
-constexpr int kBankSize = 100;
+constexpr int kCombinationLoaderSetBankSize = 100;
 constexpr int kRamPrograms = 200;
-constexpr int kRamGroup = 0, kRomGroup = 1, kGmGroup = 2;
+constexpr int kCombinationLoaderSetRamGroup = 0, kRomGroup = 1, kGmGroup = 2;
 
-int timbreByte(const QByteArray& combination, int timbre, int field) {
+int combinationLoaderSetTimbreByte(const QByteArray& combination, int timbre, int field) {
     return X3ByteOrZero(combination, X3CombinationRecord::timbreOffset(timbre) + field);
 }
 
@@ -20,9 +20,9 @@ QByteArray fitted(const QByteArray& bytes, qsizetype length) {
 }
 
 QString placeLine(const QString& prefix, int position, const QByteArray& record) {
-    const int bank = position / kBankSize;
+    const int bank = position / kCombinationLoaderSetBankSize;
     return prefix + QChar(bank == 0 ? 'A' : 'B') + QLatin1Char(':') +
-           QString::number(position % kBankSize).rightJustified(2, '0') + QStringLiteral("  ") +
+           QString::number(position % kCombinationLoaderSetBankSize).rightJustified(2, '0') + QStringLiteral("  ") +
            QString::fromLatin1(record.left(kX3NameLength));
 }
 
@@ -31,20 +31,20 @@ QString placeLine(const QString& prefix, int position, const QByteArray& record)
 void DescribeTimbreSource(X3CombinationLoaderSet& set, int timbre) {
     if (timbre < 0 || timbre >= kX3TimbreCount) return;
     const auto t = std::size_t(timbre);
-    const int program = timbreByte(set.Combination, timbre, TimbreProgram);
-    const int group = timbreByte(set.Combination, timbre, TimbreFilters) / X3TimbreBits::BankGroupUnit;
-    const int mode = timbreByte(set.Combination, timbre, TimbreChannelMode);
+    const int program = combinationLoaderSetTimbreByte(set.Combination, timbre, TimbreProgram);
+    const int group = combinationLoaderSetTimbreByte(set.Combination, timbre, TimbreFilters) / X3TimbreBits::BankGroupUnit;
+    const int mode = combinationLoaderSetTimbreByte(set.Combination, timbre, TimbreChannelMode);
     QString& text = set.SourceText[t];
     text.clear();
     if (mode & X3TimbreBits::External) {
         set.DestinationBank[t] = kX3LoaderExternalBank;
         text = QStringLiteral(" EXT");
-    } else if (group == kRamGroup && program < kRamPrograms) {
-        set.DestinationBank[t] = program / kBankSize;
-        set.DestinationNumber[t] = program % kBankSize;
-        text = program < kBankSize ? QStringLiteral("RAM A") : QStringLiteral("RAM B");
+    } else if (group == kCombinationLoaderSetRamGroup && program < kRamPrograms) {
+        set.DestinationBank[t] = program / kCombinationLoaderSetBankSize;
+        set.DestinationNumber[t] = program % kCombinationLoaderSetBankSize;
+        text = program < kCombinationLoaderSetBankSize ? QStringLiteral("RAM A") : QStringLiteral("RAM B");
     } else if (group == kRomGroup) {
-        text = program < kBankSize ? QStringLiteral(" ROM C") : QStringLiteral(" ROM D");
+        text = program < kCombinationLoaderSetBankSize ? QStringLiteral(" ROM C") : QStringLiteral(" ROM D");
     } else if (group == kGmGroup) {
         text = QStringLiteral(" ROM G");
     }
@@ -57,7 +57,7 @@ bool X3IsLoaderRamTimbre(const X3CombinationLoaderSet& set, int timbre) {
 
 int X3LoaderDestinationPosition(const X3CombinationLoaderSet& set, int timbre) {
     const auto t = std::size_t(timbre);
-    return set.DestinationBank[t] * kBankSize + set.DestinationNumber[t];
+    return set.DestinationBank[t] * kCombinationLoaderSetBankSize + set.DestinationNumber[t];
 }
 
 QString X3LoaderProgramLine(int position, const QByteArray& record) {

@@ -8,7 +8,7 @@ namespace halvane {
 
 namespace {
 
-constexpr int kSecondBankFrom = 100;
+constexpr int kCombinationRecordSecondBankFrom = 100;
 constexpr int kLastInternalProgram = 199;
 constexpr int kLastGmProgram = X3ProgramBanks::kGmBankSize - 1;
 constexpr int kLastProgramChange = 127;
@@ -18,7 +18,7 @@ constexpr int kLastPositiveByte = 50;
 constexpr int kPanLastPosition = 31, kPanFoldedAbove = 64, kPanOff = 255;
 constexpr int kSendPrg = 10;
 
-QString twoDigits(int number) {
+QString combinationRecordTwoDigits(int number) {
     return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
@@ -59,9 +59,9 @@ X3TimbreProgramChoice X3ChooseTimbreProgram(int program, int bankGroup, bool ext
         choice.sent = qBound(0, program, kLastProgramChange);
         return choice;
     }
-    const bool secondBank = program >= kSecondBankFrom;
+    const bool secondBank = program >= kCombinationRecordSecondBankFrom;
     const int number = qBound(0, program, kLastInternalProgram);
-    choice.inBank = secondBank ? program - kSecondBankFrom : program;
+    choice.inBank = secondBank ? program - kCombinationRecordSecondBankFrom : program;
     if (bankGroup == kBankGroupRam) {
         choice.kind = secondBank ? X3TimbreBank::B : X3TimbreBank::A;
         choice.bank = secondBank ? X3ProgramBanks::B : X3ProgramBanks::A;
@@ -87,10 +87,10 @@ std::optional<QString> X3TimbreProgramCaption(int program, int bankGroup, bool o
     static const char* const prefixes[] = {" A:", " B:", " C:", " D:", " G:", " P:"};
     const QString prefix = QString::fromLatin1(prefixes[*choice.kind]);
     if (*choice.kind == X3TimbreBank::External)
-        return prefix + twoDigits(program) + gapAfter(program) + QStringLiteral("E X T");
+        return prefix + combinationRecordTwoDigits(program) + gapAfter(program) + QStringLiteral("E X T");
     if (*choice.kind == X3TimbreBank::GM)
-        return prefix + twoDigits(program + 1) + gapAfter(program + 1) + programName(banks, choice.bank, program);
-    return prefix + twoDigits(choice.inBank) + QStringLiteral("   ") +
+        return prefix + combinationRecordTwoDigits(program + 1) + gapAfter(program + 1) + programName(banks, choice.bank, program);
+    return prefix + combinationRecordTwoDigits(choice.inBank) + QStringLiteral("   ") +
            programName(banks, choice.bank, choice.inBank);
 }
 

@@ -349,7 +349,7 @@ std::array<X3EffectTypeSpec, kX3EffectTypeCount> buildCatalogue() {
     return catalogue;
 }
 
-int byteAt(const QByteArray& bytes, int index) {
+int effectBlockByteAt(const QByteArray& bytes, int index) {
     return quint8(bytes.at(index));
 }
 
@@ -574,12 +574,12 @@ QString X3MixCaption(int placement, int index) {
 bool X3DecodeEffectBlock(const QByteArray& block, X3EffectSlots& model, X3EffectSettings& settings) {
     if (block.size() != X3EffectBlock::Length) return false;
     namespace O = X3EffectBlockOffset;
-    const int flags = byteAt(block, O::Flags);
+    const int flags = effectBlockByteAt(block, O::Flags);
     settings.FxOn = {flags & 1, (flags >> 2) & 1};
     settings.Placement = flags / 16 % kX3PlacementCount;
     for (int fx = 0; fx < 2; ++fx) {
         X3EffectProcessor& processor = model.fx[std::size_t(fx)];
-        X3SelectEffectType(processor, fx, byteAt(block, O::Type + fx));
+        X3SelectEffectType(processor, fx, effectBlockByteAt(block, O::Type + fx));
         processor.previousType = processor.type;
         settings.FxType[std::size_t(fx)] = processor.type;
     }
@@ -587,10 +587,10 @@ bool X3DecodeEffectBlock(const QByteArray& block, X3EffectSlots& model, X3Effect
         X3EffectProcessor& processor = model.fx[std::size_t(fx)];
         std::array<int, 8> p{};
         for (int i = 0; i < 8; ++i)
-            p[std::size_t(i)] = byteAt(block, O::Parameters[fx] + i);
+            p[std::size_t(i)] = effectBlockByteAt(block, O::Parameters[fx] + i);
         readParameters(processor, p);
-        processor.modSource = X3ClipToRange(byteAt(block, O::ModSource[fx]), 0, kX3EffectModSourceCount - 1);
-        const int amount = byteAt(block, O::ModAmount[fx]);
+        processor.modSource = X3ClipToRange(effectBlockByteAt(block, O::ModSource[fx]), 0, kX3EffectModSourceCount - 1);
+        const int amount = effectBlockByteAt(block, O::ModAmount[fx]);
         processor.modAmount = X3ClipToRange(amount > 99 ? amount - 256 : amount, -kX3EffectModAmountLimit,
                                             kX3EffectModAmountLimit);
     }
@@ -602,12 +602,12 @@ bool X3DecodeEffectBlock(const QByteArray& block, X3EffectSlots& model, X3Effect
             const X3EffectSlotSpec& slotSpec = spec.slotSpecs[std::size_t(s)];
             if (!slotSpec.listed) continue;
             if (slotSpec.store == St::Extra)
-                setSlotValue(processor.slot[std::size_t(s)], byteAt(block, head.extra));
+                setSlotValue(processor.slot[std::size_t(s)], effectBlockByteAt(block, head.extra));
             if (slotSpec.store == St::Balance)
-                setSlotValue(processor.slot[std::size_t(s)], byteAt(block, head.balance));
+                setSlotValue(processor.slot[std::size_t(s)], effectBlockByteAt(block, head.balance));
         }
     }
-    settings.MixValues = {byteAt(block, O::Mix), byteAt(block, O::Mix + 1)};
+    settings.MixValues = {effectBlockByteAt(block, O::Mix), effectBlockByteAt(block, O::Mix + 1)};
     X3RouteMix(model, settings);
     return true;
 }

@@ -7,7 +7,7 @@ namespace halvane {
 
 namespace {
 
-constexpr int kBankSize = 100;
+constexpr int kOrganizerTablesBankSize = 100;
 constexpr int kRamGroup = 0, kRomGroup = 1, kGmGroup = 2;
 
 int timbreByte(const QByteArray& combination, int timbre, int field) {
@@ -37,12 +37,12 @@ std::optional<QString> DescribeOrganizerTimbre(const QByteArray& combination, in
     const int mode = timbreByte(combination, timbre, TimbreChannelMode);
     if (mode & X3TimbreBits::External) return QStringLiteral(" P:") + twoDigits(program);
     if (mode & X3TimbreBits::Off) return QStringLiteral("OFF");
-    const bool low = program < kBankSize;
+    const bool low = program < kOrganizerTablesBankSize;
     switch (group) {
     case kRamGroup:
-        return (low ? QStringLiteral(" A:") : QStringLiteral(" B:")) + twoDigits(low ? program : program - kBankSize);
+        return (low ? QStringLiteral(" A:") : QStringLiteral(" B:")) + twoDigits(low ? program : program - kOrganizerTablesBankSize);
     case kRomGroup:
-        return (low ? QStringLiteral(" C:") : QStringLiteral(" D:")) + twoDigits(low ? program : program - kBankSize);
+        return (low ? QStringLiteral(" C:") : QStringLiteral(" D:")) + twoDigits(low ? program : program - kOrganizerTablesBankSize);
     case kGmGroup:
         return QStringLiteral(" G:") + twoDigits(program);
     default:
@@ -52,7 +52,7 @@ std::optional<QString> DescribeOrganizerTimbre(const QByteArray& combination, in
 
 QString X3OrganizerLabel(int row) {
     const int index = row - 1;
-    return QString(QChar(index < kBankSize ? 'A' : 'B')) + QLatin1Char(':') + twoDigits(index % kBankSize);
+    return QString(QChar(index < kOrganizerTablesBankSize ? 'A' : 'B')) + QLatin1Char(':') + twoDigits(index % kOrganizerTablesBankSize);
 }
 
 X3TimbreProgramTable X3BuildTimbreProgramTable(const QList<QByteArray>& combinations) {

@@ -16,9 +16,9 @@ constexpr int kModeByte = 10;                // 0 SINGLE, 1 DOUBLE, 2 DRUMS
 constexpr int kAssignByte = 11;              // 0..1 stored; a bred 2 loses 2
 constexpr int kMultisoundByte[2] = {12, 15}; // each followed by its bank byte
 constexpr int kCutoffWaveByte = 29;          // waveform in bits 0..2, oscillator select in bits 5..6, bit 7
-constexpr int kPitchWaveByte[2] = {41, 88};  // waveform in bits 0..2, bit 7
+constexpr int kProgramGeneticsPitchWaveByte[2] = {41, 88};  // waveform in bits 0..2, bit 7
 constexpr int kSendsByte[2] = {82, 129};
-constexpr int kTrackModeByte[2] = {85, 132};
+constexpr int kProgramGeneticsTrackModeByte[2] = {85, 132};
 constexpr int kReservedByte = 134;
 constexpr int kModeDouble = 1;
 constexpr int kModeDrums = 2;
@@ -195,7 +195,7 @@ constexpr const char* kParameterNames[kProgramBredBytes] = {
 // The bytes that the mother's signed reading takes as stored even when they are 128 or more.
 constexpr int kMotherBytesReadUnsigned[] = {12, 15, 29, 41, 78, 80, 81, 88, 125, 127, 128};
 
-int byteAt(const QByteArray& record, int k) {
+int programGeneticsByteAt(const QByteArray& record, int k) {
     return static_cast<unsigned char>(record[k]);
 }
 
@@ -207,7 +207,7 @@ bool isMultisoundByte(int k) {
 // count as negative unless "Dolly" is ticked or the byte is one of the switch and waveform bytes.
 int motherValue(const QByteArray& mother, int k, bool dolly) {
     if (isMultisoundByte(k)) return ProgramGeneValue(mother, k);
-    const int b = byteAt(mother, k);
+    const int b = programGeneticsByteAt(mother, k);
     const bool unsignedByte =
         std::find(std::begin(kMotherBytesReadUnsigned), std::end(kMotherBytesReadUnsigned), k) !=
         std::end(kMotherBytesReadUnsigned);
@@ -265,11 +265,11 @@ void fixUpKid(std::array<int, kProgramBredBytes>& kid, const std::array<int, kPr
     if (kid[kAssignByte] > 1) kid[kAssignByte] -= 2;
     kid[kCutoffWaveByte] = cutoffWave(kid[kCutoffWaveByte]);
     // The sends and keyboard-track modes are the mother's (or the Chaos value), never bred.
-    for (int k : {kSendsByte[0], kSendsByte[1], kTrackModeByte[0], kTrackModeByte[1]})
+    for (int k : {kSendsByte[0], kSendsByte[1], kProgramGeneticsTrackModeByte[0], kProgramGeneticsTrackModeByte[1]})
         kid[k] = motherSide[k];
     if (kid[kSendsByte[1]] >= kBadSendFrom && kid[kSendsByte[1]] <= kBadSendTo)
         kid[kSendsByte[1]] = kSendReplacement;
-    for (int k : kPitchWaveByte)
+    for (int k : kProgramGeneticsPitchWaveByte)
         kid[k] = pitchWave(kid[k]);
 }
 
@@ -306,8 +306,8 @@ QStringList BuildGeneticsParameterNames() {
 }
 
 int ProgramGeneValue(const QByteArray& record, int k) {
-    const int b = byteAt(record, k);
-    if (isMultisoundByte(k)) return b + (byteAt(record, k + 1) != 0 ? kMultisoundBankSize : 0);
+    const int b = programGeneticsByteAt(record, k);
+    if (isMultisoundByte(k)) return b + (programGeneticsByteAt(record, k + 1) != 0 ? kMultisoundBankSize : 0);
     return (ProgramGeneLimits()[std::size_t(k)].min < 0 && b >= 128) ? b - 256 : b;
 }
 

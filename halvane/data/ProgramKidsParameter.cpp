@@ -9,19 +9,19 @@ namespace halvane {
 
 namespace {
 
-constexpr int kModeByte = 10;
-constexpr int kModeDrums = 2;
-constexpr int kMultisoundByte[2] = {12, 15}; // each followed by its bank byte
+constexpr int kProgramKidsParameterModeByte = 10;
+constexpr int kProgramKidsParameterModeDrums = 2;
+constexpr int kProgramKidsParameterMultisoundByte[2] = {12, 15}; // each followed by its bank byte
 constexpr int kOctaveByte[2] = {14, 17};
-constexpr int kCutoffWaveByte = 29;
+constexpr int kProgramKidsParameterCutoffWaveByte = 29;
 constexpr int kPitchWaveByte[2] = {41, 88};
 constexpr int kKeyByte[4] = {51, 66, 98, 113};
-constexpr int kSendsByte[2] = {82, 129};
+constexpr int kProgramKidsParameterSendsByte[2] = {82, 129};
 constexpr int kTrackModeByte[2] = {85, 132};
 constexpr int kPanByte[2] = {86, 133};
 constexpr int kLastDrumKit = 15;
 constexpr int kBank = 256;
-constexpr int kWaveCount = 5;
+constexpr int kProgramKidsParameterWaveCount = 5;
 
 template <std::size_t N> bool isOneOf(int k, const int (&bytes)[N]) {
     return std::find(std::begin(bytes), std::end(bytes), k) != std::end(bytes);
@@ -31,7 +31,7 @@ bool isSwitchByte(int k) {
     return (k >= 78 && k <= 81) || (k >= 125 && k <= 128);
 }
 
-int byteAt(const QByteArray& record, int k) {
+int programKidsParameterByteAt(const QByteArray& record, int k) {
     return static_cast<unsigned char>(record[k]);
 }
 
@@ -41,7 +41,7 @@ QString nameOr(const QStringList& table, int index, int number) {
 }
 
 int waveOf(int s) {
-    return std::min(s % 8, kWaveCount - 1);
+    return std::min(s % 8, kProgramKidsParameterWaveCount - 1);
 }
 
 // The four switches in bits 0..3 with their polarity bits 4 places higher.
@@ -61,13 +61,13 @@ KidsParameterReading ReadKidsParameter(int k, const QByteArray& kid) {
     const ProgramGeneLimit limit = ProgramGeneLimits()[std::size_t(std::clamp(k, 0, kProgramBredBytes - 1))];
     KidsParameterReading reading{limit.min, limit.max, std::nullopt};
     if (k < 0 || k >= kProgramBredBytes || kid.size() < X3ProgramRecord::Length) return reading;
-    const int v = byteAt(kid, k);
+    const int v = programKidsParameterByteAt(kid, k);
     int s = v;
-    if (k == kMultisoundByte[0] && byteAt(kid, kModeByte) == kModeDrums) {
+    if (k == kProgramKidsParameterMultisoundByte[0] && programKidsParameterByteAt(kid, kProgramKidsParameterModeByte) == kProgramKidsParameterModeDrums) {
         reading.max = kLastDrumKit;
-    } else if (isOneOf(k, kMultisoundByte)) {
-        s = (byteAt(kid, k + 1) != 0 ? kBank : 0) + v;
-    } else if (isOneOf(k, kSendsByte)) {
+    } else if (isOneOf(k, kProgramKidsParameterMultisoundByte)) {
+        s = (programKidsParameterByteAt(kid, k + 1) != 0 ? kBank : 0) + v;
+    } else if (isOneOf(k, kProgramKidsParameterSendsByte)) {
         s = ((v / 16) % 16) * 10 + v % 16;
     } else if (isOneOf(k, kTrackModeByte)) {
         s = ((v / 16) % 4) * 4 + v % 4;
@@ -81,14 +81,14 @@ KidsParameterReading ReadKidsParameter(int k, const QByteArray& kid) {
 std::optional<QString> KidsParameterLabel(int k, int s, std::optional<bool> drumsKid,
                                           const X3NameTables& names, const QStringList& drumKitNames) {
     if (k >= 0 && k < kX3NameLength) return QString(QChar(ushort(std::clamp(s, 0, 255))));
-    if (k == kModeByte) return nameOr(names.OscModeNames, s, s);
-    if (k == kMultisoundByte[0]) {
+    if (k == kProgramKidsParameterModeByte) return nameOr(names.OscModeNames, s, s);
+    if (k == kProgramKidsParameterMultisoundByte[0]) {
         if (!drumsKid) return std::nullopt;
         return *drumsKid ? nameOr(drumKitNames, s, s) : nameOr(names.MultisoundNames, s, s);
     }
-    if (k == kMultisoundByte[1]) return nameOr(names.MultisoundNames, s, s);
+    if (k == kProgramKidsParameterMultisoundByte[1]) return nameOr(names.MultisoundNames, s, s);
     if (isOneOf(k, kOctaveByte)) return nameOr(names.OctaveNames, s + 2, s);
-    if (k == kCutoffWaveByte)
+    if (k == kProgramKidsParameterCutoffWaveByte)
         return nameOr(names.LfoWaveNames, waveOf(s), s).left(3) + QLatin1Char('[') +
                nameOr(names.OscSelectNames, (s / 32) % 4, s) + QStringLiteral("][") +
                nameOr(names.OffOnNames, s / 128, s) + QLatin1Char(']');
@@ -97,7 +97,7 @@ std::optional<QString> KidsParameterLabel(int k, int s, std::optional<bool> drum
                nameOr(names.OffOnNames, s / 128, s) + QLatin1Char(']');
     if (isOneOf(k, kKeyByte)) return nameOr(names.NoteNamesFromCm2, s, s);
     if (isSwitchByte(k)) return switchesLabel(s, names.SignNames);
-    if (isOneOf(k, kSendsByte)) return QStringLiteral("SC:%1  -  SD:%2").arg(s / 10).arg(s % 10);
+    if (isOneOf(k, kProgramKidsParameterSendsByte)) return QStringLiteral("SC:%1  -  SD:%2").arg(s / 10).arg(s % 10);
     if (isOneOf(k, kTrackModeByte))
         return QStringLiteral("VF:") + nameOr(names.LowHighAllNames, s % 4, s) + QStringLiteral(" VA:") +
                nameOr(names.LowHighAllNames, s / 4, s);
@@ -109,19 +109,19 @@ void ChangeKidsParameter(QList<QByteArray>& kids, int k, int s) {
     if (k < 0 || k >= kProgramBredBytes) return;
     int stored = s;
     int sideByte = -1, sideValue = 0;
-    if (k == kModeByte && s == kModeDrums) {
-        sideByte = kMultisoundByte[0]; // with its bank byte
-    } else if (isOneOf(k, kMultisoundByte)) {
+    if (k == kProgramKidsParameterModeByte && s == kProgramKidsParameterModeDrums) {
+        sideByte = kProgramKidsParameterMultisoundByte[0]; // with its bank byte
+    } else if (isOneOf(k, kProgramKidsParameterMultisoundByte)) {
         sideByte = k + 1;
         sideValue = s >= kBank ? 1 : 0;
         stored = s >= kBank ? s - kBank : s;
-    } else if (k == kMultisoundByte[0] + 1 || k == kMultisoundByte[1] + 1) {
+    } else if (k == kProgramKidsParameterMultisoundByte[0] + 1 || k == kProgramKidsParameterMultisoundByte[1] + 1) {
         sideByte = k - 1;
-    } else if (k == kCutoffWaveByte) {
+    } else if (k == kProgramKidsParameterCutoffWaveByte) {
         stored = waveOf(s) + ((s / 32) % 4) * 32 + (s / 128) * 128;
     } else if (isOneOf(k, kPitchWaveByte)) {
         stored = waveOf(s) + (s / 128) * 128;
-    } else if (isOneOf(k, kSendsByte)) {
+    } else if (isOneOf(k, kProgramKidsParameterSendsByte)) {
         stored = (s / 10) * 16 + s % 10;
     } else if (isOneOf(k, kTrackModeByte)) {
         stored = (s / 4) * 16 + s % 4;
@@ -131,7 +131,7 @@ void ChangeKidsParameter(QList<QByteArray>& kids, int k, int s) {
         if (kid.size() < X3ProgramRecord::Length) continue;
         if (sideByte >= 0) {
             kid[sideByte] = storedByte(sideValue);
-            if (k == kModeByte) kid[sideByte + 1] = 0;
+            if (k == kProgramKidsParameterModeByte) kid[sideByte + 1] = 0;
         }
         kid[k] = storedByte(stored);
     }

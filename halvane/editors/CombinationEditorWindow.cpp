@@ -45,7 +45,7 @@ constexpr int kMaxWidthPixels = forms::twipsToPixels(8220), kMaxHeightPixels = f
 constexpr int kLastChannel = 15;
 constexpr int kPanStart = 15, kPanOffPosition = -1, kPanOffByte = 255;
 constexpr int kLampSize = 12;
-constexpr int kRowHeight = 17;
+constexpr int kCombinationEditorRowHeight = 17;
 const QColor kCyan(0, 255, 255), kGreen(0, 255, 0);
 
 // The transpose label steps through the usual intervals: 0, -24, -12, 12, 24 and back to 0.
@@ -86,7 +86,7 @@ std::array<QPixmap, 2> lampPair(const QColor& colour) {
     return {lampPicture(colour, false), lampPicture(colour, true)};
 }
 
-void setTextColour(QWidget* widget, const QColor& colour) {
+void combinationEditorSetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
@@ -96,7 +96,7 @@ X3ClickPanel* panel(QWidget* parent, int width, bool sunkenWhilePressed = false)
     auto* label = new X3ClickPanel(QString(), parent, sunkenWhilePressed);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(width, kRowHeight);
+    label->setFixedSize(width, kCombinationEditorRowHeight);
     return label;
 }
 
@@ -104,7 +104,7 @@ QScrollBar* scrollBar(QWidget* parent, int minimum, int maximum, int width) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setRange(minimum, maximum);
     bar->setPageStep(1);
-    bar->setFixedSize(width, kRowHeight - 3);
+    bar->setFixedSize(width, kCombinationEditorRowHeight - 3);
     return bar;
 }
 
@@ -114,7 +114,7 @@ struct Block {
     QFrame* frame;
     QGridLayout* grid;
 };
-Block block(QWidget* parent, QLabel*& tile, int rows) {
+Block combinationEditorBlock(QWidget* parent, QLabel*& tile, int rows) {
     auto* frame = new QFrame(parent);
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     X3PaintDarkGround(frame);
@@ -160,7 +160,7 @@ void Combi::buildLayout() {
     outer->setSpacing(2);
 
     // The combination: name, bank, write button, effects and the zone learning buttons.
-    const Block top = block(central, TileC[0], 2);
+    const Block top = combinationEditorBlock(central, TileC[0], 2);
     scnam = new QLineEdit(top.frame);
     scnam->setMaxLength(kMaxTypedName);
     scnam->setFixedWidth(100);
@@ -200,9 +200,9 @@ void Combi::buildLayout() {
     outer->addWidget(top.frame);
 
     // Programs, modes, channels, filters, volumes and pans.
-    const Block upper = block(central, TileC[1], kTimbres + 1);
+    const Block upper = combinationEditorBlock(central, TileC[1], kTimbres + 1);
     // Transposes, detunes, sends and zones.
-    const Block lower = block(central, TileC[2], kTimbres + 1);
+    const Block lower = combinationEditorBlock(central, TileC[2], kTimbres + 1);
     const auto headings = [](const Block& b, std::initializer_list<std::pair<int, const char*>> columns) {
         for (const auto& [column, text] : columns)
             b.grid->addWidget(heading(b.frame, text), 0, column, 1, column == 2 ? 7 : 2);
@@ -230,7 +230,7 @@ void Combi::buildLayout() {
         QPalette dark = InsNam[i]->palette();
         dark.setColor(QPalette::Window, Qt::black);
         InsNam[i]->setPalette(dark);
-        setTextColour(InsNam[i], kCyan);
+        combinationEditorSetTextColour(InsNam[i], kCyan);
         mods[i] = panel(upper.frame, 28, true);
         mods[i]->setText(QStringLiteral("ON"));
         InsCh[i] = panel(upper.frame, 20, true);
@@ -538,7 +538,7 @@ void Combi::SelectTimbre(int timbre) {
 
 void Combi::showSelectedTimbre() {
     for (int t = 0; t < kTimbres; ++t)
-        setTextColour(InsNam[std::size_t(t)], t == state().CurrentTimbre ? kGreen : kCyan);
+        combinationEditorSetTextColour(InsNam[std::size_t(t)], t == state().CurrentTimbre ? kGreen : kCyan);
 }
 
 void Combi::InsCh_Click(int t) {

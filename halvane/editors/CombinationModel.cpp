@@ -32,7 +32,7 @@ std::optional<QString> heldProgramCaption(int timbre) {
                                   s.TimbreExternalFlags[i] == 1, s.programBanks);
 }
 
-bool updating() {
+bool combinationModelUpdating() {
     return state().X3UpdatingControls == 1;
 }
 
@@ -52,7 +52,7 @@ void sendField(X3TimbreField field, int timbre) {
 // record takes it, so whoever takes that record next (the editor's activation, a write, a copy)
 // has the edit. False while filling.
 bool keptAsEdit(int timbre) {
-    if (updating()) return false;
+    if (combinationModelUpdating()) return false;
     X3KeepTimbreInCurrentCombination(timbre);
     return true;
 }

@@ -19,7 +19,7 @@ std::optional<QString> nameAt(const QStringList& names, int index) {
     return names.at(index);
 }
 
-QString recordName(const QByteArray& record) {
+QString editorServicesRecordName(const QByteArray& record) {
     return QString::fromLatin1(record.left(kX3NameLength));
 }
 
@@ -139,11 +139,11 @@ X3ProgramSummary X3SummarizeProgram(const X3ProgramBytes& bytes, const QString& 
 X3ProgramSummary X3SummarizeProgram(const QByteArray& record, const X3NameTables& names) {
     if (record.size() < X3ProgramRecord::Length) {
         X3ProgramSummary summary;
-        summary.name = recordName(record);
+        summary.name = editorServicesRecordName(record);
         return summary;
     }
     const QByteArray block = record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length);
-    return X3SummarizeProgram(X3ProgramBytesFromRecord(record), recordName(record),
+    return X3SummarizeProgram(X3ProgramBytesFromRecord(record), editorServicesRecordName(record),
                               X3EffectSettingsFromBlock(block), names);
 }
 

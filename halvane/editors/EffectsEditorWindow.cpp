@@ -53,15 +53,15 @@ X3EffectSlots& editSlots() {
 }
 
 // An edit made in the window: the item holds it, and the others that show the effect follow it.
-void tellEdit(const FX_K* window) {
+void effectsEditorTellEdit(const FX_K* window) {
     X3TellEffectEdit(window);
 }
 
-void setLoadedFlag(int value) {
+void effectsEditorSetLoadedFlag(int value) {
     state().WindowLoadedFlags[X3WindowEntry::FX_K] = value;
 }
 
-QLabel* valueLabel(QWidget* parent, const QString& text) {
+QLabel* effectsEditorValueLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setMinimumWidth(64);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -97,7 +97,7 @@ QGroupBox* FX_K::buildSlot(int fx, int slot) {
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 0, 4, 0);
     auto* slider = new QSlider(Qt::Horizontal, panel);
-    auto* label = valueLabel(panel, QStringLiteral("0"));
+    auto* label = effectsEditorValueLabel(panel, QStringLiteral("0"));
     row->addWidget(slider, 1);
     row->addWidget(label);
     (fx == 0 ? SC : SD)[std::size_t(slot)] = panel;
@@ -119,7 +119,7 @@ QGroupBox* FX_K::buildModulationRow(int fx) {
     amount->setRange(-kX3EffectModAmountLimit, kX3EffectModAmountLimit);
     amount->setPageStep(6);
     amount->setValue(0);
-    auto* label = valueLabel(panel, QStringLiteral("0"));
+    auto* label = effectsEditorValueLabel(panel, QStringLiteral("0"));
     row->addWidget(source);
     row->addWidget(amount, 1);
     row->addWidget(label);
@@ -181,7 +181,7 @@ QWidget* FX_K::buildRouting() {
         inner->setContentsMargins(4, 0, 4, 0);
         auto* slider = new QSlider(Qt::Horizontal, panel);
         slider->setRange(0, kX3MixSplitMaximum);
-        auto* label = valueLabel(panel, QStringLiteral("OFF"));
+        auto* label = effectsEditorValueLabel(panel, QStringLiteral("OFF"));
         inner->addWidget(slider, 1);
         inner->addWidget(label);
         mixC[std::size_t(i)] = panel;
@@ -235,7 +235,7 @@ void FX_K::buildMenus() {
 }
 
 void FX_K::onLoad() {
-    setLoadedFlag(1);
+    effectsEditorSetLoadedFlag(1);
     // An effect block that changes (an item made current, a paste) shows at once, and so does a new
     // name of the item in the title.
     stateChanges().showDataOn(this, *this,
@@ -249,7 +249,7 @@ bool FX_K::onQueryUnload() {
 }
 
 void FX_K::onUnload() {
-    setLoadedFlag(0);
+    effectsEditorSetLoadedFlag(0);
 }
 
 void FX_K::onActivate() {
@@ -404,7 +404,7 @@ void FX_K::applyType(int fx, int index) {
         LoadEffectTypeDefaults(processor, index);
         showProcessor(fx);
     }
-    tellEdit(this);
+    effectsEditorTellEdit(this);
 }
 
 void FX_K::slotMoved(int fx, int slot, int value) {
@@ -417,7 +417,7 @@ void FX_K::slotMoved(int fx, int slot, int value) {
     // The X3 takes a slot's value reliably only when it comes twice.
     X3SendEffectParameter(edited.number, value);
     X3SendEffectParameter(edited.number, value);
-    tellEdit(this);
+    effectsEditorTellEdit(this);
 }
 
 void FX_K::modAmountMoved(int fx, int value) {
@@ -427,7 +427,7 @@ void FX_K::modAmountMoved(int fx, int value) {
     slotLabel(fx, kModulationSlider)->setText(QString::number(value));
     if (state().X3UpdatingControls != 0) return;
     X3SendEffectParameter(processor.modAmountNumber, value);
-    tellEdit(this);
+    effectsEditorTellEdit(this);
 }
 
 void FX_K::modSourceChosen(int fx, int index) {
@@ -436,7 +436,7 @@ void FX_K::modSourceChosen(int fx, int index) {
     if (state().X3UpdatingControls != 0) return;
     m_lastEditedProcessor = fx;
     X3SendEffectParameter(X3EffectParameterMap::ModSource + X3EffectParameterMap::ProcessorStep * fx, index);
-    tellEdit(this);
+    effectsEditorTellEdit(this);
 }
 
 void FX_K::onOffClicked(int fx) {
@@ -444,7 +444,7 @@ void FX_K::onOffClicked(int fx) {
     on = 1 - on;
     X3SendEffectParameter(X3EffectParameterMap::OnOff + fx, on);
     showOnOff(fx);
-    tellEdit(this);
+    effectsEditorTellEdit(this);
 }
 
 void FX_K::placementChosen(int index) {
@@ -459,7 +459,7 @@ void FX_K::placementChosen(int index) {
         const X3FillingControls filling(this);
         RouteMix(settings.Placement);
     }
-    tellEdit(this);
+    effectsEditorTellEdit(this);
 }
 
 void FX_K::RouteMix(int placement) {
@@ -499,7 +499,7 @@ void FX_K::mixMoved(int index, int value) {
         X3SendEffectParameter(number + index, value);
     }
     X3MixValuesFromSliders(editSlots(), settings);
-    if (edited) tellEdit(this);
+    if (edited) effectsEditorTellEdit(this);
 }
 
 void FX_K::mnuCopy_Click() {
@@ -524,7 +524,7 @@ void FX_K::mnuPaste_Click() {
     if (s.X3EditMode == X3EditModes::Combination)
         X3SendCurrentDump(X3PackCombinationDump(record, s.X3GlobalChannel));
     // The paste is an edit like any other: the windows that show the item's effects follow it.
-    tellEdit(this);
+    effectsEditorTellEdit(this);
 }
 
 } // namespace halvane

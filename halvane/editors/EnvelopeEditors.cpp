@@ -20,8 +20,7 @@ namespace halvane {
 
 namespace {
 
-constexpr int kCommon = -1;
-constexpr int kSwitchesPerGroup = 4;
+constexpr int kEnvelopeEditorsCommon = -1;
 constexpr int kLargeStep = 10;
 constexpr int kNotSelected = 0; // a vertical slider Tag no envelope value has
 
@@ -29,7 +28,7 @@ const QColor kOnTile(224, 224, 224), kCaptionTeal(0, 192, 192), kCaptionCyan(0, 
 
 const char* const kSwitchCaptions = " AT :         DT:          ST:         RT:";
 
-void setTextColour(QWidget* widget, const QColor& colour) {
+void envelopeEditorsSetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
@@ -125,7 +124,7 @@ QWidget* X3FilterAmpWindow::tiled(QWidget* parent) {
     auto* area = new QWidget(parent);
     area->setProperty("editorBackground", true);
     area->setAutoFillBackground(true);
-    setTextColour(area, kOnTile);
+    envelopeEditorsSetTextColour(area, kOnTile);
     return area;
 }
 
@@ -188,7 +187,7 @@ void X3FilterAmpWindow::buildLayout() {
     middle->addWidget(side, 1);
     outer->addLayout(middle);
     for (int index = m_plan.firstEnvelope; index < m_plan.firstEnvelope + row; ++index)
-        setTextColour(fp[index], kCaptionTeal);
+        envelopeEditorsSetTextColour(fp[index], kCaptionTeal);
 
     // The slider rows.
     auto* rows = new QGridLayout;
@@ -305,7 +304,7 @@ void X3FilterAmpWindow::Send_Env() {
 
 void X3FilterAmpWindow::selectEnvelopeValue(int index) {
     for (auto& [i, caption] : fp)
-        setTextColour(caption, i == index ? kCaptionCyan : kCaptionTeal);
+        envelopeEditorsSetTextColour(caption, i == index ? kCaptionCyan : kCaptionTeal);
     const X3Limit limit = state().OscillatorLimits[std::size_t(index)];
     vsTag = index;
     // The range is set while filling too: a range that cuts the old value moves the slider.
@@ -401,7 +400,7 @@ PEG::PEG() {
         connect(bar, &QScrollBar::valueChanged, this, [this, index = r.index](int value) {
             ma.at(index)->setText(QString::number(value));
             if (updating()) return;
-            SetProgramParameter(kCommon, index, value, this);
+            SetProgramParameter(kEnvelopeEditorsCommon, index, value, this);
             if (index <= 15) en->redraw();
         });
     }
@@ -495,7 +494,7 @@ void PEG::showData() {
 }
 
 void PEG::Send_Env() {
-    sendHandle(*en, en->draggedHandle(), kCommon, this);
+    sendHandle(*en, en->draggedHandle(), kEnvelopeEditorsCommon, this);
 }
 
 } // namespace halvane

@@ -29,7 +29,7 @@ constexpr int kSecondBankFrom = 100;
 constexpr int kMinimumWidthPixels = forms::twipsToPixels(6000);
 const QColor kBlue(0, 0, 0xFF), kRed(0xFF, 0, 0);
 
-void setTextColour(QWidget* widget, const QColor& colour) {
+void programChooserSetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::ButtonText, colour);
@@ -162,7 +162,7 @@ void PrgSel::showData() {
     setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(t + 1));
     const int bank = s.TimbreBankKinds[i];
     for (int k = 0; k < int(BnCom.size()); ++k) {
-        setTextColour(BnCom[std::size_t(k)], k == bank ? kRed : kBlue);
+        programChooserSetTextColour(BnCom[std::size_t(k)], k == bank ? kRed : kBlue);
         BnCom[std::size_t(k)]->setChecked(k == bank);
     }
     // Refilling the list and picking the timbre's program in it are no choice of the user.

@@ -47,11 +47,10 @@ namespace {
 constexpr int kCommon = -1;
 constexpr int kPitchEgHoldUntil = 300, kEnvelopeHoldUntil = 400, kPitchEgEnd = 500, kVdfEnd = 600;
 constexpr int kThumbnailWidth = 500, kTallThumbnail = 210, kShortThumbnail = 110, kLevelZero = 100;
-constexpr int kFirstSwitch = 39, kLastSwitch = 54, kSwitchesPerGroup = 4;
 constexpr int kOscillatorBlockCopyLength = 46; // the block without its pan
 constexpr qsizetype kOscillatorCopyOffset[2] = {40, 87};
 constexpr int kRightMarginPixels = forms::twipsToPixels(120), kBottomMarginPixels = forms::twipsToPixels(420);
-constexpr int kMaxTypedName = 16;
+constexpr int kProgramEditorMaxTypedName = 16;
 
 const QColor kGreen(0, 255, 0), kOrange(255, 192, 128), kGrey(128, 128, 128);
 
@@ -166,7 +165,7 @@ QPixmap tilePicture() {
     return picture;
 }
 
-void setTextColour(QWidget* widget, const QColor& colour) {
+void programEditorSetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
@@ -274,7 +273,7 @@ void Prg::buildLayout() {
     // Top row: name, bank, write button, mode, assign, hold.
     auto* top = new QHBoxLayout;
     scnam = new QLineEdit(central);
-    scnam->setMaxLength(kMaxTypedName);
+    scnam->setMaxLength(kProgramEditorMaxTypedName);
     X3MarkTypingBox(scnam);
     BnkLab = new QLabel(central);
     WriComC = new QToolButton(central);
@@ -615,10 +614,10 @@ bool Prg::secondOscillatorPlays() const {
 void Prg::styleSecondOscillator() {
     const bool plays = secondOscillatorPlays();
     for (QLabel* heading : {VLab[0], VLab[10], VDF2[0], VDA2[0], PGM2[0]})
-        if (heading) setTextColour(heading, plays ? X3LightTextColour : kGrey);
-    setTextColour(YTV[100], plays ? kGreen : kGrey);
+        if (heading) programEditorSetTextColour(heading, plays ? X3LightTextColour : kGrey);
+    programEditorSetTextColour(YTV[100], plays ? kGreen : kGrey);
     for (int index : {1, 57, 58, 12, 27})
-        setTextColour(YTV[index], plays ? kOrange : kGrey);
+        programEditorSetTextColour(YTV[index], plays ? kOrange : kGrey);
     for (int index = kFirstSwitch; index <= kLastSwitch; ++index)
         YTVC[index]->setEnabled(plays);
 }

@@ -10,7 +10,7 @@ namespace halvane {
 
 namespace {
 
-constexpr int kNibble = 16;
+constexpr int kProgramModelNibble = 16;
 constexpr int kByteMask = 0xFF;
 
 quint8& storedByte(const X3ProgramByte& row, int oscillator) {
@@ -29,7 +29,7 @@ int oscillatorMode() {
     return state().X3ProgramCommonBytes[kX3ModeSlot];
 }
 
-void send(int parameter, int value) {
+void programModelSend(int parameter, int value) {
     X3SendParameterChange(X3TwoByteField::fromValue(parameter), X3TwoByteField::fromValue(value));
 }
 
@@ -38,8 +38,8 @@ void keepShownField(const X3ProgramByte& row, int oscillator, const X3ProgramFie
     shownValue(row, oscillator, field.control) = x3ShownValue(field, byte);
 }
 
-void sendField(const X3ProgramByte& row, int oscillator, const X3ProgramField& field, int byte) {
-    send(x3ParameterNumber(row, field, oscillator), x3SentValue(field, byte));
+void programModelSendField(const X3ProgramByte& row, int oscillator, const X3ProgramField& field, int byte) {
+    programModelSend(x3ParameterNumber(row, field, oscillator), x3SentValue(field, byte));
 }
 
 // An oscillator's multisound (or drum kit) as the stored bytes choose it.
@@ -65,19 +65,19 @@ X3SoundChoice keepSound(int oscillator, bool storeCorrections) {
 void setMultisoundBank(const X3ProgramByte& row, int oscillator) {
     const X3SoundChoice sound = keepSound(oscillator, true);
     if (sound.sent < kX3UnsentMultisoundFrom)
-        send(x3ParameterNumber(row, row.fields[0], oscillator), sound.sent);
+        programModelSend(x3ParameterNumber(row, row.fields[0], oscillator), sound.sent);
 }
 
 void setOscillatorMode(const X3ProgramByte& row, int byte, int replaced) {
     keepShownField(row, 0, row.fields[0], byte);
-    sendField(row, 0, row.fields[0], byte);
+    programModelSendField(row, 0, row.fields[0], byte);
     if (byte == replaced) return;
     quint8& firstKit = state().X3OscillatorBytes[0][kX3SoundLowSlot];
     if (byte == kX3OscillatorModeDrums && firstKit > kX3LastDrumKit) firstKit = kX3LastDrumKit;
     keepSound(0, false);
 }
 
-const X3ProgramByte& row(const char* setter) {
+const X3ProgramByte& programModelRow(const char* setter) {
     const X3ProgramByte* found = X3ProgramByteRow(setter);
     Q_ASSERT(found);
     return *found;
@@ -113,7 +113,7 @@ void showAndSend(const X3ProgramByte& row, int oscillator, int byte, int replace
     case X3SetterKind::SendLevels:
         for (int f = 0; f < row.fieldCount; ++f) {
             keepShownField(row, oscillator, row.fields[std::size_t(f)], byte);
-            sendField(row, oscillator, row.fields[std::size_t(f)], byte);
+            programModelSendField(row, oscillator, row.fields[std::size_t(f)], byte);
         }
         return;
     case X3SetterKind::BitFields:
@@ -121,7 +121,7 @@ void showAndSend(const X3ProgramByte& row, int oscillator, int byte, int replace
             const X3ProgramField& field = row.fields[std::size_t(f)];
             keepShownField(row, oscillator, field, byte);
             if (x3ShownValue(field, byte) != x3ShownValue(field, replaced))
-                sendField(row, oscillator, field, byte);
+                programModelSendField(row, oscillator, field, byte);
         }
         return;
     }
@@ -163,47 +163,46 @@ void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, const QO
 }
 
 void SetOscillatorMode(int byte, const QObject* origin) {
-    SetProgramByte(row("SetOscillatorMode"), 0, byte, origin);
+    SetProgramByte(programModelRow("SetOscillatorMode"), 0, byte, origin);
 }
 void SetAssignHold(int byte, const QObject* origin) {
-    SetProgramByte(row("SetAssignHold"), 0, byte, origin);
+    SetProgramByte(programModelRow("SetAssignHold"), 0, byte, origin);
 }
 void SetVdfMgByte(int byte, const QObject* origin) {
-    SetProgramByte(row("SetVdfMgByte"), 0, byte, origin);
+    SetProgramByte(programModelRow("SetVdfMgByte"), 0, byte, origin);
 }
 void SetMultisoundLowByte(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetMultisoundLowByte"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetMultisoundLowByte"), oscillator, byte, origin);
 }
 void SetMultisoundBank(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetMultisoundBank"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetMultisoundBank"), oscillator, byte, origin);
 }
 void SetOscillatorOctave(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetOscillatorOctave"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetOscillatorOctave"), oscillator, byte, origin);
 }
 void SetPitchMgByte(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetPitchMgByte"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetPitchMgByte"), oscillator, byte, origin);
 }
 void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetVdfEgTimeKeyTrackSwitches"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetVdfEgTimeKeyTrackSwitches"), oscillator, byte, origin);
 }
 void SetVdfEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetVdfEgTimeVelocitySwitches"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetVdfEgTimeVelocitySwitches"), oscillator, byte, origin);
 }
 void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetVdaEgTimeKeyTrackSwitches"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetVdaEgTimeKeyTrackSwitches"), oscillator, byte, origin);
 }
 void SetVdaEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetVdaEgTimeVelocitySwitches"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetVdaEgTimeVelocitySwitches"), oscillator, byte, origin);
 }
 void SetSendLevels(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetSendLevels"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetSendLevels"), oscillator, byte, origin);
 }
 void SetKeyboardTrackModes(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(row("SetKeyboardTrackModes"), oscillator, byte, origin);
+    SetProgramByte(programModelRow("SetKeyboardTrackModes"), oscillator, byte, origin);
 }
 
 void SetEgTimeSwitch(int oscillator, int index, int newState, const QObject* origin) {
-    constexpr int kFirstSwitch = 39, kLastSwitch = 54, kSwitchesPerGroup = 4;
     if (index < kFirstSwitch || index > kLastSwitch) return;
     oscillator = boundOscillator(oscillator);
     auto& shown = state().OscillatorValues[std::size_t(oscillator)];
@@ -272,8 +271,8 @@ void SetProgramParameter(int oscillator, int control, int value, const QObject* 
     if (value < 0) value += 256;
     if (oscillator >= 0 && (control == kX3SendCControl || control == kX3SendDControl)) {
         const std::array<int, kX3OscillatorControlCount>& shown = s.OscillatorValues[std::size_t(oscillator)];
-        SetSendLevels(oscillator, control == kX3SendCControl ? kNibble * value + shown[kX3SendDControl]
-                                                             : kNibble * shown[kX3SendCControl] + value,
+        SetSendLevels(oscillator, control == kX3SendCControl ? kProgramModelNibble * value + shown[kX3SendDControl]
+                                                             : kProgramModelNibble * shown[kX3SendCControl] + value,
                       origin);
         return;
     }

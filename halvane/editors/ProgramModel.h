@@ -52,6 +52,9 @@ void SetVdaEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origi
 void SetSendLevels(int oscillator, int byte, const QObject* origin = nullptr);
 void SetKeyboardTrackModes(int oscillator, int byte, const QObject* origin = nullptr);
 
+// The envelope time switches: controls 39..54 of an oscillator, in groups of four segments.
+inline constexpr int kFirstSwitch = 39, kLastSwitch = 54, kSwitchesPerGroup = 4;
+
 // An envelope time switch (control 39..54 of an oscillator) set to `newState` (0 " ", 1 "+", 2
 // "-"): kept as its shown value, and its group's byte (bit k for a segment that is on, bit k + 4
 // for one that is "-") handed to the group's setter.

@@ -29,7 +29,7 @@ void setBackground(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-void send(X3TimbreField field, int timbre) {
+void zonesSend(X3TimbreField field, int timbre) {
     const int value = X3TimbreSentValue(field, state().X3TimbreBytes[std::size_t(field)][std::size_t(timbre)]);
     X3SendCombiParameterChange(X3TwoByteField::fromValue(X3TimbreParameter(field, timbre)),
                                X3TwoByteField::fromValue(value));
@@ -204,8 +204,8 @@ void Zones::Timer1_Timer() {
 
 void Zones::SSCommand1_Click() {
     for (int t = 0; t < kTimbres; ++t) {
-        send(keys() ? TimbreKeyBottom : TimbreVelocityBottom, t);
-        send(keys() ? TimbreKeyTop : TimbreVelocityTop, t);
+        zonesSend(keys() ? TimbreKeyBottom : TimbreVelocityBottom, t);
+        zonesSend(keys() ? TimbreKeyTop : TimbreVelocityTop, t);
     }
 }
 

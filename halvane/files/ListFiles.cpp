@@ -13,7 +13,7 @@ namespace halvane {
 
 namespace {
 
-constexpr char kHomeVariable[] = "HALVANE_HOME";
+constexpr char kListFilesHomeVariable[] = "HALVANE_HOME";
 // A list of paths stays far below this; anything larger is no list file of ours.
 constexpr qint64 kLargestListFile = 4 * 1024 * 1024;
 
@@ -30,7 +30,7 @@ QString X3AllDataFileListPath() {
 }
 
 QString X3ListFilePath(const QString& fileName) {
-    return forms::programFile(kHomeVariable, fileName);
+    return forms::programFile(kListFilesHomeVariable, fileName);
 }
 
 void ReadListFile(const QString& path, QStringList& list) {

@@ -29,17 +29,17 @@ namespace halvane {
 namespace {
 
 // Places of the controls, in pixels (15 twips each).
-constexpr int kMargin = 8;
-constexpr int kListWidth = 150;
-constexpr int kListTop = 22;
+constexpr int kCombinationGeneticsMargin = 8;
+constexpr int kCombinationGeneticsListWidth = 150;
+constexpr int kCombinationGeneticsListTop = 22;
 constexpr int kParentListHeight = 250;
 constexpr int kButtonsLeft = 166;
-constexpr int kButtonWidth = 90;
+constexpr int kCombinationGeneticsButtonWidth = 90;
 constexpr int kButtonHeight = 24;
-constexpr int kGenesLeft = 266;
+constexpr int kCombinationGeneticsGenesLeft = 266;
 constexpr int kParametersLeft = 366;
 constexpr int kPanelsLeft = 492;
-constexpr int kPanelWidth = 46;
+constexpr int kCombinationGeneticsPanelWidth = 46;
 constexpr int kPanelGap = 4;
 constexpr int kRowHeight = 20;
 constexpr int kLimitBarWidth = 140;
@@ -50,7 +50,7 @@ constexpr int kKidsRightMargin = 10;
 constexpr int kKidsBottomMargin = 47;
 constexpr int kProgressNarrower = 4;
 
-const QString kCaption = QStringLiteral("Genetics");
+const QString kCombinationGeneticsCaption = QStringLiteral("Genetics");
 
 struct ParameterGene {
     int index;
@@ -94,7 +94,7 @@ CmbMut::CmbMut()
                    X3CombinationRecord::Length, &HalvaneState::CombinationTopOffspring,
                    &HalvaneState::CombinationKids, &HalvaneState::CombinationKidChoice, combinationRowText,
                    X3PackCombinationDump, editCombination}) {
-    setWindowTitle(kCaption);
+    setWindowTitle(kCombinationGeneticsCaption);
     buildControls();
     buildMenus();
     resize(780, 560);
@@ -105,10 +105,10 @@ void CmbMut::buildControls() {
     setCentralWidget(central);
 
     auto* mommy = new QLabel(QStringLiteral("Mommy:"), central);
-    mommy->move(kMargin, 4);
+    mommy->move(kCombinationGeneticsMargin, 4);
     PrList = new X3OffspringList(central);
     PrList->setToolTip(QStringLiteral("Source 1"));
-    PrList->setGeometry(kMargin, kListTop, kListWidth, kParentListHeight);
+    PrList->setGeometry(kCombinationGeneticsMargin, kCombinationGeneticsListTop, kCombinationGeneticsListWidth, kParentListHeight);
     forms::onEntryChosen(PrList, [this](int) { audition(PrList, parentRecords()); });
     connect(PrList, &X3OffspringList::menuRequested, this, [this] { mnuParent->popup(QCursor::pos()); });
     const char* bankCaptions[] = {"A", "B"};
@@ -116,7 +116,7 @@ void CmbMut::buildControls() {
     for (int bank = 0; bank < 2; ++bank) {
         BnCom[std::size_t(bank)] = makeButton(QString::fromLatin1(bankCaptions[bank]),
                                               QString::fromLatin1(bankTips[bank]), central);
-        BnCom[std::size_t(bank)]->setGeometry(kMargin + kListWidth - 46 + 24 * bank, 1, 22, 19);
+        BnCom[std::size_t(bank)]->setGeometry(kCombinationGeneticsMargin + kCombinationGeneticsListWidth - 46 + 24 * bank, 1, 22, 19);
         connect(BnCom[std::size_t(bank)], &QPushButton::clicked, this, [this, bank] { BnCom_Click(bank); });
     }
 
@@ -129,8 +129,8 @@ void CmbMut::buildControls() {
     SSCoGK = makeButton(QStringLiteral("Regenerate"), QStringLiteral("Randomize Kids parameters."), central);
     const QPushButton* order[] = {SSCommand2, SSCommand3, SSCommand1[0], SSCommand1[1], SSCoGK};
     for (int i = 0; i < 5; ++i)
-        const_cast<QPushButton*>(order[i])->setGeometry(kButtonsLeft, kListTop + (kButtonHeight + 4) * i,
-                                                        kButtonWidth, kButtonHeight);
+        const_cast<QPushButton*>(order[i])->setGeometry(kButtonsLeft, kCombinationGeneticsListTop + (kButtonHeight + 4) * i,
+                                                        kCombinationGeneticsButtonWidth, kButtonHeight);
     connect(SSCommand2, &QPushButton::clicked, this, &CmbMut::SSCommand2_Click);
     connect(SSCommand3, &QPushButton::clicked, this, &CmbMut::SSCommand3_Click);
     connect(SSCommand1[0], &QPushButton::clicked, this, [this] { SSCommand1_Click(0); });
@@ -139,7 +139,7 @@ void CmbMut::buildControls() {
 
     for (int timbre = 0; timbre < 8; ++timbre) {
         Gene[std::size_t(timbre)] = new QCheckBox(QStringLiteral("Channel %1").arg(timbre + 1), central);
-        Gene[std::size_t(timbre)]->setGeometry(kGenesLeft, kListTop + kRowHeight * timbre, 96, kRowHeight);
+        Gene[std::size_t(timbre)]->setGeometry(kCombinationGeneticsGenesLeft, kCombinationGeneticsListTop + kRowHeight * timbre, 96, kRowHeight);
     }
 
     auto* include = new QLabel(QStringLiteral("Include parameters:"), central);
@@ -162,14 +162,14 @@ void CmbMut::buildControls() {
     }
     int line = 0;
     for (const ParameterGene& gene : kParameterGenes) {
-        const int top = kListTop + kRowHeight * line++;
+        const int top = kCombinationGeneticsListTop + kRowHeight * line++;
         QCheckBox* box = GPaR[std::size_t(gene.index)];
         box->setText(QString::fromLatin1(gene.caption));
         box->setGeometry(kParametersLeft, top, kPanelsLeft - kParametersLeft - 4, kRowHeight);
         box->show();
         if (!gene.hasLimits) continue;
-        LLp[std::size_t(gene.index)]->setGeometry(kPanelsLeft, top + 1, kPanelWidth, kRowHeight - 2);
-        LHp[std::size_t(gene.index)]->setGeometry(kPanelsLeft + kPanelWidth + kPanelGap, top + 1, kPanelWidth,
+        LLp[std::size_t(gene.index)]->setGeometry(kPanelsLeft, top + 1, kCombinationGeneticsPanelWidth, kRowHeight - 2);
+        LHp[std::size_t(gene.index)]->setGeometry(kPanelsLeft + kCombinationGeneticsPanelWidth + kPanelGap, top + 1, kCombinationGeneticsPanelWidth,
                                                   kRowHeight - 2);
         LLp[std::size_t(gene.index)]->show();
         LHp[std::size_t(gene.index)]->show();
@@ -190,7 +190,7 @@ void CmbMut::buildControls() {
     for (int channel = 1; channel <= 16; ++channel)
         Combo1->addItem(QString::number(channel));
     const QRect channelRow = GPaR[CombinationGene::SetToChannel]->geometry();
-    Combo1->setGeometry(kPanelsLeft, channelRow.top(), 2 * kPanelWidth + kPanelGap, kRowHeight);
+    Combo1->setGeometry(kPanelsLeft, channelRow.top(), 2 * kCombinationGeneticsPanelWidth + kPanelGap, kRowHeight);
 
     LimitV = new QScrollBar(Qt::Horizontal, central);
     LimitV->setObjectName(QStringLiteral("LimitV"));
@@ -201,17 +201,17 @@ void CmbMut::buildControls() {
 
     Check1 = new QCheckBox(QStringLiteral("Auto Dump"), central);
     Check1->setChecked(true);
-    Check1->setGeometry(kMargin, kListTop + kParentListHeight + 6, kListWidth, kRowHeight);
+    Check1->setGeometry(kCombinationGeneticsMargin, kCombinationGeneticsListTop + kParentListHeight + 6, kCombinationGeneticsListWidth, kRowHeight);
     Check2 = new QCheckBox(QStringLiteral("Auto Edit"), central);
     Check2->setChecked(true);
-    Check2->setGeometry(kMargin, kListTop + kParentListHeight + 6 + kRowHeight, kListWidth, kRowHeight);
+    Check2->setGeometry(kCombinationGeneticsMargin, kCombinationGeneticsListTop + kParentListHeight + 6 + kRowHeight, kCombinationGeneticsListWidth, kRowHeight);
 
     auto* best = new QLabel(QStringLiteral("Top Offspring:"), central);
-    best->move(kMargin, kKidsTop - 18);
+    best->move(kCombinationGeneticsMargin, kKidsTop - 18);
     auto* kidsLabel = new QLabel(QStringLiteral("The Kids:"), central);
     kidsLabel->move(kButtonsLeft, kKidsTop - 18);
     buildOffspringLists(central);
-    TheBest->setGeometry(kMargin, kKidsTop, kListWidth, 150);
+    TheBest->setGeometry(kCombinationGeneticsMargin, kKidsTop, kCombinationGeneticsListWidth, 150);
     forms::onEntryChosen(TheBest, [this](int) { audition(TheBest, state().CombinationTopOffspring); });
     connect(TheBest, &X3OffspringList::menuRequested, this, [this] {
         if (selectedRow(TheBest) >= 0) mnuTop->popup(QCursor::pos());
@@ -506,7 +506,7 @@ bool CmbMut::eventFilter(QObject* watched, QEvent* event) {
 void CmbMut::resizeEvent(QResizeEvent* event) {
     X3KeyPlayingForm::resizeEvent(event);
     const QWidget* central = centralWidget();
-    const int kidsWidth = std::max(kListWidth, width() - kKidsRightMargin - kButtonsLeft);
+    const int kidsWidth = std::max(kCombinationGeneticsListWidth, width() - kKidsRightMargin - kButtonsLeft);
     const int kidsHeight = std::max(3 * kRowHeight, height() - kKidsBottomMargin - central->y() - kKidsTop);
     Kids->setGeometry(kButtonsLeft, kKidsTop, kidsWidth, kidsHeight);
     PBar->setGeometry(kButtonsLeft, kKidsTop + kidsHeight + 8, kidsWidth - kProgressNarrower, 14);

@@ -43,15 +43,15 @@ constexpr int kScrollMaximum = 192;
 constexpr int kPlacementNames = 6;
 // The number the combination's status texts carry: the entry after the eight timbre channels.
 const QString kCombinationEntry = QStringLiteral("9");
-const QString kFilter = QStringLiteral("Combi + Programs  (*.ncp)|*.ncp|");
+const QString kCombinationLoaderFilter = QStringLiteral("Combi + Programs  (*.ncp)|*.ncp|");
 const QString kDoneText = QStringLiteral(" Done...");
 
-QString nameOf(const QByteArray& record) {
+QString combinationLoaderNameOf(const QByteArray& record) {
     return QString::fromLatin1(record.left(kX3NameLength));
 }
 
 QString timbreText(const QString& action, int timbre, const QByteArray& record) {
-    return action + QString::number(timbre + 1) + QLatin1Char(' ') + nameOf(record);
+    return action + QString::number(timbre + 1) + QLatin1Char(' ') + combinationLoaderNameOf(record);
 }
 
 // The tool bar's pictures, drawn once each.
@@ -93,7 +93,7 @@ QIcon toolIcon(int kind) {
 X3CommonDialog& dialog(const QString& title, int flags) {
     X3CommonDialog& d = FileX().FileDial;
     d.DialogTitle = title;
-    d.Filter = kFilter;
+    d.Filter = kCombinationLoaderFilter;
     d.DefaultExt = QStringLiteral("ncp");
     d.InitDir = state().settings.textLine(X3SettingsLine::CombinationLoaderFolder);
     d.Flags = flags;
@@ -287,7 +287,7 @@ void CombiLoad::ShowLoaderCombination(const QByteArray& record) {
     X3CombinationLoaderSet& set = CombiLoaderSet;
     set.Combination = record;
     set.ShownCombination = record;
-    scnam->setText(nameOf(record));
+    scnam->setText(combinationLoaderNameOf(record));
     set.EffectBlock = record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length);
     ShowLoaderEffectNames();
     for (int t = 0; t < kX3TimbreCount; ++t) {
@@ -399,7 +399,7 @@ void CombiLoad::SendCombinationWithPrograms() {
     s.X3CurrentCombination = set.Combination;
     const QByteArray dump = X3PackCombinationDump(s.X3CurrentCombination, channel);
     ApplyCombinationRecord(s.X3CurrentCombination);
-    const QString name = nameOf(set.Combination);
+    const QString name = combinationLoaderNameOf(set.Combination);
     queue(dump, QStringLiteral(" Sending Combination ") + kCombinationEntry + QLatin1Char(' ') + name);
     const int position = std::max(0, Combo2->currentIndex());
     QByteArray request;

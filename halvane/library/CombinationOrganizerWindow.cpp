@@ -24,9 +24,9 @@ constexpr int kGap = 30;             // twips between the grids and the list
 constexpr int kGridMargin = 300;     // a grid is its columns' width and this much more
 constexpr int kMinimumHeight = 2610; // twips
 constexpr int kGridBottomMargin = 750;
-constexpr int kRightMargin = 180;
-constexpr int kPanelHeight = 300;
-constexpr int kListWidth = 1500;
+constexpr int kCombinationOrganizerRightMargin = 180;
+constexpr int kCombinationOrganizerPanelHeight = 300;
+constexpr int kCombinationOrganizerListWidth = 1500;
 constexpr int kProgramNumberColumn = 390; // the program grid's drag zone
 constexpr int kCombinationColumns = 10;
 
@@ -332,7 +332,7 @@ bool AOrg::eventFilter(QObject* watched, QEvent* event) {
 void AOrg::layOut() {
     if (m_layingOut) return;
     m_layingOut = true;
-    const int panel = twipsToPixelsRounded(kPanelHeight);
+    const int panel = twipsToPixelsRounded(kCombinationOrganizerPanelHeight);
     const int height = std::max(twipsToPixelsRounded(kMinimumHeight), this->height());
     const int gridHeight =
         std::max(0, height - menuBar()->height() - panel - statusBar()->sizeHint().height() -
@@ -341,11 +341,11 @@ void AOrg::layOut() {
     GridC->setGeometry(0, panel, GridC->width(), gridHeight);
     GridP->setGeometry(GridC->width() + twipsToPixelsRounded(kGap), panel, GridP->width(), gridHeight);
     ListP->setGeometry(GridP->geometry().right() + 1 + twipsToPixelsRounded(kGap), panel,
-                       twipsToPixelsRounded(kListWidth), gridHeight);
+                       twipsToPixelsRounded(kCombinationOrganizerListWidth), gridHeight);
     BnComP->setGeometry(
         GridP->x(), 0,
         GridP->width() + twipsToPixelsRounded(kGap) + ListP->width() + twipsToPixelsRounded(kGap), panel);
-    resize(ListP->geometry().right() + 1 + twipsToPixelsRounded(kRightMargin), height);
+    resize(ListP->geometry().right() + 1 + twipsToPixelsRounded(kCombinationOrganizerRightMargin), height);
     m_layingOut = false;
 }
 

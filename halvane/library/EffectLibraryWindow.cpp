@@ -39,14 +39,14 @@ const QString kSourceLabelStart = QStringLiteral("Ai2 Eff");
 
 // Where the controls sit, in twips.
 constexpr int kGridLeft = 60;
-constexpr int kGridTop = 360;
-constexpr int kLabelTop = 60;
+constexpr int kEffectLibraryGridTop = 360;
+constexpr int kEffectLibraryLabelTop = 60;
 constexpr int kPanelWidth = 2660; // the source grid's width
 // Five rows: the effect labels, the placement with "File" and "Search", the check box across the
 // whole panel (its caption needs it), the program banks, the combination banks with "Exit".
 constexpr int kPanelHeight = 1335;
 constexpr int kPanelRow[5] = {0, 270, 540, 795, 1065};
-constexpr int kRowHeight = 255;
+constexpr int kEffectLibraryRowHeight = 255;
 constexpr int kStartWidth = 8950; // the description column's 4390 twips at load
 constexpr int kStartHeight = 6000;
 // A press this near the source grid's left edge drags a source row.
@@ -118,13 +118,13 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
         connect(FXLab[std::size_t(index)], &X3ClickPanel::doubleClicked, this,
                 [] { forms().FX_K->showForm(); });
     }
-    FXLab[0]->setGeometry(0, twipsToPixelsRounded(kPanelRow[0]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kRowHeight));
-    FXLab[1]->setGeometry(twipsToPixelsRounded(1335), twipsToPixelsRounded(kPanelRow[0]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kRowHeight));
-    FXLab[2]->setGeometry(0, twipsToPixelsRounded(kPanelRow[1]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kRowHeight));
+    FXLab[0]->setGeometry(0, twipsToPixelsRounded(kPanelRow[0]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kEffectLibraryRowHeight));
+    FXLab[1]->setGeometry(twipsToPixelsRounded(1335), twipsToPixelsRounded(kPanelRow[0]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kEffectLibraryRowHeight));
+    FXLab[2]->setGeometry(0, twipsToPixelsRounded(kPanelRow[1]), twipsToPixelsRounded(1290), twipsToPixelsRounded(kEffectLibraryRowHeight));
     FXLab[2]->setText(QStringLiteral("SERIAL"));
     Check4 = new QCheckBox(QStringLiteral("Play Computer Keyboard "), Panel);
     Check4->setChecked(true);
-    Check4->setGeometry(0, twipsToPixelsRounded(kPanelRow[2]), twipsToPixelsRounded(kPanelWidth), twipsToPixelsRounded(kRowHeight));
+    Check4->setGeometry(0, twipsToPixelsRounded(kPanelRow[2]), twipsToPixelsRounded(kPanelWidth), twipsToPixelsRounded(kEffectLibraryRowHeight));
 
     const QStringList programTips = {QStringLiteral("Prog Bank A"), QStringLiteral("Prog Bank B"),
                                      QStringLiteral("Prog Bank C"), QStringLiteral("Prog Bank D"),
@@ -134,20 +134,20 @@ Lib_FX::Lib_FX() : X3LibraryFrame(X3WindowEntry::Lib_FX, kCaption + QStringLiter
     for (int bank = 0; bank < int(BnCom.size()); ++bank) {
         BnCom[std::size_t(bank)] =
             makeButton(programCaptions[bank], programTips[bank], Panel, bank * 270, kPanelRow[3],
-                       programCaptions[bank].size() > 1 ? 450 : 255, kRowHeight); // "GM" whole
+                       programCaptions[bank].size() > 1 ? 450 : 255, kEffectLibraryRowHeight); // "GM" whole
         connect(BnCom[std::size_t(bank)], &X3ClickPanel::clicked, this, [this, bank] { BnCom_Click(bank); });
     }
     for (int bank = 0; bank < int(BcCom.size()); ++bank) {
         BcCom[std::size_t(bank)] =
             makeButton(programCaptions[bank], QStringLiteral("Combi Bank ") + programCaptions[bank], Panel,
-                       bank * 270, kPanelRow[4], 255, kRowHeight);
+                       bank * 270, kPanelRow[4], 255, kEffectLibraryRowHeight);
         connect(BcCom[std::size_t(bank)], &X3ClickPanel::clicked, this, [this, bank] { BcCom_Click(bank); });
     }
     BfCom = makeButton(QStringLiteral("File"), QStringLiteral("Insert FX from File"), Panel, 1380,
-                       kPanelRow[1], 600, kRowHeight);
+                       kPanelRow[1], 600, kEffectLibraryRowHeight);
     connect(BfCom, &X3ClickPanel::clicked, this, &Lib_FX::BfCom_Click);
     SSPanel2 = makeButton(QStringLiteral("Search"), QStringLiteral("Insert FX from File"), Panel, 2010,
-                          kPanelRow[1], 600, kRowHeight);
+                          kPanelRow[1], 600, kEffectLibraryRowHeight);
     connect(SSPanel2, &X3ClickPanel::clicked, this, &Lib_FX::SSPanel2_Click);
     SSCommand1 = new QPushButton(QStringLiteral("Exit"), Panel);
     SSCommand1->setGeometry(twipsToPixelsRounded(1380), twipsToPixelsRounded(kPanelRow[4]), twipsToPixelsRounded(1230), twipsToPixelsRounded(kPanelHeight - kPanelRow[4]));
@@ -528,12 +528,12 @@ void Lib_FX::layOut() {
     if (m_layingOut || !Panel) return;
     m_layingOut = true;
     const X3EffectLibraryLayout layout = layOutEffectLibraryWindow(
-        forms::pixelsToTwips(width()), outerHeightTwips(), kPanelWidth, kPanelHeight, kGridTop);
+        forms::pixelsToTwips(width()), outerHeightTwips(), kPanelWidth, kPanelHeight, kEffectLibraryGridTop);
     GridX->setNameColumnWidth(layout.descriptionWidth);
-    GridX->setGeometry(twipRectRounded(kGridLeft, kGridTop, GridX->widthTwips(), layout.gridHeight));
+    GridX->setGeometry(twipRectRounded(kGridLeft, kEffectLibraryGridTop, GridX->widthTwips(), layout.gridHeight));
     Panel->setGeometry(twipRectRounded(layout.panelLeft, layout.panelTop, kPanelWidth, kPanelHeight));
-    label->move(twipsToPixelsRounded(layout.panelLeft), twipsToPixelsRounded(kLabelTop));
-    GridY->setGeometry(twipRectRounded(layout.panelLeft, kGridTop, kPanelWidth, layout.sourceGridHeight));
+    label->move(twipsToPixelsRounded(layout.panelLeft), twipsToPixelsRounded(kEffectLibraryLabelTop));
+    GridY->setGeometry(twipRectRounded(layout.panelLeft, kEffectLibraryGridTop, kPanelWidth, layout.sourceGridHeight));
     if (outerHeightTwips() < kLeastEffectLibraryHeight) resizeToOuterHeight(width(), layout.windowHeight);
     m_layingOut = false;
 }

@@ -33,7 +33,7 @@ constexpr qint64 kShortestKnownFile = 80;
 constexpr int kFileListNarrowest = 320; // 4800 twips
 constexpr int kListWidthMargin = 12;    // the list is the width less 180 twips
 constexpr int kListHeightMargin = 60;   // and the height less 900 twips
-constexpr int kGap = 6;                 // 90 twips
+constexpr int kFileListGap = 6;                 // 90 twips
 constexpr int kSearchNarrowest = 428;   // 6420 twips
 
 const QString kAllDataSpec = QStringLiteral("*._x3 X3 All Data File");
@@ -217,14 +217,14 @@ void FileL::cmdSearch_Click() {
 void FileL::resizeEvent(QResizeEvent* event) {
     forms::Form::resizeEvent(event);
     const QSize inner = centralWidget()->size();
-    List1->setGeometry(kGap, kGap, std::max(0, inner.width() - kListWidthMargin),
+    List1->setGeometry(kFileListGap, kFileListGap, std::max(0, inner.width() - kListWidthMargin),
                        std::max(0, inner.height() - kListHeightMargin));
-    const int top = List1->geometry().bottom() + 1 + kGap;
+    const int top = List1->geometry().bottom() + 1 + kFileListGap;
     int right = List1->geometry().right() + 1;
     for (QPushButton* button : {cmdExit, cmdSearch, cmdLoad}) {
         const QSize size = button->sizeHint();
         button->setGeometry(right - size.width(), top, size.width(), size.height());
-        right -= size.width() + kGap;
+        right -= size.width() + kFileListGap;
     }
 }
 

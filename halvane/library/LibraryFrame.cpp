@@ -14,7 +14,7 @@ namespace {
 // status bar.
 constexpr int kOuterFrameTwips = 1050;
 
-void setLoadedFlag(int entry, int value) {
+void libraryFrameSetLoadedFlag(int entry, int value) {
     auto& flags = state().WindowLoadedFlags;
     if (entry >= 0 && entry < int(flags.size())) flags[std::size_t(entry)] = value;
 }
@@ -46,11 +46,11 @@ void X3LibraryFrame::resizeToOuterHeight(int widthPixels, int outerTwips) {
 }
 
 void X3LibraryFrame::onLoad() {
-    setLoadedFlag(m_loadedEntry, 1);
+    libraryFrameSetLoadedFlag(m_loadedEntry, 1);
 }
 
 void X3LibraryFrame::onUnload() {
-    setLoadedFlag(m_loadedEntry, 0);
+    libraryFrameSetLoadedFlag(m_loadedEntry, 0);
 }
 
 } // namespace halvane

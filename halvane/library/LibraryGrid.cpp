@@ -30,7 +30,7 @@ public:
     }
 };
 
-QString latin1(const QByteArray& bytes) {
+QString libraryGridLatin1(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
@@ -190,7 +190,7 @@ bool X3LibraryGrid::hasCellPicture(int row, int column) const {
 }
 
 QString X3LibraryGrid::nameOf(const QByteArray& record) const {
-    return latin1(record.left(m_kind.nameLength));
+    return libraryGridLatin1(record.left(m_kind.nameLength));
 }
 
 void X3LibraryGrid::fillRowCells(const QByteArray& record, int r) {

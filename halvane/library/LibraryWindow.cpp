@@ -28,7 +28,7 @@ constexpr int kFolderListTop = 360;
 constexpr int kBarHeight = 60;
 constexpr int kGridTop = 360;
 constexpr int kBankPanelHeight = 600;
-constexpr int kLabelTop = 60;
+constexpr int kLibraryLabelTop = 60;
 
 } // namespace
 
@@ -221,8 +221,8 @@ void X3LibraryWindow::layOut() {
                                        std::max(layout.sourceGridHeight, 0)));
     BkPanel->setGeometry(
         twipRectRounded(layout.bankPanelLeft, layout.bankPanelTop, GridY->widthTwips(), kBankPanelHeight));
-    labelPL->move(twipsToPixelsRounded(layout.labelPLLeft), twipsToPixelsRounded(kLabelTop));
-    labelBK->move(twipsToPixelsRounded(layout.labelBKLeft), twipsToPixelsRounded(kLabelTop));
+    labelPL->move(twipsToPixelsRounded(layout.labelPLLeft), twipsToPixelsRounded(kLibraryLabelTop));
+    labelBK->move(twipsToPixelsRounded(layout.labelBKLeft), twipsToPixelsRounded(kLibraryLabelTop));
     FilePanel->resize(twipsToPixelsRounded(kFilePanelWidth), twipsToPixelsRounded(layout.filePanelHeight));
     MoveBar->setGeometry(0, Dir1->y() + Dir1->height(), twipsToPixelsRounded(kFilePanelWidth),
                          twipsToPixelsRounded(kBarHeight));

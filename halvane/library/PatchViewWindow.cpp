@@ -25,7 +25,7 @@ constexpr int kProgramButtons = 5;
 constexpr int kCombinationButtons = 4;
 constexpr int kTextRightMargin = 8;   // 120 twips
 constexpr int kTextBottomMargin = 44; // 660 twips
-const QString kCaption = QStringLiteral("Patch View");
+const QString kPatchViewCaption = QStringLiteral("Patch View");
 
 // The save dialog of an export, which starts at the file chosen last (`lastPath`); true when a
 // file was chosen, its path in the dialog's FileName.
@@ -44,7 +44,7 @@ bool chooseExportFile(const QString& title, const QString& filter, const QString
 } // namespace
 
 PatchView::PatchView() {
-    setWindowTitle(kCaption);
+    setWindowTitle(kPatchViewCaption);
     auto* central = new QWidget(this);
     auto* column = new QWidget(central);
     auto* buttons = new QVBoxLayout(column);
@@ -126,7 +126,7 @@ void PatchView::onActivate() {
 void PatchView::showData() {
     const X3FillingControls filling(this);
     const HalvaneState& s = state();
-    QString title = kCaption;
+    QString title = kPatchViewCaption;
     QString text;
     if (s.PatchViewButton >= 0) {
         title += QStringLiteral(" - ") + X3PatchViewButtonCaption(s.PatchViewButton);

@@ -29,14 +29,14 @@ constexpr int kComboWidth = 3600;
 constexpr int kScrollWidth = 3000;
 constexpr int kLabelWidth = 2400;
 constexpr int kDoWidth = 900;
-constexpr int kGap = 120;
-constexpr int kRowHeight = 315;
+constexpr int kProgramGeneticsSectionGap = 120;
+constexpr int kProgramGeneticsSectionRowHeight = 315;
 // The scroll bar's range before a byte is chosen.
 constexpr int kStartMinimum = -99;
 constexpr int kStartMaximum = 127;
 constexpr int kDrumsMode = 2;
 constexpr int kDrumKitByte = 12;
-constexpr int kModeByte = 10;
+constexpr int kProgramGeneticsSectionModeByte = 10;
 
 } // namespace
 
@@ -72,8 +72,8 @@ void SndMut::placeKidsParameterSection() {
     int left = kSectionLeft;
     m_labels[6]->move(twipsToPixelsRounded(kSectionLeft), twipsToPixelsRounded(kSectionTop));
     const auto place = [&](QWidget* control, int width) {
-        control->setGeometry(twipRectRounded(left, kRowTop, width, kRowHeight));
-        left += width + kGap;
+        control->setGeometry(twipRectRounded(left, kRowTop, width, kProgramGeneticsSectionRowHeight));
+        left += width + kProgramGeneticsSectionGap;
     };
     place(compar, kComboWidth);
     place(HScroll1, kScrollWidth);
@@ -96,8 +96,8 @@ void SndMut::ShowKidsParameterValue() {
     const int k = compar->currentIndex();
     std::optional<bool> drumsKid;
     if (hasSelectedKid())
-        drumsKid = Mutants[Kids->currentRow()].size() > kModeByte &&
-                   Mutants[Kids->currentRow()][kModeByte] == kDrumsMode;
+        drumsKid = Mutants[Kids->currentRow()].size() > kProgramGeneticsSectionModeByte &&
+                   Mutants[Kids->currentRow()][kProgramGeneticsSectionModeByte] == kDrumsMode;
     else if (k != kDrumKitByte)
         drumsKid = false;
     const std::optional<QString> text =

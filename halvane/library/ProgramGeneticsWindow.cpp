@@ -40,27 +40,27 @@ constexpr int kListTop = 300;
 constexpr int kListWidth = 2400;
 constexpr int kListHeight = 2700;
 constexpr int kColumnGap = 120;
-constexpr int kButtonsLeft = 2 * (kMargin + kListWidth) + kColumnGap - kMargin;
+constexpr int kProgramGeneticsButtonsLeft = 2 * (kMargin + kListWidth) + kColumnGap - kMargin;
 constexpr int kButtonWidth = 1200;
-constexpr int kButtonHeight = 375;
+constexpr int kProgramGeneticsButtonHeight = 375;
 constexpr int kButtonStep = 420;
-constexpr int kGenesLeft = kButtonsLeft + kButtonWidth + kColumnGap;
+constexpr int kGenesLeft = kProgramGeneticsButtonsLeft + kButtonWidth + kColumnGap;
 constexpr int kGeneWidth = 2400;
 constexpr int kGeneStep = 300;
 constexpr int kListEnLeft = kGenesLeft + kGeneWidth + kColumnGap;
 constexpr int kRightMargin = 150;  // Kids and ListEn reach this near the right edge
 constexpr int kBottomMargin = 700; // and Kids this near the bottom
-constexpr int kSectionTop = kListTop + kListHeight + kColumnGap;
+constexpr int kProgramGeneticsSectionTop = kListTop + kListHeight + kColumnGap;
 constexpr int kSectionHeight = 720; // room for the kids parameter section
-constexpr int kKidsLabelTop = kSectionTop + kSectionHeight;
-constexpr int kKidsTop = kKidsLabelTop + 240;
+constexpr int kKidsLabelTop = kProgramGeneticsSectionTop + kSectionHeight;
+constexpr int kProgramGeneticsKidsTop = kKidsLabelTop + 240;
 constexpr int kKidsLeft = kMargin + kListWidth + kColumnGap;
 constexpr int kRenameLeft = kKidsLeft + 1200;
 constexpr int kRenameWidth = 1800;
 constexpr int kProgressHeight = 300;
 constexpr int kControlHeight = 300;
-constexpr int kStartWidth = kListEnLeft + kListWidth + kRightMargin;
-constexpr int kStartHeight = kKidsTop + 3000 + kBottomMargin;
+constexpr int kProgramGeneticsStartWidth = kListEnLeft + kListWidth + kRightMargin;
+constexpr int kProgramGeneticsStartHeight = kProgramGeneticsKidsTop + 3000 + kBottomMargin;
 
 const char* const kGeneCaptions[kProgramGeneCount] = {
     "Chaos Gene", "Daddy is an alcoholic", "Depression Gene???", "Broken Family Home ", "Mad Cow Disease",
@@ -174,8 +174,8 @@ SndMut::SndMut()
     PBar->setTextVisible(false);
 
     buildMenus();
-    resize(twipsToPixelsRounded(kStartWidth),
-           twipsToPixelsRounded(kStartHeight) + menuBar()->sizeHint().height());
+    resize(twipsToPixelsRounded(kProgramGeneticsStartWidth),
+           twipsToPixelsRounded(kProgramGeneticsStartHeight) + menuBar()->sizeHint().height());
 }
 
 void SndMut::buildMenus() {
@@ -456,10 +456,10 @@ void SndMut::resizeEvent(QResizeEvent* event) {
     PrList[0]->setGeometry(twipRectRounded(kMargin, kListTop, kListWidth, kListHeight));
     PrList[1]->setGeometry(
         twipRectRounded(kMargin + kListWidth + kColumnGap, kListTop, kListWidth, kListHeight));
-    SSCommand2->setGeometry(twipRectRounded(kButtonsLeft, kListTop, kButtonWidth, kButtonHeight));
+    SSCommand2->setGeometry(twipRectRounded(kProgramGeneticsButtonsLeft, kListTop, kButtonWidth, kProgramGeneticsButtonHeight));
     for (int mode = 0; mode < int(SSCommand1.size()); ++mode)
         SSCommand1[std::size_t(mode)]->setGeometry(
-            twipRectRounded(kButtonsLeft, kListTop + (mode + 1) * kButtonStep, kButtonWidth, kButtonHeight));
+            twipRectRounded(kProgramGeneticsButtonsLeft, kListTop + (mode + 1) * kButtonStep, kButtonWidth, kProgramGeneticsButtonHeight));
     m_labels[2]->move(twipsToPixelsRounded(kGenesLeft), twipsToPixelsRounded(kLabelTop));
     for (int gene = 0; gene < kProgramGeneCount; ++gene)
         Gene[std::size_t(gene)]->setGeometry(
@@ -472,7 +472,7 @@ void SndMut::resizeEvent(QResizeEvent* event) {
                         twipsToPixelsRounded(kListHeight));
 
     // Kids reach to the right and bottom margins; the top offspring take their height.
-    const int kidsTop = twipsToPixelsRounded(kKidsTop);
+    const int kidsTop = twipsToPixelsRounded(kProgramGeneticsKidsTop);
     const int kidsHeight = std::max(height - twipsToPixelsRounded(kBottomMargin) - kidsTop, 1);
     m_labels[4]->move(twipsToPixelsRounded(kKidsLeft), twipsToPixelsRounded(kKidsLabelTop));
     m_labels[5]->move(twipsToPixelsRounded(kMargin), twipsToPixelsRounded(kKidsLabelTop));

@@ -36,12 +36,12 @@ namespace {
 // The bank buttons and the file button sit in the bank panel beside "Exit", in twips.
 constexpr int kButtonLeft = 1020;
 constexpr int kButtonTop = 300;
-constexpr int kButtonWidth = 225;
-constexpr int kButtonHeight = 270;
+constexpr int kRecordLibraryButtonWidth = 225;
+constexpr int kRecordLibraryButtonHeight = 270;
 constexpr int kButtonGap = 15;
 constexpr int kFileButtonWidth = 420;
 // A press this near the source grid's left edge drags a source row.
-constexpr int kSourceDragZone = 300;
+constexpr int kRecordLibrarySourceDragZone = 300;
 
 X3LibraryWindowKind programKind() {
     auto& s = state();
@@ -194,7 +194,7 @@ X3RecordLibraryWindow::X3RecordLibraryWindow(const X3RecordLibraryDescription& d
     labelBK->setText(description.bankLabel);
     labelBK->adjustSize();
     X3MakeLabelDraggable(labelBK);
-    X3MakeGridEdgeDraggable(GridY, kSourceDragZone);
+    X3MakeGridEdgeDraggable(GridY, kRecordLibrarySourceDragZone);
     setAcceptDrops(true);
 
     for (int index = 0; index < description.bankTips.size(); ++index) {
@@ -202,8 +202,8 @@ X3RecordLibraryWindow::X3RecordLibraryWindow(const X3RecordLibraryDescription& d
         button->setToolTip(description.bankTips[index]);
         button->setAlignment(Qt::AlignCenter);
         button->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        button->setGeometry(twipRectRounded(kButtonLeft + index * (kButtonWidth + kButtonGap), kButtonTop,
-                                            kButtonWidth, kButtonHeight));
+        button->setGeometry(twipRectRounded(kButtonLeft + index * (kRecordLibraryButtonWidth + kButtonGap), kButtonTop,
+                                            kRecordLibraryButtonWidth, kRecordLibraryButtonHeight));
         connect(button, &X3ClickPanel::clicked, this, [this, index] { BnCom_Click(index); });
         BnCom.push_back(button);
     }
@@ -212,8 +212,8 @@ X3RecordLibraryWindow::X3RecordLibraryWindow(const X3RecordLibraryDescription& d
     BfCom->setAlignment(Qt::AlignCenter);
     BfCom->setFrameStyle(QFrame::Panel | QFrame::Raised);
     BfCom->setGeometry(
-        twipRectRounded(kButtonLeft + int(description.bankTips.size()) * (kButtonWidth + kButtonGap),
-                        kButtonTop, kFileButtonWidth, kButtonHeight));
+        twipRectRounded(kButtonLeft + int(description.bankTips.size()) * (kRecordLibraryButtonWidth + kButtonGap),
+                        kButtonTop, kFileButtonWidth, kRecordLibraryButtonHeight));
     connect(BfCom, &X3ClickPanel::clicked, this, &X3RecordLibraryWindow::BfCom_Click);
 
     mnuF = new QMenu(QStringLiteral("&File"), this);

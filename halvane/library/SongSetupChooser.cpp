@@ -21,13 +21,13 @@ namespace halvane {
 namespace {
 
 const QColor kChosenBank(0, 0, 255);
-constexpr int kListWidth = 4 * 120; // inside the frame: four whole columns in view
+constexpr int kSongSetupChooserListWidth = 4 * 120; // inside the frame: four whole columns in view
 constexpr int kVisibleRows = 12;
 
 const char* const kBankCaptions[SeqSel::kBanks] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
 const char* const kBankTips[SeqSel::kBanks] = {"Bank A", "Bank B", "ROM Bank C", "ROM Bank D", "GM Bank "};
 
-void setTextColour(QWidget* widget, const QColor& colour) {
+void songSetupChooserSetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
@@ -78,7 +78,7 @@ SeqSel::SeqSel() {
     // A column wraps before an entry that would reach the last pixel of the view: one pixel more
     // than the rows keeps the twelfth in its column.
     const int frame = 2 * List1->frameWidth();
-    List1->setFixedSize(kListWidth + frame, kVisibleRows * rowHeight() + 1 + frame +
+    List1->setFixedSize(kSongSetupChooserListWidth + frame, kVisibleRows * rowHeight() + 1 + frame +
                                                 List1->horizontalScrollBar()->sizeHint().height());
     List1->viewport()->installEventFilter(this);
     outer->addWidget(List1);
@@ -173,7 +173,7 @@ void SeqSel::ShowChooserBank(int bank) {
 
 void SeqSel::HighlightChooserBank(int bank) {
     for (int k = 0; k < kBanks; ++k)
-        setTextColour(BankCom[std::size_t(k)], k == bank ? kChosenBank : Qt::black);
+        songSetupChooserSetTextColour(BankCom[std::size_t(k)], k == bank ? kChosenBank : Qt::black);
 }
 
 int SeqSel::rowHeight() const {

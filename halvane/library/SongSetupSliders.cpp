@@ -20,7 +20,7 @@ namespace halvane {
 namespace {
 
 constexpr int kSliderHeight = 160;
-constexpr int kLabelWidth = 34;
+constexpr int kSongSetupSlidersLabelWidth = 34;
 
 const X3SongSetupParameter* chosen(const QComboBox* list) {
     const int p = list->currentIndex();
@@ -54,7 +54,7 @@ Chn16::Chn16() {
         grid->addWidget(slider, 1, ch, Qt::AlignHCenter);
         auto* label = new X3ClickPanel(QString(), central);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setFixedWidth(kLabelWidth);
+        label->setFixedWidth(kSongSetupSlidersLabelWidth);
         label->setAlignment(Qt::AlignCenter);
         connect(label, &X3ClickPanel::clicked, this, [this, i] { CycleSliderValue(VS[i]); });
         InsVol[i] = label;

@@ -30,18 +30,18 @@ X3SongSetupChannels& channels() {
     return state().SongSetupChannels;
 }
 
-void setTextColour(QWidget* widget, const QColor& colour) {
+void songSetupSetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
-void send(const QList<X3ChannelMessage>& messages) {
+void songSetupSend(const QList<X3ChannelMessage>& messages) {
     for (const X3ChannelMessage& message : messages)
         X3SendChannelMessage(message);
 }
 
-X3ClickPanel* makePanel(QWidget* parent, int width) {
+X3ClickPanel* songSetupMakePanel(QWidget* parent, int width) {
     auto* panel = new X3ClickPanel(QString(), parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setFixedWidth(width);
@@ -77,13 +77,13 @@ SeQe::SeQe() {
         const std::size_t i = std::size_t(ch);
         const int row = ch + 1;
         grid->addWidget(new QLabel(QString::number(ch + 1), central), row, 0, Qt::AlignRight);
-        X3ClickPanel* name = makePanel(central, kNamePanelWidth);
+        X3ClickPanel* name = songSetupMakePanel(central, kNamePanelWidth);
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         name->setAutoFillBackground(true);
         QPalette palette = name->palette();
         palette.setColor(QPalette::Window, Qt::black);
         name->setPalette(palette);
-        setTextColour(name, kOtherChannel);
+        songSetupSetTextColour(name, kOtherChannel);
         connect(name, &X3ClickPanel::clicked, this, [this, ch] {
             SelectSongSetupChannel(ch);
             forms().SeqSel->showForm();
@@ -91,7 +91,7 @@ SeQe::SeQe() {
         InsNam[i] = name;
         grid->addWidget(name, row, 1);
         for (int p = 0; p < kSongSetupParameterCount; ++p) {
-            X3ClickPanel* panel = makePanel(central, kValuePanelWidth);
+            X3ClickPanel* panel = songSetupMakePanel(central, kValuePanelWidth);
             connect(panel, &X3ClickPanel::clicked, this, [this, p, ch] { valuePanel_Click(p, ch); });
             (this->*kValuePanels[std::size_t(p)])[i] = panel;
             grid->addWidget(panel, row, 2 + p);
@@ -146,14 +146,14 @@ void SeQe::SelectSongSetupChannel(int channel) {
 
 void SeQe::highlightChannel(int channel) {
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
-        setTextColour(InsNam[std::size_t(ch)], ch == channel ? kCurrentChannel : kOtherChannel);
+        songSetupSetTextColour(InsNam[std::size_t(ch)], ch == channel ? kCurrentChannel : kOtherChannel);
 }
 
 void SeQe::Send_SqIns(int channel, int bank, int program) {
     const QList<X3ChannelMessage> messages = X3SongSetupProgramMessages(channel, bank, program);
     if (messages.isEmpty()) return;
     SelectSongSetupChannel(channel);
-    send(messages);
+    songSetupSend(messages);
     int& code = channels()[std::size_t(channel)].ProgramCode;
     code = bank * kSongSetupBankWidth + program;
     SeqInsNam(channel, code);
@@ -171,7 +171,7 @@ void SeQe::SendAllSongSetup() {
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch) {
         const X3SongSetupProgram program = X3SplitProgramCode(channels()[std::size_t(ch)].ProgramCode);
         Send_SqIns(ch, program.bank, program.program);
-        send(X3SongSetupControllerMessages(ch, channels()[std::size_t(ch)]));
+        songSetupSend(X3SongSetupControllerMessages(ch, channels()[std::size_t(ch)]));
     }
 }
 
@@ -180,7 +180,7 @@ void SeQe::ResetSongSetup() {
     channels() = X3ResetSongSetupChannels();
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch) {
         Send_SqIns(ch, 0, 0);
-        send(X3SongSetupControllerMessages(ch, channels()[std::size_t(ch)]));
+        songSetupSend(X3SongSetupControllerMessages(ch, channels()[std::size_t(ch)]));
     }
     showData();
     highlightChannel(state().SongSetupCurrentChannel);

@@ -22,7 +22,7 @@ bool isProgramMode() {
     return state().X3EditMode == X3EditModes::Program;
 }
 
-bool isCombinationMode() {
+bool clipboardIsCombinationMode() {
     return state().X3EditMode == X3EditModes::Combination;
 }
 
@@ -73,7 +73,7 @@ const ItemKind kCombinationKind{&X3DataState::X3CurrentCombination,
 // The kind of item the edit mode edits; none outside program and combination mode.
 const ItemKind* kindOfMode() {
     if (isProgramMode()) return &kProgramKind;
-    if (isCombinationMode()) return &kCombinationKind;
+    if (clipboardIsCombinationMode()) return &kCombinationKind;
     return nullptr;
 }
 
@@ -104,7 +104,7 @@ QByteArray X3EffectDescription(const QString& placement, const QString& effect1,
 void X3CopyItem() {
     HalvaneState& s = state();
     if (isProgramMode()) s.ProgramClipboard = X3AssembleProgramRecord(s.X3CurrentProgramName);
-    if (isCombinationMode()) s.CombinationClipboard = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
+    if (clipboardIsCombinationMode()) s.CombinationClipboard = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
 }
 
 void X3PasteItem() {
@@ -165,7 +165,7 @@ bool X3PasteEffect() {
     if (!kind) return false;
     // The current combination is a snapshot of the editor's model: edits since it was taken are
     // kept by taking it again before the block goes in.
-    if (isCombinationMode()) s.X3CurrentCombination = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
+    if (clipboardIsCombinationMode()) s.X3CurrentCombination = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
     const QByteArray block = s.X3EffectClipboard.mid(kX3EffectEntryBlockOffset, X3EffectBlock::Length);
     X3TakeItemEffectBlock(s.X3EditMode, block);
     s.EditorRefreshPending = 1;
@@ -185,7 +185,7 @@ void X3SaveItem() {
         s.X3CurrentProgram = X3AssembleProgramRecord(s.X3CurrentProgramName);
         s.X3ReceivedMessage = X3PackProgramDump(s.X3CurrentProgram, s.X3GlobalChannel);
         SaveProgramFile(s.X3ReceivedMessage, s.X3CurrentProgramName);
-    } else if (isCombinationMode()) {
+    } else if (clipboardIsCombinationMode()) {
         s.X3CurrentCombination = X3AssembleCombinationRecord(s.X3CurrentCombinationName);
         s.X3ReceivedMessage = X3PackCombinationDump(s.X3CurrentCombination, s.X3GlobalChannel);
         SaveCombinationFile(s.X3ReceivedMessage, s.X3CurrentCombinationName);
@@ -194,7 +194,7 @@ void X3SaveItem() {
 
 void X3LoadItem() {
     HalvaneState& s = state();
-    if (!isProgramMode() && !isCombinationMode()) return;
+    if (!isProgramMode() && !clipboardIsCombinationMode()) return;
     s.X3ReceivedMessage.clear();
     X3TakeItemFile(isProgramMode() ? LoadProgramFile() : LoadCombinationFile());
 }
@@ -202,7 +202,7 @@ void X3LoadItem() {
 bool X3TakeItemFile(const QByteArray& bytes) {
     if (isProgramMode()) {
         if (!X3UnpackProgramDump(bytes)) return false;
-    } else if (isCombinationMode()) {
+    } else if (clipboardIsCombinationMode()) {
         if (!X3UnpackCombinationDump(bytes)) return false;
     } else {
         return false;

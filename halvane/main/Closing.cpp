@@ -17,7 +17,7 @@ namespace halvane {
 
 namespace {
 
-constexpr char kHomeVariable[] = "HALVANE_HOME";
+constexpr char kClosingHomeVariable[] = "HALVANE_HOME";
 
 // The whole image as the start-up left it (banks A and B, the drum kits, the global setup),
 // remembered when it left it: the file it loaded may have been saved over since.
@@ -41,7 +41,7 @@ template <class Slot> bool askBeforeEnd(Slot& slot) {
 } // namespace
 
 QString X3StartupImagePath() {
-    return QDir(forms::programFolder(kHomeVariable)).filePath(QStringLiteral("_x3.dat"));
+    return QDir(forms::programFolder(kClosingHomeVariable)).filePath(QStringLiteral("_x3.dat"));
 }
 
 bool X3ShouldWriteStartupImage(const X3StartupImageFacts& facts) {

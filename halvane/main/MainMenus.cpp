@@ -44,9 +44,9 @@ namespace halvane {
 
 namespace {
 
-constexpr char kHomeVariable[] = "HALVANE_HOME";
+constexpr char kMainMenusHomeVariable[] = "HALVANE_HOME";
 
-bool isProgramMode() {
+bool mainMenusIsProgramMode() {
     return state().X3EditMode == X3EditModes::Program;
 }
 
@@ -55,11 +55,11 @@ bool isCombinationMode() {
 }
 
 bool isItemMode() {
-    return isProgramMode() || isCombinationMode();
+    return mainMenusIsProgramMode() || isCombinationMode();
 }
 
 // The first 10 characters of a record or clipboard: its name.
-QString nameOf(const QByteArray& record) {
+QString mainMenusNameOf(const QByteArray& record) {
     return QString::fromLatin1(record.left(kX3NameLength));
 }
 
@@ -71,7 +71,7 @@ QAction* addItem(QMenu* menu, const char* caption) {
 void setClipboardItem(QAction* item, const QByteArray& clipboard, const QString& caption,
                       const QString& emptyCaption) {
     const bool filled = X3ClipboardFilled(clipboard);
-    item->setText(filled ? caption + nameOf(clipboard) : emptyCaption);
+    item->setText(filled ? caption + mainMenusNameOf(clipboard) : emptyCaption);
     item->setEnabled(filled);
 }
 
@@ -82,7 +82,7 @@ void setClipboardItem(QAction* item, const QByteArray& clipboard, const QString&
 void X3NewBank() {
     HalvaneState& s = state();
     // Every place of the bank is replaced, so the GM bank keeps its 136 entries.
-    if (isProgramMode()) {
+    if (mainMenusIsProgramMode()) {
         s.programBanks.fillBank(s.CurrentProgramBank, MakeInitProgram(X3CurrentItemEffectBlock()));
         stateChanges().changed(X3StateChange::ProgramBanks);
     } else if (isCombinationMode()) {
@@ -116,12 +116,12 @@ void X3ShowAllDataFileList() {
 }
 
 void X3ShowGenetics() {
-    if (isProgramMode()) forms().SndMut->showForm();
+    if (mainMenusIsProgramMode()) forms().SndMut->showForm();
     if (isCombinationMode()) forms().CmbMut->showForm();
 }
 
 void X3ShowHelpContents() {
-    const QString path = forms::programFile(kHomeVariable, QStringLiteral("Halvane.hlp"));
+    const QString path = forms::programFile(kMainMenusHomeVariable, QStringLiteral("Halvane.hlp"));
     if (QFileInfo(path).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     else
@@ -171,11 +171,11 @@ void AMAIN::buildFileMenu() {
     connect(mnuFileList, &QAction::triggered, this, [] { X3ShowAllDataFileList(); });
     connect(mnuSaveAll, &QAction::triggered, this, [] { SaveAllDataFile(); });
     connect(mnuOpenBank, &QAction::triggered, this, [] {
-        if (isProgramMode()) LoadProgramBankFile();
+        if (mainMenusIsProgramMode()) LoadProgramBankFile();
         if (isCombinationMode()) LoadCombinationBankFile();
     });
     connect(mnuSaveBank, &QAction::triggered, this, [] {
-        if (isProgramMode()) SaveProgramBankFile(state().CurrentProgramBank);
+        if (mainMenusIsProgramMode()) SaveProgramBankFile(state().CurrentProgramBank);
         if (isCombinationMode()) SaveCombinationBankFile(state().CurrentCombinationBank);
     });
     connect(mnuCombiLoader, &QAction::triggered, this, [] { forms().CombiLoad->showForm(); });
@@ -328,14 +328,14 @@ void AMAIN::mnuEdit_Open() {
         mnuCopy->setEnabled(false);
         return;
     }
-    const bool program = isProgramMode();
+    const bool program = mainMenusIsProgramMode();
     mnuNew->setText(program ? QStringLiteral("&New Program") : QStringLiteral("&New Combination"));
     setClipboardItem(mnuPaste, program ? s.ProgramClipboard : s.CombinationClipboard,
                      QStringLiteral("&Paste "),
                      program ? QStringLiteral("&Paste Program") : QStringLiteral("&Paste Combi"));
     const QByteArray& current = program ? s.X3CurrentProgram : s.X3CurrentCombination;
     mnuCopy->setEnabled(current.size() > kX3NameLength);
-    if (mnuCopy->isEnabled()) mnuCopy->setText(QStringLiteral("&Copy ") + nameOf(current));
+    if (mnuCopy->isEnabled()) mnuCopy->setText(QStringLiteral("&Copy ") + mainMenusNameOf(current));
 }
 
 void AMAIN::enableMidiItems() {
@@ -348,7 +348,7 @@ void AMAIN::enableMidiItems() {
 
 void AMAIN::mnuMidi_Open() {
     enableMidiItems();
-    if (isProgramMode()) {
+    if (mainMenusIsProgramMode()) {
         mnuGetCurrent->setText(QStringLiteral("&Get Current Program from X3"));
         mnuSendCurrent->setText(QStringLiteral("&Send ") + scnam->text() + QStringLiteral("  Program to X3"));
     } else if (isCombinationMode()) {
@@ -371,7 +371,7 @@ std::optional<std::pair<int, int>> AMAIN::pasteAndWritePlace() const {
     const HalvaneState& s = state();
     int bank = -1;
     int number = -1;
-    if (isProgramMode()) {
+    if (mainMenusIsProgramMode()) {
         bank = s.CurrentProgramBank;
         number = ProgList->currentRow();
     } else if (isCombinationMode()) {
@@ -396,7 +396,7 @@ void AMAIN::mnuPop_Open(const QListWidget* list) {
     const QByteArray entry =
         programs ? s.programBanks.record(s.CurrentProgramBank, s.CurrentProgramNumber)
                  : s.combinationBanks.record(s.CurrentCombinationBank, s.CurrentCombinationNumber);
-    mnuEO->setText(QStringLiteral("&Edit ") + nameOf(entry));
+    mnuEO->setText(QStringLiteral("&Edit ") + mainMenusNameOf(entry));
     mnuNS->setText(programs ? QStringLiteral("&New Program") : QStringLiteral("&New Combination"));
     mnuss->setText(QStringLiteral("&Save ") + name);
     mnuLS->setText(programs ? QStringLiteral("&Load Program") : QStringLiteral("&Load Combination"));

@@ -89,8 +89,8 @@ const QColor kSummaryHeadColour(Qt::white);
 // The timbre panel's mark of the timbre the program chooser chose.
 const QColor kMarkedTimbreColour(0, 255, 0), kUnmarkedTimbreColour(0, 255, 255);
 
-const char* const kBankCaptions[kX3BankButtonCount] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
-const char* const kBankTips[kX3BankButtonCount] = {"RAM Bank A", "RAM Bank B ", "ROM Bank C", "ROM Bank D",
+const char* const kMainBankCaptions[kX3BankButtonCount] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
+const char* const kMainBankTips[kX3BankButtonCount] = {"RAM Bank A", "RAM Bank B ", "ROM Bank C", "ROM Bank D",
                                                  "GM Bank "};
 
 // The side tool bar's buttons: key, tool tip, the letters its picture shows.
@@ -113,7 +113,7 @@ const SideButton kSideButtons[] = {
 
 // ---- Pictures, drawn here ----
 
-QPixmap lampPicture(const QColor& colour, bool on) {
+QPixmap mainLampPicture(const QColor& colour, bool on) {
     QPixmap picture(12, 12);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -274,8 +274,8 @@ AMAIN::AMAIN() {
     Image3 = pictureLabel(central, windowTilePicture());
     Image3->hide();
     for (int lamp = 0; lamp < 2; ++lamp) {
-        IledY[std::size_t(lamp)] = pictureLabel(central, lampPicture(Qt::yellow, lamp == 1));
-        IledR[std::size_t(lamp)] = pictureLabel(central, lampPicture(Qt::red, lamp == 1));
+        IledY[std::size_t(lamp)] = pictureLabel(central, mainLampPicture(Qt::yellow, lamp == 1));
+        IledR[std::size_t(lamp)] = pictureLabel(central, mainLampPicture(Qt::red, lamp == 1));
         IledY[std::size_t(lamp)]->hide();
         IledR[std::size_t(lamp)]->hide();
     }
@@ -441,8 +441,8 @@ void AMAIN::buildMainPanel(QWidget* panel) {
 
     auto* banks = new QHBoxLayout;
     for (int index = 0; index < kX3BankButtonCount; ++index) {
-        auto* button = new QPushButton(QString::fromLatin1(kBankCaptions[index]), panel);
-        button->setToolTip(QString::fromLatin1(kBankTips[index]));
+        auto* button = new QPushButton(QString::fromLatin1(kMainBankCaptions[index]), panel);
+        button->setToolTip(QString::fromLatin1(kMainBankTips[index]));
         connect(button, &QPushButton::clicked, this, [this, index] { BankCom_Click(index); });
         BankCom[std::size_t(index)] = button;
         banks->addWidget(button);

@@ -35,7 +35,7 @@ QString entryNumber(const QString& entry) {
     return entry.left(length);
 }
 
-const QString kBankLetters = QStringLiteral("ABCDG");
+const QString kSelectionBankLetters = QStringLiteral("ABCDG");
 
 } // namespace
 
@@ -68,7 +68,7 @@ QString X3ProgramBankLabel(int bank, const QString& entry) {
     const int letter = bank >= X3ProgramBanks::GM ? kGmLabelLetterOffset : qMax(bank, 0);
     // Banks A..D show the entry's first two characters; GM entries their whole number.
     const QString number = bank >= X3ProgramBanks::GM ? entryNumber(entry) : entry.left(2);
-    return kBankLetters.at(letter) + QStringLiteral(": ") + number;
+    return kSelectionBankLetters.at(letter) + QStringLiteral(": ") + number;
 }
 
 QString X3CombinationBankLabel(const QString& bankButtonCaption, const QString& entry) {

@@ -26,17 +26,17 @@ namespace halvane {
 
 namespace {
 
-constexpr int kNameBoxLength = 16;
+constexpr int kWriteDialogNameBoxLength = 16;
 constexpr int kWritableBanks = 2;
 const QColor kChosenBankColour(0xFF, 0x00, 0x00);
 
-void setTextColour(QWidget* widget, const QColor& colour) {
+void writeDialogSetTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::ButtonText, colour);
     widget->setPalette(palette);
 }
 
-bool isItemMode(int mode) {
+bool writeDialogIsItemMode(int mode) {
     return mode == X3EditModes::Program || mode == X3EditModes::Combination;
 }
 
@@ -78,7 +78,7 @@ writec::writec() {
     layout->addWidget(Combo1, 1);
 
     scnam = new QLineEdit(central);
-    scnam->setMaxLength(kNameBoxLength);
+    scnam->setMaxLength(kWriteDialogNameBoxLength);
     scnam->setToolTip(QStringLiteral("Rename"));
     X3MarkTypingBox(scnam); // typing a name plays no notes
     layout->addWidget(scnam);
@@ -116,7 +116,7 @@ writec::writec() {
 void writec::onLoad() {
     const HalvaneState& s = state();
     m_mode = s.X3EditMode;
-    if (!isItemMode(m_mode)) return;
+    if (!writeDialogIsItemMode(m_mode)) return;
     const int bank = m_mode == X3EditModes::Program ? s.CurrentProgramBank : s.CurrentCombinationBank;
     // Only RAM banks A and B can be written: from C, D or the GM bank the dialog starts at A.
     SSBnk_Click(bank == X3ProgramBanks::B ? X3ProgramBanks::B : X3ProgramBanks::A);
@@ -125,10 +125,10 @@ void writec::onLoad() {
 void writec::SSBnk_Click(int bank) {
     if (bank < 0 || bank >= kWritableBanks) return;
     for (QPushButton* button : SSBnk) {
-        setTextColour(button, Qt::black);
+        writeDialogSetTextColour(button, Qt::black);
         button->setChecked(false);
     }
-    setTextColour(SSBnk[std::size_t(bank)], kChosenBankColour);
+    writeDialogSetTextColour(SSBnk[std::size_t(bank)], kChosenBankColour);
     SSBnk[std::size_t(bank)]->setChecked(true);
     m_bank = bank;
 
@@ -185,7 +185,7 @@ void writec::UCSChek_Click() {
 void writec::Command2_Click() {
     HalvaneState& s = state();
     // Another mode closed the dialog as it came; nothing of this mode's place goes to another kind.
-    if (s.X3EditMode != m_mode || !isItemMode(m_mode)) return;
+    if (s.X3EditMode != m_mode || !writeDialogIsItemMode(m_mode)) return;
     // While the dialog waited the X3 may have sent another item: the dialog then shows the item it
     // would now write, under its own name, and writes when asked again, never one item under the
     // other's name. The bank and place the user chose stay.
@@ -214,7 +214,7 @@ void writec::Command1_Click() {
 }
 
 void X3ShowWriteDialog() {
-    if (!isItemMode(state().X3EditMode)) return;
+    if (!writeDialogIsItemMode(state().X3EditMode)) return;
     forms().writec->showModal();
 }
 

@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint8_t NoteOff = 0x80;
 constexpr uint8_t NoteOn = 0x90;
-constexpr uint8_t ControlChange = 0xB0;
+constexpr uint8_t KeyboardThruControlChange = 0xB0;
 constexpr uint8_t SustainPedal = 64;
 constexpr uint8_t PedalDown = 64; // values 64 .. 127 hold the pedal down, 0 .. 63 release it
 constexpr uint8_t FirstSystemStatus = 0xF0;
@@ -37,7 +37,7 @@ std::optional<MidiioLib::MidiMessage> X3KeyboardThru::route(const MidiioLib::Mid
     out.data2 = in.data2 & 0x7F;
 
     const uint8_t kind = in.status & 0xF0;
-    if (kind == ControlChange && out.data1 == SustainPedal) {
+    if (kind == KeyboardThruControlChange && out.data1 == SustainPedal) {
         // While the pedal is down every value goes where it went down; its release too.
         int8_t& down = m_pedalDownOn[in.status & 0x0F];
         if (down == NoChannel && out.data2 >= PedalDown) down = int8_t(out.status & 0x0F);

@@ -26,8 +26,8 @@ namespace halvane {
 
 namespace {
 
-constexpr quint8 kSysexStart = 0xF0;
-constexpr quint8 kSysexEnd = 0xF7;
+constexpr quint8 kReceivePathSysexStart = 0xF0;
+constexpr quint8 kReceivePathSysexEnd = 0xF7;
 // With nothing pending, complete messages up to this length are passed over.
 constexpr qsizetype kLongestIgnoredMessage = 5;
 
@@ -63,11 +63,11 @@ quint8 byteAt(const QByteArray& bytes, qsizetype offset) {
 }
 
 bool endsWithSysexEnd(const QByteArray& bytes) {
-    return !bytes.isEmpty() && byteAt(bytes, bytes.size() - 1) == kSysexEnd;
+    return !bytes.isEmpty() && byteAt(bytes, bytes.size() - 1) == kReceivePathSysexEnd;
 }
 
 bool startsWithSysexStart(const QByteArray& bytes) {
-    return !bytes.isEmpty() && byteAt(bytes, 0) == kSysexStart;
+    return !bytes.isEmpty() && byteAt(bytes, 0) == kReceivePathSysexStart;
 }
 
 QString recordName(const QByteArray& record) {

@@ -4,10 +4,10 @@ namespace halvane {
 
 namespace {
 
-constexpr int kControlChange = 0xB0;
-constexpr int kProgramChange = 0xC0;
+constexpr int kSongSetupMessagesControlChange = 0xB0;
+constexpr int kSongSetupMessagesProgramChange = 0xC0;
 constexpr int kBankSelect = 0;
-constexpr int kBankSelectLsb = 32;
+constexpr int kSongSetupMessagesBankSelectLsb = 32;
 constexpr int kGmBankSelect = 0x38;
 constexpr int kGmKitBankSelect = 0x3E;
 
@@ -21,10 +21,10 @@ QList<X3ChannelMessage> X3SongSetupProgramMessages(int channel, int bank, int pr
     if (channel < 0 || channel >= kSongSetupChannelCount || bank < 0 || bank > kSongSetupGmBank ||
         program < 0)
         return {};
-    const int control = kControlChange + channel, change = kProgramChange + channel;
+    const int control = kSongSetupMessagesControlChange + channel, change = kSongSetupMessagesProgramChange + channel;
     if (bank < kSongSetupGmBank) {
         if (program >= kSongSetupBankWidth) return {};
-        return {message(control, kBankSelect, 0), message(control, kBankSelectLsb, bank),
+        return {message(control, kBankSelect, 0), message(control, kSongSetupMessagesBankSelectLsb, bank),
                 message(change, program, 0)};
     }
     if (program < kGmFirstKitEntry) return {message(control, kBankSelect, kGmBankSelect), message(change, program, 0)};
@@ -34,7 +34,7 @@ QList<X3ChannelMessage> X3SongSetupProgramMessages(int channel, int bank, int pr
 }
 
 X3ChannelMessage X3SongSetupControllerMessage(int channel, int parameter, int value) {
-    return message(kControlChange + channel, X3SongSetupParameters()[std::size_t(parameter)].controller, value);
+    return message(kSongSetupMessagesControlChange + channel, X3SongSetupParameters()[std::size_t(parameter)].controller, value);
 }
 
 QList<X3ChannelMessage> X3SongSetupControllerMessages(int channel, const X3SongSetupChannel& values) {

@@ -22,7 +22,7 @@ namespace {
 // The bar sits between the status panel and the counter.
 constexpr int kBarPosition = 3;
 
-QLabel* makePanel(const QString& text, QWidget* parent) {
+QLabel* transferMakePanel(const QString& text, QWidget* parent) {
     auto* panel = new QLabel(text, parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return panel;
@@ -36,7 +36,7 @@ X3TransferWindow::X3TransferWindow(const QString& panelText, const QString& coun
     auto* central = new QWidget(this);
     m_main = new QVBoxLayout(central);
 
-    SSPanel1 = makePanel(panelText, central);
+    SSPanel1 = transferMakePanel(panelText, central);
     SSPanel1->setAlignment(Qt::AlignCenter);
     QFont heading = SSPanel1->font();
     heading.setBold(true);
@@ -47,12 +47,12 @@ X3TransferWindow::X3TransferWindow(const QString& panelText, const QString& coun
     m_options = new QVBoxLayout(options);
     m_main->addWidget(options);
 
-    Stat = makePanel(QStringLiteral(" "), central);
+    Stat = transferMakePanel(QStringLiteral(" "), central);
     m_main->addWidget(Stat);
 
     auto* counter = new QHBoxLayout();
     Label1 = new QLabel(counterCaption, central);
-    SSRec = makePanel(QStringLiteral("0"), central);
+    SSRec = transferMakePanel(QStringLiteral("0"), central);
     counter->addWidget(Label1);
     counter->addWidget(SSRec, 1);
     m_main->addLayout(counter);

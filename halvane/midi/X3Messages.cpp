@@ -16,7 +16,7 @@ char dataByte(int value) {
     return char(value & DataMask);
 }
 
-QByteArray message(int globalChannel, std::initializer_list<int> body) {
+QByteArray x3MessagesMessage(int globalChannel, std::initializer_list<int> body) {
     QByteArray bytes = X3SysexHeader(globalChannel);
     for (int b : body)
         bytes.append(dataByte(b));
@@ -55,24 +55,24 @@ constexpr int ItemsPerBank = 100;
 } // namespace
 
 QByteArray X3ParameterChangeMessage(int globalChannel, X3TwoByteField parameter, X3TwoByteField value) {
-    return message(globalChannel,
+    return x3MessagesMessage(globalChannel,
                    {X3FunctionCode::ParameterChange, parameter.low, parameter.high, value.low, value.high});
 }
 
 QByteArray X3ModeChangeMessage(int globalChannel, int mode) {
-    return message(globalChannel, {X3FunctionCode::ModeChange, mode, 0});
+    return x3MessagesMessage(globalChannel, {X3FunctionCode::ModeChange, mode, 0});
 }
 
 QByteArray X3CurrentProgramRequest(int globalChannel) {
-    return message(globalChannel, {X3FunctionCode::CurrentProgramRequest});
+    return x3MessagesMessage(globalChannel, {X3FunctionCode::CurrentProgramRequest});
 }
 
 QByteArray X3CurrentCombinationRequest(int globalChannel) {
-    return message(globalChannel, {X3FunctionCode::CurrentCombinationRequest});
+    return x3MessagesMessage(globalChannel, {X3FunctionCode::CurrentCombinationRequest});
 }
 
 QByteArray X3DumpRequest(int globalChannel, X3RequestCode code) {
-    return message(globalChannel, {int(code), 0});
+    return x3MessagesMessage(globalChannel, {int(code), 0});
 }
 
 QByteArray X3DeviceInquiry() {
@@ -152,7 +152,7 @@ std::optional<QByteArray> X3SendWriteRequestMessage(int globalChannel, int editM
     else
         return std::nullopt;
     if (bank < 0 || bank >= BankCount || number < 0 || number >= ItemsPerBank) return std::nullopt;
-    return message(globalChannel, {function, bank, number});
+    return x3MessagesMessage(globalChannel, {function, bank, number});
 }
 
 } // namespace halvane

@@ -21,7 +21,7 @@ namespace halvane {
 
 namespace {
 
-constexpr uint8_t ControlChange = 0xB0;
+constexpr uint8_t X3SendersControlChange = 0xB0;
 constexpr uint8_t AllNotesOff = 123;
 constexpr int MidiChannelCount = 16;
 
@@ -36,7 +36,7 @@ int channel() {
 // Bank requests and the device inquiry neither change nor read the X3's edit buffer; whatever
 // changes its edit buffer, mode or banks, or asks for its current item, goes through X3SendOrHold,
 // which holds it behind a transfer that needs them.
-void sendSysex(const QByteArray& message) {
+void x3SendersSendSysex(const QByteArray& message) {
     output().sendSysex(message);
 }
 
@@ -90,7 +90,7 @@ void X3SendModeChange(int mode) {
 }
 
 void X3SendDeviceInquiry() {
-    sendSysex(X3DeviceInquiry());
+    x3SendersSendSysex(X3DeviceInquiry());
 }
 
 void X3RequestCurrent() {
@@ -114,7 +114,7 @@ void X3RequestBank(int kind) {
     if (x3SenderHooks().prepareReceiveWindow && (request->barMaximum || request->status))
         x3SenderHooks().prepareReceiveWindow(request->barMaximum, request->status);
     s.ReceiveAwaitedKind = kind;
-    sendSysex(request->message);
+    x3SendersSendSysex(request->message);
 }
 
 void X3SendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
@@ -202,7 +202,7 @@ void X3SendDrumParameter(int index, int parameter, int value) {
 
 void X3SendAllNotesOff() {
     for (int midiChannel = 0; midiChannel < MidiChannelCount; ++midiChannel)
-        output().sendShort(uint8_t(ControlChange | midiChannel), AllNotesOff, 0);
+        output().sendShort(uint8_t(X3SendersControlChange | midiChannel), AllNotesOff, 0);
 }
 
 } // namespace halvane

@@ -81,8 +81,8 @@ ShownIn<std::function<void()>>& bankPullShown() {
     return shown;
 }
 
-constexpr uint8_t kControlChange = 0xB0;
-constexpr uint8_t kProgramChange = 0xC0;
+constexpr uint8_t kX3TransfersControlChange = 0xB0;
+constexpr uint8_t kX3TransfersProgramChange = 0xC0;
 constexpr uint8_t kBankSelectLow = 32;
 
 uint8_t channelStatus(uint8_t status) {
@@ -124,8 +124,8 @@ void requestNextProgram() {
 void requestNextCombination() {
     const HalvaneState::X3BankPullRun& run = state().BankPullRun;
     MidiioLib::MIDIOutput& output = X3Output();
-    output.sendShort(channelStatus(kControlChange), kBankSelectLow, uint8_t(run.bank));
-    output.sendShort(channelStatus(kProgramChange), uint8_t(run.Pull_T), 0);
+    output.sendShort(channelStatus(kX3TransfersControlChange), kBankSelectLow, uint8_t(run.bank));
+    output.sendShort(channelStatus(kX3TransfersProgramChange), uint8_t(run.Pull_T), 0);
     x3TransferTimers().Timer1->start();
 }
 

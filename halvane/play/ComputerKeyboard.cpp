@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint8_t NoteOffStatus = 0x80;
 constexpr uint8_t NoteOnStatus = 0x90;
-constexpr int HighestChannel = 15;
+constexpr int ComputerKeyboardHighestChannel = 15;
 constexpr int HighestDataValue = 127;
 constexpr int VelocityStep = 5;
 // Keypad + adds a step only up to here, so the velocity stays a data byte.
@@ -31,7 +31,7 @@ constexpr int OctaveKeyCodes[] = {81, 87, 69, 82, 84, 89, 85, 73, 79};
 constexpr int OctaveOfNoteZero = -2;
 
 int channelOf(int channel) {
-    return std::clamp(channel, 0, HighestChannel);
+    return std::clamp(channel, 0, ComputerKeyboardHighestChannel);
 }
 
 int dataOf(int value) {

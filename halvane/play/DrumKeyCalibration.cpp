@@ -43,7 +43,7 @@ int roundedWithin(const QString& text, int highest) {
     return int(std::clamp(std::nearbyint(*value), 0.0, double(highest)));
 }
 
-QString channelEntry(int channel) {
+QString drumKeyCalibrationChannelEntry(int channel) {
     return QStringLiteral("Ch %1").arg(channel + 1);
 }
 
@@ -198,7 +198,7 @@ DrmCal::DrmCal() {
     DRchan = new QComboBox(central);
     DRchan->setToolTip(QStringLiteral("Transmitting channel"));
     for (int channel = 0; channel <= HighestChannel; ++channel)
-        DRchan->addItem(channelEntry(channel));
+        DRchan->addItem(drumKeyCalibrationChannelEntry(channel));
     for (int channel = 1; channel <= HighestChannel + 1; ++channel)
         DRchan->addItem(QStringLiteral("All=%1").arg(channel));
     DRchan->hide();
@@ -320,7 +320,7 @@ void DrmCal::placeList(QComboBox* list, QWidget* over, int entry) {
 }
 
 void DrmCal::showChannel(int key) {
-    LabCH[key]->setText(channelEntry(std::clamp(state().DrumKeyChannels[key], 0, HighestChannel)));
+    LabCH[key]->setText(drumKeyCalibrationChannelEntry(std::clamp(state().DrumKeyChannels[key], 0, HighestChannel)));
 }
 
 void DrmCal::LabCH_Click(int key) {

@@ -58,7 +58,7 @@ std::optional<QString> toolkitFileDialog(const FileDialogRequest& request) {
     return chosen.first();
 }
 
-FileDialogPresenter& presenter() {
+FileDialogPresenter& fileDialogPresenter() {
     static FileDialogPresenter current;
     return current;
 }
@@ -66,7 +66,7 @@ FileDialogPresenter& presenter() {
 } // namespace
 
 std::optional<QString> runFileDialog(const FileDialogRequest& request) {
-    const FileDialogPresenter current = presenter();
+    const FileDialogPresenter current = fileDialogPresenter();
     const InnerEventLoop inner;
     std::optional<QString> chosen = current ? current(request) : toolkitFileDialog(request);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
@@ -74,8 +74,8 @@ std::optional<QString> runFileDialog(const FileDialogRequest& request) {
 }
 
 FileDialogPresenter setFileDialogPresenter(FileDialogPresenter replacement) {
-    FileDialogPresenter previous = std::move(presenter());
-    presenter() = std::move(replacement);
+    FileDialogPresenter previous = std::move(fileDialogPresenter());
+    fileDialogPresenter() = std::move(replacement);
     return previous;
 }
 

@@ -9,7 +9,7 @@ namespace forms {
 
 namespace {
 
-FontDialogPresenter& presenter() {
+FontDialogPresenter& fontDialogPresenter() {
     static FontDialogPresenter current;
     return current;
 }
@@ -26,12 +26,12 @@ std::optional<QFont> toolkitFontDialog(const FontDialogRequest& request) {
 
 std::optional<QFont> chooseFont(const FontDialogRequest& request) {
     const InnerEventLoop inner;
-    return presenter() ? presenter()(request) : toolkitFontDialog(request);
+    return fontDialogPresenter() ? fontDialogPresenter()(request) : toolkitFontDialog(request);
 }
 
 FontDialogPresenter setFontDialogPresenter(FontDialogPresenter replacement) {
-    FontDialogPresenter previous = std::move(presenter());
-    presenter() = std::move(replacement);
+    FontDialogPresenter previous = std::move(fontDialogPresenter());
+    fontDialogPresenter() = std::move(replacement);
     return previous;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/midi/SysexReassembler.h"
 
+#include "platform/midi/WholeSysex.h"
+
 namespace MidiioLib {
 
 namespace {
-constexpr unsigned char kSysexStart = 0xF0;
-constexpr unsigned char kSysexEnd = 0xF7;
 constexpr unsigned char kFirstRealTime = 0xF8;
 } // namespace
 

@@ -3,8 +3,6 @@
 namespace MidiioLib {
 
 namespace {
-constexpr unsigned char kSysexStart = 0xF0;
-constexpr unsigned char kSysexEnd = 0xF7;
 constexpr unsigned char kFirstStatusByte = 0x80;
 
 unsigned char byteAt(const QByteArray& bytes, qsizetype at) {

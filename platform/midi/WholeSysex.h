@@ -8,6 +8,10 @@
 // or take in as sent what the synthesizer never got. Every loader whose file bytes go out asks here.
 namespace MidiioLib {
 
+// The bytes that open and close a System Exclusive message.
+inline constexpr unsigned char kSysexStart = 0xF0;
+inline constexpr unsigned char kSysexEnd = 0xF7;
+
 // Whether bytes[from] up to the last byte but one are data bytes and the last byte is F7: the rest of
 // one message whose F0 stands before `from` or is put in front of it when it is sent. False when
 // `from` lies outside the bytes.

@@ -1,6 +1,7 @@
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/VirtualMidi.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/common/HexBytes.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@ using testsupport::waitUntil;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 QList<QByteArray> hexList(const std::vector<const char*>& texts) {
     QList<QByteArray> list;

@@ -1,4 +1,5 @@
 #include "platform/midi/SysexReassembler.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,7 @@ using MidiioLib::SysexReassembler;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 struct ReassemblyCase {
     const char* name;

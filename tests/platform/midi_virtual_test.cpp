@@ -1,6 +1,7 @@
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/VirtualMidi.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@ using testsupport::drainEvents;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 TEST(MidiVirtual, DevicesAppearInTheListsOfTheirRolesInTheOrderAdded) {
     VirtualMidiBackend backend("Default Out");

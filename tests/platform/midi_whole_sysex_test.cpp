@@ -1,5 +1,6 @@
 #include "platform/midi/SysexReassembler.h"
 #include "platform/midi/WholeSysex.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@ using MidiioLib::isSysexRestUpToEnd;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 // The output's own rule: what of `bytes` reaches the other end.
 QByteArray reachingTheWire(const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 #include "platform/midi/PacedSender.h"
 #include "platform/midi/VirtualMidi.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/common/HexBytes.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -13,9 +14,7 @@ using testsupport::waitUntil;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 // How long a test waits for a message before it gives up: far beyond any schedule here, as a
 // busy machine may run the event loop late. Timing is checked against the schedule, not this.

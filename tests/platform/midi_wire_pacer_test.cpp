@@ -1,6 +1,7 @@
 #include "platform/midi/SysexReassembler.h"
 #include "platform/midi/WirePacer.h"
 #include "support/common/MidiTestSupport.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@ using namespace MidiioLib;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 struct Departure {
     int64_t at;

@@ -8,7 +8,7 @@ namespace velmora {
 namespace {
 
 const QString TitleIndent(13, QLatin1Char(' '));
-const QString LineEnd = QStringLiteral("\r\n");
+const QString BankPrintoutLineEnd = QStringLiteral("\r\n");
 
 QString bankTitle(const char* kind, const WsBank& bank) {
     return TitleIndent + QLatin1String(kind) + QStringLiteral(" Bank ") + QLatin1String(bank.fileLabel);
@@ -17,14 +17,14 @@ QString bankTitle(const char* kind, const WsBank& bank) {
 } // namespace
 
 QString bankPageText(const QString& title, const QStringList& entries) {
-    QString text = title + LineEnd + LineEnd;
+    QString text = title + BankPrintoutLineEnd + BankPrintoutLineEnd;
     for (const QString& entry : entries)
-        text += entry + LineEnd;
+        text += entry + BankPrintoutLineEnd;
     return text;
 }
 
 QStringList printedLines(const QString& pageText) {
-    QStringList lines = pageText.split(LineEnd);
+    QStringList lines = pageText.split(BankPrintoutLineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }

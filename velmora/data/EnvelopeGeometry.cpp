@@ -10,7 +10,7 @@ namespace {
 constexpr int StepTwips = 10;
 
 // Nearest integer with a half to the even neighbour (the default rounding mode).
-int roundHalfEven(double value) {
+int envelopeGeometryRoundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
 
@@ -46,11 +46,11 @@ std::array<EnvelopeLine, 5> envelopeLines(const EnvelopePoints& p) {
 }
 
 int envelopeLevelFromTop(int top) {
-    return roundHalfEven((EnvelopeAxisY - top) / double(StepTwips));
+    return envelopeGeometryRoundHalfEven((EnvelopeAxisY - top) / double(StepTwips));
 }
 
 int envelopeTimeFromSpan(int span) {
-    return roundHalfEven(span / double(StepTwips));
+    return envelopeGeometryRoundHalfEven(span / double(StepTwips));
 }
 
 void EnvelopeGraphModel::placeFromValues() {

@@ -21,7 +21,7 @@ constexpr qsizetype PartBankCode = 2;
 constexpr qsizetype PartPerformance = 4;
 constexpr qsizetype PartLevel = 6;
 
-quint8 byteAt(const QByteArray& bytes, qsizetype offset) {
+quint8 multisetBankByteAt(const QByteArray& bytes, qsizetype offset) {
     return static_cast<quint8>(bytes[offset]);
 }
 
@@ -98,7 +98,7 @@ QString multisetRoutingText(int routing) {
 
 bool isReceivedMultisetBank(const QByteArray& message) {
     if (message.size() <= FunctionByteOffset) return false;
-    switch (byteAt(message, FunctionByteOffset)) {
+    switch (multisetBankByteAt(message, FunctionByteOffset)) {
     case MultisetBankDump::Function:
         return message.size() == MultisetBankLength;
     case MultisetBankDump::FunctionSR:
@@ -112,7 +112,7 @@ std::optional<QByteArray> multisetBankOfFile(const QByteArray& file, WsModel mod
     const qsizetype length = multisetBankLength(model);
     if (file.size() < length) return std::nullopt;
     const QByteArray bank = file.left(length);
-    const quint8 function = byteAt(bank, FunctionByteOffset);
+    const quint8 function = multisetBankByteAt(bank, FunctionByteOffset);
     bool known = false;
     switch (knownModel(model)) {
     case WsModel::SR:

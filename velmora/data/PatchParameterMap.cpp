@@ -10,28 +10,28 @@ using Group = PatchParameterGroup;
 using Rule = PatchValueRule;
 using Store = void (*)(PatchTables&, int, int, int);
 
-bool isOscillator(int k) {
+bool patchParameterMapIsOscillator(int k) {
     return k >= 0 && k < 4;
 }
 
 // Element I of an array field of the oscillator `k`.
 template <auto Field, int I>
 void oscillatorElement(PatchTables& tables, int k, int, int value) {
-    if (isOscillator(k)) (tables.Osc[k].*Field)[I] = value;
+    if (patchParameterMapIsOscillator(k)) (tables.Osc[k].*Field)[I] = value;
 }
 
 // A single field of the oscillator `k`.
 template <auto Field>
 void oscillatorField(PatchTables& tables, int k, int, int value) {
-    if (isOscillator(k)) tables.Osc[k].*Field = value;
+    if (patchParameterMapIsOscillator(k)) tables.Osc[k].*Field = value;
 }
 
 void oscillatorSlope(PatchTables& tables, int k, int, int value) {
-    if (isOscillator(k)) tables.Osc[k].OscSlope = float(value);
+    if (patchParameterMapIsOscillator(k)) tables.Osc[k].OscSlope = float(value);
 }
 
 void busFlag(PatchTables& tables, int k, int bus, int value) {
-    if (isOscillator(k) && bus >= 0 && bus < 4) tables.Osc[k].OscBusFlags[bus] = value;
+    if (patchParameterMapIsOscillator(k) && bus >= 0 && bus < 4) tables.Osc[k].OscBusFlags[bus] = value;
 }
 
 void oscillatorCount(PatchTables& tables, int, int, int value) {

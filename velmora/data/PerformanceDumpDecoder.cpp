@@ -1,6 +1,7 @@
 #include "velmora/data/PerformanceDumpDecoder.h"
 
 #include "velmora/data/NibblePacking.h"
+#include "velmora/data/UsageStatistics.h"
 
 namespace velmora {
 
@@ -29,7 +30,6 @@ constexpr qsizetype ScaleKeyO = 24;
 constexpr qsizetype SustainO = 30;
 constexpr qsizetype DelayO = 32;
 
-constexpr int PatchesPerBank = 35;
 
 constexpr std::array<int, 16> VoiceModeOfNibble{0, 0, 0, 0, 0, 0, 0, 7, 1, 2, 3, 11, 4, 5, 6, 15};
 constexpr std::array<int, 16> PlayModeOfNibble{0, 0, 1, 2, 4, 0, 1, 2, 8, 0, 1, 2, 12, 13, 14, 15};

@@ -9,7 +9,7 @@ constexpr int Columns = 6;
 constexpr int FrontBaseY = 2600;
 constexpr int LaneStep = 300;
 constexpr int FirstColumnX = 100;
-constexpr int SustainWidth = 500;
+constexpr int VectorDrawingSustainWidth = 500;
 constexpr int HalfHeight = 635;
 
 int baseY(int lane) {
@@ -27,7 +27,7 @@ std::array<int, Columns> columnPositions(const std::array<int, 4>& t) {
     positions[1] = 10 * t[0];
     positions[2] = positions[1] + 10 * t[1];
     positions[3] = positions[2] + 10 * t[2];
-    positions[4] = positions[3] + SustainWidth;
+    positions[4] = positions[3] + VectorDrawingSustainWidth;
     positions[5] = positions[4] + 10 * t[3];
     return positions;
 }

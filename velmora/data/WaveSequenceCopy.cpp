@@ -11,7 +11,7 @@ constexpr int RamSequences = 64; // banks 1 and 2
 constexpr int Ram3Sequences = 32;
 constexpr int CardSequences = 32;
 constexpr int EntryPrefixLength = 8; // "S:bb:nn "
-constexpr int NameLength = 9;        // the name and the character after it
+constexpr int WaveSequenceCopyNameLength = 9;        // the name and the character after it
 
 int cardPosition(WsModel model) {
     switch (model) {
@@ -89,7 +89,7 @@ std::optional<QList<CopyParameterChange>> copyParameterChanges(const QString& so
 
 QString copiedEntryText(const QString& destinationEntry, const QString& sourceName) {
     return destinationEntry.left(EntryPrefixLength).leftJustified(EntryPrefixLength, u' ') +
-           sourceName.left(NameLength).leftJustified(NameLength, u' ');
+           sourceName.left(WaveSequenceCopyNameLength).leftJustified(WaveSequenceCopyNameLength, u' ');
 }
 
 } // namespace velmora

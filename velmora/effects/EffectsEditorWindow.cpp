@@ -32,15 +32,15 @@ namespace {
 using forms::twipRect;
 using forms::twipsToPixels;
 
-constexpr int WindowWidth = 9330;
+constexpr int EffectsEditorWindowWidth = 9330;
 constexpr int WindowHeight = 6345;
-constexpr int ReplayTickMilliseconds = 30;
+constexpr int EffectsEditorReplayTickMilliseconds = 30;
 constexpr int MixLevelMaximum = 11;
 constexpr int MixAmountLimit = 99;
 constexpr int AmountLimit = 15;
 constexpr int UnrangedMaximum = 32767;
 
-const QColor WindowBackground(0, 128, 128); // dark cyan
+const QColor EffectsEditorWindowBackground(0, 128, 128); // dark cyan
 const QColor PanelBackground(192, 192, 192);
 const QColor TypeListText(0, 255, 0);
 const QColor BusLabelText(0, 0, 255);
@@ -64,10 +64,10 @@ struct SlotPlan {
 };
 constexpr int WidePanel = 4455;
 constexpr int NarrowPanel = 2685;
-constexpr int PanelHeight = 315;
+constexpr int EffectsEditorPanelHeight = 315;
 constexpr int ControlHeight = 255;
 constexpr int ControlTop = 30;
-constexpr int ListWidth = 1245;
+constexpr int EffectsEditorListWidth = 1245;
 constexpr int CaptionGap = 2; // pixels between a panel's caption and its first control
 
 // The value label and the bar stand right of the longest caption (" Control Sensitivity") and the
@@ -116,7 +116,7 @@ QLabel* valueLabel(QWidget* parent, const QString& text) {
     return label;
 }
 
-QScrollBar* scrollBar(QWidget* parent, int minimum, int maximum) {
+QScrollBar* effectsEditorScrollBar(QWidget* parent, int minimum, int maximum) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
     bar->setRange(minimum, maximum);
     bar->setTracking(false);
@@ -214,7 +214,7 @@ exf1::exf1() {
     auto* central = new QWidget(this);
     central->setAutoFillBackground(true);
     QPalette background = central->palette();
-    background.setColor(QPalette::Window, WindowBackground);
+    background.setColor(QPalette::Window, EffectsEditorWindowBackground);
     central->setPalette(background);
     setCentralWidget(central);
 
@@ -231,7 +231,7 @@ exf1::exf1() {
     doch = new QLabel("Label1", central);
     doch->hide();
     Timer1 = new QTimer(this);
-    Timer1->setInterval(ReplayTickMilliseconds);
+    Timer1->setInterval(EffectsEditorReplayTickMilliseconds);
 
     QMenu* options = menuBar()->addMenu("&Options");
     QAction* joystick1 = options->addAction("Joystick 1", this, [] { forms().jsk->showForm(); });
@@ -281,7 +281,7 @@ void exf1::buildSlotPanels(QWidget* frame, int effect) {
         auto* panel = new CaptionPanel(frame);
         const int place = slot % 10;
         panel->setGeometry(
-            twipRect(place < 5 ? 90 : 4620, 510 + 330 * (place % 5), plan.panelWidth, PanelHeight));
+            twipRect(place < 5 ? 90 : 4620, 510 + 330 * (place % 5), plan.panelWidth, EffectsEditorPanelHeight));
         panels[slot] = panel;
         bars[slot] = nullptr;
         labels[slot] = nullptr;
@@ -293,7 +293,7 @@ void exf1::buildSlotPanels(QWidget* frame, int effect) {
         panel->setCaptionWidth(twipsToPixels(firstControl) - CaptionGap);
         if (plan.list != SlotList::None) {
             lists[slot] = dropDownList(panel);
-            lists[slot]->setGeometry(twipRect(plan.listLeft, 0, ListWidth, PanelHeight));
+            lists[slot]->setGeometry(twipRect(plan.listLeft, 0, EffectsEditorListWidth, EffectsEditorPanelHeight));
             forms::onEntryChosen(lists[slot], [this, effect, slot](int) { slotListClick(effect, slot); });
         }
         if (plan.labelWidth > 0) {
@@ -307,7 +307,7 @@ void exf1::buildSlotPanels(QWidget* frame, int effect) {
             labels[slot]->setGeometry(twipRect(plan.labelLeft, ControlTop, plan.labelWidth, ControlHeight));
         }
         if (plan.barWidth > 0) {
-            bars[slot] = scrollBar(panel, plan.barMin, plan.barMax);
+            bars[slot] = effectsEditorScrollBar(panel, plan.barMin, plan.barMax);
             bars[slot]->setGeometry(twipRect(plan.barLeft, ControlTop, plan.barWidth, ControlHeight));
             if (slot >= 15)
                 connect(bars[slot], &QScrollBar::valueChanged, this,
@@ -341,9 +341,9 @@ void exf1::buildMixControls(QWidget* parent) {
     mix3d->setGeometry(twipRect(1680, 4740, 885, 255));
     mix4d = valueLabel(parent, "0");
     mix4d->setGeometry(twipRect(1680, 5040, 885, 255));
-    mix3a = scrollBar(parent, 0, MixLevelMaximum);
+    mix3a = effectsEditorScrollBar(parent, 0, MixLevelMaximum);
     mix3a->setGeometry(twipRect(2580, 4740, 2115, 255));
-    mix4a = scrollBar(parent, 0, MixLevelMaximum);
+    mix4a = effectsEditorScrollBar(parent, 0, MixLevelMaximum);
     mix4a->setGeometry(twipRect(2580, 5040, 2115, 255));
     connect(mix3a, &QScrollBar::valueChanged, this, [this] { mixLevelChange(3); });
     connect(mix4a, &QScrollBar::valueChanged, this, [this] { mixLevelChange(4); });
@@ -358,7 +358,7 @@ void exf1::buildMixControls(QWidget* parent) {
         source->setGeometry(twipRect(1170, 0, 1245, 315));
         auto* text = valueLabel(frame, "0");
         text->setGeometry(twipRect(2430, 30, 555, 255));
-        auto* amount = scrollBar(frame, -MixAmountLimit, MixAmountLimit);
+        auto* amount = effectsEditorScrollBar(frame, -MixAmountLimit, MixAmountLimit);
         amount->setGeometry(twipRect(3000, 30, 1245, 255));
         forms::onEntryChosen(source, [this, mix](int) { modClick(mix); });
         connect(amount, &QScrollBar::valueChanged, this, [this, mix] { mxChange(mix); });
@@ -376,7 +376,7 @@ void exf1::buildMixControls(QWidget* parent) {
 }
 
 void exf1::onLoad() {
-    setFixedSize(twipsToPixels(WindowWidth), twipsToPixels(WindowHeight));
+    setFixedSize(twipsToPixels(EffectsEditorWindowWidth), twipsToPixels(WindowHeight));
     fxx1->setGeometry(twipRect(30, 60, 9135, 2265));
     fxx2->setGeometry(twipRect(30, 2370, 9135, 2265));
     centreOnScreen(this);

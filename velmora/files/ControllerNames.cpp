@@ -7,7 +7,7 @@ namespace velmora {
 namespace {
 
 constexpr int DefaultEntryCount = 100;
-const QByteArray LineEnd = "\r\n";
+const QByteArray ControllerNamesLineEnd = "\r\n";
 
 // The named controllers of the default list; every other number reads "Control".
 const std::map<int, QString>& namedDefaults() {
@@ -56,7 +56,7 @@ QStringList defaultControllerNames() {
 QByteArray controllerNamesText(const QStringList& entries) {
     QByteArray text;
     for (const QString& entry : entries)
-        text += entry.toLatin1() + LineEnd;
+        text += entry.toLatin1() + ControllerNamesLineEnd;
     return text;
 }
 

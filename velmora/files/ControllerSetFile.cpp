@@ -18,7 +18,7 @@ constexpr int channelLine(int slider) {
 }
 
 constexpr int MaxController = 127;
-constexpr int MaxChannel = 15;
+constexpr int ControllerSetFileMaxChannel = 15;
 
 std::optional<int> numberIn(const QList<QByteArray>& lines, int line, int high) {
     if (line >= lines.size()) return std::nullopt;
@@ -44,7 +44,7 @@ void takeControllerSetText(const QByteArray& text, ControllerSet& set) {
     for (int slider = 0; slider < ControllerSetSliders; ++slider) {
         if (const auto controller = numberIn(lines, controllerLine(slider), MaxController))
             set.controllers[slider] = *controller;
-        if (const auto channel = numberIn(lines, channelLine(slider), MaxChannel))
+        if (const auto channel = numberIn(lines, channelLine(slider), ControllerSetFileMaxChannel))
             set.channels[slider] = *channel;
     }
 }

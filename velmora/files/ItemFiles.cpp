@@ -19,7 +19,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int SaveDialogFlags = 4098;
+constexpr int ItemFilesSaveDialogFlags = 4098;
 
 void requestItemForSave(quint8 request, const QString& bankLabel, const QString& numberText, ItemKind kind) {
     VelmoraState& s = state();
@@ -133,7 +133,7 @@ void saveThroughDialog(const SaveDialogSetup& setup, QByteArray data) {
     if (!setup.fileName.isEmpty()) dialog.FileName = setup.fileName;
     dialog.Filter = setup.filter;
     dialog.DialogTitle = setup.title;
-    dialog.Flags = SaveDialogFlags;
+    dialog.Flags = ItemFilesSaveDialogFlags;
     if (dialog.ShowSave()) dialog.writeChosenFile(data);
 }
 

@@ -11,7 +11,7 @@ namespace velmora {
 
 namespace {
 
-QByteArray asRecord(const QByteArray& text) {
+QByteArray nameCacheFileAsRecord(const QByteArray& text) {
     QByteArray record = text.left(NameCacheRecordLength);
     if (record.size() < NameCacheRecordLength) record.append(NameCacheRecordLength - record.size(), ' ');
     return record;
@@ -41,7 +41,7 @@ bool writeNameCacheRecords(const QString& path, int firstRecord, const QList<QBy
     const qint64 newLength = std::max(wholeLength, end);
     if (newLength > bytes.size()) bytes.append(newLength - bytes.size(), ' ');
     for (qsizetype i = 0; i < texts.size(); ++i)
-        bytes.replace(start + i * NameCacheRecordLength, NameCacheRecordLength, asRecord(texts[i]));
+        bytes.replace(start + i * NameCacheRecordLength, NameCacheRecordLength, nameCacheFileAsRecord(texts[i]));
     return writeWholeFile(path, bytes);
 }
 

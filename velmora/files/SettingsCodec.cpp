@@ -7,7 +7,7 @@ namespace velmora {
 namespace {
 
 // A decimal number within [low, high], or nothing.
-std::optional<int> numberIn(const QByteArray& text, int low, int high) {
+std::optional<int> settingsCodecNumberIn(const QByteArray& text, int low, int high) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
     if (!ok || value < low || value > high) return std::nullopt;
@@ -29,7 +29,7 @@ public:
     }
     void number(int line, int& target, int low, int high) const {
         if (const auto t = text(line))
-            if (const auto value = numberIn(*t, low, high)) target = *value;
+            if (const auto value = settingsCodecNumberIn(*t, low, high)) target = *value;
     }
 
 private:

@@ -37,7 +37,7 @@ constexpr int ExciterParameter = 402;
 constexpr int DisabledParameter = 404;
 
 const QString On = QStringLiteral("ON");
-const QString Off = QStringLiteral("OFF");
+const QString AnalogInputsOff = QStringLiteral("OFF");
 const QString Enabled = QStringLiteral("Inputs: Enabled");
 const QString Disabled = QStringLiteral("Inputs: Disabled");
 const QString Unlocked = QStringLiteral("Inputs: Unlocked");
@@ -57,7 +57,7 @@ void send(int parameter, const QByteArray& value) {
     SendParameterChange(AnalogFunction, parameter, value);
 }
 
-QLabel* valuePanel(QWidget* parent) {
+QLabel* analogInputsValuePanel(QWidget* parent) {
     auto* label = new QLabel("0", parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -80,7 +80,7 @@ QGroupBox* sliderFrame(QWidget* parent, const QString& title, const QString& hea
     grid->addWidget(new QLabel(heading, frame), 0, 0, 1, 2);
     for (int i = 0; i < 2; ++i) {
         sliders[i] = slider(frame, maximum);
-        panels[i] = valuePanel(frame);
+        panels[i] = analogInputsValuePanel(frame);
         grid->addWidget(sliders[i], 1, i, Qt::AlignHCenter);
         grid->addWidget(panels[i], 2, i);
     }
@@ -126,7 +126,7 @@ adfeat::adfeat() {
         });
     }
     for (int bus = 0; bus < AnalogBusCount; ++bus) {
-        ABUS[bus] = new QPushButton(Off, buses);
+        ABUS[bus] = new QPushButton(AnalogInputsOff, buses);
         busGrid->addWidget(ABUS[bus], 1 + bus / 4, bus % 4);
         connect(ABUS[bus], &QPushButton::clicked, this, [this, bus] { busClick(bus); });
     }
@@ -247,7 +247,7 @@ void adfeat::showData() {
     for (int i = 0; i < 2; ++i)
         amch[i]->setCurrentIndex(inputs.channel[i]);
     for (int bus = 0; bus < AnalogBusCount; ++bus)
-        ABUS[bus]->setText(inputs.bus[bus] ? On : Off);
+        ABUS[bus]->setText(inputs.bus[bus] ? On : AnalogInputsOff);
     exen->setText(inputs.disabled ? Disabled : Enabled);
 }
 
@@ -269,7 +269,7 @@ void adfeat::busClick(int bus) {
     for (QPushButton* preset : nad)
         preset->setChecked(false);
     const bool routed = ABUS[bus]->text() != On;
-    ABUS[bus]->setText(routed ? On : Off);
+    ABUS[bus]->setText(routed ? On : AnalogInputsOff);
     send(BusParameter + bus, routed ? "+1" : "+0");
     setAnalogBus(settings(), bus, routed);
     tellSettingsChanged();
@@ -280,7 +280,7 @@ void adfeat::presetClick(int preset) {
         nad[p]->setChecked(p == preset);
     const auto buses = analogPresetBuses(preset);
     for (int bus = 0; bus < AnalogBusCount; ++bus) {
-        ABUS[bus]->setText(buses[bus] ? On : Off);
+        ABUS[bus]->setText(buses[bus] ? On : AnalogInputsOff);
         // Kept with the settings too, so a file saved now reloads this routing.
         setAnalogBus(settings(), bus, buses[bus]);
     }

@@ -45,7 +45,7 @@ constexpr Choice PlayNotes[] = {{"ALL", "+0"}, {"EVN", "+1"}, {"ODD", "+2"}};
 constexpr Choice LinkKept[] = {{"RECEIVE", "+1"}, {"RECV/TRAN", "+3"}};
 constexpr Choice LinkCut[] = {{"DISABLE", "+0"}};
 
-enum class Rule {
+enum class GlobalSettingsRule {
     Toggle,  // a panel showing the first choice takes the second; any other caption, the first
     Cycle,   // a panel showing a choice takes the next; any other caption stays and nothing is sent
     Disable, // the panel takes the only choice, and the user is told to mend the link by hand
@@ -60,49 +60,49 @@ struct ButtonRow {
     Frame frame;
     quint8 function;
     int parameter;
-    Rule rule;
+    GlobalSettingsRule rule;
     std::span<const Choice> choices;
     const char* hint; // none: the button leaves the hover text as it is
 };
 
 // In the order the rows stand in their frames.
 const ButtonRow ButtonRows[] = {
-    {&gbx::pmc, "Performance Mode", &gbx::pmp, Frame::Settings, GlobalFunction, 4, Rule::Toggle, OmniPoly,
+    {&gbx::pmc, "Performance Mode", &gbx::pmp, Frame::Settings, GlobalFunction, 4, GlobalSettingsRule::Toggle, OmniPoly,
      nullptr},
-    {&gbx::wc, "Wave Seq Sync", &gbx::wcp, Frame::Settings, GlobalFunction, 349, Rule::Toggle, InternalMidi,
+    {&gbx::wc, "Wave Seq Sync", &gbx::wcp, Frame::Settings, GlobalFunction, 349, GlobalSettingsRule::Toggle, InternalMidi,
      nullptr},
-    {&gbx::mp, "Midi Parameters", &gbx::mpp, Frame::Settings, GlobalFunction, 8, Rule::Cycle, LinkKept,
+    {&gbx::mp, "Midi Parameters", &gbx::mpp, Frame::Settings, GlobalFunction, 8, GlobalSettingsRule::Cycle, LinkKept,
      nullptr},
-    {&gbx::ds, "!", &gbx::mpp, Frame::Settings, GlobalFunction, 8, Rule::Disable, LinkCut, nullptr},
-    {&gbx::ef, "Effects", &gbx::efp, Frame::Settings, GlobalFunction, 43, Rule::Toggle, OnOff,
+    {&gbx::ds, "!", &gbx::mpp, Frame::Settings, GlobalFunction, 8, GlobalSettingsRule::Disable, LinkCut, nullptr},
+    {&gbx::ef, "Effects", &gbx::efp, Frame::Settings, GlobalFunction, 43, GlobalSettingsRule::Toggle, OnOff,
      "Temporary overide of Performance and Multi Effects"},
-    {&gbx::lk, "Local Kbd", &gbx::lkp, Frame::Settings, GlobalFunction, 12, Rule::Toggle, OnOff,
+    {&gbx::lk, "Local Kbd", &gbx::lkp, Frame::Settings, GlobalFunction, 12, GlobalSettingsRule::Toggle, OnOff,
      "Local Keyboard Midi Control"},
-    {&gbx::pi, "Protect Int Mem", &gbx::pip, Frame::Settings, GlobalFunction, 44, Rule::Toggle, OnOff,
+    {&gbx::pi, "Protect Int Mem", &gbx::pip, Frame::Settings, GlobalFunction, 44, GlobalSettingsRule::Toggle, OnOff,
      "Velmora cannot read the current state of Protect Internal Memory!"},
-    {&gbx::pc, "Protect Card", &gbx::pcp, Frame::Settings, GlobalFunction, NoParameter, Rule::Toggle, OnOff,
+    {&gbx::pc, "Protect Card", &gbx::pcp, Frame::Settings, GlobalFunction, NoParameter, GlobalSettingsRule::Toggle, OnOff,
      "Velmora cannot read the current state of Protect Card Memory!"},
-    {&gbx::pr, "Program Change", &gbx::prp, Frame::Transmit, GlobalFunction, 13, Rule::Toggle, OnOff,
+    {&gbx::pr, "Program Change", &gbx::prp, Frame::Transmit, GlobalFunction, 13, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the responce to Program Change Commands"},
-    {&gbx::at, "AfterTouch", &gbx::atp, Frame::Transmit, GlobalFunction, 14, Rule::Toggle, OnOff,
+    {&gbx::at, "AfterTouch", &gbx::atp, Frame::Transmit, GlobalFunction, 14, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the responce to Afer Touch parameter value"},
-    {&gbx::pa, "Pitch Bend", &gbx::pap, Frame::Transmit, GlobalFunction, 15, Rule::Toggle, OnOff,
+    {&gbx::pa, "Pitch Bend", &gbx::pap, Frame::Transmit, GlobalFunction, 15, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the responce to Pitch Bend Controller Changes"},
-    {&gbx::ct, "Controllers", &gbx::ctp, Frame::Transmit, GlobalFunction, 16, Rule::Toggle, OnOff,
+    {&gbx::ct, "Controllers", &gbx::ctp, Frame::Transmit, GlobalFunction, 16, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the responce to Continuous Controller Value Changes"},
-    {&gbx::pr1, "Program Change", &gbx::prp1, Frame::Receive, GlobalFunction, 17, Rule::Toggle, OnOff,
+    {&gbx::pr1, "Program Change", &gbx::prp1, Frame::Receive, GlobalFunction, 17, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the responce to Program Change Commands"},
-    {&gbx::at1, "AfterTouch", &gbx::atp1, Frame::Receive, GlobalFunction, 18, Rule::Toggle, OnOff,
+    {&gbx::at1, "AfterTouch", &gbx::atp1, Frame::Receive, GlobalFunction, 18, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the responce to Afer Touch parameter value"},
-    {&gbx::ct1, "Controllers", &gbx::ctp1, Frame::Receive, GlobalFunction, 20, Rule::Toggle, OnOff,
+    {&gbx::ct1, "Controllers", &gbx::ctp1, Frame::Receive, GlobalFunction, 20, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the responce to Continuous Controller Value Changes"},
-    {&gbx::pa1, "Pitch Bend", &gbx::pap1, Frame::Receive, GlobalFunction, 19, Rule::Toggle, OnOff,
+    {&gbx::pa1, "Pitch Bend", &gbx::pap1, Frame::Receive, GlobalFunction, 19, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the responce to Pitch Bend Controller Changes"},
-    {&gbx::an1, "All Notes Off", &gbx::anp1, Frame::Receive, GlobalFunction, 22, Rule::Toggle, OnOff,
+    {&gbx::an1, "All Notes Off", &gbx::anp1, Frame::Receive, GlobalFunction, 22, GlobalSettingsRule::Toggle, OnOff,
      "Enable/Disable of the All Notes OFF"},
-    {&gbx::pn1, "Play Notes", &gbx::pnp1, Frame::Receive, GlobalFunction, 21, Rule::Cycle, PlayNotes,
+    {&gbx::pn1, "Play Notes", &gbx::pnp1, Frame::Receive, GlobalFunction, 21, GlobalSettingsRule::Cycle, PlayNotes,
      nullptr},
-    {&gbx::ac1, "Active Sensing", &gbx::acp1, Frame::Receive, CommandFunction, 435, Rule::Toggle, OnOff,
+    {&gbx::ac1, "Active Sensing", &gbx::acp1, Frame::Receive, CommandFunction, 435, GlobalSettingsRule::Toggle, OnOff,
      "Active Sensing"},
 };
 
@@ -137,14 +137,14 @@ const BarRow BarRows[] = {
 
 std::optional<Choice> nextChoice(const ButtonRow& row, const QString& shown) {
     switch (row.rule) {
-    case Rule::Toggle:
+    case GlobalSettingsRule::Toggle:
         return shown == QLatin1String(row.choices[0].shown) ? row.choices[1] : row.choices[0];
-    case Rule::Cycle:
+    case GlobalSettingsRule::Cycle:
         for (std::size_t i = 0; i < row.choices.size(); ++i)
             if (shown == QLatin1String(row.choices[i].shown))
                 return row.choices[(i + 1) % row.choices.size()];
         return std::nullopt;
-    case Rule::Disable:
+    case GlobalSettingsRule::Disable:
         return row.choices[0];
     }
     return std::nullopt;
@@ -159,15 +159,15 @@ std::optional<int> panelNumber(const QString& shown) {
     return value;
 }
 
-constexpr int PanelWidth = 90;
+constexpr int GlobalSettingsPanelWidth = 90;
 
 static_assert(GlobalPanelCount == GlobalPanelCaptionCount, "one held caption per value panel");
 
-QLabel* valuePanel(QWidget* parent) {
+QLabel* globalSettingsValuePanel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(PanelWidth);
+    label->setMinimumWidth(GlobalSettingsPanelWidth);
     return label;
 }
 
@@ -205,7 +205,7 @@ gbx::gbx() {
             grid->addWidget(button, at, 2);
         } else {
             const int at = grid->rowCount();
-            this->*row.panel = valuePanel(parent);
+            this->*row.panel = globalSettingsValuePanel(parent);
             grid->addWidget(button, at, 0);
             grid->addWidget(this->*row.panel, at, 1);
         }
@@ -225,12 +225,12 @@ gbx::gbx() {
         auto* bar = new QScrollBar(Qt::Horizontal, settingsBox);
         bar->setRange(row.minimum, row.maximum);
         bar->setValue(row.initial);
-        bar->setMinimumWidth(PanelWidth + 2 * 40);
+        bar->setMinimumWidth(GlobalSettingsPanelWidth + 2 * 40);
         this->*row.control = bar;
         // The panel lies over the middle of its bar, so the value stands between the two arrows.
         auto* panel = new ClickablePanel(settingsBox, [this, i] { panelClicked(i); });
         panel->setAlignment(Qt::AlignCenter);
-        panel->setFixedWidth(PanelWidth);
+        panel->setFixedWidth(GlobalSettingsPanelWidth);
         panel->setAutoFillBackground(true);
         this->*row.panel = panel;
         settings->addWidget(title, at, 0);
@@ -320,7 +320,7 @@ void gbx::buttonClicked(std::size_t index) {
     if (!next) return;
     changeSetting(shown, QString::fromLatin1(next->shown));
     SendParameterChange(row.function, row.parameter, next->sent);
-    if (row.rule == Rule::Disable)
+    if (row.rule == GlobalSettingsRule::Disable)
         ShowMessage("Manual setting of transmit/recognize is required!\n Change global setting in WS!",
                     "Warning...");
 }

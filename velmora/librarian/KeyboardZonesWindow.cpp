@@ -19,7 +19,7 @@ namespace velmora {
 
 namespace {
 
-constexpr int RowHeight = 30;
+constexpr int KeyboardZonesRowHeight = 30;
 constexpr int TopMargin = 10;
 constexpr int PanelX = 8;
 constexpr int PanelWidth = 44;
@@ -119,7 +119,7 @@ zon::zon() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* central = new QWidget(this);
     for (int part = 0; part < 8; ++part) {
-        const int y = TopMargin + part * RowHeight;
+        const int y = TopMargin + part * KeyboardZonesRowHeight;
         bp[part] = new ZonePanel(central, [this, part] { panelClick(part, false); });
         bp[part]->setGeometry(PanelX, y, PanelWidth, StripHeight);
         imk[part] = new ZoneKeyStrip(central);
@@ -139,7 +139,7 @@ zon::zon() {
     connect(vbs, &QScrollBar::valueChanged, this, [this] { vbsChange(); });
     connect(vts, &QScrollBar::valueChanged, this, [this] { vtsChange(); });
     placeBars(0);
-    const int bottom = TopMargin + 8 * RowHeight;
+    const int bottom = TopMargin + 8 * KeyboardZonesRowHeight;
     help = new QLabel("Press and drag L and  R mouse buttons.   You can also set zones using external keyboard - "
                       "click on corresponing value panel and press keyboard key.",
                       central);
@@ -156,7 +156,7 @@ zon::zon() {
 }
 
 void zon::placeBars(int part) {
-    const int y = TopMargin + part * RowHeight + 4;
+    const int y = TopMargin + part * KeyboardZonesRowHeight + 4;
     vbs->setGeometry(PanelX + PanelWidth + 4, y, BarWidth - 4, StripHeight - 8);
     vts->setGeometry(StripX + StripWidth + 4, y, BarWidth - 4, StripHeight - 8);
     showKeysOnBars(part);

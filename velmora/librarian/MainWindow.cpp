@@ -28,7 +28,6 @@
 #include "velmora/midi/SysexSender.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/WaveDirectory.h"
-#include "velmora/patch/WaveNameList.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/play/ComputerKeyboard.h"
 #include "velmora/play/PianoKeys.h"
@@ -70,8 +69,8 @@ constexpr int ListColumnX[4] = {twipsToPixels(480), twipsToPixels(2700), twipsTo
 constexpr int ListWidth = twipsToPixels(2100);
 constexpr int ListTop = 18; // below the panel caption
 constexpr int ScrollBarX = twipsToPixels(9360);
-constexpr int WindowWidth = twipsToPixels(10020);
-constexpr int WindowHeight = twipsToPixels(10200);
+constexpr int MainWindowWidth = twipsToPixels(10020);
+constexpr int MainWindowHeight = twipsToPixels(10200);
 
 constexpr int BankParameter = 0;
 constexpr int NumberParameter = 2;
@@ -87,7 +86,7 @@ f1::f1() {
     glb = new QLabel(QString::number(HeaderChannelCaptionBase), central);
     glb->hide();
     setCentralWidget(central);
-    resize(WindowWidth, WindowHeight);
+    resize(MainWindowWidth, MainWindowHeight);
 
     stat[0] = new QLabel(this);
     statusBar()->addWidget(stat[0], 1);

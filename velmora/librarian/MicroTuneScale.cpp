@@ -11,7 +11,7 @@ namespace velmora {
 
 namespace {
 
-constexpr quint8 ParameterChangeFunction = ParameterChangeMessage::Function;
+constexpr quint8 MicroTuneScaleParameterChangeFunction = ParameterChangeMessage::Function;
 
 } // namespace
 
@@ -26,7 +26,7 @@ void TakeHeldMicroTuneScale() {
     for (int k = 0; k < MicroTuneNoteCount; ++k) {
         if (s.MicroTuneOffsets[k] == (*offsets)[k]) continue;
         s.MicroTuneOffsets[k] = (*offsets)[k];
-        SendParameterChange(ParameterChangeFunction, FirstOffsetParameter + k, plainValueText((*offsets)[k]));
+        SendParameterChange(MicroTuneScaleParameterChangeFunction, FirstOffsetParameter + k, plainValueText((*offsets)[k]));
     }
 }
 

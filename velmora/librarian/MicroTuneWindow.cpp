@@ -31,7 +31,7 @@ constexpr quint8 MicroTuneRequest = DumpRequest::MicroTuneScales;
 constexpr int EditedScaleParameter = 256;
 constexpr int FirstUserScaleValue = 4; // USER 1 is "+4" on the synthesizer
 
-const QString WindowTitle = QStringLiteral("Micro Tune Scales Edit");
+const QString MicroTuneWindowTitle = QStringLiteral("Micro Tune Scales Edit");
 const char* const NoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 QString scaleCaption(int index) {
@@ -145,7 +145,7 @@ void tune::offsetMoved(int note, int value) {
 void tune::usClick(int index) {
     ShowMessage("Press 'Write' buttom on WS if you want to save the changes to WS, otherwise the changes "
                 "will be lost when you move to another USER scale.",
-                WindowTitle);
+                MicroTuneWindowTitle);
     chooseScale(index);
     TakeHeldMicroTuneScale();
     stateChanges().changed(StateChange::Global, this);
@@ -177,7 +177,7 @@ void tune::smldClick() {
 void tune::mtsvClick() {
     const QByteArray held = state().SystemDumpData;
     if (!isMicroTuneDump(held)) {
-        ShowMessage("No Tune Scale Data to save!", WindowTitle);
+        ShowMessage("No Tune Scale Data to save!", MicroTuneWindowTitle);
         return;
     }
     saveThroughDialog({"tsl", "*.tsl", "(*.tsl) Tune Scale |*.tsl|", "Save Micro Tune Scale "}, held);

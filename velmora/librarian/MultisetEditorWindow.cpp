@@ -47,7 +47,7 @@ constexpr int LevelBarX = forms::twipsToPixels(5790);
 constexpr int RoutingBarX = forms::twipsToPixels(6720);
 constexpr int ChooserTop = forms::twipsToPixels(60);
 constexpr int BarTop = forms::twipsToPixels(90);
-constexpr int BarWidth = 128;
+constexpr int MultisetEditorBarWidth = 128;
 
 constexpr quint8 ParameterFunction = ParameterChangeMessage::Function;
 constexpr int MultisetFxChannelParameter = 29;
@@ -121,8 +121,8 @@ multi::multi() {
     fqv->setRange(0, LastMultisetRouting);
     bnc->resize(PerformanceX - BankX + 10, RowHeight - 2);
     pq->resize(PerformanceWidth + 40, RowHeight - 2);
-    lpv->resize(BarWidth, RowHeight - 8);
-    fqv->resize(BarWidth, RowHeight - 8);
+    lpv->resize(MultisetEditorBarWidth, RowHeight - 8);
+    fqv->resize(MultisetEditorBarWidth, RowHeight - 8);
     // Every choice acts, also of the entry already shown (the part's own bank or performance): the
     // chooser closes and the synthesizer gets the choice. The program's own selections choose nothing.
     forms::onEntryChosen(pq, [this](int index) { pqClick(index); });

@@ -40,7 +40,7 @@ namespace velmora {
 namespace {
 
 const QString Title = QStringLiteral("RU Zidevivod");
-const QString FileErrorTitle = QStringLiteral("ZO Zezodoz");
+const QString OrganiserFileErrorTitle = QStringLiteral("ZO Zezodoz");
 const QString FrameTag = QStringLiteral(
     "Use WS UTILITY to organize perf/patches within the banks, to copy and replace, extract and audit before "
     "pernamently writting them to WS");
@@ -483,7 +483,7 @@ void util::LoadSourceBankFile() {
     if (bank.size() != length || !isLoadableDump(bank, function)) {
         ShowMessage(patch ? "This is not Patch Bank file, Select *.syx file with Patch Bank data"
                           : "This is not Performance Bank file!, Select *.syx file with Performance Bank data",
-                    FileErrorTitle);
+                    OrganiserFileErrorTitle);
         return;
     }
     sourceFrame->setTitle(opened->path);

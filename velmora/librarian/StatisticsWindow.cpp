@@ -29,7 +29,7 @@ namespace velmora {
 namespace {
 
 const QString MessageTitle = QStringLiteral("Wavestation Statistics");
-const QString NoData = QStringLiteral(
+const QString StatisticsNoData = QStringLiteral(
     "No data! Press -Scan Bank- To retrieve data from bank files. - Use Preload or WS Bank Manager if bank setup "
     "was changed outside Velmora to get accurate readings");
 const QString Searching = QStringLiteral("Searching...");
@@ -237,7 +237,7 @@ void wsstat::pfmClick() {
     if (n < 0 || rec->text().startsWith(Searching)) return;
     if (m_mode == 0) {
         if (PartPatchRefs.size() < 3 * PartReferencesPerBank) {
-            ShowMessage(NoData, MessageTitle);
+            ShowMessage(StatisticsNoData, MessageTitle);
             return;
         }
         for (int i = 0; i < PartsPerPerformance; ++i) {
@@ -248,7 +248,7 @@ void wsstat::pfmClick() {
         return;
     }
     if (OscWaveRefs.size() < OscillatorReferencesPerBank) {
-        ShowMessage(NoData, MessageTitle);
+        ShowMessage(StatisticsNoData, MessageTitle);
         return;
     }
     for (int j = 0; j < OscillatorsPerPatch; ++j) {

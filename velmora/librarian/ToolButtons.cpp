@@ -140,7 +140,7 @@ void effects(QPainter& p) {
 }
 
 // Three sliders of a settings panel.
-void settings(QPainter& p) {
+void toolButtonsSettings(QPainter& p) {
     const std::array<qreal, 3> knobs{14, 30, 20};
     for (int k = 0; k < 3; ++k) {
         const qreal x = 10 + 14 * k;
@@ -192,7 +192,7 @@ QIcon toolButtonIcon(const QString& key) {
     if (key == u"write") return drawn(writePerformance);
     if (key == u"writepat") return drawn(writePatch);
     if (key == u"effects") return drawn(effects);
-    if (key == u"global") return drawn(settings);
+    if (key == u"global") return drawn(toolButtonsSettings);
     if (key == u"midi") return drawn(midiPort);
     if (key == u"joystick") return drawn(joystick);
     if (key == u"piano") return drawn(piano);

@@ -44,7 +44,7 @@ private:
     const int& m_y2;
 };
 
-QLabel* valuePanel(QWidget* parent) {
+QLabel* velocityZonesValuePanel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -60,11 +60,11 @@ v1::v1() {
     auto* layout = new QGridLayout(central);
     for (int part = 0; part < 8; ++part) {
         layout->addWidget(new QLabel(QString::number(part + 1), central), 0, part, Qt::AlignHCenter);
-        lvh[part] = valuePanel(central);
+        lvh[part] = velocityZonesValuePanel(central);
         vzh[part] = new QScrollBar(Qt::Vertical, central);
         P[part] = new ZoneLinePanel(central, m_y1[part], m_y2[part]);
         vzl[part] = new QScrollBar(Qt::Vertical, central);
-        lvl[part] = valuePanel(central);
+        lvl[part] = velocityZonesValuePanel(central);
         for (QScrollBar* bar : {vzh[part], vzl[part]}) {
             bar->setRange(0, MaxVelocity);
             bar->setFixedHeight(90);

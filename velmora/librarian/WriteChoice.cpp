@@ -12,7 +12,7 @@ constexpr int EntryNumberLength = 2;
 
 // The banks an item can be written to on the model, in the order the dialog lists them (only the SR
 // and the A/D have a third RAM bank).
-QList<WsBank> writableBanks(WsModel model) {
+QList<WsBank> writeChoiceWritableBanks(WsModel model) {
     QList<WsBank> banks;
     for (const WsBank& bank : banksOf(model))
         if (bank.writePrefix) banks.append(bank);
@@ -23,7 +23,7 @@ QString prefixOf(const WsBank& bank) {
     return QString(QChar::fromLatin1(bank.writePrefix)) + u'-';
 }
 
-WsModel currentModel() {
+WsModel writeChoiceCurrentModel() {
     return static_cast<WsModel>(state().SynthModel);
 }
 
@@ -33,7 +33,7 @@ ItemKind kindOf(bool patch) {
 
 int preselectionOf(const WriteItem& item, bool patch) {
     return writePreselection(writeLocationsOfTheCurrentModel(patch), item.bankLabel, item.numberText,
-                             kindOf(patch), currentModel());
+                             kindOf(patch), writeChoiceCurrentModel());
 }
 
 } // namespace
@@ -44,7 +44,7 @@ std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, It
     if (!numberText[0].isDigit() || !numberText[1].isDigit()) return std::nullopt;
     const int number = numberText.toInt();
     if (number >= itemsPerBank(kind)) return std::nullopt;
-    for (const WsBank& bank : writableBanks(model)) {
+    for (const WsBank& bank : writeChoiceWritableBanks(model)) {
         if (entry[0] != QChar::fromLatin1(bank.writePrefix)) continue;
         return WriteDestination{bank.bankCode, QString::number(bank.displayNumber), number, numberText};
     }
@@ -54,7 +54,7 @@ std::optional<WriteDestination> writeDestinationOfEntry(const QString& entry, It
 QStringList writeLocationEntries(ItemKind kind, WsModel model,
                                  const std::function<QStringList(int bankList)>& listEntries) {
     QStringList entries;
-    for (const WsBank& bank : writableBanks(model)) {
+    for (const WsBank& bank : writeChoiceWritableBanks(model)) {
         const QStringList listed = listEntries(bank.bankList);
         for (int number = 0; number < itemsPerBank(kind); ++number) {
             const QString key = itemNumberText(number) + u' ';
@@ -77,7 +77,7 @@ int writePreselection(const QStringList& entries, const QString& bankLabel, cons
     bool numberRead = false;
     const int number = numberText.toInt(&numberRead);
     if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return -1;
-    for (const WsBank& bank : writableBanks(model)) {
+    for (const WsBank& bank : writeChoiceWritableBanks(model)) {
         if (bank.bankCode != *bankCode) continue;
         const QString key = prefixOf(bank) + itemNumberText(number) + u' ';
         for (int i = 0; i < entries.size(); ++i)
@@ -93,7 +93,7 @@ WriteItem currentWriteItem(bool patch) {
 
 QStringList writeLocationsOfTheCurrentModel(bool patch) {
     const auto& lists = patch ? state().combopatch : state().comboperf;
-    return writeLocationEntries(kindOf(patch), currentModel(),
+    return writeLocationEntries(kindOf(patch), writeChoiceCurrentModel(),
                                 [&lists](int bankList) { return lists[bankList]; });
 }
 

@@ -22,7 +22,7 @@ namespace velmora {
 namespace {
 
 
-WsModel currentModel() {
+WsModel dumpHandlersCurrentModel() {
     return static_cast<WsModel>(state().SynthModel);
 }
 
@@ -82,7 +82,7 @@ void renameEntry(const ItemFields& c, const std::optional<NameCacheTarget>& targ
     putListEntry(c, target->bankList, QString::fromLatin1(entry));
     // The EX shows its ROM patches in patch list 3.
     const int shown =
-        c.kind == ItemKind::Patch ? shownPatchList(target->bankList, currentModel()) : target->bankList;
+        c.kind == ItemKind::Patch ? shownPatchList(target->bankList, dumpHandlersCurrentModel()) : target->bankList;
     if (shown != target->bankList) putListEntry(c, shown, QString::fromLatin1(entry));
     // Writing a name-cache record makes the program folder the current folder, where the save
     // dialogs then open. A failed write keeps the old file and changes nothing else.
@@ -100,7 +100,7 @@ std::optional<NameCacheTarget> targetOfFields(const ItemFields& c) {
     const int display = c.bank.toInt(&bankRead);
     const int number = c.number.toInt(&numberRead);
     if (!bankRead || !numberRead) return std::nullopt;
-    const WsModel model = currentModel();
+    const WsModel model = dumpHandlersCurrentModel();
     // Only the writable banks: the fields name the item a write went to.
     const auto bank = bankOfDisplayNumber(display, model);
     if (!bank || !bank->fileLabel) return std::nullopt;
@@ -130,7 +130,7 @@ void DecodePatchName() {
 }
 
 void DecodePatchDump() {
-    const auto tables = decodePatchDump(state().PatchDumpData, currentModel());
+    const auto tables = decodePatchDump(state().PatchDumpData, dumpHandlersCurrentModel());
     if (!tables) return;
     VelmoraState& s = state();
     static_cast<PatchTables&>(s) = *tables;
@@ -185,7 +185,7 @@ void RenamePerformanceEntry() {
 void HandlePatchDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.PatchDumpData;
-    const WsModel model = currentModel();
+    const WsModel model = dumpHandlersCurrentModel();
     const auto location = patchLocation(dump, model);
     if (!location) return; // cut short: nothing is shown, listed, cached or decoded
     const ItemFields c = patchFields();
@@ -214,7 +214,7 @@ void HandlePatchDump() {
 void HandlePerformanceDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.PerformanceDumpData;
-    const WsModel model = currentModel();
+    const WsModel model = dumpHandlersCurrentModel();
     const auto location = performanceLocation(dump, model);
     const auto changes = selectReceivedPerformanceChanges(dump);
     if (!location || !changes) return; // cut short: nothing is shown, sent, listed or cached

@@ -27,7 +27,7 @@ namespace velmora {
 namespace {
 
 constexpr quint8 UniversalNonRealTime = 0x7E;
-constexpr int ChannelCount = 16;
+constexpr int ReceivePathChannelCount = 16;
 constexpr int VelocityMeterMaximum = 127;
 constexpr int NoteOffStatus = 0x80;
 constexpr int NoteOnStatus = 0x90;
@@ -35,7 +35,7 @@ constexpr int ControlChangeStatus = 0xB0;
 constexpr int SustainPedal = 64;
 constexpr int PedalDown = 64; // values 64 .. 127 hold the pedal down, 0 .. 63 release it
 
-quint8 byteAt(const QByteArray& message, qsizetype offset) {
+quint8 receivePathByteAt(const QByteArray& message, qsizetype offset) {
     return static_cast<quint8>(message[offset]);
 }
 
@@ -101,7 +101,7 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
         input.dropCurrent();
         if (message.size() < ShortestReceivedMessage) continue;
         VelmoraState& s = state();
-        switch (byteAt(message, 0)) {
+        switch (receivePathByteAt(message, 0)) {
         case KorgId:
             s.ReceivedMessage = char(SysexStart) + message;
             break;
@@ -111,7 +111,7 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
         default:
             continue;
         }
-        if (byteAt(s.ReceivedMessage, DeviceInquiry::ReplyMarkOffset) == UniversalNonRealTime) {
+        if (receivePathByteAt(s.ReceivedMessage, DeviceInquiry::ReplyMarkOffset) == UniversalNonRealTime) {
             ShowDeviceInquiryReply();
             s.ReceivedMessage.clear();
         }
@@ -125,9 +125,9 @@ void ShowDeviceInquiryReply() {
     VelmoraState& s = state();
     const QByteArray& message = s.ReceivedMessage;
     const std::optional<int> channel = message.size() > DeviceInquiry::ReplyChannelOffset
-                                           ? std::optional<int>(byteAt(message, DeviceInquiry::ReplyChannelOffset))
+                                           ? std::optional<int>(receivePathByteAt(message, DeviceInquiry::ReplyChannelOffset))
                                            : std::nullopt;
-    const bool known = channel && *channel < ChannelCount;
+    const bool known = channel && *channel < ReceivePathChannelCount;
     s.MidiSetupCaption = known ? MidiOkCaption + QString::number(*channel + 1) : DeviceUnknownCaption;
     stateChanges().changed(StateChange::MidiSetup);
     if (known && s.EditorWindowOpen == 1) requestWindowCallPoints().GlobalChannelReported(*channel);
@@ -136,7 +136,7 @@ void ShowDeviceInquiryReply() {
 void DispatchSysex() {
     VelmoraState& s = state();
     const QByteArray message = s.ReceivedMessage;
-    if (message.size() <= FunctionByteOffset || byteAt(message, ModelByteOffset) != WavestationModel) return;
+    if (message.size() <= FunctionByteOffset || receivePathByteAt(message, ModelByteOffset) != WavestationModel) return;
     if (s.MidiSetupCommunication != CommunicationOkText) {
         s.MidiSetupCommunication = CommunicationOkText;
         stateChanges().changed(StateChange::MidiSetup);
@@ -148,7 +148,7 @@ void DispatchSysex() {
     // could not leaves its request waiting.
     bool used = true;
 
-    switch (byteAt(message, FunctionByteOffset)) {
+    switch (receivePathByteAt(message, FunctionByteOffset)) {
     case StatusReply::WriteCompleted:
         HandleWriteComplete();
         break;
@@ -324,7 +324,7 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
         input.dropCurrent();
         passed = true;
     }
-    if (passed && s.ActivityMetersOn == -1) SetActivityMeter(status % ChannelCount, velocity);
+    if (passed && s.ActivityMetersOn == -1) SetActivityMeter(status % ReceivePathChannelCount, velocity);
 }
 
 } // namespace velmora

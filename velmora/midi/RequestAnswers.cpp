@@ -40,7 +40,7 @@ constexpr std::array<quint8, 9> DumpFunctions{
     PerformanceBankDump::Function, SystemSetupDump::Function,    WaveSequenceBankDump::Function,
     MultisetBankDump::Function,    MultisetBankDump::FunctionSR, MicroTuneDump::Function};
 
-std::optional<int> byteOf(const QByteArray& bytes, qsizetype offset) {
+std::optional<int> requestAnswersByteOf(const QByteArray& bytes, qsizetype offset) {
     if (offset >= bytes.size()) return std::nullopt;
     return quint8(bytes[offset]);
 }
@@ -61,11 +61,11 @@ std::optional<AwaitedAnswer> answerToRequest(const QByteArray& request) {
         if (quint8(request[0]) != kind.request) continue;
         AwaitedAnswer answer{kind.answer, std::nullopt, std::nullopt};
         if (kind.namesBank) {
-            answer.bank = byteOf(request, 1);
+            answer.bank = requestAnswersByteOf(request, 1);
             if (!answer.bank) return std::nullopt;
         }
         if (kind.namesNumber) {
-            answer.number = byteOf(request, 2);
+            answer.number = requestAnswersByteOf(request, 2);
             if (!answer.number) return std::nullopt;
         }
         return answer;
@@ -74,11 +74,11 @@ std::optional<AwaitedAnswer> answerToRequest(const QByteArray& request) {
 }
 
 bool isAnswer(const QByteArray& message, const AwaitedAnswer& awaited) {
-    const std::optional<int> function = byteOf(message, FunctionByteOffset);
+    const std::optional<int> function = requestAnswersByteOf(message, FunctionByteOffset);
     if (!function) return false;
     if (*function != awaited.function && alsoAnswers(awaited.function) != *function) return false;
-    if (awaited.bank && byteOf(message, DumpBankOffset) != awaited.bank) return false;
-    if (awaited.number && byteOf(message, DumpNumberOffset) != awaited.number) return false;
+    if (awaited.bank && requestAnswersByteOf(message, DumpBankOffset) != awaited.bank) return false;
+    if (awaited.number && requestAnswersByteOf(message, DumpNumberOffset) != awaited.number) return false;
     return true;
 }
 

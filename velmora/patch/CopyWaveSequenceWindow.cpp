@@ -36,7 +36,7 @@ const QString AdInstruction = QStringLiteral(
 const QString ExInstruction = QStringLiteral(
     "          Wave Squence Editor - KB/EX Mode                Please execute 'Copy Wave Sequence' on WS KB/EX");
 
-QLabel* panel(QWidget* parent, const QRect& place) {
+QLabel* copyWaveSequencePanel(QWidget* parent, const QRect& place) {
     auto* label = new QLabel(parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -66,8 +66,8 @@ cws::cws() {
     Pa1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Pa1->setContentsMargins(4, 0, 0, 30);
     setCentralWidget(Pa1);
-    cpy1 = panel(Pa1, twipRect(2220, 570, 375, 300));
-    cpy2 = panel(Pa1, twipRect(2610, 570, 375, 300));
+    cpy1 = copyWaveSequencePanel(Pa1, twipRect(2220, 570, 375, 300));
+    cpy2 = copyWaveSequencePanel(Pa1, twipRect(2610, 570, 375, 300));
     auto* choice = new ClickablePanel(Pa1, [this] { coxClick(); });
     choice->setGeometry(twipRect(3420, 600, 2700, 300));
     cox = choice;

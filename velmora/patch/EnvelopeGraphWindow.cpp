@@ -22,7 +22,7 @@ namespace {
 constexpr int HandleWidth = 105;
 constexpr int HandleHeight = 75;
 
-void setCaptionColour(QPushButton* button, const QColor& colour) {
+void envelopeGraphSetCaptionColour(QPushButton* button, const QColor& colour) {
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, colour);
     button->setPalette(palette);
@@ -235,7 +235,7 @@ void EnvelopeGraph::setSliders(const EnvelopeValues& values) {
 
 void EnvelopeGraph::colourButtons(int blue) {
     for (int g = 0; g < 4; ++g)
-        setCaptionColour(cw[g], g == blue ? Qt::blue : Qt::black);
+        envelopeGraphSetCaptionColour(cw[g], g == blue ? Qt::blue : Qt::black);
 }
 
 void EnvelopeGraph::onActivate() {

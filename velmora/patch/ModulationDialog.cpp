@@ -17,7 +17,7 @@ namespace {
 using forms::twipRect;
 using forms::twipsToPixels;
 
-bool isOscillator(int k) {
+bool modulationDialogIsOscillator(int k) {
     return k >= 0 && k < 4;
 }
 
@@ -60,7 +60,7 @@ constexpr int SliderTop = 270;
 constexpr int SliderWidth = 435;
 constexpr int SliderHeight = 2145;
 constexpr int ShortSliderHeight = 1935; // the last two of a five- or six-slider row start lower
-constexpr int RowHeight = 255;
+constexpr int ModulationDialogRowHeight = 255;
 constexpr int ButtonHeight = 300;
 constexpr int Margin = 60;
 
@@ -168,8 +168,8 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
     const int width = layout.widthTwips;
     const int height = layout.heightTwips;
     const int buttonsTop = height - Margin - ButtonHeight * (layout.buttonsStacked ? 2 : 1);
-    const int helpTop = buttonsTop - RowHeight - 30;
-    const int valuesTop = helpTop - RowHeight - 30;
+    const int helpTop = buttonsTop - ModulationDialogRowHeight - 30;
+    const int valuesTop = helpTop - ModulationDialogRowHeight - 30;
     const int column = (width - 2 * Margin) / n;
 
     QStringList headers;
@@ -193,7 +193,7 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
         auto* value = new QLabel("0", central);
         value->setAlignment(Qt::AlignCenter);
         value->setFrameStyle(QFrame::Box | QFrame::Plain);
-        value->setGeometry(twipRect(Margin + column * i, valuesTop, column - 15, RowHeight));
+        value->setGeometry(twipRect(Margin + column * i, valuesTop, column - 15, ModulationDialogRowHeight));
         value->setProperty("help", QString(spec.help));
         vs << slider;
         sv << value;
@@ -204,7 +204,7 @@ ModulationDialog::ModulationDialog(const ModulationDialogLayout& layout, bool to
     Label2 = new QLabel(central);
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setStyleSheet("color: blue;");
-    Label2->setGeometry(0, twipsToPixels(helpTop), twipsToPixels(width), twipsToPixels(RowHeight));
+    Label2->setGeometry(0, twipsToPixels(helpTop), twipsToPixels(width), twipsToPixels(ModulationDialogRowHeight));
     Label2->installEventFilter(this);
 
     SSCommand1 = new QPushButton("Restore", central);
@@ -242,7 +242,7 @@ void ModulationDialog::showData() {
 
 void ModulationDialog::loadSliders() {
     const int k = state().EditOscillator;
-    if (!isOscillator(k)) return;
+    if (!modulationDialogIsOscillator(k)) return;
     const int* elements = m_layout.elements(state(), k);
     for (int i = 0; i < vs.size(); ++i) {
         vs[i]->setValue(elements[m_layout.sliders[i].element]);
@@ -314,7 +314,7 @@ void cxosc::onActivate() {
 
 void cxosc::loadSliders() {
     const int k = m_oscillator;
-    if (!isOscillator(k)) return;
+    if (!modulationDialogIsOscillator(k)) return;
     const OscillatorParams& o = state().Osc[k];
     vsa->setValue(o.OscLevel);
     vsb->setValue(o.OscSemitone);
@@ -333,7 +333,7 @@ void cxosc::vsChange(int index) {
     if (index != SlopeSlider) sv[index]->setText(QString::number(value));
     if (s.WsUpdatingControls == 1) return;
     const int k = m_oscillator;
-    if (!isOscillator(k)) return;
+    if (!modulationDialogIsOscillator(k)) return;
     // The number names the oscillator itself; the sender writes the value back into its table.
     // The sender writes the value back into the oscillator's table, which the main window's cells show.
     SendPatchParameter(this, m_layout.sliders[index].parameter + OscillatorParameterStep * k, value);

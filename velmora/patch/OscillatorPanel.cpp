@@ -52,7 +52,7 @@ private:
     std::function<void()> m_onPress;
 };
 
-QLabel* valueCell(QWidget* parent, const QRect& where) {
+QLabel* oscillatorPanelValueCell(QWidget* parent, const QRect& where) {
     auto* cell = new QLabel("0", parent);
     cell->setGeometry(where);
     cell->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -92,15 +92,15 @@ OscillatorPanel::OscillatorPanel(QWidget* parent) : QFrame(parent) {
         waveosc[k]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // The captions have room for their whole texts at our fonts; the value cells give it up.
         oscpana[k] = caption(frame, "Level", twipRect(90, 420, 495, 225), false);
-        osclevel[k] = valueCell(frame, twipRect(600, 390, 375, 255));
+        osclevel[k] = oscillatorPanelValueCell(frame, twipRect(600, 390, 375, 255));
         wmute[k] = new MuteBox("Mute", frame, [this, k] { wmuteMouseDown(k); });
         wmute[k]->setGeometry(twipRect(990, 420, 765, 225));
         oscpanb[k] = caption(frame, " Semi Tune", twipRect(75, 690, 1125, 225), true);
-        oscsemi[k] = valueCell(frame, twipRect(1215, 660, 510, 255));
+        oscsemi[k] = oscillatorPanelValueCell(frame, twipRect(1215, 660, 510, 255));
         oscpanc[k] = caption(frame, " Fine Tune", twipRect(75, 960, 1125, 225), true);
-        oscfine[k] = valueCell(frame, twipRect(1215, 930, 510, 255));
+        oscfine[k] = oscillatorPanelValueCell(frame, twipRect(1215, 930, 510, 255));
         oscpand[k] = caption(frame, " Tune Slope", twipRect(75, 1230, 1125, 225), true);
-        oscslope[k] = valueCell(frame, twipRect(1215, 1200, 510, 255));
+        oscslope[k] = oscillatorPanelValueCell(frame, twipRect(1215, 1200, 510, 255));
         for (QWidget* control : {static_cast<QWidget*>(frame), static_cast<QWidget*>(waveosc[k]),
                                  static_cast<QWidget*>(oscpana[k]), static_cast<QWidget*>(osclevel[k]),
                                  static_cast<QWidget*>(wmute[k]), static_cast<QWidget*>(oscpanb[k]),

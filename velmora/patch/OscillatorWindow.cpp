@@ -41,8 +41,8 @@ constexpr int Lfo1SyncParameter = 128, Lfo2SyncParameter = 138;
 constexpr int BusParameterA = 362; // bus b of oscillator k is 362 + 4k + b
 constexpr int SyncElement = 7;
 
-constexpr int WindowWidth = 8655;
-constexpr int WindowHeight = 4740;
+constexpr int OscillatorWindowWidth = 8655;
+constexpr int OscillatorWindowHeight = 4740;
 constexpr int TallerWindowHeight = 4755; // oscil3
 
 // Default places, left and top in twips, per oscillator.
@@ -72,7 +72,7 @@ const char* const LfoHelp[6] = {
     "Fade after Delay elapses", "Depth Modulation Amount",       "Rate Modulation Emount"};
 const char* const PanHelp[2] = {"Velocity Amount", "Keyboard Amount"};
 
-QLabel* valueCell(QWidget* parent) {
+QLabel* oscillatorValueCell(QWidget* parent) {
     auto* cell = new QLabel("0", parent);
     cell->setFrameStyle(QFrame::Box | QFrame::Plain);
     cell->setAlignment(Qt::AlignCenter);
@@ -151,8 +151,8 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
     setWindowTitle(QString("Osc %1").arg(k + 1));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(widened(WindowWidth)),
-                 twipsToPixels(k == 2 ? TallerWindowHeight : WindowHeight));
+    setFixedSize(twipsToPixels(widened(OscillatorWindowWidth)),
+                 twipsToPixels(k == 2 ? TallerWindowHeight : OscillatorWindowHeight));
     auto* central = new QWidget(this);
     setCentralWidget(central);
     // Nine panels of captions, cells and lists share a window of 769 x 316 pixels: a small font.
@@ -180,7 +180,7 @@ OscillatorWindow::OscillatorWindow(int oscillator) : k(oscillator) {
     }
     const auto cellsOf = [](QWidget* parent, auto& cells) {
         for (auto*& cell : cells)
-            cell = valueCell(parent);
+            cell = oscillatorValueCell(parent);
     };
     cellsOf(Image1[0], amptime);
     cellsOf(Image1[0], amplev);

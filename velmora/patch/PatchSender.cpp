@@ -15,7 +15,7 @@ void sendSelect(const QByteArray& valueBytes, int oscillator) {
     state().LastOscillatorSelect = oscillator;
 }
 
-bool send(const PatchParameter& parameter, const QByteArray& valueBytes, int index) {
+bool patchSenderSend(const PatchParameter& parameter, const QByteArray& valueBytes, int index) {
     VelmoraState& s = state();
     if (s.WsUpdatingControls == 1) return false;
     if (parameter.group == PatchParameterGroup::Selected) {
@@ -32,7 +32,7 @@ bool SendPatchParameter(const QObject* origin, int number, int value, int index)
     const auto parameter = patchParameter(number);
     if (!parameter) return false;
     const auto valueBytes = patchValueBytes(*parameter, value);
-    if (!valueBytes || !send(*parameter, *valueBytes, index)) return false;
+    if (!valueBytes || !patchSenderSend(*parameter, *valueBytes, index)) return false;
     if (parameter->store) {
         const int element = parameter->group == PatchParameterGroup::Numbered ? parameter->oscillator : index;
         parameter->store(state(), element, parameter->slot, value);
@@ -45,7 +45,7 @@ bool SendPatchParameter(const QObject* origin, int number, int value, int index)
 
 bool SendPatchParameterBytes(int number, const QByteArray& valueBytes, int index) {
     const auto parameter = patchParameter(number);
-    return parameter && send(*parameter, valueBytes, index);
+    return parameter && patchSenderSend(*parameter, valueBytes, index);
 }
 
 void SendOscillatorSelectWindowForm(int oscillator) {

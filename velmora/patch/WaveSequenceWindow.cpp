@@ -104,7 +104,7 @@ QFrame* captionedPanel(QWidget* parent, const QString& caption, const QRect& pla
     return panel;
 }
 
-QLabel* valueCell(QWidget* parent, const QRect& place) {
+QLabel* waveSequenceValueCell(QWidget* parent, const QRect& place) {
     auto* cell = new QLabel(parent);
     cell->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     cell->setAlignment(Qt::AlignCenter);
@@ -124,7 +124,7 @@ QScrollBar* loopControl(QWidget* parent, const QString& caption, int x, int y, i
                         QList<QFrame*>& panels) {
     QFrame* panel = captionedPanel(parent, caption, QRect(x, y, 120, 58));
     panels.append(panel);
-    cell = valueCell(panel, QRect(80, 2, 36, 16));
+    cell = waveSequenceValueCell(panel, QRect(80, 2, 36, 16));
     return horizontalBar(panel, low, high, QRect(4, 26, 112, 18));
 }
 
@@ -164,7 +164,7 @@ waveseq::waveseq() {
     wvs = new QListWidget(central);
     wvs->setGeometry(600, 8, 170, 360);
 
-    stp = valueCell(central, QRect(244, 8, 80, 18));
+    stp = waveSequenceValueCell(central, QRect(244, 8, 80, 18));
     stp->setText("Step:");
     stq = new QLabel(central);
     stq->setGeometry(330, 8, 200, 18);
@@ -219,7 +219,7 @@ waveseq::waveseq() {
         connect(bar, &QScrollBar::valueChanged, this, [this, changed] { loopControlChange(changed); });
     }
 
-    drc = valueCell(central, QRect(8, 344, 120, 22));
+    drc = waveSequenceValueCell(central, QRect(8, 344, 120, 22));
     Comr = new QPushButton("Direction", central);
     Comr->setGeometry(132, 344, 80, 22);
     connect(Comr, &QPushButton::clicked, this, [this] { ComrClick(); });
@@ -231,7 +231,7 @@ waveseq::waveseq() {
     srx->setGeometry(60, 4, 90, 22);
     forms::onEntryChosen(srx, [this](int) { srxClick(); });
     sourceam = horizontalBar(sourcePanel, -127, 127, QRect(156, 6, 160, 18));
-    srv = valueCell(sourcePanel, QRect(320, 6, 44, 18));
+    srv = waveSequenceValueCell(sourcePanel, QRect(320, 6, 44, 18));
     connect(sourceam, &QScrollBar::valueChanged, this,
             [this] { loopControlChange(WaveSequenceParameter::ModulationAmount); });
 

@@ -28,18 +28,18 @@ namespace velmora {
 namespace {
 
 constexpr int WindowWidth = 8955;
-constexpr int PanelX = 60;
-constexpr int PanelWidth = 7455;
+constexpr int WaveStepEditorPanelX = 60;
+constexpr int WaveStepEditorPanelWidth = 7455;
 constexpr int AreaX = 60;
 constexpr int AreaY = 300;
 constexpr int AreaWidth = 7065;
-constexpr int StripWidth = 7305;
-constexpr int StripHeight = 195;
+constexpr int WaveStepEditorStripWidth = 7305;
+constexpr int WaveStepEditorStripHeight = 195;
 constexpr int MarkerStripWidth = 7335;
 constexpr int PanStep = 90;
 constexpr int ZeroLineEnd = 7050;
 constexpr int ZeroLineY = 630;
-constexpr int BarWidth = 75;         // 5 pixels
+constexpr int WaveStepEditorBarWidth = 75;         // 5 pixels
 constexpr int LeftmostDrawing = 110; // the mouse draws and marks right of this x only
 constexpr int FirstMarkerX = 150;
 constexpr int LoopStepMaximum = 256;
@@ -173,7 +173,7 @@ wse::wse() {
         const StepGraphShape& graphShape = shape(graph);
         QFrame* panel =
             panelWithCaption(central, look.panelCaption,
-                             twipRect(PanelX, stepEditorLayout(0).tops[g], PanelWidth, look.panelHeight));
+                             twipRect(WaveStepEditorPanelX, stepEditorLayout(0).tops[g], WaveStepEditorPanelWidth, look.panelHeight));
         panels[g] = panel;
         labels[g] = new QLabel(look.labelCaption, panel);
         // Right of the caption; a value graph keeps its tool row free from x 2400.
@@ -193,7 +193,7 @@ wse::wse() {
             const StepBars& graphBars = barsOf(graph);
             for (qsizetype i = 0; i < graphBars.size(); ++i) {
                 const StepBar& bar = graphBars[i];
-                painter.setPen(QPen(bar.selected ? QColor(255, 0, 0) : QColor(0, 0, 255), BarWidth,
+                painter.setPen(QPen(bar.selected ? QColor(255, 0, 0) : QColor(0, 0, 255), WaveStepEditorBarWidth,
                                     Qt::SolidLine, Qt::FlatCap));
                 const double x = barX(int(i) + 1);
                 painter.drawLine(QPointF(x, bar.top), QPointF(x, s.barEnd));
@@ -205,7 +205,7 @@ wse::wse() {
         areas[g] = area;
 
         auto* strip = new TwipArea(panel);
-        strip->setGeometry(twipRect(AreaX, AreaY + look.areaHeight, StripWidth, StripHeight));
+        strip->setGeometry(twipRect(AreaX, AreaY + look.areaHeight, WaveStepEditorStripWidth, WaveStepEditorStripHeight));
         if (graph != StepGraph::Waves) strip->onPress = [this, graph](double, double) { stripPress(graph); };
         strip->onMove = [this, graph](double x, double) { stripMove(graph, x); };
         strips[g] = strip;
@@ -252,7 +252,7 @@ wse::wse() {
 
     lop = new QFrame(central);
     lop->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    lop->setGeometry(twipRect(60, 0, PanelWidth, 750));
+    lop->setGeometry(twipRect(60, 0, WaveStepEditorPanelWidth, 750));
     // The loop bar packs six captioned controls into a strip 16 pixels high: a small font, so that
     // "Lp Rpt" and "Start:" stand whole before their scroll bars.
     QFont small = lop->font();
@@ -260,7 +260,7 @@ wse::wse() {
     lop->setFont(small);
     const auto markerStrip = [this](int y, int lineY, bool start) {
         auto* strip = new TwipArea(lop);
-        strip->setGeometry(twipRect(AreaX, y, MarkerStripWidth, StripHeight));
+        strip->setGeometry(twipRect(AreaX, y, MarkerStripWidth, WaveStepEditorStripHeight));
         strip->onPaint = [this, lineY](QPainter& painter) {
             painter.setPen(QPen(QColor(0, 128, 0), 30));
             painter.drawLine(QPointF(loopX1, lineY), QPointF(loopX2, lineY));
@@ -649,7 +649,7 @@ void wse::VSChange() {
     }
     const StepEditorLayout& layout = stepEditorLayout(VS->value());
     for (std::size_t g = 0; g < StepGraphCount; ++g)
-        panels[g]->move(twipsToPixels(PanelX), twipsToPixels(layout.tops[g]));
+        panels[g]->move(twipsToPixels(WaveStepEditorPanelX), twipsToPixels(layout.tops[g]));
     setFixedSize(twipsToPixels(WindowWidth), twipsToPixels(layout.height));
 }
 

@@ -27,8 +27,8 @@ namespace {
 
 namespace vk = forms::vk;
 
-constexpr int ChannelCount = 16;
-constexpr int HighestChannel = ChannelCount - 1;
+constexpr int ComputerKeyboardChannelCount = 16;
+constexpr int HighestChannel = ComputerKeyboardChannelCount - 1;
 constexpr int NoteOn = 0x90;
 constexpr int NoteOff = 0x80;
 constexpr int ControlChange = 0xB0;
@@ -183,7 +183,7 @@ void SendControlChangeOn(int channel, int controller, int value) {
 void PlayComputerKeyDown(int& keyCode) {
     VelmoraState& s = state();
     if (keyCode == vk::Space) {
-        for (int channel = 0; channel < ChannelCount; ++channel)
+        for (int channel = 0; channel < ComputerKeyboardChannelCount; ++channel)
             SendShortMessage(ControlChange + channel, AllNotesOff, 0);
         keyCode = 0;
         return;

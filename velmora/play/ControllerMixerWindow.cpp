@@ -33,7 +33,7 @@ constexpr int ColumnWidth = 32;
 constexpr int LeftMargin = 8;
 constexpr int NumbersTop = 68;
 constexpr int PanelTop = 86;
-constexpr int PanelWidth = 30;
+constexpr int ControllerMixerPanelWidth = 30;
 constexpr int PanelHeight = 170;
 constexpr int CaptionHeight = 18;
 constexpr int NameTop = PanelTop + PanelHeight + 4;
@@ -136,14 +136,14 @@ micc::micc() {
     for (int i = 0; i < Sliders; ++i) {
         sliderNumbers[i] = new QLabel(QString::number(i + 1), central);
         sliderNumbers[i]->setAlignment(Qt::AlignHCenter);
-        sliderNumbers[i]->setGeometry(columnLeft(i), NumbersTop, PanelWidth, 16);
+        sliderNumbers[i]->setGeometry(columnLeft(i), NumbersTop, ControllerMixerPanelWidth, 16);
 
         sv[i] = new MixerPanel(central);
-        sv[i]->setGeometry(columnLeft(i), PanelTop, PanelWidth, PanelHeight);
+        sv[i]->setGeometry(columnLeft(i), PanelTop, ControllerMixerPanelWidth, PanelHeight);
         sv[i]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         sv[i]->setText("0");
         vs[i] = new QSlider(Qt::Vertical, sv[i]);
-        vs[i]->setGeometry(3, 3, PanelWidth - 6, PanelHeight - CaptionHeight - 6);
+        vs[i]->setGeometry(3, 3, ControllerMixerPanelWidth - 6, PanelHeight - CaptionHeight - 6);
         vs[i]->setRange(0, SliderMax);
         vs[i]->setValue(0);
         // The window's keys play notes; the sliders move under the mouse only.

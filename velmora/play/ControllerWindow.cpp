@@ -81,7 +81,7 @@ private:
     std::function<void()> m_action;
 };
 
-QLabel* panel(const QString& text, QWidget* parent) {
+QLabel* controllerPanel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return label;
@@ -249,10 +249,10 @@ joys::joys() {
 
 void joys::buildPad(int pad, QWidget* parent, QGridLayout* grid, int column) {
     auto* box = new QVBoxLayout;
-    padTitle[pad] = panel(QString("Joystick %1").arg(pad + 1), parent);
+    padTitle[pad] = controllerPanel(QString("Joystick %1").arg(pad + 1), parent);
     padTitle[pad]->setAlignment(Qt::AlignCenter);
-    conv[pad] = panel(" LM: ", parent);
-    conh[pad] = panel(" RM: ", parent);
+    conv[pad] = controllerPanel(" LM: ", parent);
+    conh[pad] = controllerPanel(" RM: ", parent);
     snh[pad] = new QComboBox(parent);
     snh[pad]->setEditable(true);
     snh[pad]->setInsertPolicy(QComboBox::NoInsert);
@@ -274,8 +274,8 @@ void joys::buildPad(int pad, QWidget* parent, QGridLayout* grid, int column) {
     auto* sliders = new QGridLayout;
     vsaa[pad] = controllerSlider(parent);
     vsbb[pad] = controllerSlider(parent);
-    sva[pad] = panel("0", parent);
-    svb[pad] = panel("0", parent);
+    sva[pad] = controllerPanel("0", parent);
+    svb[pad] = controllerPanel("0", parent);
     sliders->addWidget(vsaa[pad], 0, 0, Qt::AlignHCenter);
     sliders->addWidget(vsbb[pad], 0, 1, Qt::AlignHCenter);
     sliders->addWidget(sva[pad], 1, 0);

@@ -41,7 +41,7 @@ namespace {
 
 constexpr int PitchBendCentre = 64;
 constexpr int AfterTouchRest = 0;
-constexpr int SliderMax = 127;
+constexpr int JoystickPadSliderMax = 127;
 constexpr int JoystickFullTravel = 1;
 constexpr int JoystickFineControl = 2;
 
@@ -150,11 +150,11 @@ JoystickPadWindow::JoystickPadWindow(int pad, const QString& caption, QPoint des
     const int sliderTop = 4;
     const int sliderHeight = Image1->height() - sliderTop;
     vsph = new SpringSlider(central);
-    vsph->setRange(0, SliderMax);
+    vsph->setRange(0, JoystickPadSliderMax);
     vsph->setValue(PitchBendCentre);
     vsph->setGeometry(Image1->width() + 8, sliderTop, 24, sliderHeight);
     vsaf = new SpringSlider(central);
-    vsaf->setRange(0, SliderMax);
+    vsaf->setRange(0, JoystickPadSliderMax);
     vsaf->setValue(AfterTouchRest);
     vsaf->setGeometry(Image1->width() + 36, sliderTop, 24, sliderHeight);
 

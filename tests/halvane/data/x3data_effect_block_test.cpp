@@ -11,7 +11,7 @@ namespace {
 
 using namespace halvane;
 
-const X3NameTables& names() {
+const X3NameTables& x3dataEffectBlockNames() {
     static const X3NameTables tables = BuildX3NameTables(QString(), QString());
     return tables;
 }
@@ -42,7 +42,7 @@ QByteArray blockOfTypes(int type1, int type2) {
 
 QString text(const Decoded& d, int fx, int slot) {
     const X3EffectProcessor& processor = d.model.fx[std::size_t(fx)];
-    return FormatEffectSlotValue(processor.type, slot, processor.slot[std::size_t(slot)].value, names());
+    return FormatEffectSlotValue(processor.type, slot, processor.slot[std::size_t(slot)].value, x3dataEffectBlockNames());
 }
 
 TEST(X3EffectBlock, TheDefaultBlockShowsHallAndChorusInSerialAndEncodesBackByteForByte) {
@@ -333,9 +333,9 @@ TEST(X3EffectCatalogue, ValueTexts) {
         {0, 7, 50, ""},
     };
     for (const TextCase& c : cases)
-        EXPECT_EQ(FormatEffectSlotValue(c.type, c.slot, c.value, names()), QString::fromLatin1(c.shown))
+        EXPECT_EQ(FormatEffectSlotValue(c.type, c.slot, c.value, x3dataEffectBlockNames()), QString::fromLatin1(c.shown))
             << c.type << "/" << c.slot << "/" << c.value;
-    EXPECT_EQ(FormatEffectSlotValue(19, 1, 216, names()), "30.0hz");
+    EXPECT_EQ(FormatEffectSlotValue(19, 1, 216, x3dataEffectBlockNames()), "30.0hz");
     EXPECT_EQ(X3EffectModSourceNames().size(), 14);
     EXPECT_EQ(X3EffectModSourceNames().at(13), "S+VDA");
 }

@@ -1,6 +1,7 @@
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Banks.h"
 #include "support/common/QtGtestPrinters.h"
+#include "support/common/HexBytes.h"
 
 #include <QTemporaryDir>
 
@@ -10,9 +11,7 @@ namespace {
 
 using namespace halvane;
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 // The ROM names and 70 card drum sounds " C00  Card 00" .. " C69  Card 69" (indexes 165..234).
 X3NameTables namesWithCard() {

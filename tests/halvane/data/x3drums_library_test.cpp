@@ -1,5 +1,6 @@
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/DrumLibrary.h"
+#include "support/common/HexBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,9 +10,7 @@ namespace {
 
 using namespace halvane;
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 TEST(X3DrumLibraryFile, EveryWholePieceAfterTheTagIsAnEntryWhateverTheTag) {
     const struct {

@@ -14,14 +14,14 @@ QByteArray kidWith(std::initializer_list<std::pair<int, int>> bytes) {
     return kid;
 }
 
-const X3NameTables& names() {
+const X3NameTables& x3geneticsKidsParameterNames() {
     static const X3NameTables tables = BuildX3NameTables(QStringLiteral("/nonexistent/multicrd.nam"),
                                                          QStringLiteral("/nonexistent/drumcrd.nam"));
     return tables;
 }
 
 QString label(int k, int s, std::optional<bool> drums = false) {
-    return KidsParameterLabel(k, s, drums, names(), X3DrumKitNames()).value_or(QStringLiteral("(unchanged)"));
+    return KidsParameterLabel(k, s, drums, x3geneticsKidsParameterNames(), X3DrumKitNames()).value_or(QStringLiteral("(unchanged)"));
 }
 
 } // namespace
@@ -112,8 +112,8 @@ TEST(X3KidsParameter, AKidsValueIsItsTrueValueWithinTheRange) {
     EXPECT_EQ(none.max, 429);
     EXPECT_FALSE(none.value.has_value());
     EXPECT_EQ(label(12, 5, std::nullopt), QStringLiteral("(unchanged)"));
-    EXPECT_EQ(label(12, 0, false), names().MultisoundNames[0]);
-    EXPECT_EQ(label(15, 356, false), names().MultisoundNames.value(356, QStringLiteral("356")));
+    EXPECT_EQ(label(12, 0, false), x3geneticsKidsParameterNames().MultisoundNames[0]);
+    EXPECT_EQ(label(15, 356, false), x3geneticsKidsParameterNames().MultisoundNames.value(356, QStringLiteral("356")));
     EXPECT_EQ(label(15, 500, false), QStringLiteral("500")) << "a multisound without a name shows its number";
-    EXPECT_EQ(label(14, -2), names().OctaveNames[0]);
+    EXPECT_EQ(label(14, -2), x3geneticsKidsParameterNames().OctaveNames[0]);
 }

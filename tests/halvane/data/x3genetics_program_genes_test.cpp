@@ -13,17 +13,17 @@ using namespace halvane;
 
 namespace {
 
-constexpr int kRecordLength = 164;
+constexpr int kX3geneticsProgramGenesRecordLength = 164;
 
 // A program whose bred bytes all sit at their minimum (bytes 134..163 a tail of its own), with
 // `values` (byte, value; negative values stored + 256) on top.
 QByteArray program(std::initializer_list<std::pair<int, int>> values) {
-    QByteArray record(kRecordLength, '\0');
+    QByteArray record(kX3geneticsProgramGenesRecordLength, '\0');
     for (int k = 0; k < 134; ++k) {
         const int low = ProgramGeneLimits()[std::size_t(k)].min;
         record[k] = static_cast<char>(low < 0 ? low + 256 : low);
     }
-    for (int k = 134; k < kRecordLength; ++k)
+    for (int k = 134; k < kX3geneticsProgramGenesRecordLength; ++k)
         record[k] = static_cast<char>(k);
     for (const auto& [k, v] : values)
         record[k] = static_cast<char>(v < 0 ? v + 256 : v);
@@ -45,7 +45,7 @@ GeneticsGenerator scripted(std::vector<float> pattern) {
     return generator;
 }
 
-QList<QByteArray> breed(const QByteArray& mother, const QByteArray& father, ProgramBreedMode mode,
+QList<QByteArray> x3geneticsProgramGenesBreed(const QByteArray& mother, const QByteArray& father, ProgramBreedMode mode,
                         const ProgramGeneOptions& options, GeneticsGenerator generator) {
     return BreedProgramKids(mother, father, {}, mode, options, generator);
 }
@@ -74,7 +74,7 @@ TEST(X3ProgramGenes, MixTakesTheFatherAboveOneHalfAndTheMotherUpToIt) {
     } cases[] = {{0.25f, mothers}, {0.5f, mothers}, {0.5001f, fathers}, {0.75f, fathers}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r);
-        expectEveryKid(breed(kMother, kFather, ProgramBreedMode::Mix, {}, scripted({c.r})), c.kid);
+        expectEveryKid(x3geneticsProgramGenesBreed(kMother, kFather, ProgramBreedMode::Mix, {}, scripted({c.r})), c.kid);
     }
 }
 
@@ -90,9 +90,9 @@ TEST(X3ProgramGenes, ChaosDrawsTheMothersSideWithinEachBytesLimits) {
     chaosMother.insert(sends.begin(), sends.end());
     std::map<int, int> father = {{0, 'F'}, {14, 1}, {19, 40}, {20, 70}, {21, 45}};
     father.insert(sends.begin(), sends.end());
-    expectEveryKid(breed(kMother, kFather, ProgramBreedMode::Mix, chaos, scripted({0.375f, 0.25f})),
+    expectEveryKid(x3geneticsProgramGenesBreed(kMother, kFather, ProgramBreedMode::Mix, chaos, scripted({0.375f, 0.25f})),
                    chaosMother);
-    expectEveryKid(breed(kMother, kFather, ProgramBreedMode::Mix, chaos, scripted({0.375f, 0.75f})), father);
+    expectEveryKid(x3geneticsProgramGenesBreed(kMother, kFather, ProgramBreedMode::Mix, chaos, scripted({0.375f, 0.75f})), father);
 }
 
 TEST(X3ProgramGenes, MadCowDiseaseDrawsTheFathersSideAndTheClampBoundsIt) {
@@ -109,10 +109,10 @@ TEST(X3ProgramGenes, MadCowDiseaseDrawsTheFathersSideAndTheClampBoundsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.r);
-        expectEveryKid(breed(kMother, kFather, ProgramBreedMode::Mix, madCow, scripted({c.r, 0.75f})), c.kid);
+        expectEveryKid(x3geneticsProgramGenesBreed(kMother, kFather, ProgramBreedMode::Mix, madCow, scripted({c.r, 0.75f})), c.kid);
     }
     // Mix taking the mother's side leaves the drawn father unseen.
-    expectEveryKid(breed(kMother, kFather, ProgramBreedMode::Mix, madCow, scripted({0.125f, 0.25f})),
+    expectEveryKid(x3geneticsProgramGenesBreed(kMother, kFather, ProgramBreedMode::Mix, madCow, scripted({0.125f, 0.25f})),
                    {{0, 'M'}, {14, 255}, {19, 236}, {20, 10}, {21, 226}});
 }
 
@@ -124,9 +124,9 @@ TEST(X3ProgramGenes, BrokenFamilyHomeStepsEachByteByItsOwnRange) {
     ProgramGeneOptions broken;
     broken.set(ProgramGene::BrokenFamilyHome, true);
     const QList<QByteArray> plainKids =
-        breed(mother, father, ProgramBreedMode::Morph, {}, GeneticsGenerator());
+        x3geneticsProgramGenesBreed(mother, father, ProgramBreedMode::Morph, {}, GeneticsGenerator());
     const QList<QByteArray> brokenKids =
-        breed(mother, father, ProgramBreedMode::Morph, broken, GeneticsGenerator());
+        x3geneticsProgramGenesBreed(mother, father, ProgramBreedMode::Morph, broken, GeneticsGenerator());
     ASSERT_EQ(plainKids.size(), 100);
     ASSERT_EQ(brokenKids.size(), 100);
     const struct {
@@ -173,7 +173,7 @@ TEST(X3ProgramGenes, DepressionReadsExcludedBytesSignedUnlessDollyOrASwitchByte)
             options.excluded[std::size_t(k)] = true;
         for (ProgramGene gene : c.genes)
             options.set(gene, true);
-        expectEveryKid(breed(mother, father, ProgramBreedMode::Mix, options, scripted({0.75f})), c.kid);
+        expectEveryKid(x3geneticsProgramGenesBreed(mother, father, ProgramBreedMode::Mix, options, scripted({0.75f})), c.kid);
     }
 }
 
@@ -220,7 +220,7 @@ TEST(X3ProgramGenes, AKeptDrumKitStaysTheMothersAndABredMultisoundBecomesAKit) {
             options.excluded[std::size_t(k)] = true;
         for (ProgramGene gene : c.genes)
             options.set(gene, true);
-        expectEveryKid(breed(c.mother, father, c.mode, options, scripted({0.75f})),
+        expectEveryKid(x3geneticsProgramGenesBreed(c.mother, father, c.mode, options, scripted({0.75f})),
                        {{10, 2}, {12, c.kit}, {13, 0}, {15, 0}, {16, 0}});
     }
 }

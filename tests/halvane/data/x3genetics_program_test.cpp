@@ -18,7 +18,7 @@ const std::set<int> kFixedUpBytes = {10, 11, 12, 13, 15, 16, 29, 41, 82, 85, 88,
 
 // A program whose bred byte k holds value(k) (negative values stored + 256) and whose bytes
 // 134..163 are `tail`, byte after byte.
-QByteArray program(const std::function<int(int)>& value, char tail) {
+QByteArray x3geneticsProgramProgram(const std::function<int(int)>& value, char tail) {
     QByteArray record(kRecordLength, tail);
     for (int k = 0; k < 134; ++k) {
         const int v = value(k);
@@ -39,14 +39,14 @@ int highOf(int k) {
 // Two SINGLE parents: the mother a quarter of the way up every byte's range, the father three
 // quarters, with oscillator 1 playing multisound 300 (44 in bank 1) in the mother.
 QByteArray mother() {
-    QByteArray record = program([](int k) { return lowOf(k) + (highOf(k) - lowOf(k)) / 4; }, 0x10);
+    QByteArray record = x3geneticsProgramProgram([](int k) { return lowOf(k) + (highOf(k) - lowOf(k)) / 4; }, 0x10);
     record[10] = 0;
     record[12] = 44;
     record[13] = 1;
     return record;
 }
 QByteArray father() {
-    QByteArray record = program([](int k) { return lowOf(k) + (highOf(k) - lowOf(k)) * 3 / 4; }, 0x40);
+    QByteArray record = x3geneticsProgramProgram([](int k) { return lowOf(k) + (highOf(k) - lowOf(k)) * 3 / 4; }, 0x40);
     record[10] = 1;
     return record;
 }
@@ -55,7 +55,7 @@ QByteArray father() {
 QList<QByteArray> motherList() {
     QList<QByteArray> list;
     for (int row = 0; row < 100; ++row)
-        list.append(program([row](int k) { return k == 0 ? 'A' + row % 26 : lowOf(k); }, char(row)));
+        list.append(x3geneticsProgramProgram([row](int k) { return k == 0 ? 'A' + row % 26 : lowOf(k); }, char(row)));
     return list;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-QByteArray combinationWithTimbre(int timbre, int program, int group, int mode) {
+QByteArray x3libraryOrganizerTablesCombinationWithTimbre(int timbre, int program, int group, int mode) {
     QByteArray record(136, '\0');
     record[40 + 12 * timbre] = char(program);
     record[50 + 12 * timbre] = char(group);
@@ -26,7 +26,7 @@ TEST(X3OrganizerTablesTest, EachTimbreGivesOneRamProgramOrNoneAndItsCellText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.program << " group " << c.group << " mode " << c.mode);
-        const QByteArray record = combinationWithTimbre(3, c.program, c.group, c.mode);
+        const QByteArray record = x3libraryOrganizerTablesCombinationWithTimbre(3, c.program, c.group, c.mode);
         EXPECT_EQ(halvane::RecordTimbreProgram(record, 3), c.table);
         const std::optional<QString> cell = halvane::DescribeOrganizerTimbre(record, 3);
         if (c.cell)

@@ -64,7 +64,7 @@ void drag(halvane::X3EnvelopeGraph* graph, int handle, const QPointF& to) {
 }
 
 // Picks entry `row` of a combo box from its drop-down list, with the keys a user would press.
-void choose(QComboBox* box, int row) {
+void chooseByKeys(QComboBox* box, int row) {
     box->showPopup();
     QAbstractItemView* list = box->view();
     const int steps = row - box->currentIndex();
@@ -212,7 +212,7 @@ TEST_F(X3EnvelopeEditorsTest, TheSecondOscillatorsVdfSendsItsOwnParameters) {
     // Its key box sends the second oscillator's VDF keyboard track key (116).
     x3->clearReceived();
     const int key = vdf.Ckey->currentIndex() + 5;
-    choose(vdf.Ckey, key);
+    chooseByKeys(vdf.Ckey, key);
     EXPECT_EQ(sysexSent(), QList<QByteArray>{change(116, key)});
 }
 
@@ -233,7 +233,7 @@ TEST_F(X3EnvelopeEditorsTest, VdaLevelsStayAtOrAboveZeroAndTheReleaseSendsOnlyIt
 
     // Its key box sends the VDA keyboard track key (70).
     x3->clearReceived();
-    choose(vda.Ckey, 37);
+    chooseByKeys(vda.Ckey, 37);
     EXPECT_EQ(sysexSent(), QList<QByteArray>{change(70, 37)});
 }
 
@@ -263,7 +263,7 @@ TEST_F(X3EnvelopeEditorsTest, TheModeBoxKeepsTheOtherWindowsMode) {
     load(setBytes(programInMode(0), kOsc1 + kTrackModes, {0x10}));
     halvane::VDF& vdf = openVdf(0);
     EXPECT_EQ(vdf.mde->itemText(3), "All");
-    choose(vdf.mde, 2); // "HIGH"
+    chooseByKeys(vdf.mde, 2); // "HIGH"
     EXPECT_EQ(sysexSent(), QList<QByteArray>{change(50, 2)});
     EXPECT_EQ(halvane::X3AssembleProgramRecord("x").at(kOsc1 + kTrackModes), char(0x12));
 
@@ -271,7 +271,7 @@ TEST_F(X3EnvelopeEditorsTest, TheModeBoxKeepsTheOtherWindowsMode) {
     halvane::VDA& vda = openVda(0);
     EXPECT_EQ(vda.mde->currentText(), "LOW");
     EXPECT_EQ(vda.mde->itemText(3), "ALL");
-    choose(vda.mde, 3);
+    chooseByKeys(vda.mde, 3);
     EXPECT_EQ(sysexSent(), QList<QByteArray>{change(71, 3)});
     EXPECT_EQ(halvane::X3AssembleProgramRecord("x").at(kOsc1 + kTrackModes), char(0x32));
 }

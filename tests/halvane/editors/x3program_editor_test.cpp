@@ -23,9 +23,9 @@ using halvane::state;
 using x3main::hex;
 using x3main::modeChange;
 
-constexpr int kMode = 10;
+constexpr int kX3programEditorMode = 10;
 
-QByteArray initProgram() {
+QByteArray x3programEditorInitProgram() {
     return halvane::MakeInitProgram(halvane::X3MakeDefaultEffectBlock());
 }
 
@@ -59,7 +59,7 @@ TEST_F(X3ProgramEditorTest, ActivationSendsTheModeChangeOnceOrTwiceWhenTheProgra
 }
 
 TEST_F(X3ProgramEditorTest, ThePitchEgThumbnailShowsTheShownValues) {
-    QByteArray record = initProgram();
+    QByteArray record = x3programEditorInitProgram();
     const int levels[] = {-20, 30, 50, 40, 60, 10}; // SL, AT, AL, DT, RT, RL: bytes 22..27
     for (int i = 0; i < 6; ++i)
         record[21 + i] = char(levels[i] & 0xFF);
@@ -101,8 +101,8 @@ TEST_F(X3ProgramEditorTest, InSingleModeTheSecondOscillatorsControlsDoNothing) {
     EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F04230354153000100F7"), hex("F04230354102000100F7")}));
 
     load([] {
-        QByteArray record = initProgram();
-        record[kMode] = 1;
+        QByteArray record = x3programEditorInitProgram();
+        record[kX3programEditorMode] = 1;
         return record;
     }());
     EXPECT_TRUE(editor->YTVC.at(39)->isEnabled());
@@ -112,7 +112,7 @@ TEST_F(X3ProgramEditorTest, InSingleModeTheSecondOscillatorsControlsDoNothing) {
 
 TEST_F(X3ProgramEditorTest, CopyOscillatorOneAndPasteItToOscillatorTwoKeepsThePan) {
     QByteArray record = x3test::fixtureRecord("Osc copy", 1, 164, 321);
-    record[kMode] = 1;
+    record[kX3programEditorMode] = 1;
     load(record);
     const QByteArray before = state().X3CurrentProgram;
     editor->popUpMenu(QPoint(10, 10));
@@ -138,7 +138,7 @@ TEST_F(X3ProgramEditorTest, CopyOscillatorOneAndPasteItToOscillatorTwoKeepsThePa
 // the program does): the editor loaded again pastes it.
 TEST_F(X3ProgramEditorTest, TheCopiedOscillatorOutlivesTheEditorsWindow) {
     QByteArray record = x3test::fixtureRecord("Osc keep", 1, 164, 322);
-    record[kMode] = 1;
+    record[kX3programEditorMode] = 1;
     load(record);
     const QByteArray before = state().X3CurrentProgram;
     editor->mnuOscC[0]->trigger();
@@ -202,7 +202,7 @@ TEST_F(X3ProgramEditorTest, NewSendsTheInitProgramAndShowsIt) {
     editor->mnuNew->trigger();
     const QList<QByteArray> sent = sysexSent();
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(x3test::referenceUnpack(sent[0].mid(5, 188)).left(164), initProgram());
+    EXPECT_EQ(x3test::referenceUnpack(sent[0].mid(5, 188)).left(164), x3programEditorInitProgram());
     EXPECT_EQ(sent[1], modeChange(3));
     EXPECT_EQ(editor->scnam->text(), "INIT PROG ");
     EXPECT_EQ(editor->QXQ.at(0)->text(), "SINGLE");
@@ -241,7 +241,7 @@ TEST_F(X3ProgramEditorTest, Screenshots) {
     editor->showForm();
     for (const auto& c : cases) {
         QByteArray record = x3test::fixtureRecord("Shot", c.mode, 164, 600 + c.mode);
-        record[kMode] = char(c.mode);
+        record[kX3programEditorMode] = char(c.mode);
         load(record);
         testsupport::processPendingEvents();
         testsupport::expectPicture(editor, folder + QLatin1Char('/') + QString::fromLatin1(c.file), {});

@@ -19,7 +19,7 @@ using x3main::modeChange;
 
 // Record offsets (from 0) the tests touch.
 constexpr int kMode = 10, kAssignHold = 11, kLow1 = 12, kBank1 = 13, kOctave1 = 14, kLow2 = 15, kBank2 = 16;
-constexpr int kPitchEgStart = 21, kVdfMg = 29, kSends1 = 82, kSends2 = 129, kPan1 = 86, kPan2 = 133;
+constexpr int kX3programModelPitchEgStart = 21, kVdfMg = 29, kSends1 = 82, kSends2 = 129, kPan1 = 86, kPan2 = 133;
 constexpr int kVdfVelocitySwitches1 = 79, kUnused = 134, kEffects = 135;
 
 QByteArray initProgram() {
@@ -273,7 +273,7 @@ TEST_F(X3ProgramModelTest, SettersShowTheirValuesByTheRowsCoding) {
     halvane::SetProgramByte(*halvane::X3ProgramRowOfControl(false, 10), 0, 120);
     EXPECT_EQ(shown.text(-1, 10), "-136");
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F04230354103001D7FF7")});
-    EXPECT_EQ(assembled().at(kPitchEgStart), char(120));
+    EXPECT_EQ(assembled().at(kX3programModelPitchEgStart), char(120));
 
     halvane::SetProgramParameter(0, 59, 255 - 256);
     EXPECT_EQ(shown.text(0, 59), "OFF");
@@ -341,7 +341,7 @@ TEST_F(X3ProgramModelTest, TheParameterEntryStoresTheByteSendsAndRedrawsTheThumb
     halvane::Prg& editor = *forms().Prg.get();
     halvane::SetProgramParameter(-1, 10, -5);
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F04230354103007B7FF7")});
-    EXPECT_EQ(assembled().at(kPitchEgStart), char(251));
+    EXPECT_EQ(assembled().at(kX3programModelPitchEgStart), char(251));
     ASSERT_FALSE(editor.Picture1->lines().isEmpty());
     EXPECT_EQ(editor.Picture1->lines().first().p1(), QPointF(0, 105)); // start level -5
 

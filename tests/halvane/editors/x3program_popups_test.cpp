@@ -30,7 +30,7 @@ using halvane::state;
 using x3main::hex;
 using x3main::modeChange;
 
-constexpr int kMode = 10;
+constexpr int kX3programPopupsMode = 10;
 
 using x3editors::programInMode;
 
@@ -356,7 +356,7 @@ TEST_F(X3ProgramPopupsTest, ChoosingDoubleRedisplaysAndAsksForTheProgramUnlessOf
     menus.QOscMode[2]->trigger();
     EXPECT_EQ(sysexSent(), (QList<QByteArray>{hex("F04230354100000200F7"), modeChange(3)}));
     const QByteArray record = halvane::X3AssembleProgramRecord("x");
-    EXPECT_EQ(record.at(kMode), char(2));
+    EXPECT_EQ(record.at(kX3programPopupsMode), char(2));
     EXPECT_EQ(record.at(65), char(77));
 }
 

@@ -28,7 +28,7 @@ using halvane::state;
 using namespace x3edit;
 namespace Gene = halvane::CombinationGene;
 
-constexpr int timbreByte(int timbre, int field) {
+constexpr int x3combinationGeneticsWindowTimbreByte(int timbre, int field) {
     return 40 + 12 * timbre + field;
 }
 
@@ -163,9 +163,9 @@ TEST_F(X3CombinationGeneticsWindow, GenerateBreedsTheTickedFieldsOfTheTickedTimb
     ASSERT_EQ(genetics->Kids->count(), 100);
     EXPECT_EQ(genetics->Kids->item(42)->text(), QStringLiteral("42  CA 5      "));
     QByteArray expected = parent;
-    expected[timbreByte(2, 0)] = char(50);
-    expected[timbreByte(2, 10)] = char(quint8(parent[timbreByte(2, 10)]) % 16 + 64);
-    expected[timbreByte(2, 11)] = char(quint8(parent[timbreByte(2, 11)]) % 16);
+    expected[x3combinationGeneticsWindowTimbreByte(2, 0)] = char(50);
+    expected[x3combinationGeneticsWindowTimbreByte(2, 10)] = char(quint8(parent[x3combinationGeneticsWindowTimbreByte(2, 10)]) % 16 + 64);
+    expected[x3combinationGeneticsWindowTimbreByte(2, 11)] = char(quint8(parent[x3combinationGeneticsWindowTimbreByte(2, 11)]) % 16);
     for (const QByteArray& kid : genetics->Mutants)
         ASSERT_EQ(kid, expected);
     EXPECT_EQ(genetics->PBar->value(), 0);
@@ -176,7 +176,7 @@ TEST_F(X3CombinationGeneticsWindow, GenerateBreedsTheTickedFieldsOfTheTickedTimb
     genetics->GPaR[Gene::Level]->click();
     drawAlways(0.0f);
     genetics->SSCoGK->click();
-    expected[timbreByte(2, 1)] = 0;
+    expected[x3combinationGeneticsWindowTimbreByte(2, 1)] = 0;
     for (const QByteArray& kid : genetics->Mutants)
         ASSERT_EQ(kid, expected);
     genetics->SSCommand2->click();
@@ -202,11 +202,11 @@ TEST_F(X3CombinationGeneticsWindow, TheChannelAndOnOffGenesFollowTheirControls) 
     const QByteArray parent = x3->combinations[0][0];
     ASSERT_EQ(genetics->Mutants.size(), 100);
     for (int t = 0; t < 8; ++t) {
-        const int byte = quint8(genetics->Mutants[99][timbreByte(t, 11)]);
+        const int byte = quint8(genetics->Mutants[99][x3combinationGeneticsWindowTimbreByte(t, 11)]);
         if (t == 0 || t == 7)
             EXPECT_EQ(byte, 0x16) << "channel 7 stored as 6, off bit set";
         else
-            EXPECT_EQ(byte, quint8(parent[timbreByte(t, 11)]));
+            EXPECT_EQ(byte, quint8(parent[x3combinationGeneticsWindowTimbreByte(t, 11)]));
     }
 }
 
@@ -247,9 +247,9 @@ TEST_F(X3CombinationGeneticsWindow, LimitPanelsOpenTheScrollBarAndDragTheOtherEn
     genetics->SSCommand3->click();
     ASSERT_EQ(genetics->Mutants.size(), 100);
     for (const QByteArray& kid : genetics->Mutants) {
-        ASSERT_EQ(quint8(kid[timbreByte(1, 2)]), 12);
-        ASSERT_EQ(quint8(kid[timbreByte(1, 6)]), 48);
-        ASSERT_EQ(quint8(kid[timbreByte(1, 7)]), 48);
+        ASSERT_EQ(quint8(kid[x3combinationGeneticsWindowTimbreByte(1, 2)]), 12);
+        ASSERT_EQ(quint8(kid[x3combinationGeneticsWindowTimbreByte(1, 6)]), 48);
+        ASSERT_EQ(quint8(kid[x3combinationGeneticsWindowTimbreByte(1, 7)]), 48);
     }
 
     // The scroll bar goes away with the focus.

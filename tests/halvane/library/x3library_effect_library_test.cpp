@@ -52,7 +52,7 @@ QList<QByteArray> effectEntries(const QByteArray& prefix, int count) {
     return entries;
 }
 
-QStringList namesOf(const QList<QByteArray>& entries) {
+QStringList x3libraryEffectLibraryNamesOf(const QList<QByteArray>& entries) {
     QStringList names;
     for (const QByteArray& entry : entries)
         names.append(QString::fromLatin1(entry.left(80)).trimmed());
@@ -548,13 +548,13 @@ TEST_F(X3EffectLibraryTest, PasteAddInsertsCopiedRowsBeforeTheCurrentRowInOrder)
     clickCell(lib->GridX, 2, 1, Qt::ShiftModifier);
     lib->editing->mnuC->trigger();
     EXPECT_EQ(state().X3EffectClipboard, library()[1]);
-    EXPECT_EQ(namesOf(state().X3EffectMultiClipboard), (QStringList{"E 1", "E 2"}));
+    EXPECT_EQ(x3libraryEffectLibraryNamesOf(state().X3EffectMultiClipboard), (QStringList{"E 1", "E 2"}));
     clickCell(lib->GridX, 1, 1);
     emit lib->editing->mnuEd->aboutToShow();
     EXPECT_TRUE(lib->editing->mnuPA->isEnabled());
     lib->editing->mnuPA->trigger();
-    EXPECT_EQ(namesOf(library()), (QStringList{"E 1", "E 2", "E 0", "E 1", "E 2", "E 3"}));
-    EXPECT_EQ(column(lib->GridX, 1), namesOf(library()));
+    EXPECT_EQ(x3libraryEffectLibraryNamesOf(library()), (QStringList{"E 1", "E 2", "E 0", "E 1", "E 2", "E 3"}));
+    EXPECT_EQ(column(lib->GridX, 1), x3libraryEffectLibraryNamesOf(library()));
     EXPECT_EQ(column(lib->GridX, 0), (QStringList{"0", "1", "2", "3", "4", "5"}));
     EXPECT_EQ(lib->GridX->Row(), 3) << "the entry that was current stays current";
     EXPECT_EQ(lib->LibraryChanged(), 1);
@@ -612,7 +612,7 @@ TEST_F(X3EffectLibraryTest, AChangedLibraryAsksBeforeItIsReplaced) {
     ASSERT_EQ(messages.requests.size(), 1u);
     EXPECT_EQ(messages.requests[0].title, kCaption);
     EXPECT_EQ(messages.requests[0].text, QString("Save? ") + kCaption + " - " + first);
-    EXPECT_EQ(namesOf(library()), (QStringList{"Second 0", "Second 1", "Second 2"}));
+    EXPECT_EQ(x3libraryEffectLibraryNamesOf(library()), (QStringList{"Second 0", "Second 1", "Second 2"}));
     EXPECT_EQ(lib->LibraryChanged(), 0);
     EXPECT_EQ(readFile(first).size(), 218);
 

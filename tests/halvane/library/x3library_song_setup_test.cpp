@@ -28,7 +28,7 @@ QByteArray pc(int channel, int program) {
     return x3main::shortMessage(0xC0 + channel, program);
 }
 
-QByteArray fileBytes(const QString& path) {
+QByteArray x3librarySongSetupFileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
@@ -453,7 +453,7 @@ TEST_F(X3SongSetupTest, TheFirstSaveWritesTheNeutralSetup) {
     for (const char* line : {" 0 ", " 100 ", " 64 ", " 0 ", " 0 ", " 64 ", " 64 ", " 64 "})
         for (int ch = 0; ch < 16; ++ch)
             expected += QByteArray(line) + "\r\n";
-    const QByteArray written = fileBytes(path);
+    const QByteArray written = x3librarySongSetupFileBytes(path);
     EXPECT_EQ(written.size(), 736);
     EXPECT_EQ(written.count("\r\n"), 128);
     EXPECT_EQ(written, expected);

@@ -10,15 +10,14 @@
 #include "support/common/HandTickedTimers.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
+#include "support/common/HexBytes.h"
 
 #include <QByteArray>
 #include <QList>
 
 namespace x3main {
 
-inline QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 // The X3's mode change as the program sends it on channel 1: F0 42 30 35 4E mode 00 F7.
 inline QByteArray modeChange(int mode) {

@@ -13,11 +13,11 @@ namespace {
 using halvane::X3ProgramSummary;
 
 // Program record fields (offsets from 0).
-constexpr int kMode = 10, kLow1 = 12, kBank1 = 13, kLow2 = 15, kBank2 = 16;
+constexpr int kX3mainSummaryMode = 10, kLow1 = 12, kBank1 = 13, kLow2 = 15, kBank2 = 16;
 constexpr int kLevel1 = 65, kLevel2 = 112, kSends1 = 82, kSends2 = 129, kPan1 = 86, kPan2 = 133;
 constexpr int kProgramEffects = 135, kEffectFlags = 8;
 
-QByteArray initProgram() {
+QByteArray x3mainSummaryInitProgram() {
     return halvane::MakeInitProgram(halvane::X3MakeDefaultEffectBlock());
 }
 
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(X3Summaries, ASingleProgramShowsItsMultisoundsLevelsPansAndSends) {
-    QByteArray record = initProgram();
+    QByteArray record = x3mainSummaryInitProgram();
     record.replace(0, 10, "Bright Pno");
     put(record, kLow1, 4);
     put(record, kBank1, 1); // ROM multisound 4 + 256
@@ -72,8 +72,8 @@ TEST_F(X3Summaries, ASingleProgramShowsItsMultisoundsLevelsPansAndSends) {
 }
 
 TEST_F(X3Summaries, ADrumsProgramShowsDrumKitsAndADoubleOneItsSecondOscillator) {
-    QByteArray drums = initProgram();
-    put(drums, kMode, 2);
+    QByteArray drums = x3mainSummaryInitProgram();
+    put(drums, kX3mainSummaryMode, 2);
     put(drums, kLow1, 20); // above the last kit: shown as kit 15
     put(drums, kBank1, 3);
     put(drums, kLow2, 2);
@@ -83,8 +83,8 @@ TEST_F(X3Summaries, ADrumsProgramShowsDrumKitsAndADoubleOneItsSecondOscillator) 
     EXPECT_EQ(drumSummary.oscillators[1].sound, QString("Drum Kit B1"));
     EXPECT_FALSE(drumSummary.secondOscillatorEnabled);
 
-    QByteArray twoOscillators = initProgram();
-    put(twoOscillators, kMode, 1);
+    QByteArray twoOscillators = x3mainSummaryInitProgram();
+    put(twoOscillators, kX3mainSummaryMode, 1);
     const X3ProgramSummary doubleSummary = halvane::X3SummarizeProgram(twoOscillators, names);
     EXPECT_EQ(doubleSummary.oscillatorMode, QString("DOUBLE"));
     EXPECT_TRUE(doubleSummary.secondOscillatorEnabled);
@@ -92,8 +92,8 @@ TEST_F(X3Summaries, ADrumsProgramShowsDrumKitsAndADoubleOneItsSecondOscillator) 
 }
 
 TEST_F(X3Summaries, ValuesWithoutANameKeepWhatIsShown) {
-    QByteArray record = initProgram();
-    put(record, kMode, 7);
+    QByteArray record = x3mainSummaryInitProgram();
+    put(record, kX3mainSummaryMode, 7);
     put(record, kLow1, 200);
     put(record, kBank1, 16); // card multisound 200: this card has 3
     put(record, kPan1, 40);  // between the last position and OFF
@@ -110,7 +110,7 @@ TEST_F(X3Summaries, ValuesWithoutANameKeepWhatIsShown) {
 }
 
 TEST_F(X3Summaries, AShortRecordGivesItsNameOnly) {
-    const QByteArray record = initProgram().left(163);
+    const QByteArray record = x3mainSummaryInitProgram().left(163);
     const X3ProgramSummary summary = halvane::X3SummarizeProgram(record, names);
     EXPECT_EQ(summary.name, "INIT PROG ");
     EXPECT_EQ(summary.oscillatorMode, std::nullopt);
@@ -150,9 +150,9 @@ TEST_F(X3Summaries, EffectTypesPlacementAndSwitches) {
 }
 
 TEST_F(X3Summaries, EachTimbreShowsItsProgramFromTheBanksAndItsPan) {
-    halvane::X3ProgramBanks banks(initProgram());
+    halvane::X3ProgramBanks banks(x3mainSummaryInitProgram());
     const auto name = [](const char* text) {
-        return QByteArray(text).leftJustified(10, ' ') + initProgram().mid(10);
+        return QByteArray(text).leftJustified(10, ' ') + x3mainSummaryInitProgram().mid(10);
     };
     banks.setRecord(0, 5, name("Piano A5"));
     banks.setRecord(1, 7, name("Str B7"));

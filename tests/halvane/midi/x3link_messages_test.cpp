@@ -2,6 +2,7 @@
 
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Dumps.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,7 @@ using namespace halvane;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 struct BytesCase {
     const char* what;

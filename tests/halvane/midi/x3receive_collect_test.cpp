@@ -2,6 +2,7 @@
 
 #include "support/common/QtGtestPrinters.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,7 @@ namespace {
 
 using Kind = X3ChunkResult::Kind;
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 TEST(X3CollectChunk, EachChunkIsPassedOverCollectedOrCompletesAMessage) {
     struct Case {

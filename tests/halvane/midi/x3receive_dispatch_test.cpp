@@ -3,6 +3,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "support/common/QtGtestPrinters.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@ using namespace halvane;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 // A record whose first 10 bytes are a readable name and whose other bytes use every bit pattern.
 QByteArray namedRecord(const char* name, qsizetype length, int seed) {

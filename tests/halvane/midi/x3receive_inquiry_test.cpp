@@ -1,6 +1,7 @@
 #include "halvane/midi/ReceivePath.h"
 
 #include "support/common/QtGtestPrinters.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,7 @@ using namespace halvane;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 TEST(X3DeviceInquiryReply, NamesTheModelAndTakesTheChannelOnlyFromAnX3) {
     struct Case {

@@ -8,6 +8,7 @@
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "support/common/HexBytes.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,9 +18,7 @@ namespace {
 using halvane::state;
 using testsupport::waitUntil;
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 // The receive window's run as the dispatcher sees it: the inquiry replies it passes on, recorded.
 class RecordingReceiveWindow : public halvane::X3ReceiveRunWatch {

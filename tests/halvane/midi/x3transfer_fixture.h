@@ -11,6 +11,7 @@
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "support/common/HexBytes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -21,9 +22,7 @@
 // everything the X3 received so far forgotten; the dialogs and the main window's hooks fresh.
 namespace x3transfer {
 
-inline QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 inline const QByteArray DeviceInquiry = QByteArray::fromHex("F07E7F0601F7");
 

@@ -49,7 +49,7 @@ int below(std::mt19937_64& random, int bound) {
     return int(random() % uint64_t(bound));
 }
 
-QByteArray shortMessage(int status, int data1, int data2) {
+QByteArray halvaneRandomUserShortMessage(int status, int data1, int data2) {
     QByteArray message(3, '\0');
     message[0] = char(status);
     message[1] = char(data1);
@@ -365,8 +365,8 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3, X3Agreement& 
          [&x3](Random& random) {
              x3.selectedBank = below(random, x3test::SimulatedX3::kProgramBanks);
              const int number = below(random, 100);
-             x3.send(shortMessage(0xB0 | x3.globalChannel, 32, x3.selectedBank));
-             x3.send(shortMessage(0xC0 | x3.globalChannel, number, 0));
+             x3.send(halvaneRandomUserShortMessage(0xB0 | x3.globalChannel, 32, x3.selectedBank));
+             x3.send(halvaneRandomUserShortMessage(0xC0 | x3.globalChannel, number, 0));
              // Its edit buffer takes the item, as when the program sends the same messages.
              const int bank = x3.selectedBank;
              if (x3.mode < 2 && bank < x3test::SimulatedX3::kCombinationBanks &&
@@ -381,8 +381,8 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3, X3Agreement& 
         {"a key played on it",
          [&x3](Random& random) {
              const int note = below(random, 128), velocity = 1 + below(random, 127);
-             x3.send(shortMessage(0x90 | x3.globalChannel, note, velocity));
-             x3.send(shortMessage(0x80 | x3.globalChannel, note, 0));
+             x3.send(halvaneRandomUserShortMessage(0x90 | x3.globalChannel, note, velocity));
+             x3.send(halvaneRandomUserShortMessage(0x80 | x3.globalChannel, note, 0));
              return QStringLiteral("note %1 velocity %2").arg(note).arg(velocity);
          }},
         {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump, {X3Agreement::ProgramBanks}),

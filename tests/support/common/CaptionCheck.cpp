@@ -115,7 +115,7 @@ QString placeOf(const QWidget* control) {
         .arg(r.height());
 }
 
-QString describe(const QWidget* control, const QString& text) {
+QString captionCheckDescribe(const QWidget* control, const QString& text) {
     return QStringLiteral("%1 \"%2\"").arg(placeOf(control), text);
 }
 
@@ -142,11 +142,11 @@ struct Finder {
         const int needed = textWidth(font, shown);
         if (needed > room.width())
             findings.append(QStringLiteral("%1: %2 pixels wide in a room of %3")
-                                .arg(describe(control, shown))
+                                .arg(captionCheckDescribe(control, shown))
                                 .arg(needed)
                                 .arg(room.width()));
         else if (const QWidget* over = coveringSibling(control, letterRects(font, shown, room, alignment)))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(control, shown), placeOf(over)));
+            findings.append(QStringLiteral("%1: covered by %2").arg(captionCheckDescribe(control, shown), placeOf(over)));
     }
 
     void label(const QLabel* label) {
@@ -162,14 +162,14 @@ struct Finder {
                 metrics.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), label->text());
             if (needed.height() > room.height() || needed.width() > room.width())
                 findings.append(QStringLiteral("%1: needs %2 x %3 pixels, has %4 x %5")
-                                    .arg(describe(label, label->text()))
+                                    .arg(captionCheckDescribe(label, label->text()))
                                     .arg(needed.width())
                                     .arg(needed.height())
                                     .arg(room.width())
                                     .arg(room.height()));
             else if (const QWidget* over = coveringSibling(label, {needed}))
                 findings.append(
-                    QStringLiteral("%1: covered by %2").arg(describe(label, label->text()), placeOf(over)));
+                    QStringLiteral("%1: covered by %2").arg(captionCheckDescribe(label, label->text()), placeOf(over)));
             return;
         }
         // Only a label with a buddy shows "&" as a shortcut mark.
@@ -216,11 +216,11 @@ struct Finder {
         const QString shown = shownText(box->title());
         const QList<QRect> letters = letterRects(box->font(), shown, label, Qt::AlignLeft);
         if (!letters.isEmpty() && !box->rect().contains(letters.first().united(letters.last())))
-            findings.append(QStringLiteral("%1: stands past its frame").arg(describe(box, shown)));
+            findings.append(QStringLiteral("%1: stands past its frame").arg(captionCheckDescribe(box, shown)));
         else if (const QWidget* over = coveringChild(box, letters))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), placeOf(over)));
+            findings.append(QStringLiteral("%1: covered by %2").arg(captionCheckDescribe(box, shown), placeOf(over)));
         else if (const QWidget* above = coveringSibling(box, letters))
-            findings.append(QStringLiteral("%1: covered by %2").arg(describe(box, shown), placeOf(above)));
+            findings.append(QStringLiteral("%1: covered by %2").arg(captionCheckDescribe(box, shown), placeOf(above)));
     }
 
     // The cells and headings a grid shows in its viewport.
@@ -302,7 +302,7 @@ QStringList tooNarrowValueBoxes(const QList<ValueBox>& boxes) {
         const int room = labelRoom(value.box).width();
         if (needed > room)
             findings.append(QStringLiteral("%1: %2 pixels wide in a room of %3")
-                                .arg(describe(value.box, value.widest))
+                                .arg(captionCheckDescribe(value.box, value.widest))
                                 .arg(needed)
                                 .arg(room));
     }

@@ -6,7 +6,7 @@ namespace {
 
 constexpr int DumpLength = 17576;
 constexpr int DataStart = 6; // data byte d: low nibble at 6 + 2d, high nibble at 7 + 2d
-constexpr int HeaderLength = 16;
+constexpr int SimulatedWaveSequencesHeaderLength = 16;
 constexpr int StepSlotsStart = 512;
 constexpr int StepSlotLength = 16;
 constexpr int LastSlot = 500;
@@ -44,7 +44,7 @@ SimulatedStep stepOfSlot(const QByteArray& dump, int slot) {
 }
 
 SimulatedSequence sequenceOfHeader(const QByteArray& dump, int number) {
-    const int base = HeaderLength * number;
+    const int base = SimulatedWaveSequencesHeaderLength * number;
     SimulatedSequence sequence;
     sequence.loopStart = dataByte(dump, base + 4) + 1;
     sequence.loopEnd = dataByte(dump, base + 5) + 1;

@@ -9,7 +9,7 @@ namespace {
 using velmora::EffectLibraryEntry;
 
 // Entry n: the description "Entry n" padded to 80, and data whose fields all read n.
-QByteArray entryBytes(int n) {
+QByteArray effectLibraryFileTestEntryBytes(int n) {
     QByteArray data;
     for (int f = 0; f < EffectLibraryEntry::FieldCount; ++f)
         data += QByteArray::number(n).leftJustified(3, ' ');
@@ -17,7 +17,7 @@ QByteArray entryBytes(int n) {
 }
 
 TEST(EffectLibraryFile, ReadsWholeEntriesAndDropsATrailingPart) {
-    const QByteArray two = entryBytes(1) + entryBytes(2);
+    const QByteArray two = effectLibraryFileTestEntryBytes(1) + effectLibraryFileTestEntryBytes(2);
     ASSERT_EQ(two.size(), 454);
     const struct {
         const char* name;
@@ -33,8 +33,8 @@ TEST(EffectLibraryFile, ReadsWholeEntriesAndDropsATrailingPart) {
         const QList<EffectLibraryEntry> entries = velmora::readEffectLibrary(c.file);
         ASSERT_EQ(entries.size(), c.entries) << c.name;
         for (int k = 0; k < c.entries; ++k) {
-            EXPECT_EQ(entries[k].description, entryBytes(k + 1).left(80)) << c.name;
-            EXPECT_EQ(entries[k].data, entryBytes(k + 1).mid(80)) << c.name;
+            EXPECT_EQ(entries[k].description, effectLibraryFileTestEntryBytes(k + 1).left(80)) << c.name;
+            EXPECT_EQ(entries[k].data, effectLibraryFileTestEntryBytes(k + 1).mid(80)) << c.name;
         }
         EXPECT_EQ(velmora::effectLibraryFile(entries), c.file.left(c.entries * 227)) << c.name;
     }

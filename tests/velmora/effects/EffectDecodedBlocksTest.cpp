@@ -144,7 +144,7 @@ const Block Blocks[] = {
 
 // Type bytes are the type plus 2 up to 47; from 48 on the byte is 2 and p0's low nibble gives the
 // type past 47.
-constexpr int TypeByte(int type) {
+constexpr int EffectDecodedBlocksTestTypeByte(int type) {
     return type < 48 ? type + 2 : 2;
 }
 
@@ -154,7 +154,7 @@ TEST_F(EffectDecodedBlocks, EachBlockShowsItsFittingValuesOnBothEffectsAndLeaves
         std::vector<std::pair<int, int>> before;
         for (int slot : block.notPushed)
             before.emplace_back(window->iv[slot]->value(), window->jv[slot]->value());
-        receivePerformance(TypeByte(block.type), block.p, TypeByte(block.type), block.p);
+        receivePerformance(EffectDecodedBlocksTestTypeByte(block.type), block.p, EffectDecodedBlocksTestTypeByte(block.type), block.p);
         window->hideForm();
         open();
         ASSERT_EQ(velmora::state().Effects.Effect1Type, block.type) << block.name;

@@ -29,12 +29,12 @@ namespace {
 
 // A parameter change as the synthesizer on channel 0 receives it: function, parameter low 7 bits and
 // high bits, the value text, 00 F7.
-QByteArray change(int function, int parameter, const QByteArray& value) {
+QByteArray wsmultiWindowsChange(int function, int parameter, const QByteArray& value) {
     return QByteArray(1, char(0xF0)) + hexBytes("42 30 28") + char(function) + char(parameter & 0x7F) +
            char(parameter >> 7) + value + hexBytes("00 F7");
 }
 QByteArray plus(int function, int parameter, int value) {
-    return change(function, parameter, "+" + QByteArray::number(value));
+    return wsmultiWindowsChange(function, parameter, "+" + QByteArray::number(value));
 }
 
 QString folderBeside(const char* name) {

@@ -10,13 +10,13 @@ using namespace velmora;
 
 namespace {
 
-QByteArray bytes(const char* hex) {
+QByteArray pendingRequestsBytes(const char* hex) {
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
 }
 
 // A message from the synthesizer: header, the given function and operand bytes, F7.
 QByteArray fromSynth(const char* hex) {
-    return bytes("F0 42 30 28") + bytes(hex) + char(0xF7);
+    return pendingRequestsBytes("F0 42 30 28") + pendingRequestsBytes(hex) + char(0xF7);
 }
 
 struct Handled {
@@ -54,9 +54,9 @@ QStringList waiting(const PendingRequests& requests) {
 // bank cut short leaves its request waiting.
 TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
     PendingRequests requests;
-    requests.await(tag::WritePerformance, bytes("1A 00 05"));
-    requests.await(tag::Save, bytes("1D 00"));
-    requests.await(tag::Preload, bytes("1C 01"), RequestWait::DumpWaitWindow);
+    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
+    requests.await(tag::Save, pendingRequestsBytes("1D 00"));
+    requests.await(tag::Preload, pendingRequestsBytes("1C 01"), RequestWait::DumpWaitWindow);
     EXPECT_EQ(requests.tag(), tag::Preload);
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}));
 
@@ -85,11 +85,11 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
 // write asked twice is two writes. The same dump request asked again is one request.
 TEST(PendingRequests, WritesWaitInTheOrderSentAndEachConfirmationGoesToTheOldest) {
     PendingRequests requests;
-    requests.await(tag::Save, bytes("1D 00"));
-    requests.await(tag::WritePerformance, bytes("1A 00 05"));
-    requests.await(tag::OrganiserPatch, bytes("11 01 07"));
-    requests.await(tag::WritePerformance, bytes("1A 00 05"));
-    requests.await(tag::Save, bytes("1D 00"));
+    requests.await(tag::Save, pendingRequestsBytes("1D 00"));
+    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
+    requests.await(tag::OrganiserPatch, pendingRequestsBytes("11 01 07"));
+    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
+    requests.await(tag::Save, pendingRequestsBytes("1D 00"));
     EXPECT_EQ(waiting(requests),
               (QStringList{"svpr 1A 00 05", "ulpc 11 01 07", "svpr 1A 00 05", "save 1D 00"}));
     EXPECT_EQ(handle(requests, "21"), (Handled{tag::WritePerformance, false}));
@@ -113,11 +113,11 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
                 ended.append(QString::fromLatin1(request.tag));
         return ended;
     };
-    requests.await(tag::WaveSequenceEdit, bytes("0C 00"));
-    requests.await(tag::Save, bytes("10 00 05"));
-    requests.await(tag::WritePerformance, bytes("1A 00 05"));
-    requests.await(tag::Multisets, bytes("06"));
-    requests.await(tag::Preload, bytes("1C 01"), RequestWait::DumpWaitWindow);
+    requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 00"));
+    requests.await(tag::Save, pendingRequestsBytes("10 00 05"));
+    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
+    requests.await(tag::Multisets, pendingRequestsBytes("06"));
+    requests.await(tag::Preload, pendingRequestsBytes("1C 01"), RequestWait::DumpWaitWindow);
     EXPECT_TRUE(requests.countsSilence());
 
     EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
@@ -128,13 +128,13 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
     EXPECT_EQ(waiting(requests), (QStringList{"wdat 0C 00", "svpr 1A 00 05", "muld 06", "prel 1C 01"}));
 
     // The preload's bank 0 after the editor's lapsed request: the preload takes it.
-    requests.await(tag::Preload, bytes("0C 00"), RequestWait::DumpWaitWindow);
+    requests.await(tag::Preload, pendingRequestsBytes("0C 00"), RequestWait::DumpWaitWindow);
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06", "prel 1C 01", "prel 0C 00"}));
     EXPECT_EQ(handle(requests, "54 00").tag, tag::Preload);
 
     EXPECT_TRUE(requests.endUnderWaitWindow());
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06"}));
-    requests.await(tag::WaveSequenceEdit, bytes("0C 01"));
+    requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 01"));
     EXPECT_TRUE(requests.endDumpRequests());
     EXPECT_EQ(waiting(requests), QStringList{"svpr 1A 00 05"});
     EXPECT_FALSE(requests.endDumpRequests());
@@ -144,8 +144,8 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
 // handler, whatever window closes meanwhile.
 TEST(PendingRequests, TheRequestBeingHandledOutlivesTheEndsOfTheOthers) {
     PendingRequests requests;
-    requests.await(tag::Preload, bytes("1D 00"), RequestWait::DumpWaitWindow);
-    requests.await(tag::Save, bytes("1C 00"), RequestWait::DumpWaitWindow);
+    requests.await(tag::Preload, pendingRequestsBytes("1D 00"), RequestWait::DumpWaitWindow);
+    requests.await(tag::Save, pendingRequestsBytes("1C 00"), RequestWait::DumpWaitWindow);
     QByteArray tagWhileHandled;
     handle(requests, "4D 00", [&] {
         requests.endUnderWaitWindow();
@@ -160,9 +160,9 @@ TEST(PendingRequests, TheRequestBeingHandledOutlivesTheEndsOfTheOthers) {
 // of nobody's request is handled changes nothing.
 TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
     PendingRequests requests;
-    requests.await(tag::WritePatch, bytes("11 00 05"));
-    requests.await(tag::WaveSequenceEdit, bytes("0C 01"));
-    requests.await(tag::Save, bytes("10 00 05"));
+    requests.await(tag::WritePatch, pendingRequestsBytes("11 00 05"));
+    requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 01"));
+    requests.await(tag::Save, pendingRequestsBytes("10 00 05"));
 
     EXPECT_EQ(handle(requests, "40 00 07", [&] { requests.endAnswered(); }), (Handled{tag::Idle, true}));
     EXPECT_EQ(requests.tag(), tag::Save);
@@ -202,14 +202,14 @@ TEST(PendingRequests, ATagSetAloneTakesWhatNoRequestWaitsFor) {
     requests.mark(tag::Multisets);
     EXPECT_EQ(handle(requests, "62 00"), (Handled{tag::Multisets, false}));
     EXPECT_EQ(waiting(requests), QStringList{"muld -"});
-    requests.await(tag::Preload, bytes("1D 00"), RequestWait::DumpWaitWindow);
+    requests.await(tag::Preload, pendingRequestsBytes("1D 00"), RequestWait::DumpWaitWindow);
     EXPECT_EQ(handle(requests, "51"), (Handled{tag::Idle, true}));
     EXPECT_EQ(handle(requests, "21"), (Handled{tag::Multisets, false}));
     EXPECT_EQ(handle(requests, "62 00", [&] { requests.endAnswered(); }), (Handled{tag::Idle, true}));
     requests.endAnswered();
     EXPECT_EQ(waiting(requests), QStringList{"prel 1D 00"});
     // A request whose answer is not known is such a mark too.
-    requests.await(tag::OrganiserEditPerformance, bytes("0F"));
+    requests.await(tag::OrganiserEditPerformance, pendingRequestsBytes("0F"));
     EXPECT_EQ(waiting(requests), (QStringList{"prel 1D 00", "ptsh -"}));
 }
 
@@ -218,10 +218,10 @@ TEST(PendingRequests, ATagSetAloneTakesWhatNoRequestWaitsFor) {
 // named what ended.
 TEST(PendingRequests, EndingARequestLeavesTheOthersWaiting) {
     PendingRequests requests;
-    requests.await(tag::Save, bytes("10 00 05"));
-    requests.await(tag::WritePerformance, bytes("1A 00 05"));
-    requests.await(tag::Save, bytes("1C 00"), RequestWait::DumpWaitWindow);
-    requests.await(tag::Idle, bytes("0C 03"), RequestWait::DumpWaitWindow);
+    requests.await(tag::Save, pendingRequestsBytes("10 00 05"));
+    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
+    requests.await(tag::Save, pendingRequestsBytes("1C 00"), RequestWait::DumpWaitWindow);
+    requests.await(tag::Idle, pendingRequestsBytes("0C 03"), RequestWait::DumpWaitWindow);
     EXPECT_EQ(requests.tag(), tag::Save);
 
     EXPECT_FALSE(requests.end(tag::Preload));

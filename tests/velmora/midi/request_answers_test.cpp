@@ -6,7 +6,7 @@ using namespace velmora;
 
 namespace {
 
-QByteArray bytes(const char* hex) {
+QByteArray requestAnswersBytes(const char* hex) {
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
 }
 
@@ -36,7 +36,7 @@ TEST(RequestAnswers, EachRequestWaitsForItsKindBankAndNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
-        EXPECT_EQ(answerToRequest(bytes(c.request)), c.answer);
+        EXPECT_EQ(answerToRequest(requestAnswersBytes(c.request)), c.answer);
     }
 }
 
@@ -69,6 +69,6 @@ TEST(RequestAnswers, OnlyTheDumpOfTheKindBankAndNumberAskedForAnswers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(isAnswer(bytes(c.message), c.awaited), c.answers);
+        EXPECT_EQ(isAnswer(requestAnswersBytes(c.message), c.awaited), c.answers);
     }
 }

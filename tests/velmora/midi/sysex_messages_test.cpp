@@ -1,13 +1,12 @@
 #include "velmora/data/NoteNames.h"
 #include "velmora/midi/SysexMessages.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 TEST(SysexMessages, HeaderChannelByteComesFromTheCaptionOfTheChannelLabel) {
     const struct {

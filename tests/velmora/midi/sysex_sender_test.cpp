@@ -6,6 +6,7 @@
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "support/common/HexBytes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -13,9 +14,7 @@
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 // The MIDI ports open on one synthesizer (output list entry 1 is its device 0).
 class SysexSenderTest : public testsupport::VelmoraFixture {

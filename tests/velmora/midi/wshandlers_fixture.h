@@ -7,6 +7,7 @@
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
+#include "support/common/HexBytes.h"
 
 #include <QListWidget>
 #include <QString>
@@ -81,8 +82,6 @@ protected:
     velmora::f1* main = nullptr;
 };
 
-inline QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 } // namespace wshandlers

@@ -26,7 +26,7 @@ namespace {
 QByteArray envelopeSelect(int g) {
     return hex("F042302841") + hex("4F002B") + char('0' + g) + hex("0000F7");
 }
-QByteArray change(int parameter, const QByteArray& text) {
+QByteArray wspatchEnvelopeGraphChange(int parameter, const QByteArray& text) {
     return hex("F042302841") + char(parameter & 0x7F) + char(parameter >> 7) + text + hex("00F7");
 }
 
@@ -95,7 +95,7 @@ TEST_F(EnvelopeGraphTest, AScrollBarSendsItsGraphsSelectThenItsValue) {
     QTest::mouseClick(a.cw[0], Qt::LeftButton);
     EXPECT_EQ(sent(), QList<QByteArray>{envelopeSelect(0)});
     a.vt[3]->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(108, "34")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), wspatchEnvelopeGraphChange(108, "34")}));
     EXPECT_EQ(state().Osc[0].Env1Rates[3], 34);
 }
 
@@ -111,7 +111,7 @@ TEST_F(EnvelopeGraphTest, DraggingIntoAnotherGraphDropsOnItsOscillator) {
     EXPECT_EQ(w.ltp[0]->text(), "99");
     EXPECT_TRUE(sent().isEmpty()); // a drag sends nothing
     QTest::mouseRelease(w.en1[0], Qt::LeftButton, {}, inGraph3);
-    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(3), change(111, "46"), change(114, "99")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(3), wspatchEnvelopeGraphChange(111, "46"), wspatchEnvelopeGraphChange(114, "99")}));
     EXPECT_EQ(state().TransferState.tag(), tag::PatchEdit);
     EXPECT_EQ(state().Osc[3].AmpEnvRates, (std::array<int, 4>{99, 20, 30, 40}));
     EXPECT_EQ(state().Osc[3].AmpEnvLevels[1], 46);
@@ -137,7 +137,7 @@ TEST_F(EnvelopeGraphTest, AReleaseOnTheBackgroundDropsLikeOneOnTheGraph) {
     EXPECT_EQ(w.llp[4]->text(), "99");
     QTest::mouseRelease(w.centralWidget(), Qt::LeftButton, {},
                         QPoint(w.centralWidget()->width() - 5, w.centralWidget()->height() - 5));
-    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(104, "99"), change(108, "0")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), wspatchEnvelopeGraphChange(104, "99"), wspatchEnvelopeGraphChange(108, "0")}));
     EXPECT_EQ(state().Osc[0].Env1Levels[4], 99);
     EXPECT_EQ(state().Osc[0].Env1Rates[3], 0);
 }
@@ -258,7 +258,7 @@ TEST_F(EnvelopeUnderAPatchTest, AStepAfterAPatchArrivedStartsFromItsValuesAndSto
     EXPECT_TRUE(sent().isEmpty());
 
     w.vl[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(110, "76")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), wspatchEnvelopeGraphChange(110, "76")}));
     EXPECT_EQ(state().Osc[0].AmpEnvRates, (std::array<int, 4>{70, 71, 72, 73}));
     EXPECT_EQ(state().Osc[0].AmpEnvLevels, (std::array<int, 4>{76, 76, 77, 78}));
 }
@@ -277,8 +277,8 @@ TEST_F(EnvelopeUnderAPatchTest, ASidewaysDropAfterAPatchArrivedSendsAndStoresIts
     const int time1 = state().Osc[0].AmpEnvRates[0];
     const int level2 = state().Osc[0].AmpEnvLevels[1];
     EXPECT_LT(time1, 70);
-    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), change(111, QByteArray::number(level2)),
-                                         change(114, QByteArray::number(time1))}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{envelopeSelect(0), wspatchEnvelopeGraphChange(111, QByteArray::number(level2)),
+                                         wspatchEnvelopeGraphChange(114, QByteArray::number(time1))}));
     EXPECT_EQ(state().Osc[0].AmpEnvRates, (std::array<int, 4>{time1, 71, 72, 73}));
     EXPECT_EQ(state().Osc[0].AmpEnvLevels, (std::array<int, 4>{75, level2, 77, 78}));
     EXPECT_EQ(w.llp[0]->text(), "75");

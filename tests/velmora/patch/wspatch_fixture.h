@@ -4,6 +4,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "support/common/HexBytes.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,9 +16,7 @@
 
 namespace wspatch {
 
-inline QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 // The pointer moving onto `control`, as its hover text sees it.
 inline void hover(QWidget* control) {

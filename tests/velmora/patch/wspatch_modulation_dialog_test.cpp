@@ -26,7 +26,7 @@ using wspatch::hover;
 namespace {
 
 // A parameter change on channel 0 as the synthesizer receives it.
-QByteArray change(int parameter, const QByteArray& text) {
+QByteArray wspatchModulationDialogChange(int parameter, const QByteArray& text) {
     return hex("F042302841") + char(parameter & 0x7F) + char(parameter >> 7) + text + hex("00F7");
 }
 
@@ -149,11 +149,11 @@ TEST_F(ModulationDialogTest, EachSliderShowsSendsAndStoresItsElement) {
             EXPECT_EQ(dialog.Label2->text(), m.help);
 
             QTest::keyClick(dialog.vs[i], Qt::Key_Up);
-            EXPECT_EQ(sent(), QList<QByteArray>{change(m.parameter, QByteArray::number(11 + i))});
+            EXPECT_EQ(sent(), QList<QByteArray>{wspatchModulationDialogChange(m.parameter, QByteArray::number(11 + i))});
             EXPECT_EQ(dialog.sv[i]->text(), QString::number(11 + i));
             EXPECT_EQ(elements[m.element], 11 + i);
             QTest::keyClick(dialog.vs[i], Qt::Key_End);
-            EXPECT_EQ(sent(), QList<QByteArray>{change(m.parameter, QByteArray::number(m.maximum))});
+            EXPECT_EQ(sent(), QList<QByteArray>{wspatchModulationDialogChange(m.parameter, QByteArray::number(m.maximum))});
         }
         QTest::mouseClick(dialog.SSCommand2, Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
@@ -191,8 +191,8 @@ TEST_F(ModulationDialogTest, RestoreSendsEveryRememberedValueAndLeavesTheTablesT
     QTest::keyClick(dialog.vs[4], Qt::Key_End);
     sent();
     QTest::mouseClick(dialog.SSCommand1, Qt::LeftButton);
-    EXPECT_EQ(sent(), (QList<QByteArray>{change(125, "40"), change(126, "41"), change(129, "42"),
-                                         change(130, "43"), change(132, "-44"), change(134, "45")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{wspatchModulationDialogChange(125, "40"), wspatchModulationDialogChange(126, "41"), wspatchModulationDialogChange(129, "42"),
+                                         wspatchModulationDialogChange(130, "43"), wspatchModulationDialogChange(132, "-44"), wspatchModulationDialogChange(134, "45")}));
     EXPECT_EQ(state().Osc[1].Lfo1Params, (std::array<int, 10>{40, 41, 42, 43, -44, 45, 2, 1, 3, 4}));
     EXPECT_EQ(dialog.sv[0]->text(), "40");
 
@@ -211,7 +211,7 @@ TEST_F(ModulationDialogTest, ADialogStillShowingAnotherOscillatorStoresOnlyTheVa
     velmora::forms().oscil1->showForm(); // the dialog goes on showing C
     sent();
     QTest::keyClick(dialog.vs[1], Qt::Key_Up);
-    EXPECT_EQ(sent(), QList<QByteArray>{change(95, "52")});
+    EXPECT_EQ(sent(), QList<QByteArray>{wspatchModulationDialogChange(95, "52")});
     EXPECT_EQ(state().Osc[0].FilterParams, (std::array<int, 7>{1, 52, 3, 4, 5, 6, 7}));
     EXPECT_EQ(state().Osc[2].FilterParams, (std::array<int, 7>{50, 51, 52, 53, 54, 5, 6}));
 }
@@ -338,7 +338,7 @@ TEST_F(ModulationDialogTest, LevelSemitoneAndFineTuneOfTheirOscillatorMirrorInto
     ASSERT_GE(messages.size(), 2);
     for (const QByteArray& message : messages)
         EXPECT_EQ(message.mid(5, 2), hex("1F01")); // 159
-    EXPECT_EQ(messages.last(), change(159, QByteArray::number(value)));
+    EXPECT_EQ(messages.last(), wspatchModulationDialogChange(159, QByteArray::number(value)));
     EXPECT_EQ(messages[messages.size() - 2], messages.last());
     EXPECT_EQ(main->oscfine[1]->text(), QString::number(value));
     EXPECT_EQ(state().Osc[1].OscFineTune, value);
@@ -384,27 +384,27 @@ TEST_F(ModulationUnderAPatchTest, RestoreAfterAPatchArrivedSendsThePatchsValues)
     } cases[] = {
         {"Patch Filter",
          [&]() -> ModulationDialog& { return *all.cxfilter.get(); },
-         {change(93, "70"), change(95, "0"), change(94, "0"), change(97, "0"), change(99, "0")}},
+         {wspatchModulationDialogChange(93, "70"), wspatchModulationDialogChange(95, "0"), wspatchModulationDialogChange(94, "0"), wspatchModulationDialogChange(97, "0"), wspatchModulationDialogChange(99, "0")}},
         {"Amplitude Modulation",
          [&]() -> ModulationDialog& { return *all.cxampmd.get(); },
-         {change(123, "0"), change(118, "0"), change(124, "0"), change(120, "0"), change(122, "0")}},
+         {wspatchModulationDialogChange(123, "0"), wspatchModulationDialogChange(118, "0"), wspatchModulationDialogChange(124, "0"), wspatchModulationDialogChange(120, "0"), wspatchModulationDialogChange(122, "0")}},
         {"Envelope 1 Modulation",
          [&]() -> ModulationDialog& { return *all.cxenvm.get(); },
-         {change(347, "0"), change(109, "0"), change(348, "0")}},
+         {wspatchModulationDialogChange(347, "0"), wspatchModulationDialogChange(109, "0"), wspatchModulationDialogChange(348, "0")}},
         {"Pitch Modulation",
          [&]() -> ModulationDialog& { return *all.cxpitch.get(); },
-         {change(86, "0"), change(87, "0"), change(88, "0"), change(90, "0"), change(92, "0")}},
+         {wspatchModulationDialogChange(86, "0"), wspatchModulationDialogChange(87, "0"), wspatchModulationDialogChange(88, "0"), wspatchModulationDialogChange(90, "0"), wspatchModulationDialogChange(92, "0")}},
         {"Low Freq Oscillator 1",
          [&]() -> ModulationDialog& { return *all.cxlfo1.get(); },
-         {change(125, "0"), change(126, "0"), change(129, "0"), change(130, "0"), change(132, "0"),
-          change(134, "0")}},
+         {wspatchModulationDialogChange(125, "0"), wspatchModulationDialogChange(126, "0"), wspatchModulationDialogChange(129, "0"), wspatchModulationDialogChange(130, "0"), wspatchModulationDialogChange(132, "0"),
+          wspatchModulationDialogChange(134, "0")}},
         {"Low Freq Oscillator 2",
          [&]() -> ModulationDialog& { return *all.cxlfo2.get(); },
-         {change(135, "0"), change(136, "0"), change(139, "0"), change(140, "0"), change(142, "0"),
-          change(144, "0")}},
+         {wspatchModulationDialogChange(135, "0"), wspatchModulationDialogChange(136, "0"), wspatchModulationDialogChange(139, "0"), wspatchModulationDialogChange(140, "0"), wspatchModulationDialogChange(142, "0"),
+          wspatchModulationDialogChange(144, "0")}},
         {"A-B Pan",
          [&]() -> ModulationDialog& { return *all.cxabpan.get(); },
-         {change(145, "0"), change(146, "0")}},
+         {wspatchModulationDialogChange(145, "0"), wspatchModulationDialogChange(146, "0")}},
     };
     const QByteArray patch =
         wstest::WsDumpBuilder::patch().byte(wstest::WsDumpBuilder::oscillator(0, 132), 70).message();

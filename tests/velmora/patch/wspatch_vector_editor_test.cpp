@@ -23,7 +23,7 @@ using wspatch::hex;
 
 namespace {
 
-QByteArray change(int parameter, const QByteArray& text, char function = 0x41) {
+QByteArray wspatchVectorEditorChange(int parameter, const QByteArray& text, char function = 0x41) {
     return hex("F0423028") + function + char(parameter & 0x7F) + char(parameter >> 7) + text + hex("00F7");
 }
 
@@ -92,7 +92,7 @@ TEST_F(VectorEditorTest, SevenLoopClicksGoRoundFromOff) {
     for (const auto& c : clicks) {
         QTest::mouseClick(w.lp, Qt::LeftButton);
         EXPECT_EQ(w.lpl->text(), c.label);
-        EXPECT_EQ(sent(), QList<QByteArray>{change(201, c.text)}) << c.label;
+        EXPECT_EQ(sent(), QList<QByteArray>{wspatchVectorEditorChange(201, c.text)}) << c.label;
     }
     EXPECT_EQ(state().Vector.VectorLoopMode, 6);
 }
@@ -100,14 +100,14 @@ TEST_F(VectorEditorTest, SevenLoopClicksGoRoundFromOff) {
 TEST_F(VectorEditorTest, ControlsSendTheirParameters) {
     vec& w = shown();
     w.tv[1]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "+2"), change(194, "21")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{wspatchVectorEditorChange(193, "+2"), wspatchVectorEditorChange(194, "21")}));
     EXPECT_EQ(state().Vector.VectorTimes[1], 21);
 
     w.HScroll5->setValue(126);
     sent();
     w.HScroll5->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(w.rpt->text(), "INF");
-    EXPECT_EQ(sent(), QList<QByteArray>{change(202, "127")});
+    EXPECT_EQ(sent(), QList<QByteArray>{wspatchVectorEditorChange(202, "127")});
 
     // An amount moved to -5 sends it and keeps it.
     w.HScroll1[0]->setValue(-4);
@@ -118,7 +118,7 @@ TEST_F(VectorEditorTest, ControlsSendTheirParameters) {
 
     for (int again = 0; again < 2; ++again) { // the source shown is sent again
         testsupport::chooseComboRow(w.msr[2], 9);
-        EXPECT_EQ(sent(), QList<QByteArray>{change(207, "9")});
+        EXPECT_EQ(sent(), QList<QByteArray>{wspatchVectorEditorChange(207, "9")});
         EXPECT_EQ(state().Vector.VectorModSources[2], 9);
     }
 }
@@ -131,7 +131,7 @@ TEST_F(VectorEditorTest, PointResetSendsTheButtonsCaptionThenTheCommand) {
     } cases[] = {{2, "+2"}, {4, "+5"}};
     for (const auto& c : cases) {
         QTest::mouseClick(w.Com[c.point], Qt::LeftButton);
-        EXPECT_EQ(sent(), (QList<QByteArray>{change(193, c.select), hex("F04230284355032B3100F7")}))
+        EXPECT_EQ(sent(), (QList<QByteArray>{wspatchVectorEditorChange(193, c.select), hex("F04230284355032B3100F7")}))
             << c.point;
         EXPECT_EQ(w.acmixp[c.point]->text(), "0");
         EXPECT_EQ(w.bdmixp[c.point]->text(), "0");
@@ -154,14 +154,14 @@ TEST_F(VectorEditorTest, MixDialogsSendThePointThenTheMixAndRestore) {
     EXPECT_EQ(state().Vector.VectorBdMix[3], 127);
 
     QTest::mouseClick(bd.SSCommand1, Qt::LeftButton); // Restore
-    EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "3"), change(196, "+157")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{wspatchVectorEditorChange(193, "3"), wspatchVectorEditorChange(196, "+157")}));
     EXPECT_EQ(state().Vector.VectorBdMix[3], -30);
 
     QTest::mouseClick(w.Image1, Qt::LeftButton);
     cxvac& ac = *velmora::forms().cxvac.get();
     testsupport::processPendingEvents();
     QTest::keyClick(ac.vsa[0], Qt::Key_End);
-    EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "0"), change(195, "+254")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{wspatchVectorEditorChange(193, "0"), wspatchVectorEditorChange(195, "+254")}));
     EXPECT_EQ(state().Vector.VectorAcMix[0], 127);
 
     // The help line names the point under the pointer and clears over the background.
@@ -278,7 +278,7 @@ TEST_F(VectorUnderAPatchTest, ATimeBarStepAfterAPatchArrivedStartsFromItsTime) {
     EXPECT_EQ(w.t[0]->text(), "50");
     EXPECT_TRUE(sent().isEmpty());
     w.tv[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "+1"), change(194, "51")}));
+    EXPECT_EQ(sent(), (QList<QByteArray>{wspatchVectorEditorChange(193, "+1"), wspatchVectorEditorChange(194, "51")}));
     EXPECT_EQ(state().Vector.VectorTimes, (std::array<int, 4>{51, 0, 0, 0}));
 }
 
@@ -309,10 +309,10 @@ TEST_F(VectorUnderAPatchTest, AMixStepAndRestoreAfterAPatchArrivedStartFromItsMi
         EXPECT_EQ(dialog.sv[1]->text(), QString::number(c.received));
         EXPECT_TRUE(sent().isEmpty());
         dialog.vsa[1]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "1"), change(c.parameter, "+188")}));
+        EXPECT_EQ(sent(), (QList<QByteArray>{wspatchVectorEditorChange(193, "1"), wspatchVectorEditorChange(c.parameter, "+188")}));
         // Restore returns to the mix the patch brought.
         QTest::mouseClick(dialog.SSCommand1, Qt::LeftButton);
-        EXPECT_EQ(sent(), (QList<QByteArray>{change(193, "1"), change(c.parameter, "+187")}));
+        EXPECT_EQ(sent(), (QList<QByteArray>{wspatchVectorEditorChange(193, "1"), wspatchVectorEditorChange(c.parameter, "+187")}));
         EXPECT_EQ((c.parameter == 195 ? state().Vector.VectorAcMix : state().Vector.VectorBdMix)[1],
                   c.received);
         dialog.hideForm();

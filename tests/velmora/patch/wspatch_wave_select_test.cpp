@@ -30,7 +30,7 @@ using wspatch::hex;
 
 namespace {
 
-QByteArray record(const char* text) {
+QByteArray wspatchWaveSelectRecord(const char* text) {
     return QByteArray(text).leftJustified(18, ' ');
 }
 
@@ -115,7 +115,7 @@ TEST_F(WaveSelectTest, ADamagedFileIsReadSlotBySlotAndLeftAsItWas) {
     for (int r = 1; r <= 868; ++r) // every record its own slot's, with a name
         file.replace((r - 1) * 18, 7, romPlaceholders.mid((r - 1) * 18, 7));
     file.replace(9 * 18, 18, QByteArray(18, ' '));   // record 10 blank
-    file.replace(499 * 18, 18, record("S:02:03 x")); // record 500 holds another slot's text
+    file.replace(499 * 18, 18, wspatchWaveSelectRecord("S:02:03 x")); // record 500 holds another slot's text
     file.truncate(file.size() - 600);                // the last block cut short
     writeHomeFile("wswaves.dtn", file);
 

@@ -6,6 +6,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/NoteNames.h"
+#include "support/common/HexBytes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,9 +17,7 @@
 
 namespace wskeys {
 
-inline QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
+using testsupport::hex;
 
 inline QList<QByteArray> hexList(std::initializer_list<const char*> texts) {
     QList<QByteArray> list;

@@ -47,7 +47,7 @@ namespace {
 using testsupport::processEventsUntil;
 using velmoratest::shown;
 
-QByteArray bytes(std::initializer_list<int> values) {
+QByteArray randomUserBytes(std::initializer_list<int> values) {
     QByteArray result;
     for (int value : values)
         result.append(char(value));
@@ -74,13 +74,13 @@ QString bankAndNumber(int bank, int number) {
 // What a damaged cable or a wrong device brings the program: no decoder may take it.
 QString sendDamaged(wstest::SimulatedWavestation& synth, std::mt19937_64& random) {
     const int channel = 0x30 + (synth.globalChannel & 0x0F);
-    const testsupport::DamagedDumps kinds{bytes({0xF0, 0x42, channel, 0x28}),
+    const testsupport::DamagedDumps kinds{randomUserBytes({0xF0, 0x42, channel, 0x28}),
                                           {0x40, 0x49, 0x4C, 0x4D, 0x51, 0x54, 0x55, 0x5A, 0x62},
                                           74, // the system setup dump
                                           {wstest::patchBankDump(0, {}, synth.globalChannel),
                                            wstest::performanceBankDump(1, {}, synth.globalChannel),
                                            wstest::waveSequenceBankDump(4, {}, synth.globalChannel)},
-                                          bytes({0xF0, 0x42, channel, 0x35, 0x40}),
+                                          randomUserBytes({0xF0, 0x42, channel, 0x35, 0x40}),
                                           194,
                                           QStringLiteral("an X3 program dump")};
     const auto [message, what] = testsupport::damagedDump(kinds, random);
@@ -356,9 +356,9 @@ protected:
         // Its banks answer from a memory that what the program sends changes: the check against the
         // synthesizer reads it.
         synth->keepMemory();
-        synth->setReply(bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
-        synth->setReply(bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
-        synth->setReply(bytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
+        synth->setReply(randomUserBytes({0x0E, 0x00}), wstest::systemSetupDump({}));
+        synth->setReply(randomUserBytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
+        synth->setReply(randomUserBytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
                                                  .chain(0, 1, {{0, 40, 0, 0, 24, 24, 99}, {0, 41, 0, 0, 24, 24, 99}})
                                                  .message());
         velmora::installCallPoints();
@@ -437,7 +437,7 @@ protected:
                                                          : testsupport::roundModel(seed, Models);
         // The multisets as the model in use packs them.
         const bool ad = model != 0;
-        synth->setReply(bytes({0x06}),
+        synth->setReply(randomUserBytes({0x06}),
                         (ad ? wstest::MultisetBankBuilder::adOrEx() : wstest::MultisetBankBuilder::sr()).message());
         ASSERT_NO_FATAL_FAILURE(startProgram());
         if (model != 0) ASSERT_NO_FATAL_FAILURE(startAs(model));

@@ -1,7 +1,0 @@
-#include "velmora/patch/WaveNameList.h"
-
-namespace velmora {
-
-void LoadWaveNameList() {}
-
-} // namespace velmora
