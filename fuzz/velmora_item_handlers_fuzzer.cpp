@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VelmoraState& s = fuzz::freshVelmoraState();
     const bool patch = input.flag();
     s.SynthModel = input.choice(4);
-    const QByteArray tag = input.flag() ? QByteArray("save") : QByteArray("xxxx");
-    s.TransferState = tag;
+    const QByteArray tag = input.flag() ? QByteArray("save") : tag::Idle;
+    s.TransferState.mark(tag);
     const QByteArray dump = input.rest();
 
     f1& window = *velmora::forms().f1.get();
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             !QFile::exists(QDir(fuzz::scratchFolder()).filePath(patch ? "wspatch.dtn" : "wsperf.dtn")),
             "a cut dump wrote a name-cache record");
     }
-    fuzz::check(s.TransferState == (usable ? QByteArray("xxxx") : tag), "transfer state");
+    fuzz::check(s.TransferState.isFor(usable ? tag::Idle : tag), "transfer state");
     fuzz::check(s.WsUpdatingControls == 0, "controls left marked as being updated");
     fuzz::checkNameCache("wspatch.dtn", 35);
     fuzz::checkNameCache("wsperf.dtn", 50);
