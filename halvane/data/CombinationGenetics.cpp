@@ -26,7 +26,7 @@ constexpr int kGmProgramsFrom = 400;
 constexpr int kBankGroupUnit = 64; // the bank group is a timbre's byte 10 div 64
 constexpr int kLowNibble = 16;
 constexpr int kOffBit = 16;
-constexpr int kSemitonesPerOctave = 12;
+constexpr int kTransposeStepSemitones = 12;
 constexpr int kUnusedRowProgramValue = 10; // shown as "PRG"
 
 // Offsets within a timbre block.
@@ -84,7 +84,7 @@ QString combinationGeneLimitText(int row, int value, const QStringList& panNames
         if (value >= 0 && value < panNames.size()) return panNames[value];
         break;
     case LimitRow::Transpose:
-        return QString::number(value * kSemitonesPerOctave);
+        return QString::number(value * kTransposeStepSemitones);
     case LimitRow::Unused:
         if (value == kUnusedRowProgramValue) return QStringLiteral("PRG");
         break;
@@ -139,7 +139,7 @@ void RandomizeCombinationKid(CombinationWorkValues& values, const CombinationGen
         if (genes[CombinationGene::Level]) at(Field::Level) = drawInRow(limits, LimitRow::Level);
         if (genes[CombinationGene::Pan]) at(Field::Pan) = drawInRow(limits, LimitRow::Pan);
         if (genes[CombinationGene::Transpose])
-            at(Field::Transpose) = storedSigned(kSemitonesPerOctave * drawInRow(limits, LimitRow::Transpose));
+            at(Field::Transpose) = storedSigned(kTransposeStepSemitones * drawInRow(limits, LimitRow::Transpose));
         if (genes[CombinationGene::Detune]) at(Field::Detune) = storedSigned(drawInRow(limits, LimitRow::Detune));
         if (genes[CombinationGene::KeyWindow]) {
             const int a = drawInRow(limits, LimitRow::KeyWindow);

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kCombinationLoaderSetBankSize = 100;
 constexpr int kRamPrograms = 200;
-constexpr int kCombinationLoaderSetRamGroup = 0, kRomGroup = 1, kGmGroup = 2;
 
 int combinationLoaderSetTimbreByte(const QByteArray& combination, int timbre, int field) {
     return X3ByteOrZero(combination, X3CombinationRecord::timbreOffset(timbre) + field);
@@ -39,13 +38,13 @@ void DescribeTimbreSource(X3CombinationLoaderSet& set, int timbre) {
     if (mode & X3TimbreBits::External) {
         set.DestinationBank[t] = kX3LoaderExternalBank;
         text = QStringLiteral(" EXT");
-    } else if (group == kCombinationLoaderSetRamGroup && program < kRamPrograms) {
+    } else if (group == X3TimbreBits::RamGroup && program < kRamPrograms) {
         set.DestinationBank[t] = program / kCombinationLoaderSetBankSize;
         set.DestinationNumber[t] = program % kCombinationLoaderSetBankSize;
         text = program < kCombinationLoaderSetBankSize ? QStringLiteral("RAM A") : QStringLiteral("RAM B");
-    } else if (group == kRomGroup) {
+    } else if (group == X3TimbreBits::RomGroup) {
         text = program < kCombinationLoaderSetBankSize ? QStringLiteral(" ROM C") : QStringLiteral(" ROM D");
-    } else if (group == kGmGroup) {
+    } else if (group == X3TimbreBits::GmGroup) {
         text = QStringLiteral(" ROM G");
     }
     if (mode & X3TimbreBits::Off) text = QStringLiteral(" OFF");

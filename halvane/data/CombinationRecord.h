@@ -46,6 +46,7 @@ constexpr int A = 0, B = 1, C = 2, D = 3, GM = 4, External = 5;
 namespace X3TimbreBits {
 constexpr int ProgramChange = 0x01, Damper = 0x02, AfterTouch = 0x04, ControlChange = 0x08;
 constexpr int BankGroupUnit = 64; // the bank group is byte 11 div 64: 0 RAM, 1 ROM, 2 GM
+constexpr int RamGroup = 0, RomGroup = 1, GmGroup = 2;
 constexpr int ChannelMask = 0x0F, Off = 0x10, External = 0x20;
 constexpr int ChannelModeMask = 0x3F; // the X3 keeps bits 0..5 of byte 12
 } // namespace X3TimbreBits

@@ -8,7 +8,6 @@ namespace halvane {
 namespace {
 
 constexpr int kOrganizerTablesBankSize = 100;
-constexpr int kRamGroup = 0, kRomGroup = 1, kGmGroup = 2;
 
 int timbreByte(const QByteArray& combination, int timbre, int field) {
     const qsizetype offset = X3CombinationRecord::timbreOffset(timbre) + field;
@@ -26,7 +25,7 @@ int RecordTimbreProgram(const QByteArray& combination, int timbre) {
     const int program = timbreByte(combination, timbre, TimbreProgram);
     const int group = timbreByte(combination, timbre, TimbreFilters) / X3TimbreBits::BankGroupUnit;
     const int mode = timbreByte(combination, timbre, TimbreChannelMode);
-    if ((mode & (X3TimbreBits::External | X3TimbreBits::Off)) || group != kRamGroup) return -1;
+    if ((mode & (X3TimbreBits::External | X3TimbreBits::Off)) || group != X3TimbreBits::RamGroup) return -1;
     return program < kX3OrganizerRows ? program : -1;
 }
 
@@ -39,11 +38,11 @@ std::optional<QString> DescribeOrganizerTimbre(const QByteArray& combination, in
     if (mode & X3TimbreBits::Off) return QStringLiteral("OFF");
     const bool low = program < kOrganizerTablesBankSize;
     switch (group) {
-    case kRamGroup:
+    case X3TimbreBits::RamGroup:
         return (low ? QStringLiteral(" A:") : QStringLiteral(" B:")) + twoDigits(low ? program : program - kOrganizerTablesBankSize);
-    case kRomGroup:
+    case X3TimbreBits::RomGroup:
         return (low ? QStringLiteral(" C:") : QStringLiteral(" D:")) + twoDigits(low ? program : program - kOrganizerTablesBankSize);
-    case kGmGroup:
+    case X3TimbreBits::GmGroup:
         return QStringLiteral(" G:") + twoDigits(program);
     default:
         return std::nullopt;

@@ -11,7 +11,7 @@ namespace halvane {
 namespace {
 
 using C = X3Coding;
-using S = X3Shown;
+using Shown = X3Shown;
 using K = X3SetterKind;
 using N = X3NameTables;
 
@@ -36,29 +36,29 @@ constexpr int kPlacementCount = 6;
 
 // Field builders: a plain number, a signed number, a name, a lamp.
 constexpr X3ProgramField number(int control, int parameter, int maximum = 99) {
-    return {0, 0xFF, control, parameter, C::Unsigned, S::Number, nullptr, 0, 0, maximum};
+    return {0, 0xFF, control, parameter, C::Unsigned, Shown::Number, nullptr, 0, 0, maximum};
 }
 constexpr X3ProgramField signedNumber(int control, int parameter) {
-    return {0, 0xFF, control, parameter, C::Signed, S::Number, nullptr, 0, -99, 99};
+    return {0, 0xFF, control, parameter, C::Signed, Shown::Number, nullptr, 0, -99, 99};
 }
 constexpr X3ProgramField smallSigned(int control, int parameter) {
-    return {0, 0xFF, control, parameter, C::SignedSmall, S::Number, nullptr, 0, -12, 12};
+    return {0, 0xFF, control, parameter, C::SignedSmall, Shown::Number, nullptr, 0, -12, 12};
 }
 constexpr X3ProgramField key(int control, int parameter) {
-    return {0, 0xFF, control, parameter, C::Key, S::Name, &N::NoteNamesFromC0, 0, 0, kLastKey};
+    return {0, 0xFF, control, parameter, C::Key, Shown::Name, &N::NoteNamesFromC0, 0, 0, kLastKey};
 }
 constexpr X3ProgramField named(int shift, int mask, int control, int parameter, QStringList N::*names,
                                int maximum, C coding = C::Unsigned) {
-    return {shift, mask, control, parameter, coding, S::Name, names, 0, 0, maximum};
+    return {shift, mask, control, parameter, coding, Shown::Name, names, 0, 0, maximum};
 }
-constexpr X3ProgramField lamp(int shift, int mask, int control, int parameter, S which) {
+constexpr X3ProgramField lamp(int shift, int mask, int control, int parameter, Shown which) {
     return {shift, mask, control, parameter, C::Unsigned, which, nullptr, 0, 0, 1};
 }
 constexpr X3ProgramField segment(int index, int control, int parameter) {
-    return {index, 0xFF, control, parameter, C::SwitchSegment, S::Name, &N::SignNames, 0, -1, 1};
+    return {index, 0xFF, control, parameter, C::SwitchSegment, Shown::Name, &N::SignNames, 0, -1, 1};
 }
 constexpr X3ProgramField nibble(int shift, int control, int parameter) {
-    return {shift, 0x0F, control, parameter, C::Unsigned, S::Number, nullptr, 0, 0, 9};
+    return {shift, 0x0F, control, parameter, C::Unsigned, Shown::Number, nullptr, 0, 0, 9};
 }
 
 constexpr X3ProgramByte one(const char* setter, bool oscillator, qsizetype offset, int slot, K kind,
@@ -95,12 +95,12 @@ const std::array<X3ProgramByte, kX3ProgramSetterCount> kTable = {{
      1,
      K::BitFields,
      {named(0, 0x01, kX3AssignControl, 1, &N::AssignModeNames, 1),
-      lamp(1, 0x7F, kX3HoldControl, 2, S::RedLamp),
+      lamp(1, 0x7F, kX3HoldControl, 2, Shown::RedLamp),
       {},
       {}},
      2},
     common(18, 2, smallSigned(7, 88)), // interval
-    common(19, 3, {0, 0xFF, 8, 89, C::Detune, S::Number, nullptr, 0, -50, 50}),
+    common(19, 3, {0, 0xFF, 8, 89, C::Detune, Shown::Number, nullptr, 0, -50, 50}),
     common(20, 4, number(9, 90)),         // delay start
     common(21, 5, signedNumber(10, 3)),   // pitch EG start level
     common(22, 6, number(11, 4)),         // attack time
@@ -117,7 +117,7 @@ const std::array<X3ProgramByte, kX3ProgramSetterCount> kTable = {{
      K::BitFields,
      {named(0, 0x07, 18, 11, &N::LfoWaveNames, kLastWaveform, C::Waveform),
       named(5, 0x03, 19, 15, &N::OscSelectNames, 3),
-      lamp(7, 0x01, 20, 16, S::YellowLamp),
+      lamp(7, 0x01, 20, 16, Shown::YellowLamp),
       {}},
      3},
     common(30, 14, number(21, 12)),       // VDF MG frequency
@@ -133,11 +133,11 @@ const std::array<X3ProgramByte, kX3ProgramSetterCount> kTable = {{
 
     // One oscillator's bytes (oscillator 1's offsets).
     one("SetMultisoundLowByte", true, 12, 0, K::MultisoundLow,
-        {0, 0xFF, kX3SoundControl, 24, C::StoreOnly, S::Nothing, nullptr, 0, 0, 255}),
+        {0, 0xFF, kX3SoundControl, 24, C::StoreOnly, Shown::Nothing, nullptr, 0, 0, 255}),
     one("SetMultisoundBank", true, 13, 1, K::MultisoundBank,
-        {0, 0xFF, kX3SoundControl, 24, C::Multisound, S::Name, &N::MultisoundNames, 0, 0, 511}),
+        {0, 0xFF, kX3SoundControl, 24, C::Multisound, Shown::Name, &N::MultisoundNames, 0, 0, 511}),
     one("SetOscillatorOctave", true, 14, 2, K::MenuValue,
-        {0, 0xFF, kX3OctaveControl, 26, C::Octave, S::Name, &N::OctaveNames, 2, -2, 1}),
+        {0, 0xFF, kX3OctaveControl, 26, C::Octave, Shown::Name, &N::OctaveNames, 2, -2, 1}),
     block(40, signedNumber(0, 27)), // pitch EG intensity
     {"SetPitchMgByte",
      true,
@@ -145,7 +145,7 @@ const std::array<X3ProgramByte, kX3ProgramSetterCount> kTable = {{
      4,
      K::BitFields,
      {named(0, 0x07, 1, 78, &N::LfoWaveNames, kLastWaveform, C::Waveform),
-      lamp(7, 0x01, 2, 83, S::YellowLamp),
+      lamp(7, 0x01, 2, 83, Shown::YellowLamp),
       {},
       {}},
      2},
@@ -205,7 +205,7 @@ const std::array<X3ProgramByte, kX3ProgramSetterCount> kTable = {{
      K::BitFields,
      {named(0, 0x03, 57, 50, &N::LowHighAllNames, 3), named(4, 0x03, 58, 71, &N::LowHighAllNames, 3), {}, {}},
      2},
-    block(86, {0, 0xFF, kX3PanControl, 28, C::Pan, S::Name, &N::PanNames, 0, 0, kLastPanPosition}),
+    block(86, {0, 0xFF, kX3PanControl, 28, C::Pan, Shown::Name, &N::PanNames, 0, 0, kLastPanPosition}),
 }};
 
 int signedByThreshold(int byte, int threshold) {
@@ -285,8 +285,8 @@ int x3SentValue(const X3ProgramField& field, int byte) {
 }
 
 std::optional<QString> x3ShownText(const X3ProgramField& field, int value, const X3NameTables& names) {
-    if (field.shown == S::Number) return QString::number(value);
-    if (field.shown != S::Name || !field.names) return std::nullopt;
+    if (field.shown == Shown::Number) return QString::number(value);
+    if (field.shown != Shown::Name || !field.names) return std::nullopt;
     const QStringList& list = names.*(field.names);
     const int index = value + field.nameOffset;
     if (index < 0 || index >= list.size()) return std::nullopt;

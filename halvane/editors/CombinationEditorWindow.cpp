@@ -46,7 +46,7 @@ constexpr int kLastChannel = 15;
 constexpr int kPanStart = 15, kPanOffPosition = -1, kPanOffByte = 255;
 constexpr int kLampSize = 12;
 constexpr int kCombinationEditorRowHeight = 17;
-const QColor kCyan(0, 255, 255), kGreen(0, 255, 0);
+const QColor kCombinationCyan(0, 255, 255), kCombinationGreen(0, 255, 0);
 
 // The transpose label steps through the usual intervals: 0, -24, -12, 12, 24 and back to 0.
 int nextTranspose(int value) {
@@ -230,7 +230,7 @@ void Combi::buildLayout() {
         QPalette dark = InsNam[i]->palette();
         dark.setColor(QPalette::Window, Qt::black);
         InsNam[i]->setPalette(dark);
-        combinationEditorSetTextColour(InsNam[i], kCyan);
+        combinationEditorSetTextColour(InsNam[i], kCombinationCyan);
         mods[i] = panel(upper.frame, 28, true);
         mods[i]->setText(QStringLiteral("ON"));
         InsCh[i] = panel(upper.frame, 20, true);
@@ -538,7 +538,7 @@ void Combi::SelectTimbre(int timbre) {
 
 void Combi::showSelectedTimbre() {
     for (int t = 0; t < kTimbres; ++t)
-        combinationEditorSetTextColour(InsNam[std::size_t(t)], t == state().CurrentTimbre ? kGreen : kCyan);
+        combinationEditorSetTextColour(InsNam[std::size_t(t)], t == state().CurrentTimbre ? kCombinationGreen : kCombinationCyan);
 }
 
 void Combi::InsCh_Click(int t) {

@@ -36,7 +36,7 @@ constexpr std::array<int, 16> PlayModeOfNibble{0, 0, 1, 2, 4, 0, 1, 2, 8, 0, 1, 
 // The high part of the part's patch StoredBankCode; -1 where the nibble (4, 8) names no bank.
 constexpr std::array<int, 16> BankHighOfNibble{0, 0, 0, 0, -1, 4, 4, 4, -1, 8, 8, 8, 8, 8, 8, 8};
 
-int partPatchIndex(int lowBank, int playBankNibble, int number) {
+int decodedPartPatchIndex(int lowBank, int playBankNibble, int number) {
     if (number > 34) return -1;
     const int high = BankHighOfNibble[playBankNibble];
     // Bank nibbles above 3 and the play/bank nibbles 4 and 8 name no bank the supported models store:
@@ -51,7 +51,7 @@ void readPart(const NibbleFields& f, int k, PartTables& t) {
     const qsizetype p = PartBlockOffset + PartBlockStride * k;
     const int playBank = f.nibble(p + PlayModeBankO);
     t.PartPatchIndex[k] =
-        partPatchIndex(f.nibble(p + PatchBankLowO), playBank, f.byteField(p + PatchNumberO));
+        decodedPartPatchIndex(f.nibble(p + PatchBankLowO), playBank, f.byteField(p + PatchNumberO));
     t.PartPlayMode[k] = PlayModeOfNibble[playBank];
     t.PartVoiceMode[k] = VoiceModeOfNibble[f.nibble(p + VoiceModeO)];
     t.PartVolume[k] = f.byteField(p + VolumeO);

@@ -5,6 +5,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/MultisetBank.h"
+#include "velmora/data/UsageStatistics.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
@@ -58,7 +59,6 @@ constexpr int PartBankParameter = 33;
 constexpr int PartPerformanceParameter = 34;
 constexpr int PartRoutingParameter = 433; // function 43
 constexpr int LastFxChannelValue = 17;    // the keyboard
-constexpr int PerformancesPerBank = 50;
 
 void sendPlusValue(quint8 function, int parameter, int value) {
     SendParameterChange(function, parameter, signedValueText(value));
