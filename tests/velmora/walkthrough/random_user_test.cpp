@@ -263,10 +263,7 @@ std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedW
     for (const ListKind listKind : {ListKind::Performance, ListKind::Patch}) {
         const bool performances = listKind == ListKind::Performance;
         const WsItemKind kind = performances ? WsItemKind::Performance : WsItemKind::Patch;
-        // The card's banks are left out for now: compared, some rounds (slower ones, under the
-        // sanitizers) list item 00 of the card blank or under another name than the card holds, and
-        // that difference is not explained yet.
-        for (const int list : {1, 2, 3}) {
+        for (const int list : {1, 2, 3, CardBankList}) {
             const auto bank = bankOfList(list, model);
             if (!bank || !bank->writePrefix || !listShown(list, listKind, model)) continue;
             const int code = performances ? bank->bankCode : patchListBankCode(list, model).value_or(-1);
@@ -331,9 +328,8 @@ const QStringList& velmoraDifferences() {
         "which other windows (the wave sequence editor) also reach; left out until it tells them apart",
         "the current patch: the Wavestation's patch edit buffer follows the part chosen on it, "
         "which no message names",
-        "the ROM banks: nothing the program sends changes them",
-        "the card's banks: some slower rounds list their item 00 blank or under another name, not yet "
-        "explained",
+        "the ROM banks: nothing the program sends changes them; the card's banks are compared once the "
+        "program has taken them",
         "the wave sequence's steps on the A/D and EX: their reset is pressed on the synthesizer's panel, "
         "which the program asks the user to do and the simulated one is not told",
         "the wave sequence editor before its bank arrived (its request cancelled or timed out): "
