@@ -274,7 +274,10 @@ void MidiAddressChanged() {
 }
 
 void EndDumpWait() {
-    if (state().TransferState.handlingUnasked()) return;
+    // Only the answered request's own window goes: a bank asked for without one (a save, the
+    // wave-sequence editor's) leaves the wait window of another request up, and that request waits on.
+    const PendingRequest* answered = state().TransferState.answered();
+    if (!answered || answered->wait != RequestWait::DumpWaitWindow) return;
     HideMainProgress();
     requestWindowCallPoints().CloseDumpWait();
 }

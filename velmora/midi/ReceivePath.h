@@ -79,8 +79,9 @@ void StopSilenceWhenNoneCounts();
 // the old address, if ever, and end.
 void MidiAddressChanged();
 
-// A requested dump has come: the wait window of the request goes, and the progress bar it drives.
-// A dump that answers no request leaves them to the requests waiting.
+// A requested dump has come: the wait window of the request it answers goes, and the progress bar
+// it drives. A dump that answers no request, or one asked for without the window, leaves them to the
+// request waiting under it.
 void EndDumpWait();
 
 // The two status replies.

@@ -1,5 +1,6 @@
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
+#include "velmora/librarian/organiser_steps.h"
 
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
@@ -50,19 +51,14 @@ protected:
             for (int n = 0; n < 35; ++n)
                 testsupport::addBankListEntry(main->combopatch[list], QStringLiteral("%1 Patch %1").arg(n, 2, 10, QChar('0')));
         }
-        opened = takeReceived(); // the main window's own opening messages are not looked at
-        opened.clear();
-        for (QAction* action : main->findChildren<QAction*>())
-            if (action->text() == "Wavestation Utility") action->trigger();
-        testsupport::processPendingEvents();
+        takeReceived(); // the main window's own opening messages are not looked at
+        util& window = organisersteps::openOrganiser(*main);
         opened = takeReceived();
-        return *velmora::forms().util.get();
+        return window;
     }
-    static void clickEntry(QListWidget* list, int row) {
-        testsupport::processPendingEvents();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    }
-    static void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static constexpr auto* click = &organisersteps::click;
+    static constexpr auto* clickEntry = &organisersteps::clickEntry;
+    static constexpr auto* startCopy = &organisersteps::startCopy;
     // The write request goes out at the tick of the timer the copy started: a copy that never
     // started it would never be written.
     static void tickWriteRequest(util& window) {
@@ -483,11 +479,7 @@ TEST_F(Organiser, AWriteCompletedUnderTheLoadDialogLeavesTheFileTheSlotItWasLoad
 // names slot 17 after what it now holds, so 20 is stored as what the synthesizer holds there.
 TEST_F(Organiser, ASlotWrittenInTheSourceBankIsCopiedOnUnderItsNewName) {
     util& window = open();
-    click(window.sor[0]);
-    click(window.des[0]);
-    clickEntry(window.srs, 5);
-    clickEntry(window.dst, 17);
-    click(window.Re);
+    startCopy(window, 0, 5, 17);
     sendWriteAndWaitForTheAnswer(window);
     EXPECT_EQ(window.dst->item(17)->text(), "17 Perf 05        ");
     EXPECT_EQ(window.srs->item(17)->text(), "17 Perf 05        ");
@@ -522,11 +514,7 @@ TEST_F(Organiser, AWriteCompletedAfterTheOrganiserClosedRenamesTheWrittenSlot) {
     arrive(wstest::WsDumpBuilder::performance(0, 9, 0).name("Somebody Else   ").message());
     const QString shown09 = main->comboperf[1]->item(9)->text();
     const QByteArray cached09 = readNameCacheRecord(ItemKind::Performance, 10);
-    click(window.sor[0]);
-    click(window.des[3]);
-    clickEntry(window.srs, 5);
-    clickEntry(window.dst, 17);
-    click(window.Re);
+    startCopy(window, 3, 5, 17);
     tickWriteRequest(window);
     const QByteArray write17 = hexBytes("F0 42 30 28 1A 03 11 00 F7");
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write17); }));
@@ -553,11 +541,7 @@ TEST_F(Organiser, AWriteCompletedAfterTheOrganiserClosedRenamesTheWrittenSlot) {
 TEST_F(Organiser, ACopyWhoseRequestIsDueWhenTheOrganiserClosesIsStillWritten) {
     util& window = open();
     synth->answering = false;
-    click(window.sor[0]);
-    click(window.des[3]);
-    clickEntry(window.srs, 5);
-    clickEntry(window.dst, 17);
-    click(window.Re);
+    startCopy(window, 3, 5, 17);
     ASSERT_TRUE(window.Timer3->isActive());
     click(window.exok);
     ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().util.isLoaded(); }));
@@ -869,11 +853,7 @@ TEST_F(Organiser, TheListsFollowAReceivedBankAndKeepTheirChoice) {
 TEST_F(Organiser, AConfirmationBeforeTheCopysWriteRequestNamesNothing) {
     util& window = open();
     synth->answering = false;
-    click(window.sor[0]);
-    click(window.des[1]);
-    clickEntry(window.srs, 5);
-    clickEntry(window.dst, 3);
-    click(window.Re);
+    startCopy(window, 1, 5, 3);
     ASSERT_TRUE(window.Timer3->isActive());
     arrive(wstest::statusReply(0x21));
     EXPECT_EQ(main->comboperf[2]->item(3)->text(), "03 Perf 03");
@@ -896,11 +876,7 @@ TEST_F(Organiser, AConfirmationBeforeTheCopysWriteRequestNamesNothing) {
 TEST_F(Organiser, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     util& window = open();
     synth->answering = false;
-    click(window.sor[0]);
-    click(window.des[1]);
-    clickEntry(window.srs, 5);
-    clickEntry(window.dst, 3);
-    click(window.Re);
+    startCopy(window, 1, 5, 3);
     tickWriteRequest(window);
     const QByteArray write03 = hexBytes("F0 42 30 28 1A 01 03 00 F7");
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(write03); }));

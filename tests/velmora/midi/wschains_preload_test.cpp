@@ -3,6 +3,7 @@
 #include "velmora/midi/RequestChains.h"
 
 #include "velmora/files/NameCacheFile.h"
+#include "velmora/librarian/organiser_steps.h"
 #include "velmora/librarian/WriteDialog.h"
 
 #include <QAction>
@@ -604,5 +605,102 @@ TEST_F(PreloadChain, AnEditorRequestLeftUnansweredTakesNoBankOfALaterPreload) {
         EXPECT_EQ(main->combopatch[3]->count(), 35);
         EXPECT_TRUE(state().TransferState.pending().empty());
         synth->answering = true;
+    }
+}
+
+namespace {
+
+// A bank asked for without a wait window of its own, waiting when "Preload All Ram" starts.
+struct AskedMeanwhile {
+    const char* what;
+    QByteArray request;
+    QByteArray tag;
+};
+
+} // namespace
+
+// A bank asked for elsewhere (the organiser's "Save Bank to HD" of RAM 2, the wave-sequence editor's
+// RAM 1 for S:01:05) is still on its way when "Preload All Ram" starts. The Wavestation answers in
+// the order it was asked, so that bank comes while the chain's first request waits under its window:
+// it does what it was asked for, and the chain's window stays up for the chain's own bank, which
+// goes on to the end.
+TEST_F(PreloadChain, ABankAskedForWithoutAWaitWindowLeavesTheChainsWindowUp) {
+    setModel(WsModel::SR);
+    const AskedMeanwhile cases[] = {
+        {"organiser's Save Bank to HD", hexBytes("F0 42 33 28 1D 01 00 F7"), tag::Save},
+        {"wave-sequence editor", hexBytes("F0 42 33 28 0C 00 00 F7"), tag::WaveSequenceEdit},
+    };
+    for (const AskedMeanwhile& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::emptyBankLists();
+        velmora::forms().waveseq.unload();
+        velmora::forms().util.unload();
+        state().OpenWaveSequenceBank = -1;
+        state().PreloadStep = 0;
+        files.requests.clear();
+        synth->answering = false;
+        takeReceived();
+        const bool save = c.tag == tag::Save;
+        if (save) {
+            util& organiser = organisersteps::openOrganiser(*main);
+            organisersteps::click(organiser.sor[1]);
+            files.queueChoice(homeFile("ram2.syx"));
+            organisersteps::click(organiser.duod);
+        } else {
+            openWaveSequence(484 + 5);
+            state().WaveStartStep = 0;
+        }
+        const auto dumpRequests = [this] {
+            QList<QByteArray> sent = synth->received();
+            sent.removeIf([](const QByteArray& message) { return quint8(message[4]) == 0x41; });
+            return sent;
+        };
+        ASSERT_EQ(dumpRequests(), QList<QByteArray>{c.request});
+
+        // The Wavestation answers each request in turn, the earlier one first.
+        int answered = 0;
+        bool chainWaitedOn = false;
+        QTimer synthesizer;
+        synthesizer.callOnTimeout([&] {
+            const QList<QByteArray> requests = dumpRequests();
+            if (requests.size() <= answered) return;
+            if (answered == 1 && !chainWaitedOn) {
+                // Once the first bank has been handled the chain still waits for its own.
+                if (state().TransferState.waits(c.tag)) return;
+                chainWaitedOn = velmora::forms().state.isLoaded();
+                if (!chainWaitedOn) return;
+            }
+            const QByteArray& request = requests[answered++];
+            const int bankCode = quint8(request[5]);
+            switch (quint8(request[4])) {
+            case 0x1D:
+                return synth->device().sendToProgram(wstest::performanceBankDump(bankCode, {"Asked For"}, 3));
+            case 0x1C:
+                return synth->device().sendToProgram(wstest::patchBankDump(bankCode, {"Asked For"}, 3));
+            default:
+                return synth->device().sendToProgram(wstest::waveSequenceBankDump(bankCode, {"Asked For"}, 3));
+            }
+        });
+        synthesizer.start(1);
+        closeModalsLater();
+        pick(main->mnuMidi, "Preload All Ram");
+        EXPECT_TRUE(testsupport::processEventsUntil(
+            [] { return state().PreloadStep == PreloadChainOver && !velmora::forms().state.isLoaded(); }));
+        synthesizer.stop();
+        testsupport::processPendingEvents();
+
+        EXPECT_TRUE(chainWaitedOn);
+        EXPECT_EQ(dumpRequests(), QList<QByteArray>{c.request} + RamOneAndTwo + RamThree);
+        EXPECT_EQ(main->stat[0]->text(), "WaveSequence Bank 3 Received...");
+        EXPECT_EQ(main->comboperf[3]->count(), 50);
+        EXPECT_TRUE(state().TransferState.pending().empty());
+        if (save) {
+            ASSERT_EQ(files.requests.size(), 1u);
+            EXPECT_EQ(readHomeFile("ram2.syx"), wstest::performanceBankDump(1, {"Asked For"}, 3));
+        } else {
+            // The editor took its sequence (its start step, counted from 1).
+            EXPECT_TRUE(files.requests.empty());
+            EXPECT_EQ(state().WaveStartStep, 1);
+        }
     }
 }
