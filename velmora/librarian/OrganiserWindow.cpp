@@ -347,6 +347,7 @@ void util::srsClick(int row) {
             SendParameterChange(ParameterChangeMessage::Function, 2, signedValueText(row));
             SendParameterChange(ParameterChangeMessage::Function, 0, signedValueText(m_sourceBank));
         }
+        itemInEditBuffer(nameOfListEntry(srs->item(row)->text()));
         return;
     }
     const auto single = singleFromSourceFile(row);
@@ -354,9 +355,17 @@ void util::srsClick(int row) {
     MidiioLib::MIDIOutput& output = ports().moutc;
     output.sendSysex(*single);
     (patchMode() ? state().PatchDumpData : state().PerformanceDumpData) = output.lastSysex();
+    itemInEditBuffer(ItemNameFromDump(kind(), *single));
     srs->setEnabled(false);
     showWaitPointer();
     Timer2->start();
+}
+
+void util::itemInEditBuffer(const QString& name) const {
+    // The synthesizer's edit buffer holds the item chosen, under its own name: a write from the
+    // write dialog meanwhile sends the name it shows before it writes (the main window still
+    // shows the item current before).
+    RememberNameSent(patchMode(), nameAsSent(name));
 }
 
 std::optional<QByteArray> util::singleFromSourceFile(int row) const {

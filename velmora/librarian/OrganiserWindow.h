@@ -101,6 +101,8 @@ private:
     void prepareWrite(const Destination& destination, const QString& name, int interval);
     // The single dump of entry `row` of the bank file held as the source.
     std::optional<QByteArray> singleFromSourceFile(int row) const;
+    // The source item `name` went into the synthesizer's edit buffer.
+    void itemInEditBuffer(const QString& name) const;
     void fillFromMainWindow(QListWidget* list, int bankCode);
     void fillList(QListWidget* list, const QStringList& entries);
     void refillKeepingSelection(QListWidget* list, int bankCode);

@@ -2,6 +2,7 @@
 
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/librarian/organiser_steps.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -623,9 +624,11 @@ protected:
         takeReceived();
     }
     // The dialog: the name box as typed over (nothing typed leaves it), the slot chosen, then OK or
-    // Cancel.
-    void write(const QString& slot, const QString& typed, bool ok = true) {
+    // Cancel. Gives the name the box showed when the dialog opened.
+    QString write(const QString& slot, const QString& typed, bool ok = true) {
+        QString shown;
         withDialog(false, [&](writec& dialog) {
+            shown = dialog.sper->text();
             if (!typed.isEmpty()) {
                 dialog.sper->selectAll();
                 QTest::keyClicks(dialog.sper, typed);
@@ -633,6 +636,7 @@ protected:
             dialog.Combo1->setCurrentIndex(entryIndex(dialog, slot));
             (ok ? dialog.oks : dialog.scl)->click();
         });
+        return shown;
     }
     // The panel sends a bank, which takes about six seconds on the cable: the confirmations of the
     // writes made meanwhile come behind it.
@@ -646,6 +650,15 @@ protected:
                                                BankOnTheWireMs);
     }
     QString held(int bankCode, int number) { return synth->itemName(wstest::WsItemKind::Performance, bankCode, number); }
+    // The Wavestation holds `name` in performance `number` of RAM 1 or 2 (bank code 0 or 1), and
+    // the main window's list and wsperf.dtn name it so.
+    void expectListedAsHeld(int bankCode, int number, const QString& name) {
+        SCOPED_TRACE(testing::Message() << "bank " << bankCode << " number " << number);
+        EXPECT_EQ(held(bankCode, number), name);
+        const QString entry = QStringLiteral("%1 ").arg(number, 2, 10, QChar('0')) + name.leftJustified(15);
+        EXPECT_EQ(main->comboperf[bankCode + 1]->item(number)->text(), entry);
+        EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, bankCode * 50 + number + 1), entry.toLatin1());
+    }
 };
 
 } // namespace
@@ -660,12 +673,8 @@ TEST_F(WritesBehindABank, EachConfirmationNamesTheSlotOfItsOwnWrite) {
     ASSERT_EQ(state().TransferState.pending().size(), 2u);
     ASSERT_TRUE(writesConfirmed());
 
-    EXPECT_EQ(held(1, 1), "Choir A");
-    EXPECT_EQ(held(1, 2), "Choir B");
-    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Choir A        ");
-    EXPECT_EQ(main->comboperf[2]->item(2)->text(), "02 Choir B        ");
-    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 52), "01 Choir A        ");
-    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 53), "02 Choir B        ");
+    expectListedAsHeld(1, 1, "Choir A");
+    expectListedAsHeld(1, 2, "Choir B");
     EXPECT_EQ(main->pnk1->text(), "02");
     EXPECT_EQ(main->sper->text().trimmed(), "Choir B");
 }
@@ -684,11 +693,8 @@ TEST_F(WritesBehindABank, TheEditBufferKeepsTheNameSentLastAfterAConfirmation) {
 
     write("1-06", QString());
     ASSERT_TRUE(writesConfirmed());
-    EXPECT_EQ(held(0, 5), "Alpha");
-    EXPECT_EQ(held(0, 6), "Perf 03");
-    EXPECT_EQ(main->comboperf[1]->item(5)->text(), "05 Alpha          ");
-    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 Perf 03        ");
-    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 7), "06 Perf 03        ");
+    expectListedAsHeld(0, 5, "Alpha");
+    expectListedAsHeld(0, 6, "Perf 03");
     EXPECT_EQ(main->sper->text().trimmed(), "Perf 03");
 }
 
@@ -703,12 +709,7 @@ TEST_F(WritesBehindABank, AWriteBeforeTheLastOnesConfirmationStoresTheNameTheDia
     ASSERT_TRUE(writesConfirmed());
     bankCrossesTheCable(1);
     write("1-05", "Omega");
-    QString shown;
-    withDialog(false, [&](writec& dialog) {
-        shown = dialog.sper->text();
-        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "1-06"));
-        dialog.oks->click();
-    });
+    const QString shown = write("1-06", QString());
     ASSERT_TRUE(writesConfirmed());
     // Behind what went before on the cable: the name shown, then the write.
     const QList<QByteArray> received = takeReceived();
@@ -716,11 +717,8 @@ TEST_F(WritesBehindABank, AWriteBeforeTheLastOnesConfirmationStoresTheNameTheDia
     EXPECT_EQ(received.mid(received.size() - 2),
               (QList<QByteArray>{nameMessage(0, 3, "Delta"), hexBytes("F0 42 30 28 1A 00 06 00 F7")}));
     EXPECT_EQ(shown, "Delta");
-    EXPECT_EQ(held(0, 5), "Omega");
-    EXPECT_EQ(held(0, 6), "Delta");
-    EXPECT_EQ(main->comboperf[1]->item(5)->text(), "05 Omega          ");
-    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 Delta          ");
-    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 7), "06 Delta          ");
+    expectListedAsHeld(0, 5, "Omega");
+    expectListedAsHeld(0, 6, "Delta");
     EXPECT_EQ(main->sper->text().trimmed(), "Delta");
 }
 
@@ -740,7 +738,35 @@ TEST_F(WritesBehindABank, TheSameItemChosenAgainOnThePanelIsANewItemForTheDialog
     });
     ASSERT_TRUE(writesConfirmed());
     EXPECT_EQ(nameBoxAfterTheChoice.trimmed(), "Perf 03");
-    EXPECT_EQ(held(1, 5), "Perf 03");
-    EXPECT_EQ(main->comboperf[2]->item(5)->text(), "05 Perf 03        ");
-    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 56), "05 Perf 03        ");
+    expectListedAsHeld(1, 5, "Perf 03");
+}
+
+// "Delta" written to 1-04 and confirmed is the current performance. While RAM 2's bank crosses the
+// cable the organiser copies RAM 1 05 "Perf 05" to 2-07, which puts "Perf 05" into the edit buffer;
+// before the copy is confirmed the user writes the performance the main window shows to 2-09 with
+// the name untouched. The name shown goes into the edit buffer first, so the Wavestation stores at
+// each slot what the list and the name cache say.
+TEST_F(WritesBehindABank, AWriteWhileACopyWaitsStoresTheNameTheDialogShows) {
+    write("1-04", "Delta");
+    ASSERT_TRUE(writesConfirmed());
+    bankCrossesTheCable(1);
+    util& organiser = organisersteps::openOrganiser(*main);
+    organisersteps::startCopy(organiser, 1, 5, 7);
+    const QByteArray copy = hexBytes("F0 42 30 28 1A 01 07 00 F7");
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->received().contains(copy); }));
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+    takeReceived();
+
+    const QString shown = write("2-09", QString());
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(shown, "Delta");
+    // The name shown goes into the edit buffer just before the write.
+    const QList<QByteArray> received = takeReceived();
+    const qsizetype write = received.indexOf(hexBytes("F0 42 30 28 1A 01 09 00 F7"));
+    ASSERT_GE(write, 1);
+    EXPECT_EQ(received[write - 1], nameMessage(0, 3, "Delta"));
+    expectListedAsHeld(1, 7, "Perf 05");
+    expectListedAsHeld(1, 9, "Delta");
+    EXPECT_EQ(main->pnk1->text(), "09");
+    EXPECT_EQ(main->sper->text().trimmed(), "Delta");
 }
