@@ -161,8 +161,11 @@ TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
         EXPECT_EQ(state().TransferState.tag(), c.tagAfter);
         EXPECT_EQ(main.stat[0]->text(), c.status);
         EXPECT_EQ(main.combopatch[1]->count(), 35);
-        EXPECT_TRUE(main.Progress->isHidden());
-        EXPECT_FALSE(velmora::forms().state.isLoaded());
+        // The tag alone waits under no wait window: the one up is another request's, and it stays
+        // with its progress bar.
+        EXPECT_FALSE(main.Progress->isHidden());
+        EXPECT_TRUE(velmora::forms().state.isLoaded());
+        velmora::forms().state.unload();
         testsupport::processPendingEvents();
     }
 }

@@ -186,7 +186,9 @@ TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdl
         dispatch(wstest::waveSequenceBankDump(2));
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(state().TransferState.tag(), c.after);
-        EXPECT_FALSE(velmora::forms().state.isLoaded());
+        // The tag alone waits under no wait window: the one up is another request's, and it stays.
+        EXPECT_TRUE(velmora::forms().state.isLoaded());
+        velmora::forms().state.unload();
     }
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList{"wswaves.dtn"});
 }
