@@ -4,7 +4,6 @@
 #include "velmora/files/WaveSequenceBankFile.h"
 #include "velmora/librarian/MicroTuneScale.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
-#include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
@@ -26,9 +25,6 @@ void installRequestWindowCallPoints() {
     receive.ShowDumpWait = [] { forms().state->showModal(); };
     receive.CloseDumpWait = [] { forms().state.unload(); };
     receive.CloseWriteHint = [] { forms().srmess.unload(); };
-    receive.GlobalChannelReported = [](int channel) {
-        if (forms().f1.isLoaded()) forms().f1->ChangeGlb(channel);
-    };
 }
 
 void installCallPoints() {

@@ -320,6 +320,8 @@ struct MainWindowState {
     // The header's channel byte of every System Exclusive message: 48 + GlobalChannel as decimal
     // text, set by the Global Channel menu and when the main window loads.
     QString glb = QStringLiteral("48");
+    // The message panel's text (stat[0]): what ShowStatus said last.
+    QString StatusText;
     QString bnk1;    // the current performance's bank as the user numbers it
     QString pnk1;    // its number
     QString sper;    // its name
@@ -394,8 +396,9 @@ enum : forms::StateChanges::Kinds {
     Meters = 1u << 9,        // the main window's progress bar and the controller window's meters
     // A wave sequence decoded from a bank that arrived: the editor starts again at its first step.
     WaveSequenceDecoded = 1u << 10,
-    MidiSetup = 1u << 11, // what the MIDI setup window shows of the communication
-    All = (1u << 12) - 1,
+    MidiSetup = 1u << 11, // what the MIDI setup window shows of the communication, the global channel
+    StatusLine = 1u << 12, // the main window's status text
+    All = (1u << 13) - 1,
 };
 } // namespace StateChange
 

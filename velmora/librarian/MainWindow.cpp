@@ -14,6 +14,7 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/ClickablePanel.h"
+#include "velmora/librarian/GlobalChannel.h"
 #include "velmora/librarian/MainMenus.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PartGrid.h"
@@ -112,26 +113,19 @@ f1::f1() {
 }
 
 void f1::GlobalChannelMenuClick(int item) {
-    if (item < 1 || item > 16) return;
-    const int before = state().GlobalChannel;
-    // An upload addresses the rest of its messages to the channel it began with.
-    if (item - 1 != before && RefusedWhileWaveSequenceUploads()) item = before + 1;
-    for (QAction* action : GlobalChannelItems)
-        action->setChecked(false);
-    GlobalChannelItems[item - 1]->setChecked(true);
-    state().GlobalChannel = item - 1;
-    if (item - 1 != before) MidiAddressChanged();
-    state().glb = QString::number(item + HeaderChannelCaptionBase - 1);
-    glb->setText(state().glb);
-    // The change of glb's caption: the menu's tick and the status bar follow GlobalChannel.
-    const int channel = state().GlobalChannel;
-    for (int i = 0; i < 16; ++i)
-        GlobalChannelItems[i]->setChecked(i == channel);
-    gh->setText(QStringLiteral("Global Ch. ") + QString::number(channel + 1));
+    ChangeGlobalChannel(item - 1);
 }
 
 void f1::ChangeGlb(int index) {
-    GlobalChannelMenuClick(index + 1);
+    ChangeGlobalChannel(index);
+}
+
+void f1::showGlobalChannel() {
+    const VelmoraState& s = state();
+    glb->setText(s.glb);
+    for (int i = 0; i < 16; ++i)
+        GlobalChannelItems[i]->setChecked(i == s.GlobalChannel);
+    gh->setText(QStringLiteral("Global Ch. ") + QString::number(s.GlobalChannel + 1));
 }
 
 WsModel f1::model() const {
@@ -160,7 +154,7 @@ void f1::onLoad() {
     }
     m_centrePending = true;
     QDir::setCurrent(programFolder());
-    ChangeGlb(s.GlobalChannel);
+    ChangeGlobalChannel(s.GlobalChannel);
     for (int list = 1; list <= BankListCount; ++list)
         combopatch[list]->clearSelection();
     LoadPerformanceNameLists();
@@ -171,6 +165,10 @@ void f1::onLoad() {
     EditPerformancesClick();
     stateChanges().showDataOn(this, *this, StateChange::Performance | StateChange::Patch | StateChange::Banks);
     stateChanges().listen(this, StateChange::Meters, [this](forms::StateChanges::Kinds) { showProgress(); });
+    stateChanges().listen(this, StateChange::MidiSetup, [this](forms::StateChanges::Kinds) { showGlobalChannel(); });
+    stateChanges().listen(this, StateChange::StatusLine,
+                          [this](forms::StateChanges::Kinds) { stat[0]->setText(state().StatusText); });
+    showGlobalChannel();
     showData();
     showProgress();
 }
@@ -953,10 +951,6 @@ void f1::buildHints() {
             combo->hide();
         return stat[0]->text();
     });
-}
-
-void ShowStatus(const QString& text) {
-    if (forms().f1.isLoaded()) forms().f1->stat[0]->setText(text);
 }
 
 } // namespace velmora

@@ -98,10 +98,12 @@ public:
     QLabel* patchCaption;
     OscillatorPanel* oscillators; // the oscillator panel: shown in the patch edit mode
 
-    // Makes channel `index` (0 .. 15) the global channel: the menu's tick, GlobalChannel and glb.
+    // Makes channel `index` (0 .. 15) the global channel (ChangeGlobalChannel).
     void ChangeGlb(int index);
     // The Global Channel menu's handler for item 1 .. 16.
     void GlobalChannelMenuClick(int item);
+    // Draws the global channel: glb, the menu's tick and the status bar.
+    void showGlobalChannel();
 
     // The current performance and patch, kept in these controls: bank label (the bank number the
     // user sees), number label ("00" .. "49" / "00" .. "34"), name box (at most 15 characters; a

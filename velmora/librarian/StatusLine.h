@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-// The one way to show a status text: the main window's message panel shows `text` while the window
-// is there; without it the text goes nowhere.
+// The one way to show a status text: it becomes the state's status text (StatusText), which the
+// main window's message panel draws while the window is there.
 void ShowStatus(const QString& text);
 
 } // namespace velmora

@@ -8,6 +8,7 @@
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/librarian/GlobalChannel.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/StatusLine.h"
 #include "velmora/data/MultisetBank.h"
@@ -130,7 +131,7 @@ void ShowDeviceInquiryReply() {
     const bool known = channel && *channel < ReceivePathChannelCount;
     s.MidiSetupCaption = known ? MidiOkCaption + QString::number(*channel + 1) : DeviceUnknownCaption;
     stateChanges().changed(StateChange::MidiSetup);
-    if (known && s.EditorWindowOpen == 1) requestWindowCallPoints().GlobalChannelReported(*channel);
+    if (known && s.EditorWindowOpen == 1) ChangeGlobalChannel(*channel);
 }
 
 void DispatchSysex() {

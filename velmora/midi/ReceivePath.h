@@ -114,13 +114,12 @@ struct ReceiveCallPoints {
 };
 ReceiveCallPoints& receiveCallPoints();
 
-// The windows a request shows and closes, and the main window's global channel: the window
-// registry installs them as it is made, so the receive path reaches windows through these only.
+// The windows a request shows and closes: the window registry installs them as it is made, so the
+// receive path reaches windows through these only.
 struct RequestWindowCallPoints {
     forms::CallPoint<void()> ShowDumpWait{"ShowDumpWait"}; // the dump-wait window, modal; it sends the request
     forms::CallPoint<void()> CloseDumpWait{"CloseDumpWait"};
     forms::CallPoint<void()> CloseWriteHint{"CloseWriteHint"};                   // the SR's "press YES" hint
-    forms::CallPoint<void(int)> GlobalChannelReported{"GlobalChannelReported"}; // with the main window open
 };
 RequestWindowCallPoints& requestWindowCallPoints();
 

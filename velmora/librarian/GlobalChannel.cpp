@@ -1,0 +1,28 @@
+#include "velmora/librarian/GlobalChannel.h"
+
+#include "velmora/State.h"
+#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/patch/WaveSequenceWindow.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int ChannelCount = 16;
+
+} // namespace
+
+void ChangeGlobalChannel(int channel) {
+    if (channel < 0 || channel >= ChannelCount) return;
+    VelmoraState& s = state();
+    const int before = s.GlobalChannel;
+    // An upload addresses the rest of its messages to the channel it began with.
+    if (channel != before && RefusedWhileWaveSequenceUploads()) channel = before;
+    s.GlobalChannel = channel;
+    if (channel != before) MidiAddressChanged();
+    s.glb = QString::number(channel + HeaderChannelCaptionBase);
+    stateChanges().changed(StateChange::MidiSetup);
+}
+
+} // namespace velmora

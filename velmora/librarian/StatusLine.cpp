@@ -1,0 +1,12 @@
+#include "velmora/librarian/StatusLine.h"
+
+#include "velmora/State.h"
+
+namespace velmora {
+
+void ShowStatus(const QString& text) {
+    state().StatusText = text;
+    stateChanges().changed(StateChange::StatusLine);
+}
+
+} // namespace velmora
