@@ -3,6 +3,7 @@
 #include "velmora/CallPoints.h"
 
 #include "platform/forms/ProgramEnd.h"
+#include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/State.h"
 
 namespace velmora {
@@ -23,6 +24,7 @@ void unloadMainWindowFamily() {
     all.gbx.unload();
     all.zon.unload();
     all.mulsel.unload();
+    BackToPerformanceModeAtClosing();
     all.multi.unload();
     all.state.unload();
     all.tune.unload();

@@ -254,6 +254,9 @@ struct MultisetState : MultisetTables {
     // The entries of the Select Multiset list as the SR's names last filled it ("NN", four blanks,
     // the name) and renames changed them; empty: the set numbers alone.
     QStringList MultisetListEntries;
+    // The SR's names were listed for the choice: the synthesizer goes back to performance mode
+    // when the program closes, as the choice does when it closes (it then sends it itself).
+    bool PerformanceModeAtClosing = false;
 };
 
 // The global settings as the value panels of the global settings window show them, indexed by

@@ -17,6 +17,7 @@ namespace velmora {
 namespace {
 
 constexpr int EditedMultisetParameter = 28;
+constexpr int PerformanceModeParameter = 4;
 
 // What each model's multiset commands say.
 struct MultisetModelTexts {
@@ -100,12 +101,28 @@ void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
 }
 
 void ListMultisetNamesSR() {
-    const auto entries = multisetNameEntries(state().MultisetBankData);
+    VelmoraState& s = state();
+    const auto entries = multisetNameEntries(s.MultisetBankData);
     if (!entries) return;
-    state().MultisetListEntries = *entries;
-    // The choice window is there, hidden when not open, with the names listed.
-    forms().mulsel.get();
+    s.MultisetListEntries = *entries;
+    // The choice lists them when it opens; the synthesizer is put back into performance mode at
+    // closing whether or not it ever opened.
+    s.PerformanceModeAtClosing = true;
     stateChanges().changed(StateChange::Multisets);
+}
+
+void SendPerformanceMode(int mode) {
+    // At the end of the program the main window, whose header channel every message carries, may be
+    // gone already; nothing is sent then.
+    if (!forms().f1.isLoaded()) return;
+    SendParameterChange(ParameterChangeMessage::Function, PerformanceModeParameter, signedValueText(mode));
+}
+
+void BackToPerformanceModeAtClosing() {
+    VelmoraState& s = state();
+    if (!s.PerformanceModeAtClosing) return;
+    s.PerformanceModeAtClosing = false;
+    SendPerformanceMode(PerformanceModeValue);
 }
 
 void RequestMultisetBank() {

@@ -32,8 +32,17 @@ void SendEditedMultiset(int set);
 // a type byte of 0 gives effect 1 no effect.
 void DecodeMultisetEffects(const UnpackedEffectBlock& block);
 // The SR's 32 multisets with their names into the entries of the list of `mulsel`
-// (MultisetListEntries; the window is created hidden when needed).
+// (MultisetListEntries), which it shows when it opens; from then on the program's closing puts the
+// synthesizer back into performance mode (PerformanceModeAtClosing).
 void ListMultisetNamesSR();
+// Parameter 4 (the mode the synthesizer plays in) = `mode`: 2 multisets, 1 performances. Nothing is
+// sent once the main window has gone.
+inline constexpr int MultisetModeValue = 2;
+inline constexpr int PerformanceModeValue = 1;
+void SendPerformanceMode(int mode);
+// Closing: performance mode again, once, if the SR's names were listed and the choice has not sent it
+// on its own closing since.
+void BackToPerformanceModeAtClosing();
 
 // Get: set 0 is decoded when the bank arrives (F0 42 3n 28 06 00 F7; no wait window).
 void RequestMultisetBank();

@@ -25,19 +25,9 @@ namespace velmora {
 
 namespace {
 
-constexpr int PerformanceModeParameter = 4;
-constexpr int MultisetModeValue = 2;
-constexpr int PerformanceModeValue = 1;
 constexpr int MultisetNameParameter = 432; // function 43
 constexpr qsizetype FewestBytesToEdit = 1000;
 constexpr qsizetype EntryNameStart = 6; // "NN" and four blanks
-
-void sendPerformanceMode(int value) {
-    // At the end of the program the main window, whose header channel every message carries, may be
-    // gone already; nothing is sent then.
-    if (!forms().f1.isLoaded()) return;
-    SendParameterChange(ParameterChangeMessage::Function, PerformanceModeParameter, signedValueText(value));
-}
 
 } // namespace
 
@@ -127,18 +117,20 @@ void mulsel::onLoad() {
 void mulsel::onActivate() {
     showData();
     if (!m_updatingWhileActive) m_updatingWhileActive.emplace();
-    sendPerformanceMode(MultisetModeValue);
+    SendPerformanceMode(MultisetModeValue);
     ListClicksOpen = true;
 }
 
 void mulsel::onDeactivate() {
     m_updatingWhileActive.reset();
-    sendPerformanceMode(PerformanceModeValue);
+    SendPerformanceMode(PerformanceModeValue);
 }
 
 void mulsel::onUnload() {
     m_updatingWhileActive.reset();
-    sendPerformanceMode(PerformanceModeValue);
+    // This is the closing's return to performance mode: it is not sent twice.
+    state().PerformanceModeAtClosing = false;
+    SendPerformanceMode(PerformanceModeValue);
 }
 
 void mulsel::showData() {

@@ -126,20 +126,18 @@ TEST_F(MultisetWindows, AnSrBankShowsSetZeroWithItsRoutingAndNamesAndSendsNothin
     EXPECT_TRUE(editor.p[15]->text().endsWith("FX"));
     EXPECT_EQ(editor.p[1]->y() - editor.p[0]->y(), 26); // 390 twips
 
-    // The list of the choice window, created hidden, names every set.
-    ASSERT_TRUE(velmora::forms().mulsel.isLoaded());
-    mulsel& chooser = *velmora::forms().mulsel.get();
-    EXPECT_FALSE(chooser.isVisible());
-    ASSERT_EQ(chooser.mtsl->count(), 32);
-    EXPECT_EQ(chooser.mtsl->item(0)->text(), "00    First Set      ");
-    EXPECT_EQ(chooser.mtsl->item(5)->text(), "05    Layered Pads  ");
-
     testsupport::expectPicture(&editor, folderBeside("wsmulti-screenshots") + "/multi-sr.png",
                                {"Ch.1", "Ch 10", "07 L11 Perf 07", "BUS-A"});
     EXPECT_EQ(testsupport::cutOrCoveredTexts(&editor), QStringList{});
     arrive(srBank());
     EXPECT_EQ(texts(editor.lyp, 4), (QStringList{"100", "0", "64", "127"}));
     EXPECT_TRUE(takeReceived().isEmpty());
+
+    // The choice window names every set when it opens.
+    mulsel& chooser = openMulsel(editor);
+    ASSERT_EQ(chooser.mtsl->count(), 32);
+    EXPECT_EQ(chooser.mtsl->item(0)->text(), "00    First Set      ");
+    EXPECT_EQ(chooser.mtsl->item(5)->text(), "05    Layered Pads  ");
 }
 
 TEST_F(MultisetWindows, ChoosingABankSendsTheModelsCodeAfterThePartAndOffersItsPerformances) {
@@ -766,4 +764,31 @@ TEST_F(MultisetWindows, TheSelectListShowsTheNamesHeldAndMarksTheSetShown) {
     EXPECT_EQ(testsupport::shownMessages(messages).size(), 1);
     EXPECT_EQ(chooser.mtsl->currentRow(), 5); // the mark stays on the set shown
     EXPECT_TRUE(testsupport::staleControls(&chooser).empty());
+}
+
+// The SR's multiset bank arrives while no multiset window was ever opened, and the user closes the
+// main window, which ends the program: the Wavestation is put back into performance mode once, as
+// the multiset choice does when it closes, and nothing else goes out. With the choice window opened
+// and closed before, closing sends nothing more.
+TEST_F(MultisetWindows, ClosingAfterAnSrBankArrivedPutsTheSynthesizerBackIntoPerformanceModeOnce) {
+    for (const bool choiceOpenedBefore : {false, true}) {
+        SCOPED_TRACE(choiceOpenedBefore ? "choice opened before" : "no multiset window");
+        connectSynth();
+        setModel(WsModel::SR);
+        f1& main = openEditor();
+        arrive(srBank());
+        if (choiceOpenedBefore) {
+            openMulsel(openMulti(WsModel::SR));
+            velmora::forms().mulsel.unload();
+            velmora::forms().multi.unload();
+            testsupport::processPendingEvents();
+        }
+        takeReceived();
+        main.close();
+        testsupport::processPendingEvents();
+        EXPECT_FALSE(velmora::forms().f1.isLoaded());
+        EXPECT_EQ(takeReceived(), choiceOpenedBefore ? QList<QByteArray>{}
+                                                     : QList<QByteArray>{hexBytes("F0 42 30 28 41 04 00 2B 31 00 F7")});
+        synth.reset();
+    }
 }
