@@ -4,7 +4,6 @@
 #include "velmora/files/WaveSequenceBankFile.h"
 #include "velmora/librarian/MicroTuneScale.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
-#include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
 #include "velmora/patch/WaveSequenceWindow.h"
@@ -31,7 +30,6 @@ void installCallPoints() {
     installRequestCallPoints();
     installMicroTuneCallPoints();
     installMultisetCallPoints();
-    installOrganiserCallPoints();
     installWaveSequenceBankCallPoints();
     installWaveSequenceEditorCallPoints();
 }

@@ -239,6 +239,9 @@ struct WriteState {
     // The user was told once that a name cache (wspatch.dtn, wsperf.dtn) could not be updated.
     bool PatchNameCacheFailureReported = false;
     bool PerformanceNameCacheFailureReported = false;
+    // The organiser's copy confirmed last: its slot (told as CopyWritten), which the open organiser
+    // names in its lists.
+    std::optional<WrittenSlot> LastCopyWritten;
 };
 
 // The multiset decoded last, as the multiset editor shows and edits it, and which set of the held
@@ -401,7 +404,8 @@ enum : forms::StateChanges::Kinds {
     WaveSequenceDecoded = 1u << 10,
     MidiSetup = 1u << 11, // what the MIDI setup window shows of the communication, the global channel
     StatusLine = 1u << 12, // the main window's status text
-    All = (1u << 13) - 1,
+    CopyWritten = 1u << 13, // an organiser copy was confirmed (LastCopyWritten)
+    All = (1u << 14) - 1,
 };
 } // namespace StateChange
 

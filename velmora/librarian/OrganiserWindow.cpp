@@ -215,7 +215,13 @@ util::util() {
     hints->add(sourceFrame, FrameTag);
     hints->add(destinationFrame, FrameTag);
 
-    stateChanges().showDataOn(this, *this, StateChange::Banks);
+    // A copy confirmed ends the choice of its entries before the lists follow the renamed slot.
+    stateChanges().showDataOn(this, *this, StateChange::Banks | StateChange::CopyWritten,
+                              [this](forms::StateChanges::Kinds kinds) {
+                                  const auto& slot = state().LastCopyWritten;
+                                  if ((kinds & StateChange::CopyWritten) && slot)
+                                      WriteCompleted(slot->patch, slot->bankCode, slot->number, slot->name);
+                              });
 }
 
 bool util::patchMode() const {
@@ -623,11 +629,5 @@ void util::exokClick() {
     QTimer::singleShot(0, this, [] { forms().util.unload(); });
 }
 
-void installOrganiserCallPoints() {
-    // While the organiser is open it renames its entries of a slot its copy wrote.
-    organiserCopyWritten() = [](const WrittenSlot& slot) {
-        if (forms().util.isLoaded()) forms().util->WriteCompleted(slot.patch, slot.bankCode, slot.number, slot.name);
-    };
-}
 
 } // namespace velmora

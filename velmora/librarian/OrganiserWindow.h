@@ -119,7 +119,4 @@ private:
     QByteArray m_bank; // the bank file loaded as the source
 };
 
-// The organiser's renames of the slots its copies wrote, once each write is confirmed.
-void installOrganiserCallPoints();
-
 } // namespace velmora

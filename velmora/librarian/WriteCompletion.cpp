@@ -37,11 +37,6 @@ void showSlot(const WrittenSlot& slot) {
 
 } // namespace
 
-std::function<void(const WrittenSlot&)>& organiserCopyWritten() {
-    static std::function<void(const WrittenSlot&)> renames;
-    return renames;
-}
-
 quint64 RememberNameSent(bool patch, const QString& name) {
     WriteState::NameSent& sent = nameSent(patch);
     sent = {name, sent.serial + 1, true};
@@ -73,8 +68,14 @@ void CompleteWrite(const WrittenSlot& slot) {
     if (sent.serial > slot.nameSerial) (slot.patch ? s.spat : s.sper) = sent.name.left(ItemNameBoxLength);
     // The write dialog, opened again meanwhile, now writes the item shown.
     WriteDialogFollowsTheCurrentItem(slot.patch, false);
-    stateChanges().changed(slot.patch ? StateChange::Patch | StateChange::Performance : StateChange::Performance);
-    if (slot.organiser && organiserCopyWritten()) organiserCopyWritten()(slot);
+    forms::StateChanges::Kinds kinds =
+        slot.patch ? StateChange::Patch | StateChange::Performance : StateChange::Performance;
+    if (slot.organiser) {
+        // The organiser renames its own lists' entries of the slot.
+        s.LastCopyWritten = slot;
+        kinds |= StateChange::CopyWritten;
+    }
+    stateChanges().changed(kinds);
 }
 
 } // namespace velmora

@@ -2,21 +2,17 @@
 
 // What a confirmed write does, wherever the write was asked (the write dialog, the organiser's
 // copy): the slot it went to becomes the current item, its list entry, status text and name-cache
-// record take the name the synthesizer stored there, and the organiser renames its own entries of
-// the slot. The name shown for the current item then follows the last name sent into the edit
+// record take the name the synthesizer stored there, and for a copy of the organiser the slot is
+// told as CopyWritten (LastCopyWritten), for the organiser to rename its own entries of it. The name shown for the current item then follows the last name sent into the edit
 // buffer, which may be a later one than the write's.
 
 #include "velmora/midi/PendingRequests.h"
 
-#include <functional>
 #include <optional>
 
 namespace velmora {
 
 void CompleteWrite(const WrittenSlot& slot);
-
-// The organiser renames its lists' entries of a slot its copy wrote (set while it is open).
-std::function<void(const WrittenSlot&)>& organiserCopyWritten();
 
 // A name goes into the synthesizer's edit buffer: remembered per kind, with its place in the order
 // of names sent. Gives the name's serial.

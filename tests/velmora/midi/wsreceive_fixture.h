@@ -28,7 +28,6 @@ protected:
     }
     void TearDown() override {
         velmora::receiveCallPoints() = {};
-        velmora::organiserCopyWritten() = {};
         testsupport::VelmoraFixture::TearDown();
         synth.reset();
     }
@@ -71,6 +70,7 @@ protected:
     std::unique_ptr<wstest::SimulatedWavestation> synth;
 
 private:
+    QObject m_copiesHeard; // hears the organiser's copies confirmed, as the organiser does
     void recordCallPoints() {
         velmora::ReceiveCallPoints& p = velmora::receiveCallPoints();
         const auto record = [this](const char* name) { return [this, name] { calls.append(name); }; };
@@ -80,9 +80,11 @@ private:
         p.ParseMultisetSR = record("ParseMultisetSR");
         p.ListMultisetNamesSR = record("ListMultisetNamesSR");
         p.MicroTuneDumpArrived = record("MicroTuneDumpArrived");
-        velmora::organiserCopyWritten() = [this](const velmora::WrittenSlot& slot) {
-            calls.append(slot.patch ? "OrganiserPatchWritten" : "OrganiserPerformanceWritten");
-        };
+        velmora::stateChanges().listen(&m_copiesHeard, velmora::StateChange::CopyWritten,
+                                       [this](forms::StateChanges::Kinds) {
+                                           const bool patch = velmora::state().LastCopyWritten->patch;
+                                           calls.append(patch ? "OrganiserPatchWritten" : "OrganiserPerformanceWritten");
+                                       });
         p.PreloadNextBank = record("PreloadNextBank");
         p.SavePatchBankFile = record("SavePatchBankFile");
         p.SavePerformanceBankFile = record("SavePerformanceBankFile");
