@@ -37,7 +37,7 @@ protected:
         x3test::HalvaneTest::SetUp();
         writeSettingsForX3();
         halvane::forms().AMAIN.get();
-        halvane::forms().MIDI_IOI.get();
+        halvane::x3Ports();
         ASSERT_TRUE(waitUntil([] { return !state().X3ModelName.isEmpty(); }));
         x3->clearReceived();
         halvane::x3ReceiveHooks().receiveWindow = &receiveWindow;
@@ -63,8 +63,8 @@ TEST_F(X3ReceivePath, TheInquiryReplyNamesTheModelAndTakesTheChannel) {
     EXPECT_EQ(window->LabelGlb->text(), "Global Chn: 1");
     EXPECT_EQ(window->Labelin->text(), "Midi IN - Korg X3-Se");
     EXPECT_EQ(window->Labelout->text(), "Midi out - Korg X3-Se");
-    EXPECT_EQ(window->MidiInX.Tag, "MIDI IN - Sysex  - Korg X3-Se");
-    EXPECT_EQ(window->MidiOutX.Tag, "MIDI OUT - Sysex  - Korg X3-Se");
+    EXPECT_EQ(halvane::x3Ports().MidiInX.Tag, "MIDI IN - Sysex  - Korg X3-Se");
+    EXPECT_EQ(halvane::x3Ports().MidiOutX.Tag, "MIDI OUT - Sysex  - Korg X3-Se");
     EXPECT_EQ(state().X3GlobalChannel, 0);
 }
 

@@ -42,7 +42,7 @@ protected:
         halvane::x3SenderHooks() = halvane::X3SenderHooks();
         writeSettingsForX3();
         halvane::forms().AMAIN.get();
-        halvane::forms().MIDI_IOI.get();
+        halvane::x3Ports();
         ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }));
         testsupport::drainEvents();
         x3->clearReceived();

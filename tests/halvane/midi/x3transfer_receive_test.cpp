@@ -98,7 +98,7 @@ TEST_F(X3Receive, ABankArrivingInPiecesMovesTheBarAndTheCounterBeforeItsEnd) {
     // What the window shows after each report of the input, while the dump is still arriving.
     QList<int> bar;
     QStringList counter;
-    QObject::connect(&halvane::forms().MIDI_IOI->MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window,
+    QObject::connect(&halvane::x3Ports().MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window,
                      [&] {
                          bar.append(window->RecBar->value());
                          counter.append(window->SSRec->text());
@@ -127,7 +127,7 @@ TEST_F(X3Receive, TheWindowShowsTheRunAsTheStateHoldsIt) {
     };
     QList<halvane::X3TransferProgress> shownAtReports;
     QList<halvane::X3TransferProgress> heldAtReports;
-    QObject::connect(&halvane::forms().MIDI_IOI->MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window, [&] {
+    QObject::connect(&halvane::x3Ports().MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window, [&] {
         shownAtReports.append(shown());
         heldAtReports.append(state().ReceiveProgress);
     });

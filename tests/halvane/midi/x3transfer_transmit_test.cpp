@@ -130,7 +130,7 @@ TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
     EXPECT_EQ(sent[1].size(), 37493);
     EXPECT_EQ(sent[1], x3->programBanksDump());
     // Handed to the port in pieces: the last one is what the port holds.
-    EXPECT_EQ(halvane::forms().MIDI_IOI->MidiOutX.lastSysex(), x3->programBanksDump().right(2493));
+    EXPECT_EQ(halvane::x3Ports().MidiOutX.lastSysex(), x3->programBanksDump().right(2493));
     EXPECT_EQ(window->ProgressBar1->maximum(), 8);
     EXPECT_EQ(window->ProgressBar1->value(), 0);
     EXPECT_EQ(window->Stat->text(), " ");
@@ -238,7 +238,7 @@ TEST_F(X3Transmit, AnySysexFileIsSentOnlyWhenEveryMessageInItIsWhole) {
         EXPECT_EQ(sent.mid(1), c.arriving);
         // Nothing of a refused file is even handed to the output: the inquiry was the last.
         if (c.arriving.isEmpty()) {
-            EXPECT_EQ(halvane::forms().MIDI_IOI->MidiOutX.lastSysex(), DeviceInquiry);
+            EXPECT_EQ(halvane::x3Ports().MidiOutX.lastSysex(), DeviceInquiry);
         }
     }
     // A cancelled file dialog leaves an empty buffer and an empty status; Start then sends nothing.

@@ -591,6 +591,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     testsupport::processPendingEvents();
     EXPECT_FALSE(forms().AMAIN.isLoaded());
     EXPECT_FALSE(forms().MIDI_IOI.isLoaded());
+    EXPECT_FALSE(halvane::X3PortsSetUp());
     EXPECT_EQ(QFileInfo(homeFile(QStringLiteral("_x3.dat"))).size(), 61708);
     EXPECT_TRUE(QFileInfo(homeFile(QStringLiteral("Halvane.ini"))).isFile());
     EXPECT_TRUE(readHomeFile(QStringLiteral("DrumKit.ini")).contains("Kick"));
