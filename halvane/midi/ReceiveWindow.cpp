@@ -77,9 +77,7 @@ void MidiRec::prepareForRequest(std::optional<int> barMaximum, const std::option
 }
 
 void MidiRec::onUnload() {
-    X3StopHandshake(X3TransferKind::ReceiveRun);
-    X3TransferEnds(X3TransferKind::ReceiveRun);
-    state().ReceiveChainAll = false;
+    X3StopReceiveRun();
     x3ReceiveHooks().receiveWindowLoaded = false;
 }
 
@@ -103,12 +101,8 @@ void MidiRec::SStart_Click() {
     for (int kind = 1; kind < kOptionCount; ++kind)
         if (CheckMidi[std::size_t(kind)]->isChecked()) s.BankRequestKind = kind;
     if (!X3RequestBankMessage(s.X3GlobalChannel, s.BankRequestKind)) return;
-    s.ReceiveChainAll = CheckMidi[kChainAllKind]->isChecked();
     ResetTransferControls(false);
-    X3TransferBegins(X3TransferKind::ReceiveRun);
-    // Nothing is asked for before the handshake ends: a dump the X3 sends meanwhile is no answer.
-    s.ReceiveAwaitedKind = 0;
-    s.ReceiveStartedKind = s.BankRequestKind;
+    X3ReceiveRunBegins(s.BankRequestKind, CheckMidi[kChainAllKind]->isChecked());
     beginHandshake(X3TransferKind::ReceiveRun);
 }
 

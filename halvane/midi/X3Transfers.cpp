@@ -634,6 +634,20 @@ void X3ReceiveRunEnded() {
     x3TransferTimers().RecLimit->stop();
 }
 
+void X3ReceiveRunBegins(int kind, bool chainAll) {
+    HalvaneState& s = state();
+    s.ReceiveChainAll = chainAll;
+    X3TransferBegins(X3TransferKind::ReceiveRun);
+    s.ReceiveAwaitedKind = 0;
+    s.ReceiveStartedKind = kind;
+}
+
+void X3StopReceiveRun() {
+    X3StopHandshake(X3TransferKind::ReceiveRun);
+    X3TransferEnds(X3TransferKind::ReceiveRun);
+    state().ReceiveChainAll = false;
+}
+
 void X3TransferTimers::RecLimit_Timer() {
     RecLimit->stop();
     HalvaneState& s = state();

@@ -201,5 +201,11 @@ inline const QString X3DataNotReceivedText = QStringLiteral(" Data not received!
 void X3ReceiveRunReported();
 // The receive run's last reply is in: the limit stops.
 void X3ReceiveRunEnded();
+// The receive run that Start begins: `kind` is asked for once the handshake ended (and, when
+// `chainAll`, the program banks, the combination banks and the global setup one after the other).
+// Nothing is asked for before: a dump the X3 sends meanwhile is no answer.
+void X3ReceiveRunBegins(int kind, bool chainAll);
+// The receive window goes: the run, its handshake and its limit end where they are.
+void X3StopReceiveRun();
 
 } // namespace halvane
