@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace halvane;
 using namespace x3ports;
@@ -177,6 +178,34 @@ TEST_F(X3PortsMidiWindowTest, MovingTheBufferBarWhileOpenClosesThePortsAndSetsTh
     window->Enable_IO->click();
     EXPECT_EQ(x3->openInputCount(), 1);
     EXPECT_EQ(readSettings(), settingsWith({{16, "-1 "}}));
+}
+
+// The user picks the X3's output and starts: the ports open there, the choice is saved, and the
+// X3 is asked who it is on its own port only; after STOP nothing reaches any port.
+TEST_F(X3PortsMidiWindowTest, StartOpensTheChosenOutputAndAsksTheX3ThereOnly) {
+    auto x3 = addX3();
+    MIDI_IOI* window = loadMidiWindowQuietly();
+    window->showForm();
+    testsupport::processPendingEvents();
+    midi->defaultOutput()->clearReceived(); // the activation's inquiry
+    testsupport::chooseComboRow(window->cbo, 1);
+    EXPECT_EQ(state().X3MidiOutSelection, 0); // taken at START
+
+    QTest::mouseClick(window->Enable_IO, Qt::LeftButton);
+
+    EXPECT_EQ(x3->received(), QList<QByteArray>{DeviceInquiry});
+    EXPECT_TRUE(sentToDefaultOutput().isEmpty());
+    EXPECT_EQ(x3Ports().MidiOutX.deviceId(), 0);
+    EXPECT_EQ(readSettings(), settingsWith({{4, " 1 "}}));
+    EXPECT_FALSE(window->Enable_IO->isEnabled());
+
+    QTest::mouseClick(window->Disable_IO, Qt::LeftButton);
+
+    EXPECT_EQ(x3->received(), QList<QByteArray>{DeviceInquiry});
+    EXPECT_TRUE(sentToDefaultOutput().isEmpty());
+    EXPECT_EQ(x3Ports().MidiOutX.state(), 0);
+    EXPECT_TRUE(window->Enable_IO->isEnabled());
+    EXPECT_FALSE(window->Disable_IO->isEnabled());
 }
 
 TEST_F(X3PortsMidiWindowTest, StopClosesEveryPort) {
