@@ -42,7 +42,7 @@ inline void startHalvane() {
 // begins from the state after this.
 inline void startHalvaneSendingToDefaultOutput() {
     startHalvane();
-    MidiioLib::MIDIOutput& output = halvane::forms().MIDI_IOI->MidiOutX;
+    MidiioLib::MIDIOutput& output = halvane::x3Ports().MidiOutX;
     if (output.state() == 0) output.open(-1);
     startedHalvaneState() = halvane::state();
 }

@@ -15,14 +15,6 @@ using namespace halvane;
 
 namespace {
 
-// A receive window's run timing that does nothing, present while a receive run is simulated.
-class HeldReceiveWindow : public X3ReceiveRunWatch {
-public:
-    void runReported() override {}
-    void runEnded() override {}
-    void inquiryReplyArrived() override {}
-};
-
 // The hooks the windows installed when they loaded.
 X3ReceiveHooks& startedHooks() {
     static X3ReceiveHooks hooks = x3ReceiveHooks();
@@ -44,10 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HalvaneState& s = fuzz::freshHalvaneState();
     x3ReceiveHooks() = startedHooks();
 
-    HeldReceiveWindow receiveWindow;
     if (input.flag()) X3TransferBegins(X3TransferKind::ReceiveRun);
     s.ReceiveChainAll = input.flag();
-    if (X3TransferRuns(X3TransferKind::ReceiveRun)) x3ReceiveHooks().receiveWindow = &receiveWindow;
+    if (X3TransferRuns(X3TransferKind::ReceiveRun)) x3ReceiveHooks().receiveWindowLoaded = true;
     s.CurrentProgramBank = input.choice(5);
     s.ReceiveProgress.barMaximum = input.byte() << 8 | input.byte();
     // Now and then the save dialog of a receive run's raw dump chooses a file instead of Cancel.
@@ -64,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "receive bar outside its range");
     }
     fuzz::settleEvents();
-    x3ReceiveHooks().receiveWindow = nullptr;
+    x3ReceiveHooks().receiveWindowLoaded = false;
     return 0;
 }

@@ -12,7 +12,7 @@ using namespace halvane;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startHalvane();
-    MidiioLib::MIDIOutput& output = halvane::forms().MIDI_IOI->MidiOutX;
+    MidiioLib::MIDIOutput& output = halvane::x3Ports().MidiOutX;
     if (output.state() == 0) output.open(-1); // what is sent reaches the recording default output
     fuzz::startedHalvaneState() = state();
     return 0;

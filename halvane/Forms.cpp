@@ -1,6 +1,7 @@
 #include "halvane/Forms.h"
 
 #include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Ports.h"
 #include "platform/forms/ProgramEnd.h"
 
 namespace halvane {
@@ -12,7 +13,7 @@ HalvaneForms& forms() {
 
 void unloadAllForms() {
     HalvaneForms& all = forms();
-    // A selection sequence still running would send through the MIDI window and load it again.
+    // A selection sequence still running would send after the ports closed.
     selectionSequence().stop();
     all.PullB.unload();
     all.MidiRec.unload();
@@ -54,6 +55,7 @@ void unloadAllForms() {
     all.jsk.unload();
     all.DrmCal.unload();
     all.MIDI_IOI.unload();
+    X3EndPorts();
     all.MeSBOX.unload();
 }
 

@@ -186,6 +186,16 @@ struct X3PortState {
         QString channelLabel = QStringLiteral("Midi Port Access");
     };
     X3PortLabels PortLabels;
+    // The MIDI window's boxes as the settings hold them (0 cleared, 1 ticked, 2 greyed): "Activate"
+    // of the SysEx ports and of the keyboard input, and "Start Midi on Start-Up".
+    int SysexActivate = 1;
+    int KeyboardActivate = 0;
+    int StartMidiOnStartUp = 1;
+    // Whether the MIDI window's START and STOP take a click.
+    bool PortsStartEnabled = true;
+    bool PortsStopEnabled = true;
+    // The run ended: the ports closed for good and are not set up again.
+    bool PortsReleased = false;
 };
 
 // What a transfer window shows of its run: the status panel, the byte counter, the bar and whether
@@ -230,6 +240,8 @@ struct X3ReceiveState {
     // clicked during the handshake waits for the next Start.
     QString TransmitStartedChoice;
     int ReceiveStartedKind = 0;
+    // The run whose start handshake runs (an X3TransferKind of X3Transfers.h; 0 none).
+    int TransferHandshakeKind = 0;
     bool X3StartUpRunning = false;       // SysEx input waits until the start-up has returned
     // Whether the start-up found a whole all-data file (_x3.dat or the command-line file): closing
     // never replaces a user's file with INIT records when this is false.
@@ -356,7 +368,7 @@ enum : forms::StateChanges::Kinds {
     Place = 1u << 13,           // the bank and number of the current program and combination
     DrumStrips = 1u << 14,      // the notes the drum kit editor's strips show, the strip the chooser serves
     KeyboardLevel = 1u << 15,   // KeyboardThruLevel
-    PortLabels = 1u << 16,      // what the MIDI window shows of its ports (PortLabels)
+    PortLabels = 1u << 16,      // what the MIDI window shows of its ports (PortLabels, the boxes, START and STOP)
     All = (1u << 17) - 1,
 };
 } // namespace X3StateChange

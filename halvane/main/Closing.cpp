@@ -1,6 +1,7 @@
 #include "halvane/main/Closing.h"
 
 #include "halvane/Forms.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/State.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/ListFiles.h"
@@ -90,7 +91,7 @@ bool X3CloseMainWindow() {
         return false;
     }
 
-    if (all.MIDI_IOI.isLoaded()) all.MIDI_IOI->WriteIni();
+    if (X3PortsSetUp()) X3WriteSettings();
     selectionSequence().stop();
     X3ForgetHeldSends();
 
@@ -99,6 +100,7 @@ bool X3CloseMainWindow() {
     unloadIfLoaded(all.jsk);
     unloadIfLoaded(all.DrmCal);
     unloadIfLoaded(all.MIDI_IOI);
+    X3EndPorts();
     unloadIfLoaded(all.Lib_FX);
     unloadIfLoaded(all.Lib_PR);
     unloadIfLoaded(all.Lib_CB);

@@ -1,6 +1,7 @@
 #include "halvane/main/StartUp.h"
 
 #include "halvane/Forms.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/State.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DefaultRecords.h"
@@ -124,7 +125,7 @@ void X3StartUp(const QStringList& arguments) {
     s.combinationBanks = X3CombinationBanks(s.X3CurrentCombination);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    forms().MIDI_IOI.get();
+    x3Ports();
     s.X3PlayVelocity = 100;
     s.X3PlayBaseNote = 48;
     s.nameTables =

@@ -323,13 +323,12 @@ void setMainStatus(int field, const QString& text) {
 
 // Collected bytes move the receive window's bar (in hundreds) and its byte counter.
 void showReceiveProgress(qsizetype chunkLength) {
-    X3ReceiveRunWatch* window = x3ReceiveHooks().receiveWindow;
-    if (!window) return;
+    if (!x3ReceiveHooks().receiveWindowLoaded) return;
     X3TransferProgress& progress = state().ReceiveProgress;
     progress.barValue = X3AdvanceReceiveBar(progress.barValue, progress.barMaximum, chunkLength);
     progress.counter = QString::number(progress.counter.toLongLong() + chunkLength);
     stateChanges().changed(X3StateChange::Transfers);
-    window->runReported();
+    X3ReceiveRunReported();
 }
 
 void storeCardNames(const X3CardNames& names) {
@@ -348,8 +347,7 @@ void storeCardNames(const X3CardNames& names) {
 }
 
 void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
-    X3ReceiveRunWatch* window = x3ReceiveHooks().receiveWindow;
-    if (!window) return;
+    if (!x3ReceiveHooks().receiveWindowLoaded) return;
     X3TransferProgress& progress = state().ReceiveProgress;
     const X3TransferProgress before = progress;
     if (outcome.receiveBarToZero) progress.barValue = 0;
@@ -357,8 +355,8 @@ void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
     if (outcome.receiveStatus) progress.status = *outcome.receiveStatus;
     if (outcome.enableReceiveExit) progress.exitEnabled = true;
     if (progress != before) stateChanges().changed(X3StateChange::Transfers);
-    if (outcome.receiveCounter || outcome.receiveStatus) window->runReported();
-    if (outcome.enableReceiveExit) window->runEnded();
+    if (outcome.receiveCounter || outcome.receiveStatus) X3ReceiveRunReported();
+    if (outcome.enableReceiveExit) X3ReceiveRunEnded();
 }
 
 void applyOutcome(const X3DispatchOutcome& outcome) {
@@ -418,9 +416,8 @@ void handleCompleteMessage(const QByteArray& message) {
     const X3ReceiveHooks& hooks = x3ReceiveHooks();
     s.X3ReceivedMessage = message;
     if (byteAt(message, kInquiryUniversalOffset) == kUniversalMessage) {
-        if (X3TransferRuns(X3TransferKind::Transmit) && hooks.transmitWindowInquiryReply)
-            hooks.transmitWindowInquiryReply();
-        if (X3TransferRuns(X3TransferKind::ReceiveRun) && hooks.receiveWindow) hooks.receiveWindow->inquiryReplyArrived();
+        // A receive run or a transmission waits for it to start.
+        X3HandshakeAnswered();
         X3HandleDeviceInquiryReply();
     } else if (X3TransferRuns(X3TransferKind::BankPull)) {
         if (hooks.bankPull) hooks.bankPull();

@@ -142,26 +142,12 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
 // Calls into windows that other parts of the program own. Each stays empty until its window or
 // module installs it; an empty hook is skipped.
 
-// The receive window's run timing, present while the window is loaded. What the window shows of the
-// run is the state's ReceiveProgress, which the receive path changes and tells.
-class X3ReceiveRunWatch {
-public:
-    virtual ~X3ReceiveRunWatch() = default;
-    // A report of the run arrived (bytes, a counter or a status): the data are on their way.
-    virtual void runReported() = 0;
-    // The run's last reply is in.
-    virtual void runEnded() = 0;
-    // A device-inquiry reply arrived during a receive run: the watchdog stops, the start timer starts.
-    virtual void inquiryReplyArrived() = 0;
-};
-
 struct X3ReceiveHooks {
     // The bank pull takes the complete message in X3ReceivedMessage while a bank pull runs.
     forms::CallPoint<void()> bankPull{"bankPull"};
-    // A device-inquiry reply arrived while the transmit window is loaded.
-    forms::CallPoint<void()> transmitWindowInquiryReply{"transmitWindowInquiryReply"};
-    // The receive window, while it is loaded.
-    X3ReceiveRunWatch* receiveWindow = nullptr;
+    // The receive window is loaded: the run's reports change its progress in the state
+    // (ReceiveProgress), which the window draws, and its time limit (X3Transfers) counts again.
+    bool receiveWindowLoaded = false;
     // The one way a record reaches the editors, without sending. When empty the record's name and
     // effect block still become current.
     forms::CallPoint<void(const QByteArray& record)> applyProgramRecord{"applyProgramRecord"};

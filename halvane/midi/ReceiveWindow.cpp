@@ -18,11 +18,6 @@ namespace halvane {
 
 namespace {
 
-// The bar counts received bytes in hundreds; the wire carries 3,125 bytes a second.
-constexpr qint64 kBytesPerBarStep = 100;
-constexpr qint64 kWireBytesPerSecond = 3125;
-constexpr int kAllDataKind = 4;
-constexpr int kSequencerKind = 5;
 constexpr int kChainAllKind = 1;
 
 const char* const kOptionCaptions[MidiRec::kOptionCount] = {
@@ -35,13 +30,6 @@ const char* const kOptionCaptions[MidiRec::kOptionCount] = {
 };
 
 } // namespace
-
-int X3ReceiveReplyLimitMs(int kind) {
-    if (kind != kAllDataKind && kind != kSequencerKind) return kX3ReceiveReplyLimitMs;
-    const std::optional<X3BankRequest> request = X3RequestBankMessage(0, kind);
-    const qint64 bytes = request && request->barMaximum ? *request->barMaximum * kBytesPerBarStep : 0;
-    return kX3ReceiveReplyLimitMs + int(bytes * 1000 / kWireBytesPerSecond);
-}
 
 MidiRec::MidiRec() : X3TransferWindow(QStringLiteral("RECEIVE  DATA"), QStringLiteral("Received Bytes:")) {
     // A fixed tool window; its close box unloads it like "Exit".
@@ -60,9 +48,6 @@ MidiRec::MidiRec() : X3TransferWindow(QStringLiteral("RECEIVE  DATA"), QStringLi
     RecBar = new QProgressBar(centralWidget());
     placeBar(RecBar);
 
-    RecLimit.setSingleShot(true);
-    RecLimit.setInterval(kX3ReceiveReplyLimitMs);
-    connect(&RecLimit, &QTimer::timeout, this, &MidiRec::RecLimit_Timer);
     connect(SStart, &QPushButton::clicked, this, &MidiRec::SStart_Click);
 }
 
@@ -73,7 +58,7 @@ void installReceiveWindowCallPoints() {
 }
 
 void MidiRec::onLoad() {
-    x3ReceiveHooks().receiveWindow = this;
+    x3ReceiveHooks().receiveWindowLoaded = true;
     installReceiveWindowCallPoints();
     // A window loaded again starts from a run that has not begun.
     followProgress(X3TransferProgress());
@@ -88,17 +73,12 @@ void MidiRec::prepareForRequest(std::optional<int> barMaximum, const std::option
         if (barMaximum) progress.barMaximum = *barMaximum;
         if (status) progress.status = *status;
     });
-    runReported();
+    X3ReceiveRunReported();
 }
 
 void MidiRec::onUnload() {
-    MidiOKTm.stop();
-    MidiStart.stop();
-    RecLimit.stop();
-    HalvaneState& s = state();
-    X3TransferEnds(X3TransferKind::ReceiveRun);
-    s.ReceiveChainAll = false;
-    if (x3ReceiveHooks().receiveWindow == this) x3ReceiveHooks().receiveWindow = nullptr;
+    X3StopReceiveRun();
+    x3ReceiveHooks().receiveWindowLoaded = false;
 }
 
 void MidiRec::ResetTransferControls(bool enabled) {
@@ -121,49 +101,9 @@ void MidiRec::SStart_Click() {
     for (int kind = 1; kind < kOptionCount; ++kind)
         if (CheckMidi[std::size_t(kind)]->isChecked()) s.BankRequestKind = kind;
     if (!X3RequestBankMessage(s.X3GlobalChannel, s.BankRequestKind)) return;
-    s.ReceiveChainAll = CheckMidi[kChainAllKind]->isChecked();
     ResetTransferControls(false);
-    X3TransferBegins(X3TransferKind::ReceiveRun);
-    // Nothing is asked for before the handshake ends: a dump the X3 sends meanwhile is no answer.
-    s.ReceiveAwaitedKind = 0;
-    s.ReceiveStartedKind = s.BankRequestKind;
-    beginHandshake();
-}
-
-void MidiRec::MidiStart_Timer() {
-    MidiStart.stop();
-    const int kind = state().ReceiveStartedKind;
-    X3RequestBank(kind);
-    if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
-    RecLimit.setInterval(X3ReceiveReplyLimitMs(kind));
-    RecLimit.start();
-}
-
-void MidiRec::RecLimit_Timer() {
-    RecLimit.stop();
-    HalvaneState& s = state();
-    if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
-    // The run is over: a dump that still arrives is taken as outside a run and asks for nothing more.
-    X3TransferEnds(X3TransferKind::ReceiveRun);
-    s.ReceiveChainAll = false;
-    changeProgress([](X3TransferProgress& progress) {
-        progress.status = X3DataNotReceivedText;
-        progress.exitEnabled = true;
-    });
-}
-
-void MidiRec::noCommunication() {
-    // The run never started: no reply may be taken as its data.
-    X3TransferEnds(X3TransferKind::ReceiveRun);
-    state().ReceiveChainAll = false;
-}
-
-void MidiRec::runReported() {
-    if (RecLimit.isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) RecLimit.start();
-}
-
-void MidiRec::runEnded() {
-    RecLimit.stop();
+    X3ReceiveRunBegins(s.BankRequestKind, CheckMidi[kChainAllKind]->isChecked());
+    beginHandshake(X3TransferKind::ReceiveRun);
 }
 
 void X3ShowReceiveWindow() {

@@ -3,8 +3,6 @@
 #include "halvane/State.h"
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/main/MainWindow.h"
-#include "halvane/main/MessageWindow.h"
-#include "halvane/midi/X3Senders.h"
 
 #include <QFont>
 #include <QFrame>
@@ -66,10 +64,6 @@ X3TransferWindow::X3TransferWindow(const QString& panelText, const QString& coun
 
     setCentralWidget(central);
 
-    MidiStart.setInterval(kStartDelayMs);
-    MidiOKTm.setInterval(kWatchdogMs);
-    connect(&MidiStart, &QTimer::timeout, this, [this] { MidiStart_Timer(); });
-    connect(&MidiOKTm, &QTimer::timeout, this, &X3TransferWindow::MidiOKTm_Timer);
     connect(SSExit, &QPushButton::clicked, this, &X3TransferWindow::SSExit_Click);
 }
 
@@ -122,24 +116,14 @@ void X3TransferWindow::showData() {
     }
 }
 
-void X3TransferWindow::beginHandshake() {
-    MidiStart.stop();
-    MidiOKTm.start();
-    X3SendDeviceInquiry();
-}
-
-void X3TransferWindow::inquiryReplyArrived() {
-    if (!MidiOKTm.isActive()) return;
-    MidiOKTm.stop();
-    MidiStart.start();
-}
-
-void X3TransferWindow::MidiOKTm_Timer() {
-    MidiOKTm.stop();
-    // The run ends before the message waits for the user: a dump arriving meanwhile is no part of it.
-    noCommunication();
-    X3ShowMessage(X3NoMidiCommunicationText);
-    ResetTransferControls(true);
+void X3TransferWindow::beginHandshake(X3TransferKind kind) {
+    X3HandshakeDisplay display;
+    display.started = [this] { startRun(); };
+    display.noCommunication = [this] {
+        noCommunication();
+        ResetTransferControls(true);
+    };
+    X3BeginHandshake(kind, this, std::move(display));
 }
 
 void X3TransferWindow::SSExit_Click() {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QString>
-#include <QTimer>
 #include <functional>
 
 class QLabel;
@@ -17,26 +17,21 @@ namespace halvane {
 struct X3TransferProgress;
 
 // What the transmit and the receive window share: the same layout (a top panel, the options, Start
-// and Exit, a status panel, a progress bar and a byte counter) and the same start handshake. Start
-// sends a device inquiry and starts the 800 ms watchdog `MidiOKTm`; the X3's reply stops it and
-// starts the 500 ms start timer `MidiStart`, whose tick does the window's work. Without a reply
-// the watchdog tells the user and the window returns to its idle state. What the window shows of
-// its run (status, counter, bar, Start and Exit) is the run's progress in the state, which the
-// window's display routine draws.
+// and Exit, a status panel, a progress bar and a byte counter) and the same start handshake, which
+// runs in X3Transfers: Start sends a device inquiry and starts the watchdog; the X3's reply starts
+// the start timer, whose tick starts the run (`startRun`). Without a reply the watchdog tells the
+// user and the window returns to its idle state. What the window shows of its run (status,
+// counter, bar, Start and Exit) is the run's progress in the state, which the window's display
+// routine draws.
 class X3TransferWindow : public forms::Form, public forms::DataDisplay {
     Q_OBJECT
 public:
-    static constexpr int kStartDelayMs = 500;
-    static constexpr int kWatchdogMs = 800;
-
     QLabel* SSPanel1;
     QPushButton* SStart;
     QPushButton* SSExit;
     QLabel* Stat;
     QLabel* Label1; // the counter's caption
     QLabel* SSRec;  // the byte counter
-    QTimer MidiStart;
-    QTimer MidiOKTm;
 
     // Start and Exit get `enabled`; the status and the counter are emptied to a blank and 0, the
     // bar to 0.
@@ -45,14 +40,8 @@ public:
     void showData() override;
     void onActivate() override;
 
-    // The X3 answered the device inquiry. Taken only while this window's own handshake waits for
-    // it: a reply asked for elsewhere (the MIDI window's test) never starts a transfer by itself.
-    void inquiryReplyArrived();
-
-    // The watchdog's tick: no reply within 800 ms.
-    void MidiOKTm_Timer();
-    // The start timer's tick: the window's work.
-    virtual void MidiStart_Timer() = 0;
+    // The handshake ended with the X3's answer: the window's part of the run, if it has one.
+    virtual void startRun() {}
 
     void SSExit_Click();
 
@@ -73,9 +62,9 @@ protected:
     // Where the subclass puts its options.
     QVBoxLayout* optionsLayout() const { return m_options; }
 
-    // Sends the device inquiry and starts the watchdog.
-    void beginHandshake();
-    // Called by the watchdog's tick after the message, before the reset.
+    // Start's handshake for this window's run of `kind`.
+    void beginHandshake(X3TransferKind kind);
+    // The watchdog ended the run without a reply: called after the message, before the reset.
     virtual void noCommunication() {}
 
 private:
@@ -83,9 +72,5 @@ private:
     QVBoxLayout* m_options = nullptr;
     QVBoxLayout* m_main = nullptr;
 };
-
-// "NO MIDI COMMUNICATION!", CR LF, "Check Midi Setup!".
-inline const QString X3NoMidiCommunicationText =
-    QStringLiteral("NO MIDI COMMUNICATION!\r\nCheck Midi Setup!");
 
 } // namespace halvane

@@ -120,7 +120,6 @@ MidiTran::MidiTran()
 }
 
 void MidiTran::onLoad() {
-    installTransmitWindowCallPoints();
     // A window loaded again starts from a run that has not begun; Start waits for an option.
     X3TransferProgress fresh;
     fresh.startEnabled = false;
@@ -131,15 +130,8 @@ X3TransferProgress& MidiTran::runProgress() const {
     return state().TransmitProgress;
 }
 
-void installTransmitWindowCallPoints() {
-    x3ReceiveHooks().transmitWindowInquiryReply = [] {
-        if (forms().MidiTran.isLoaded()) forms().MidiTran->inquiryReplyArrived();
-    };
-}
-
 void MidiTran::onUnload() {
-    MidiOKTm.stop();
-    MidiStart.stop();
+    X3StopHandshake(X3TransferKind::Transmit);
     X3TransferEnds(X3TransferKind::Transmit);
 }
 
@@ -173,11 +165,10 @@ void MidiTran::SStart_Click() {
     state().TransmitStartedChoice = SStartTag;
     state().TransmitStartedBuffer = state().TransferBuffer;
     X3TransferBegins(X3TransferKind::Transmit);
-    beginHandshake();
+    beginHandshake(X3TransferKind::Transmit);
 }
 
-void MidiTran::MidiStart_Timer() {
-    MidiStart.stop();
+void MidiTran::startRun() {
     state().TransferBuffer = state().TransmitStartedBuffer;
     const QString started = state().TransmitStartedChoice;
     if (started == X3TransmitChoice::Everything) {

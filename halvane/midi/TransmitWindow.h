@@ -59,7 +59,7 @@ public:
     void CheckMidi_Click(int index);
     // Nothing before an option is chosen: Start never sends by its initial tag.
     void SStart_Click();
-    void MidiStart_Timer() override;
+    void startRun() override;
     void noCommunication() override;
     // Builds the data set named by `choice` and sends it in pieces.
     void TransmitMidi(const QString& choice);
@@ -68,8 +68,5 @@ public:
 
 // Shows the transmit window modally (the main window's "&TRANSMIT").
 void X3ShowTransmitWindow();
-
-// A device-inquiry reply reaches the transmit window while it is loaded.
-void installTransmitWindowCallPoints();
 
 } // namespace halvane

@@ -211,9 +211,9 @@ void X3SendChannelMessage(const X3ChannelMessage& message) {
 
 void X3SendChannelMessage(int status, int data1, int data2) {
     if (status < NoteOffStatus || status > 0xEF || data1 != dataOf(data1) || data2 != dataOf(data2)) return;
-    // The MIDI window is loaded from the start-up to the end of the run. A window ending its notes
-    // while the program closes must not load it again: its ports are closed then.
-    if (!forms().MIDI_IOI.isLoaded()) return;
+    // The ports are set up from the start-up to the end of the run. A window ending its notes
+    // while the program closes must not set them up again: they are closed then.
+    if (!X3PortsSetUp()) return;
     X3Output().sendShort(uint8_t(status), uint8_t(data1), uint8_t(data2));
 }
 

@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/SettingsFile.h"
+#include "halvane/midi/X3Ports.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ProgramFolder.h"
@@ -217,6 +218,9 @@ DrmCal::DrmCal() {
 }
 
 void DrmCal::onLoad() {
+    x3PortHooks().drumKeysHear = [](int note, int velocity, int status) {
+        if (forms().DrmCal.isLoaded()) forms().DrmCal->Calib(note, velocity, status);
+    };
     const HalvaneState& s = state();
     for (int key = 0; key < X3DrumKeyCount; ++key) {
         NoteName[key]->setText(DefaultName);

@@ -41,7 +41,7 @@ protected:
 } // namespace
 
 TEST_F(X3FileDialogsTest, MidiInputEventsAreOffWhileADialogIsOpenAndOnAfterOkOrCancel) {
-    MIDI_IOI& midi = *halvane::forms().MIDI_IOI.get();
+    halvane::X3MidiPorts& midi = halvane::x3Ports();
     struct Seen {
         QString title;
         bool sysexOn;
@@ -83,11 +83,11 @@ TEST_F(X3FileDialogsTest, MidiInputEventsAreOffWhileADialogIsOpenAndOnAfterOkOrC
     EXPECT_TRUE(testsupport::processEventsUntil([&] { return arrived.count() > 0; }));
 }
 
-TEST_F(X3FileDialogsTest, ADialogNeverLoadsTheMidiWindow) {
+TEST_F(X3FileDialogsTest, ADialogNeverSetsUpThePorts) {
     LoadProgramBankFile();
     SaveAllDataFile();
     EXPECT_EQ(dialogs.requests.size(), 2u);
-    EXPECT_FALSE(halvane::forms().MIDI_IOI.isLoaded());
+    EXPECT_FALSE(halvane::X3PortsSetUp());
 }
 
 TEST_F(X3FileDialogsTest, CancelInEveryOpenDialogLeavesAllDataUnchanged) {

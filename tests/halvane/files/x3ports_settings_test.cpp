@@ -19,13 +19,13 @@ TEST_F(X3PortsSettingsWindowTest, FirstRunWritesTheDefaultFileOpensTheFirstDevic
     auto x3 = addX3();
     ASSERT_TRUE(readSettings().isEmpty());
 
-    MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+    x3Ports();
 
     EXPECT_EQ(readSettings(), firstRunSettings());
     EXPECT_TRUE(messages.requests.empty()) << messages.texts().join(" / ").toStdString();
     // Output entry 0 is the default output; input entry 0 the first input device.
-    EXPECT_EQ(window->MidiOutX.deviceId(), -1);
-    EXPECT_EQ(window->MidiOutX.state(), 2);
+    EXPECT_EQ(x3Ports().MidiOutX.deviceId(), -1);
+    EXPECT_EQ(x3Ports().MidiOutX.state(), 2);
     EXPECT_EQ(x3->openInputCount(), 1);
     EXPECT_EQ(midi->defaultOutput()->received(),
               QList<QByteArray>{bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})});
@@ -72,10 +72,10 @@ TEST_F(X3PortsSettingsWindowTest, ARunAfterTheFirstReadsTheValuesBackAndLeavesTh
     EXPECT_EQ(s.MidiInBufferStep, -1);
     EXPECT_EQ(window->vat->value(), -1);
     EXPECT_EQ(window->vap->text(), " Buffer Size: 5000");
-    EXPECT_EQ(window->MidiInX.bufferSize(), 5000);
+    EXPECT_EQ(x3Ports().MidiInX.bufferSize(), 5000);
     EXPECT_EQ(s.settings.textLine(17), "C:\\cubase\\x3.scr");
     // "Start Midi on Start-Up" is off: nothing opened, nothing sent, nothing written.
-    EXPECT_EQ(window->MidiOutX.state(), 0);
+    EXPECT_EQ(x3Ports().MidiOutX.state(), 0);
     EXPECT_TRUE(midi->defaultOutput()->received().isEmpty());
     EXPECT_EQ(readSettings(), saved);
 }
@@ -116,6 +116,7 @@ TEST_F(X3PortsSettingsWindowTest, AValueThatCannotBeReadIsWrittenBackWithItsDefa
         halvane::forms().MIDI_IOI.get();
         EXPECT_EQ(readSettings(), c.afterwards);
         halvane::forms().MIDI_IOI.unload();
+        halvane::X3ReleasePorts();
         testsupport::processPendingEvents();
         midi->clear();
         state() = HalvaneState{};

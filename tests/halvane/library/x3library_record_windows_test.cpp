@@ -967,7 +967,7 @@ TEST_F(X3RecordLibraryTest, AFailedSaveAtProgramEndKeepsTheProgramRunning) {
         window->close();
         EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("Save? ") + title, notWritten(gone)}));
         EXPECT_TRUE(window->isVisible());
-        EXPECT_TRUE(forms().MIDI_IOI.isLoaded());
+        EXPECT_TRUE(halvane::X3PortsSetUp());
         EXPECT_TRUE(programs ? forms().Lib_PR.isLoaded() : forms().Lib_CB.isLoaded());
         EXPECT_EQ(lib->LibraryChanged(), 1);
         EXPECT_EQ(library(programs), changed);

@@ -126,6 +126,7 @@ TEST_F(X3ClosingTest, ClosingWritesTheSettingsTheAllDataImageAndTheFileListInThi
     EXPECT_EQ(readHomeFile(QStringLiteral("all_lib.ini")), QByteArray("/x3/first._x3\r\n/x3/second._x3\r\n"));
     // The ports are closed and every window is gone: the program has ended.
     EXPECT_FALSE(forms().MIDI_IOI.isLoaded());
+    EXPECT_FALSE(halvane::X3PortsSetUp());
     EXPECT_FALSE(forms().AMAIN.isLoaded());
     EXPECT_FALSE(forms().FileL.isLoaded());
 }
@@ -144,6 +145,7 @@ TEST_F(X3ClosingTest, NotesStillSoundingEndWhileThePortIsOpen) {
     ASSERT_TRUE(testsupport::waitUntil([&] { return !x3->received().isEmpty(); }));
     EXPECT_EQ(x3->received(), QList<QByteArray>{QByteArray(noteOn).replace(2, 1, QByteArray(1, '\0'))});
     EXPECT_FALSE(forms().MIDI_IOI.isLoaded());
+    EXPECT_FALSE(halvane::X3PortsSetUp());
 }
 
 TEST_F(X3ClosingTest, TheAllDataImageReplacesX3DatOnlyWhereThatLosesNothingOfTheUsers) {

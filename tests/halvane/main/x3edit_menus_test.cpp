@@ -135,8 +135,8 @@ TEST_F(X3EditTest, RequestPcmNamesDropsTheChoosersAndAsksForTheCardsDrumNames) {
     EXPECT_FALSE(forms().osl.isLoaded());
     EXPECT_FALSE(forms().DrumSel.isLoaded());
     EXPECT_EQ(window->Stat[0]->text(), QStringLiteral(" Requesting CARD PCM Drum Names..."));
-    ASSERT_TRUE(forms().MIDI_IOI.isLoaded());
-    EXPECT_EQ(forms().MIDI_IOI->MidiOutX.lastSysex(), hex("F04235351F00F7"));
+    ASSERT_TRUE(halvane::X3PortsSetUp());
+    EXPECT_EQ(halvane::x3Ports().MidiOutX.lastSysex(), hex("F04235351F00F7"));
 }
 
 TEST_F(X3EditTest, PullCurrentBankPutsTheX3BackIntoPlayModeBeforeThePullWindowOpens) {

@@ -56,12 +56,13 @@ TEST_F(X3ListRefill, ReceivedBankAndNewBankSendNothingWhileAClickStillSelects) {
 
     // The receive window brings the program banks and closes.
     halvane::MidiRec* receive = halvane::forms().MidiRec.get();
-    const testsupport::HandTickedTimers handshake{&receive->MidiStart, &receive->MidiOKTm};
+    const halvane::X3TransferTimers& timers = halvane::x3TransferTimers();
+    const testsupport::HandTickedTimers handshake{timers.MidiStart, timers.MidiOKTm};
     receive->showForm();
     ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[2]));
     receive->SStart->click();
-    ASSERT_TRUE(waitUntil([&] { return receive->MidiStart.isActive(); }));
-    receive->MidiStart_Timer();
+    ASSERT_TRUE(waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
+    halvane::x3TransferTimers().MidiStart_Timer();
     ASSERT_TRUE(waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     x3->clearReceived();
     receive->SSExit->click();

@@ -183,7 +183,7 @@ TEST_F(X3StartUp, TheEditorsArePreloadedOnlyWhenTheSettingSaysZero) {
         settings.midiOutSelection = 1;
         settings.noEditorPreload = setting;
         writeHomeFile("Halvane.ini", halvane::SerializeX3Settings(settings));
-        halvane::forms().MIDI_IOI.unload();
+        halvane::X3ReleasePorts();
         testsupport::processPendingEvents();
 
         QList<int> modesWhilePreloading;

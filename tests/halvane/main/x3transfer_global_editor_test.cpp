@@ -319,7 +319,7 @@ TEST_F(X3GlobalEditor, ExitUnloadsTheWindowAndTheRecordStays) {
     EXPECT_EQ(record()[1], 9);
     // A global dump that arrives afterwards reaches no window.
     x3->global = x3test::patternBytes(28, 8);
-    halvane::forms().MIDI_IOI->MidiOutX.sendSysex(hex("F04230350E00F7"));
+    halvane::x3Ports().MidiOutX.sendSysex(hex("F04230350E00F7"));
     ASSERT_TRUE(testsupport::waitUntil([&] { return record() == x3->global; }));
     EXPECT_FALSE(halvane::forms().glbKorg.isLoaded());
 }

@@ -1,5 +1,6 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/midi/X3Senders.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
 #include "halvane/midi/x3ports_fixture.h"
@@ -10,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace halvane;
 using namespace x3ports;
@@ -55,16 +57,17 @@ TEST_F(X3PortsMidiWindowTest, APortThatCannotBeOpenedNamesItsTag) {
         else
             x3->setFailToOpen(true, c.failing);
 
-        MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+        x3Ports();
 
         EXPECT_EQ(messages.texts(), QStringList{c.message});
         // The other port is still handled.
         if (c.defaultOutputFails)
             EXPECT_EQ(x3->openInputCount(), 1);
         else
-            EXPECT_EQ(window->MidiOutX.state(), 2);
+            EXPECT_EQ(x3Ports().MidiOutX.state(), 2);
 
         halvane::forms().MIDI_IOI.unload();
+        halvane::X3ReleasePorts();
         testsupport::processPendingEvents();
         midi->clear();
         messages.requests.clear();
@@ -116,11 +119,23 @@ TEST_F(X3PortsMidiWindowTest, TheKeyboardCannotUseTheSysexInputsDevice) {
     auto x3 = addX3();
     writeSettings(settingsWith({{3, " 0 "}, {5, " 0 "}, {6, " 1 "}}));
 
-    MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+    x3Ports();
 
-    EXPECT_FALSE(window->ChKbd->isChecked());
+    // Clearing the keyboard's box is a click on it: every channel silenced, the ports started and
+    // the X3 asked, then asked again as every start does.
+    QList<QByteArray> expected;
+    for (int channel = 0; channel < 16; ++channel)
+        expected.append(bytes({0xB0 + channel, 123, 0}));
+    expected.append(DeviceInquiry);
+    expected.append(DeviceInquiry);
+    EXPECT_EQ(sentToDefaultOutput(), expected);
+    EXPECT_EQ(readSettings(), firstRunSettings());
     EXPECT_EQ(x3->openInputCount(), 1);
-    EXPECT_EQ(window->MIDIkbd.state(), 0);
+    EXPECT_EQ(x3Ports().MIDIkbd.state(), 0);
+    MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+    EXPECT_FALSE(window->ChKbd->isChecked());
+    EXPECT_FALSE(window->Enable_IO->isEnabled());
+    EXPECT_TRUE(window->Disable_IO->isEnabled());
 }
 
 TEST_F(X3PortsMidiWindowTest, TickingTheKeyboardSilencesEveryChannelThenStarts) {
@@ -136,7 +151,7 @@ TEST_F(X3PortsMidiWindowTest, TickingTheKeyboardSilencesEveryChannelThenStarts) 
         expected.append(bytes({0xB0 + channel, 123, 0}));
     expected.append(DeviceInquiry);
     EXPECT_EQ(sentToDefaultOutput(), expected);
-    EXPECT_EQ(window->MIDIkbd.state(), 2);
+    EXPECT_EQ(x3Ports().MIDIkbd.state(), 2);
     EXPECT_EQ(readSettings(), settingsWith({{5, " 1 "}, {6, " 1 "}}));
 }
 
@@ -149,20 +164,48 @@ TEST_F(X3PortsMidiWindowTest, MovingTheBufferBarWhileOpenClosesThePortsAndSetsTh
 
     EXPECT_EQ(window->vap->text(), " Buffer Size: 100000");
     EXPECT_EQ(state().MidiInBufferStep, 18);
-    EXPECT_EQ(window->MidiInX.bufferSize(), 100000);
+    EXPECT_EQ(x3Ports().MidiInX.bufferSize(), 100000);
     EXPECT_EQ(x3->openInputCount(), 0);
-    EXPECT_EQ(window->MidiOutX.state(), 0);
+    EXPECT_EQ(x3Ports().MidiOutX.state(), 0);
     EXPECT_TRUE(window->Enable_IO->isEnabled());
     EXPECT_FALSE(window->Disable_IO->isEnabled());
 
     // Closed now: another move only changes the size.
     window->vat->setValue(-1);
     EXPECT_EQ(window->vap->text(), " Buffer Size: 5000");
-    EXPECT_EQ(window->MidiInX.bufferSize(), 5000);
+    EXPECT_EQ(x3Ports().MidiInX.bufferSize(), 5000);
 
     window->Enable_IO->click();
     EXPECT_EQ(x3->openInputCount(), 1);
     EXPECT_EQ(readSettings(), settingsWith({{16, "-1 "}}));
+}
+
+// The user picks the X3's output and starts: the ports open there, the choice is saved, and the
+// X3 is asked who it is on its own port only; after STOP nothing reaches any port.
+TEST_F(X3PortsMidiWindowTest, StartOpensTheChosenOutputAndAsksTheX3ThereOnly) {
+    auto x3 = addX3();
+    MIDI_IOI* window = loadMidiWindowQuietly();
+    window->showForm();
+    testsupport::processPendingEvents();
+    midi->defaultOutput()->clearReceived(); // the activation's inquiry
+    testsupport::chooseComboRow(window->cbo, 1);
+    EXPECT_EQ(state().X3MidiOutSelection, 0); // taken at START
+
+    QTest::mouseClick(window->Enable_IO, Qt::LeftButton);
+
+    EXPECT_EQ(x3->received(), QList<QByteArray>{DeviceInquiry});
+    EXPECT_TRUE(sentToDefaultOutput().isEmpty());
+    EXPECT_EQ(x3Ports().MidiOutX.deviceId(), 0);
+    EXPECT_EQ(readSettings(), settingsWith({{4, " 1 "}}));
+    EXPECT_FALSE(window->Enable_IO->isEnabled());
+
+    QTest::mouseClick(window->Disable_IO, Qt::LeftButton);
+
+    EXPECT_EQ(x3->received(), QList<QByteArray>{DeviceInquiry});
+    EXPECT_TRUE(sentToDefaultOutput().isEmpty());
+    EXPECT_EQ(x3Ports().MidiOutX.state(), 0);
+    EXPECT_TRUE(window->Enable_IO->isEnabled());
+    EXPECT_FALSE(window->Disable_IO->isEnabled());
 }
 
 TEST_F(X3PortsMidiWindowTest, StopClosesEveryPort) {
@@ -172,7 +215,7 @@ TEST_F(X3PortsMidiWindowTest, StopClosesEveryPort) {
     window->Disable_IO->click();
 
     EXPECT_EQ(x3->openInputCount(), 0);
-    EXPECT_EQ(window->MidiOutX.state(), 0);
+    EXPECT_EQ(x3Ports().MidiOutX.state(), 0);
     EXPECT_TRUE(sentToDefaultOutput().isEmpty()); // the inquiry after STOP finds the output closed
 }
 
@@ -192,18 +235,19 @@ TEST_F(X3PortsMidiWindowTest, TheKeyboardPlaysOnThePlayChannelUnlessThruIsTicked
         addX3();
         auto keys = midi->addDevice("Keys", MidiioLib::VirtualMidiDevice::Input);
         writeSettings(settingsWith({{5, " 1 "}, {6, " 1 "}, {7, c.thru ? " 1 " : " 0 "}}));
-        MIDI_IOI* window = loadMidiWindowQuietly();
+        loadMidiWindowQuietly();
         state().X3PlayChannel = 5;
-        ASSERT_EQ(window->MIDIkbd.state(), 2);
+        ASSERT_EQ(x3Ports().MIDIkbd.state(), 2);
 
         keys->sendToProgram(c.in);
         ASSERT_TRUE(testsupport::waitUntil([&] { return !sentToDefaultOutput().isEmpty(); }));
 
         EXPECT_EQ(sentToDefaultOutput(), QList<QByteArray>{c.out});
         EXPECT_EQ(halvane::forms().AMAIN->Progress->value(), quint8(c.in[2]));
-        EXPECT_EQ(window->MIDIkbd.queuedCount(), 0);
+        EXPECT_EQ(x3Ports().MIDIkbd.queuedCount(), 0);
 
         halvane::forms().MIDI_IOI.unload();
+        halvane::X3ReleasePorts();
         testsupport::processPendingEvents();
         midi->clear();
         state() = HalvaneState{};
@@ -221,7 +265,7 @@ TEST_F(X3PortsMidiWindowTest, AnErrorAPortReportsIsShownUnderItsTag) {
     EXPECT_EQ(messages.requests.front().title, "Halvane");
 }
 
-TEST_F(X3PortsMidiWindowTest, ExitHidesTheWindowAndUnloadClosesThePorts) {
+TEST_F(X3PortsMidiWindowTest, ExitHidesTheWindowAndTheEndOfTheRunClosesThePortsForGood) {
     auto x3 = addX3();
     MIDI_IOI* window = loadMidiWindowQuietly();
     window->showForm();
@@ -230,8 +274,22 @@ TEST_F(X3PortsMidiWindowTest, ExitHidesTheWindowAndUnloadClosesThePorts) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(halvane::forms().MIDI_IOI.isLoaded());
 
+    // The window goes; the ports are the program's and stay open.
     halvane::forms().MIDI_IOI.unload();
+    EXPECT_EQ(x3->openInputCount(), 1);
+    EXPECT_EQ(x3Ports().MidiOutX.state(), 2);
+
+    halvane::X3EndPorts();
     EXPECT_EQ(x3->openInputCount(), 0);
+    // A sender late after the end sets nothing up again and sends nothing.
+    midi->defaultOutput()->clearReceived();
+    X3SendDeviceInquiry();
+    X3Output().sendShort(0x90, 60, 100);
+    testsupport::processPendingEvents();
+    EXPECT_TRUE(sentToDefaultOutput().isEmpty());
+    EXPECT_EQ(x3->openInputCount(), 0);
+    EXPECT_FALSE(X3PortsSetUp());
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
@@ -20,16 +21,6 @@ using testsupport::waitUntil;
 
 using testsupport::hex;
 
-// The receive window's run as the dispatcher sees it: the inquiry replies it passes on, recorded.
-class RecordingReceiveWindow : public halvane::X3ReceiveRunWatch {
-public:
-    void runReported() override {}
-    void runEnded() override {}
-    void inquiryReplyArrived() override { ++inquiryReplies; }
-
-    int inquiryReplies = 0;
-};
-
 // The program with its ports open on the simulated X3 and the first device inquiry answered.
 class X3ReceivePath : public x3test::HalvaneTest {
 protected:
@@ -37,10 +28,10 @@ protected:
         x3test::HalvaneTest::SetUp();
         writeSettingsForX3();
         halvane::forms().AMAIN.get();
-        halvane::forms().MIDI_IOI.get();
+        halvane::x3Ports();
         ASSERT_TRUE(waitUntil([] { return !state().X3ModelName.isEmpty(); }));
         x3->clearReceived();
-        halvane::x3ReceiveHooks().receiveWindow = &receiveWindow;
+        halvane::x3ReceiveHooks().receiveWindowLoaded = true;
         // A run under way: Exit waits for its end.
         state().ReceiveProgress.exitEnabled = false;
         state().ReceiveProgress.barMaximum = 380;
@@ -53,7 +44,7 @@ protected:
     // Handles events until the simulated X3 has nothing more on its way.
     void settle() { testsupport::drainEvents(); }
 
-    RecordingReceiveWindow receiveWindow;
+    QObject receivingWindow; // the window a run's handshake tells
 };
 
 TEST_F(X3ReceivePath, TheInquiryReplyNamesTheModelAndTakesTheChannel) {
@@ -63,8 +54,8 @@ TEST_F(X3ReceivePath, TheInquiryReplyNamesTheModelAndTakesTheChannel) {
     EXPECT_EQ(window->LabelGlb->text(), "Global Chn: 1");
     EXPECT_EQ(window->Labelin->text(), "Midi IN - Korg X3-Se");
     EXPECT_EQ(window->Labelout->text(), "Midi out - Korg X3-Se");
-    EXPECT_EQ(window->MidiInX.Tag, "MIDI IN - Sysex  - Korg X3-Se");
-    EXPECT_EQ(window->MidiOutX.Tag, "MIDI OUT - Sysex  - Korg X3-Se");
+    EXPECT_EQ(halvane::x3Ports().MidiInX.Tag, "MIDI IN - Sysex  - Korg X3-Se");
+    EXPECT_EQ(halvane::x3Ports().MidiOutX.Tag, "MIDI OUT - Sysex  - Korg X3-Se");
     EXPECT_EQ(state().X3GlobalChannel, 0);
 }
 
@@ -280,19 +271,36 @@ TEST_F(X3ReceivePath, WhileABankPullRunsEveryReplyGoesToThePull) {
     EXPECT_EQ(pulled.size(), 2);
 }
 
-TEST_F(X3ReceivePath, AnInquiryReplyDuringAReceiveRunStartsItsTimer) {
-    halvane::X3TransferBegins(halvane::X3TransferKind::ReceiveRun);
-    int transmitReplies = 0;
-    halvane::x3ReceiveHooks().transmitWindowInquiryReply = [&] { ++transmitReplies; };
-    halvane::X3SendDeviceInquiry();
-    ASSERT_TRUE(waitUntil([&] { return receiveWindow.inquiryReplies == 1; }));
-    EXPECT_EQ(transmitReplies, 0); // the transmit window is not open
+// The reply to a run's handshake starts the run's start timer; a reply while no handshake waits, or
+// one for a run that ended meanwhile, starts nothing.
+TEST_F(X3ReceivePath, AnInquiryReplyStartsOnlyTheStartTimerOfAHandshakeThatWaits) {
+    const halvane::X3TransferTimers& timers = halvane::x3TransferTimers();
+    const testsupport::HandTickedTimers byHand{timers.MidiStart, timers.MidiOKTm};
+    for (const halvane::X3TransferKind kind : {halvane::X3TransferKind::ReceiveRun, halvane::X3TransferKind::Transmit}) {
+        SCOPED_TRACE(int(kind));
+        halvane::X3TransferBegins(kind);
+        int started = 0;
+        halvane::X3BeginHandshake(kind, &receivingWindow, {[&] { ++started; }, {}});
+        ASSERT_TRUE(timers.MidiOKTm->isActive());
+        ASSERT_TRUE(waitUntil([&] { return timers.MidiStart->isActive(); }));
+        EXPECT_FALSE(timers.MidiOKTm->isActive());
+        halvane::x3TransferTimers().MidiStart_Timer();
+        EXPECT_EQ(started, 1);
+        halvane::X3StopHandshake(kind);
+        halvane::X3TransferEnds(kind);
+    }
 
-    halvane::X3TransferEnds(halvane::X3TransferKind::ReceiveRun);
-    halvane::X3TransferBegins(halvane::X3TransferKind::Transmit); // its Start waits for the handshake
     halvane::X3SendDeviceInquiry();
-    ASSERT_TRUE(waitUntil([&] { return transmitReplies == 1; }));
-    EXPECT_EQ(receiveWindow.inquiryReplies, 1);
+    settle();
+    EXPECT_FALSE(timers.MidiStart->isActive());
+
+    halvane::X3TransferBegins(halvane::X3TransferKind::Transmit);
+    halvane::X3BeginHandshake(halvane::X3TransferKind::Transmit, &receivingWindow, {});
+    halvane::X3TransferEnds(halvane::X3TransferKind::Transmit);
+    settle();
+    EXPECT_FALSE(timers.MidiStart->isActive());
+    halvane::X3StopHandshake(halvane::X3TransferKind::Transmit);
+    EXPECT_FALSE(timers.MidiOKTm->isActive());
 }
 
 TEST_F(X3ReceivePath, ADrumKitsDumpReplacesTheKitsAndSelectsTheKitOfTheCurrentBank) {

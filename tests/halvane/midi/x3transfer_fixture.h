@@ -42,7 +42,7 @@ protected:
         halvane::x3SenderHooks() = halvane::X3SenderHooks();
         writeSettingsForX3();
         halvane::forms().AMAIN.get();
-        halvane::forms().MIDI_IOI.get();
+        halvane::x3Ports();
         ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }));
         testsupport::drainEvents();
         x3->clearReceived();
@@ -53,10 +53,12 @@ protected:
         halvane::x3SenderHooks() = halvane::X3SenderHooks();
     }
 
-    // The handshake's watchdog and start timer of `window` ticked by the test only.
-    void tickByHand(halvane::X3TransferWindow* window) {
-        transferTimers.hold(&window->MidiStart);
-        transferTimers.hold(&window->MidiOKTm);
+    // The start handshake's watchdog and start timer, and the receive run's limit, ticked by the
+    // test only.
+    void tickByHand() {
+        const halvane::X3TransferTimers& timers = halvane::x3TransferTimers();
+        for (QTimer* timer : {timers.MidiStart, timers.MidiOKTm, timers.RecLimit})
+            transferTimers.hold(timer);
     }
     testsupport::HandTickedTimers transferTimers;
 

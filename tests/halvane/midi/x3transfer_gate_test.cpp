@@ -329,6 +329,7 @@ TEST_F(X3TransferGateTest, ClosingDuringTheSendIsRefusedUntilItsLastWrite) {
     testsupport::drainEvents();
     EXPECT_FALSE(forms().AMAIN.isLoaded());
     EXPECT_FALSE(forms().MIDI_IOI.isLoaded());
+    EXPECT_FALSE(halvane::X3PortsSetUp());
     EXPECT_EQ(x3->received(), QList<QByteArray>{});
     const QByteArray image = readHomeFile(QStringLiteral("_x3.dat"));
     ASSERT_EQ(image.size(), 61708);

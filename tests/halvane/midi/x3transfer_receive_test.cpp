@@ -19,8 +19,7 @@ protected:
     void SetUp() override {
         X3TransferTest::SetUp();
         window = halvane::forms().MidiRec.get();
-        tickByHand(window);
-        transferTimers.hold(&window->RecLimit);
+        tickByHand();
         window->showForm();
     }
 
@@ -29,8 +28,8 @@ protected:
     // Start, the X3's reply to the inquiry, then the start timer's tick, which sends the request.
     void startAndRequest() {
         window->SStart->click();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
-        window->MidiStart_Timer();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
+        halvane::x3TransferTimers().MidiStart_Timer();
     }
 
     halvane::MidiRec* window = nullptr;
@@ -45,19 +44,19 @@ TEST_F(X3Receive, AllProgramBankDataEndsWithTheOptionsCaptionReceived) {
     EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
     EXPECT_FALSE(state().ReceiveChainAll);
     EXPECT_FALSE(window->SSExit->isEnabled());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
     EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
-    window->MidiStart_Timer();
+    halvane::x3TransferTimers().MidiStart_Timer();
     EXPECT_EQ(window->RecBar->maximum(), 380);
     EXPECT_EQ(window->Stat->text(), " Requesting Program Banks...");
-    EXPECT_TRUE(window->RecLimit.isActive());
+    EXPECT_TRUE(halvane::x3TransferTimers().RecLimit->isActive());
 
     ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
     EXPECT_EQ(window->SSRec->text(), "37493 OK");
     EXPECT_EQ(window->RecBar->value(), 0);
     EXPECT_TRUE(window->SSExit->isEnabled());
-    EXPECT_FALSE(window->RecLimit.isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().RecLimit->isActive());
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
     for (int n : {0, 63, 99}) {
         EXPECT_EQ(state().programBanks.record(0, n), x3->programs[0][n]);
@@ -98,7 +97,7 @@ TEST_F(X3Receive, ABankArrivingInPiecesMovesTheBarAndTheCounterBeforeItsEnd) {
     // What the window shows after each report of the input, while the dump is still arriving.
     QList<int> bar;
     QStringList counter;
-    QObject::connect(&halvane::forms().MIDI_IOI->MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window,
+    QObject::connect(&halvane::x3Ports().MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window,
                      [&] {
                          bar.append(window->RecBar->value());
                          counter.append(window->SSRec->text());
@@ -127,7 +126,7 @@ TEST_F(X3Receive, TheWindowShowsTheRunAsTheStateHoldsIt) {
     };
     QList<halvane::X3TransferProgress> shownAtReports;
     QList<halvane::X3TransferProgress> heldAtReports;
-    QObject::connect(&halvane::forms().MIDI_IOI->MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window, [&] {
+    QObject::connect(&halvane::x3Ports().MidiInX, &MidiioLib::MIDIInput::sysexBytesArrived, window, [&] {
         shownAtReports.append(shown());
         heldAtReports.append(state().ReceiveProgress);
     });
@@ -212,10 +211,10 @@ TEST_F(X3Receive, ADumpTheX3SendsByItselfDuringTheRunNeitherReportsNorEndsIt) {
         halvane::forms().AMAIN->Stat[0]->clear();
         choose(c.option);
         window->SStart->click();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
         // The inquiry was answered; the test sends every dump from now on.
         x3->silent = true;
-        window->MidiStart_Timer();
+        halvane::x3TransferTimers().MidiStart_Timer();
         settle();
         QList<QByteArray> sent{DeviceInquiry, hex(c.firstRequest)};
         ASSERT_EQ(x3->receivedSysex(), sent);
@@ -242,8 +241,7 @@ TEST_F(X3Receive, ADumpTheX3SendsByItselfDuringTheRunNeitherReportsNorEndsIt) {
         testsupport::processPendingEvents();
         ASSERT_FALSE(halvane::forms().MidiRec.isLoaded());
         window = halvane::forms().MidiRec.get();
-        tickByHand(window);
-        transferTimers.hold(&window->RecLimit);
+        tickByHand();
         window->showForm();
     }
 }
@@ -254,7 +252,7 @@ TEST_F(X3Receive, ADumpTheX3SendsByItselfDuringTheRunNeitherReportsNorEndsIt) {
 TEST_F(X3Receive, ABankArrivingBeforeTheRequestIsNoAnswerToIt) {
     choose(2);
     window->SStart->click();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
     x3->send(x3->programBanksDump());
     settle();
     EXPECT_EQ(window->Stat->text(), " ");
@@ -262,8 +260,8 @@ TEST_F(X3Receive, ABankArrivingBeforeTheRequestIsNoAnswerToIt) {
     EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
 
     x3->clearReceived();
-    window->MidiStart_Timer();
-    EXPECT_TRUE(window->RecLimit.isActive());
+    halvane::x3TransferTimers().MidiStart_Timer();
+    EXPECT_TRUE(halvane::x3TransferTimers().RecLimit->isActive());
     ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{hex("F04230351C00F7")});
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
@@ -277,7 +275,7 @@ TEST_F(X3Receive, StartWithoutAChosenKindDoesNothing) {
     settle();
     EXPECT_TRUE(x3->received().isEmpty());
     EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
-    EXPECT_FALSE(window->MidiOKTm.isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().MidiOKTm->isActive());
 }
 
 // Another kind clicked while Start waits for the X3's answer: the kind Start was pressed for is
@@ -285,10 +283,10 @@ TEST_F(X3Receive, StartWithoutAChosenKindDoesNothing) {
 TEST_F(X3Receive, AKindClickedDuringTheHandshakeLeavesTheStartedRequest) {
     choose(2); // program banks
     window->SStart->click();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
     x3->silent = true; // the inquiry was answered; the request will not be
     choose(3);
-    window->MidiStart_Timer();
+    halvane::x3TransferTimers().MidiStart_Timer();
     settle();
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
 }
@@ -298,9 +296,9 @@ TEST_F(X3Receive, AKindClickedDuringTheHandshakeLeavesTheStartedRequest) {
 TEST_F(X3Receive, StartAfterARunAsksForTheKindTickedDuringItsHandshake) {
     choose(2); // program banks
     window->SStart->click();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
     choose(3); // combination banks
-    window->MidiStart_Timer();
+    halvane::x3TransferTimers().MidiStart_Timer();
     ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
     EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
@@ -320,14 +318,14 @@ TEST_F(X3Receive, ADumpArrivingBehindNoMidiCommunicationIsNoPartOfTheRun) {
     choose(1); // everything, one kind after the other
     x3->silent = true;
     window->SStart->click();
-    ASSERT_TRUE(window->MidiOKTm.isActive());
+    ASSERT_TRUE(halvane::x3TransferTimers().MidiOKTm->isActive());
     bool arrived = false;
     messages.onShown = [&](const forms::MessageRequest&) {
         x3->send(x3->programBanksDump());
         arrived = testsupport::waitUntil(
             [&] { return state().programBanks.record(0, 99) == x3->programs[0][99]; }, 5000);
     };
-    window->MidiOKTm_Timer();
+    halvane::x3TransferTimers().MidiOKTm_Timer();
     settle();
     EXPECT_TRUE(arrived);
     EXPECT_EQ(messages.texts(), QStringList{"NO MIDI COMMUNICATION!\r\nCheck Midi Setup!"});
@@ -338,16 +336,16 @@ TEST_F(X3Receive, ADumpArrivingBehindNoMidiCommunicationIsNoPartOfTheRun) {
 TEST_F(X3Receive, ARequestWithoutAnswerEndsTheRunAfterItsTimeLimit) {
     choose(1);
     window->SStart->click();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
     x3->silent = true; // the inquiry was answered; the request will not be
-    window->MidiStart_Timer();
+    halvane::x3TransferTimers().MidiStart_Timer();
     settle();
     EXPECT_EQ(x3->receivedSysex().back(), hex("F04230351C00F7"));
-    ASSERT_TRUE(window->RecLimit.isActive());
-    EXPECT_EQ(window->RecLimit.interval(), 15000);
+    ASSERT_TRUE(halvane::x3TransferTimers().RecLimit->isActive());
+    EXPECT_EQ(halvane::x3TransferTimers().RecLimit->interval(), 15000);
     EXPECT_FALSE(window->SSExit->isEnabled());
 
-    window->RecLimit_Timer();
+    halvane::x3TransferTimers().RecLimit_Timer();
 
     EXPECT_EQ(window->Stat->text(), " Data not received!");
     EXPECT_TRUE(window->SSExit->isEnabled());
@@ -363,6 +361,76 @@ TEST_F(X3Receive, ARequestWithoutAnswerEndsTheRunAfterItsTimeLimit) {
     settle();
     EXPECT_TRUE(x3->receivedSysex().isEmpty());
     EXPECT_EQ(window->Stat->text(), " Data not received!");
+}
+
+// The X3 answers the run's first request, then stays silent: the run has asked for the next kind,
+// and its limit ends it there. What came before stays; a dump that comes late asks for nothing.
+TEST_F(X3Receive, TheLimitEndsARunWhoseX3FallsSilentHalfWay) {
+    halvane::X3TransferTimers& timers = halvane::x3TransferTimers();
+    choose(1);
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return timers.MidiStart->isActive(); }));
+    x3->silent = true; // from now on the test sends what the X3 sends
+    timers.MidiStart_Timer();
+    settle();
+    x3->send(x3->programBanksDump());
+    settle();
+    ASSERT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7"), hex("F04230351D00F7")}));
+    EXPECT_EQ(window->Stat->text(), " Requesting Combi Banks...");
+    ASSERT_TRUE(timers.RecLimit->isActive());
+
+    timers.RecLimit_Timer();
+
+    EXPECT_FALSE(timers.RecLimit->isActive());
+    EXPECT_EQ(window->Stat->text(), " Data not received!");
+    EXPECT_TRUE(window->SSExit->isEnabled());
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
+    EXPECT_FALSE(state().ReceiveChainAll);
+    EXPECT_EQ(state().programBanks.record(1, 99), x3->programs[1][99]);
+
+    x3->clearReceived();
+    x3->send(x3->combinationBanksDump());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return state().combinationBanks.record(1, 99) == x3->combinations[1][99]; }));
+    settle();
+    EXPECT_TRUE(x3->receivedSysex().isEmpty());
+    EXPECT_EQ(window->Stat->text(), " Data not received!");
+}
+
+// Closing the window ends its run where it is: its handshake and its limit stop, and a tick that
+// was already due says and asks nothing.
+TEST_F(X3Receive, ClosingTheWindowStopsTheHandshakeAndTheLimit) {
+    halvane::X3TransferTimers& timers = halvane::x3TransferTimers();
+    x3->silent = true;
+    choose(2);
+    window->SStart->click();
+    ASSERT_TRUE(timers.MidiOKTm->isActive());
+    window->close();
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(halvane::forms().MidiRec.isLoaded());
+    EXPECT_FALSE(timers.MidiOKTm->isActive());
+    timers.MidiOKTm_Timer();
+    EXPECT_TRUE(messages.requests.empty());
+
+    window = halvane::forms().MidiRec.get();
+    window->showForm();
+    x3->silent = false;
+    choose(2);
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return timers.MidiStart->isActive(); }));
+    x3->silent = true;
+    timers.MidiStart_Timer();
+    ASSERT_TRUE(timers.RecLimit->isActive());
+    window->close();
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(timers.RecLimit->isActive());
+    const halvane::X3TransferProgress left = state().ReceiveProgress;
+    timers.RecLimit_Timer();
+    timers.MidiStart_Timer();
+    settle();
+    EXPECT_EQ(state().ReceiveProgress, left);
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, DeviceInquiry, hex("F04230351C00F7")}));
+    EXPECT_TRUE(messages.requests.empty());
 }
 
 TEST(X3ReceiveReplyLimit, CoversTheWireTimeOfTheLargestReplyOfEachKind) {
@@ -389,7 +457,7 @@ TEST_F(X3Receive, ChoosingAnOptionResetsTheWindowAndClosingEndsTheRun) {
     EXPECT_EQ(window->Stat->text(), " ");
     EXPECT_EQ(window->SSRec->text(), "0");
     EXPECT_TRUE(state().X3PendingSysex.isEmpty());
-    EXPECT_EQ(halvane::x3ReceiveHooks().receiveWindow, window);
+    EXPECT_TRUE(halvane::x3ReceiveHooks().receiveWindowLoaded);
 
     x3->silent = true;
     window->SStart->click();
@@ -398,7 +466,8 @@ TEST_F(X3Receive, ChoosingAnOptionResetsTheWindowAndClosingEndsTheRun) {
     testsupport::processPendingEvents();
     EXPECT_FALSE(halvane::forms().MidiRec.isLoaded());
     EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun));
-    EXPECT_EQ(halvane::x3ReceiveHooks().receiveWindow, nullptr);
+    EXPECT_FALSE(halvane::x3ReceiveHooks().receiveWindowLoaded);
+    EXPECT_FALSE(halvane::x3TransferTimers().MidiOKTm->isActive());
     halvane::x3SenderHooks().prepareReceiveWindow(100, QStringLiteral("late"));
     EXPECT_FALSE(halvane::forms().MidiRec.isLoaded());
 }

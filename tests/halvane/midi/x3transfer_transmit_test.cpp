@@ -59,7 +59,7 @@ protected:
         s.drumEntries.setBytes(x3->drumEntries);
         s.X3CurrentGlobal = halvane::X3GlobalRecord(x3->global);
         window = halvane::forms().MidiTran.get();
-        tickByHand(window);
+        tickByHand();
         window->showForm();
     }
 
@@ -68,9 +68,9 @@ protected:
     // Start, the X3's reply to the inquiry, then the start timer's tick.
     void startAndTransmit() {
         window->SStart->click();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
-        EXPECT_FALSE(window->MidiOKTm.isActive());
-        window->MidiStart_Timer();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
+        EXPECT_FALSE(halvane::x3TransferTimers().MidiOKTm->isActive());
+        halvane::x3TransferTimers().MidiStart_Timer();
         settle();
     }
 
@@ -130,7 +130,7 @@ TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
     EXPECT_EQ(sent[1].size(), 37493);
     EXPECT_EQ(sent[1], x3->programBanksDump());
     // Handed to the port in pieces: the last one is what the port holds.
-    EXPECT_EQ(halvane::forms().MIDI_IOI->MidiOutX.lastSysex(), x3->programBanksDump().right(2493));
+    EXPECT_EQ(halvane::x3Ports().MidiOutX.lastSysex(), x3->programBanksDump().right(2493));
     EXPECT_EQ(window->ProgressBar1->maximum(), 8);
     EXPECT_EQ(window->ProgressBar1->value(), 0);
     EXPECT_EQ(window->Stat->text(), " ");
@@ -144,9 +144,9 @@ TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
 TEST_F(X3Transmit, AnOptionClickedDuringTheHandshakeLeavesTheStartedTransfer) {
     choose(1);
     window->SStart->click();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
     choose(2);
-    window->MidiStart_Timer();
+    halvane::x3TransferTimers().MidiStart_Timer();
     settle();
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, x3->programBanksDump()}));
 
@@ -238,7 +238,7 @@ TEST_F(X3Transmit, AnySysexFileIsSentOnlyWhenEveryMessageInItIsWhole) {
         EXPECT_EQ(sent.mid(1), c.arriving);
         // Nothing of a refused file is even handed to the output: the inquiry was the last.
         if (c.arriving.isEmpty()) {
-            EXPECT_EQ(halvane::forms().MIDI_IOI->MidiOutX.lastSysex(), DeviceInquiry);
+            EXPECT_EQ(halvane::x3Ports().MidiOutX.lastSysex(), DeviceInquiry);
         }
     }
     // A cancelled file dialog leaves an empty buffer and an empty status; Start then sends nothing.
@@ -255,13 +255,13 @@ TEST_F(X3Transmit, NothingIsSentBeforeAnOptionIsChosenNorByAReplyThisWindowDidNo
     window->SStart_Click();
     settle();
     EXPECT_TRUE(x3->received().isEmpty());
-    EXPECT_FALSE(window->MidiOKTm.isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().MidiOKTm->isActive());
 
     // An inquiry from the MIDI window: its reply starts nothing here, with or without a choice.
     choose(1);
     halvane::X3SendDeviceInquiry();
     settle();
-    EXPECT_FALSE(window->MidiStart.isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().MidiStart->isActive());
     EXPECT_EQ(x3->receivedSysex(), QList<QByteArray>{DeviceInquiry});
 }
 
@@ -270,7 +270,7 @@ TEST_F(X3Transmit, ExitUnloadsTheWindow) {
     testsupport::processPendingEvents();
     EXPECT_FALSE(halvane::forms().MidiTran.isLoaded());
     EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::Transmit));
-    halvane::x3ReceiveHooks().transmitWindowInquiryReply();
+    halvane::X3HandshakeAnswered();
     EXPECT_FALSE(halvane::forms().MidiTran.isLoaded());
 }
 
@@ -292,18 +292,18 @@ TEST_P(X3TransferWatchdog, NoReplyWithin800MsTellsTheUserAndEnablesBothButtons) 
         ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[3]));
         window = receive;
     }
-    tickByHand(window);
+    tickByHand();
     window->SStart->click();
     EXPECT_FALSE(window->SStart->isEnabled());
     EXPECT_FALSE(window->SSExit->isEnabled());
-    EXPECT_TRUE(window->MidiOKTm.isActive());
-    EXPECT_EQ(window->MidiOKTm.interval(), 800);
-    EXPECT_EQ(window->MidiStart.interval(), 500);
+    EXPECT_TRUE(halvane::x3TransferTimers().MidiOKTm->isActive());
+    EXPECT_EQ(halvane::x3TransferTimers().MidiOKTm->interval(), 800);
+    EXPECT_EQ(halvane::x3TransferTimers().MidiStart->interval(), 500);
 
-    window->MidiOKTm_Timer();
+    halvane::x3TransferTimers().MidiOKTm_Timer();
 
     EXPECT_EQ(messages.texts(), QStringList{"NO MIDI COMMUNICATION!\r\nCheck Midi Setup!"});
-    EXPECT_FALSE(window->MidiOKTm.isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().MidiOKTm->isActive());
     EXPECT_TRUE(window->SStart->isEnabled());
     EXPECT_TRUE(window->SSExit->isEnabled());
     EXPECT_EQ(window->SSRec->text(), "0");
@@ -315,7 +315,7 @@ TEST_P(X3TransferWatchdog, NoReplyWithin800MsTellsTheUserAndEnablesBothButtons) 
     x3->silent = false;
     x3->send(x3->identityReply());
     settle();
-    EXPECT_FALSE(window->MidiStart.isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().MidiStart->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, X3TransferWatchdog, ::testing::Values("transmit", "receive"));

@@ -47,7 +47,7 @@ protected:
         }
         writeHomeFile(QStringLiteral("Halvane.ini"), halvane::SerializeX3Settings(settings));
         halvane::forms().AMAIN.get();
-        halvane::forms().MIDI_IOI.get();
+        halvane::x3Ports();
         ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }));
         x3->clearReceived();
     }

@@ -487,12 +487,13 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
         [] { return forms().MidiRec.isLoaded() ? forms().MidiRec.get() : nullptr; },
         [this] {
             halvane::MidiRec* receive = forms().MidiRec.get();
-            const testsupport::HandTickedTimers handshake{&receive->MidiStart, &receive->MidiOKTm};
+            const halvane::X3TransferTimers& timers = halvane::x3TransferTimers();
+            const testsupport::HandTickedTimers handshake{timers.MidiStart, timers.MidiOKTm};
             walk.shoot(receive, QStringLiteral("MidiRec"));
             click(receive->CheckMidi[2]);
             click(receive->SStart);
-            ASSERT_TRUE(testsupport::processEventsUntil([receive] { return receive->MidiStart.isActive(); }));
-            receive->MidiStart_Timer();
+            ASSERT_TRUE(testsupport::processEventsUntil([] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
+            halvane::x3TransferTimers().MidiStart_Timer();
             ASSERT_TRUE(testsupport::processEventsUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
             EXPECT_EQ(receive->Stat->text(), "All Program Bank Data received!");
             EXPECT_EQ(receive->SSRec->text(), "37493 OK");
@@ -503,14 +504,15 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     onceShown([] { return forms().MidiTran.isLoaded() ? forms().MidiTran.get() : nullptr; },
               [this] {
                   halvane::MidiTran* transmit = forms().MidiTran.get();
-                  const testsupport::HandTickedTimers handshake{&transmit->MidiStart, &transmit->MidiOKTm};
+                  const halvane::X3TransferTimers& timers = halvane::x3TransferTimers();
+                  const testsupport::HandTickedTimers handshake{timers.MidiStart, timers.MidiOKTm};
                   walk.shoot(transmit, QStringLiteral("MidiTran"));
                   quiet();
                   click(transmit->CheckMidi[1]);
                   click(transmit->SStart);
                   ASSERT_TRUE(
-                      testsupport::processEventsUntil([transmit] { return transmit->MidiStart.isActive(); }));
-                  transmit->MidiStart_Timer();
+                      testsupport::processEventsUntil([] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
+                  halvane::x3TransferTimers().MidiStart_Timer();
                   ASSERT_TRUE(testsupport::processEventsUntil(
                       [transmit] { return transmit->SSExit->isEnabled(); }, 5000));
                   click(transmit->SSExit);
@@ -591,6 +593,7 @@ TEST_F(HalvaneWalkthrough, EveryWindowFromItsMenu) {
     testsupport::processPendingEvents();
     EXPECT_FALSE(forms().AMAIN.isLoaded());
     EXPECT_FALSE(forms().MIDI_IOI.isLoaded());
+    EXPECT_FALSE(halvane::X3PortsSetUp());
     EXPECT_EQ(QFileInfo(homeFile(QStringLiteral("_x3.dat"))).size(), 61708);
     EXPECT_TRUE(QFileInfo(homeFile(QStringLiteral("Halvane.ini"))).isFile());
     EXPECT_TRUE(readHomeFile(QStringLiteral("DrumKit.ini")).contains("Kick"));

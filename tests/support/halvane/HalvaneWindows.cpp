@@ -215,7 +215,6 @@ const testsupport::DisplayRules& displayRules() {
     static const testsupport::DisplayRules rules{
         .showingNoData =
             {
-                {"MIDI_IOI", "the MIDI port setup: the machine's ports"},
                 {"MeSBOX", "the message window"},
                 {"MsOK", "the confirm window"},
                 {"MENU", "the hidden holder of the pop-up menus, never shown"},
