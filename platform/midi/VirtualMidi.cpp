@@ -139,9 +139,11 @@ void VirtualMidiDevice::sendToProgram(const QByteArray& bytes) {
 }
 
 void VirtualMidiDevice::toOpenInputsLater(std::function<void(VirtualInput&)> act) {
+    ++m_deliveriesWaiting;
     QMetaObject::invokeMethod(
         &m_deliveryContext,
         [this, act = std::move(act)] {
+            --m_deliveriesWaiting;
             // Inputs may close while this waits; deliver only to those still open.
             const std::vector<VirtualInput*> inputs = m_inputs;
             for (VirtualInput* input : inputs)

@@ -45,6 +45,9 @@ public:
     // True when nothing the device sent is still on its cable to the program (always so while not
     // wire-paced). What crossed may still wait in the event loop for its delivery.
     bool cableToProgramIdle() const { return !m_toProgram || m_toProgram->idle(); }
+    // True when, beyond that, every message that crossed has been handed to the program's inputs
+    // (the event loop delivers it a moment after it left the cable).
+    bool everythingDelivered() const { return cableToProgramIdle() && m_deliveriesWaiting == 0; }
     // True when nothing the program sent to the device is still on its cable (always so while not
     // wire-paced): the device has received every message handed to its outputs.
     bool cableFromProgramIdle() const;
@@ -103,6 +106,7 @@ private:
     qint64 m_bytesSentToProgram = 0;
     std::unique_ptr<PacedSender> m_toProgram; // the cable to the program while wire-paced
     QObject m_deliveryContext; // queued deliveries die with the device
+    int m_deliveriesWaiting = 0;
 };
 
 // The backend of the virtual devices. Device k of a list is the k-th device added in that role;

@@ -79,6 +79,26 @@ TEST(MidiVirtual, SendsShortMessagesAndSysexToTheProgramAsGiven) {
     EXPECT_EQ(got[1].sysex, hex("F0 42 30 28 F7"));
 }
 
+// Off the cable is not yet at the program: a message waits in the event loop for its delivery, and
+// whoever waits for the program to have what was sent (a check of what it says the synthesizer
+// holds) waits until everything is delivered, whole messages and pieces alike.
+TEST(MidiVirtual, EverythingSentIsDeliveredOnlyOnceTheEventLoopHandedItOver) {
+    VirtualMidiBackend backend;
+    auto synth = backend.addDevice("Synth");
+    std::vector<MidiMessage> got;
+    auto input = backend.openInput(
+        0, "in", [&](const MidiMessage& m) { got.push_back(m); }, nullptr);
+    EXPECT_TRUE(synth->everythingDelivered());
+    synth->sendToProgram(hex("F0 42 30 28 F7"));
+    synth->sendSysexPieceToProgram(hex("F0 42 30"));
+    EXPECT_TRUE(synth->cableToProgramIdle());
+    EXPECT_FALSE(synth->everythingDelivered());
+    drainEvents();
+    EXPECT_TRUE(synth->everythingDelivered());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].sysex, hex("F0 42 30 28 F7"));
+}
+
 // Pieces reach an input port as the sequencer hands them over: reassembled into whole messages,
 // with the bytes of a message still arriving reported before its F7.
 TEST(MidiVirtual, SysexInPiecesReportsItsBytesBeforeTheWholeMessageIsQueued) {

@@ -128,6 +128,12 @@ std::optional<WsItemKind> kindOfFunction(int function) {
     return std::nullopt;
 }
 
+// A request for a bank, an item, the system setup or the micro-tune scales (not the multisets').
+bool asksForADump(const QByteArray& operands) {
+    static const std::set<int> requests = {0x08, 0x0C, 0x0E, 0x10, 0x19, 0x1C, 0x1D};
+    return !operands.isEmpty() && operands.size() <= 3 && requests.contains(quint8(operands[0]));
+}
+
 } // namespace
 
 QByteArray patchBankDump(int bankCode, const QList<QByteArray>& names, int channel) {
@@ -193,6 +199,11 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
     // The operands end with the sender's 00 F7.
     if (!message.endsWith(bytes({0x00, 0xF7}))) return;
     const QByteArray operands = message.mid(4, message.size() - 6);
+    if (m_requestsToLeaveUnanswered > 0 && asksForADump(operands)) {
+        --m_requestsToLeaveUnanswered;
+        ++m_requestsLeftUnanswered;
+        return;
+    }
     m_waveSequences.receive(operands);
     if (m_keepsMemory) takeParameter(operands);
     if (!answering) return;
@@ -254,7 +265,11 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
     if (number >= layout.items) return {};
     if (function == layout.itemRequest) {
         const QByteArray dump = itemDump(*kind, bankCode, number);
-        if (*kind == WsItemKind::Patch) m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+        if (*kind == WsItemKind::Patch) {
+            m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+            m_editedPatchPlace = std::make_pair(bankCode, number);
+            m_programNamed[*kind] = ++m_order;
+        }
         return dump;
     }
     if (function != layout.writeRequest) return replyTo(operands);
@@ -264,22 +279,20 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
             *kind == WsItemKind::Patch ? m_editedPatchName
             : m_editedPerformance      ? std::optional<QByteArray>(m_editedPerformance->name.toLatin1())
                                        : std::nullopt;
-        // An item its panel chose moments before (its dump may still be on its way to the program)
-        // is what the write stores, while the program names the place after the item it knew.
-        const bool panelChoseLately = m_panelChoseAnItem && std::chrono::steady_clock::now() -
-                                                                    *m_panelChoseAnItem <
-                                                                std::chrono::seconds(2);
+        ++m_writesStored;
         if (name) {
             putName(bank(*kind, bankCode), nameOffset(*kind, number), *name, NameLength);
             finish(bank(*kind, bankCode));
-            if (panelChoseLately)
-                m_known.erase(std::make_tuple(*kind, bankCode, number));
-            else
-                m_known.insert({*kind, bankCode, number});
-        } else {
-            // An edit buffer no message named: what it stored is not known.
-            m_known.erase(std::make_tuple(*kind, bankCode, number));
         }
+        // An edit buffer no message named, or one its panel chose after the program's last word on
+        // it: what it stored the program could not know.
+        if (name && m_panelChose[*kind] < m_programNamed[*kind]) {
+            m_known.insert({*kind, bankCode, number});
+        } else {
+            m_known.erase(std::make_tuple(*kind, bankCode, number));
+            ++m_writesLeftOut;
+        }
+        if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
         if (*kind == WsItemKind::Performance && m_editedPerformance)
             m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name};
     }
@@ -292,6 +305,10 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     const QByteArray text = operands.mid(3);
     bool number = false;
     const int value = (text.startsWith('+') ? text.mid(1) : text).toInt(&number);
+    if (parameter == BankSelectParameter || parameter == NumberSelectParameter ||
+        parameter == PerformanceNameParameter)
+        m_programNamed[WsItemKind::Performance] = ++m_order;
+    if (parameter == PatchNameParameter) m_programNamed[WsItemKind::Patch] = ++m_order;
     switch (parameter) {
     // The bank and the number select the performance in either order: the last one names it.
     case BankSelectParameter:
@@ -310,7 +327,8 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
         break;
     // A name change renames the edit buffer; the item keeps its name until the buffer is written
     // there. The program lists the new name at once: the item is left out until it is sent or
-    // stored again. Which patch the buffer holds no message names: every patch is left out.
+    // stored again. A patch is known by its place once a message named it (its dump or request);
+    // until then every patch is left out.
     case PerformanceNameParameter:
         if (!m_editedPerformance) break;
         m_editedPerformance->name = trimmedName(text);
@@ -319,7 +337,10 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
         break;
     case PatchNameParameter:
         m_editedPatchName = text;
-        std::erase_if(m_known, [](const auto& item) { return std::get<0>(item) == WsItemKind::Patch; });
+        if (m_editedPatchPlace)
+            m_known.erase(std::make_tuple(WsItemKind::Patch, m_editedPatchPlace->first, m_editedPatchPlace->second));
+        else
+            std::erase_if(m_known, [](const auto& item) { return std::get<0>(item) == WsItemKind::Patch; });
         break;
     default:
         break;
@@ -339,17 +360,23 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
     } else if (function == layout.itemFunction &&
                message.size() == layout.itemLength + ItemHeaderLength + 2) {
         const QByteArray name = readName(message, ItemHeaderLength, NameLength);
-        if (*kind == WsItemKind::Patch)
+        m_programNamed[*kind] = ++m_order;
+        if (*kind == WsItemKind::Patch) {
             m_editedPatchName = name;
-        else
+            m_editedPatchPlace = std::make_pair(bankCode, int(quint8(message[6])));
+        } else {
             m_editedPerformance = EditedItem{bankCode, quint8(message[6]), trimmedName(name)};
+        }
     }
 }
 
 void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, int number) {
-    m_panelChoseAnItem = std::chrono::steady_clock::now();
+    m_panelChose[kind] = ++m_order;
     const QByteArray dump = itemDump(kind, bankCode, number);
-    if (kind == WsItemKind::Patch) m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+    if (kind == WsItemKind::Patch) {
+        m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+        m_editedPatchPlace = std::make_pair(bankCode, number);
+    }
     if (kind == WsItemKind::Performance)
         m_editedPerformance = EditedItem{bankCode, number, itemName(kind, bankCode, number)};
     m_device->sendToProgram(dump);
@@ -365,7 +392,15 @@ void SimulatedWavestation::sendBankFromThePanel(WsItemKind kind, int bankCode) {
 
 void SimulatedWavestation::sendProgramChangeFromThePanel(int number) {
     m_editedPerformance.reset();
+    m_panelChose[WsItemKind::Performance] = ++m_order;
     m_device->sendToProgram(bytes({0xC0 | (globalChannel & 0x0F), number & 0x7F}));
+}
+
+void SimulatedWavestation::nameTheEditBufferUnseen(WsItemKind kind, const QString& name) {
+    if (kind == WsItemKind::Patch)
+        m_editedPatchName = name.toLatin1();
+    else if (m_editedPerformance)
+        m_editedPerformance->name = name;
 }
 
 QByteArray SimulatedWavestation::replyTo(const QByteArray& operands) const {

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -69,7 +69,8 @@ public:
     QString itemName(WsItemKind kind, int bankCode, int number);
     // Whether it told the program the item's name or the program stored it there: a bank dump or
     // an item dump it sent, a bank dump or a confirmed write it received; no longer once the program
-    // renamed the item in its edit buffer (every patch, for a patch renamed).
+    // renamed the item in its edit buffer (for a patch whose place no message named, every patch),
+    // nor after a write of an item its panel chose after the program's last word on that buffer.
     bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) const {
         return m_known.contains({kind, bankCode, number});
     }
@@ -87,6 +88,22 @@ public:
     void sendItemFromThePanel(WsItemKind kind, int bankCode, int number);
     void sendBankFromThePanel(WsItemKind kind, int bankCode);
     void sendProgramChangeFromThePanel(int number);
+
+    // A name put into its edit buffer that no message of the program's gave, as if typed on its own
+    // panel: for the check's own test, a program that lost track of the name the Wavestation holds.
+    void nameTheEditBufferUnseen(WsItemKind kind, const QString& name);
+
+    // A stretch in which it answers no request, as when it listens on another channel: the next
+    // `count` dump requests go unanswered. Writes and parameter changes it still takes and
+    // confirms: a write never lapses, so one lost would wait for good. Nor does the multiset bank's
+    // request, which keeps its wait however long.
+    void leaveRequestsUnanswered(int count) { m_requestsToLeaveUnanswered = count; }
+    int requestsLeftUnanswered() const { return m_requestsLeftUnanswered; }
+
+    // The writes it confirmed and stored, and those of them whose slot the check leaves out (what it
+    // stored the program could not know).
+    int writesStored() const { return m_writesStored; }
+    int writesLeftOut() const { return m_writesLeftOut; }
 
 private:
     void onReceive(const QByteArray& message);
@@ -106,11 +123,21 @@ private:
     bool m_keepsMemory = false;
     QMap<std::pair<WsItemKind, int>, QByteArray> m_banks;
     std::set<std::tuple<WsItemKind, int, int>> m_known;
-    // When its panel last chose an item and sent it.
-    std::optional<std::chrono::steady_clock::time_point> m_panelChoseAnItem;
+    // The order of what set an edit buffer: the program's messages that name or select its item (a
+    // name, a selection, an item dump or request) against its panel's choices, per kind. A write
+    // stores what the later of the two put there; the program knows it only when that was its own.
+    int m_order = 0;
+    std::map<WsItemKind, int> m_programNamed;
+    std::map<WsItemKind, int> m_panelChose;
     std::optional<EditedItem> m_editedPerformance;
     std::optional<QByteArray> m_editedPatchName; // nothing while no message named its patch
+    // Where the patch in its edit buffer came from: nothing while no message named it.
+    std::optional<std::pair<int, int>> m_editedPatchPlace;
     int m_selectedPerformanceBank = 0;           // the bank the last bank select named
+    int m_requestsToLeaveUnanswered = 0;
+    int m_requestsLeftUnanswered = 0;
+    int m_writesStored = 0;
+    int m_writesLeftOut = 0;
 };
 
 } // namespace wstest
