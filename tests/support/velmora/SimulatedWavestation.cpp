@@ -169,10 +169,14 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
                                : replyTo(QByteArray(1, char(0x0C)) + char(bankCode));
       }) {
     m_device->setOnReceive([this](const QByteArray& message) { onReceive(message); });
+    m_device->setOnDelivered([this](const MidiioLib::MidiMessage& message, const QString& port) {
+        if (message.isSysex() && (programInput.isEmpty() || port == programInput)) delivered(message.sysex);
+    });
 }
 
 SimulatedWavestation::~SimulatedWavestation() {
     m_device->setOnReceive({});
+    m_device->setOnDelivered({});
 }
 
 void SimulatedWavestation::setReply(const QByteArray& requestOperands, const QByteArray& reply) {
@@ -243,7 +247,6 @@ QByteArray SimulatedWavestation::itemDump(WsItemKind kind, int bankCode, int num
     for (qsizetype i = ItemHeaderLength; i < message.size() - 2; ++i)
         sum += quint8(message[i]);
     message[message.size() - 2] = char(sum % 128);
-    m_known.insert({kind, bankCode, number});
     return message;
 }
 
@@ -258,7 +261,6 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
     if (function == layout.bankRequest) {
         QByteArray dump = bank(*kind, bankCode);
         dump[2] = char(0x30 + (globalChannel & 0x0F));
-        markBankKnown(*kind, bankCode);
         if (*kind == WsItemKind::WaveSequence) m_waveSequences.bankSent(bankCode);
         return dump;
     }
@@ -286,7 +288,11 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         }
         // An edit buffer no message named, or one its panel chose after the program's last word on
         // it: what it stored the program could not know.
-        if (name && m_panelChose[*kind] < m_programNamed[*kind]) {
+        // A performance the program selected by its place has the name the program knew there, if
+        // any (an organiser copy from a bank it never received names its destination blank).
+        const bool nameKnown = *kind == WsItemKind::Patch || !m_editedPerformance ||
+                               m_editedPerformance->nameKnownToTheProgram;
+        if (name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind]) {
             m_known.insert({*kind, bankCode, number});
         } else {
             m_known.erase(std::make_tuple(*kind, bankCode, number));
@@ -294,9 +300,15 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         }
         if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
         if (*kind == WsItemKind::Performance && m_editedPerformance)
-            m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name};
+            m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name,
+                                             m_editedPerformance->nameKnownToTheProgram};
     }
     return statusReply(writeReply, globalChannel);
+}
+
+SimulatedWavestation::EditedItem SimulatedWavestation::selectedPerformance(int bankCode, int number) {
+    return EditedItem{bankCode, number, itemName(WsItemKind::Performance, bankCode, number),
+                      nameKnownToTheProgram(WsItemKind::Performance, bankCode, number)};
 }
 
 void SimulatedWavestation::takeParameter(const QByteArray& operands) {
@@ -314,16 +326,11 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     case BankSelectParameter:
         if (!number || value < 0 || value > 0x0F) break;
         m_selectedPerformanceBank = value;
-        if (m_editedPerformance)
-            m_editedPerformance =
-                EditedItem{value, m_editedPerformance->number,
-                           itemName(WsItemKind::Performance, value, m_editedPerformance->number)};
+        if (m_editedPerformance) m_editedPerformance = selectedPerformance(value, m_editedPerformance->number);
         break;
     case NumberSelectParameter:
         if (number && value >= 0 && value < layoutOf(WsItemKind::Performance).items)
-            m_editedPerformance =
-                EditedItem{m_selectedPerformanceBank, value,
-                           itemName(WsItemKind::Performance, m_selectedPerformanceBank, value)};
+            m_editedPerformance = selectedPerformance(m_selectedPerformanceBank, value);
         break;
     // A name change renames the edit buffer; the item keeps its name until the buffer is written
     // there. The program lists the new name at once: the item is left out until it is sent or
@@ -332,6 +339,7 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     case PerformanceNameParameter:
         if (!m_editedPerformance) break;
         m_editedPerformance->name = trimmedName(text);
+        m_editedPerformance->nameKnownToTheProgram = true; // the name the program sent
         m_known.erase(std::make_tuple(WsItemKind::Performance, m_editedPerformance->bankCode,
                                       m_editedPerformance->number));
         break;
@@ -345,6 +353,20 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     default:
         break;
     }
+}
+
+void SimulatedWavestation::delivered(const QByteArray& message) {
+    if (message.size() < ItemHeaderLength || quint8(message[1]) != 0x42 || message[3] != 0x28) return;
+    const int function = quint8(message[4]);
+    const auto kind = kindOfFunction(function);
+    if (!kind) return;
+    const KindLayout layout = layoutOf(*kind);
+    const int bankCode = quint8(message[5]);
+    if (function == layout.bankFunction && message.size() == layout.bankLength)
+        markBankKnown(*kind, bankCode);
+    else if (function == layout.itemFunction && message.size() == layout.itemLength + ItemHeaderLength + 2 &&
+             quint8(message[6]) < layout.items)
+        m_known.insert({*kind, bankCode, quint8(message[6])});
 }
 
 void SimulatedWavestation::takeDump(const QByteArray& message) {
@@ -385,7 +407,6 @@ void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, i
 void SimulatedWavestation::sendBankFromThePanel(WsItemKind kind, int bankCode) {
     QByteArray dump = bank(kind, bankCode);
     dump[2] = char(0x30 + (globalChannel & 0x0F));
-    markBankKnown(kind, bankCode);
     if (kind == WsItemKind::WaveSequence) m_waveSequences.bankSent(bankCode);
     m_device->sendToProgram(dump);
 }

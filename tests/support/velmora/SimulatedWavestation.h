@@ -47,6 +47,9 @@ public:
     bool answering = true;
     // The reply to write requests: 21 (completed) or 22 (error).
     int writeReply = 0x21;
+    // The name of the program's input port that takes its dumps: what reaches another input of the
+    // program (an external keyboard's chosen on this device) tells it nothing. Empty: any input.
+    QString programInput;
 
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
@@ -68,7 +71,8 @@ public:
     // wave sequence, trailing blanks taken off).
     QString itemName(WsItemKind kind, int bankCode, int number);
     // Whether it told the program the item's name or the program stored it there: a bank dump or
-    // an item dump it sent, a bank dump or a confirmed write it received; no longer once the program
+    // an item dump it sent that reached an input the program had open (one sent while the program's
+    // input was closed, or changed, never reached it), a bank dump or a confirmed write it received; no longer once the program
     // renamed the item in its edit buffer (for a patch whose place no message named, every patch),
     // nor after a write of an item its panel chose after the program's last word on that buffer.
     bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) const {
@@ -81,6 +85,8 @@ public:
         int bankCode = 0;
         int number = 0;
         QString name;
+        // Whether the program knew the name where it selected the item (a selection by its place).
+        bool nameKnownToTheProgram = true;
     };
     std::optional<EditedItem> editedPerformance() const { return m_editedPerformance; }
     // Its own panel: the item chosen (it becomes the edit buffer) and dumped, a whole bank dumped,
@@ -114,7 +120,11 @@ private:
     QByteArray& bank(WsItemKind kind, int bankCode);
     QByteArray itemDump(WsItemKind kind, int bankCode, int number);
     void takeDump(const QByteArray& message);
+    // A message of its own that reached the program: a bank or item dump makes its names known.
+    void delivered(const QByteArray& message);
     void takeParameter(const QByteArray& operands);
+    // The performance a selection by bank and number puts into the edit buffer.
+    EditedItem selectedPerformance(int bankCode, int number);
     void markBankKnown(WsItemKind kind, int bankCode);
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;

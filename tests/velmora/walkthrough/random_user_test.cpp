@@ -88,6 +88,19 @@ QString sendDamaged(wstest::SimulatedWavestation& synth, std::mt19937_64& random
     return what;
 }
 
+// Nothing is on its way between the program and the Wavestation, and the program has handled
+// everything that came.
+bool nothingOnItsWay(const MidiioLib::VirtualMidiDevice& device) {
+    return device.everythingDelivered() && device.cableFromProgramIdle() && velmora::ports().miins.queuedCount() == 0;
+}
+
+// The program's silence after which a dump request left unanswered gives way, counted by the
+// program's own tick rather than waited out.
+void letTheSilencePass() {
+    for (int second = 0; second < velmora::RequestSilentSeconds; ++second)
+        velmora::RequestSilenceTick();
+}
+
 // What the Wavestation sends without being asked while the user works: the status of a write
 // nobody waits for (its YES key pressed on a write page), a patch or performance and whole banks
 // dumped from its front panel, its multisets, system setup and micro-tune scales, and a program
@@ -146,11 +159,8 @@ testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation&
         // on its way, which leaves every request still waiting one nobody answers.
         {"eight seconds in which nothing comes",
          [&synth](Random&) {
-             if (!synth.device().everythingDelivered() || !synth.device().cableFromProgramIdle() ||
-                 velmora::ports().miins.queuedCount() > 0)
-                 return QStringLiteral("not now, a message is on its way");
-             for (int second = 0; second < velmora::RequestSilentSeconds; ++second)
-                 velmora::RequestSilenceTick();
+             if (!nothingOnItsWay(synth.device())) return QStringLiteral("not now, a message is on its way");
+             letTheSilencePass();
              return QString();
          }},
         {"a multiset bank dump",
@@ -260,6 +270,10 @@ std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedW
     const VelmoraState& s = state();
     const WsModel model = modelOfSetting(s.SynthModel);
     std::vector<testsupport::HeldValue> values;
+    // Closing the main window ends the program (a model chosen from its menu closes it too): until
+    // the main window is opened again, as the program's next start opens it and its load fills the
+    // lists from the name caches, they hold what the ended run left under the model it ran as.
+    if (!velmora::forms().f1.isLoaded()) return values;
     for (const ListKind listKind : {ListKind::Performance, ListKind::Patch}) {
         const bool performances = listKind == ListKind::Performance;
         const WsItemKind kind = performances ? WsItemKind::Performance : WsItemKind::Patch;
@@ -317,6 +331,8 @@ const QStringList& velmoraDifferences() {
         "a write is pending until the Wavestation's write completed (21): "
         "its item keeps the old entry until then",
         "names of items the Wavestation never sent nor took come from the name cache",
+        "the lists while the main window is closed: closing it (or choosing a model) ends the program, and "
+        "they are filled again from the name caches when it opens",
         "a write of an item the Wavestation's panel chose after the program's last name, selection or item "
         "message of that kind: it stores the panel's item, whose dump may reach the program only after the "
         "write went out, or which the program's last message crossed on the cables",
@@ -356,6 +372,7 @@ protected:
         // Its banks answer from a memory that what the program sends changes: the check against the
         // synthesizer reads it.
         synth->keepMemory();
+        synth->programInput = velmora::ports().miins.Tag;
         synth->setReply(randomUserBytes({0x0E, 0x00}), wstest::systemSetupDump({}));
         synth->setReply(randomUserBytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
         synth->setReply(randomUserBytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
@@ -371,6 +388,14 @@ protected:
                 synth->writesStored(), synth->writesLeftOut());
         session.reset();
         testsupport::VelmoraFixture::TearDown();
+    }
+
+    // At the round's end: what is on the cables arrives at once (a wire-paced round may leave minutes
+    // of dumps on them: each opening of the wave sequence editor asks for its bank), and once the
+    // program has handled all of it, its silence passes, so that what was left unanswered gives way.
+    void hurry() {
+        device->carryEverythingNow();
+        if (nothingOnItsWay(*device)) letTheSilencePass();
     }
 
     // The start as the walk makes it: the splash and its tick, the Wavestation chosen in the MIDI
@@ -448,7 +473,7 @@ protected:
         session->startTransfersNowAndThen(wavestationTransfers());
         session->checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device); },
                                              [this] { return compareWithTheWavestation(*synth); },
-                                             velmoraDifferences()});
+                                             velmoraDifferences(), [this] { hurry(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = !replay && testsupport::wirePacedRound(seed);
         device->setWirePaced(wirePaced);
@@ -464,7 +489,11 @@ protected:
             // unanswered: none keeps the round's end waiting.
             EXPECT_FALSE(velmoraTransferRunning(*device))
                 << synth->requestsLeftUnanswered() << " requests left unanswered; still waiting: "
-                << qPrintable(waitingRequests().join(u' ')) << (shown("state") ? " under the wait window" : "");
+                << qPrintable(waitingRequests().join(u' ')) << (shown("state") ? " under the wait window" : "")
+                << (velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading() ? "; uploading" : "")
+                << (device->everythingDelivered() ? "" : "; a message on its way to the program")
+                << (velmora::ports().miins.queuedCount() > 0 ? "; a message in the program's input queue" : "")
+                << (device->cableFromProgramIdle() ? "" : "; a message on its way to the Wavestation");
             return;
         }
         const auto window = std::find_if(registry.begin(), registry.end(),
@@ -534,6 +563,35 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
         EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !c.unseen);
         EXPECT_EQ(user.staleWindow(), QString::fromLatin1(c.failure));
     }
+}
+
+// A model chosen from the main window's menu ends the program, which the rounds open again without
+// a new start of the process: the EX's patch list 3 showed its ROM bank, never received (blank), and
+// with the SR chosen the same list is RAM 3's, "Patch 00" .. on the Wavestation. Only the main
+// window's load fills the lists under the model chosen, so until it opens again the check compares
+// nothing; then it compares RAM 3's names, which agree.
+TEST_F(RandomUserInVelmora, TheCheckWaitsForTheProgramAModelChoiceEnded) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    ASSERT_EQ(listedName(velmora::state().combopatch[3], 0), QString());
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Wavestation", "Wavestation SR"}));
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    ASSERT_EQ(velmora::state().SynthModel, 0);
+    const auto patchList3 = [](const std::vector<testsupport::HeldValue>& values) {
+        QStringList compared;
+        for (const testsupport::HeldValue& value : values)
+            if (value.window == QLatin1String("f1 patch list 3"))
+                compared.append(value.what + QStringLiteral(": ") + value.program + u'/' + value.synthesizer);
+        return compared;
+    };
+    EXPECT_EQ(patchList3(compareWithTheWavestation(*synth)), QStringList());
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    const QStringList compared = patchList3(compareWithTheWavestation(*synth));
+    ASSERT_EQ(compared.size(), 35);
+    EXPECT_EQ(compared.front(), QStringLiteral("item 00: Patch 00/Patch 00"));
+    EXPECT_EQ(compared.back(), QStringLiteral("item 34: Patch 34/Patch 34"));
 }
 
 // Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
