@@ -565,6 +565,40 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
     }
 }
 
+// A write the Wavestation never got (it answered nothing) waits for its confirmation until the
+// program ends; choosing the model ends it. The run opened after writes "Kept" to RAM 1 06 and the
+// Wavestation confirms that write: it names 06, not the ended run's 05.
+TEST_F(RandomUserInVelmora, AWriteOfAnEndedRunTakesNoConfirmationOfTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const auto write = [](const char* name, int number) {
+        testsupport::runLater([=] {
+            velmora::writec& dialog = *velmora::forms().writec.get();
+            QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.sper, QString::fromLatin1(name));
+            dialog.Combo1->setCurrentIndex(number);
+            testsupport::processPendingEvents();
+            QTest::mouseClick(dialog.oks, Qt::LeftButton);
+        });
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+    };
+    synth->answering = false;
+    ASSERT_NO_FATAL_FAILURE(write("Lost", 5));
+    ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle() && !synth->received().isEmpty() &&
+                                                synth->received().last() == randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7}); }));
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Wavestation", "Wavestation EX/Kbd"}));
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    synth->answering = true;
+    ASSERT_NO_FATAL_FAILURE(write("Kept", 6));
+    EXPECT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device); }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 6), QStringLiteral("Kept"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 6), QStringLiteral("Kept"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), synth->itemName(WsItemKind::Performance, 0, 5));
+}
+
 // A model chosen from the main window's menu ends the program, which the rounds open again without
 // a new start of the process: the EX's patch list 3 showed its ROM bank, never received (blank), and
 // with the SR chosen the same list is RAM 3's, "Patch 00" .. on the Wavestation. Only the main
