@@ -292,19 +292,36 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         // any (an organiser copy from a bank it never received names its destination blank).
         const bool nameKnown = *kind == WsItemKind::Patch || !m_editedPerformance ||
                                m_editedPerformance->nameKnownToTheProgram;
-        if (name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind]) {
-            m_known.insert({*kind, bankCode, number});
-        } else {
-            m_known.erase(std::make_tuple(*kind, bankCode, number));
-            ++m_writesLeftOut;
-        }
+        // Either way the program knows the slot only once it has taken the write's confirmation.
+        m_known.erase(std::make_tuple(*kind, bankCode, number));
+        const bool knowable = name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind];
+        if (!knowable) ++m_writesLeftOut;
+        m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable});
         if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
         if (*kind == WsItemKind::Performance && m_editedPerformance)
             m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name,
                                              m_editedPerformance->nameKnownToTheProgram};
+        return statusReply(writeReply, globalChannel);
     }
+    // A write error stores nothing, and answers its write all the same.
+    m_unconfirmed.push_back(std::nullopt);
     return statusReply(writeReply, globalChannel);
 }
+
+void SimulatedWavestation::confirmationDelivered() {
+    // A status nobody wrote for (sent from its panel) answers no write of the program's.
+    if (m_unconfirmed.empty()) return;
+    const std::optional<UnconfirmedWrite> write = m_unconfirmed.front();
+    m_unconfirmed.pop_front();
+    if (!write || !write->knowable) return;
+    // Taken by a write the program waits for; else it is lost on the program (one that ended since).
+    if (programWaitsForAWrite && !programWaitsForAWrite()) {
+        ++m_writesLeftOut;
+        return;
+    }
+    m_known.insert({write->kind, write->bankCode, write->number});
+}
+
 
 SimulatedWavestation::EditedItem SimulatedWavestation::selectedPerformance(int bankCode, int number) {
     return EditedItem{bankCode, number, itemName(WsItemKind::Performance, bankCode, number),
@@ -356,6 +373,9 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
 }
 
 void SimulatedWavestation::delivered(const QByteArray& message) {
+    if (message.size() == 6 && quint8(message[1]) == 0x42 && message[3] == 0x28 &&
+        (message[4] == 0x21 || message[4] == 0x22))
+        return confirmationDelivered();
     if (message.size() < ItemHeaderLength || quint8(message[1]) != 0x42 || message[3] != 0x28) return;
     const int function = quint8(message[4]);
     const auto kind = kindOfFunction(function);

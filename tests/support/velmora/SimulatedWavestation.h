@@ -12,6 +12,8 @@
 #include <QMap>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <map>
 #include <optional>
@@ -50,6 +52,9 @@ public:
     // The name of the program's input port that takes its dumps: what reaches another input of the
     // program (an external keyboard's chosen on this device) tells it nothing. Empty: any input.
     QString programInput;
+    // Whether the program waits for a write's confirmation as one reaches it: a confirmation that
+    // comes when it waits for none (its run ended since) tells it nothing. None: it always waits.
+    std::function<bool()> programWaitsForAWrite;
 
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
@@ -71,10 +76,11 @@ public:
     // wave sequence, trailing blanks taken off).
     QString itemName(WsItemKind kind, int bankCode, int number);
     // Whether it told the program the item's name or the program stored it there: a bank dump or
-    // an item dump it sent that reached an input the program had open (one sent while the program's
-    // input was closed, or changed, never reached it), a bank dump or a confirmed write it received; no longer once the program
-    // renamed the item in its edit buffer (for a patch whose place no message named, every patch),
-    // nor after a write of an item its panel chose after the program's last word on that buffer.
+    // an item dump it sent that reached the program's input (one sent while that input was closed,
+    // or another, never reached it), a bank dump it received, a write it stored once its
+    // confirmation reached the program waiting for it; no longer once the program renamed the item
+    // in its edit buffer (for a patch whose place no message named, every patch), nor after a
+    // write of an item its panel chose after the program's last word on that buffer.
     bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) const {
         return m_known.contains({kind, bankCode, number});
     }
@@ -122,6 +128,7 @@ private:
     void takeDump(const QByteArray& message);
     // A message of its own that reached the program: a bank or item dump makes its names known.
     void delivered(const QByteArray& message);
+    void confirmationDelivered();
     void takeParameter(const QByteArray& operands);
     // The performance a selection by bank and number puts into the edit buffer.
     EditedItem selectedPerformance(int bankCode, int number);
@@ -146,6 +153,15 @@ private:
     int m_selectedPerformanceBank = 0;           // the bank the last bank select named
     int m_requestsToLeaveUnanswered = 0;
     int m_requestsLeftUnanswered = 0;
+    // The writes answered whose answer has not reached the program yet, in the order answered: the
+    // slot stored and whether the program could know its name (none: a write error).
+    struct UnconfirmedWrite {
+        WsItemKind kind;
+        int bankCode;
+        int number;
+        bool knowable;
+    };
+    std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
     int m_writesStored = 0;
     int m_writesLeftOut = 0;
 };

@@ -101,6 +101,14 @@ void letTheSilencePass() {
         velmora::RequestSilenceTick();
 }
 
+// A write of the program's (the write dialog's, the organiser's copies) waits for its confirmation.
+bool programWaitsForAWrite() {
+    const auto& pending = velmora::state().TransferState.pending();
+    return std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
+        return request.answer && request.answer->function == velmora::StatusReply::WriteCompleted;
+    });
+}
+
 // What the Wavestation sends without being asked while the user works: the status of a write
 // nobody waits for (its YES key pressed on a write page), a patch or performance and whole banks
 // dumped from its front panel, its multisets, system setup and micro-tune scales, and a program
@@ -113,12 +121,7 @@ testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation&
     // copies): a status then would answer the program's write.
     const auto status = [send, &synth](int function) {
         return [send, &synth, function](Random&) {
-            const auto& pending = velmora::state().TransferState.pending();
-            const bool writeWaits =
-                std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
-                    return request.answer && request.answer->function == velmora::StatusReply::WriteCompleted;
-                });
-            if (writeWaits || !synth.device().cableFromProgramIdle())
+            if (programWaitsForAWrite() || !synth.device().cableFromProgramIdle())
                 return QStringLiteral("not sent, a write is on its way");
             send(wstest::statusReply(function, synth.globalChannel));
             return QString();
@@ -373,6 +376,7 @@ protected:
         // synthesizer reads it.
         synth->keepMemory();
         synth->programInput = velmora::ports().miins.Tag;
+        synth->programWaitsForAWrite = [] { return programWaitsForAWrite(); };
         synth->setReply(randomUserBytes({0x0E, 0x00}), wstest::systemSetupDump({}));
         synth->setReply(randomUserBytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
         synth->setReply(randomUserBytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
@@ -397,6 +401,16 @@ protected:
         device->carryEverythingNow();
         if (nothingOnItsWay(*device)) letTheSilencePass();
     }
+
+    // Closing the main window ends the program, and the round opens it again in the same process: a
+    // new start would come seconds later, by when what was on its way has arrived and found no
+    // program. What is on the cables arrives now, before the new run asks anything.
+    void carryOnAtTheProgramsEnd() {
+        const bool running = velmora::forms().f1.isLoaded();
+        if (m_programRan && !running) device->carryEverythingNow();
+        m_programRan = running;
+    }
+    bool m_programRan = false;
 
     // The start as the walk makes it: the splash and its tick, the Wavestation chosen in the MIDI
     // window, the main window, every RAM bank preloaded and the first performance chosen.
@@ -471,7 +485,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(offerFiles());
         session->playTheSynthesizer(wavestationActions(*synth, ad));
         session->startTransfersNowAndThen(wavestationTransfers());
-        session->checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device); },
+        session->checkAgainstTheSynthesizer({[this] {
+                                                 carryOnAtTheProgramsEnd();
+                                                 return velmoraTransferRunning(*device);
+                                             },
                                              [this] { return compareWithTheWavestation(*synth); },
                                              velmoraDifferences(), [this] { hurry(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
