@@ -5,6 +5,7 @@
 #include "platform/forms/ProgramEnd.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/State.h"
+#include "velmora/midi/ReceivePath.h"
 
 namespace velmora {
 
@@ -88,6 +89,10 @@ bool MayEndProgram() {
 
 void EndProgram() {
     forms::endProgram(unloadAllForms);
+    // What the run still waited for ends with it: no answer of an ended run's request may name a
+    // slot for the next run (a write never confirmed would take that run's first confirmation).
+    state().TransferState = PendingRequests{};
+    StopSilenceWhenNoneCounts();
 }
 
 } // namespace velmora

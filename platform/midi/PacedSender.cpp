@@ -51,6 +51,22 @@ void PacedSender::drop() {
     m_timer.stop();
 }
 
+void PacedSender::handOverEverythingNow() {
+    m_timer.stop();
+    for (;;) {
+        if (!m_onTheWire.empty()) {
+            const WireItem arrived = std::move(m_onTheWire.front().item);
+            m_onTheWire.pop_front();
+            if (!handOver(arrived)) return;
+            continue;
+        }
+        if (m_pacer.idle()) return;
+        // Taken as due at the time the wire would be free for it: the schedule's own times.
+        for (const WireItem& item : m_pacer.takeDue(m_pacer.nextDueMicros()))
+            m_onTheWire.push_back({item, 0});
+    }
+}
+
 void PacedSender::pump() {
     for (;;) {
         const int64_t now = steadyMicros();

@@ -29,6 +29,9 @@ public:
     }
     void fail(const QString& text) const { reportError(text); }
     bool idle() const { return m_sending.empty(); }
+    void carryEverythingNow() {
+        if (m_cable) m_cable->handOverEverythingNow();
+    }
 
 private:
     // The device takes a message once its last piece is in: a short message, or the chunk that
@@ -58,15 +61,19 @@ private:
 // The program's end of an input opened on a virtual device.
 class VirtualInput : public InputConnection {
 public:
-    VirtualInput(std::shared_ptr<VirtualMidiDevice> device, MessageSink sink)
-        : m_device(std::move(device)), m_sink(std::move(sink)) {
+    // The device hears of each whole message as it reaches the program, before the program's sink
+    // (which may close this input) takes it.
+    VirtualInput(std::shared_ptr<VirtualMidiDevice> device, const QString& portName, MessageSink sink)
+        : m_device(std::move(device)),
+          m_sink([device = m_device.get(), portName, sink = std::move(sink)](const MidiMessage& message) {
+              if (device->m_onDelivered) device->m_onDelivered(message, portName);
+              if (sink) sink(message);
+          }) {
         m_device->m_inputs.push_back(this);
     }
     ~VirtualInput() override { std::erase(m_device->m_inputs, this); }
 
-    void deliver(const MidiMessage& message) const {
-        if (m_sink) m_sink(message);
-    }
+    void deliver(const MidiMessage& message) const { m_sink(message); }
     void deliverPiece(const QByteArray& piece) { takeSysexPiece(piece, m_sink); }
     void fail(const QString& text) const { reportError(text); }
 
@@ -104,6 +111,17 @@ bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {
     return true;
 }
 
+void VirtualMidiDevice::carryEverythingNow() {
+    // What arrives may be answered onto the other cable: until both are empty.
+    // A device that answers everything with something again would never end: a bound of passes.
+    for (int pass = 0; pass < 1000 && (!cableToProgramIdle() || !cableFromProgramIdle()); ++pass) {
+        if (m_toProgram) m_toProgram->handOverEverythingNow();
+        const std::vector<VirtualOutput*> outputs = m_outputs;
+        for (VirtualOutput* output : outputs)
+            if (std::ranges::find(m_outputs, output) != m_outputs.end()) output->carryEverythingNow();
+    }
+}
+
 bool VirtualMidiDevice::cableFromProgramIdle() const {
     return std::all_of(m_outputs.begin(), m_outputs.end(),
                        [](const VirtualOutput* output) { return output->idle(); });
@@ -139,9 +157,11 @@ void VirtualMidiDevice::sendToProgram(const QByteArray& bytes) {
 }
 
 void VirtualMidiDevice::toOpenInputsLater(std::function<void(VirtualInput&)> act) {
+    ++m_deliveriesWaiting;
     QMetaObject::invokeMethod(
         &m_deliveryContext,
         [this, act = std::move(act)] {
+            --m_deliveriesWaiting;
             // Inputs may close while this waits; deliver only to those still open.
             const std::vector<VirtualInput*> inputs = m_inputs;
             for (VirtualInput* input : inputs)
@@ -256,11 +276,11 @@ std::unique_ptr<OutputConnection> VirtualMidiBackend::openOutput(int device, con
     return std::make_unique<VirtualOutput>(target);
 }
 
-std::unique_ptr<InputConnection> VirtualMidiBackend::openInput(int device, const QString&, MessageSink sink,
+std::unique_ptr<InputConnection> VirtualMidiBackend::openInput(int device, const QString& portName, MessageSink sink,
                                                                QString* error) {
     auto target = pick(devicesIn(VirtualMidiDevice::Input), device, QStringLiteral("input"), error);
     if (!target || !target->admits(VirtualMidiDevice::Input, error)) return nullptr;
-    return std::make_unique<VirtualInput>(target, std::move(sink));
+    return std::make_unique<VirtualInput>(target, portName, std::move(sink));
 }
 
 VirtualMidiBackend& installVirtualMidiBackend() {

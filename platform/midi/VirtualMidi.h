@@ -45,9 +45,17 @@ public:
     // True when nothing the device sent is still on its cable to the program (always so while not
     // wire-paced). What crossed may still wait in the event loop for its delivery.
     bool cableToProgramIdle() const { return !m_toProgram || m_toProgram->idle(); }
+    // True when, beyond that, every message that crossed has been handed to the program's inputs
+    // (the event loop delivers it a moment after it left the cable).
+    bool everythingDelivered() const { return cableToProgramIdle() && m_deliveriesWaiting == 0; }
     // True when nothing the program sent to the device is still on its cable (always so while not
     // wire-paced): the device has received every message handed to its outputs.
     bool cableFromProgramIdle() const;
+    // Both cables carry what is on them at once, in order, as if the wire's time had passed (what
+    // arrives at the device may be answered onto the cable back, which carries that too): for a
+    // check that needs the end of an exchange, not its pace. The program's inputs still get what
+    // crossed through the event loop.
+    void carryEverythingNow();
 
     // Makes opening fail (for the ports of `which` role) with `errorText`.
     void setFailToOpen(bool fail, Role which = OutputAndInput,
@@ -61,6 +69,14 @@ public:
     // answers from here with `sendToProgram`).
     void setOnReceive(std::function<void(const QByteArray& message)> handler) {
         m_onReceive = std::move(handler);
+    }
+
+    // Called on every whole message that reaches an input the program has open on this device (once
+    // for each such input, with the port name it was opened under), as it reaches it: what a device
+    // sent while no input was open, or to an input closed before the message was whole, never
+    // reached the program.
+    void setOnDelivered(std::function<void(const MidiMessage& message, const QString& port)> handler) {
+        m_onDelivered = std::move(handler);
     }
 
     // Delivers to every input the program has open on this device, through the event loop.
@@ -97,12 +113,14 @@ private:
     QString m_failText;
     QList<QByteArray> m_received;
     std::function<void(const QByteArray&)> m_onReceive;
+    std::function<void(const MidiMessage&, const QString&)> m_onDelivered;
     std::vector<VirtualInput*> m_inputs;
     std::vector<VirtualOutput*> m_outputs;
     bool m_wirePaced = false;
     qint64 m_bytesSentToProgram = 0;
     std::unique_ptr<PacedSender> m_toProgram; // the cable to the program while wire-paced
     QObject m_deliveryContext; // queued deliveries die with the device
+    int m_deliveriesWaiting = 0;
 };
 
 // The backend of the virtual devices. Device k of a list is the k-th device added in that role;

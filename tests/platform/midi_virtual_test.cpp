@@ -79,6 +79,51 @@ TEST(MidiVirtual, SendsShortMessagesAndSysexToTheProgramAsGiven) {
     EXPECT_EQ(got[1].sysex, hex("F0 42 30 28 F7"));
 }
 
+// Off the cable is not yet at the program: a message waits in the event loop for its delivery, and
+// whoever waits for the program to have what was sent (a check of what it says the synthesizer
+// holds) waits until everything is delivered, whole messages and pieces alike.
+TEST(MidiVirtual, EverythingSentIsDeliveredOnlyOnceTheEventLoopHandedItOver) {
+    VirtualMidiBackend backend;
+    auto synth = backend.addDevice("Synth");
+    std::vector<MidiMessage> got;
+    auto input = backend.openInput(
+        0, "in", [&](const MidiMessage& m) { got.push_back(m); }, nullptr);
+    EXPECT_TRUE(synth->everythingDelivered());
+    synth->sendToProgram(hex("F0 42 30 28 F7"));
+    synth->sendSysexPieceToProgram(hex("F0 42 30"));
+    EXPECT_TRUE(synth->cableToProgramIdle());
+    EXPECT_FALSE(synth->everythingDelivered());
+    drainEvents();
+    EXPECT_TRUE(synth->everythingDelivered());
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].sysex, hex("F0 42 30 28 F7"));
+}
+
+// The device hears which of its messages reached the program: whole ones an open input took, a
+// message reassembled from pieces once its last piece is in; nothing while no input was open, nor a
+// message whose input closed before it was whole.
+TEST(MidiVirtual, TheDeviceHearsOfEachWholeMessageThatReachedAnOpenInput) {
+    VirtualMidiBackend backend;
+    auto synth = backend.addDevice("Synth");
+    QList<QByteArray> delivered;
+    synth->setOnDelivered([&](const MidiMessage& m, const QString& port) {
+        delivered.append(m.sysex);
+        EXPECT_EQ(port, "in");
+    });
+    synth->sendToProgram(hex("F0 42 30 28 01 F7"));
+    drainEvents();
+    auto input = backend.openInput(0, "in", [](const MidiMessage&) {}, nullptr);
+    synth->sendToProgram(hex("F0 42 30 28 02 F7"));
+    synth->sendSysexPieceToProgram(hex("F0 42 30"));
+    synth->sendSysexPieceToProgram(hex("28 03 F7"));
+    synth->sendSysexPieceToProgram(hex("F0 42 30 28"));
+    drainEvents();
+    input.reset();
+    synth->sendSysexPieceToProgram(hex("04 F7"));
+    drainEvents();
+    EXPECT_EQ(delivered, (QList<QByteArray>{hex("F0 42 30 28 02 F7"), hex("F0 42 30 28 03 F7")}));
+}
+
 // Pieces reach an input port as the sequencer hands them over: reassembled into whole messages,
 // with the bytes of a message still arriving reported before its F7.
 TEST(MidiVirtual, SysexInPiecesReportsItsBytesBeforeTheWholeMessageIsQueued) {

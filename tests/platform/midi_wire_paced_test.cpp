@@ -123,6 +123,30 @@ TEST_F(MidiWirePaced, AShortMessageWaitsBehindTheDumpOnItsCable) {
     EXPECT_EQ(synth->bytesSentToProgram(), 2);
 }
 
+// A check that needs the end of an exchange, not its pace: both cables carry what is on them at
+// once, in order, an answer the device gives meanwhile included; the program's input gets it
+// whole through the event loop.
+TEST_F(MidiWirePaced, CarryingEverythingNowEndsAnExchangeWithoutItsWireTime) {
+    const QByteArray request = hex("F0 42 30 28 0C 00 00 F7");
+    const QByteArray answer = sysexOfLength(6000);
+    synth->setOnReceive([&](const QByteArray& message) {
+        if (message == request) synth->sendToProgram(answer);
+    });
+    synth->sendToProgram(sysexOfLength(3125));
+    output.sendSysex(request);
+    output.sendShort(0x90, 0x3C, 0x64);
+    synth->carryEverythingNow();
+    EXPECT_TRUE(synth->cableToProgramIdle());
+    EXPECT_TRUE(synth->cableFromProgramIdle());
+    EXPECT_EQ(synth->received(), (QList<QByteArray>{request, hex("90 3C 64")}));
+    EXPECT_EQ(input.queuedCount(), 0); // not yet delivered: that goes through the event loop
+    drainEvents();
+    ASSERT_EQ(input.queuedCount(), 2);
+    EXPECT_EQ(input.currentSysex(), sysexOfLength(3125));
+    input.dropCurrent();
+    EXPECT_EQ(input.currentSysex(), answer);
+}
+
 TEST_F(MidiWirePaced, ClosingTheOutputDropsWhatIsStillOnItsCable) {
     output.sendSysex(sysexOfLength(3125));
     output.close();

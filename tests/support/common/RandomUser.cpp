@@ -441,6 +441,7 @@ bool RandomUser::checkAgreementAtTheEnd(std::chrono::seconds limit) {
         QTimer wake;
         wake.start(MillisecondsBetweenLooksAtTheTransfers);
         while (m_memory.transferRunning() && waited.elapsed() < qint64(limit.count()) * 1000) {
+            if (m_memory.hurry) m_memory.hurry();
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             if (sinceNoted.elapsed() >= MillisecondsBetweenWaitingNotes) {
                 note(QStringLiteral("still waiting for the transfers to end"));

@@ -124,6 +124,10 @@ struct SynthesizerMemoryCheck {
     // The cases where the two legitimately differ, each with why: `compare` leaves them out, and the
     // round's closing lines name them.
     QStringList leftOut;
+    // At the round's end, while a transfer runs: brings what only time would end to its end now (what
+    // is on the cables carried at once, the program's silences counted by its own ticks), so the end
+    // waits for the program's work, not for a clock a busy machine makes slow. None: it waits.
+    std::function<void()> hurry = {};
 };
 
 class RandomUser : public QObject {

@@ -128,6 +128,12 @@ std::optional<WsItemKind> kindOfFunction(int function) {
     return std::nullopt;
 }
 
+// A request for a bank, an item, the system setup or the micro-tune scales (not the multisets').
+bool asksForADump(const QByteArray& operands) {
+    static const std::set<int> requests = {0x08, 0x0C, 0x0E, 0x10, 0x19, 0x1C, 0x1D};
+    return !operands.isEmpty() && operands.size() <= 3 && requests.contains(quint8(operands[0]));
+}
+
 } // namespace
 
 QByteArray patchBankDump(int bankCode, const QList<QByteArray>& names, int channel) {
@@ -163,10 +169,14 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
                                : replyTo(QByteArray(1, char(0x0C)) + char(bankCode));
       }) {
     m_device->setOnReceive([this](const QByteArray& message) { onReceive(message); });
+    m_device->setOnDelivered([this](const MidiioLib::MidiMessage& message, const QString& port) {
+        if (message.isSysex() && (programInput.isEmpty() || port == programInput)) delivered(message.sysex);
+    });
 }
 
 SimulatedWavestation::~SimulatedWavestation() {
     m_device->setOnReceive({});
+    m_device->setOnDelivered({});
 }
 
 void SimulatedWavestation::setReply(const QByteArray& requestOperands, const QByteArray& reply) {
@@ -193,6 +203,11 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
     // The operands end with the sender's 00 F7.
     if (!message.endsWith(bytes({0x00, 0xF7}))) return;
     const QByteArray operands = message.mid(4, message.size() - 6);
+    if (m_requestsToLeaveUnanswered > 0 && asksForADump(operands)) {
+        --m_requestsToLeaveUnanswered;
+        ++m_requestsLeftUnanswered;
+        return;
+    }
     m_waveSequences.receive(operands);
     if (m_keepsMemory) takeParameter(operands);
     if (!answering) return;
@@ -232,7 +247,6 @@ QByteArray SimulatedWavestation::itemDump(WsItemKind kind, int bankCode, int num
     for (qsizetype i = ItemHeaderLength; i < message.size() - 2; ++i)
         sum += quint8(message[i]);
     message[message.size() - 2] = char(sum % 128);
-    m_known.insert({kind, bankCode, number});
     return message;
 }
 
@@ -247,14 +261,17 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
     if (function == layout.bankRequest) {
         QByteArray dump = bank(*kind, bankCode);
         dump[2] = char(0x30 + (globalChannel & 0x0F));
-        markBankKnown(*kind, bankCode);
         if (*kind == WsItemKind::WaveSequence) m_waveSequences.bankSent(bankCode);
         return dump;
     }
     if (number >= layout.items) return {};
     if (function == layout.itemRequest) {
         const QByteArray dump = itemDump(*kind, bankCode, number);
-        if (*kind == WsItemKind::Patch) m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+        if (*kind == WsItemKind::Patch) {
+            m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+            m_editedPatchPlace = std::make_pair(bankCode, number);
+            m_programNamed[*kind] = ++m_order;
+        }
         return dump;
     }
     if (function != layout.writeRequest) return replyTo(operands);
@@ -264,26 +281,51 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
             *kind == WsItemKind::Patch ? m_editedPatchName
             : m_editedPerformance      ? std::optional<QByteArray>(m_editedPerformance->name.toLatin1())
                                        : std::nullopt;
-        // An item its panel chose moments before (its dump may still be on its way to the program)
-        // is what the write stores, while the program names the place after the item it knew.
-        const bool panelChoseLately = m_panelChoseAnItem && std::chrono::steady_clock::now() -
-                                                                    *m_panelChoseAnItem <
-                                                                std::chrono::seconds(2);
+        ++m_writesStored;
         if (name) {
             putName(bank(*kind, bankCode), nameOffset(*kind, number), *name, NameLength);
             finish(bank(*kind, bankCode));
-            if (panelChoseLately)
-                m_known.erase(std::make_tuple(*kind, bankCode, number));
-            else
-                m_known.insert({*kind, bankCode, number});
-        } else {
-            // An edit buffer no message named: what it stored is not known.
-            m_known.erase(std::make_tuple(*kind, bankCode, number));
         }
+        // An edit buffer no message named, or one its panel chose after the program's last word on
+        // it: what it stored the program could not know.
+        // A performance the program selected by its place has the name the program knew there, if
+        // any (an organiser copy from a bank it never received names its destination blank).
+        const bool nameKnown = *kind == WsItemKind::Patch || !m_editedPerformance ||
+                               m_editedPerformance->nameKnownToTheProgram;
+        // Either way the program knows the slot only once it has taken the write's confirmation.
+        m_known.erase(std::make_tuple(*kind, bankCode, number));
+        const bool knowable = name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind];
+        if (!knowable) ++m_writesLeftOut;
+        m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable});
+        if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
         if (*kind == WsItemKind::Performance && m_editedPerformance)
-            m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name};
+            m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name,
+                                             m_editedPerformance->nameKnownToTheProgram};
+        return statusReply(writeReply, globalChannel);
     }
+    // A write error stores nothing, and answers its write all the same.
+    m_unconfirmed.push_back(std::nullopt);
     return statusReply(writeReply, globalChannel);
+}
+
+void SimulatedWavestation::confirmationDelivered() {
+    // A status nobody wrote for (sent from its panel) answers no write of the program's.
+    if (m_unconfirmed.empty()) return;
+    const std::optional<UnconfirmedWrite> write = m_unconfirmed.front();
+    m_unconfirmed.pop_front();
+    if (!write || !write->knowable) return;
+    // Taken by a write the program waits for; else it is lost on the program (one that ended since).
+    if (programWaitsForAWrite && !programWaitsForAWrite()) {
+        ++m_writesLeftOut;
+        return;
+    }
+    m_known.insert({write->kind, write->bankCode, write->number});
+}
+
+
+SimulatedWavestation::EditedItem SimulatedWavestation::selectedPerformance(int bankCode, int number) {
+    return EditedItem{bankCode, number, itemName(WsItemKind::Performance, bankCode, number),
+                      nameKnownToTheProgram(WsItemKind::Performance, bankCode, number)};
 }
 
 void SimulatedWavestation::takeParameter(const QByteArray& operands) {
@@ -292,38 +334,59 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     const QByteArray text = operands.mid(3);
     bool number = false;
     const int value = (text.startsWith('+') ? text.mid(1) : text).toInt(&number);
+    if (parameter == BankSelectParameter || parameter == NumberSelectParameter ||
+        parameter == PerformanceNameParameter)
+        m_programNamed[WsItemKind::Performance] = ++m_order;
+    if (parameter == PatchNameParameter) m_programNamed[WsItemKind::Patch] = ++m_order;
     switch (parameter) {
     // The bank and the number select the performance in either order: the last one names it.
     case BankSelectParameter:
         if (!number || value < 0 || value > 0x0F) break;
         m_selectedPerformanceBank = value;
-        if (m_editedPerformance)
-            m_editedPerformance =
-                EditedItem{value, m_editedPerformance->number,
-                           itemName(WsItemKind::Performance, value, m_editedPerformance->number)};
+        if (m_editedPerformance) m_editedPerformance = selectedPerformance(value, m_editedPerformance->number);
         break;
     case NumberSelectParameter:
         if (number && value >= 0 && value < layoutOf(WsItemKind::Performance).items)
-            m_editedPerformance =
-                EditedItem{m_selectedPerformanceBank, value,
-                           itemName(WsItemKind::Performance, m_selectedPerformanceBank, value)};
+            m_editedPerformance = selectedPerformance(m_selectedPerformanceBank, value);
         break;
     // A name change renames the edit buffer; the item keeps its name until the buffer is written
     // there. The program lists the new name at once: the item is left out until it is sent or
-    // stored again. Which patch the buffer holds no message names: every patch is left out.
+    // stored again. A patch is known by its place once a message named it (its dump or request);
+    // until then every patch is left out.
     case PerformanceNameParameter:
         if (!m_editedPerformance) break;
         m_editedPerformance->name = trimmedName(text);
+        m_editedPerformance->nameKnownToTheProgram = true; // the name the program sent
         m_known.erase(std::make_tuple(WsItemKind::Performance, m_editedPerformance->bankCode,
                                       m_editedPerformance->number));
         break;
     case PatchNameParameter:
         m_editedPatchName = text;
-        std::erase_if(m_known, [](const auto& item) { return std::get<0>(item) == WsItemKind::Patch; });
+        if (m_editedPatchPlace)
+            m_known.erase(std::make_tuple(WsItemKind::Patch, m_editedPatchPlace->first, m_editedPatchPlace->second));
+        else
+            std::erase_if(m_known, [](const auto& item) { return std::get<0>(item) == WsItemKind::Patch; });
         break;
     default:
         break;
     }
+}
+
+void SimulatedWavestation::delivered(const QByteArray& message) {
+    if (message.size() == 6 && quint8(message[1]) == 0x42 && message[3] == 0x28 &&
+        (message[4] == 0x21 || message[4] == 0x22))
+        return confirmationDelivered();
+    if (message.size() < ItemHeaderLength || quint8(message[1]) != 0x42 || message[3] != 0x28) return;
+    const int function = quint8(message[4]);
+    const auto kind = kindOfFunction(function);
+    if (!kind) return;
+    const KindLayout layout = layoutOf(*kind);
+    const int bankCode = quint8(message[5]);
+    if (function == layout.bankFunction && message.size() == layout.bankLength)
+        markBankKnown(*kind, bankCode);
+    else if (function == layout.itemFunction && message.size() == layout.itemLength + ItemHeaderLength + 2 &&
+             quint8(message[6]) < layout.items)
+        m_known.insert({*kind, bankCode, quint8(message[6])});
 }
 
 void SimulatedWavestation::takeDump(const QByteArray& message) {
@@ -339,17 +402,23 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
     } else if (function == layout.itemFunction &&
                message.size() == layout.itemLength + ItemHeaderLength + 2) {
         const QByteArray name = readName(message, ItemHeaderLength, NameLength);
-        if (*kind == WsItemKind::Patch)
+        m_programNamed[*kind] = ++m_order;
+        if (*kind == WsItemKind::Patch) {
             m_editedPatchName = name;
-        else
+            m_editedPatchPlace = std::make_pair(bankCode, int(quint8(message[6])));
+        } else {
             m_editedPerformance = EditedItem{bankCode, quint8(message[6]), trimmedName(name)};
+        }
     }
 }
 
 void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, int number) {
-    m_panelChoseAnItem = std::chrono::steady_clock::now();
+    m_panelChose[kind] = ++m_order;
     const QByteArray dump = itemDump(kind, bankCode, number);
-    if (kind == WsItemKind::Patch) m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+    if (kind == WsItemKind::Patch) {
+        m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
+        m_editedPatchPlace = std::make_pair(bankCode, number);
+    }
     if (kind == WsItemKind::Performance)
         m_editedPerformance = EditedItem{bankCode, number, itemName(kind, bankCode, number)};
     m_device->sendToProgram(dump);
@@ -358,14 +427,21 @@ void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, i
 void SimulatedWavestation::sendBankFromThePanel(WsItemKind kind, int bankCode) {
     QByteArray dump = bank(kind, bankCode);
     dump[2] = char(0x30 + (globalChannel & 0x0F));
-    markBankKnown(kind, bankCode);
     if (kind == WsItemKind::WaveSequence) m_waveSequences.bankSent(bankCode);
     m_device->sendToProgram(dump);
 }
 
 void SimulatedWavestation::sendProgramChangeFromThePanel(int number) {
     m_editedPerformance.reset();
+    m_panelChose[WsItemKind::Performance] = ++m_order;
     m_device->sendToProgram(bytes({0xC0 | (globalChannel & 0x0F), number & 0x7F}));
+}
+
+void SimulatedWavestation::nameTheEditBufferUnseen(WsItemKind kind, const QString& name) {
+    if (kind == WsItemKind::Patch)
+        m_editedPatchName = name.toLatin1();
+    else if (m_editedPerformance)
+        m_editedPerformance->name = name;
 }
 
 QByteArray SimulatedWavestation::replyTo(const QByteArray& operands) const {

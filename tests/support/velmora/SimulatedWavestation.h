@@ -12,8 +12,10 @@
 #include <QMap>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <memory>
-#include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -47,6 +49,12 @@ public:
     bool answering = true;
     // The reply to write requests: 21 (completed) or 22 (error).
     int writeReply = 0x21;
+    // The name of the program's input port that takes its dumps: what reaches another input of the
+    // program (an external keyboard's chosen on this device) tells it nothing. Empty: any input.
+    QString programInput;
+    // Whether the program waits for a write's confirmation as one reaches it: a confirmation that
+    // comes when it waits for none (its run ended since) tells it nothing. None: it always waits.
+    std::function<bool()> programWaitsForAWrite;
 
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
@@ -68,8 +76,11 @@ public:
     // wave sequence, trailing blanks taken off).
     QString itemName(WsItemKind kind, int bankCode, int number);
     // Whether it told the program the item's name or the program stored it there: a bank dump or
-    // an item dump it sent, a bank dump or a confirmed write it received; no longer once the program
-    // renamed the item in its edit buffer (every patch, for a patch renamed).
+    // an item dump it sent that reached the program's input (one sent while that input was closed,
+    // or another, never reached it), a bank dump it received, a write it stored once its
+    // confirmation reached the program waiting for it; no longer once the program renamed the item
+    // in its edit buffer (for a patch whose place no message named, every patch), nor after a
+    // write of an item its panel chose after the program's last word on that buffer.
     bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) const {
         return m_known.contains({kind, bankCode, number});
     }
@@ -80,6 +91,8 @@ public:
         int bankCode = 0;
         int number = 0;
         QString name;
+        // Whether the program knew the name where it selected the item (a selection by its place).
+        bool nameKnownToTheProgram = true;
     };
     std::optional<EditedItem> editedPerformance() const { return m_editedPerformance; }
     // Its own panel: the item chosen (it becomes the edit buffer) and dumped, a whole bank dumped,
@@ -87,6 +100,22 @@ public:
     void sendItemFromThePanel(WsItemKind kind, int bankCode, int number);
     void sendBankFromThePanel(WsItemKind kind, int bankCode);
     void sendProgramChangeFromThePanel(int number);
+
+    // A name put into its edit buffer that no message of the program's gave, as if typed on its own
+    // panel: for the check's own test, a program that lost track of the name the Wavestation holds.
+    void nameTheEditBufferUnseen(WsItemKind kind, const QString& name);
+
+    // A stretch in which it answers no request, as when it listens on another channel: the next
+    // `count` dump requests go unanswered. Writes and parameter changes it still takes and
+    // confirms: a write never lapses, so one lost would wait for good. Nor does the multiset bank's
+    // request, which keeps its wait however long.
+    void leaveRequestsUnanswered(int count) { m_requestsToLeaveUnanswered = count; }
+    int requestsLeftUnanswered() const { return m_requestsLeftUnanswered; }
+
+    // The writes it confirmed and stored, and those of them whose slot the check leaves out (what it
+    // stored the program could not know).
+    int writesStored() const { return m_writesStored; }
+    int writesLeftOut() const { return m_writesLeftOut; }
 
 private:
     void onReceive(const QByteArray& message);
@@ -97,7 +126,12 @@ private:
     QByteArray& bank(WsItemKind kind, int bankCode);
     QByteArray itemDump(WsItemKind kind, int bankCode, int number);
     void takeDump(const QByteArray& message);
+    // A message of its own that reached the program: a bank or item dump makes its names known.
+    void delivered(const QByteArray& message);
+    void confirmationDelivered();
     void takeParameter(const QByteArray& operands);
+    // The performance a selection by bank and number puts into the edit buffer.
+    EditedItem selectedPerformance(int bankCode, int number);
     void markBankKnown(WsItemKind kind, int bankCode);
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
@@ -106,11 +140,30 @@ private:
     bool m_keepsMemory = false;
     QMap<std::pair<WsItemKind, int>, QByteArray> m_banks;
     std::set<std::tuple<WsItemKind, int, int>> m_known;
-    // When its panel last chose an item and sent it.
-    std::optional<std::chrono::steady_clock::time_point> m_panelChoseAnItem;
+    // The order of what set an edit buffer: the program's messages that name or select its item (a
+    // name, a selection, an item dump or request) against its panel's choices, per kind. A write
+    // stores what the later of the two put there; the program knows it only when that was its own.
+    int m_order = 0;
+    std::map<WsItemKind, int> m_programNamed;
+    std::map<WsItemKind, int> m_panelChose;
     std::optional<EditedItem> m_editedPerformance;
     std::optional<QByteArray> m_editedPatchName; // nothing while no message named its patch
+    // Where the patch in its edit buffer came from: nothing while no message named it.
+    std::optional<std::pair<int, int>> m_editedPatchPlace;
     int m_selectedPerformanceBank = 0;           // the bank the last bank select named
+    int m_requestsToLeaveUnanswered = 0;
+    int m_requestsLeftUnanswered = 0;
+    // The writes answered whose answer has not reached the program yet, in the order answered: the
+    // slot stored and whether the program could know its name (none: a write error).
+    struct UnconfirmedWrite {
+        WsItemKind kind;
+        int bankCode;
+        int number;
+        bool knowable;
+    };
+    std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
+    int m_writesStored = 0;
+    int m_writesLeftOut = 0;
 };
 
 } // namespace wstest

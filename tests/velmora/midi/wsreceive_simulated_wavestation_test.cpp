@@ -63,8 +63,9 @@ TEST_F(SimulatedWavestationTest, AnswersRequestsOnItsOwnChannelOnly) {
 }
 
 // The random user's check compares a slot once the Wavestation stored there a name the program sent
-// and confirmed the write; a write of an edit buffer no message named, or one answered with a write
-// error, leaves the slot out.
+// and confirmed the write; a write of an edit buffer no message named, of an item selected by its
+// place whose name the Wavestation never sent the program, or one answered with a write error,
+// leaves the slot out.
 TEST_F(SimulatedWavestationTest, AConfirmedWriteMakesItsSlotOneTheCheckCompares) {
     connectSynth(0);
     synth->keepMemory();
@@ -81,6 +82,8 @@ TEST_F(SimulatedWavestationTest, AConfirmedWriteMakesItsSlotOneTheCheckCompares)
 
     send(QByteArray::fromHex("4102002B35"));          // performance 05 ..
     send(QByteArray::fromHex("4100002B30"));          // .. of RAM 1
+    send(bytes({0x1A, 0x01, 0x04}));
+    EXPECT_FALSE(compared(4)) << "an item selected whose name the program never got (an organiser copy)";
     send(QByteArray::fromHex("410300") + "Written        "); // its name
     send(bytes({0x1A, 0x01, 0x02}));
     EXPECT_TRUE(compared(2)) << "named and confirmed";

@@ -16,14 +16,19 @@
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/WriteDialog.h"
+#include "velmora/midi/MidiPorts.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -83,6 +88,27 @@ QString sendDamaged(wstest::SimulatedWavestation& synth, std::mt19937_64& random
     return what;
 }
 
+// Nothing is on its way between the program and the Wavestation, and the program has handled
+// everything that came.
+bool nothingOnItsWay(const MidiioLib::VirtualMidiDevice& device) {
+    return device.everythingDelivered() && device.cableFromProgramIdle() && velmora::ports().miins.queuedCount() == 0;
+}
+
+// The program's silence after which a dump request left unanswered gives way, counted by the
+// program's own tick rather than waited out.
+void letTheSilencePass() {
+    for (int second = 0; second < velmora::RequestSilentSeconds; ++second)
+        velmora::RequestSilenceTick();
+}
+
+// A write of the program's (the write dialog's, the organiser's copies) waits for its confirmation.
+bool programWaitsForAWrite() {
+    const auto& pending = velmora::state().TransferState.pending();
+    return std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
+        return request.answer && request.answer->function == velmora::StatusReply::WriteCompleted;
+    });
+}
+
 // What the Wavestation sends without being asked while the user works: the status of a write
 // nobody waits for (its YES key pressed on a write page), a patch or performance and whole banks
 // dumped from its front panel, its multisets, system setup and micro-tune scales, and a program
@@ -95,12 +121,7 @@ testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation&
     // copies): a status then would answer the program's write.
     const auto status = [send, &synth](int function) {
         return [send, &synth, function](Random&) {
-            const auto& pending = velmora::state().TransferState.pending();
-            const bool writeWaits =
-                std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
-                    return request.answer && request.answer->function == velmora::StatusReply::WriteCompleted;
-                });
-            if (writeWaits || !synth.device().cableFromProgramIdle())
+            if (programWaitsForAWrite() || !synth.device().cableFromProgramIdle())
                 return QStringLiteral("not sent, a write is on its way");
             send(wstest::statusReply(function, synth.globalChannel));
             return QString();
@@ -131,6 +152,20 @@ testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation&
         {"a performance bank dump", bank(WsItemKind::Performance)},
         {"a wave sequence bank dump", bank(WsItemKind::WaveSequence)},
         {"a damaged dump", [&synth](Random& random) { return sendDamaged(synth, random); }},
+        {"a stretch without answers (as on another channel)",
+         [&synth](Random& random) {
+             const int requests = 1 + below(random, 3);
+             synth.leaveRequestsUnanswered(requests);
+             return QStringLiteral("the next %1 requests").arg(requests);
+         }},
+        // The program's silence counted by its tick rather than waited out: only while nothing is
+        // on its way, which leaves every request still waiting one nobody answers.
+        {"eight seconds in which nothing comes",
+         [&synth](Random&) {
+             if (!nothingOnItsWay(synth.device())) return QStringLiteral("not now, a message is on its way");
+             letTheSilencePass();
+             return QString();
+         }},
         {"a multiset bank dump",
          [send, &synth, ad](Random&) {
              // Only the SR's bank has name slots.
@@ -183,13 +218,27 @@ testsupport::SynthesizerActions wavestationTransfers() {
 bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
     const velmora::VelmoraState& s = velmora::state();
     const bool uploading = velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading();
-    // A tag set with no request behind it marks no transfer: it stays until another tag is set.
+    // A tag set with no request behind it marks no transfer: it stays until another tag is set. A
+    // request that gave way after a silence waits for nothing on its way.
     const auto& pending = s.TransferState.pending();
     const bool requestWaits =
-        std::any_of(pending.begin(), pending.end(),
-                    [](const velmora::PendingRequest& request) { return request.answer.has_value(); });
-    return requestWaits || uploading || shown("state") || !device.cableToProgramIdle() ||
-           !device.cableFromProgramIdle();
+        std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
+            return request.answer.has_value() && !request.lapsed;
+        });
+    // A message is over once the program has handled it: it may still wait for its delivery or in
+    // the program's input queue after it left the cable.
+    return requestWaits || uploading || shown("state") || !device.everythingDelivered() ||
+           velmora::ports().miins.queuedCount() > 0 || !device.cableFromProgramIdle();
+}
+
+// The requests still in the list, each as its tag and the bytes it asked ("svpr 1A0005"), a request
+// that gave way marked so.
+QStringList waitingRequests() {
+    QStringList waiting;
+    for (const velmora::PendingRequest& request : velmora::state().TransferState.pending())
+        waiting.append(QString::fromLatin1(request.tag) + u' ' + QString::fromLatin1(request.asked.toHex()) +
+                       (request.lapsed ? QStringLiteral(" (gave way)") : QString()));
+    return waiting;
 }
 
 // An entry of a bank list without its number, as the synthesizer's names compare: "03 Name" -> "Name".
@@ -224,10 +273,14 @@ std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedW
     const VelmoraState& s = state();
     const WsModel model = modelOfSetting(s.SynthModel);
     std::vector<testsupport::HeldValue> values;
+    // Closing the main window ends the program (a model chosen from its menu closes it too): until
+    // the main window is opened again, as the program's next start opens it and its load fills the
+    // lists from the name caches, they hold what the ended run left under the model it ran as.
+    if (!velmora::forms().f1.isLoaded()) return values;
     for (const ListKind listKind : {ListKind::Performance, ListKind::Patch}) {
         const bool performances = listKind == ListKind::Performance;
         const WsItemKind kind = performances ? WsItemKind::Performance : WsItemKind::Patch;
-        for (int list = 1; list <= 3; ++list) {
+        for (const int list : {1, 2, 3, CardBankList}) {
             const auto bank = bankOfList(list, model);
             if (!bank || !bank->writePrefix || !listShown(list, listKind, model)) continue;
             const int code = performances ? bank->bankCode : patchListBankCode(list, model).value_or(-1);
@@ -281,17 +334,21 @@ const QStringList& velmoraDifferences() {
         "a write is pending until the Wavestation's write completed (21): "
         "its item keeps the old entry until then",
         "names of items the Wavestation never sent nor took come from the name cache",
-        "a write that reaches the Wavestation within 2 s of an item its panel chose: it stores that item, "
-        "whose dump may reach the program only after its write went out",
-        "an item renamed (a name typed into the main window's or the write dialog's box): "
-        "the program lists the new name at once, the Wavestation keeps it in its edit buffer until written; "
+        "the lists while the main window is closed: closing it (or choosing a model) ends the program, and "
+        "they are filled again from the name caches when it opens",
+        "a write of an item the Wavestation's panel chose after the program's last name, selection or item "
+        "message of that kind: it stores the panel's item, whose dump may reach the program only after the "
+        "write went out, or which the program's last message crossed on the cables",
+        "an item renamed (a name typed into the write dialog's box): "
+        "the Wavestation keeps the name in its edit buffer until written; "
         "compared again once the Wavestation sends or stores the item "
-        "(for a patch renamed, every patch: no message names its place)",
+        "(a patch by the place its last dump or request named; before any, every patch)",
         "the current performance: the simulated Wavestation takes parameters 0 and 2 as its selection, "
         "which other windows (the wave sequence editor) also reach; left out until it tells them apart",
         "the current patch: the Wavestation's patch edit buffer follows the part chosen on it, "
         "which no message names",
-        "the ROM and card banks: nothing the program sends changes them",
+        "the ROM banks: nothing the program sends changes them; the card's banks are compared once the "
+        "program has taken them",
         "the wave sequence's steps on the A/D and EX: their reset is pressed on the synthesizer's panel, "
         "which the program asks the user to do and the simulated one is not told",
         "the wave sequence editor before its bank arrived (its request cancelled or timed out): "
@@ -318,6 +375,8 @@ protected:
         // Its banks answer from a memory that what the program sends changes: the check against the
         // synthesizer reads it.
         synth->keepMemory();
+        synth->programInput = velmora::ports().miins.Tag;
+        synth->programWaitsForAWrite = [] { return programWaitsForAWrite(); };
         synth->setReply(randomUserBytes({0x0E, 0x00}), wstest::systemSetupDump({}));
         synth->setReply(randomUserBytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
         synth->setReply(randomUserBytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
@@ -327,9 +386,31 @@ protected:
     }
 
     void TearDown() override {
+        // For whoever weighs the check: how many of the round's writes it could compare.
+        fprintf(stderr, "random user: %d requests left unanswered\n", synth->requestsLeftUnanswered());
+        fprintf(stderr, "random user: %d writes stored by the Wavestation, %d of them left out of the check\n",
+                synth->writesStored(), synth->writesLeftOut());
         session.reset();
         testsupport::VelmoraFixture::TearDown();
     }
+
+    // At the round's end: what is on the cables arrives at once (a wire-paced round may leave minutes
+    // of dumps on them: each opening of the wave sequence editor asks for its bank), and once the
+    // program has handled all of it, its silence passes, so that what was left unanswered gives way.
+    void hurry() {
+        device->carryEverythingNow();
+        if (nothingOnItsWay(*device)) letTheSilencePass();
+    }
+
+    // Closing the main window ends the program, and the round opens it again in the same process: a
+    // new start would come seconds later, by when what was on its way has arrived and found no
+    // program. What is on the cables arrives now, before the new run asks anything.
+    void carryOnAtTheProgramsEnd() {
+        const bool running = velmora::forms().f1.isLoaded();
+        if (m_programRan && !running) device->carryEverythingNow();
+        m_programRan = running;
+    }
+    bool m_programRan = false;
 
     // The start as the walk makes it: the splash and its tick, the Wavestation chosen in the MIDI
     // window, the main window, every RAM bank preloaded and the first performance chosen.
@@ -404,9 +485,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(offerFiles());
         session->playTheSynthesizer(wavestationActions(*synth, ad));
         session->startTransfersNowAndThen(wavestationTransfers());
-        session->checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device); },
+        session->checkAgainstTheSynthesizer({[this] {
+                                                 carryOnAtTheProgramsEnd();
+                                                 return velmoraTransferRunning(*device);
+                                             },
                                              [this] { return compareWithTheWavestation(*synth); },
-                                             velmoraDifferences()});
+                                             velmoraDifferences(), [this] { hurry(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = !replay && testsupport::wirePacedRound(seed);
         device->setWirePaced(wirePaced);
@@ -418,6 +502,15 @@ protected:
             // editor's command button is back, a moment later: a fifth of the actions open it some
             // two dozen times.
             session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
+            // Every request has ended (or, after a silence, given way), however many went
+            // unanswered: none keeps the round's end waiting.
+            EXPECT_FALSE(velmoraTransferRunning(*device))
+                << synth->requestsLeftUnanswered() << " requests left unanswered; still waiting: "
+                << qPrintable(waitingRequests().join(u' ')) << (shown("state") ? " under the wait window" : "")
+                << (velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading() ? "; uploading" : "")
+                << (device->everythingDelivered() ? "" : "; a message on its way to the program")
+                << (velmora::ports().miins.queuedCount() > 0 ? "; a message in the program's input queue" : "")
+                << (device->cableFromProgramIdle() ? "" : "; a message on its way to the Wavestation");
             return;
         }
         const auto window = std::find_if(registry.begin(), registry.end(),
@@ -442,6 +535,115 @@ TEST_P(VelmoraRandomUser, RandomActionsLeaveTheProgramWhole) {
 INSTANTIATE_TEST_SUITE_P(Walked, VelmoraRandomUser,
                          ::testing::ValuesIn(testsupport::windowsOpened(velmoratest::windowOpeners())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The check's own test: a write the Wavestation confirms makes its slot one the check compares. On
+// the EX the user writes the current performance to RAM 1 05 as "Typed": the list and the
+// Wavestation agree. Then a write to RAM 1 06 typed "Listed" while the Wavestation's edit buffer got
+// another name behind the program's back (a program that lost track of the name it holds): the
+// program lists "Listed", the Wavestation stores "Unseen", and the check fails on that slot (its
+// fifth value: RAM 1 00 and 05, each renamed in the edit buffer meanwhile, are left out).
+TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const struct {
+        const char* typed;
+        int number;
+        const char* unseen;
+        const char* failure;
+    } cases[] = {
+        {"Typed", 5, nullptr, ""},
+        {"Listed", 6, "Unseen",
+         "f1 performance list 1 disagrees with the synthesizer on item 06: the program says \"Listed\", the "
+         "synthesizer holds \"Unseen\" (check 5 against the synthesizer)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bool written = false;
+        testsupport::runLater([&] {
+            velmora::writec& dialog = *velmora::forms().writec.get();
+            QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
+            dialog.Combo1->setCurrentIndex(c.number);
+            testsupport::processPendingEvents();
+            if (c.unseen) synth->nameTheEditBufferUnseen(WsItemKind::Performance, QString::fromLatin1(c.unseen));
+            QTest::mouseClick(dialog.oks, Qt::LeftButton);
+            written = true;
+        });
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+        ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device); }));
+        ASSERT_EQ(listedName(velmora::state().comboperf[1], c.number), QString::fromLatin1(c.typed));
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device); },
+                                         [this] { return compareWithTheWavestation(*synth); },
+                                         velmoraDifferences()});
+        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !c.unseen);
+        EXPECT_EQ(user.staleWindow(), QString::fromLatin1(c.failure));
+    }
+}
+
+// A write the Wavestation never got (it answered nothing) waits for its confirmation until the
+// program ends; choosing the model ends it. The run opened after writes "Kept" to RAM 1 06 and the
+// Wavestation confirms that write: it names 06, not the ended run's 05.
+TEST_F(RandomUserInVelmora, AWriteOfAnEndedRunTakesNoConfirmationOfTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const auto write = [](const char* name, int number) {
+        testsupport::runLater([=] {
+            velmora::writec& dialog = *velmora::forms().writec.get();
+            QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.sper, QString::fromLatin1(name));
+            dialog.Combo1->setCurrentIndex(number);
+            testsupport::processPendingEvents();
+            QTest::mouseClick(dialog.oks, Qt::LeftButton);
+        });
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+    };
+    synth->answering = false;
+    ASSERT_NO_FATAL_FAILURE(write("Lost", 5));
+    ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle() && !synth->received().isEmpty() &&
+                                                synth->received().last() == randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7}); }));
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Wavestation", "Wavestation EX/Kbd"}));
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    synth->answering = true;
+    ASSERT_NO_FATAL_FAILURE(write("Kept", 6));
+    EXPECT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device); }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 6), QStringLiteral("Kept"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 6), QStringLiteral("Kept"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), synth->itemName(WsItemKind::Performance, 0, 5));
+}
+
+// A model chosen from the main window's menu ends the program, which the rounds open again without
+// a new start of the process: the EX's patch list 3 showed its ROM bank, never received (blank), and
+// with the SR chosen the same list is RAM 3's, "Patch 00" .. on the Wavestation. Only the main
+// window's load fills the lists under the model chosen, so until it opens again the check compares
+// nothing; then it compares RAM 3's names, which agree.
+TEST_F(RandomUserInVelmora, TheCheckWaitsForTheProgramAModelChoiceEnded) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    ASSERT_EQ(listedName(velmora::state().combopatch[3], 0), QString());
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Wavestation", "Wavestation SR"}));
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    ASSERT_EQ(velmora::state().SynthModel, 0);
+    const auto patchList3 = [](const std::vector<testsupport::HeldValue>& values) {
+        QStringList compared;
+        for (const testsupport::HeldValue& value : values)
+            if (value.window == QLatin1String("f1 patch list 3"))
+                compared.append(value.what + QStringLiteral(": ") + value.program + u'/' + value.synthesizer);
+        return compared;
+    };
+    EXPECT_EQ(patchList3(compareWithTheWavestation(*synth)), QStringList());
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    const QStringList compared = patchList3(compareWithTheWavestation(*synth));
+    ASSERT_EQ(compared.size(), 35);
+    EXPECT_EQ(compared.front(), QStringLiteral("item 00: Patch 00/Patch 00"));
+    EXPECT_EQ(compared.back(), QStringLiteral("item 34: Patch 34/Patch 34"));
+}
 
 // Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
 // once the event loop comes round, and a button clicked before that opened a message or file dialog
