@@ -131,6 +131,12 @@ X3TransferProgress& MidiTran::runProgress() const {
     return state().TransmitProgress;
 }
 
+void MidiTran::showData() {
+    X3TransferWindow::showData();
+    const X3FillingControls filling(this);
+    SStart->setEnabled(runProgress().startEnabled && !X3TransferRuns(X3TransferKind::Transmit));
+}
+
 void installTransmitWindowCallPoints() {
     x3ReceiveHooks().transmitWindowInquiryReply = [] {
         if (forms().MidiTran.isLoaded()) forms().MidiTran->inquiryReplyArrived();
@@ -160,6 +166,7 @@ void MidiTran::CheckMidi_Click(int index) {
 }
 
 void MidiTran::SStart_Click() {
+    if (X3TransferRuns(X3TransferKind::Transmit)) return;
     if (X3TransferStartWaits([this](const QString& text) { setStatus(text); })) return;
     const bool chosen = std::any_of(CheckMidi.begin(), CheckMidi.end(),
                                     [](const QRadioButton* button) { return button->isChecked(); });

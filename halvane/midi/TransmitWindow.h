@@ -55,6 +55,9 @@ public:
     void onLoad() override;
     void onUnload() override;
     X3TransferProgress& runProgress() const override;
+    // Start is drawn disabled while a transmission runs, whatever option is clicked meanwhile: a
+    // second Start would send the dumps again. The option waits for the next Start.
+    void showData() override;
 
     void CheckMidi_Click(int index);
     // Nothing before an option is chosen: Start never sends by its initial tag.

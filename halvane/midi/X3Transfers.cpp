@@ -29,6 +29,21 @@ bool holdsNow() {
     return X3TransferHoldsTheX3() && !X3TransferOwnSends::active();
 }
 
+// While one lives, a holding transfer that ends lets nothing that waited behind it go out: the
+// message that ended it is handled first.
+int& heldSendsWaitDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+class X3HeldSendsWait {
+public:
+    X3HeldSendsWait() { ++heldSendsWaitDepth(); }
+    ~X3HeldSendsWait() { --heldSendsWaitDepth(); }
+    X3HeldSendsWait(const X3HeldSendsWait&) = delete;
+    X3HeldSendsWait& operator=(const X3HeldSendsWait&) = delete;
+};
+
 unsigned bitOf(X3TransferKind kind) {
     return kind == X3TransferKind::None ? 0u : 1u << unsigned(kind);
 }
@@ -300,7 +315,15 @@ void X3BankPullMessageArrived() {
         // A program is asked for by the main list's selection sequence: in the new mode it would
         // put the X3 into that mode's edit and ask for its item.
         if (pullingPrograms()) selectionSequence().stop();
-        X3StopBankPull();
+        // What waited behind the pull goes out once Halvane followed the X3 into its mode: a choice
+        // made in the mode left is then dropped, not made on the X3 in that mode.
+        {
+            const X3HeldSendsWait wait;
+            X3StopBankPull();
+            X3DispatchAndEcho();
+        }
+        X3HoldingTransferEnded();
+        return;
     }
     if (!mode && takeAsPulledItem(message)) return;
     // Any other message (a status reply, the other kind's dump, an item the X3 sends by itself
@@ -497,7 +520,7 @@ bool X3ChoiceWaits(int mode) {
 }
 
 void X3HoldingTransferEnded() {
-    if (X3TransferHoldsTheX3()) return;
+    if (X3TransferHoldsTheX3() || heldSendsWaitDepth() > 0) return;
     // Taken whole first: a choice made here may start what sends again.
     const QList<HalvaneState::X3HeldSend> held = std::exchange(state().X3HeldSends, {});
     for (const HalvaneState::X3HeldSend& send : held) {
