@@ -1,6 +1,6 @@
 #include "halvane/Forms.h"
 
-#include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ProgramEnd.h"
 
 namespace halvane {
@@ -13,7 +13,7 @@ HalvaneForms& forms() {
 void unloadAllForms() {
     HalvaneForms& all = forms();
     // A selection sequence still running would send through the MIDI window and load it again.
-    selectionSequence().stop();
+    X3StopSelectionSequence();
     all.PullB.unload();
     all.MidiRec.unload();
     all.MidiTran.unload();

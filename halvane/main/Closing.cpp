@@ -5,7 +5,6 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/main/MessageWindow.h"
-#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ProgramFolder.h"
@@ -91,7 +90,7 @@ bool X3CloseMainWindow() {
     }
 
     if (all.MIDI_IOI.isLoaded()) all.MIDI_IOI->WriteIni();
-    selectionSequence().stop();
+    X3StopSelectionSequence();
     X3ForgetHeldSends();
 
     // Notes still sounding from the play windows end while the port is open.

@@ -6,6 +6,7 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/main/Selection.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
@@ -59,10 +60,9 @@ void setRunning(X3TransferKind kind, bool running) {
 // its items through the same sequence, which drops the user's steps; a combination pull leaves them
 // to the gate.)
 void holdTheUsersSelection() {
-    X3SelectionSequence& sequence = selectionSequence();
-    if (!sequence.runsForTheUser()) return;
-    const int mode = sequence.mode();
-    sequence.stop();
+    if (!X3SelectionRunsForTheUser()) return;
+    const int mode = state().SelectionRun.mode;
+    X3StopSelectionSequence();
     X3ChoiceWaits(mode);
 }
 
@@ -217,6 +217,8 @@ bool takeAsPulledItem(const QByteArray& message) {
 }
 
 constexpr int kDrumDumpIntervalMs = 50;
+constexpr int kSelectionTickMs = 10;
+constexpr int kLastSelectionStep = 4;
 constexpr int kDrumAuditionIntervalMs = 200;
 
 ShownIn<X3DrumDumpDisplay>& drumDumpShown() {
@@ -314,7 +316,7 @@ void X3BankPullMessageArrived() {
     if (mode && !pullsIn(*mode)) {
         // A program is asked for by the main list's selection sequence: in the new mode it would
         // put the X3 into that mode's edit and ask for its item.
-        if (pullingPrograms()) selectionSequence().stop();
+        if (pullingPrograms()) X3StopSelectionSequence();
         // What waited behind the pull goes out once Halvane followed the X3 into its mode: a choice
         // made in the mode left is then dropped, not made on the X3 in that mode.
         {
@@ -398,6 +400,9 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
     DumpTm = new QTimer(this);
     DumpTm->setInterval(kDrumDumpIntervalMs);
     connect(DumpTm, &QTimer::timeout, this, &X3TransferTimers::DumpTm_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(kSelectionTickMs);
+    connect(Timer2, &QTimer::timeout, this, &X3TransferTimers::Timer2_Timer);
 }
 
 void X3TransferTimers::DumpTm_Timer() {
@@ -539,6 +544,39 @@ void X3HoldingTransferEnded() {
 
 void X3ForgetHeldSends() {
     state().X3HeldSends.clear();
+}
+
+void X3StartSelectionSequence() {
+    HalvaneState::X3SelectionRun& run = state().SelectionRun;
+    run.Timer2Tag = 0;
+    run.forTransfer = X3TransferOwnSends::active();
+    run.mode = state().X3EditMode;
+    x3TransferTimers().Timer2->start(kSelectionTickMs);
+}
+
+void X3StopSelectionSequence() {
+    x3TransferTimers().Timer2->stop();
+    state().SelectionRun.Timer2Tag = kLastSelectionStep;
+}
+
+bool X3SelectionRunsForTheUser() {
+    return x3TransferTimers().Timer2->isActive() && !state().SelectionRun.forTransfer;
+}
+
+void X3TransferTimers::Timer2_Timer() {
+    // The sequence belongs to the mode it was started in: in another mode it has nothing to ask.
+    const std::optional<int> editMode = X3SelectionEditModeByte(state().X3EditMode);
+    if (!editMode) {
+        X3StopSelectionSequence();
+        return;
+    }
+    HalvaneState::X3SelectionRun& run = state().SelectionRun;
+    std::optional<X3TransferOwnSends> own;
+    if (run.forTransfer) own.emplace();
+    if (run.Timer2Tag == 1 || run.Timer2Tag == 3) X3SendModeChange(*editMode);
+    if (run.Timer2Tag == 2) X3RequestCurrent();
+    ++run.Timer2Tag;
+    if (run.Timer2Tag >= kLastSelectionStep) Timer2->stop();
 }
 
 } // namespace halvane

@@ -3,7 +3,6 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/main/Selection.h"
-#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/x3transfer_fixture.h"
 #include "halvane/midi/X3Transfers.h"
@@ -95,7 +94,7 @@ protected:
             x3->mode = 0; // "Pull Current Bank" put the X3 into combination play
         }
         halvane::PullB* pull = halvane::forms().PullB.get();
-        timers.hold(halvane::selectionSequence().Timer2);
+        timers.hold(halvane::x3TransferTimers().Timer2);
         timers.hold(halvane::x3TransferTimers().Timer1);
         timers.hold(halvane::x3TransferTimers().ReplyTm);
         pull->SSPanel1->click();
@@ -109,9 +108,8 @@ protected:
         if (halvane::x3TransferTimers().Timer1->isActive()) {
             halvane::x3TransferTimers().Timer1_Timer();
         } else {
-            halvane::X3SelectionSequence& sequence = halvane::selectionSequence();
-            while (sequence.Timer2->isActive())
-                sequence.Timer2_Timer();
+            while (halvane::x3TransferTimers().Timer2->isActive())
+                halvane::x3TransferTimers().Timer2_Timer();
         }
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return !halvane::forms().PullB.isLoaded() || halvane::state().BankPullRun.Pull_T > before; }));
@@ -267,9 +265,8 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
         x3->send(hex(c.modeReport));
         settle();
         // The clock goes on: the main list's selection sequence ticks while it runs.
-        halvane::X3SelectionSequence& sequence = halvane::selectionSequence();
-        while (sequence.Timer2->isActive())
-            sequence.Timer2_Timer();
+        while (halvane::x3TransferTimers().Timer2->isActive())
+            halvane::x3TransferTimers().Timer2_Timer();
         settle();
 
         EXPECT_FALSE(halvane::forms().PullB.isLoaded());
@@ -336,9 +333,8 @@ TEST_F(X3BankPull, AChoiceDuringThePullWaitsAndIsDroppedWhenTheX3LeftItsMode) {
             }
             testsupport::processPendingEvents();
         }
-        halvane::X3SelectionSequence& sequence = halvane::selectionSequence();
-        for (int tick = 0; tick < 4 && sequence.Timer2->isActive(); ++tick)
-            sequence.Timer2_Timer();
+        for (int tick = 0; tick < 4 && halvane::x3TransferTimers().Timer2->isActive(); ++tick)
+            halvane::x3TransferTimers().Timer2_Timer();
         settle();
 
         EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
