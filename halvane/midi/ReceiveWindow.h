@@ -60,6 +60,7 @@ protected:
     void noCommunication() override;
 
     X3TransferProgress& runProgress() const override;
+    X3TransferKind runKind() const override;
 
 };
 

@@ -131,10 +131,8 @@ X3TransferProgress& MidiTran::runProgress() const {
     return state().TransmitProgress;
 }
 
-void MidiTran::showData() {
-    X3TransferWindow::showData();
-    const X3FillingControls filling(this);
-    SStart->setEnabled(runProgress().startEnabled && !X3TransferRuns(X3TransferKind::Transmit));
+X3TransferKind MidiTran::runKind() const {
+    return X3TransferKind::Transmit;
 }
 
 void installTransmitWindowCallPoints() {

@@ -55,9 +55,7 @@ public:
     void onLoad() override;
     void onUnload() override;
     X3TransferProgress& runProgress() const override;
-    // Start is drawn disabled while a transmission runs, whatever option is clicked meanwhile: a
-    // second Start would send the dumps again. The option waits for the next Start.
-    void showData() override;
+    X3TransferKind runKind() const override;
 
     void CheckMidi_Click(int index);
     // Nothing before an option is chosen: Start never sends by its initial tag.

@@ -51,7 +51,10 @@ unsigned bitOf(X3TransferKind kind) {
 
 void setRunning(X3TransferKind kind, bool running) {
     unsigned& runs = state().X3RunningTransfers;
+    const unsigned before = runs;
     runs = running ? runs | bitOf(kind) : runs & ~bitOf(kind);
+    // The transfer windows draw whether their run runs (their Start).
+    if (runs != before) stateChanges().changed(X3StateChange::Transfers);
 }
 
 // A user's choice whose steps had not all gone out when the loader's send began: its request would
