@@ -21,8 +21,8 @@
 // whose answer is the edit buffer. A receive run only asks for dumps, and a transmission hands its
 // dumps to the port in one go (what is sent later follows them on the wire): neither holds the X3.
 //
-// The loader's send and the bank pull run here, with their timers and their run data; their
-// windows start, show and cancel them. The receive run and the transmission are started and ended
+// The loader's send, the bank pull and the selection sequence run here, with their timers and
+// their run data; the windows start, show and cancel them. The receive run and the transmission are started and ended
 // by their windows through X3TransferBegins / X3TransferEnds. One field of the state holds the kinds
 // that run; X3RunningTransfer says which.
 namespace halvane {
