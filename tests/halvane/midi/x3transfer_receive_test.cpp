@@ -328,6 +328,26 @@ TEST_F(X3Receive, StartStaysDisabledWhileTheRunReceivesWhateverKindIsClicked) {
     EXPECT_EQ(state().BankRequestKind, 3);
 }
 
+// The X3's sequencer data end the run and ask where to save them: while the save dialog waits for
+// the user, the window already shows the run's end as the state holds it.
+TEST_F(X3Receive, TheWindowShowsTheRunsEndWhileTheSaveDialogWaits) {
+    QStringList shownAtTheDialog;
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        const halvane::X3TransferProgress& held = state().ReceiveProgress;
+        shownAtTheDialog << window->Stat->text() << held.status << window->SSRec->text() << held.counter;
+    };
+    files.queueCancel();
+    choose(5);
+    startAndRequest();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
+    settle();
+
+    ASSERT_EQ(shownAtTheDialog.size(), 4);
+    EXPECT_EQ(shownAtTheDialog[0], shownAtTheDialog[1]);
+    EXPECT_EQ(shownAtTheDialog[2], shownAtTheDialog[3]);
+    EXPECT_NE(shownAtTheDialog[2], "0");
+}
+
 // The run asks for the program banks it was started for; the next Start asks for the combination
 // banks ticked meanwhile, and says what came.
 TEST_F(X3Receive, StartAfterARunAsksForTheKindTickedDuringItsHandshake) {
