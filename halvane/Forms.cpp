@@ -1,7 +1,7 @@
 #include "halvane/Forms.h"
 
-#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ProgramEnd.h"
 
 namespace halvane {
@@ -14,7 +14,7 @@ HalvaneForms& forms() {
 void unloadAllForms() {
     HalvaneForms& all = forms();
     // A selection sequence still running would send after the ports closed.
-    selectionSequence().stop();
+    X3StopSelectionSequence();
     all.PullB.unload();
     all.MidiRec.unload();
     all.MidiTran.unload();

@@ -70,6 +70,15 @@ struct X3LinkState {
         int choiceMode = -1;
     };
     QList<X3HeldSend> X3HeldSends;
+    // The selection sequence (X3Transfers.h): its next step (Timer2Tag: 1 and 3 put the X3 into the
+    // mode's edit, 2 asks for the item, 4 none left), whether a holding transfer started it (its
+    // steps are then the transfer's own), and the edit mode it was started in.
+    struct X3SelectionRun {
+        int Timer2Tag = 0;
+        bool forTransfer = false;
+        int mode = -1;
+    };
+    X3SelectionRun SelectionRun;
     int ShowSysexCommands = 0;     // "Display Sysex Commands"; not saved
     QString X3ModelName;           // named by the device-inquiry reply; empty until then
 };

@@ -6,7 +6,6 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/main/MessageWindow.h"
-#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ProgramFolder.h"
@@ -92,7 +91,7 @@ bool X3CloseMainWindow() {
     }
 
     if (X3PortsSetUp()) X3WriteSettings();
-    selectionSequence().stop();
+    X3StopSelectionSequence();
     X3ForgetHeldSends();
 
     // Notes still sounding from the play windows end while the port is open.

@@ -20,6 +20,7 @@
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/DragSeam.h"
@@ -837,7 +838,7 @@ void AMAIN::BankCom_Click(int index) {
 }
 
 void AMAIN::onUnload() {
-    selectionSequence().stop();
+    X3StopSelectionSequence();
 }
 
 void AMAIN::ProgList_Click() {

@@ -359,7 +359,7 @@ void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
     if (outcome.enableReceiveExit) X3ReceiveRunEnded();
 }
 
-void applyOutcome(const X3DispatchOutcome& outcome) {
+void storeOutcome(const X3DispatchOutcome& outcome) {
     HalvaneState& s = state();
     // The windows that show what arrived redraw once, when all of it is stored.
     const forms::StateChanges::Batch oneRedraw(stateChanges());
@@ -407,6 +407,11 @@ void applyOutcome(const X3DispatchOutcome& outcome) {
     if (outcome.mainStatus) setMainStatus(0, *outcome.mainStatus);
     if (outcome.send) X3Output().sendSysex(*outcome.send);
     if (outcome.requestBankKind) X3RequestBank(*outcome.requestBankKind);
+}
+
+void applyOutcome(const X3DispatchOutcome& outcome) {
+    storeOutcome(outcome);
+    // The save dialog waits for the user: the windows show what arrived before it opens.
     if (outcome.saveRawKind) SaveRawSysexFile(*outcome.saveRawData, *outcome.saveRawKind);
 }
 

@@ -86,13 +86,24 @@ void MidiRec::ResetTransferControls(bool enabled) {
     state().X3PendingSysex.clear();
 }
 
+X3TransferKind MidiRec::runKind() const {
+    return X3TransferKind::ReceiveRun;
+}
+
 void MidiRec::CheckMidi_Click(int kind) {
     if (state().X3UpdatingControls == 1 || kind < 1 || kind >= kOptionCount) return;
     state().BankRequestKind = kind;
+    // During a run the kind waits for the next Start: the run's counter, its status and the part of
+    // a dump already arrived stay as they are.
+    if (X3TransferRuns(X3TransferKind::ReceiveRun)) {
+        changeProgress([](X3TransferProgress& progress) { progress.startEnabled = true; });
+        return;
+    }
     ResetTransferControls(true);
 }
 
 void MidiRec::SStart_Click() {
+    if (X3TransferRuns(X3TransferKind::ReceiveRun)) return;
     if (X3TransferStartWaits([this](const QString& text) { setStatus(text); })) return;
     HalvaneState& s = state();
     // Start asks for the option ticked now: the run before it may have asked for another kind (one

@@ -38,6 +38,7 @@ public:
 
 protected:
     X3TransferProgress& runProgress() const override;
+    X3TransferKind runKind() const override;
 
 };
 

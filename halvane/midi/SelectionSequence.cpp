@@ -7,16 +7,9 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 
-#include <QCoreApplication>
-
-#include <optional>
-
 namespace halvane {
 
 namespace {
-
-constexpr int kSelectionTickMs = 10;
-constexpr int kLastSelectionStep = 4;
 
 void sendShortMessages(const QList<MidiioLib::MidiMessage>& messages) {
     // Only a choice made at once gets here (X3ChoiceWaits): its messages go out now.
@@ -42,47 +35,6 @@ bool choiceWaits(int mode) {
 
 } // namespace
 
-X3SelectionSequence::X3SelectionSequence() : QObject(QCoreApplication::instance()) {
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(kSelectionTickMs);
-    connect(Timer2, &QTimer::timeout, this, &X3SelectionSequence::Timer2_Timer);
-}
-
-void X3SelectionSequence::start() {
-    m_step = 0;
-    // Started by a holding transfer (the bank pull choosing its next item), its steps are the
-    // transfer's own.
-    m_forTransfer = X3TransferOwnSends::active();
-    m_mode = state().X3EditMode;
-    Timer2->start(kSelectionTickMs);
-}
-
-void X3SelectionSequence::stop() {
-    Timer2->stop();
-    m_step = kLastSelectionStep;
-}
-
-void X3SelectionSequence::Timer2_Timer() {
-    // The sequence belongs to the mode it was started in: in another mode it has nothing to ask.
-    const std::optional<int> editMode = X3SelectionEditModeByte(state().X3EditMode);
-    if (!editMode) {
-        stop();
-        return;
-    }
-    std::optional<X3TransferOwnSends> own;
-    if (m_forTransfer) own.emplace();
-    if (m_step == 1 || m_step == 3) X3SendModeChange(*editMode);
-    if (m_step == 2) X3RequestCurrent();
-    ++m_step;
-    if (m_step >= kLastSelectionStep) Timer2->stop();
-}
-
-X3SelectionSequence& selectionSequence() {
-    // Owned by the application, so its timer goes before the event dispatcher does.
-    static X3SelectionSequence* sequence = new X3SelectionSequence;
-    return *sequence;
-}
-
 void X3SelectCurrentProgram() {
     HalvaneState& s = state();
     const int position = s.CurrentProgramNumber;
@@ -91,7 +43,7 @@ void X3SelectCurrentProgram() {
     placeChosen();
     X3SendModeChange(X3ModeByte::ProgramPlay);
     sendShortMessages(X3ProgramSelectionMessages(s.X3GlobalChannel, s.CurrentProgramBank, position));
-    selectionSequence().start();
+    X3StartSelectionSequence();
 }
 
 void X3SelectCurrentCombination() {
@@ -103,7 +55,7 @@ void X3SelectCurrentCombination() {
     stateChanges().changed(X3StateChange::Place);
     sendShortMessages(X3CombinationSelectionMessages(s.X3GlobalChannel, s.CurrentCombinationBank,
                                                      s.CurrentCombinationNumber));
-    selectionSequence().start();
+    X3StartSelectionSequence();
 }
 
 } // namespace halvane

@@ -3,6 +3,7 @@
 #include "halvane/State.h"
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/main/MainWindow.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QFont>
 #include <QFrame>
@@ -106,7 +107,7 @@ void X3TransferWindow::onActivate() {
 void X3TransferWindow::showData() {
     const X3FillingControls filling(this);
     const X3TransferProgress& progress = runProgress();
-    SStart->setEnabled(progress.startEnabled);
+    SStart->setEnabled(progress.startEnabled && !X3TransferRuns(runKind()));
     SSExit->setEnabled(progress.exitEnabled);
     Stat->setText(progress.status);
     SSRec->setText(progress.counter);

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace halvane {
 
 struct X3TransferProgress;
+enum class X3TransferKind;
 
 // What the transmit and the receive window share: the same layout (a top panel, the options, Start
 // and Exit, a status panel, a progress bar and a byte counter) and the same start handshake, which
@@ -54,6 +55,9 @@ protected:
     QProgressBar* transferBar() const { return m_bar; }
     // The run's progress in the state that this window shows.
     virtual X3TransferProgress& runProgress() const = 0;
+    // The kind of the window's run: Start is drawn disabled while one runs, whatever option is
+    // clicked meanwhile (a second Start would start a second run over the first).
+    virtual X3TransferKind runKind() const = 0;
     // Called by the subclass's load: the window follows its run's progress, which starts as `fresh`.
     void followProgress(const X3TransferProgress& fresh);
     // The run's progress changes: it is stored and told, and the window draws it.

@@ -130,6 +130,10 @@ X3TransferProgress& MidiTran::runProgress() const {
     return state().TransmitProgress;
 }
 
+X3TransferKind MidiTran::runKind() const {
+    return X3TransferKind::Transmit;
+}
+
 void MidiTran::onUnload() {
     X3StopHandshake(X3TransferKind::Transmit);
     X3TransferEnds(X3TransferKind::Transmit);
@@ -152,6 +156,7 @@ void MidiTran::CheckMidi_Click(int index) {
 }
 
 void MidiTran::SStart_Click() {
+    if (X3TransferRuns(X3TransferKind::Transmit)) return;
     if (X3TransferStartWaits([this](const QString& text) { setStatus(text); })) return;
     const bool chosen = std::any_of(CheckMidi.begin(), CheckMidi.end(),
                                     [](const QRadioButton* button) { return button->isChecked(); });

@@ -55,6 +55,7 @@ public:
     void onLoad() override;
     void onUnload() override;
     X3TransferProgress& runProgress() const override;
+    X3TransferKind runKind() const override;
 
     void CheckMidi_Click(int index);
     // Nothing before an option is chosen: Start never sends by its initial tag.

@@ -5,6 +5,7 @@
 #include "halvane/data/DrumLibrary.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/main/MessageWindow.h"
+#include "halvane/main/Selection.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
@@ -29,13 +30,31 @@ bool holdsNow() {
     return X3TransferHoldsTheX3() && !X3TransferOwnSends::active();
 }
 
+// While one lives, a holding transfer that ends lets nothing that waited behind it go out: the
+// message that ended it is handled first.
+int& heldSendsWaitDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+class X3HeldSendsWait {
+public:
+    X3HeldSendsWait() { ++heldSendsWaitDepth(); }
+    ~X3HeldSendsWait() { --heldSendsWaitDepth(); }
+    X3HeldSendsWait(const X3HeldSendsWait&) = delete;
+    X3HeldSendsWait& operator=(const X3HeldSendsWait&) = delete;
+};
+
 unsigned bitOf(X3TransferKind kind) {
     return kind == X3TransferKind::None ? 0u : 1u << unsigned(kind);
 }
 
 void setRunning(X3TransferKind kind, bool running) {
     unsigned& runs = state().X3RunningTransfers;
+    const unsigned before = runs;
     runs = running ? runs | bitOf(kind) : runs & ~bitOf(kind);
+    // The transfer windows draw whether their run runs (their Start).
+    if (runs != before) stateChanges().changed(X3StateChange::Transfers);
 }
 
 // A user's choice whose steps had not all gone out when the loader's send began: its request would
@@ -44,10 +63,9 @@ void setRunning(X3TransferKind kind, bool running) {
 // its items through the same sequence, which drops the user's steps; a combination pull leaves them
 // to the gate.)
 void holdTheUsersSelection() {
-    X3SelectionSequence& sequence = selectionSequence();
-    if (!sequence.runsForTheUser()) return;
-    const int mode = sequence.mode();
-    sequence.stop();
+    if (!X3SelectionRunsForTheUser()) return;
+    const int mode = state().SelectionRun.mode;
+    X3StopSelectionSequence();
     X3ChoiceWaits(mode);
 }
 
@@ -202,6 +220,8 @@ bool takeAsPulledItem(const QByteArray& message) {
 }
 
 constexpr int kDrumDumpIntervalMs = 50;
+constexpr int kSelectionTickMs = 10;
+constexpr int kLastSelectionStep = 4;
 constexpr int kDrumAuditionIntervalMs = 200;
 
 ShownIn<X3DrumDumpDisplay>& drumDumpShown() {
@@ -299,8 +319,16 @@ void X3BankPullMessageArrived() {
     if (mode && !pullsIn(*mode)) {
         // A program is asked for by the main list's selection sequence: in the new mode it would
         // put the X3 into that mode's edit and ask for its item.
-        if (pullingPrograms()) selectionSequence().stop();
-        X3StopBankPull();
+        if (pullingPrograms()) X3StopSelectionSequence();
+        // What waited behind the pull goes out once Halvane followed the X3 into its mode: a choice
+        // made in the mode left is then dropped, not made on the X3 in that mode.
+        {
+            const X3HeldSendsWait wait;
+            X3StopBankPull();
+            X3DispatchAndEcho();
+        }
+        X3HoldingTransferEnded();
+        return;
     }
     if (!mode && takeAsPulledItem(message)) return;
     // Any other message (a status reply, the other kind's dump, an item the X3 sends by itself
@@ -385,6 +413,9 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
     RecLimit->setSingleShot(true);
     RecLimit->setInterval(kX3ReceiveReplyLimitMs);
     connect(RecLimit, &QTimer::timeout, this, &X3TransferTimers::RecLimit_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(kSelectionTickMs);
+    connect(Timer2, &QTimer::timeout, this, &X3TransferTimers::Timer2_Timer);
 }
 
 void X3TransferTimers::DumpTm_Timer() {
@@ -507,7 +538,7 @@ bool X3ChoiceWaits(int mode) {
 }
 
 void X3HoldingTransferEnded() {
-    if (X3TransferHoldsTheX3()) return;
+    if (X3TransferHoldsTheX3() || heldSendsWaitDepth() > 0) return;
     // Taken whole first: a choice made here may start what sends again.
     const QList<HalvaneState::X3HeldSend> held = std::exchange(state().X3HeldSends, {});
     for (const HalvaneState::X3HeldSend& send : held) {
@@ -658,6 +689,42 @@ void X3TransferTimers::RecLimit_Timer() {
     s.ReceiveProgress.status = X3DataNotReceivedText;
     s.ReceiveProgress.exitEnabled = true;
     stateChanges().changed(X3StateChange::Transfers);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selection sequence
+
+void X3StartSelectionSequence() {
+    HalvaneState::X3SelectionRun& run = state().SelectionRun;
+    run.Timer2Tag = 0;
+    run.forTransfer = X3TransferOwnSends::active();
+    run.mode = state().X3EditMode;
+    x3TransferTimers().Timer2->start(kSelectionTickMs);
+}
+
+void X3StopSelectionSequence() {
+    x3TransferTimers().Timer2->stop();
+    state().SelectionRun.Timer2Tag = kLastSelectionStep;
+}
+
+bool X3SelectionRunsForTheUser() {
+    return x3TransferTimers().Timer2->isActive() && !state().SelectionRun.forTransfer;
+}
+
+void X3TransferTimers::Timer2_Timer() {
+    // The sequence belongs to the mode it was started in: in another mode it has nothing to ask.
+    const std::optional<int> editMode = X3SelectionEditModeByte(state().X3EditMode);
+    if (!editMode) {
+        X3StopSelectionSequence();
+        return;
+    }
+    HalvaneState::X3SelectionRun& run = state().SelectionRun;
+    std::optional<X3TransferOwnSends> own;
+    if (run.forTransfer) own.emplace();
+    if (run.Timer2Tag == 1 || run.Timer2Tag == 3) X3SendModeChange(*editMode);
+    if (run.Timer2Tag == 2) X3RequestCurrent();
+    ++run.Timer2Tag;
+    if (run.Timer2Tag >= kLastSelectionStep) Timer2->stop();
 }
 
 } // namespace halvane

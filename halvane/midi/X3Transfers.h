@@ -21,8 +21,8 @@
 // whose answer is the edit buffer. A receive run only asks for dumps, and a transmission hands its
 // dumps to the port in one go (what is sent later follows them on the wire): neither holds the X3.
 //
-// The loader's send and the bank pull run here, with their timers and their run data; their
-// windows start, show and cancel them. The receive run and the transmission are started and ended
+// The loader's send, the bank pull and the selection sequence run here, with their timers and
+// their run data; the windows start, show and cancel them. The receive run and the transmission are started and ended
 // by their windows through X3TransferBegins / X3TransferEnds. One field of the state holds the kinds
 // that run; X3RunningTransfer says which.
 namespace halvane {
@@ -123,6 +123,9 @@ public:
     // The receive run's limit for the data it asked for; its tick ends a run that got nothing.
     QTimer* RecLimit = nullptr;
     void RecLimit_Timer();
+    // The selection sequence: its next step every 10 ms.
+    QTimer* Timer2 = nullptr;
+    void Timer2_Timer();
 };
 X3TransferTimers& x3TransferTimers();
 
@@ -207,5 +210,19 @@ void X3ReceiveRunEnded();
 void X3ReceiveRunBegins(int kind, bool chainAll);
 // The receive window goes: the run, its handshake and its limit end where they are.
 void X3StopReceiveRun();
+
+// ---------------------------------------------------------------------------------------------
+// The selection sequence. A program or combination chosen on the X3 (X3SelectCurrentProgram,
+// X3SelectCurrentCombination) plays at once; then one step every tick of Timer2 puts the X3 into the
+// edit mode of the current mode (steps 1 and 3) and asks for the item (step 2), so that the item
+// chosen arrives as the mode's current one. The main window's bank lists and the bank pull both
+// choose through it; its run is the state's SelectionRun.
+// From its first step; started by a holding transfer (X3TransferOwnSends), its steps are the
+// transfer's own. A new start replaces a sequence under way.
+void X3StartSelectionSequence();
+// No step goes out any more.
+void X3StopSelectionSequence();
+// Whether steps of a user's choice (not a transfer's) are still to go out.
+bool X3SelectionRunsForTheUser();
 
 } // namespace halvane

@@ -154,6 +154,7 @@ TEST_F(X3CombinationEditor, TheChannelPanelFollowsThePreviousTimbreAndSendsTheMo
     QTest::mousePress(editor->InsCh[6], Qt::RightButton);
     EXPECT_EQ(editor->InsCh[6]->text(), "4");
     EXPECT_EQ(x3->received(), (QList<QByteArray>{hex("F04233354106010100F7"), hex("F04233354116000300F7")}));
+    QTest::mouseRelease(editor->InsCh[6], Qt::RightButton);
 }
 
 TEST_F(X3CombinationEditor, TheModeSwitchTurnsATimbreOffAndOnAgainOnItsOwnProgram) {

@@ -247,7 +247,11 @@ TEST_F(X3DrumEditorTest, AMenuOpenOnANoteActsOnItOrClosesWhenTheX3ReplacesIt) {
         if (c.groupMenu)
             QTest::mouseClick(editor->DrumH[0]->Exc, Qt::LeftButton);
         else
+        {
             QTest::mousePress(editor->DrumH[0]->LevelP, Qt::RightButton);
+    testsupport::releaseMouse(nullptr, Qt::RightButton); // the menu the press opened takes the release
+            testsupport::releaseMouse(nullptr, Qt::RightButton); // the menu the press opened takes the release
+        }
         ASSERT_TRUE(testsupport::waitUntil([&] { return menu->isVisible(); }));
         const QPoint itemAt = menu->actionGeometry(item).center();
 
@@ -585,6 +589,7 @@ TEST_F(X3DrumEditorTest, NoteMenuCopiesPastesAndExchangesWithoutSending) {
     QWidget* viewport = editor->GridX->viewport();
 
     QTest::mousePress(viewport, Qt::RightButton, {}, cellCentre(3, 4));
+    testsupport::releaseMouse(nullptr, Qt::RightButton); // the menu the press opened takes the release
     EXPECT_TRUE(editor->mnuE2->isVisible());
     EXPECT_EQ(editor->mnuCDS->text(), "&Copy Drum Sound 2");
     EXPECT_FALSE(editor->mnuPTL->isEnabled()); // no drum sound library loaded
@@ -594,6 +599,7 @@ TEST_F(X3DrumEditorTest, NoteMenuCopiesPastesAndExchangesWithoutSending) {
     EXPECT_EQ(editor->mnuPDS->text(), "&Paste Drum Sound 2");
 
     QTest::mousePress(viewport, Qt::RightButton, {}, cellCentre(5, 1));
+    testsupport::releaseMouse(nullptr, Qt::RightButton); // the menu the press opened takes the release
     EXPECT_TRUE(editor->mnuPDS->isEnabled());
     EXPECT_EQ(editor->mnuExch->text(), "&Exchange 2 <> 4");
     editor->mnuE2->hide();
@@ -612,6 +618,7 @@ TEST_F(X3DrumEditorTest, NoteMenuCopiesPastesAndExchangesWithoutSending) {
     editor->mnuCont->trigger();
     editor->HS->setValue(7);
     QTest::mousePress(editor->DrumH[0]->LevelP, Qt::RightButton);
+    testsupport::releaseMouse(nullptr, Qt::RightButton); // the menu the press opened takes the release
     EXPECT_EQ(editor->mnuCDS->text(), "&Copy Drum Sound  7");
     editor->mnuE2->hide();
     editor->mnuCDS->trigger();
@@ -621,6 +628,7 @@ TEST_F(X3DrumEditorTest, NoteMenuCopiesPastesAndExchangesWithoutSending) {
     // "Paste To Librarian" copies the note and hands it to the library while the library is loaded.
     halvane::forms().DrLib.get();
     QTest::mousePress(viewport, Qt::RightButton, {}, cellCentre(3, 4));
+    testsupport::releaseMouse(nullptr, Qt::RightButton); // the menu the press opened takes the release
     editor->mnuE2->hide();
     EXPECT_TRUE(editor->mnuPTL->isEnabled());
     editor->mnuPTL->trigger();

@@ -513,7 +513,7 @@ TEST_F(X3EnvelopeEditorsTest, ExitAndTheLoadedFlags) {
     EXPECT_FALSE(vdf.isVisible());
     halvane::VDA& vda = openVda(0);
     EXPECT_EQ(state().WindowLoadedFlags[halvane::X3WindowEntry::VDA], 1);
-    QTest::mouseDClick(vda.centralWidget(), Qt::LeftButton, {}, QPoint(2, 2));
+    testsupport::doubleClick(vda.centralWidget(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_FALSE(vda.isVisible());
     // Closing hides; the window stays loaded.
     halvane::PEG& peg = openPeg();
@@ -586,7 +586,7 @@ TEST_F(X3EnvelopeEditorsTest, DoubleClickedHeadingsOpenTheirEnvelopeWindows) {
         windows.VDA.unload();
         halvane::X3ClickPanel* heading = headingOf(editor, QString::fromLatin1(c.heading));
         ASSERT_NE(heading, nullptr) << c.heading;
-        QTest::mouseDClick(heading, Qt::LeftButton);
+        testsupport::doubleClick(heading, Qt::LeftButton);
         switch (c.window) {
         case Peg:
             EXPECT_TRUE(windows.PEG.isLoaded() && windows.PEG->isVisible()) << c.heading;

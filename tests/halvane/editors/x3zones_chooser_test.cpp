@@ -148,6 +148,7 @@ TEST_F(X3ZonesAndChooser, TheVelocityTopNeverFallsUnderTheBottom) {
         EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreVelocityTop][0], 40);
         QTest::mousePress(zones.InsLK[0], Qt::LeftButton); // the bottom edge
         zones.Set_Kval(60, 10);
+        QTest::mouseRelease(zones.InsLK[0], Qt::LeftButton);
         EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreVelocityBottom][0], 10);
         EXPECT_EQ(editor->InsLV[0]->text(), "10");
         EXPECT_EQ(editor->VelPic->bar(0).x1, 10);

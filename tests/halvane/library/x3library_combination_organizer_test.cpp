@@ -187,7 +187,7 @@ TEST_F(X3CombinationOrganizerTest, TheOtherButtonsLeaveTheChosenRowHighlighted) 
     QTest::mouseClick(grid->viewport(), Qt::MiddleButton, {}, cellCentre(grid, 200, 1));
     QTest::mousePress(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 5, 1));
     QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 5, 1));
-    QTest::mouseDClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 5, 1));
+    testsupport::doubleClick(grid->viewport(), Qt::RightButton, {}, cellCentre(grid, 5, 1));
     EXPECT_EQ(grid->currentRow(), 43);
     QSet<int> selectedRows;
     for (const QModelIndex& cell : grid->selectionModel()->selectedIndexes())
@@ -206,7 +206,7 @@ TEST_F(X3CombinationOrganizerTest, ARenameStaysInTheCopy) {
         // A double-click is a press, a release and a second press that is a double-click.
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 5, 1));
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 5, 1));
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 5, 1));
+        testsupport::doubleClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 5, 1));
         ASSERT_TRUE(organizer->ReText->isVisible());
         organizer->ReText->selectAll();
         QTest::keyClicks(organizer->ReText, "Pad");
@@ -229,7 +229,7 @@ TEST_F(X3CombinationOrganizerTest, BanksTheX3SendsLeaveTheCopiesAndWhatTheyShow)
     AOrg* organizer = open();
     QTest::mousePress(organizer->GridC->viewport(), Qt::LeftButton, {}, cellCentre(organizer->GridC, 5, 1));
     QTest::mouseRelease(organizer->GridC->viewport(), Qt::LeftButton, {}, cellCentre(organizer->GridC, 5, 1));
-    QTest::mouseDClick(organizer->GridC->viewport(), Qt::LeftButton, {}, cellCentre(organizer->GridC, 5, 1));
+    testsupport::doubleClick(organizer->GridC->viewport(), Qt::LeftButton, {}, cellCentre(organizer->GridC, 5, 1));
     ASSERT_TRUE(organizer->ReText->isVisible());
     organizer->ReText->selectAll();
     QTest::keyClicks(organizer->ReText, "Pad");

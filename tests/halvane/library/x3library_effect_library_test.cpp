@@ -248,7 +248,7 @@ TEST_F(X3EffectLibraryTest, LabelsShowTheClickedEntryAndOpenTheEffectsEditor) {
     EXPECT_EQ(lib->FXLab[1]->text(), "52");
     EXPECT_EQ(lib->FXLab[2]->text(), "PARALLEL3");
 
-    QTest::mouseDClick(lib->FXLab[1], Qt::LeftButton);
+    testsupport::doubleClick(lib->FXLab[1], Qt::LeftButton);
     EXPECT_TRUE(forms().FX_K.isLoaded() && forms().FX_K->isVisible());
 }
 
@@ -631,7 +631,7 @@ TEST_F(X3EffectLibraryTest, AChangedLibraryAsksBeforeItIsReplaced) {
     const QPoint at = cellCentre(lib->GridX, 2, 1);
     QTest::mousePress(lib->GridX->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(lib->GridX->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(lib->GridX->viewport(), Qt::LeftButton, {}, at);
+    testsupport::doubleClick(lib->GridX->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(lib->editing->ReText->isVisible());
     lib->editing->ReText->selectAll();
     QTest::keyClicks(lib->editing->ReText, "Renamed");

@@ -282,10 +282,10 @@ TEST_F(X3FileListTest, SearchListsDeeperFilesFirstSubfoldersFromTheLast) {
         // toolkit's double-click follows a press).
         const QPoint up = seek.dirList->visualItemRect(seek.dirList->item(0)).center();
         QTest::mouseClick(seek.dirList->viewport(), Qt::RightButton, Qt::NoModifier, up);
-        QTest::mouseDClick(seek.dirList->viewport(), Qt::RightButton, Qt::NoModifier, up);
+        testsupport::doubleClick(seek.dirList->viewport(), Qt::RightButton, Qt::NoModifier, up);
         EXPECT_EQ(seek.dirList->path(), folder(QStringLiteral("top/b")));
         clickRow(seek.dirList, 0);
-        QTest::mouseDClick(seek.dirList->viewport(), Qt::LeftButton, Qt::NoModifier,
+        testsupport::doubleClick(seek.dirList->viewport(), Qt::LeftButton, Qt::NoModifier,
                            seek.dirList->visualItemRect(seek.dirList->item(0)).center());
         EXPECT_EQ(seek.dirList->path(), folder(QStringLiteral("top")));
 

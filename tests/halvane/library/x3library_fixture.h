@@ -69,7 +69,7 @@ protected:
         const QPoint at = cellCentre(grid, row, column);
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        testsupport::doubleClick(grid->viewport(), Qt::LeftButton, {}, at);
     }
     // `file`, remembered in `remembered`, loaded with the "Load" button of the file list window of
     // kind `tag`.

@@ -82,7 +82,7 @@ public:
         // A double-click is a press, a release and a second press that is a double-click.
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row));
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row));
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row));
+        testsupport::doubleClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row));
     }
     QStringList column(X3LibraryGrid* grid, int col) {
         QStringList texts;

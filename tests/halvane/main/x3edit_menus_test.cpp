@@ -1,7 +1,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/main/MainMenus.h"
 #include "halvane/main/x3edit_fixture.h"
-#include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Transfers.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QAction>
@@ -93,7 +93,7 @@ TEST_F(X3EditTest, NewBankFillsEveryPlaceOfTheShownBankWithInitRecordsAndSendsNo
         else
             selectCombination(0, 7);
         window->BankCom[std::size_t(c.bank)]->click();
-        halvane::selectionSequence().Timer2->stop();
+        halvane::x3TransferTimers().Timer2->stop();
         x3->clearReceived();
         QByteArray effect = c.program ? x3->programs[0][7].mid(135) : x3->combinations[0][7].mid(11, 29);
         if (c.fx1Type >= 0) openEffectsEditorWithFx1Type(c.fx1Type);

@@ -194,7 +194,7 @@ TEST_F(X3WriteDialogTest, AnItemOrModeTheX3ReportsMeanwhileIsShownAndWrittenToTh
                     // As the window system gives it: a click, then the second press as a double
                     // click, and its release.
                     QTest::mouseClick(dialog.Command2, Qt::LeftButton);
-                    QTest::mouseDClick(dialog.Command2, Qt::LeftButton);
+                    testsupport::doubleClick(dialog.Command2, Qt::LeftButton);
                     QTest::mouseRelease(dialog.Command2, Qt::LeftButton);
                     return;
                 }

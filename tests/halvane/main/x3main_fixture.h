@@ -5,7 +5,7 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/StartUp.h"
-#include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Senders.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/MidiTestSupport.h"
@@ -41,7 +41,7 @@ protected:
         halvane::x3SenderHooks() = halvane::X3SenderHooks{};
         writeSettingsForX3();
         window = halvane::forms().AMAIN.get();
-        selectionTimer.hold(halvane::selectionSequence().Timer2);
+        selectionTimer.hold(halvane::x3TransferTimers().Timer2);
         window->showForm();
         halvane::X3StartUp({});
         // The inquiry reply crosses two virtual cables and the event loop; a machine loaded by a
@@ -76,7 +76,7 @@ protected:
     // Runs the selection sequence's four ticks as its timer would: the test owns its time.
     void runSelectionSequence() {
         for (int tick = 0; tick < 4; ++tick)
-            halvane::selectionSequence().Timer2_Timer();
+            halvane::x3TransferTimers().Timer2_Timer();
     }
 
     halvane::AMAIN* window = nullptr;

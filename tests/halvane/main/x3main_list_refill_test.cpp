@@ -4,7 +4,6 @@
 #include "halvane/midi/X3Transfers.h"
 
 #include "halvane/main/x3main_fixture.h"
-#include "halvane/midi/SelectionSequence.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
@@ -78,7 +77,7 @@ TEST_F(X3ListRefill, ReceivedBankAndNewBankSendNothingWhileAClickStillSelects) {
     focusTheListAgain();
     EXPECT_EQ(window->ProgList->currentRow(), 42);
     EXPECT_TRUE(sent().isEmpty());
-    EXPECT_FALSE(halvane::selectionSequence().Timer2->isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().Timer2->isActive());
     EXPECT_EQ(state().CurrentProgramNumber, 42);
 
     // The user's click and arrow key select and send as ever.

@@ -4,7 +4,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/midi/ReceivePath.h"
-#include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Transfers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/X3DumpBuilder.h"
 
@@ -247,7 +247,7 @@ TEST_F(X3MainTest, AProgramListClickSelectsPlaysRequestsAndShowsTheReply) {
     EXPECT_EQ(state().CurrentProgramNumber, 42);
     EXPECT_EQ(sent(), (QList<QByteArray>{modeChange(2), shortMessage(0xB0, 0, 0), shortMessage(0xB0, 32, 1),
                                          shortMessage(0xC0, 42)}));
-    EXPECT_TRUE(halvane::selectionSequence().Timer2->isActive());
+    EXPECT_TRUE(halvane::x3TransferTimers().Timer2->isActive());
     EXPECT_EQ(state().EditorRefreshPending, 0); // only a combination click asks the editor to redisplay
 
     // The sequence: nothing on the first tick, then program edit, the request and program edit.
@@ -255,7 +255,7 @@ TEST_F(X3MainTest, AProgramListClickSelectsPlaysRequestsAndShowsTheReply) {
     runSelectionSequence();
     EXPECT_EQ(sent().mid(afterClick.size()),
               (QList<QByteArray>{modeChange(3), hex("F042303510F7"), modeChange(3)}));
-    EXPECT_FALSE(halvane::selectionSequence().Timer2->isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().Timer2->isActive());
 
     // The X3 answers with program B 42; it is applied without sending anything.
     const qsizetype beforeReply = sent().size();
@@ -340,8 +340,8 @@ TEST_F(X3MainTest, AClickOnTheSelectedEntrySelectsItAgain) {
         ASSERT_TRUE(testsupport::clickListRow(list, c.row));
         EXPECT_EQ(list->currentRow(), c.row);
         EXPECT_EQ(sent(), c.selection);
-        EXPECT_EQ(halvane::selectionSequence().Timer2Tag(), 0);
-        EXPECT_TRUE(halvane::selectionSequence().Timer2->isActive());
+        EXPECT_EQ(halvane::state().SelectionRun.Timer2Tag, 0);
+        EXPECT_TRUE(halvane::x3TransferTimers().Timer2->isActive());
         runSelectionSequence();
     }
 }
@@ -353,25 +353,25 @@ TEST_F(X3MainTest, ASelectionMadeWhileControlsAreFilledSendsNothing) {
     ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 9));
     state().X3UpdatingControls = 0;
     EXPECT_TRUE(sent().isEmpty());
-    EXPECT_FALSE(halvane::selectionSequence().Timer2->isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().Timer2->isActive());
     EXPECT_EQ(state().CurrentProgramNumber, 0);
 }
 
 TEST_F(X3MainTest, ANewClickRestartsTheSequenceAndASwitchedModeEndsIt) {
     window->tbarPrograms->trigger();
     ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 1));
-    halvane::selectionSequence().Timer2_Timer();
-    halvane::selectionSequence().Timer2_Timer();
-    EXPECT_EQ(halvane::selectionSequence().Timer2Tag(), 2);
+    halvane::x3TransferTimers().Timer2_Timer();
+    halvane::x3TransferTimers().Timer2_Timer();
+    EXPECT_EQ(halvane::state().SelectionRun.Timer2Tag, 2);
     ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 2));
-    EXPECT_EQ(halvane::selectionSequence().Timer2Tag(), 0);
+    EXPECT_EQ(halvane::state().SelectionRun.Timer2Tag, 0);
 
     // Drum kit mode before the request: the sequence ends without sending.
     window->tbarDrumkit->trigger();
     x3->clearReceived();
-    halvane::selectionSequence().Timer2_Timer();
-    EXPECT_FALSE(halvane::selectionSequence().Timer2->isActive());
-    halvane::selectionSequence().Timer2_Timer();
+    halvane::x3TransferTimers().Timer2_Timer();
+    EXPECT_FALSE(halvane::x3TransferTimers().Timer2->isActive());
+    halvane::x3TransferTimers().Timer2_Timer();
     EXPECT_TRUE(sent().isEmpty());
 }
 
@@ -414,7 +414,7 @@ TEST_F(X3MainTest, AGmNumberFrom100OnSelectsNothingInBanksAToD) {
     EXPECT_EQ(window->ProgList->count(), 100);
     EXPECT_EQ(window->ProgList->currentRow(), -1);
     EXPECT_TRUE(sent().isEmpty());
-    EXPECT_FALSE(halvane::selectionSequence().Timer2->isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().Timer2->isActive());
     EXPECT_EQ(window->BankCom[0]->palette().color(QPalette::ButtonText), QColor(Qt::blue));
 }
 

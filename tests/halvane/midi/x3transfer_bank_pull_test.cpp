@@ -3,7 +3,6 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/main/Selection.h"
-#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/x3transfer_fixture.h"
 #include "halvane/midi/X3Transfers.h"
@@ -95,7 +94,7 @@ protected:
             x3->mode = 0; // "Pull Current Bank" put the X3 into combination play
         }
         halvane::PullB* pull = halvane::forms().PullB.get();
-        timers.hold(halvane::selectionSequence().Timer2);
+        timers.hold(halvane::x3TransferTimers().Timer2);
         timers.hold(halvane::x3TransferTimers().Timer1);
         timers.hold(halvane::x3TransferTimers().ReplyTm);
         pull->SSPanel1->click();
@@ -109,9 +108,8 @@ protected:
         if (halvane::x3TransferTimers().Timer1->isActive()) {
             halvane::x3TransferTimers().Timer1_Timer();
         } else {
-            halvane::X3SelectionSequence& sequence = halvane::selectionSequence();
-            while (sequence.Timer2->isActive())
-                sequence.Timer2_Timer();
+            while (halvane::x3TransferTimers().Timer2->isActive())
+                halvane::x3TransferTimers().Timer2_Timer();
         }
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return !halvane::forms().PullB.isLoaded() || halvane::state().BankPullRun.Pull_T > before; }));
@@ -267,9 +265,8 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
         x3->send(hex(c.modeReport));
         settle();
         // The clock goes on: the main list's selection sequence ticks while it runs.
-        halvane::X3SelectionSequence& sequence = halvane::selectionSequence();
-        while (sequence.Timer2->isActive())
-            sequence.Timer2_Timer();
+        while (halvane::x3TransferTimers().Timer2->isActive())
+            halvane::x3TransferTimers().Timer2_Timer();
         settle();
 
         EXPECT_FALSE(halvane::forms().PullB.isLoaded());
@@ -287,6 +284,68 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
         EXPECT_TRUE(halvane::forms().PullB.isLoaded());
         next->SSExit->click();
         testsupport::processPendingEvents();
+    }
+}
+
+// While a pull runs, the user clicks item 7 in the main window's list: the choice waits behind the
+// pull. When the X3's PROG (COMBI) button ends the pull, Halvane follows the X3 into the other mode
+// and the choice, made in the mode left, is dropped: the X3 gets nothing and stays where its button
+// put it. A choice whose pull runs to its end is made in its own mode after the pull's last request,
+// and the X3 then plays the item chosen.
+TEST_F(X3BankPull, AChoiceDuringThePullWaitsAndIsDroppedWhenTheX3LeftItsMode) {
+    const struct {
+        const char* what;
+        PullCase pull;
+        const char* modeReport; // none: the pull runs to its end
+        int x3ModeAfter;
+        QList<QByteArray> afterTheChoice;
+    } cases[] = {
+        {"the X3 leaves combination mode", CombinationBankD, "F04230354E0200F7", 2, {}},
+        {"the X3 leaves program mode", ProgramBankC, "F04230354E0000F7", 0, {}},
+        {"the combination pull ends", CombinationBankD, nullptr, 1,
+         // The pull's last request, the choice, then the pull window's end choosing the bank's current
+         // item again, then the selection's steps (combination edit, the request, edit again).
+         {hex("F042303519F7"), hex("F04230354E0000F7"), hex("B00000"), hex("B02003"), hex("C00700"),
+          hex("F04230354E0000F7"), hex("B00000"), hex("B02003"), hex("C00700"), hex("F04230354E0100F7"), hex("F042303519F7"), hex("F04230354E0100F7")}},
+    };
+    halvane::AMAIN* main = halvane::forms().AMAIN.get();
+    main->showForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool programs = c.pull.editMode == halvane::X3EditModes::Program;
+        startPull(c.pull);
+        QListWidget* list = programs ? main->ProgList : main->CombList;
+        if (!programs) halvane::FillCombinationList(state().combinationBanks, c.pull.bank, *list);
+        pullNextItem();
+        pullNextItem();
+        x3->clearReceived();
+        ASSERT_TRUE(testsupport::clickListRow(list, 7));
+        settle();
+        EXPECT_EQ(x3->received(), QList<QByteArray>{}) << "the choice went out during the pull";
+        if (c.modeReport) {
+            x3->mode = c.x3ModeAfter;
+            x3->send(hex(c.modeReport));
+            settle();
+        } else {
+            while (halvane::X3TransferRuns(halvane::X3TransferKind::BankPull)) {
+                x3->clearReceived();
+                pullNextItem();
+            }
+            testsupport::processPendingEvents();
+        }
+        for (int tick = 0; tick < 4 && halvane::x3TransferTimers().Timer2->isActive(); ++tick)
+            halvane::x3TransferTimers().Timer2_Timer();
+        settle();
+
+        EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+        EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+        EXPECT_EQ(x3->received(), c.afterTheChoice);
+        EXPECT_EQ(x3->mode, c.x3ModeAfter);
+        if (!c.modeReport) {
+            EXPECT_EQ(state().CurrentCombinationNumber, 7);
+            EXPECT_EQ(x3->editCombination, x3->combinations[3][7]);
+            EXPECT_EQ(state().X3CurrentCombination, x3->combinations[3][7]);
+        }
     }
 }
 

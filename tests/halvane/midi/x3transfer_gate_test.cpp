@@ -2,7 +2,6 @@
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/main/MainWindow.h"
-#include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/library/x3library_fixture.h"
 #include "support/common/MidiTestSupport.h"
@@ -288,8 +287,8 @@ TEST_F(X3TransferGateTest, AChoiceStillGoingWhenTheSendStartsWaitsWhole) {
     ASSERT_TRUE(testsupport::clickListRow(window->CombList, 7));
     ASSERT_NO_FATAL_FAILURE(startSend());
     ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
-    for (int tick = 0; tick < 4 && halvane::selectionSequence().Timer2->isActive(); ++tick)
-        halvane::selectionSequence().Timer2_Timer();
+    for (int tick = 0; tick < 4 && halvane::x3TransferTimers().Timer2->isActive(); ++tick)
+        halvane::x3TransferTimers().Timer2_Timer();
     ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
     runSelectionSequence();
     const QByteArray request = hex("F042303519F7");
@@ -322,7 +321,7 @@ TEST_F(X3TransferGateTest, ClosingDuringTheSendIsRefusedUntilItsLastWrite) {
     EXPECT_TRUE(afterTheWrite().contains(hex("C00700"))) << "the choice made during the send";
 
     for (int tick = 0; tick < 4; ++tick)
-        halvane::selectionSequence().Timer2_Timer();
+        halvane::x3TransferTimers().Timer2_Timer();
     testsupport::drainEvents();
     x3->clearReceived();
     window->mnuExit->trigger();

@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -289,6 +290,60 @@ TEST_F(X3Receive, AKindClickedDuringTheHandshakeLeavesTheStartedRequest) {
     halvane::x3TransferTimers().MidiStart_Timer();
     settle();
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
+}
+
+// Another kind clicked while the program banks arrive: Start stays disabled and a click on it asks
+// for nothing; the run's counter and the part of the dump already arrived stay, so the banks are
+// taken whole. Start comes back with the run's end, for the kind clicked.
+TEST_F(X3Receive, StartStaysDisabledWhileTheRunReceivesWhateverKindIsClicked) {
+    choose(2);
+    window->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    x3->silent = true; // the test sends the banks itself, in two parts
+    window->MidiStart_Timer();
+    settle();
+    ASSERT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
+    const QByteArray dump = x3->programBanksDump();
+    x3->chunkSize = 20000;
+    x3->send(dump.left(20000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->SSRec->text() == "20000"; }));
+
+    choose(3);
+    EXPECT_FALSE(window->SStart->isEnabled());
+    EXPECT_FALSE(window->SSExit->isEnabled());
+    EXPECT_EQ(window->SSRec->text(), "20000");
+    QTest::mouseClick(window->SStart, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(window->MidiOKTm.isActive());
+    x3->send(dump.mid(20000));
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
+    settle();
+
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
+    EXPECT_EQ(window->Stat->text(), "All Program Bank Data received!");
+    EXPECT_EQ(state().programBanks.record(1, 99), x3->programs[1][99]);
+    EXPECT_TRUE(window->SStart->isEnabled());
+    EXPECT_EQ(state().BankRequestKind, 3);
+}
+
+// The X3's sequencer data end the run and ask where to save them: while the save dialog waits for
+// the user, the window already shows the run's end as the state holds it.
+TEST_F(X3Receive, TheWindowShowsTheRunsEndWhileTheSaveDialogWaits) {
+    QStringList shownAtTheDialog;
+    files.onShown = [&](const forms::FileDialogRequest&) {
+        const halvane::X3TransferProgress& held = state().ReceiveProgress;
+        shownAtTheDialog << window->Stat->text() << held.status << window->SSRec->text() << held.counter;
+    };
+    files.queueCancel();
+    choose(5);
+    startAndRequest();
+    ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
+    settle();
+
+    ASSERT_EQ(shownAtTheDialog.size(), 4);
+    EXPECT_EQ(shownAtTheDialog[0], shownAtTheDialog[1]);
+    EXPECT_EQ(shownAtTheDialog[2], shownAtTheDialog[3]);
+    EXPECT_NE(shownAtTheDialog[2], "0");
 }
 
 // The run asks for the program banks it was started for; the next Start asks for the combination

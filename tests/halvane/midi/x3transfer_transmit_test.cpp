@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,32 @@ TEST_F(X3Transmit, AnOptionClickedDuringTheHandshakeLeavesTheStartedTransfer) {
     x3->clearReceived();
     startAndTransmit();
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, x3->combinationBanksDump()}));
+}
+
+// An option clicked while the transmission runs leaves Start disabled: a click on it sends nothing,
+// and the programs go out once. Start comes back with the run's end, for the option clicked.
+TEST_F(X3Transmit, StartStaysDisabledWhileTheTransmissionRunsWhateverOptionIsClicked) {
+    for (const int option : {1, 2}) {
+        SCOPED_TRACE(option);
+        x3->clearReceived();
+        choose(1);
+        window->SStart->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+        choose(option);
+        EXPECT_FALSE(window->SStart->isEnabled());
+        QTest::mouseClick(window->SStart, Qt::LeftButton);
+        settle();
+        // The clock goes on: every tick of the start timer that comes.
+        for (int tick = 0; tick < 3 && window->MidiStart.isActive(); ++tick) {
+            window->MidiStart_Timer();
+            settle();
+        }
+
+        EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, x3->programBanksDump()}));
+        EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::Transmit));
+        EXPECT_TRUE(window->SStart->isEnabled());
+        EXPECT_TRUE(window->SSExit->isEnabled());
+    }
 }
 
 TEST_F(X3Transmit, AClickOnTheOptionAlreadySetEnablesStartForTheSameTransferAgain) {

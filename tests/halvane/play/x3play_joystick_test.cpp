@@ -152,6 +152,7 @@ TEST_F(X3JoystickWindow, RealMouseMovesOnThePadArriveInTwips) {
     QTest::mouseMove(w->Picture1, QPoint(66, 104));
     EXPECT_EQ(w->jop->text(), "0/50");
     EXPECT_EQ(sent(), hexList({"B20A32"}));
+    QTest::mouseRelease(w->Picture1, Qt::LeftButton, {}, QPoint(66, 104));
 }
 
 TEST_F(X3JoystickWindow, ReleasingResetsOnlyWithAutoReset) {

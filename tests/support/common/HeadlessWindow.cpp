@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -83,6 +84,24 @@ void chooseComboRow(QComboBox* box, int row) {
     const QRect shown = view->visualRect(entry) & view->viewport()->rect();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
     processPendingEvents();
+}
+
+void releaseMouse(QWidget* widget, Qt::MouseButton button, QPoint pos) {
+    if (widget)
+        QTest::mouseRelease(widget, button, {}, pos);
+    else
+        QTestPrivate::qtestMouseButtons.setFlag(button, false);
+}
+
+void doubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
+    const QPointer<QWidget> alive(widget);
+    // The test library sends the double click's press alone and leaves the button held.
+    QTest::mouseDClick(widget, button, modifiers, pos);
+    releaseMouse(alive, button, pos);
+}
+
+bool anyMouseButtonHeld() {
+    return QTestPrivate::qtestMouseButtons != Qt::NoButton;
 }
 
 } // namespace testsupport

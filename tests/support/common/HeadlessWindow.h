@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <Qt>
 #include <functional>
 
 class QAbstractButton;
@@ -35,5 +37,17 @@ bool clickOption(QAbstractButton* option);
 // Opens the drop-down list of `box` and clicks its entry `row`, as a user does: the box's choice
 // runs also when that entry is the one already shown.
 void chooseComboRow(QComboBox* box, int row);
+
+// The test library keeps a button pressed by a test held, for the whole process, until its release;
+// a later click comes with that button still down (a scroll bar's arrow then ignores it). These end
+// with every button up, as a user's hand lifts.
+// Releases `button` at `pos` of `widget`; with no widget (the press closed it) the button is only
+// marked up.
+void releaseMouse(QWidget* widget, Qt::MouseButton button, QPoint pos = QPoint());
+// A double click, released at its end; a widget the double click closes gets no release.
+void doubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {},
+                 QPoint pos = QPoint());
+// Whether a button a test pressed is still held.
+bool anyMouseButtonHeld();
 
 } // namespace testsupport

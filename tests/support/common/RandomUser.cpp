@@ -800,8 +800,8 @@ void RandomUser::press(QWidget* control, QPoint at, Qt::MouseButton button, bool
     // Press and release apart: a window the press closes is not touched by the release.
     QPointer<QWidget> alive(control);
     QTest::mousePress(control, button, {}, at);
-    if (alive) QTest::mouseRelease(control, button, {}, at);
-    if (twice && alive) QTest::mouseDClick(control, button, {}, at);
+    releaseMouse(alive, button, at);
+    if (twice && alive) doubleClick(control, button, {}, at);
 }
 
 void RandomUser::drag(QWidget* control) {
@@ -813,7 +813,7 @@ void RandomUser::drag(QWidget* control) {
     const int steps = 1 + below(4);
     for (int step = 1; step <= steps && alive; ++step)
         QTest::mouseMove(control, from + (to - from) * step / steps);
-    if (alive) QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    releaseMouse(alive, Qt::LeftButton, to);
 }
 
 void RandomUser::key(QWidget* control) {

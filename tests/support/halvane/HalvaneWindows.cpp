@@ -3,7 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/ProgramRecord.h"
-#include "halvane/midi/SelectionSequence.h"
+#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Messages.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
@@ -95,7 +95,7 @@ bool drumsProgram() {
 void chooseFromList(QAction* mode, QListWidget* list, int row) {
     toolButton(mainWindow().tbar1, mode);
     testsupport::clickListRow(list, row);
-    processEventsUntil([] { return !halvane::selectionSequence().Timer2->isActive(); });
+    processEventsUntil([] { return !halvane::x3TransferTimers().Timer2->isActive(); });
     processEventsUntil([] { return false; }, 100);
 }
 

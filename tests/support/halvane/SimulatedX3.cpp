@@ -524,6 +524,11 @@ void HalvaneTest::SetUp() {
 }
 
 void HalvaneTest::TearDown() {
+    // The test library keeps a mouse button held from a press until its release, for the whole
+    // process: a later test's click would then come with that button still down, which a scroll
+    // bar's arrow ignores. A test ends with every button it pressed released, as a user's hand.
+    EXPECT_FALSE(testsupport::anyMouseButtonHeld()) << "a mouse button pressed and never released";
+    testsupport::releaseMouse(nullptr, Qt::AllButtons);
     halvane::unloadAllForms();
     testsupport::processPendingEvents();
     halvane::state() = halvane::HalvaneState{};
