@@ -298,9 +298,9 @@ TEST_F(X3Receive, AKindClickedDuringTheHandshakeLeavesTheStartedRequest) {
 TEST_F(X3Receive, StartStaysDisabledWhileTheRunReceivesWhateverKindIsClicked) {
     choose(2);
     window->SStart->click();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
     x3->silent = true; // the test sends the banks itself, in two parts
-    window->MidiStart_Timer();
+    halvane::x3TransferTimers().MidiStart_Timer();
     settle();
     ASSERT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry, hex("F04230351C00F7")}));
     const QByteArray dump = x3->programBanksDump();
@@ -314,7 +314,7 @@ TEST_F(X3Receive, StartStaysDisabledWhileTheRunReceivesWhateverKindIsClicked) {
     EXPECT_EQ(window->SSRec->text(), "20000");
     QTest::mouseClick(window->SStart, Qt::LeftButton);
     settle();
-    EXPECT_FALSE(window->MidiOKTm.isActive());
+    EXPECT_FALSE(halvane::x3TransferTimers().MidiOKTm->isActive());
     x3->send(dump.mid(20000));
     ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::ReceiveRun); }, 5000));
     settle();

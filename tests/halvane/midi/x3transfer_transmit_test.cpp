@@ -164,14 +164,14 @@ TEST_F(X3Transmit, StartStaysDisabledWhileTheTransmissionRunsWhateverOptionIsCli
         x3->clearReceived();
         choose(1);
         window->SStart->click();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return window->MidiStart.isActive(); }));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return halvane::x3TransferTimers().MidiStart->isActive(); }));
         choose(option);
         EXPECT_FALSE(window->SStart->isEnabled());
         QTest::mouseClick(window->SStart, Qt::LeftButton);
         settle();
         // The clock goes on: every tick of the start timer that comes.
-        for (int tick = 0; tick < 3 && window->MidiStart.isActive(); ++tick) {
-            window->MidiStart_Timer();
+        for (int tick = 0; tick < 3 && halvane::x3TransferTimers().MidiStart->isActive(); ++tick) {
+            halvane::x3TransferTimers().MidiStart_Timer();
             settle();
         }
 
