@@ -224,6 +224,13 @@ int Ask(const Request& request) {
     VelmoraState& s = state();
     s.SysexFunctionBytes = request.functionBytes;
     s.SysexDataBytes = request.dataBytes;
+    // A write the stopped output drops never reaches the synthesizer, so nothing will confirm it, and
+    // a write never lapses: entered, it would take the confirmation of the next write made once the
+    // output is started again, and name its own slot after what that write stored elsewhere.
+    if (request.written && ports().moutc.state() == 0) {
+        SendSysexMessage();
+        return 0;
+    }
     const int id = s.TransferState.await(request.tag, request.functionBytes + request.dataBytes, request.wait,
                                          request.written);
     if (s.TransferState.countsSilence()) requestSilenceTimer().start();

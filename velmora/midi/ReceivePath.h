@@ -59,7 +59,8 @@ void DispatchSysex();
 // Asks `request`: its bytes go into SysexFunctionBytes and SysexDataBytes, it waits in the list of
 // pending requests for its own answer (its kind, bank and number) beside every request already
 // waiting, and it is sent; one under the dump-wait window is sent by that window, shown modally
-// here (the call returns once it has closed). Gives the request's handle.
+// here (the call returns once it has closed). Gives the request's handle; a write the stopped
+// output cannot send waits for nothing and gives 0.
 int Ask(const Request& request);
 
 // A dump request whose answer does what the same dump sent by the synthesizer by itself does: sent

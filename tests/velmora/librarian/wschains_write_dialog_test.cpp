@@ -2,6 +2,7 @@
 
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/librarian/organiser_steps.h"
 
 #include <QComboBox>
@@ -769,4 +770,22 @@ TEST_F(WritesBehindABank, AWriteWhileACopyWaitsStoresTheNameTheDialogShows) {
     expectListedAsHeld(1, 9, "Delta");
     EXPECT_EQ(main->pnk1->text(), "09");
     EXPECT_EQ(main->sper->text().trimmed(), "Delta");
+}
+
+// The user stops the ports in the MIDI setup window and writes "Lost" to 2-01: nothing reaches the
+// Wavestation, so nothing waits for a confirmation. Once the ports are started again, "Kept" written
+// to 2-02 takes its own confirmation: 2-01 keeps what the Wavestation holds there.
+TEST_F(WritesBehindABank, AWriteTheStoppedOutputDroppedWaitsForNoConfirmation) {
+    QTest::mouseClick(velmora::forms().md->cex2, Qt::LeftButton);
+    takeReceived();
+    write("2-01", "Lost");
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    EXPECT_TRUE(takeReceived().isEmpty());
+
+    QTest::mouseClick(velmora::forms().md->okwc, Qt::LeftButton);
+    write("2-02", "Kept");
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(held(1, 1), "Perf 01");
+    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
+    expectListedAsHeld(1, 2, "Kept");
 }
