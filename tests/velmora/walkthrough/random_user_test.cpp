@@ -215,15 +215,27 @@ testsupport::SynthesizerActions wavestationTransfers() {
 }
 
 // A transfer the program started waits for its answer, or a message is still on a cable.
-bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
+// Whether what the program sends reaches the simulated Wavestation: its output on the device, on
+// the channel the Wavestation listens on.
+bool theWavestationHearsTheProgram(const MidiioLib::VirtualMidiDevice& device, int wavestationChannel) {
+    const MidiioLib::MIDIOutput& output = velmora::ports().moutc;
+    return output.state() != 0 && output.deviceName(output.deviceId()) == device.name() &&
+           velmora::state().GlobalChannel == wavestationChannel;
+}
+
+bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, int wavestationChannel) {
     const velmora::VelmoraState& s = velmora::state();
     const bool uploading = velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading();
     // A tag set with no request behind it marks no transfer: it stays until another tag is set. A
-    // request that gave way after a silence waits for nothing on its way.
+    // request that gave way after a silence waits for nothing on its way. A write sent while the
+    // program's output or channel is not the Wavestation's (the user chose another) is never
+    // confirmed and never lapses, as a write on a real cable: it waits until the output or the
+    // channel changes, which the round need not do.
+    const bool writesHeard = theWavestationHearsTheProgram(device, wavestationChannel);
     const auto& pending = s.TransferState.pending();
     const bool requestWaits =
-        std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
-            return request.answer.has_value() && !request.lapsed;
+        std::any_of(pending.begin(), pending.end(), [writesHeard](const velmora::PendingRequest& request) {
+            return request.answer.has_value() && !request.lapsed && (writesHeard || !request.written);
         });
     // A message is over once the program has handled it: it may still wait for its delivery or in
     // the program's input queue after it left the cable.
@@ -487,7 +499,7 @@ protected:
         session->startTransfersNowAndThen(wavestationTransfers());
         session->checkAgainstTheSynthesizer({[this] {
                                                  carryOnAtTheProgramsEnd();
-                                                 return velmoraTransferRunning(*device);
+                                                 return velmoraTransferRunning(*device, synth->globalChannel);
                                              },
                                              [this] { return compareWithTheWavestation(*synth); },
                                              velmoraDifferences(), [this] { hurry(); }});
@@ -504,7 +516,7 @@ protected:
             session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
             // Every request has ended (or, after a silence, given way), however many went
             // unanswered: none keeps the round's end waiting.
-            EXPECT_FALSE(velmoraTransferRunning(*device))
+            EXPECT_FALSE(velmoraTransferRunning(*device, synth->globalChannel))
                 << synth->requestsLeftUnanswered() << " requests left unanswered; still waiting: "
                 << qPrintable(waitingRequests().join(u' ')) << (shown("state") ? " under the wait window" : "")
                 << (velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading() ? "; uploading" : "")
@@ -570,11 +582,11 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
             written = true;
         });
         ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
-        ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device); }));
+        ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device, synth->globalChannel); }));
         ASSERT_EQ(listedName(velmora::state().comboperf[1], c.number), QString::fromLatin1(c.typed));
         QTemporaryDir files;
         testsupport::RandomUser user(1, files.path());
-        user.checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device); },
+        user.checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device, synth->globalChannel); },
                                          [this] { return compareWithTheWavestation(*synth); },
                                          velmoraDifferences()});
         EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !c.unseen);
@@ -610,7 +622,7 @@ TEST_F(RandomUserInVelmora, AWriteOfAnEndedRunTakesNoConfirmationOfTheNextRun) {
     ASSERT_TRUE(shown("f1"));
     synth->answering = true;
     ASSERT_NO_FATAL_FAILURE(write("Kept", 6));
-    EXPECT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device); }));
+    EXPECT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
     EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 6), QStringLiteral("Kept"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 6), QStringLiteral("Kept"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), synth->itemName(WsItemKind::Performance, 0, 5));
