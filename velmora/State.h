@@ -228,10 +228,13 @@ struct WriteState {
     // Per kind (0 performance, 1 patch): the name as sent, and how many names were sent before, so
     // that a confirmed write tells whether a name went into the edit buffer after its own.
     // `inEditBuffer`: no item has reloaded the edit buffer since, so it still holds the name.
+    // `reloadedName`: the name of the item that reloaded it since, as the name box shows it (none
+    // when its dump's name could not be read).
     struct NameSent {
         QString name;
         quint64 serial = 0;
         bool inEditBuffer = false;
+        std::optional<QString> reloadedName;
     };
     std::array<NameSent, 2> EditBufferNameSent;
     // What the write dialog writes, where and under which name, while it is up.

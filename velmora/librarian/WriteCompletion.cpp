@@ -39,17 +39,19 @@ void showSlot(const WrittenSlot& slot) {
 
 quint64 RememberNameSent(bool patch, const QString& name) {
     WriteState::NameSent& sent = nameSent(patch);
-    sent = {name, sent.serial + 1, true};
+    sent = {name, sent.serial + 1, true, std::nullopt};
     return sent.serial;
 }
 
-void EditBufferReloaded(bool patch) {
-    nameSent(patch).inEditBuffer = false;
+void EditBufferReloaded(bool patch, const std::optional<QString>& name) {
+    WriteState::NameSent& sent = nameSent(patch);
+    sent.inEditBuffer = false;
+    sent.reloadedName = name ? std::optional<QString>(name->left(ItemNameBoxLength)) : std::nullopt;
 }
 
 std::optional<QString> NameInEditBuffer(bool patch) {
     const WriteState::NameSent& sent = nameSent(patch);
-    if (!sent.inEditBuffer) return std::nullopt;
+    if (!sent.inEditBuffer) return sent.reloadedName;
     return sent.name;
 }
 

@@ -19,12 +19,14 @@ void CompleteWrite(const WrittenSlot& slot);
 quint64 RememberNameSent(bool patch, const QString& name);
 // The serial of the last name sent for the kind (0 before any).
 quint64 LastNameSentSerial(bool patch);
-// An item the synthesizer sent reloaded its edit buffer: the name sent before is gone there.
-void EditBufferReloaded(bool patch);
-// The name the edit buffer holds as the program put it there: the last name sent, while no item has
-// reloaded the buffer since; none otherwise (the buffer holds the current item's own name). A write
-// still waiting for its confirmation leaves the current item named as before it, so the write
-// dialog may show another name than this one, which a write would store.
+// An item the synthesizer sent reloaded its edit buffer: the name sent before is gone there, and
+// the buffer holds the item's own name, `name` (none when it could not be read).
+void EditBufferReloaded(bool patch, const std::optional<QString>& name);
+// The name the edit buffer holds as far as the program knows: the last name sent, while no item has
+// reloaded the buffer since; else that item's name as the name box shows it (none when it could
+// not be read). A write still waiting for its confirmation leaves the current item named as before
+// it, and its confirmation makes its slot the current item even when an item reloaded the buffer
+// meanwhile, so the write dialog may show another name than this one, which a write would store.
 std::optional<QString> NameInEditBuffer(bool patch);
 
 } // namespace velmora

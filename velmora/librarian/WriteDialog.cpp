@@ -120,8 +120,10 @@ void writec::oksClick() {
     if (!destination) return; // no location chosen yet
     // A name box that stayed empty (nothing was selected) sent no name: the edit buffer keeps a name
     // the program does not know. The item is written under the blank name its entry will show.
-    // Likewise a name sent before (with a write still unconfirmed, which leaves the current item
-    // named as before it) that the box does not show: the write stores what the box shows.
+    // Likewise a name the edit buffer holds that the box does not show: one sent before (with a
+    // write still unconfirmed, which leaves the current item named as before it), or that of an item
+    // which reloaded the buffer before a write's confirmation made its slot the current item. The
+    // write stores what the box shows.
     const auto inEditBuffer = NameInEditBuffer(patch);
     if (dialog.name.isEmpty() || (inEditBuffer && nameValueText(*inEditBuffer) != nameValueText(dialog.name)))
         sendName();

@@ -203,7 +203,7 @@ void HandlePatchDump() {
         showLocation(c, *location);
         DecodePatchName();
         // The synthesizer reloaded its edit buffer: an open write dialog writes this item now.
-        EditBufferReloaded(true);
+        EditBufferReloaded(true, decodePatchName(dump));
         WriteDialogFollowsTheCurrentItem(true, true);
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
@@ -234,7 +234,7 @@ void HandlePerformanceDump() {
         sendParameterChanges(*changes);
         PerformanceMadeCurrent();
         DecodePerformanceName();
-        EditBufferReloaded(false);
+        EditBufferReloaded(false, decodePerformanceName(dump));
         WriteDialogFollowsTheCurrentItem(false, true);
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();

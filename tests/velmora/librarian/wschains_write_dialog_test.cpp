@@ -723,6 +723,37 @@ TEST_F(WritesBehindABank, AWriteBeforeTheLastOnesConfirmationStoresTheNameTheDia
     EXPECT_EQ(main->sper->text().trimmed(), "Delta");
 }
 
+// While RAM 2's bank crosses the cable the user opens the dialog on the current "Perf 03", the
+// panel chooses RAM 1 07 "Perf 07", whose dump comes behind the bank, and OK writes to 1-05 with
+// the name untouched: the Wavestation stores its edit buffer, "Perf 07", before the program has the
+// dump. The dump reloads the edit buffer, then the write's confirmation makes 1-05 the current item,
+// shown as "Perf 03". A write of it to 1-06 with the name untouched sends that name first, so 1-06
+// is listed and cached as the Wavestation stores it.
+TEST_F(WritesBehindABank, AWriteAfterAnItemReloadedTheEditBufferStoresTheNameTheDialogShows) {
+    bankCrossesTheCable(1);
+    withDialog(false, [&](writec& dialog) {
+        // The name the dialog sent on opening (its blanks taken off) has reached the Wavestation.
+        ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().cableFromProgramIdle(); }));
+        synth->sendItemFromThePanel(wstest::WsItemKind::Performance, 0, 7);
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "1-05"));
+        dialog.oks->click();
+    });
+    ASSERT_TRUE(writesConfirmed());
+    ASSERT_EQ(held(0, 5), "Perf 07");
+    ASSERT_EQ(main->pnk1->text(), "05");
+    ASSERT_EQ(main->sper->text().trimmed(), "Perf 03");
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().cableFromProgramIdle(); }));
+    takeReceived();
+
+    write("1-06", QString());
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(takeReceived(),
+              (QList<QByteArray>{nameMessage(0, 3, "Perf 03"), hexBytes("F0 42 30 28 1A 00 06 00 F7")}));
+    EXPECT_EQ(held(0, 6), "Perf 03");
+    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 Perf 03        ");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 7), "06 Perf 03        ");
+}
+
 // The dialog is up on RAM 1 03 "Perf 03" with "Typed Name" typed for 2-05 when the panel chooses
 // RAM 1 03 again: the Wavestation reloads its edit buffer, and the dialog takes the item anew. OK
 // writes it, and the list and the name cache name 2-05 as the Wavestation stores it.
