@@ -29,8 +29,10 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <optional>
 #include <random>
+#include <tuple>
 
 // A random user in every window Halvane's walk opens: the program started as the walk starts it,
 // against the simulated X3, the window opened as the walk opens it, then thousands of random
@@ -139,7 +141,10 @@ QString recordText(const QByteArray& record) {
 
 // What Halvane holds of what the X3 stored, compared the moment the X3 stored it: the record a
 // write stored, and the banks A and B and the drum kits a transmission stored. A write the X3
-// refuses is a disagreement of its own: Halvane sends none outside banks A and B.
+// refuses is a disagreement of its own: Halvane sends none outside banks A and B. A write stored
+// with another perhaps still on its way, where the two differ, is reported once none is, unless a
+// later write to the same place replaced it: Halvane stores a write in its memory as it sends it,
+// so at the wire's pace it may already hold the later item there while the X3 stores the earlier.
 class X3Agreement {
 public:
     // The X3's banks it sends by itself, by the kind of write whose record they carry.
@@ -155,7 +160,11 @@ public:
         m_x3.onRefused = {};
     }
 
+    // Asked for when no transfer runs and nothing is on a cable: no write is on its way.
     std::vector<testsupport::HeldValue> compare() {
+        for (const auto& [place, value] : m_writesFollowed)
+            m_values.push_back(value);
+        m_writesFollowed.clear();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
         return values;
@@ -195,6 +204,8 @@ public:
             "write (at the wire's pace both are on the cable for a while): the X3 stores what its panel chose",
             "a write while banks of its kind that the X3 sent by itself were on their way to Halvane: "
             "arriving after Halvane stored the write in its memory they replace it there",
+            "a write a later write to the same place followed on the cable (at the wire's pace): Halvane "
+            "stored the later item in its memory as it sent it; the later write is compared",
             "the X3's edit-buffer, mode and bank changes while the Combination Loader sends: the loader "
             "stores its writes in Halvane's memory as it starts, and the user leaves that part of the "
             "X3's panel alone until the last write went out",
@@ -206,11 +217,13 @@ public:
     // What the round compared and left out, for its closing lines.
     QString summary() const {
         return QStringLiteral("%1 writes compared, %2 left out (%3 after its panel changed its edit buffer, %4 "
-                              "with banks of their kind on their way); %5 transmissions compared")
-            .arg(m_writesCompared)
-            .arg(m_leftOutAfterThePanel + m_leftOutForBanks)
+                              "with banks of their kind on their way, %5 followed by a write to the same "
+                              "place); %6 transmissions compared")
+            .arg(m_writesCompared - m_leftOutForALaterWrite)
+            .arg(m_leftOutAfterThePanel + m_leftOutForBanks + m_leftOutForALaterWrite)
             .arg(m_leftOutAfterThePanel)
             .arg(m_leftOutForBanks)
+            .arg(m_leftOutForALaterWrite)
             .arg(m_transmissionsCompared);
     }
 
@@ -243,6 +256,9 @@ private:
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
             const bool program = function == 0x11;
+            // This write replaced the one stored here before: what Halvane held for that one may
+            // have been this one's item.
+            m_leftOutForALaterWrite += int(m_writesFollowed.erase({function, bank, number}));
             if (m_x3.panelUsedSinceTheProgramsItem) {
                 ++m_leftOutAfterThePanel;
                 return;
@@ -256,9 +272,13 @@ private:
                 program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
             const QByteArray x3Record =
                 program ? m_x3.programs[bank][number] : m_x3.combinations[bank][number];
-            m_values.push_back({program ? "the program banks" : "the combination banks",
-                                QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
-                                recordText(held), recordText(x3Record)});
+            const testsupport::HeldValue value{program ? "the program banks" : "the combination banks",
+                                               QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
+                                               recordText(held), recordText(x3Record)};
+            if (held != x3Record && (halvane::X3TransferHoldsTheX3() || !m_device->cableFromProgramIdle()))
+                m_writesFollowed[{function, bank, number}] = value;
+            else
+                m_values.push_back(value);
             return;
         }
         // At the wire's pace the user may edit the banks while the dumps are on the cable: the X3
@@ -289,6 +309,9 @@ private:
     x3test::SimulatedX3& m_x3;
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     std::deque<testsupport::HeldValue> m_values;
+    // The writes stored different from what Halvane held while another write may have been on its
+    // way, by function, bank and number.
+    std::map<std::tuple<int, int, int>, testsupport::HeldValue> m_writesFollowed;
     int m_turn = 0;
     std::array<bool, BankKinds> m_onItsWay{};
     std::array<int, BankKinds> m_lastOnItsWay{-1, -1};
@@ -298,6 +321,7 @@ private:
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
+    int m_leftOutForALaterWrite = 0;
     int m_transmissionsCompared = 0;
 };
 
