@@ -83,8 +83,8 @@ bool PendingRequests::endUnderWaitWindow() {
     return endWhere([](const PendingRequest& request) { return request.wait == RequestWait::DumpWaitWindow; });
 }
 
-bool PendingRequests::endDumpRequests() {
-    return endWhere([](const PendingRequest& request) { return request.answer && !isWrite(*request.answer); });
+bool PendingRequests::endRequestsOfTheOldAddress() {
+    return endWhere([](const PendingRequest& request) { return request.answer.has_value(); });
 }
 
 std::vector<PendingRequest> PendingRequests::silentSecond() {

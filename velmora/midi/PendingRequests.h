@@ -9,13 +9,14 @@
 //
 // Every request has an end, and an ended request never takes a later one's answer:
 //   request                                   ends on
-//   write (dialog, organiser copy)            its confirmation or write error, oldest first; never lapses
+//   write (dialog, organiser copy)            its confirmation or write error, oldest first; never lapses;
+//                                             a write the stopped output drops is not entered
 //   item or bank asked for saving             its answer; 8 s of silence; its wait window closing
 //   preload step, card bank (wait window)     its answer; its wait window closing (Cancel, a click)
 //   wave-sequence editor's bank, "ptsh"       its answer; after 8 s of silence it gives way to a later
 //                                             request for the same answer
 //   multiset bank ("muld")                    its answer (it keeps its wait however long)
-//   every dump request                        a change of the global channel or the MIDI output
+//   every request, writes included            a change of the global channel or the MIDI output
 //
 // A request is asked through one call (Ask, in ReceivePath) that sends it and enters it here with
 // what it asked, the answer it waits for (read from what it asked), what that answer does (its
@@ -182,9 +183,11 @@ public:
     // The ends besides an answer. Each leaves the request whose answer is being handled.
     // The dump-wait window closed: every request under it ends.
     bool endUnderWaitWindow();
-    // The global channel or the MIDI output changed: the dump requests asked before go unanswered.
-    // Writes wait on (the synthesizer got them), and so do the marks of no answer.
-    bool endDumpRequests();
+    // The global channel or the MIDI output changed: every request asked before ends, writes too.
+    // What was sent to another channel or device is never answered, and a write never lapses: left
+    // waiting, it would take the confirmation of the next write and name its own slot after it. The
+    // marks of no answer stay.
+    bool endRequestsOfTheOldAddress();
     // A second in which nothing came from the synthesizer: gives the requests that end now (a save
     // asked for that never came); others lapse and give way.
     std::vector<PendingRequest> silentSecond();

@@ -277,7 +277,7 @@ void RequestsHeard() {
 }
 
 void MidiAddressChanged() {
-    state().TransferState.endDumpRequests();
+    state().TransferState.endRequestsOfTheOldAddress();
     StopSilenceWhenNoneCounts();
 }
 

@@ -820,3 +820,20 @@ TEST_F(WritesBehindABank, AWriteTheStoppedOutputDroppedWaitsForNoConfirmation) {
     EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
     expectListedAsHeld(1, 2, "Kept");
 }
+
+// The user sets Midi / Global Channel / 2, where the Wavestation does not listen, and writes "Lost"
+// to 2-01: nothing confirms it. Back on channel 1, "Kept" written to 2-02 takes its own confirmation:
+// the change of channel ended the first write, so 2-01 keeps what the Wavestation holds there.
+TEST_F(WritesBehindABank, AChangeOfChannelEndsAWriteNothingWillConfirm) {
+    main->GlobalChannelItems[1]->trigger();
+    write("2-01", "Lost");
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+
+    main->GlobalChannelItems[0]->trigger();
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    write("2-02", "Kept");
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(held(1, 1), "Perf 01");
+    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
+    expectListedAsHeld(1, 2, "Kept");
+}

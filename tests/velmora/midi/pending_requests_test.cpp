@@ -100,7 +100,7 @@ TEST(PendingRequests, WritesWaitInTheOrderSentAndEachConfirmationGoesToTheOldest
 }
 
 // Every request has an end besides its answer. The wait window's closing ends what it shows; a
-// change of channel or output ends the dump requests, not the writes; a silence of eight seconds
+// change of channel or output ends every request, writes too; a silence of eight seconds
 // ends a save, and lets any other dump request give way to a later one for the same answer (which
 // then takes it), while writes and the multiset bank's request never lapse. Bytes heard start every
 // silence again.
@@ -135,9 +135,9 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
     EXPECT_TRUE(requests.endUnderWaitWindow());
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06"}));
     requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 01"));
-    EXPECT_TRUE(requests.endDumpRequests());
-    EXPECT_EQ(waiting(requests), QStringList{"svpr 1A 00 05"});
-    EXPECT_FALSE(requests.endDumpRequests());
+    EXPECT_TRUE(requests.endRequestsOfTheOldAddress());
+    EXPECT_EQ(waiting(requests), QStringList{});
+    EXPECT_FALSE(requests.endRequestsOfTheOldAddress());
 }
 
 // A request ended never takes a later one's answer; the one being handled is not ended under its
