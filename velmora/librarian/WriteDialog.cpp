@@ -133,12 +133,14 @@ void writec::oksClick() {
     slot.bankCode = destination->bankCode;
     slot.number = destination->number;
     slot.nameSerial = LastNameSentSerial(patch);
-    Ask({patch ? tag::WritePatch : tag::WritePerformance,
-         QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance)),
-         QByteArray(1, char(destination->bankCode)) + char(destination->number), RequestWait::UntilAnswered, slot});
+    const int write = Ask({patch ? tag::WritePatch : tag::WritePerformance,
+                           QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance)),
+                           QByteArray(1, char(destination->bankCode)) + char(destination->number),
+                           RequestWait::UntilAnswered, slot});
     hideForm();
-    // The SR asks for the write to be confirmed on its panel.
-    if (model == WsModel::SR) forms().srmess->showModal();
+    // The SR asks for the write to be confirmed on its panel; a write the stopped output dropped
+    // reached no panel.
+    if (model == WsModel::SR && write != 0) forms().srmess->showModal();
     forms().writec.unload();
 }
 

@@ -837,3 +837,21 @@ TEST_F(WritesBehindABank, AChangeOfChannelEndsAWriteNothingWillConfirm) {
     EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
     expectListedAsHeld(1, 2, "Kept");
 }
+
+// On the SR a write the stopped output dropped reached no panel: the "press YES" hint does not ask
+// for a confirmation that cannot come, and nothing waits.
+TEST_F(WriteDialog, OnTheSrAWriteTheStoppedOutputDroppedShowsNoHint) {
+    open(0, WsModel::SR);
+    fillList(main->comboperf[1], 50, "Perf");
+    showItem(false, "1", "03", "Choir");
+    QTest::mouseClick(velmora::forms().md->cex2, Qt::LeftButton);
+    bool hintShown = false;
+    withDialog(false, [&](writec& dialog) {
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "1-05"));
+        testsupport::runLater([&] { hintShown = velmora::forms().srmess.isLoaded(); });
+        dialog.oks->click();
+    });
+    EXPECT_FALSE(hintShown);
+    EXPECT_FALSE(velmora::forms().srmess.isLoaded());
+    EXPECT_TRUE(state().TransferState.pending().empty());
+}
