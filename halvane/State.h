@@ -242,8 +242,11 @@ struct X3ReceiveState {
     int ReceiveAwaitedKind = 0;
     X3TransferProgress ReceiveProgress; // the receive window's run, as it shows it
     X3BankPullProgress BankPullProgress; // the bank pull window's pull, as it shows it
-    X3TransferProgress TransmitProgress; // the transmit window's run, as it shows it
-    QByteArray TransferBuffer;           // what the next transmission sends
+    X3TransferProgress TransmitProgress; // the transmission's run, as the transmit window shows it
+    // The option the transmit window's next Start sends (X3TransmitChoice of X3Transmission.h; set
+    // when the window opens) and the SysEx file its file option read.
+    QString TransmitChoice;
+    QByteArray TransferBuffer;
     QByteArray TransmitStartedBuffer;    // what the file option held when Start was pressed
     // What the transmit window's Start and the receive window's Start were pressed for: an option
     // clicked during the handshake waits for the next Start.

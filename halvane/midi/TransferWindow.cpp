@@ -119,11 +119,7 @@ void X3TransferWindow::showData() {
 
 void X3TransferWindow::beginHandshake(X3TransferKind kind) {
     X3HandshakeDisplay display;
-    display.started = [this] { startRun(); };
-    display.noCommunication = [this] {
-        noCommunication();
-        ResetTransferControls(true);
-    };
+    display.noCommunication = [this] { ResetTransferControls(true); };
     X3BeginHandshake(kind, this, std::move(display));
 }
 

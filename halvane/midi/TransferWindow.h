@@ -20,8 +20,8 @@ enum class X3TransferKind;
 // What the transmit and the receive window share: the same layout (a top panel, the options, Start
 // and Exit, a status panel, a progress bar and a byte counter) and the same start handshake, which
 // runs in X3Transfers: Start sends a device inquiry and starts the watchdog; the X3's reply starts
-// the start timer, whose tick starts the run (`startRun`). Without a reply the watchdog tells the
-// user and the window returns to its idle state. What the window shows of its run (status,
+// the start timer, whose tick starts the run there. Without a reply the watchdog tells the user
+// and the window returns to its idle state. What the window shows of its run (status,
 // counter, bar, Start and Exit) is the run's progress in the state, which the window's display
 // routine draws.
 class X3TransferWindow : public forms::Form, public forms::DataDisplay {
@@ -40,9 +40,6 @@ public:
 
     void showData() override;
     void onActivate() override;
-
-    // The handshake ended with the X3's answer: the window's part of the run, if it has one.
-    virtual void startRun() {}
 
     void SSExit_Click();
 
@@ -68,8 +65,6 @@ protected:
 
     // Start's handshake for this window's run of `kind`.
     void beginHandshake(X3TransferKind kind);
-    // The watchdog ended the run without a reply: called after the message, before the reset.
-    virtual void noCommunication() {}
 
 private:
     QProgressBar* m_bar = nullptr;

@@ -11,6 +11,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transmission.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -77,9 +78,14 @@ template <class Display> struct ShownIn {
     Display display;
 };
 
-ShownIn<X3LoaderSendDisplay>& loaderSendShown() {
-    static ShownIn<X3LoaderSendDisplay> shown;
+// Each transfer tells its window through a display of its own type: one of each.
+template <class Display> ShownIn<Display>& shownIn() {
+    static ShownIn<Display> shown;
     return shown;
+}
+
+ShownIn<X3LoaderSendDisplay>& loaderSendShown() {
+    return shownIn<X3LoaderSendDisplay>();
 }
 
 // The next entry of the loader's send goes to the X3 and its status text is returned; none once
@@ -225,8 +231,7 @@ constexpr int kLastSelectionStep = 4;
 constexpr int kDrumAuditionIntervalMs = 200;
 
 ShownIn<X3DrumDumpDisplay>& drumDumpShown() {
-    static ShownIn<X3DrumDumpDisplay> shown;
-    return shown;
+    return shownIn<X3DrumDumpDisplay>();
 }
 
 } // namespace
@@ -572,8 +577,7 @@ constexpr int kX3ReceiveAllDataKind = 4;
 constexpr int kX3ReceiveSequencerKind = 5;
 
 ShownIn<X3HandshakeDisplay>& handshakeShown() {
-    static ShownIn<X3HandshakeDisplay> shown;
-    return shown;
+    return shownIn<X3HandshakeDisplay>();
 }
 
 X3TransferKind handshakeKind() {
@@ -632,6 +636,7 @@ void X3TransferTimers::MidiStart_Timer() {
     if (kind == X3TransferKind::None) return;
     const ShownIn<X3HandshakeDisplay> shown = endHandshake();
     if (kind == X3TransferKind::ReceiveRun) startReceiveRequests();
+    if (kind == X3TransferKind::Transmit) X3RunTransmission();
     if (shown.window && shown.display.started) shown.display.started();
 }
 

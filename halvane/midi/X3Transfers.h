@@ -15,16 +15,17 @@
 // The combination loader's send (a dump, then the write that stores the edit buffer) and the bank
 // pull (each item chosen on the X3, then asked for) need the X3's edit buffer and mode left alone
 // between two of their messages: they hold the X3. Meanwhile an edit, an audition, a mode button,
-// an editor's activation, "Send Current", a write or the song setup's mode waits behind the
-// transfer's last message and goes out, in the order made, when it ends; a choice of an item waits
+// an editor's activation, "Send Current", a write, the song setup's mode, the global editor's
+// Send, Restore and Get or the card menu's name request waits behind the transfer's last message
+// and goes out, in the order made, when it ends; a choice of an item waits
 // too, and is dropped when its mode was left meanwhile; so does a request for the current item,
 // whose answer is the edit buffer. A receive run only asks for dumps, and a transmission hands its
 // dumps to the port in one go (what is sent later follows them on the wire): neither holds the X3.
 //
 // The loader's send, the bank pull and the selection sequence run here, with their timers and
-// their run data; the windows start, show and cancel them. The receive run and the transmission are started and ended
-// by their windows through X3TransferBegins / X3TransferEnds. One field of the state holds the kinds
-// that run; X3RunningTransfer says which.
+// their run data, and the transmission beside it (X3Transmission); the windows start, show and
+// cancel them. The receive run is started and ended by its window through X3ReceiveRunBegins /
+// X3StopReceiveRun. One field of the state holds the kinds that run; X3RunningTransfer says which.
 namespace halvane {
 
 enum class X3TransferKind { None, LoaderSend, BankPull, ReceiveRun, Transmit };
@@ -140,8 +141,10 @@ bool X3TransferStartWaits(const std::function<void(const QString&)>& say);
 // What closing the program says while a holding transfer runs (empty for none).
 QString X3ClosingWaitsText(X3TransferKind kind);
 
-// Sends a message that changes the X3's edit buffer, mode or a bank, or asks for its current item,
-// or holds it behind the holding transfer's last message; true when it went out at once.
+// Sends a message that changes the X3's edit buffer, mode, a bank or its globals, or asks for its
+// current item or for a dump whose answer must follow what waits (the global editor's and the card
+// menu's requests), or holds it behind the holding transfer's last message; true when it went out
+// at once.
 bool X3SendOrHold(const QByteArray& message);
 // The choice of the current item of edit mode `mode` on the X3 while a holding transfer runs: true
 // when it waits (a later choice replaces a waiting one) to be made when the transfer ends, if
@@ -176,8 +179,9 @@ inline const QString X3NoMidiCommunicationText =
     QStringLiteral("NO MIDI COMMUNICATION!\r\nCheck Midi Setup!");
 
 // What the window that started a run (its Start) shows of the handshake: `started`, once the X3
-// answered and the start delay passed (a transmission sends from there; a receive run asks for its
-// data here); `noCommunication`, after the message when the X3 did not answer (the run has ended).
+// answered, the start delay passed and the run went on here (a receive run asked for its data, a
+// transmission sent); `noCommunication`, after the message when the X3 did not answer (the run
+// has ended).
 struct X3HandshakeDisplay {
     std::function<void()> started;
     std::function<void()> noCommunication;

@@ -120,7 +120,7 @@ TEST_F(X3Transmit, TheWindowShowsEachPieceSentAsTheStateHoldsIt) {
 TEST_F(X3Transmit, AProgramBankTransmissionDeliversTheWholeDumpAsOneMessage) {
     EXPECT_TRUE(halvane::forms().MidiTran.isLoaded());
     choose(1);
-    EXPECT_EQ(window->SStartTag, "AllProg");
+    EXPECT_EQ(state().TransmitChoice, "AllProg");
     ASSERT_TRUE(window->SStart->isEnabled());
 
     startAndTransmit();
@@ -229,6 +229,35 @@ TEST_F(X3Transmit, EverythingGoesOutGlobalDrumsCombinationsProgramsMultiInThisOr
         EXPECT_EQ(window->Stat->text(), c.status);
         EXPECT_TRUE(window->SSExit->isEnabled());
     }
+}
+
+// Each set of "everything" names itself with its length, then counts down its closing dots; a run
+// without a multi effect ends saying so.
+TEST_F(X3Transmit, EverythingShowsEachSetsStatusInTurn) {
+    state().X3MultiEffectBlock.clear();
+    choose(0);
+    auto watcher = std::make_unique<QObject>();
+    QStringList statuses{state().TransmitProgress.status};
+    halvane::stateChanges().listen(watcher.get(), halvane::X3StateChange::Transfers,
+                                   [&](forms::StateChanges::Kinds) {
+                                       if (statuses.back() != state().TransmitProgress.status)
+                                           statuses.append(state().TransmitProgress.status);
+                                   });
+    startAndTransmit();
+    watcher.reset();
+
+    QStringList expected{" "};
+    for (const char* set : {"Sending Globals... [39]", "Sending Drum Kits... [1927]",
+                            "Sending Combinations... [31093]", "Sending Programs... [37493]"}) {
+        expected.append(QString::fromLatin1(set));
+        for (int dots = 0; dots <= 20; ++dots)
+            expected.append(" " + QString(dots, QLatin1Char('.')));
+        expected.append(" ");
+    }
+    expected.append(" Multi not sent: no multi effect held");
+    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(window->Stat->text(), expected.back());
+    EXPECT_EQ(window->SSRec->text(), "");
 }
 
 TEST_F(X3Transmit, AnySysexFileIsSentOnlyWhenEveryMessageInItIsWhole) {

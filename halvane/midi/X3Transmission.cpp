@@ -1,0 +1,177 @@
+#include "halvane/midi/X3Transmission.h"
+
+#include "halvane/State.h"
+#include "halvane/data/X3Dumps.h"
+#include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3Transfers.h"
+#include "platform/forms/WaitCursor.h"
+#include "platform/midi/WholeSysex.h"
+
+#include <functional>
+
+namespace halvane {
+
+namespace {
+
+constexpr qsizetype kShortestMessage = 3;
+constexpr int kClosingDots = 20;
+
+// The run's progress changes: it is stored and told, and the transmit window draws it.
+void changeProgress(const std::function<void(X3TransferProgress&)>& change) {
+    change(state().TransmitProgress);
+    stateChanges().changed(X3StateChange::Transfers);
+}
+
+void setStatus(const QString& status) {
+    changeProgress([&status](X3TransferProgress& progress) { progress.status = status; });
+}
+
+// A file goes out only when every message in it reaches the X3 whole: a status byte inside one
+// would break it on the wire, and the output would drop it while the counter said it was sent.
+bool isWholeSysex(const QByteArray& buffer) {
+    return buffer.size() >= kShortestMessage && MidiioLib::holdsOnlyWholeSysex(buffer);
+}
+
+// The data set of a choice with its status text (none: nothing is said).
+struct BuiltSet {
+    QByteArray buffer;
+    QString text;
+};
+
+BuiltSet buildSet(const QString& choice) {
+    const HalvaneState& s = state();
+    const int channel = s.X3GlobalChannel;
+    if (choice == X3TransmitChoice::Programs)
+        return {X3PackProgramBanksDump(s.programBanks, X3ProgramBanks::A, channel),
+                QStringLiteral("Sending Programs... [")};
+    if (choice == X3TransmitChoice::Combinations)
+        return {X3PackCombinationBanksDump(s.combinationBanks, X3CombinationBanks::A, channel),
+                QStringLiteral("Sending Combinations... [")};
+    if (choice == X3TransmitChoice::DrumKits)
+        return {X3PackDrumKitsDump(s.drumEntries, channel), QStringLiteral("Sending Drum Kits... [")};
+    if (choice == X3TransmitChoice::Multi) {
+        // Only a multi effect held in this run is sent: padding an empty one would switch the X3's
+        // multi effects off.
+        if (!X3MultiEffectHeld()) return {};
+        return {X3PackMultiDump(s.X3MultiEffectBlock, channel), QStringLiteral("Sending Multi... [")};
+    }
+    if (choice == X3TransmitChoice::Globals)
+        return {X3PackGlobalDump(s.X3CurrentGlobal, channel), QStringLiteral("Sending Globals... [")};
+    if (choice == X3TransmitChoice::SysexFile)
+        return {s.TransmitStartedBuffer, QStringLiteral("Sending Sysex... [")};
+    // The sequencer's option builds nothing.
+    return {};
+}
+
+// One set to the X3: its status with its length, its pieces with the counter and the bar, then
+// the closing dots. A set that is not whole SysEx leaves its status standing and sends nothing.
+void transmitSet(const QString& choice) {
+    const BuiltSet set = buildSet(choice);
+    if (!set.text.isEmpty()) setStatus(set.text + QString::number(set.buffer.size()) + "]");
+    if (set.buffer.isEmpty()) return;
+
+    const forms::WaitCursor hourglass;
+    if (!isWholeSysex(set.buffer)) return;
+    const QList<QByteArray> pieces = X3TransmitPieces(set.buffer);
+    changeProgress([&pieces](X3TransferProgress& progress) {
+        progress.barMaximum = int(pieces.size());
+        progress.barValue = 0;
+    });
+
+    MidiioLib::MIDIOutput& output = X3Output();
+    for (const QByteArray& piece : pieces) {
+        output.sendSysex(piece);
+        changeProgress([](X3TransferProgress& progress) {
+            ++progress.barValue;
+            progress.counter = QString::number(qsizetype(progress.barValue) * kX3TransmitPieceLength);
+        });
+    }
+    changeProgress([&pieces](X3TransferProgress& progress) {
+        // The counter counted whole pieces; the last one may be shorter.
+        progress.counter =
+            QString::number(progress.counter.toLongLong() + pieces.back().size() - kX3TransmitPieceLength);
+        progress.barValue = 0;
+    });
+    for (int dots = 0; dots <= kClosingDots; ++dots)
+        setStatus(QStringLiteral(" ") + QString(dots, QLatin1Char('.')));
+    changeProgress([](X3TransferProgress& progress) {
+        progress.counter = QString();
+        progress.status = QStringLiteral(" ");
+    });
+}
+
+} // namespace
+
+bool X3MultiEffectHeld() {
+    return !state().X3MultiEffectBlock.isEmpty();
+}
+
+QList<QByteArray> X3TransmitPieces(const QByteArray& buffer) {
+    QList<QByteArray> pieces;
+    qsizetype from = 0;
+    while (buffer.size() - from > kX3TransmitPieceLength) {
+        pieces.append(buffer.mid(from, kX3TransmitPieceLength));
+        from += kX3TransmitPieceLength;
+    }
+    if (from < buffer.size()) pieces.append(buffer.mid(from));
+    return pieces;
+}
+
+void X3TransmissionOpens() {
+    state().TransmitChoice = X3TransmitChoice::Initial;
+}
+
+void X3ChooseTransmission(const QString& choice, const QByteArray& file) {
+    HalvaneState& s = state();
+    s.TransmitChoice = choice;
+    changeProgress([](X3TransferProgress& progress) {
+        progress.status = QStringLiteral(" ");
+        progress.startEnabled = true;
+    });
+    if (choice != X3TransmitChoice::SysexFile) return;
+    s.TransferBuffer = file;
+    setStatus(file.isEmpty() ? QString() : QStringLiteral("Sysex Buffer: ") + QString::number(file.size()));
+}
+
+bool X3StartTransmission() {
+    if (X3TransferRuns(X3TransferKind::Transmit)) return false;
+    if (X3TransferStartWaits(setStatus)) return false;
+    HalvaneState& s = state();
+    // Nothing before an option is chosen: Start never sends by its initial choice.
+    if (s.TransmitChoice.isEmpty() || s.TransmitChoice == X3TransmitChoice::Initial) return false;
+    changeProgress([](X3TransferProgress& progress) {
+        progress.startEnabled = false;
+        progress.exitEnabled = false;
+        progress.counter = QStringLiteral("0");
+        progress.barValue = 0;
+    });
+    s.TransmitStartedChoice = s.TransmitChoice;
+    s.TransmitStartedBuffer = s.TransferBuffer;
+    X3TransferBegins(X3TransferKind::Transmit);
+    return true;
+}
+
+void X3RunTransmission() {
+    if (!X3TransferRuns(X3TransferKind::Transmit)) return;
+    HalvaneState& s = state();
+    const QString started = s.TransmitStartedChoice;
+    if (started == X3TransmitChoice::Everything) {
+        for (const QString& choice :
+             {X3TransmitChoice::Globals, X3TransmitChoice::DrumKits, X3TransmitChoice::Combinations,
+              X3TransmitChoice::Programs, X3TransmitChoice::Multi})
+            transmitSet(choice);
+        if (!X3MultiEffectHeld()) setStatus(QStringLiteral(" Multi not sent: no multi effect held"));
+    } else {
+        transmitSet(started);
+    }
+    s.TransmitStartedBuffer.clear();
+    X3TransferEnds(X3TransferKind::Transmit);
+    changeProgress([](X3TransferProgress& progress) { progress.exitEnabled = true; });
+}
+
+void X3StopTransmission() {
+    X3StopHandshake(X3TransferKind::Transmit);
+    X3TransferEnds(X3TransferKind::Transmit);
+}
+
+} // namespace halvane
