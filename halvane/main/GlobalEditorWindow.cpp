@@ -10,7 +10,7 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/midi/X3Messages.h"
-#include "halvane/midi/X3Ports.h"
+#include "halvane/midi/X3Senders.h"
 #include "platform/forms/MessageWindow.h"
 
 #include <QAction>
@@ -77,10 +77,6 @@ void showIndex(QComboBox* list, int index) {
 
 X3GlobalRecord& global() {
     return state().X3CurrentGlobal;
-}
-
-void sendSysex(const QByteArray& message) {
-    X3Output().sendSysex(message);
 }
 
 QByteArray currentGlobalDump(const X3GlobalRecord& record) {
@@ -363,11 +359,11 @@ void glbKorg::hus_Change() {
 }
 
 void glbKorg::Command1_Click() {
-    sendSysex(X3DumpRequest(state().X3GlobalChannel, X3RequestCode::GlobalSetup));
+    X3SendDumpRequest(X3RequestCode::GlobalSetup);
 }
 
 void glbKorg::gsen_Click() {
-    sendSysex(currentGlobalDump(global()));
+    X3SendGlobalDump();
 }
 
 void glbKorg::gsav_Click() {
@@ -408,7 +404,7 @@ void glbKorg::res_Click() {
     if (!s.X3GlobalRestoreCopy) return;
     s.X3CurrentGlobal = *s.X3GlobalRestoreCopy;
     Glob_Change();
-    sendSysex(currentGlobalDump(s.X3CurrentGlobal));
+    X3SendGlobalDump();
 }
 
 void glbKorg::gcex_Click() {

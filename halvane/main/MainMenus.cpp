@@ -8,7 +8,6 @@
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/midi/X3Ports.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/files/FileLoading.h"
@@ -95,8 +94,7 @@ void X3NewBank() {
 void X3RequestPcmNames() {
     forms().DrumSel.unload();
     forms().osl.unload();
-    X3Output().sendSysex(
-        X3DumpRequest(state().X3GlobalChannel, X3RequestCode::CardDrumSoundNames));
+    X3SendDumpRequest(X3RequestCode::CardDrumSoundNames);
     X3ShowStatus(0, X3RequestingDrumNamesText);
 }
 

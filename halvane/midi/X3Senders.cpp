@@ -3,6 +3,7 @@
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DrumKitEntry.h"
+#include "halvane/data/X3Dumps.h"
 #include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/main/MainWindow.h"
@@ -198,6 +199,14 @@ void X3SendDrumParameter(int index, int parameter, int value) {
     }
     X3SendOrHold(*message);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(*message));
+}
+
+void X3SendGlobalDump() {
+    X3SendOrHold(X3PackGlobalDump(state().X3CurrentGlobal, channel()));
+}
+
+void X3SendDumpRequest(X3RequestCode code) {
+    X3SendOrHold(X3DumpRequest(channel(), code));
 }
 
 void X3SendAllNotesOff() {

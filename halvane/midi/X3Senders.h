@@ -64,6 +64,16 @@ std::optional<QByteArray> X3StoreForWriteRequest(int bank, int number);
 // that "Transmit Drum Kits" sends it. The entry itself is left to the caller.
 void X3SendDrumParameter(int index, int parameter, int value);
 
+// The global setup as the state holds it, one global dump (39 bytes) under the current channel.
+// It changes the X3's globals: while a transfer holds the X3 it waits behind the transfer's last
+// message.
+void X3SendGlobalDump();
+
+// Asks for the dump of `code` (the global setup, the card's drum sound names). While a transfer
+// holds the X3 it waits with what else waits, so that its answer follows what was sent before it
+// (a global setup asked for after "Send" comes back as sent).
+void X3SendDumpRequest(X3RequestCode code);
+
 // All Notes Off (control change 123, value 0) on all 16 channels.
 void X3SendAllNotesOff();
 

@@ -1,9 +1,10 @@
 #include "halvane/editors/CombinationEditorWindow.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
+#include "halvane/library/x3library_fixture.h"
+#include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/library/x3library_fixture.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/ScrollBarClicks.h"
 #include "support/halvane/X3DumpBuilder.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -241,6 +243,46 @@ TEST_F(X3TransferGateTest, SendCurrentAndTheSongSetupWaitBehindTheLoadersWrite) 
         window->tbarCombis->trigger();
         ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
     }
+}
+
+// The global editor's Send and Get and Card / "Request PCM Names" during the send reach the X3 after
+// the loader's write, in the order made: the global dump changes the X3's globals, and the global
+// setup asked for after it comes back as it was sent.
+TEST_F(X3TransferGateTest, TheGlobalSetupAndTheCardNamesRequestWaitBehindTheLoadersWrite) {
+    QAction* globals = window->Toolbar1Buttons.at(QStringLiteral("globals"));
+    QTest::mouseClick(window->Toolbar1->widgetForAction(globals), Qt::LeftButton);
+    halvane::glbKorg* editor = forms().glbKorg.get();
+    ASSERT_TRUE(editor->isVisible());
+    const QByteArray before = state().X3CurrentGlobal.bytes();
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+    testsupport::clickArrow(editor->mtc[0], QStyle::SC_ScrollBarAddLine); // master tune one cent up
+    const QByteArray edited = state().X3CurrentGlobal.bytes();
+    ASSERT_EQ(edited.mid(1), before.mid(1));
+    ASSERT_EQ(quint8(edited[0]), quint8(before[0] + 1));
+    ASSERT_NE(x3->global, edited); // an answer to Get before the dump would bring this back
+    int namesTold = 0;
+    QObject namesWatcher;
+    halvane::stateChanges().listen(&namesWatcher, halvane::X3StateChange::CardNames,
+                                   [&](auto) { ++namesTold; });
+    editor->gsen->click();
+    editor->Command1->click();
+    window->mnuPcmNames->trigger();
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+    const QByteArray globalDump = x3test::buildDump(0x51, true, edited);
+    const QByteArray globalRequest = hex("F04230350E00F7");
+    const QByteArray namesRequest = hex("F04230351F00F7");
+    for (const QByteArray& message : beforeTheWrite())
+        EXPECT_FALSE(message == globalDump || message == globalRequest || message == namesRequest)
+            << message.toHex().toStdString();
+    EXPECT_EQ(afterTheWrite().mid(0, 3), (QList<QByteArray>{globalDump, globalRequest, namesRequest}));
+    EXPECT_EQ(x3->global, edited);
+    expectTheX3StoresTheBank();
+    // The answer to Get (which comes before the names) is the setup sent before it.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return namesTold > 0; }));
+    EXPECT_EQ(state().X3CurrentGlobal.bytes(), edited);
+    EXPECT_EQ(editor->mtc[0]->value(), qint8(edited[0]));
 }
 
 // A request for the current combination during the send is answered from the X3's edit buffer:
