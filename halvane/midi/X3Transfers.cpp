@@ -84,10 +84,6 @@ template <class Display> ShownIn<Display>& shownIn() {
     return shown;
 }
 
-ShownIn<X3LoaderSendDisplay>& loaderSendShown() {
-    return shownIn<X3LoaderSendDisplay>();
-}
-
 // The next entry of the loader's send goes to the X3 and its status text is returned; none once
 // every entry went.
 std::optional<QString> loaderSendStep() {
@@ -230,17 +226,13 @@ constexpr int kSelectionTickMs = 10;
 constexpr int kLastSelectionStep = 4;
 constexpr int kDrumAuditionIntervalMs = 200;
 
-ShownIn<X3DrumDumpDisplay>& drumDumpShown() {
-    return shownIn<X3DrumDumpDisplay>();
-}
-
 } // namespace
 
 void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
     QTimer* timer = x3TransferTimers().DumpTm;
     if (timer->isActive()) return;
-    drumDumpShown().window = window;
-    drumDumpShown().display = std::move(display);
+    shownIn<X3DrumDumpDisplay>().window = window;
+    shownIn<X3DrumDumpDisplay>().display = std::move(display);
     timer->start();
 }
 
@@ -249,9 +241,9 @@ void X3StopDrumDump() {
     timer->stop();
     timer->setInterval(kDrumDumpIntervalMs);
     state().DrumDumpRun = HalvaneState::X3DrumDumpRun();
-    const X3DrumDumpDisplay display = std::exchange(drumDumpShown().display, {});
-    const bool shown = drumDumpShown().window != nullptr;
-    drumDumpShown().window = nullptr;
+    const X3DrumDumpDisplay display = std::exchange(shownIn<X3DrumDumpDisplay>().display, {});
+    const bool shown = shownIn<X3DrumDumpDisplay>().window != nullptr;
+    shownIn<X3DrumDumpDisplay>().window = nullptr;
     if (shown && display.busy) display.busy(false);
 }
 
@@ -377,8 +369,8 @@ bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& sta
     s.LoaderStatusQueue = statuses;
     s.LoaderSendPosition = 0;
     if (messages.isEmpty()) return false;
-    loaderSendShown().window = window;
-    loaderSendShown().display = std::move(display);
+    shownIn<X3LoaderSendDisplay>().window = window;
+    shownIn<X3LoaderSendDisplay>().display = std::move(display);
     X3TransferBegins(X3TransferKind::LoaderSend);
     holdTheUsersSelection();
     stateChanges().changed(X3StateChange::Transfers);
@@ -388,8 +380,8 @@ bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& sta
 
 void X3StopLoaderSend() {
     x3TransferTimers().TimSyx->stop();
-    loaderSendShown().window = nullptr;
-    loaderSendShown().display = {};
+    shownIn<X3LoaderSendDisplay>().window = nullptr;
+    shownIn<X3LoaderSendDisplay>().display = {};
     if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
     X3TransferEnds(X3TransferKind::LoaderSend);
     stateChanges().changed(X3StateChange::Transfers);
@@ -425,8 +417,8 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
 
 void X3TransferTimers::DumpTm_Timer() {
     HalvaneState::X3DrumDumpRun& run = state().DrumDumpRun;
-    const X3DrumDumpDisplay& display = drumDumpShown().display;
-    if (!drumDumpShown().window) {
+    const X3DrumDumpDisplay& display = shownIn<X3DrumDumpDisplay>().display;
+    if (!shownIn<X3DrumDumpDisplay>().window) {
         X3StopDrumDump();
         return;
     }
@@ -480,12 +472,13 @@ void X3TransferTimers::TimSyx_Timer() {
         TimSyx->stop();
         return;
     }
-    const bool shown = loaderSendShown().window != nullptr;
+    const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
+    const bool shown = loader.window != nullptr;
     if (const std::optional<QString> status = loaderSendStep()) {
-        if (shown && loaderSendShown().display.entrySent) loaderSendShown().display.entrySent(*status);
+        if (shown && loader.display.entrySent) loader.display.entrySent(*status);
         return;
     }
-    if (shown && loaderSendShown().display.ended) loaderSendShown().display.ended();
+    if (shown && loader.display.ended) loader.display.ended();
     X3StopLoaderSend();
 }
 
@@ -576,10 +569,6 @@ constexpr qint64 kX3WireBytesPerSecond = 3125;
 constexpr int kX3ReceiveAllDataKind = 4;
 constexpr int kX3ReceiveSequencerKind = 5;
 
-ShownIn<X3HandshakeDisplay>& handshakeShown() {
-    return shownIn<X3HandshakeDisplay>();
-}
-
 X3TransferKind handshakeKind() {
     return X3TransferKind(state().TransferHandshakeKind);
 }
@@ -587,7 +576,7 @@ X3TransferKind handshakeKind() {
 // The handshake is over (answered, or not): the run it belonged to is named no more.
 ShownIn<X3HandshakeDisplay> endHandshake() {
     state().TransferHandshakeKind = int(X3TransferKind::None);
-    return std::exchange(handshakeShown(), {});
+    return std::exchange(shownIn<X3HandshakeDisplay>(), {});
 }
 
 // The receive run asks for the kind its Start was pressed for, and waits for it within its limit.
@@ -604,8 +593,8 @@ void startReceiveRequests() {
 
 void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeDisplay display) {
     state().TransferHandshakeKind = int(kind);
-    handshakeShown().window = window;
-    handshakeShown().display = std::move(display);
+    shownIn<X3HandshakeDisplay>().window = window;
+    shownIn<X3HandshakeDisplay>().display = std::move(display);
     X3TransferTimers& timers = x3TransferTimers();
     timers.MidiStart->stop();
     timers.MidiOKTm->start();
