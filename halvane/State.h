@@ -36,12 +36,14 @@ struct X3LinkState {
     // The transfers that run (X3Transfers.h), one bit per kind: only that module reads or sets it.
     unsigned X3RunningTransfers = 0;
     // The bank pull that runs (X3Transfers.h): the edit mode whose items it pulls (-1 none), the
-    // bank, the items that make it complete and the number being pulled.
+    // bank, the items that make it complete and the number being pulled; and whether, as it ended,
+    // a choice the user made during it was made on the X3 (its window then chooses nothing again).
     struct X3BankPullRun {
         int mode = -1;
         int bank = 0;
         int itemCount = 0;
         int Pull_T = 0;
+        bool endedInTheUsersChoice = false;
     };
     X3BankPullRun BankPullRun;
     // The drum library's dump that runs (X3Transfers.h): the next of its steps, and what it puts
@@ -64,10 +66,12 @@ struct X3LinkState {
     int LoaderSendPosition = 0;
     // What waits behind the last message of a transfer that holds the X3 (X3Transfers.h), in the
     // order made: a message, or (message empty) the choice of the current item of edit mode
-    // `choiceMode`.
+    // `choiceMode`, with the place (bank, number) it was made at.
     struct X3HeldSend {
         QByteArray message;
         int choiceMode = -1;
+        int choiceBank = 0;
+        int choiceNumber = 0;
     };
     QList<X3HeldSend> X3HeldSends;
     // The selection sequence (X3Transfers.h): its next step (Timer2Tag: 1 and 3 put the X3 into the

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <iterator>
+#include <utility>
 
 namespace halvane {
 
@@ -124,8 +125,11 @@ bool PullB::isPulling() const {
 void PullB::onUnload() {
     X3StopBankPull();
     // The main window lists the bank again; after the X3 left the bank's mode it lists the new
-    // mode's bank already, and selecting an item there would override the X3's own choice.
-    if (state().X3EditMode == m_mode) X3ChooseBank(currentBank(), X3BankChoice::Chosen);
+    // mode's bank already, and selecting an item there would override the X3's own choice. A
+    // choice the user made during the pull was made as the pull ended: the X3 plays it already.
+    const bool chosen = std::exchange(state().BankPullRun.endedInTheUsersChoice, false);
+    if (state().X3EditMode == m_mode)
+        X3ChooseBank(currentBank(), chosen ? X3BankChoice::ListedOnly : X3BankChoice::Chosen);
 }
 
 void PullB::TimeInV_Change() {

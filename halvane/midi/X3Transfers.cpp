@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace halvane {
@@ -134,7 +135,9 @@ bool pullsIn(int mode) {
 
 void requestNextProgram() {
     // The program asked for becomes the current one, played on the X3 and asked for as a click on
-    // its entry in the main window's list would.
+    // its entry in the main window's list would; in the pull's bank, whatever bank a choice made
+    // meanwhile listed.
+    state().CurrentProgramBank = state().BankPullRun.bank;
     state().CurrentProgramNumber = state().BankPullRun.Pull_T;
     stateChanges().changed(X3StateChange::Place);
     const X3TransferOwnSends own;
@@ -157,10 +160,31 @@ void requestNextItem() {
         requestNextCombination();
 }
 
+// The pull chooses its programs through the current place, as clicks on the list would: a choice
+// the user made meanwhile waits with the place it was made at, which becomes the place again as the
+// pull ends, so that the choice made then is the user's. Whether one waited.
+bool giveTheUsersPlaceBack(int mode) {
+    HalvaneState& s = state();
+    const auto choice = std::find_if(s.X3HeldSends.cbegin(), s.X3HeldSends.cend(), [mode](const auto& send) {
+        return send.message.isEmpty() && send.choiceMode == mode;
+    });
+    if (choice == s.X3HeldSends.cend()) return false;
+    if (mode == X3EditModes::Program) {
+        s.CurrentProgramBank = choice->choiceBank;
+        s.CurrentProgramNumber = choice->choiceNumber;
+    } else {
+        s.CurrentCombinationBank = choice->choiceBank;
+        s.CurrentCombinationNumber = choice->choiceNumber;
+    }
+    stateChanges().changed(X3StateChange::Place);
+    return true;
+}
+
 void finishBankPull() {
     HalvaneState& s = state();
     const int mode = s.BankPullRun.mode;
     const int bank = s.BankPullRun.bank;
+    s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(mode);
     s.BankPullRun.mode = -1;
     s.BankPullAwaitingAnswer = false;
     x3TransferTimers().Timer1->stop();
@@ -281,9 +305,14 @@ void X3StartBankPull(QObject* window, std::function<void()> finished) {
     changePullProgress([](X3BankPullProgress& progress) { progress.pulling = true; });
 }
 
-void X3StopBankPull() {
+namespace {
+
+// `usersChoiceStays`: the pull stops in its own mode, and a choice the user made meanwhile is made.
+void stopBankPull(bool usersChoiceStays) {
     HalvaneState& s = state();
     const bool running = X3TransferRuns(X3TransferKind::BankPull);
+    if (running && usersChoiceStays)
+        s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(s.BankPullRun.mode);
     s.BankPullRun.mode = -1;
     s.BankPullAwaitingAnswer = false;
     x3TransferTimers().Timer1->stop();
@@ -297,6 +326,12 @@ void X3StopBankPull() {
         progress.barValue = 0;
         progress.pulling = false;
     });
+}
+
+} // namespace
+
+void X3StopBankPull() {
+    stopBankPull(true);
 }
 
 void X3SetBankPullDelay(int milliseconds) {
@@ -321,7 +356,7 @@ void X3BankPullMessageArrived() {
         // made in the mode left is then dropped, not made on the X3 in that mode.
         {
             const X3HeldSendsWait wait;
-            X3StopBankPull();
+            stopBankPull(false);
             X3DispatchAndEcho();
         }
         X3HoldingTransferEnded();
@@ -529,9 +564,12 @@ bool X3SendOrHold(const QByteArray& message) {
 
 bool X3ChoiceWaits(int mode) {
     if (!holdsNow()) return false;
+    const HalvaneState& s = state();
     QList<HalvaneState::X3HeldSend>& held = state().X3HeldSends;
     held.removeIf([](const HalvaneState::X3HeldSend& send) { return send.message.isEmpty(); });
-    held.append({QByteArray(), mode});
+    const bool program = mode == X3EditModes::Program;
+    held.append({QByteArray(), mode, program ? s.CurrentProgramBank : s.CurrentCombinationBank,
+                 program ? s.CurrentProgramNumber : s.CurrentCombinationNumber});
     return true;
 }
 

@@ -68,7 +68,8 @@ constexpr int kX3PullRaisedBarMaximum = 140;
 // `window` lives, once the bank is taken. Nothing starts in another mode, for an empty bank, or while
 // the combination loader sends (the progress then says why).
 void X3StartBankPull(QObject* window, std::function<void()> finished);
-// Cancel, or the window goes: the items pulled so far are dropped.
+// Cancel, or the window goes: the items pulled so far are dropped, and a choice the user made
+// during the pull is made.
 void X3StopBankPull();
 // The pull's wait between choosing a combination and asking for it.
 void X3SetBankPullDelay(int milliseconds);

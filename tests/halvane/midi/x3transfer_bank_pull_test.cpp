@@ -290,8 +290,10 @@ TEST_F(X3BankPull, TheX3ReportingAnotherModeStopsThePullWithTheBankAndCachesUnch
 // While a pull runs, the user clicks item 7 in the main window's list: the choice waits behind the
 // pull. When the X3's PROG (COMBI) button ends the pull, Halvane follows the X3 into the other mode
 // and the choice, made in the mode left, is dropped: the X3 gets nothing and stays where its button
-// put it. A choice whose pull runs to its end is made in its own mode after the pull's last request,
-// and the X3 then plays the item chosen.
+// put it. A choice whose pull runs to its end is made once, in its own mode, after the pull's last
+// request (the pull window, going, chooses nothing again), and the X3 and Halvane then hold the item
+// chosen, also after a program pull whose own choices moved the list on to its last item. The pull
+// window's Exit during the pull makes the choice once as well.
 TEST_F(X3BankPull, AChoiceDuringThePullWaitsAndIsDroppedWhenTheX3LeftItsMode) {
     const struct {
         const char* what;
@@ -299,14 +301,33 @@ TEST_F(X3BankPull, AChoiceDuringThePullWaitsAndIsDroppedWhenTheX3LeftItsMode) {
         const char* modeReport; // none: the pull runs to its end
         int x3ModeAfter;
         QList<QByteArray> afterTheChoice;
+        int bankClicked = -1; // the bank button clicked before the item, if any
+        bool exitDuringThePull = false;
     } cases[] = {
         {"the X3 leaves combination mode", CombinationBankD, "F04230354E0200F7", 2, {}},
         {"the X3 leaves program mode", ProgramBankC, "F04230354E0000F7", 0, {}},
         {"the combination pull ends", CombinationBankD, nullptr, 1,
-         // The pull's last request, the choice, then the pull window's end choosing the bank's current
-         // item again, then the selection's steps (combination edit, the request, edit again).
+         // The pull's last request; the choice; its selection's steps (combination edit, the
+         // request, edit again).
          {hex("F042303519F7"), hex("F04230354E0000F7"), hex("B00000"), hex("B02003"), hex("C00700"),
-          hex("F04230354E0000F7"), hex("B00000"), hex("B02003"), hex("C00700"), hex("F04230354E0100F7"), hex("F042303519F7"), hex("F04230354E0100F7")}},
+          hex("F04230354E0100F7"), hex("F042303519F7"), hex("F04230354E0100F7")}},
+        {"the program pull ends", ProgramBankC, nullptr, 3,
+         // The last item's selection steps (program edit, the request, edit again); the choice of
+         // program C:07; its steps.
+         {hex("F04230354E0300F7"), hex("F042303510F7"), hex("F04230354E0300F7"), hex("F04230354E0200F7"),
+          hex("B00000"), hex("B02002"), hex("C00700"), hex("F04230354E0300F7"), hex("F042303510F7"),
+          hex("F04230354E0300F7")}},
+        // The pull goes on choosing bank C's programs, and stores them in bank C.
+        {"the program pull ends after bank B was listed", ProgramBankC, nullptr, 3,
+         {hex("F04230354E0300F7"), hex("F042303510F7"), hex("F04230354E0300F7"), hex("F04230354E0200F7"),
+          hex("B00000"), hex("B02001"), hex("C00700"), hex("F04230354E0300F7"), hex("F042303510F7"),
+          hex("F04230354E0300F7")},
+         X3ProgramBanks::B},
+        // The pull's window goes with the pull: the choice is made, once, and the pulled items dropped.
+        {"the pull window's Exit during a combination pull", CombinationBankD, nullptr, 1,
+         {hex("F04230354E0000F7"), hex("B00000"), hex("B02003"), hex("C00700"), hex("F04230354E0100F7"),
+          hex("F042303519F7"), hex("F04230354E0100F7")},
+         -1, true},
     };
     halvane::AMAIN* main = halvane::forms().AMAIN.get();
     main->showForm();
@@ -319,6 +340,7 @@ TEST_F(X3BankPull, AChoiceDuringThePullWaitsAndIsDroppedWhenTheX3LeftItsMode) {
         pullNextItem();
         pullNextItem();
         x3->clearReceived();
+        if (c.bankClicked >= 0) main->BankCom[std::size_t(c.bankClicked)]->click();
         ASSERT_TRUE(testsupport::clickListRow(list, 7));
         settle();
         EXPECT_EQ(x3->received(), QList<QByteArray>{}) << "the choice went out during the pull";
@@ -326,6 +348,9 @@ TEST_F(X3BankPull, AChoiceDuringThePullWaitsAndIsDroppedWhenTheX3LeftItsMode) {
             x3->mode = c.x3ModeAfter;
             x3->send(hex(c.modeReport));
             settle();
+        } else if (c.exitDuringThePull) {
+            halvane::forms().PullB->SSExit->click();
+            testsupport::processPendingEvents();
         } else {
             while (halvane::X3TransferRuns(halvane::X3TransferKind::BankPull)) {
                 x3->clearReceived();
@@ -341,11 +366,86 @@ TEST_F(X3BankPull, AChoiceDuringThePullWaitsAndIsDroppedWhenTheX3LeftItsMode) {
         EXPECT_FALSE(halvane::forms().PullB.isLoaded());
         EXPECT_EQ(x3->received(), c.afterTheChoice);
         EXPECT_EQ(x3->mode, c.x3ModeAfter);
-        if (!c.modeReport) {
+        if (!c.modeReport && programs) {
+            const int bank = c.bankClicked >= 0 ? c.bankClicked : X3ProgramBanks::C;
+            EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), joined(x3->programs[2]));
+            EXPECT_EQ(state().CurrentProgramBank, bank);
+            EXPECT_EQ(state().CurrentProgramNumber, 7);
+            EXPECT_EQ(list->currentRow(), 7);
+            EXPECT_EQ(x3->editProgram, x3->programs[std::size_t(bank)][7]);
+            EXPECT_EQ(state().X3CurrentProgram, x3->programs[std::size_t(bank)][7]);
+        } else if (!c.modeReport) {
             EXPECT_EQ(state().CurrentCombinationNumber, 7);
             EXPECT_EQ(x3->editCombination, x3->combinations[3][7]);
             EXPECT_EQ(state().X3CurrentCombination, x3->combinations[3][7]);
         }
+    }
+}
+
+// The user clicks item 7 in the main window's list while the pull's own timers run by themselves
+// and the X3 answers each request. The pull goes on and stores the X3's bank; after its last item
+// the X3 gets the user's choice once, as the last it receives, and plays it; Halvane's place and
+// current item are that choice, not the pull's last item.
+TEST_F(X3BankPull, AChoiceClickedWhileThePullRunsByItselfIsMadeOnceAfterIt) {
+    const struct {
+        PullCase pull;
+        QByteArray itemRequest;
+        QList<QByteArray> choice;
+    } cases[] = {
+        {ProgramBankC, hex("F042303510F7"),
+         {hex("F04230354E0200F7"), hex("B00000"), hex("B02002"), hex("C00700"), hex("F04230354E0300F7"),
+          hex("F042303510F7"), hex("F04230354E0300F7")}},
+        {CombinationBankD, hex("F042303519F7"),
+         {hex("F04230354E0000F7"), hex("B00000"), hex("B02003"), hex("C00700"), hex("F04230354E0100F7"),
+          hex("F042303519F7"), hex("F04230354E0100F7")}},
+    };
+    halvane::AMAIN* main = halvane::forms().AMAIN.get();
+    main->showForm();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pull.what);
+        const bool programs = c.pull.editMode == halvane::X3EditModes::Program;
+        QListWidget* list = programs ? main->ProgList : main->CombList;
+        state().X3EditMode = c.pull.editMode;
+        if (programs) {
+            state().CurrentProgramBank = c.pull.bank;
+            halvane::FillProgramList(state().programBanks, c.pull.bank, *list);
+        } else {
+            state().CurrentCombinationBank = c.pull.bank;
+            halvane::FillCombinationList(state().combinationBanks, c.pull.bank, *list);
+            x3->mode = 0;
+        }
+        x3->clearReceived();
+        halvane::forms().PullB->SSPanel1->click();
+        ASSERT_TRUE(testsupport::waitUntil([] { return state().BankPullRun.Pull_T >= 3; }));
+        ASSERT_TRUE(testsupport::clickListRow(list, 7));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [] {
+                return !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) &&
+                       !halvane::x3TransferTimers().Timer2->isActive();
+            },
+            30000));
+        settle();
+
+        EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+        const QList<QByteArray> sent = x3->received();
+        // Every item asked for once, and the user's choice once more.
+        EXPECT_EQ(sent.count(c.itemRequest), 101);
+        EXPECT_EQ(sent.count(hex("C00700")), 2); // the pull's item 7, the choice
+        ASSERT_GE(sent.size(), c.choice.size());
+        EXPECT_EQ(sent.mid(sent.size() - c.choice.size()), c.choice);
+        const std::size_t bank = std::size_t(c.pull.bank);
+        if (programs) {
+            EXPECT_EQ(state().programBanks.bankBytes(c.pull.bank), joined(x3->programs[bank]));
+            EXPECT_EQ(state().CurrentProgramNumber, 7);
+            EXPECT_EQ(x3->editProgram, x3->programs[bank][7]);
+            EXPECT_EQ(state().X3CurrentProgram, x3->programs[bank][7]);
+        } else {
+            EXPECT_EQ(state().combinationBanks.bankBytes(c.pull.bank), joined(x3->combinations[bank]));
+            EXPECT_EQ(state().CurrentCombinationNumber, 7);
+            EXPECT_EQ(x3->editCombination, x3->combinations[bank][7]);
+            EXPECT_EQ(state().X3CurrentCombination, x3->combinations[bank][7]);
+        }
+        EXPECT_EQ(list->currentRow(), 7);
     }
 }
 

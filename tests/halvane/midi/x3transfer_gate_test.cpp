@@ -378,4 +378,25 @@ TEST_F(X3TransferGateTest, ClosingDuringTheSendIsRefusedUntilItsLastWrite) {
     EXPECT_EQ(image.mid(kCombinationsA, 136), x3->combinations[0][0]);
 }
 
+// File / "New Bank" during the send changes Halvane's memory only, as at any other time: nothing
+// more reaches the X3, which stores at A:00 the combination the loader stored there as it started,
+// while Halvane's bank A holds the new bank (the same New Bank a moment after the send leaves the two
+// as far apart).
+TEST_F(X3TransferGateTest, ANewBankDuringTheSendChangesHalvanesMemoryOnly) {
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    const QByteArray stored = state().combinationBanks.record(0, 0);
+    ASSERT_EQ(stored.left(10), "CA 3      ");
+    QList<QByteArray> send = state().LoaderSendQueue;
+    send.removeAll(QByteArray()); // the spacers reach no port
+    ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+    window->mnuNewBank->trigger();
+    EXPECT_EQ(state().combinationBanks.record(0, 0).left(10), "INIT COMBI");
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+    EXPECT_EQ(x3->received(), send);
+    EXPECT_EQ(x3->combinations[0][0], stored);
+    for (int n = 0; n < 100; ++n)
+        EXPECT_EQ(state().combinationBanks.record(0, n).left(10), "INIT COMBI") << n;
+}
+
 } // namespace

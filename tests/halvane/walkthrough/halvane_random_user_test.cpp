@@ -8,6 +8,7 @@
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/TransmitWindow.h"
+#include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/library/LibraryWindow.h"
 #include "support/common/HeadlessWindow.h"
@@ -140,7 +141,8 @@ QString recordText(const QByteArray& record) {
 }
 
 // What Halvane holds of what the X3 stored, compared the moment the X3 stored it: the record a
-// write stored, and the banks A and B and the drum kits a transmission stored. A write the X3
+// write stored (a write of the combination loader's send with what Halvane stored as the send began),
+// and the banks A and B and the drum kits a transmission stored. A write the X3
 // refuses is a disagreement of its own: Halvane sends none outside banks A and B. A write stored
 // with another perhaps still on its way, where the two differ, is reported once none is, unless a
 // later write to the same place replaced it: Halvane stores a write in its memory as it sends it,
@@ -192,6 +194,12 @@ public:
         const bool transmitting = halvane::X3TransferRuns(halvane::X3TransferKind::Transmit);
         if (m_transmitting && !transmitting) m_transmitted = banksNow();
         m_transmitting = transmitting;
+        // The loader's last write goes out a tick of its timer before the send ends: by then the X3
+        // stored it, and a write after the send is compared with Halvane's memory as it is.
+        const bool loaderSending = loaderSends();
+        if (loaderSending && !m_loaderSending) rememberTheLoadersWrites();
+        if (!loaderSending) m_loaderWrites.clear();
+        m_loaderSending = loaderSending;
         return halvaneTransferRunning(*m_device);
     }
 
@@ -209,6 +217,9 @@ public:
             "the X3's edit-buffer, mode and bank changes while the Combination Loader sends: the loader "
             "stores its writes in Halvane's memory as it starts, and the user leaves that part of the "
             "X3's panel alone until the last write went out",
+            "Halvane's memory changed without sending while the Combination Loader sends (File / New Bank "
+            "on the bank it writes to): the loader's writes are compared with what it stored as it started, "
+            "as the same change a moment after the send would leave Halvane's memory and the X3 apart",
             "the effects' mix levels: the simulated X3 does not place them in an item's effect block; "
             "every write sends its item whole first",
         };
@@ -252,6 +263,22 @@ private:
         return m_onItsWay[kind] || (m_writesMaySince && m_lastOnItsWay[kind] >= *m_writesMaySince);
     }
 
+    // The writes of the loader's send that just began, with what Halvane stored at their places as
+    // it began: the send's queue names them, and Halvane's memory holds them all from its start.
+    void rememberTheLoadersWrites() {
+        const halvane::HalvaneState& s = state();
+        m_loaderWrites.clear();
+        for (const QByteArray& message : s.LoaderSendQueue) {
+            const auto at = [&message](int position) { return int(uint8_t(message.at(position))); };
+            if (message.size() != 8) continue;
+            const int function = at(4), bank = at(5), number = at(6);
+            if (function == halvane::X3WriteRequest::Program)
+                m_loaderWrites[{function, bank, number}] = s.programBanks.record(bank, number);
+            else if (function == halvane::X3WriteRequest::Combination)
+                m_loaderWrites[{function, bank, number}] = s.combinationBanks.record(bank, number);
+        }
+    }
+
     void stored(int function, int bank, int number) {
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
@@ -268,8 +295,11 @@ private:
                 return;
             }
             ++m_writesCompared;
-            const QByteArray held =
-                program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
+            const auto loaderWrite = m_loaderWrites.find({function, bank, number});
+            const QByteArray held = loaderWrite != m_loaderWrites.end() ? loaderWrite->second
+                                    : program ? s.programBanks.record(bank, number)
+                                              : s.combinationBanks.record(bank, number);
+            if (loaderWrite != m_loaderWrites.end()) m_loaderWrites.erase(loaderWrite);
             const QByteArray x3Record =
                 program ? m_x3.programs[bank][number] : m_x3.combinations[bank][number];
             const testsupport::HeldValue value{program ? "the program banks" : "the combination banks",
@@ -318,6 +348,10 @@ private:
     std::optional<int> m_writesMaySince;
     bool m_transmitting = false;
     std::optional<Banks> m_transmitted;
+    // The loader's writes not yet stored, by function, bank and number, with what Halvane stored
+    // there as the send began.
+    bool m_loaderSending = false;
+    std::map<std::tuple<int, int, int>, QByteArray> m_loaderWrites;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
