@@ -371,11 +371,14 @@ const QStringList& velmoraDifferences() {
     return differences;
 }
 
-// A run that once found a fault: its window, seed and number of actions.
+// A run that once found a fault: its window, seed and number of actions, and whether it was a round
+// of the walk (the Wavestation playing, the transfers and the check against its memory, on the
+// model and at the pace the seed gives) or the user alone.
 struct ReplayedRun {
     const char* window;
     uint64_t seed;
     int actions;
+    bool round = false;
 };
 
 class RandomUserInVelmora : public testsupport::VelmoraFixture {
@@ -483,8 +486,9 @@ protected:
         // The rounds take the models in turn; the A/D's own windows are the A/D's alone. A replayed
         // run plays the model it found its fault on.
         const uint64_t seed = replay ? replay->seed : testsupport::roundSeed(name);
+        const bool round = !replay || replay->round;
         const int model = velmoratest::onlyOnTheAD(name) ? 1
-                          : replay                       ? 0
+                          : !round                       ? 0
                                                          : testsupport::roundModel(seed, Models);
         // The multisets as the model in use packs them.
         const bool ad = model != 0;
@@ -504,16 +508,19 @@ protected:
                                              [this] { return compareWithTheWavestation(*synth); },
                                              velmoraDifferences(), [this] { hurry(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
-        const bool wirePaced = !replay && testsupport::wirePacedRound(seed);
+        const bool wirePaced = round && testsupport::wirePacedRound(seed);
         device->setWirePaced(wirePaced);
         session->setWirePaced(wirePaced);
         session->sendOnlyOnAFreeCable([this] { return device->cableToProgramIdle(); });
         const auto& registry = velmoratest::everyWindow();
-        if (!replay) {
+        if (round) {
             // The panel instruction goes at the first click in it and opens again only once the
             // editor's command button is back, a moment later: a fifth of the actions open it some
             // two dozen times.
-            session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
+            if (replay)
+                session->replay(name, registry, velmoratest::windowOpeners(), seed, replay->actions);
+            else
+                session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
             // Every request has ended (or, after a silence, given way), however many went
             // unanswered: none keeps the round's end waiting.
             EXPECT_FALSE(velmoraTransferRunning(*device, synth->globalChannel))
@@ -626,6 +633,58 @@ TEST_F(RandomUserInVelmora, AWriteOfAnEndedRunTakesNoConfirmationOfTheNextRun) {
     EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 6), QStringLiteral("Kept"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 6), QStringLiteral("Kept"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), synth->itemName(WsItemKind::Performance, 0, 5));
+}
+
+// A dump carries the names its bank held when it was sent. On the EX at the cable's pace, the
+// Wavestation sends RAM 1's performance bank from its panel (some 6 s on the cable, behind its wave
+// sequence bank); meanwhile the
+// user writes the current performance to RAM 1 00 as "Stored", ends the program (File / Quit) and
+// starts it again before the bank and the write's confirmation behind it reach it. The new run
+// takes the bank, which names 00 "Perf 00", and the confirmation of a write it never sent tells it
+// nothing, while the Wavestation holds "Stored": the program cannot know, and the check leaves 00
+// out, comparing the bank's other names.
+TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    device->setWirePaced(true);
+    // Behind another bank: the program's input drops a message it got part of when the program ended.
+    synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
+    synth->sendBankFromThePanel(WsItemKind::Performance, 0);
+    testsupport::runLater([] {
+        velmora::writec& dialog = *velmora::forms().writec.get();
+        QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.sper, QStringLiteral("Stored"));
+        dialog.Combo1->setCurrentIndex(0);
+        testsupport::processPendingEvents();
+        QTest::mouseClick(dialog.oks, Qt::LeftButton);
+    });
+    ASSERT_TRUE(
+        testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+    const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
+    ASSERT_FALSE(device->cableToProgramIdle());
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 0), QStringLiteral("Stored"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 0), QStringLiteral("Perf 00"));
+    QStringList compared;
+    for (const testsupport::HeldValue& value : compareWithTheWavestation(*synth))
+        if (value.window == QLatin1String("f1 performance list 1")) compared.append(value.what);
+    EXPECT_EQ(compared.size(), 49);
+    EXPECT_FALSE(compared.contains(QStringLiteral("item 00")));
+    QTemporaryDir files;
+    testsupport::RandomUser user(1, files.path());
+    user.checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device, synth->globalChannel); },
+                                     [this] { return compareWithTheWavestation(*synth); },
+                                     velmoraDifferences()});
+    EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60)));
+    EXPECT_EQ(user.staleWindow(), QString());
 }
 
 // A model chosen from the main window's menu ends the program, which the rounds open again without
