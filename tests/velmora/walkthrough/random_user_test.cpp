@@ -215,12 +215,14 @@ testsupport::SynthesizerActions wavestationTransfers() {
 }
 
 // A transfer the program started waits for its answer, or a message is still on a cable.
-// Whether what the program sends reaches the simulated Wavestation: its output on the device, on
-// the channel the Wavestation listens on.
+// Whether what the program sends reaches the simulated Wavestation and its answers come back: its
+// output on the device, on the channel the Wavestation listens on, and its input from it open.
 bool theWavestationHearsTheProgram(const MidiioLib::VirtualMidiDevice& device, int wavestationChannel) {
     const MidiioLib::MIDIOutput& output = velmora::ports().moutc;
+    const MidiioLib::MIDIInput& input = velmora::ports().miins;
     return output.state() != 0 && output.deviceName(output.deviceId()) == device.name() &&
-           velmora::state().GlobalChannel == wavestationChannel;
+           velmora::state().GlobalChannel == wavestationChannel && input.state() != 0 &&
+           input.deviceName(input.deviceId()) == device.name();
 }
 
 bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, int wavestationChannel) {
@@ -228,9 +230,9 @@ bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, int wave
     const bool uploading = velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading();
     // A tag set with no request behind it marks no transfer: it stays until another tag is set. A
     // request that gave way after a silence waits for nothing on its way. A write sent while the
-    // program's output or channel is not the Wavestation's (the user chose another) is never
-    // confirmed and never lapses, as a write on a real cable: it waits until the output or the
-    // channel changes, which the round need not do.
+    // program's output, channel or input is not the Wavestation's (the user chose another, or
+    // turned the input off) is never confirmed and never lapses, as a write on a real cable: it
+    // waits until one of them changes, which the round need not do.
     const bool writesHeard = theWavestationHearsTheProgram(device, wavestationChannel);
     const auto& pending = s.TransferState.pending();
     const bool requestWaits =
@@ -736,7 +738,13 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // "No performance selected!" from a part of the statistics.
                              ReplayedRun{"wsstat", 5300038, 2000},
                              // The organiser's bank save dialog, come up by itself after "Exit".
-                             ReplayedRun{"util", 6100037, 1500}),
+                             ReplayedRun{"util", 6100037, 1500},
+                             // At the cable's pace: a bank the Wavestation sent before a write it
+                             // stored reached the program's next run (its main window closed and
+                             // opened again), the write's confirmation behind it for nobody; and
+                             // writes waiting on after the user turned the Wavestation's input off
+                             // (Midi Setup, Start), their confirmations lost.
+                             ReplayedRun{"f1", 393761685, 500, true}),
                          [](const ::testing::TestParamInfo<ReplayedRun>& info) {
                              return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
                          });
