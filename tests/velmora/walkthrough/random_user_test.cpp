@@ -18,6 +18,7 @@
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
@@ -373,6 +374,21 @@ const QStringList& velmoraDifferences() {
     return differences;
 }
 
+// The user writes the current performance to item `number` of RAM 1 as `name`: Write / "Write
+// Performance to WS", the name typed over the one shown, OK.
+void writeCurrentPerformance(const QString& name, int number) {
+    testsupport::runLater([=] {
+        velmora::writec& dialog = *velmora::forms().writec.get();
+        QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.sper, name);
+        dialog.Combo1->setCurrentIndex(number);
+        testsupport::processPendingEvents();
+        QTest::mouseClick(dialog.oks, Qt::LeftButton);
+    });
+    ASSERT_TRUE(
+        testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+}
+
 // A run that once found a fault: its window, seed and number of actions, and whether it was a round
 // of the walk (the Wavestation playing, the transfers and the check against its memory, on the
 // model and at the pace the seed gives) or the user alone.
@@ -652,16 +668,7 @@ TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
     // Behind another bank: the program's input drops a message it got part of when the program ended.
     synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
     synth->sendBankFromThePanel(WsItemKind::Performance, 0);
-    testsupport::runLater([] {
-        velmora::writec& dialog = *velmora::forms().writec.get();
-        QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(dialog.sper, QStringLiteral("Stored"));
-        dialog.Combo1->setCurrentIndex(0);
-        testsupport::processPendingEvents();
-        QTest::mouseClick(dialog.oks, Qt::LeftButton);
-    });
-    ASSERT_TRUE(
-        testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+    ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Stored"), 0));
     const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7});
     ASSERT_TRUE(processEventsUntil(
         [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
@@ -687,6 +694,39 @@ TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
                                      velmoraDifferences()});
     EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60)));
     EXPECT_EQ(user.staleWindow(), QString());
+}
+
+// A write the program sends while its input from the Wavestation is off waits for a confirmation
+// that cannot reach it, as one sent to another output does: the check does not wait for it. On the
+// EX, in a new run (its Midi Setup offers Start while the ports are open), the user turns the
+// Wavestation's input off and presses Start, then writes "Unheard" to RAM 1 05: the Wavestation
+// stores it and its confirmation reaches no input. The program waits on and lists "Perf 05".
+TEST_F(RandomUserInVelmora, AWriteSentWhileTheInputIsOffKeepsNoRoundWaiting) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+    testsupport::processPendingEvents();
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    testsupport::runLater([] {
+        velmora::md& setup = *velmora::forms().md.get();
+        QTest::mouseClick(setup.che[1], Qt::LeftButton);
+        QTest::mouseClick(setup.okwc, Qt::LeftButton);
+        QTest::mouseClick(setup.welcl, Qt::LeftButton);
+    });
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Midi Setup"}));
+    testsupport::processPendingEvents();
+    ASSERT_EQ(velmora::ports().miins.state(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Unheard"), 5));
+    const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] {
+        return device->everythingDelivered() && device->cableFromProgramIdle() &&
+               synth->received().contains(writeRequest);
+    }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Unheard"));
+    EXPECT_TRUE(programWaitsForAWrite());
+    EXPECT_FALSE(velmoraTransferRunning(*device, synth->globalChannel));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Perf 05"));
 }
 
 // A model chosen from the main window's menu ends the program, which the rounds open again without
