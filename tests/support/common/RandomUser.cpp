@@ -1015,15 +1015,19 @@ void RandomUserSession::offerEmptyFiles(const QStringList& kinds) {
 
 void RandomUserSession::run(const std::string& name, const std::vector<RegisteredWindow>& registry,
                             const WindowOpeners& openers, double share) {
+    // A few hundred actions a window under the sanitizers keep CI to a few seconds a window; the
+    // long runs of scripts/random-user give each window thousands.
+    replay(name, registry, openers, roundSeed(name),
+           std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))));
+}
+
+void RandomUserSession::replay(const std::string& name, const std::vector<RegisteredWindow>& registry,
+                               const WindowOpeners& openers, uint64_t seed, int actions) {
     const auto window = std::find_if(registry.begin(), registry.end(),
                                      [&](const RegisteredWindow& entry) { return name == entry.name; });
     const auto open = openers.find(name);
     ASSERT_TRUE(window != registry.end() && open != openers.end()) << "no window " << name;
-    // A few hundred actions a window under the sanitizers keep CI to a few seconds a window; the
-    // long runs of scripts/random-user give each window thousands.
-    runRandomUser(m_program, *window, registry, open->second, roundSeed(name),
-                  std::max(1, int(share * randomUserActions(actionsForThisBuild(250, 100)))), files(),
-                  m_rules, m_play);
+    runRandomUser(m_program, *window, registry, open->second, seed, actions, files(), m_rules, m_play);
 }
 
 uint64_t roundSeed(const std::string& name) {

@@ -434,6 +434,9 @@ public:
     // run costs about what another window's does.
     void run(const std::string& name, const std::vector<RegisteredWindow>& registry, const WindowOpeners& openers,
              double share = 1.0);
+    // The same with the seed and the count of an earlier round that found a fault.
+    void replay(const std::string& name, const std::vector<RegisteredWindow>& registry,
+                const WindowOpeners& openers, uint64_t seed, int actions);
 
 private:
     QString m_program;

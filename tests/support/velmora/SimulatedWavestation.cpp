@@ -382,11 +382,25 @@ void SimulatedWavestation::delivered(const QByteArray& message) {
     if (!kind) return;
     const KindLayout layout = layoutOf(*kind);
     const int bankCode = quint8(message[5]);
-    if (function == layout.bankFunction && message.size() == layout.bankLength)
-        markBankKnown(*kind, bankCode);
-    else if (function == layout.itemFunction && message.size() == layout.itemLength + ItemHeaderLength + 2 &&
-             quint8(message[6]) < layout.items)
-        m_known.insert({*kind, bankCode, quint8(message[6])});
+    if (function == layout.bankFunction && message.size() == layout.bankLength) {
+        for (int number = 0; number < layout.items; ++number)
+            deliveredName(*kind, bankCode, number,
+                          readName(message, nameOffset(*kind, number), nameLength(*kind)));
+    } else if (function == layout.itemFunction &&
+               message.size() == layout.itemLength + ItemHeaderLength + 2 &&
+               quint8(message[6]) < layout.items) {
+        deliveredName(*kind, bankCode, quint8(message[6]), readName(message, ItemHeaderLength, NameLength));
+    }
+}
+
+void SimulatedWavestation::deliveredName(WsItemKind kind, int bankCode, int number, const QByteArray& name) {
+    // A dump carries the names as they were when it was sent: a write stored into its slot while it
+    // crossed the cable leaves the program with the old name, and only that write's confirmation,
+    // which comes behind the dump, tells the program the new one.
+    if (trimmedName(name) == itemName(kind, bankCode, number))
+        m_known.insert({kind, bankCode, number});
+    else
+        m_known.erase(std::make_tuple(kind, bankCode, number));
 }
 
 void SimulatedWavestation::takeDump(const QByteArray& message) {

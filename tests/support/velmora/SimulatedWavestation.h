@@ -77,7 +77,8 @@ public:
     QString itemName(WsItemKind kind, int bankCode, int number);
     // Whether it told the program the item's name or the program stored it there: a bank dump or
     // an item dump it sent that reached the program's input (one sent while that input was closed,
-    // or another, never reached it), a bank dump it received, a write it stored once its
+    // or another, never reached it) with the name the item still has (not one a write stored since
+    // it was sent changed), a bank dump it received, a write it stored once its
     // confirmation reached the program waiting for it; no longer once the program renamed the item
     // in its edit buffer (for a patch whose place no message named, every patch), nor after a
     // write of an item its panel chose after the program's last word on that buffer.
@@ -128,6 +129,8 @@ private:
     void takeDump(const QByteArray& message);
     // A message of its own that reached the program: a bank or item dump makes its names known.
     void delivered(const QByteArray& message);
+    // The name of an item a dump that reached the program carried.
+    void deliveredName(WsItemKind kind, int bankCode, int number, const QByteArray& name);
     void confirmationDelivered();
     void takeParameter(const QByteArray& operands);
     // The performance a selection by bank and number puts into the edit buffer.

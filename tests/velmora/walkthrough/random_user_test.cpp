@@ -18,6 +18,7 @@
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
@@ -215,12 +216,14 @@ testsupport::SynthesizerActions wavestationTransfers() {
 }
 
 // A transfer the program started waits for its answer, or a message is still on a cable.
-// Whether what the program sends reaches the simulated Wavestation: its output on the device, on
-// the channel the Wavestation listens on.
+// Whether what the program sends reaches the simulated Wavestation and its answers come back: its
+// output on the device, on the channel the Wavestation listens on, and its input from it open.
 bool theWavestationHearsTheProgram(const MidiioLib::VirtualMidiDevice& device, int wavestationChannel) {
     const MidiioLib::MIDIOutput& output = velmora::ports().moutc;
+    const MidiioLib::MIDIInput& input = velmora::ports().miins;
     return output.state() != 0 && output.deviceName(output.deviceId()) == device.name() &&
-           velmora::state().GlobalChannel == wavestationChannel;
+           velmora::state().GlobalChannel == wavestationChannel && input.state() != 0 &&
+           input.deviceName(input.deviceId()) == device.name();
 }
 
 bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, int wavestationChannel) {
@@ -228,9 +231,9 @@ bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, int wave
     const bool uploading = velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading();
     // A tag set with no request behind it marks no transfer: it stays until another tag is set. A
     // request that gave way after a silence waits for nothing on its way. A write sent while the
-    // program's output or channel is not the Wavestation's (the user chose another) is never
-    // confirmed and never lapses, as a write on a real cable: it waits until the output or the
-    // channel changes, which the round need not do.
+    // program's output, channel or input is not the Wavestation's (the user chose another, or
+    // turned the input off) is never confirmed and never lapses, as a write on a real cable: it
+    // waits until one of them changes, which the round need not do.
     const bool writesHeard = theWavestationHearsTheProgram(device, wavestationChannel);
     const auto& pending = s.TransferState.pending();
     const bool requestWaits =
@@ -371,11 +374,29 @@ const QStringList& velmoraDifferences() {
     return differences;
 }
 
-// A run that once found a fault: its window, seed and number of actions.
+// The user writes the current performance to item `number` of RAM 1 as `name`: Write / "Write
+// Performance to WS", the name typed over the one shown, OK.
+void writeCurrentPerformance(const QString& name, int number) {
+    testsupport::runLater([=] {
+        velmora::writec& dialog = *velmora::forms().writec.get();
+        QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog.sper, name);
+        dialog.Combo1->setCurrentIndex(number);
+        testsupport::processPendingEvents();
+        QTest::mouseClick(dialog.oks, Qt::LeftButton);
+    });
+    ASSERT_TRUE(
+        testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+}
+
+// A run that once found a fault: its window, seed and number of actions, and whether it was a round
+// of the walk (the Wavestation playing, the transfers and the check against its memory, on the
+// model and at the pace the seed gives) or the user alone.
 struct ReplayedRun {
     const char* window;
     uint64_t seed;
     int actions;
+    bool round = false;
 };
 
 class RandomUserInVelmora : public testsupport::VelmoraFixture {
@@ -483,8 +504,9 @@ protected:
         // The rounds take the models in turn; the A/D's own windows are the A/D's alone. A replayed
         // run plays the model it found its fault on.
         const uint64_t seed = replay ? replay->seed : testsupport::roundSeed(name);
+        const bool round = !replay || replay->round;
         const int model = velmoratest::onlyOnTheAD(name) ? 1
-                          : replay                       ? 0
+                          : !round                       ? 0
                                                          : testsupport::roundModel(seed, Models);
         // The multisets as the model in use packs them.
         const bool ad = model != 0;
@@ -504,16 +526,19 @@ protected:
                                              [this] { return compareWithTheWavestation(*synth); },
                                              velmoraDifferences(), [this] { hurry(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
-        const bool wirePaced = !replay && testsupport::wirePacedRound(seed);
+        const bool wirePaced = round && testsupport::wirePacedRound(seed);
         device->setWirePaced(wirePaced);
         session->setWirePaced(wirePaced);
         session->sendOnlyOnAFreeCable([this] { return device->cableToProgramIdle(); });
         const auto& registry = velmoratest::everyWindow();
-        if (!replay) {
+        if (round) {
             // The panel instruction goes at the first click in it and opens again only once the
             // editor's command button is back, a moment later: a fifth of the actions open it some
             // two dozen times.
-            session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
+            if (replay)
+                session->replay(name, registry, velmoratest::windowOpeners(), seed, replay->actions);
+            else
+                session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
             // Every request has ended (or, after a silence, given way), however many went
             // unanswered: none keeps the round's end waiting.
             EXPECT_FALSE(velmoraTransferRunning(*device, synth->globalChannel))
@@ -628,6 +653,82 @@ TEST_F(RandomUserInVelmora, AWriteOfAnEndedRunTakesNoConfirmationOfTheNextRun) {
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), synth->itemName(WsItemKind::Performance, 0, 5));
 }
 
+// A dump carries the names its bank held when it was sent. On the EX at the cable's pace, the
+// Wavestation sends RAM 1's performance bank from its panel (some 6 s on the cable, behind its wave
+// sequence bank); meanwhile the
+// user writes the current performance to RAM 1 00 as "Stored", ends the program (File / Quit) and
+// starts it again before the bank and the write's confirmation behind it reach it. The new run
+// takes the bank, which names 00 "Perf 00", and the confirmation of a write it never sent tells it
+// nothing, while the Wavestation holds "Stored": the program cannot know, and the check leaves 00
+// out, comparing the bank's other names.
+TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    device->setWirePaced(true);
+    // Behind another bank: the program's input drops a message it got part of when the program ended.
+    synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
+    synth->sendBankFromThePanel(WsItemKind::Performance, 0);
+    ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Stored"), 0));
+    const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
+    ASSERT_FALSE(device->cableToProgramIdle());
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 0), QStringLiteral("Stored"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 0), QStringLiteral("Perf 00"));
+    QStringList compared;
+    for (const testsupport::HeldValue& value : compareWithTheWavestation(*synth))
+        if (value.window == QLatin1String("f1 performance list 1")) compared.append(value.what);
+    EXPECT_EQ(compared.size(), 49);
+    EXPECT_FALSE(compared.contains(QStringLiteral("item 00")));
+    QTemporaryDir files;
+    testsupport::RandomUser user(1, files.path());
+    user.checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device, synth->globalChannel); },
+                                     [this] { return compareWithTheWavestation(*synth); },
+                                     velmoraDifferences()});
+    EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60)));
+    EXPECT_EQ(user.staleWindow(), QString());
+}
+
+// A write the program sends while its input from the Wavestation is off waits for a confirmation
+// that cannot reach it, as one sent to another output does: the check does not wait for it. On the
+// EX, in a new run (its Midi Setup offers Start while the ports are open), the user turns the
+// Wavestation's input off and presses Start, then writes "Unheard" to RAM 1 05: the Wavestation
+// stores it and its confirmation reaches no input. The program waits on and lists "Perf 05".
+TEST_F(RandomUserInVelmora, AWriteSentWhileTheInputIsOffKeepsNoRoundWaiting) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+    testsupport::processPendingEvents();
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    testsupport::runLater([] {
+        velmora::md& setup = *velmora::forms().md.get();
+        QTest::mouseClick(setup.che[1], Qt::LeftButton);
+        QTest::mouseClick(setup.okwc, Qt::LeftButton);
+        QTest::mouseClick(setup.welcl, Qt::LeftButton);
+    });
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Midi Setup"}));
+    testsupport::processPendingEvents();
+    ASSERT_EQ(velmora::ports().miins.state(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Unheard"), 5));
+    const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] {
+        return device->everythingDelivered() && device->cableFromProgramIdle() &&
+               synth->received().contains(writeRequest);
+    }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Unheard"));
+    EXPECT_TRUE(programWaitsForAWrite());
+    EXPECT_FALSE(velmoraTransferRunning(*device, synth->globalChannel));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Perf 05"));
+}
+
 // A model chosen from the main window's menu ends the program, which the rounds open again without
 // a new start of the process: the EX's patch list 3 showed its ROM bank, never received (blank), and
 // with the SR chosen the same list is RAM 3's, "Patch 00" .. on the Wavestation. Only the main
@@ -677,7 +778,13 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // "No performance selected!" from a part of the statistics.
                              ReplayedRun{"wsstat", 5300038, 2000},
                              // The organiser's bank save dialog, come up by itself after "Exit".
-                             ReplayedRun{"util", 6100037, 1500}),
+                             ReplayedRun{"util", 6100037, 1500},
+                             // At the cable's pace: a bank the Wavestation sent before a write it
+                             // stored reached the program's next run (its main window closed and
+                             // opened again), the write's confirmation behind it for nobody; and
+                             // writes waiting on after the user turned the Wavestation's input off
+                             // (Midi Setup, Start), their confirmations lost.
+                             ReplayedRun{"f1", 393761685, 500, true}),
                          [](const ::testing::TestParamInfo<ReplayedRun>& info) {
                              return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
                          });
