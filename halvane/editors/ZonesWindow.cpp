@@ -35,6 +35,14 @@ void zonesSend(X3TimbreField field, int timbre) {
                                X3TwoByteField::fromValue(value));
 }
 
+// What an edge label shows of a stored edge: a key edge by its note's name, none for a byte that
+// names no note (a combination may hold any byte there); a velocity edge by its number.
+QString edgeText(bool keys, int value) {
+    if (!keys) return QString::number(value);
+    const QStringList& notes = state().nameTables.NoteNamesFromCm1;
+    return value >= 0 && value < notes.size() ? notes.at(value) : QString();
+}
+
 } // namespace
 
 void installZonesCallPoints() {
@@ -112,17 +120,12 @@ void Zones::showData() {
     const X3FillingControls filling(this);
     const HalvaneState& s = state();
     if (s.X3TimbreBytes[TimbreProgram][0] == kX3TimbreUnset) return;
-    const QStringList& notes = s.nameTables.NoteNamesFromCm1;
-    const auto shown = [&](int value) {
-        if (!keys()) return QString::number(value);
-        return value >= 0 && value < notes.size() ? notes.at(value) : QString();
-    };
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);
         const int lower = s.X3TimbreBytes[keys() ? TimbreKeyBottom : TimbreVelocityBottom][i];
         const int upper = s.X3TimbreBytes[keys() ? TimbreKeyTop : TimbreVelocityTop][i];
-        InsLK[i]->setText(shown(lower));
-        InsHK[i]->setText(shown(upper));
+        InsLK[i]->setText(edgeText(keys(), lower));
+        InsHK[i]->setText(edgeText(keys(), upper));
         KbdPic->setBarEnds(t, lower, upper);
         m_edges[i] = {lower, upper};
     }
@@ -149,9 +152,10 @@ void Zones::Set_Kval(int note, int velocity) {
             SetTimbreKeyTop(m_row, upper, this);
         }
         X3KeepTimbreInCurrentCombination(m_row);
-        const QStringList& notes = state().nameTables.NoteNamesFromCm1;
-        if (lower < notes.size()) InsLK[std::size_t(m_row)]->setText(notes.at(lower));
-        if (upper < notes.size()) InsHK[std::size_t(m_row)]->setText(notes.at(upper));
+        // Both labels show the edges now stored, as the display routine shows them: an edge left at
+        // a byte that names no note shows no name, never the name it had before.
+        InsLK[std::size_t(m_row)]->setText(edgeText(true, lower));
+        InsHK[std::size_t(m_row)]->setText(edgeText(true, upper));
         // The combination window shows the zone learnt.
         stateChanges().changed(X3StateChange::Combination, this);
     } else if (Tag == QLatin1String("VEL")) {

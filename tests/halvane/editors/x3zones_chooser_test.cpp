@@ -269,6 +269,41 @@ TEST_F(X3ZonesAndChooser, ACombinationTheX3SendsMeanwhileIsShownAndANoteSetsOnly
     });
 }
 
+// The X3 holds byte 200 as timbre 8's bottom key, a byte that names no note, and 87 (D#6) as its
+// top: the window shows no name for the bottom. A note that leaves 200 as the top edge shows no
+// name there either (not the D#6 it showed before), and a second note names both edges again.
+TEST_F(X3ZonesAndChooser, AnEdgeAtAByteThatNamesNoNoteShowsNoNameAfterANote) {
+    QByteArray arrived = state().X3CurrentCombination;
+    arrived[at(7, 6)] = char(87);
+    arrived[at(7, 7)] = char(200);
+    withZones(editor->SSCommand2, [&](halvane::Zones& zones) {
+        x3->send(x3test::buildDump(0x49, false, arrived));
+        ASSERT_TRUE(testsupport::processEventsUntil(
+            [] { return state().X3TimbreBytes[halvane::TimbreKeyBottom][7] == 200; }));
+        ASSERT_EQ(zones.InsLK[7]->text(), "");
+        ASSERT_EQ(zones.InsHK[7]->text(), "D#6");
+        QTest::mouseClick(zones.InsHK[7], Qt::LeftButton);
+        const struct {
+            const char* note;
+            int bottom, top;
+            const char *lower, *upper;
+        } cases[] = {
+            {"903C7F", 60, 200, "C4", ""},
+            {"90647F", 60, 100, "C4", "E7"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.note);
+            x3->device()->sendToProgram(hex(c.note));
+            ASSERT_TRUE(testsupport::processEventsUntil(
+                [&] { return state().LastMidiStatus[1] == hex(c.note).at(1); }));
+            EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][7], c.bottom);
+            EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][7], c.top);
+            EXPECT_EQ(zones.InsLK[7]->text(), QString(c.lower));
+            EXPECT_EQ(zones.InsHK[7]->text(), QString(c.upper));
+        }
+    });
+}
+
 TEST_F(X3ZonesAndChooser, ChoosingExternalSendsModeTwoAtOnceAndThenTheProgramChangeNumber) {
     halvane::PrgSel& chooser = openChooser(0);
     EXPECT_EQ(chooser.windowTitle(), "Program Select Chn: 1");
