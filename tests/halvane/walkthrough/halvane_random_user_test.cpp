@@ -248,11 +248,12 @@ private:
     }
 
     // A write Halvane stored in its memory may still be on its way to the X3: held back behind a
-    // transfer, the loader's (which stores them all as it starts), on the cable, or in the X3's hands.
-    bool writesMayBeOnTheirWay() const {
-        return halvane::X3TransferHoldsTheX3() || !state().X3HeldSends.isEmpty() ||
-               !m_device->cableFromProgramIdle() || m_x3.takingAMessage();
+    // transfer, the loader's (which stores them all as it starts), or on the cable.
+    bool writesMayComeBehind() const {
+        return halvane::X3TransferHoldsTheX3() || !state().X3HeldSends.isEmpty() || !m_device->cableFromProgramIdle();
     }
+    // Those, or one in the X3's hands.
+    bool writesMayBeOnTheirWay() const { return writesMayComeBehind() || m_x3.takingAMessage(); }
 
     // What this moment tells: no write on its way, or banks taken in by now.
     void look() {
@@ -303,7 +304,7 @@ private:
             const testsupport::HeldValue value{program ? "the program banks" : "the combination banks",
                                                QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
                                                recordText(held), recordText(x3Record)};
-            if (held != x3Record && writesMayBeOnTheirWay())
+            if (held != x3Record && writesMayComeBehind())
                 m_writesFollowed[{function, bank, number}] = value;
             else
                 m_values.push_back(value);
@@ -585,7 +586,8 @@ INSTANTIATE_TEST_SUITE_P(Walked, HalvaneRandomUser,
 // replaced in Halvane's memory between Halvane storing it and the X3 storing it. The user renames
 // the current program in the write dialog and writes it to bank A. Stored as sent, Halvane and the
 // X3 agree. With its item lost on the cable the X3 stores what its edit buffer held (the item
-// written before), and the check fails on that write. Banks the X3 sent while it took the write (with the record the
+// written before), and the check fails on that write, even when a later write to the same place,
+// stored as sent, made the two agree again there. Banks the X3 sent while it took the write (with the record the
 // place held before) and Halvane took meanwhile replace the write there: left out, though Halvane
 // then holds the old record. Banks Halvane took before the write change nothing of it: compared.
 TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
@@ -600,16 +602,34 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
         int number;
         int itemsLost;
         Banks banks;
+        const char* again; // the name of a later write to the same place, stored as sent
         bool fails;
         int leftOut; // for banks of its kind taken in between
     } cases[] = {
-        {"Stored", 10, 0, NoBanks, false, 0},
-        {"ItemLost", 11, 1, NoBanks, true, 0},
-        {"Replaced", 12, 0, BanksWhileTheX3TakesTheWrite, false, 1},
-        {"After", 13, 0, BanksBeforeTheWrite, false, 0},
+        {"Stored", 10, 0, NoBanks, nullptr, false, 0},
+        {"ItemLost", 11, 1, NoBanks, nullptr, true, 0},
+        {"LostAgain", 14, 1, NoBanks, "Again", true, 0},
+        {"Replaced", 12, 0, BanksWhileTheX3TakesTheWrite, nullptr, false, 1},
+        {"After", 13, 0, BanksBeforeTheWrite, nullptr, false, 0},
     };
     halvanetest::openWindow("Prg");
     ASSERT_TRUE(shown("Prg"));
+    const auto write = [&](const char* name, int number) {
+        bool written = false;
+        testsupport::runLater([&] {
+            halvane::writec& dialog = *forms().writec.get();
+            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
+            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, number));
+            dialog.scnam->setFocus(Qt::MouseFocusReason);
+            dialog.scnam->selectAll();
+            QTest::keyClicks(dialog.scnam, QString::fromLatin1(name));
+            ASSERT_EQ(dialog.scnam->text(), QString::fromLatin1(name));
+            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+            written = true;
+        });
+        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return written && !halvaneTransferRunning(*device); }));
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray before = x3->programs[0][c.number];
@@ -626,26 +646,18 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
             x3->send(x3->programBanksDump());
             ASSERT_TRUE(processEventsUntil(banksTaken));
         };
-        bool written = false;
-        testsupport::runLater([&] {
-            halvane::writec& dialog = *forms().writec.get();
-            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
-            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, c.number));
-            dialog.scnam->setFocus(Qt::MouseFocusReason);
-            dialog.scnam->selectAll();
-            QTest::keyClicks(dialog.scnam, QString::fromLatin1(c.name));
-            ASSERT_EQ(dialog.scnam->text(), QString::fromLatin1(c.name));
-            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
-            written = true;
-        });
-        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return written && !halvaneTransferRunning(*device); }));
+        ASSERT_NO_FATAL_FAILURE(write(c.name, c.number));
         x3->onWriteArriving = {};
         const QByteArray held = state().programBanks.record(0, c.number);
         const QByteArray stored = x3->programs[0][c.number];
         EXPECT_EQ(stored.left(10), c.itemsLost ? editBuffer.left(10) : QByteArray(c.name).leftJustified(10, ' '));
         EXPECT_EQ(held.left(10),
                   c.banks == BanksWhileTheX3TakesTheWrite ? before.left(10) : QByteArray(c.name).leftJustified(10, ' '));
+        if (c.again) {
+            agreement.follow();
+            ASSERT_NO_FATAL_FAILURE(write(c.again, c.number));
+            EXPECT_EQ(x3->programs[0][c.number], state().programBanks.record(0, c.number));
+        }
         QTemporaryDir files;
         testsupport::RandomUser user(1, files.path());
         user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
@@ -658,11 +670,12 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
                                 .arg(c.number)
                                 .arg(recordText(held), recordText(stored))
                           : QString());
+        const int writes = c.again ? 2 : 1;
         EXPECT_EQ(agreement.summary(),
                   QStringLiteral("%1 writes compared, %2 left out (0 after its panel changed its edit buffer, %2 with "
                                  "banks of their kind taken in between, 0 followed by a write to the same place); 0 "
                                  "transmissions compared")
-                      .arg(1 - c.leftOut)
+                      .arg(writes - c.leftOut)
                       .arg(c.leftOut));
     }
 }
