@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -161,6 +162,7 @@ QString recordText(const QByteArray& record) {
 // is up).
 class X3Agreement {
 public:
+    static constexpr int ProgramLength = 164, CombinationLength = 136;
     // The X3's banks as they change Halvane's memory, by the kind of write whose record they carry.
     enum BankKind { ProgramBanks, CombinationBanks, BankKinds };
 
@@ -186,14 +188,11 @@ public:
         return values;
     }
 
-    // At every turn of the round: whether a write may be on its way, which banks may still enter
-    // Halvane's memory, and what a transmission handed to the port.
+    // At every turn of the round: whether a write or a dump may be on its way, what Halvane held
+    // meanwhile, and which banks may still enter Halvane's memory.
     bool follow() {
         ++m_moment;
         look();
-        const bool transmitting = halvane::X3TransferRuns(halvane::X3TransferKind::Transmit);
-        if (m_transmitting && !transmitting) m_transmitted = banksNow();
-        m_transmitting = transmitting;
         return halvaneTransferRunning(*m_device);
     }
 
@@ -230,19 +229,25 @@ public:
     }
 
 private:
-    // The banks A and B and the drum kits, as Halvane holds them.
+    // The banks A and B and the drum kits, as Halvane holds them (shared with its memory until
+    // either changes).
     struct Banks {
-        std::array<QList<QByteArray>, 2> programs, combinations;
+        std::array<QByteArray, 2> programs, combinations;
         QByteArray drumEntries;
+        bool operator==(const Banks&) const = default;
+        // What a dump of `function` (4C, 4D or 52) carries of them.
+        QByteArray carried(int function) const {
+            if (function == 0x52) return drumEntries;
+            return function == 0x4C ? programs[0] + programs[1] : combinations[0] + combinations[1];
+        }
     };
     static Banks banksNow() {
         const halvane::HalvaneState& s = state();
         Banks banks;
-        for (int b = 0; b < 2; ++b)
-            for (int n = 0; n < 100; ++n) {
-                banks.programs[b].append(s.programBanks.record(b, n));
-                banks.combinations[b].append(s.combinationBanks.record(b, n));
-            }
+        for (int b = 0; b < 2; ++b) {
+            banks.programs[b] = s.programBanks.bankBytes(b);
+            banks.combinations[b] = s.combinationBanks.bankBytes(b);
+        }
         banks.drumEntries = s.drumEntries.bytes();
         return banks;
     }
@@ -257,7 +262,12 @@ private:
 
     // What this moment tells: no write on its way, or banks taken in by now.
     void look() {
-        if (!writesMayBeOnTheirWay()) m_noWriteOnItsWayAt = m_moment;
+        if (!writesMayBeOnTheirWay()) {
+            m_noWriteOnItsWayAt = m_moment;
+            m_heldSinceNoneOnItsWay.clear();
+        } else if (Banks now = banksNow(); m_heldSinceNoneOnItsWay.empty() || m_heldSinceNoneOnItsWay.back() != now) {
+            m_heldSinceNoneOnItsWay.push_back(std::move(now));
+        }
         const bool inputEmpty = !halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0;
         for (int kind = 0; kind < BankKinds; ++kind)
             if (m_bankWaiting[kind]) {
@@ -310,9 +320,14 @@ private:
                 m_values.push_back(value);
             return;
         }
-        // At the wire's pace the user may edit the banks while the dumps are on the cable: the X3
-        // stores them as Halvane held them when it handed them to the port.
-        const Banks banks = m_device->wirePaced() && m_transmitted ? *m_transmitted : banksNow();
+        // The user may edit the banks while the dumps are on the cable (at the wire's pace) or held
+        // back behind a transfer: the X3 stores them as Halvane held them when it built them, at a
+        // moment since none could be on its way. That one, or the last (what it holds now).
+        const auto built = std::find_if(m_heldSinceNoneOnItsWay.begin(), m_heldSinceNoneOnItsWay.end(),
+                                        [this, function](const Banks& held) {
+                                            return held.carried(function) == x3Holds(function);
+                                        });
+        const Banks banks = built != m_heldSinceNoneOnItsWay.end() ? *built : banksNow();
         ++m_transmissionsCompared;
         if (function == 0x52) {
             m_values.push_back({"the drum kits", "the drum kits transmitted",
@@ -325,8 +340,20 @@ private:
             for (int n = 0; n < 100; ++n)
                 m_values.push_back({programs ? "the program banks" : "the combination banks",
                                     QStringLiteral("bank %1 number %2 transmitted").arg(b).arg(n),
-                                    recordText(programs ? banks.programs[b][n] : banks.combinations[b][n]),
+                                    recordText((programs ? banks.programs : banks.combinations)[b].mid(
+                                        n * (programs ? ProgramLength : CombinationLength),
+                                        programs ? ProgramLength : CombinationLength)),
                                     recordText(programs ? m_x3.programs[b][n] : m_x3.combinations[b][n])});
+    }
+
+    // What the X3 holds of what a dump of `function` (4C, 4D or 52) carries.
+    QByteArray x3Holds(int function) const {
+        if (function == 0x52) return m_x3.drumEntries;
+        QByteArray records;
+        for (int b = 0; b < 2; ++b)
+            for (const QByteArray& record : function == 0x4C ? m_x3.programs[b] : m_x3.combinations[b])
+                records += record;
+        return records;
     }
 
     void refused(int function, int bank, int number) {
@@ -348,8 +375,9 @@ private:
     // may have entered Halvane's memory.
     std::array<bool, BankKinds> m_bankWaiting{};
     std::array<int, BankKinds> m_bankTakenBy{-1, -1};
-    bool m_transmitting = false;
-    std::optional<Banks> m_transmitted;
+    // What Halvane held since the last moment nothing of its could be on its way to the X3, each
+    // change once, oldest first.
+    std::vector<Banks> m_heldSinceNoneOnItsWay;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
