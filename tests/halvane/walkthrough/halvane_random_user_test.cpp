@@ -205,6 +205,8 @@ public:
             "write (at the wire's pace both are on the cable for a while): the X3 stores what its panel chose",
             "a write Halvane took banks of its kind in after it stored the write in its memory, before the X3 "
             "stored it: they replaced the write there with what the X3 held when it sent them",
+            "a write whose place Halvane's memory changed after it held the write's item there, while the write "
+            "was on its way (a bank made new, a file loaded): its memory is its own library",
             "a write a later write to the same place followed on the cable (at the wire's pace): Halvane "
             "stored the later item in its memory as it sent it; the later write is compared",
             "the X3's edit-buffer, mode and bank changes while the Combination Loader sends: the loader "
@@ -219,12 +221,14 @@ public:
     QString summary() const {
         return QStringLiteral("%1 writes compared, %2 left out (%3 after its panel changed its edit buffer, %4 "
                               "with banks of their kind taken in between, %5 followed by a write to the "
-                              "same place); %6 transmissions compared")
+                              "same place, %6 with their place changed in Halvane's memory since); %7 "
+                              "transmissions compared")
             .arg(m_writesCompared - m_leftOutForALaterWrite)
-            .arg(m_leftOutAfterThePanel + m_leftOutForBanks + m_leftOutForALaterWrite)
+            .arg(m_leftOutAfterThePanel + m_leftOutForBanks + m_leftOutForALaterWrite + m_leftOutChangedSince)
             .arg(m_leftOutAfterThePanel)
             .arg(m_leftOutForBanks)
             .arg(m_leftOutForALaterWrite)
+            .arg(m_leftOutChangedSince)
             .arg(m_transmissionsCompared);
     }
 
@@ -306,11 +310,21 @@ private:
                 ++m_leftOutForBanks;
                 return;
             }
-            ++m_writesCompared;
             const QByteArray held =
                 program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
             const QByteArray x3Record =
                 program ? m_x3.programs[bank][number] : m_x3.combinations[bank][number];
+            // Halvane held the record there after it stored the write, and its own library changed
+            // the place since (a bank made new, a file loaded while the write was on its way).
+            const qsizetype length = program ? ProgramLength : CombinationLength;
+            if (held != x3Record &&
+                std::any_of(m_heldSinceNoneOnItsWay.begin(), m_heldSinceNoneOnItsWay.end(), [&](const Banks& then) {
+                    return (program ? then.programs : then.combinations)[bank].mid(number * length, length) == x3Record;
+                })) {
+                ++m_leftOutChangedSince;
+                return;
+            }
+            ++m_writesCompared;
             const testsupport::HeldValue value{program ? "the program banks" : "the combination banks",
                                                QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
                                                recordText(held), recordText(x3Record)};
@@ -382,6 +396,7 @@ private:
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
     int m_leftOutForALaterWrite = 0;
+    int m_leftOutChangedSince = 0;
     int m_transmissionsCompared = 0;
 };
 
@@ -701,8 +716,8 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
         const int writes = c.again ? 2 : 1;
         EXPECT_EQ(agreement.summary(),
                   QStringLiteral("%1 writes compared, %2 left out (0 after its panel changed its edit buffer, %2 with "
-                                 "banks of their kind taken in between, 0 followed by a write to the same place); 0 "
-                                 "transmissions compared")
+                                 "banks of their kind taken in between, 0 followed by a write to the same place, 0 "
+                                 "with their place changed in Halvane's memory since); 0 transmissions compared")
                       .arg(writes - c.leftOut)
                       .arg(c.leftOut));
     }
