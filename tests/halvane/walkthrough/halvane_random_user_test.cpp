@@ -5,10 +5,12 @@
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/main/WriteDialog.h"
+#include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/TransmitWindow.h"
-#include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/library/LibraryWindow.h"
 #include "support/common/HeadlessWindow.h"
@@ -20,7 +22,10 @@
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableWidgetItem>
 #include <QRadioButton>
 #include <QTest>
@@ -28,6 +33,7 @@
 #include <QToolButton>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -141,25 +147,35 @@ QString recordText(const QByteArray& record) {
 }
 
 // What Halvane holds of what the X3 stored, compared the moment the X3 stored it: the record a
-// write stored (a write of the combination loader's send with what Halvane stored as the send began),
-// and the banks A and B and the drum kits a transmission stored. A write the X3
+// write stored, and the banks A and B and the drum kits a transmission stored. A write the X3
 // refuses is a disagreement of its own: Halvane sends none outside banks A and B. A write stored
 // with another perhaps still on its way, where the two differ, is reported once none is, unless a
 // later write to the same place replaced it: Halvane stores a write in its memory as it sends it,
 // so at the wire's pace it may already hold the later item there while the X3 stores the earlier.
+//
+// Banks of a write's kind that Halvane took between storing the write in its memory and the X3
+// storing it replace the write there with what the X3 held before: the round's moments order
+// what happened. Halvane may have stored a write at any moment after the last one at which no
+// write could be on its way (none held back, no holding transfer, nothing on the cable to the X3);
+// a bank may have entered its memory at any moment from its arrival at Halvane's input until the
+// input is seen empty (it handles its input through the event loop, and not while a file dialog
+// is up).
 class X3Agreement {
 public:
-    // The X3's banks it sends by itself, by the kind of write whose record they carry.
+    static constexpr int ProgramLength = 164, CombinationLength = 136;
+    // The X3's banks as they change Halvane's memory, by the kind of write whose record they carry.
     enum BankKind { ProgramBanks, CombinationBanks, BankKinds };
 
     X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device)
         : m_x3(x3), m_device(std::move(device)) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
+        m_device->setOnDelivered([this](const MidiioLib::MidiMessage& message, const QString&) { arrived(message); });
     }
     ~X3Agreement() {
         m_x3.onStored = {};
         m_x3.onRefused = {};
+        m_device->setOnDelivered({});
     }
 
     // Asked for when no transfer runs and nothing is on a cable: no write is on its way.
@@ -172,34 +188,11 @@ public:
         return values;
     }
 
-    // The X3 sent banks of `kind` by itself: they are on their way to Halvane.
-    void banksSent(BankKind kind) { m_onItsWay[kind] = true; }
-
-    // At every turn of the round: which banks are still on their way, whether a write may be on
-    // its way (a holding transfer runs or the cable to the X3 is busy), and what a transmission
-    // handed to the port.
+    // At every turn of the round: whether a write or a dump may be on its way, what Halvane held
+    // meanwhile, and which banks may still enter Halvane's memory.
     bool follow() {
-        ++m_turn;
-        for (int kind = 0; kind < BankKinds; ++kind)
-            if (m_onItsWay[kind]) {
-                // Crossed the cable, it may still wait one turn of the event loop for its delivery.
-                m_lastOnItsWay[kind] = m_turn + 1;
-                if (m_device->cableToProgramIdle()) m_onItsWay[kind] = false;
-            }
-        if (halvane::X3TransferHoldsTheX3() || !m_device->cableFromProgramIdle()) {
-            if (!m_writesMaySince) m_writesMaySince = m_turn;
-        } else {
-            m_writesMaySince.reset();
-        }
-        const bool transmitting = halvane::X3TransferRuns(halvane::X3TransferKind::Transmit);
-        if (m_transmitting && !transmitting) m_transmitted = banksNow();
-        m_transmitting = transmitting;
-        // The loader's last write goes out a tick of its timer before the send ends: by then the X3
-        // stored it, and a write after the send is compared with Halvane's memory as it is.
-        const bool loaderSending = loaderSends();
-        if (loaderSending && !m_loaderSending) rememberTheLoadersWrites();
-        if (!loaderSending) m_loaderWrites.clear();
-        m_loaderSending = loaderSending;
+        ++m_moment;
+        look();
         return halvaneTransferRunning(*m_device);
     }
 
@@ -210,16 +203,15 @@ public:
             "the current program or combination: chosen from Halvane's memory, which is its own library",
             "a write after the X3's panel changed its edit buffer between the item the program sent and the "
             "write (at the wire's pace both are on the cable for a while): the X3 stores what its panel chose",
-            "a write while banks of its kind that the X3 sent by itself were on their way to Halvane: "
-            "arriving after Halvane stored the write in its memory they replace it there",
+            "a write Halvane took banks of its kind in after it stored the write in its memory, before the X3 "
+            "stored it: they replaced the write there with what the X3 held when it sent them",
+            "a write whose place Halvane's memory changed after it held the write's item there, while the write "
+            "was on its way (a bank made new, a file loaded): its memory is its own library",
             "a write a later write to the same place followed on the cable (at the wire's pace): Halvane "
             "stored the later item in its memory as it sent it; the later write is compared",
             "the X3's edit-buffer, mode and bank changes while the Combination Loader sends: the loader "
             "stores its writes in Halvane's memory as it starts, and the user leaves that part of the "
             "X3's panel alone until the last write went out",
-            "Halvane's memory changed without sending while the Combination Loader sends (File / New Bank "
-            "on the bank it writes to): the loader's writes are compared with what it stored as it started, "
-            "as the same change a moment after the send would leave Halvane's memory and the X3 apart",
             "the effects' mix levels: the simulated X3 does not place them in an item's effect block; "
             "every write sends its item whole first",
         };
@@ -228,58 +220,82 @@ public:
     // What the round compared and left out, for its closing lines.
     QString summary() const {
         return QStringLiteral("%1 writes compared, %2 left out (%3 after its panel changed its edit buffer, %4 "
-                              "with banks of their kind on their way, %5 followed by a write to the same "
-                              "place); %6 transmissions compared")
+                              "with banks of their kind taken in between, %5 followed by a write to the "
+                              "same place, %6 with their place changed in Halvane's memory since); %7 "
+                              "transmissions compared")
             .arg(m_writesCompared - m_leftOutForALaterWrite)
-            .arg(m_leftOutAfterThePanel + m_leftOutForBanks + m_leftOutForALaterWrite)
+            .arg(m_leftOutAfterThePanel + m_leftOutForBanks + m_leftOutForALaterWrite + m_leftOutChangedSince)
             .arg(m_leftOutAfterThePanel)
             .arg(m_leftOutForBanks)
             .arg(m_leftOutForALaterWrite)
+            .arg(m_leftOutChangedSince)
             .arg(m_transmissionsCompared);
     }
 
 private:
-    // The banks A and B and the drum kits, as Halvane holds them.
+    // The banks A and B and the drum kits, as Halvane holds them (shared with its memory until
+    // either changes).
     struct Banks {
-        std::array<QList<QByteArray>, 2> programs, combinations;
+        std::array<QByteArray, 2> programs, combinations;
         QByteArray drumEntries;
+        bool operator==(const Banks&) const = default;
+        // What a dump of `function` (4C, 4D or 52) carries of them.
+        QByteArray carried(int function) const {
+            if (function == 0x52) return drumEntries;
+            return function == 0x4C ? programs[0] + programs[1] : combinations[0] + combinations[1];
+        }
     };
     static Banks banksNow() {
         const halvane::HalvaneState& s = state();
         Banks banks;
-        for (int b = 0; b < 2; ++b)
-            for (int n = 0; n < 100; ++n) {
-                banks.programs[b].append(s.programBanks.record(b, n));
-                banks.combinations[b].append(s.combinationBanks.record(b, n));
-            }
+        for (int b = 0; b < 2; ++b) {
+            banks.programs[b] = s.programBanks.bankBytes(b);
+            banks.combinations[b] = s.combinationBanks.bankBytes(b);
+        }
         banks.drumEntries = s.drumEntries.bytes();
         return banks;
     }
 
-    // Banks of `kind` that left the X3 before it stored a write may reach Halvane after Halvane
-    // stored the write in its memory (the loader stores its writes as it starts, a write at the
-    // wire's pace waits on the cable): from then on until now, were any on their way?
-    bool banksOnTheirWay(BankKind kind) const {
-        return m_onItsWay[kind] || (m_writesMaySince && m_lastOnItsWay[kind] >= *m_writesMaySince);
+    // A write Halvane stored in its memory may still be on its way to the X3: held back behind a
+    // transfer, the loader's (which stores them all as it starts), or on the cable.
+    bool writesMayComeBehind() const {
+        return halvane::X3TransferHoldsTheX3() || !state().X3HeldSends.isEmpty() || !m_device->cableFromProgramIdle();
+    }
+    // Those, or one in the X3's hands.
+    bool writesMayBeOnTheirWay() const { return writesMayComeBehind() || m_x3.takingAMessage(); }
+
+    // What this moment tells: no write on its way, or banks taken in by now.
+    void look() {
+        if (!writesMayBeOnTheirWay()) {
+            m_noWriteOnItsWayAt = m_moment;
+            m_heldSinceNoneOnItsWay.clear();
+        } else if (Banks now = banksNow(); m_heldSinceNoneOnItsWay.empty() || m_heldSinceNoneOnItsWay.back() != now) {
+            m_heldSinceNoneOnItsWay.push_back(std::move(now));
+        }
+        const bool inputEmpty = !halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0;
+        for (int kind = 0; kind < BankKinds; ++kind)
+            if (m_bankWaiting[kind]) {
+                m_bankTakenBy[kind] = m_moment;
+                m_bankWaiting[kind] = !inputEmpty;
+            }
     }
 
-    // The writes of the loader's send that just began, with what Halvane stored at their places as
-    // it began: the send's queue names them, and Halvane's memory holds them all from its start.
-    void rememberTheLoadersWrites() {
-        const halvane::HalvaneState& s = state();
-        m_loaderWrites.clear();
-        for (const QByteArray& message : s.LoaderSendQueue) {
-            const auto at = [&message](int position) { return int(uint8_t(message.at(position))); };
-            if (message.size() != 8) continue;
-            const int function = at(4), bank = at(5), number = at(6);
-            if (function == halvane::X3WriteRequest::Program)
-                m_loaderWrites[{function, bank, number}] = s.programBanks.record(bank, number);
-            else if (function == halvane::X3WriteRequest::Combination)
-                m_loaderWrites[{function, bank, number}] = s.combinationBanks.record(bank, number);
-        }
+    // A message of the X3 reaches Halvane's input (before the input queues it).
+    void arrived(const MidiioLib::MidiMessage& message) {
+        ++m_moment;
+        look();
+        const QByteArray& bytes = message.sysex;
+        if (bytes.size() < 5 || !bytes.startsWith(QByteArray::fromHex("F042")) || quint8(bytes[3]) != 0x35) return;
+        const quint8 function = quint8(bytes[4]);
+        if (function != 0x4C && function != 0x4D) return;
+        const BankKind kind = function == 0x4C ? ProgramBanks : CombinationBanks;
+        m_bankWaiting[kind] = true;
+        m_bankTakenBy[kind] = m_moment;
     }
 
     void stored(int function, int bank, int number) {
+        ++m_moment;
+        look();
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
             const bool program = function == 0x11;
@@ -290,30 +306,42 @@ private:
                 ++m_leftOutAfterThePanel;
                 return;
             }
-            if (banksOnTheirWay(program ? ProgramBanks : CombinationBanks)) {
+            if (m_bankTakenBy[program ? ProgramBanks : CombinationBanks] > m_noWriteOnItsWayAt) {
                 ++m_leftOutForBanks;
                 return;
             }
-            ++m_writesCompared;
-            const auto loaderWrite = m_loaderWrites.find({function, bank, number});
-            const QByteArray held = loaderWrite != m_loaderWrites.end() ? loaderWrite->second
-                                    : program ? s.programBanks.record(bank, number)
-                                              : s.combinationBanks.record(bank, number);
-            if (loaderWrite != m_loaderWrites.end()) m_loaderWrites.erase(loaderWrite);
+            const QByteArray held =
+                program ? s.programBanks.record(bank, number) : s.combinationBanks.record(bank, number);
             const QByteArray x3Record =
                 program ? m_x3.programs[bank][number] : m_x3.combinations[bank][number];
+            // Halvane held the record there after it stored the write, and its own library changed
+            // the place since (a bank made new, a file loaded while the write was on its way).
+            const qsizetype length = program ? ProgramLength : CombinationLength;
+            if (held != x3Record &&
+                std::any_of(m_heldSinceNoneOnItsWay.begin(), m_heldSinceNoneOnItsWay.end(), [&](const Banks& then) {
+                    return (program ? then.programs : then.combinations)[bank].mid(number * length, length) == x3Record;
+                })) {
+                ++m_leftOutChangedSince;
+                return;
+            }
+            ++m_writesCompared;
             const testsupport::HeldValue value{program ? "the program banks" : "the combination banks",
                                                QStringLiteral("the write to bank %1 number %2").arg(bank).arg(number),
                                                recordText(held), recordText(x3Record)};
-            if (held != x3Record && (halvane::X3TransferHoldsTheX3() || !m_device->cableFromProgramIdle()))
+            if (held != x3Record && writesMayComeBehind())
                 m_writesFollowed[{function, bank, number}] = value;
             else
                 m_values.push_back(value);
             return;
         }
-        // At the wire's pace the user may edit the banks while the dumps are on the cable: the X3
-        // stores them as Halvane held them when it handed them to the port.
-        const Banks banks = m_device->wirePaced() && m_transmitted ? *m_transmitted : banksNow();
+        // The user may edit the banks while the dumps are on the cable (at the wire's pace) or held
+        // back behind a transfer: the X3 stores them as Halvane held them when it built them, at a
+        // moment since none could be on its way. That one, or the last (what it holds now).
+        const auto built = std::find_if(m_heldSinceNoneOnItsWay.begin(), m_heldSinceNoneOnItsWay.end(),
+                                        [this, function](const Banks& held) {
+                                            return held.carried(function) == x3Holds(function);
+                                        });
+        const Banks banks = built != m_heldSinceNoneOnItsWay.end() ? *built : banksNow();
         ++m_transmissionsCompared;
         if (function == 0x52) {
             m_values.push_back({"the drum kits", "the drum kits transmitted",
@@ -326,8 +354,20 @@ private:
             for (int n = 0; n < 100; ++n)
                 m_values.push_back({programs ? "the program banks" : "the combination banks",
                                     QStringLiteral("bank %1 number %2 transmitted").arg(b).arg(n),
-                                    recordText(programs ? banks.programs[b][n] : banks.combinations[b][n]),
+                                    recordText((programs ? banks.programs : banks.combinations)[b].mid(
+                                        n * (programs ? ProgramLength : CombinationLength),
+                                        programs ? ProgramLength : CombinationLength)),
                                     recordText(programs ? m_x3.programs[b][n] : m_x3.combinations[b][n])});
+    }
+
+    // What the X3 holds of what a dump of `function` (4C, 4D or 52) carries.
+    QByteArray x3Holds(int function) const {
+        if (function == 0x52) return m_x3.drumEntries;
+        QByteArray records;
+        for (int b = 0; b < 2; ++b)
+            for (const QByteArray& record : function == 0x4C ? m_x3.programs[b] : m_x3.combinations[b])
+                records += record;
+        return records;
     }
 
     void refused(int function, int bank, int number) {
@@ -342,20 +382,21 @@ private:
     // The writes stored different from what Halvane held while another write may have been on its
     // way, by function, bank and number.
     std::map<std::tuple<int, int, int>, testsupport::HeldValue> m_writesFollowed;
-    int m_turn = 0;
-    std::array<bool, BankKinds> m_onItsWay{};
-    std::array<int, BankKinds> m_lastOnItsWay{-1, -1};
-    std::optional<int> m_writesMaySince;
-    bool m_transmitting = false;
-    std::optional<Banks> m_transmitted;
-    // The loader's writes not yet stored, by function, bank and number, with what Halvane stored
-    // there as the send began.
-    bool m_loaderSending = false;
-    std::map<std::tuple<int, int, int>, QByteArray> m_loaderWrites;
+    // The round's moments: its turns, the X3's messages reaching Halvane, the X3's stores.
+    int m_moment = 0;
+    int m_noWriteOnItsWayAt = 0;
+    // By kind: banks that reached Halvane's input, not yet seen taken; the last moment such banks
+    // may have entered Halvane's memory.
+    std::array<bool, BankKinds> m_bankWaiting{};
+    std::array<int, BankKinds> m_bankTakenBy{-1, -1};
+    // What Halvane held since the last moment nothing of its could be on its way to the X3, each
+    // change once, oldest first.
+    std::vector<Banks> m_heldSinceNoneOnItsWay;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
     int m_leftOutForALaterWrite = 0;
+    int m_leftOutChangedSince = 0;
     int m_transmissionsCompared = 0;
 };
 
@@ -367,25 +408,19 @@ private:
 // inquiry's reply and the card's names, which come only when asked for. The X3 keeps track of what
 // it sent, as the chosen program becomes its edit buffer. While the combination loader sends, the
 // user leaves the part of its panel alone that changes its edit buffer, its mode or its banks.
-testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3, X3Agreement& agreement) {
+testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
     using Random = std::mt19937_64;
-    using Kinds = std::vector<X3Agreement::BankKind>;
     const auto status = [&x3](int function) {
         return [&x3, function](Random&) {
             x3.send(x3test::buildDump(function, false, {}, x3.globalChannel));
             return QString();
         };
     };
-    const auto banks = [&agreement](const Kinds& kinds, std::function<void()> send) {
-        return [&agreement, kinds, send](Random&) {
-            for (const X3Agreement::BankKind kind : kinds)
-                agreement.banksSent(kind);
-            send();
+    const auto dump = [&x3](QByteArray (x3test::SimulatedX3::*message)() const) {
+        return [&x3, message](Random&) {
+            x3.send((x3.*message)());
             return QString();
         };
-    };
-    const auto dump = [&x3, banks](QByteArray (x3test::SimulatedX3::*message)() const, const Kinds& kinds) {
-        return banks(kinds, [&x3, message] { x3.send((x3.*message)()); });
     };
     // An item of its memory chosen on its panel and dumped: it becomes the edit buffer.
     const auto item = [&x3](const auto& banks, QByteArray x3test::SimulatedX3::*editBuffer,
@@ -443,23 +478,22 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3, X3Agreement& 
              x3.send(halvaneRandomUserShortMessage(0x80 | x3.globalChannel, note, 0));
              return QStringLiteral("note %1 velocity %2").arg(note).arg(velocity);
          }},
-        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump, {X3Agreement::ProgramBanks}),
-         duringTheLoader},
+        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump), duringTheLoader},
         {"a combination banks dump",
-         dump(&x3test::SimulatedX3::combinationBanksDump, {X3Agreement::CombinationBanks}), duringTheLoader},
-        {"a drum kits dump", dump(&x3test::SimulatedX3::drumKitsDump, {}), duringTheLoader},
-        {"a global dump", dump(&x3test::SimulatedX3::globalDump, {})},
+         dump(&x3test::SimulatedX3::combinationBanksDump), duringTheLoader},
+        {"a drum kits dump", dump(&x3test::SimulatedX3::drumKitsDump), duringTheLoader},
+        {"a global dump", dump(&x3test::SimulatedX3::globalDump)},
         {"a sequencer dump",
          [&x3](Random&) {
              x3.send(x3test::buildDump(0x48, true, x3.sequencerData, x3.globalChannel));
              return QString();
          }},
         {"an all data dump (its two messages)",
-         banks({X3Agreement::ProgramBanks, X3Agreement::CombinationBanks},
-               [&x3] {
-                   x3.send(x3test::buildDump(0x50, true, x3.allDataFirstPart, x3.globalChannel));
-                   x3.send(x3test::buildDump(0x56, true, x3.allDataSecondPart, x3.globalChannel));
-               }),
+         [&x3](Random&) {
+             x3.send(x3test::buildDump(0x50, true, x3.allDataFirstPart, x3.globalChannel));
+             x3.send(x3test::buildDump(0x56, true, x3.allDataSecondPart, x3.globalChannel));
+             return QString();
+         },
          duringTheLoader},
         {"a damaged dump", [&x3](Random& random) { return sendDamaged(x3, random); }},
     };
@@ -511,7 +545,7 @@ QWidget* elsewhereDuringTheSend(std::mt19937_64& random) {
     }
 }
 
-class HalvaneRandomUser : public x3test::HalvaneTest, public ::testing::WithParamInterface<std::string> {
+class RandomUserInHalvane : public x3test::HalvaneTest {
 protected:
     void SetUp() override {
         x3test::HalvaneTest::SetUp();
@@ -550,6 +584,8 @@ protected:
     const QString startFolder = QDir::currentPath();
 };
 
+class HalvaneRandomUser : public RandomUserInHalvane, public ::testing::WithParamInterface<std::string> {};
+
 TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
     // The rounds take the members of the family in turn.
     const uint64_t seed = testsupport::roundSeed(GetParam());
@@ -570,7 +606,7 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
         session->offerEmptyFiles({"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     X3Agreement agreement(*x3, device);
-    session->playTheSynthesizer(x3Actions(*x3, agreement));
+    session->playTheSynthesizer(x3Actions(*x3));
     session->startTransfersNowAndThen(x3Transfers());
     session->checkAgainstTheSynthesizer(
         {[&agreement] { return agreement.follow(); }, [&agreement] { return agreement.compare(); },
@@ -588,5 +624,103 @@ TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
 INSTANTIATE_TEST_SUITE_P(Walked, HalvaneRandomUser,
                          ::testing::ValuesIn(testsupport::windowsOpened(halvanetest::windowOpeners())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The check's own test: every write the X3 stores is compared, but for one a bank of its kind
+// replaced in Halvane's memory between Halvane storing it and the X3 storing it. The user renames
+// the current program in the write dialog and writes it to bank A. Stored as sent, Halvane and the
+// X3 agree. With its item lost on the cable the X3 stores what its edit buffer held (the item
+// written before), and the check fails on that write, even when a later write to the same place,
+// stored as sent, made the two agree again there. Banks the X3 sent while it took the write (with the record the
+// place held before) and Halvane took meanwhile replace the write there: left out, though Halvane
+// then holds the old record. Banks Halvane took before the write change nothing of it: compared.
+TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto banksTaken = [&device] {
+        return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0;
+    };
+    enum Banks { NoBanks, BanksWhileTheX3TakesTheWrite, BanksBeforeTheWrite };
+    const struct {
+        const char* name;
+        int number;
+        int itemsLost;
+        Banks banks;
+        const char* again; // the name of a later write to the same place, stored as sent
+        bool fails;
+        int leftOut; // for banks of its kind taken in between
+    } cases[] = {
+        {"Stored", 10, 0, NoBanks, nullptr, false, 0},
+        {"ItemLost", 11, 1, NoBanks, nullptr, true, 0},
+        {"LostAgain", 14, 1, NoBanks, "Again", true, 0},
+        {"Replaced", 12, 0, BanksWhileTheX3TakesTheWrite, nullptr, false, 1},
+        {"After", 13, 0, BanksBeforeTheWrite, nullptr, false, 0},
+    };
+    halvanetest::openWindow("Prg");
+    ASSERT_TRUE(shown("Prg"));
+    const auto write = [&](const char* name, int number) {
+        bool written = false;
+        testsupport::runLater([&] {
+            halvane::writec& dialog = *forms().writec.get();
+            ASSERT_TRUE(testsupport::activateAndWait(&dialog));
+            ASSERT_TRUE(testsupport::clickListRow(dialog.Combo1, number));
+            dialog.scnam->setFocus(Qt::MouseFocusReason);
+            dialog.scnam->selectAll();
+            QTest::keyClicks(dialog.scnam, QString::fromLatin1(name));
+            ASSERT_EQ(dialog.scnam->text(), QString::fromLatin1(name));
+            QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+            written = true;
+        });
+        QTest::mouseClick(forms().Prg->WriComC, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return written && !halvaneTransferRunning(*device); }));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = x3->programs[0][c.number];
+        const QByteArray editBuffer = x3->editProgram;
+        X3Agreement agreement(*x3, device);
+        if (c.banks == BanksBeforeTheWrite) {
+            x3->send(x3->programBanksDump());
+            ASSERT_TRUE(processEventsUntil(banksTaken));
+            agreement.follow();
+        }
+        x3->itemsToLose = c.itemsLost;
+        x3->onWriteArriving = [&](int, int, int) {
+            if (c.banks != BanksWhileTheX3TakesTheWrite) return;
+            x3->send(x3->programBanksDump());
+            ASSERT_TRUE(processEventsUntil(banksTaken));
+        };
+        ASSERT_NO_FATAL_FAILURE(write(c.name, c.number));
+        x3->onWriteArriving = {};
+        const QByteArray held = state().programBanks.record(0, c.number);
+        const QByteArray stored = x3->programs[0][c.number];
+        EXPECT_EQ(stored.left(10), c.itemsLost ? editBuffer.left(10) : QByteArray(c.name).leftJustified(10, ' '));
+        EXPECT_EQ(held.left(10),
+                  c.banks == BanksWhileTheX3TakesTheWrite ? before.left(10) : QByteArray(c.name).leftJustified(10, ' '));
+        if (c.again) {
+            agreement.follow();
+            ASSERT_NO_FATAL_FAILURE(write(c.again, c.number));
+            EXPECT_EQ(x3->programs[0][c.number], state().programBanks.record(0, c.number));
+        }
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !c.fails);
+        EXPECT_EQ(user.staleWindow(),
+                  c.fails ? QStringLiteral("the program banks disagrees with the synthesizer on the write to bank 0 "
+                                           "number %1: the program says \"%2\", the synthesizer holds \"%3\" (check 1 "
+                                           "against the synthesizer)")
+                                .arg(c.number)
+                                .arg(recordText(held), recordText(stored))
+                          : QString());
+        const int writes = c.again ? 2 : 1;
+        EXPECT_EQ(agreement.summary(),
+                  QStringLiteral("%1 writes compared, %2 left out (0 after its panel changed its edit buffer, %2 with "
+                                 "banks of their kind taken in between, 0 followed by a write to the same place, 0 "
+                                 "with their place changed in Halvane's memory since); 0 transmissions compared")
+                      .arg(writes - c.leftOut)
+                      .arg(c.leftOut));
+    }
+}
 
 } // namespace

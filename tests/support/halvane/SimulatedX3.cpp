@@ -1,5 +1,8 @@
 #include "support/halvane/SimulatedX3.h"
 
+#include <QScopeGuard>
+#include <utility>
+
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/CombinationRecord.h"
@@ -15,6 +18,7 @@
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <algorithm>
 #include <bit>
 #include <QFile>
@@ -142,6 +146,8 @@ QByteArray SimulatedX3::identityReply() const {
 }
 
 void SimulatedX3::onReceive(const QByteArray& message) {
+    const bool wasTaking = std::exchange(m_taking, true);
+    const auto done = qScopeGuard([this, wasTaking] { m_taking = wasTaking; });
     if (at(message, 0) == kSysexStart)
         onSysex(message);
     else
@@ -171,6 +177,10 @@ void SimulatedX3::onSysex(const QByteArray& message) {
         at(message, kChannelOffset) != 0x30 + globalChannel)
         return;
     const int function = at(message, kFunctionOffset);
+    if ((function == 0x40 || function == 0x49) && itemsToLose > 0) {
+        --itemsToLose;
+        return;
+    }
     switch (function) {
     case 0x10:
     case 0x19:
@@ -188,7 +198,9 @@ void SimulatedX3::onSysex(const QByteArray& message) {
         break;
     case 0x11:
     case 0x1A:
-        if (message.size() == 8) write(function == 0x11, at(message, 5), at(message, 6));
+        if (message.size() != 8) break;
+        if (onWriteArriving) onWriteArriving(function, at(message, 5), at(message, 6));
+        write(function == 0x11, at(message, 5), at(message, 6));
         break;
     case 0x4E:
         if (message.size() == 8) mode = at(message, 5);

@@ -74,6 +74,13 @@ public:
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
     std::function<void(int function, int bank, int number)> onStored;
+    // Called as a write (function 11 or 1A, its bank and number) arrives, before it stores it.
+    std::function<void(int function, int bank, int number)> onWriteArriving;
+    // The next this many items the program sends for its edit buffers (program and combination
+    // dumps) are lost on the way, as on a damaged cable: the X3 neither takes nor answers them.
+    int itemsToLose = 0;
+    // True while it takes a message the program sent: a write is stored at its end.
+    bool takingAMessage() const { return m_taking; }
     // Called when it refuses a write (function 11 or 1A) to a place it cannot store: a bank other
     // than A and B, or a number above 99.
     std::function<void(int function, int bank, int number)> onRefused;
@@ -104,6 +111,7 @@ private:
     QByteArray header(int function) const;
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
+    bool m_taking = false;
 };
 
 // Fixture records: the name "<prefix> <n>" padded to 10 characters, then pattern bytes.
