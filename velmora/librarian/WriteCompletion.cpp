@@ -63,6 +63,14 @@ void CompleteWrite(const WrittenSlot& slot) {
     VelmoraState& s = state();
     // The written location and its renamed entry are one change of the current item.
     const forms::StateChanges::Batch oneChange(stateChanges());
+    if (slot.overwrittenByABank) {
+        // The bank sent since holds the slot, and the lists show it already; the organiser hears
+        // its copy is over, under the bank's name.
+        if (!slot.organiser) return;
+        s.LastCopyWritten = slot;
+        stateChanges().changed(StateChange::CopyWritten);
+        return;
+    }
     showSlot(slot);
     slot.patch ? RenamePatchEntry() : RenamePerformanceEntry();
     // The edit buffer holds the name sent last: a later write's, or a Cancel's put-back.
