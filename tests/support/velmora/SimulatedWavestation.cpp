@@ -406,11 +406,21 @@ void SimulatedWavestation::delivered(const QByteArray& message) {
     if (!kind) return;
     const KindLayout layout = layoutOf(*kind);
     const int bankCode = quint8(message[5]);
-    if (function == layout.bankFunction && message.size() == layout.bankLength)
-        markBankKnown(*kind, bankCode);
-    else if (function == layout.itemFunction && message.size() == layout.itemLength + ItemHeaderLength + 2 &&
-             quint8(message[6]) < layout.items)
+    // A write it stored whose confirmation has not reached the program yet came after this dump was
+    // sent: the dump carries what the slot held before, and the confirmation behind it tells the
+    // program what the slot holds now, or not.
+    const auto tellsTheSlot = [&](int number) {
+        return std::none_of(m_unconfirmed.begin(), m_unconfirmed.end(), [&](const std::optional<UnconfirmedWrite>& write) {
+            return write && write->kind == *kind && write->bankCode == bankCode && write->number == number;
+        });
+    };
+    if (function == layout.bankFunction && message.size() == layout.bankLength) {
+        for (int number = 0; number < layout.items; ++number)
+            if (tellsTheSlot(number)) m_known.insert({*kind, bankCode, number});
+    } else if (function == layout.itemFunction && message.size() == layout.itemLength + ItemHeaderLength + 2 &&
+               quint8(message[6]) < layout.items && tellsTheSlot(quint8(message[6]))) {
         m_known.insert({*kind, bankCode, quint8(message[6])});
+    }
 }
 
 void SimulatedWavestation::takeDump(const QByteArray& message) {

@@ -77,7 +77,8 @@ public:
     QString itemName(WsItemKind kind, int bankCode, int number);
     // Whether it told the program the item's name or the program stored it there: a bank dump or
     // an item dump it sent that reached the program's input (one sent while that input was closed,
-    // or another, never reached it), a bank dump it received, a write it stored once its
+    // or another, never reached it; nor a slot it stored a write into after sending the dump, whose
+    // confirmation is still behind it), a bank dump it received, a write it stored once its
     // confirmation reached the program waiting for it; no longer once the program renamed the item
     // in its edit buffer (for a patch whose place no message named, every patch), nor after a
     // write of an item its panel chose after the program's last word on that buffer.
