@@ -229,12 +229,14 @@ struct WriteState {
     // that a confirmed write tells whether a name went into the edit buffer after its own.
     // `inEditBuffer`: no item has reloaded the edit buffer since, so it still holds the name.
     // `reloadedName`: the name of the item that reloaded it since, as the name box shows it (none
-    // when its dump's name could not be read).
+    // when its dump's name could not be read). `reloads`: how many items the synthesizer sent
+    // reloaded it, so that a confirmed write tells whether one came after it was asked.
     struct NameSent {
         QString name;
         quint64 serial = 0;
         bool inEditBuffer = false;
         std::optional<QString> reloadedName;
+        quint64 reloads = 0;
     };
     std::array<NameSent, 2> EditBufferNameSent;
     // What the write dialog writes, where and under which name, while it is up.

@@ -59,12 +59,19 @@ TEST(MidiVirtual, RecordsWhatTheProgramSentAndCallsTheResponderAfterRecording) {
     EXPECT_TRUE(synth->received().isEmpty());
 }
 
-TEST(MidiVirtual, SendsShortMessagesAndSysexToTheProgramAsGiven) {
+// A device "Synth" and the program's input opened on it, which keeps every message that reaches it.
+struct SynthAndInput {
     VirtualMidiBackend backend;
-    auto synth = backend.addDevice("Synth");
+    std::shared_ptr<VirtualMidiDevice> synth = backend.addDevice("Synth");
     std::vector<MidiMessage> got;
-    auto input = backend.openInput(
-        0, "in", [&](const MidiMessage& m) { got.push_back(m); }, nullptr);
+    std::unique_ptr<InputConnection> input =
+        backend.openInput(0, "in", [this](const MidiMessage& m) { got.push_back(m); }, nullptr);
+};
+
+TEST(MidiVirtual, SendsShortMessagesAndSysexToTheProgramAsGiven) {
+    SynthAndInput link;
+    auto& synth = link.synth;
+    auto& got = link.got;
     synth->sendToProgram(hex("C2 05"));
     synth->sendToProgram(hex("F0 42 30 28 F7"));
     synth->sendToProgram(QByteArray());
@@ -83,11 +90,9 @@ TEST(MidiVirtual, SendsShortMessagesAndSysexToTheProgramAsGiven) {
 // whoever waits for the program to have what was sent (a check of what it says the synthesizer
 // holds) waits until everything is delivered, whole messages and pieces alike.
 TEST(MidiVirtual, EverythingSentIsDeliveredOnlyOnceTheEventLoopHandedItOver) {
-    VirtualMidiBackend backend;
-    auto synth = backend.addDevice("Synth");
-    std::vector<MidiMessage> got;
-    auto input = backend.openInput(
-        0, "in", [&](const MidiMessage& m) { got.push_back(m); }, nullptr);
+    SynthAndInput link;
+    auto& synth = link.synth;
+    auto& got = link.got;
     EXPECT_TRUE(synth->everythingDelivered());
     synth->sendToProgram(hex("F0 42 30 28 F7"));
     synth->sendSysexPieceToProgram(hex("F0 42 30"));

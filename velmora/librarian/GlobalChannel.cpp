@@ -3,7 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/patch/WaveSequenceWindow.h"
+#include "velmora/patch/WaveSequenceUploads.h"
 
 namespace velmora {
 

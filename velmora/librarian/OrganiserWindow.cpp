@@ -94,6 +94,8 @@ void sendWriteRequestOf(quint64 serial) {
     DueCopy& copy = dueCopy();
     if (!copy.due || copy.serial != serial) return;
     copy.due = false;
+    // What reloaded the edit buffer counts from the request on: the write stores what it holds then.
+    if (copy.write.written) copy.write.written->reloadsBefore = EditBufferReloads(copy.write.written->patch);
     Ask(copy.write);
 }
 

@@ -39,13 +39,14 @@ void showSlot(const WrittenSlot& slot) {
 
 quint64 RememberNameSent(bool patch, const QString& name) {
     WriteState::NameSent& sent = nameSent(patch);
-    sent = {name, sent.serial + 1, true, std::nullopt};
+    sent = {name, sent.serial + 1, true, std::nullopt, sent.reloads};
     return sent.serial;
 }
 
 void EditBufferReloaded(bool patch, const std::optional<QString>& name) {
     WriteState::NameSent& sent = nameSent(patch);
     sent.inEditBuffer = false;
+    ++sent.reloads;
     sent.reloadedName = name ? std::optional<QString>(name->left(ItemNameBoxLength)) : std::nullopt;
 }
 
@@ -59,17 +60,38 @@ quint64 LastNameSentSerial(bool patch) {
     return nameSent(patch).serial;
 }
 
+quint64 EditBufferReloads(bool patch) {
+    return nameSent(patch).reloads;
+}
+
 void CompleteWrite(const WrittenSlot& slot) {
     VelmoraState& s = state();
     // The written location and its renamed entry are one change of the current item.
     const forms::StateChanges::Batch oneChange(stateChanges());
-    showSlot(slot);
-    slot.patch ? RenamePatchEntry() : RenamePerformanceEntry();
-    // The edit buffer holds the name sent last: a later write's, or a Cancel's put-back.
+    if (slot.overwrittenByABank) {
+        // The bank sent since holds the slot, and the lists show it already; the organiser hears
+        // its copy is over, under the bank's name.
+        if (!slot.organiser) return;
+        s.LastCopyWritten = slot;
+        stateChanges().changed(StateChange::CopyWritten);
+        return;
+    }
     const WriteState::NameSent& sent = nameSent(slot.patch);
-    if (sent.serial > slot.nameSerial) (slot.patch ? s.spat : s.sper) = sent.name.left(ItemNameBoxLength);
-    // The write dialog, opened again meanwhile, now writes the item shown.
-    WriteDialogFollowsTheCurrentItem(slot.patch, false);
+    // On the A/D and EX a performance that reloaded the edit buffer after the write went out was
+    // selected on the synthesizer behind the write (the dump handler selects what arrives): it stays
+    // current there. The SR stores the write only when YES is pressed, after that selection.
+    const bool selectedBehindTheWrite = !slot.patch && modelOfSetting(s.SynthModel) != WsModel::SR &&
+                                        sent.reloads > slot.reloadsBefore;
+    if (selectedBehindTheWrite) {
+        RenameEntryOfSlot(slot);
+    } else {
+        showSlot(slot);
+        slot.patch ? RenamePatchEntry() : RenamePerformanceEntry();
+        // The edit buffer holds the name sent last: a later write's, or a Cancel's put-back.
+        if (sent.serial > slot.nameSerial) (slot.patch ? s.spat : s.sper) = sent.name.left(ItemNameBoxLength);
+        // The write dialog, opened again meanwhile, now writes the item shown.
+        WriteDialogFollowsTheCurrentItem(slot.patch, false);
+    }
     forms::StateChanges::Kinds kinds =
         slot.patch ? StateChange::Patch | StateChange::Performance : StateChange::Performance;
     if (slot.organiser) {

@@ -133,6 +133,7 @@ void writec::oksClick() {
     slot.bankCode = destination->bankCode;
     slot.number = destination->number;
     slot.nameSerial = LastNameSentSerial(patch);
+    slot.reloadsBefore = EditBufferReloads(patch);
     const int write = Ask({patch ? tag::WritePatch : tag::WritePerformance,
                            QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance)),
                            QByteArray(1, char(destination->bankCode)) + char(destination->number),

@@ -2,7 +2,8 @@
 
 // Whole banks that the bank file manager and the organiser send from files: the bank goes straight to
 // the synthesizer output, and the program then takes it in as if the synthesizer had sent it, so the
-// main window's lists, the name caches and the automatic bank files follow.
+// main window's lists, the name caches and the automatic bank files follow. A write still waiting for
+// its confirmation into that bank was stored before it: the bank's item stays in its slot.
 
 #include <QByteArray>
 #include <QString>

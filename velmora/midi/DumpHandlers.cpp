@@ -182,6 +182,18 @@ void RenamePerformanceEntry() {
     renameEntry(c, targetOfFields(c));
 }
 
+void RenameEntryOfSlot(const WrittenSlot& slot) {
+    const ItemFields current = slot.patch ? patchFields() : performanceFields();
+    // The slot's own fields, so the current item's stay as they are.
+    QString bank = slot.bankLabel;
+    QString number = slot.numberText;
+    QString name = slot.name.left(ItemNameBoxLength);
+    QString status;
+    MainWindowState::ListEntry entry = current.current;
+    const ItemFields c{current.kind, bank, number, name, status, current.lists, entry, current.change};
+    renameEntry(c, targetOfFields(c));
+}
+
 void HandlePatchDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.PatchDumpData;

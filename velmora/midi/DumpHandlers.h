@@ -10,6 +10,8 @@
 // name are shown, and the save call point runs. Both handlers end the request answered.
 
 #include "platform/forms/CallPoint.h"
+#include "velmora/midi/PendingRequests.h"
+
 #include <functional>
 
 namespace velmora {
@@ -41,6 +43,9 @@ void PerformanceMadeCurrent();
 // label the model has no list for, gets no entry and no record.
 void RenamePatchEntry();
 void RenamePerformanceEntry();
+// The same for a written slot that does not become the current item: its list entry and record
+// take the name it was written under; the current item and the status text stay.
+void RenameEntryOfSlot(const WrittenSlot& slot);
 
 // Where the tag::Save path goes on: the item-file savers. Unset: the item is shown and not saved.
 struct DumpHandlerCallPoints {

@@ -8,7 +8,7 @@
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/patch/WaveSequenceWindow.h"
+#include "velmora/patch/WaveSequenceUploads.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -70,6 +70,15 @@ void PendingRequests::endRequest(int id) {
     if (m_setTag == tag && !othersWait) m_setTag = tag::Idle;
 }
 
+void PendingRequests::bankSentOverWrites(bool patch, int bankCode,
+                                         const std::function<QString(int number)>& nameInBank) {
+    for (PendingRequest& request : m_requests) {
+        if (!request.written || request.written->patch != patch || request.written->bankCode != bankCode) continue;
+        request.written->overwrittenByABank = true;
+        request.written->name = nameInBank(request.written->number);
+    }
+}
+
 template <class Ends> bool PendingRequests::endWhere(Ends ends) {
     std::vector<int> ended;
     for (const PendingRequest& request : m_requests)

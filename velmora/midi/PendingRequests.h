@@ -10,7 +10,8 @@
 // Every request has an end, and an ended request never takes a later one's answer:
 //   request                                   ends on
 //   write (dialog, organiser copy)            its confirmation or write error, oldest first; never lapses;
-//                                             a write the stopped output drops is not entered
+//                                             a write the stopped output drops is not entered; a bank
+//                                             the program sends over its slot meanwhile keeps the slot
 //   item or bank asked for saving             its answer; 8 s of silence; its wait window closing
 //   preload step, card bank (wait window)     its answer; its wait window closing (Cancel, a click)
 //   wave-sequence editor's bank, "ptsh"       its answer; after 8 s of silence it gives way to a later
@@ -43,6 +44,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -100,6 +102,11 @@ struct WrittenSlot {
     int bankCode = -1;
     int number = -1;
     quint64 nameSerial = 0; // the edit buffer's name sent last before the write (WriteState)
+    quint64 reloadsBefore = 0; // the edit buffer's reloads counted when the write went out (WriteState)
+    // A whole bank the program sent after the write went over the slot: the synthesizer stores the
+    // write first and then takes the bank, so the slot holds what the bank put there (`name` is
+    // then the bank's), which the lists show since the bank went out.
+    bool overwrittenByABank = false;
     friend bool operator==(const WrittenSlot&, const WrittenSlot&) = default;
 };
 
@@ -179,6 +186,10 @@ public:
     bool waits(const QByteArray& tag) const;
     // Ends the request `id`, if it still waits.
     void endRequest(int id);
+    // A whole bank of patches or performances went out to the synthesizer after the writes into it
+    // that still wait: each still takes its confirmation in its turn, but its slot is the bank's
+    // (WrittenSlot::overwrittenByABank), named `nameInBank(number)`.
+    void bankSentOverWrites(bool patch, int bankCode, const std::function<QString(int number)>& nameInBank);
 
     // The ends besides an answer. Each leaves the request whose answer is being handled.
     // The dump-wait window closed: every request under it ends.

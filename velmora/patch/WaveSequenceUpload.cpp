@@ -21,7 +21,7 @@ namespace velmora {
 namespace {
 
 const QString WaveSequenceFileFilter = QStringLiteral("(*.wss) WaveSequence |*.wss|");
-const QString LoadTitle = QStringLiteral("Load Single WaveSequence");
+const QString& LoadTitle = WaveSequenceLoadTitle;
 const QString NotAWaveSequenceFileText = QStringLiteral("is not a valid WaveSequence file!");
 constexpr int FirstTickDelay = 500;
 constexpr int InsertTickDelay = 600;
@@ -97,17 +97,6 @@ void waveseq::endUpload() {
     UploadStep = UploadIdle;
     state().WaveSequenceUploadTarget.reset();
     setUploadLock(false);
-}
-
-bool RefusedWhileWaveSequenceUploads() {
-    const VelmoraState& s = state();
-    if (!s.WaveSequenceUploadTarget) return false;
-    const int position =
-        WaveSequencePosition(s.WaveSequenceUploadTarget->bank, s.WaveSequenceUploadTarget->number);
-    ShowMessage(QStringLiteral("Loading Wave Sequence: ") + s.WaveNames.entry(position) +
-                    QStringLiteral("\nPlease wait until it is Loaded..."),
-                LoadTitle);
-    return true;
 }
 
 void waveseq::setUploadLock(bool locked) {

@@ -801,12 +801,6 @@ void waveseq::selectDecodedSequence() {
     CountFreeWaveSteps();
 }
 
-int WaveSequencePosition(int bankCode, int number) {
-    if (bankCode < 0) return -1;
-    const auto bank = waveSequenceBankOfCode(bankCode, state().WaveNames.model());
-    return bank ? bank->listBase + number : -1;
-}
-
 int OpenWaveSequencePosition() {
     const VelmoraState& s = state();
     return WaveSequencePosition(s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber);

@@ -3,6 +3,7 @@
 #include "platform/forms/StateChanges.h"
 #include "velmora/data/WaveSequenceParameterMap.h"
 #include "velmora/data/WaveSequenceSteps.h"
+#include "velmora/patch/WaveSequenceUploads.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QByteArray>
@@ -191,18 +192,12 @@ private:
     bool m_settingText = false;
 };
 
-// The wave directory's position of sequence `number` of a bank, -1 for no bank of the model.
-int WaveSequencePosition(int bankCode, int number);
 // The wave directory's position of the open sequence, -1 before one was opened.
 int OpenWaveSequencePosition();
 // The editor's caption for the open sequence: " Wave Sequence: " and its directory entry (empty
 // before a sequence was opened). Characters 19-20 hold the bank label, 22-23 the number.
 QString OpenWaveSequenceCaption();
 
-// While a file upload rebuilds a sequence, tells the user to wait for it (naming the sequence) and
-// gives true: what would move the synthesizer's edit target away from it, or stop the upload halfway,
-// is refused.
-bool RefusedWhileWaveSequenceUploads();
 
 // Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
 // for a user's action test WsUpdatingControls themselves: the step commands send while it is set.

@@ -64,6 +64,9 @@ constexpr int WaveSequenceNamesDataByte = 8528;
 constexpr int BankSelectParameter = 0;
 constexpr int NumberSelectParameter = 2;
 constexpr int PerformanceNameParameter = 3;
+// The current part's patch, by bank and number: it becomes the patch in the edit buffer.
+constexpr int PartPatchBankParameter = 57;
+constexpr int PartPatchNumberParameter = 58;
 constexpr int PatchNameParameter = 59;
 
 struct KindLayout {
@@ -270,6 +273,7 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         if (*kind == WsItemKind::Patch) {
             m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
             m_editedPatchPlace = std::make_pair(bankCode, number);
+            m_editedPatchNameKnown = true; // its dump tells the program
             m_programNamed[*kind] = ++m_order;
         }
         return dump;
@@ -290,8 +294,8 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         // it: what it stored the program could not know.
         // A performance the program selected by its place has the name the program knew there, if
         // any (an organiser copy from a bank it never received names its destination blank).
-        const bool nameKnown = *kind == WsItemKind::Patch || !m_editedPerformance ||
-                               m_editedPerformance->nameKnownToTheProgram;
+        const bool nameKnown = *kind == WsItemKind::Patch ? m_editedPatchNameKnown
+                               : !m_editedPerformance || m_editedPerformance->nameKnownToTheProgram;
         // Either way the program knows the slot only once it has taken the write's confirmation.
         m_known.erase(std::make_tuple(*kind, bankCode, number));
         const bool knowable = name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind];
@@ -323,6 +327,12 @@ void SimulatedWavestation::confirmationDelivered() {
 }
 
 
+void SimulatedWavestation::selectPatch(int bankCode, int number) {
+    m_editedPatchName = readName(bank(WsItemKind::Patch, bankCode), nameOffset(WsItemKind::Patch, number), NameLength);
+    m_editedPatchPlace = std::make_pair(bankCode, number);
+    m_editedPatchNameKnown = nameKnownToTheProgram(WsItemKind::Patch, bankCode, number);
+}
+
 SimulatedWavestation::EditedItem SimulatedWavestation::selectedPerformance(int bankCode, int number) {
     return EditedItem{bankCode, number, itemName(WsItemKind::Performance, bankCode, number),
                       nameKnownToTheProgram(WsItemKind::Performance, bankCode, number)};
@@ -337,7 +347,9 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     if (parameter == BankSelectParameter || parameter == NumberSelectParameter ||
         parameter == PerformanceNameParameter)
         m_programNamed[WsItemKind::Performance] = ++m_order;
-    if (parameter == PatchNameParameter) m_programNamed[WsItemKind::Patch] = ++m_order;
+    if (parameter == PatchNameParameter || parameter == PartPatchBankParameter ||
+        parameter == PartPatchNumberParameter)
+        m_programNamed[WsItemKind::Patch] = ++m_order;
     switch (parameter) {
     // The bank and the number select the performance in either order: the last one names it.
     case BankSelectParameter:
@@ -360,8 +372,20 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
         m_known.erase(std::make_tuple(WsItemKind::Performance, m_editedPerformance->bankCode,
                                       m_editedPerformance->number));
         break;
+    // The same for the current part's patch (the organiser chooses its source patch so).
+    case PartPatchBankParameter:
+        if (!number || value < 0 || value > 0x0F) break;
+        m_selectedPatchBank = value;
+        selectPatch(value, m_selectedPatchNumber);
+        break;
+    case PartPatchNumberParameter:
+        if (!number || value < 0 || value >= layoutOf(WsItemKind::Patch).items) break;
+        m_selectedPatchNumber = value;
+        selectPatch(m_selectedPatchBank, value);
+        break;
     case PatchNameParameter:
         m_editedPatchName = text;
+        m_editedPatchNameKnown = true; // the name the program sent
         if (m_editedPatchPlace)
             m_known.erase(std::make_tuple(WsItemKind::Patch, m_editedPatchPlace->first, m_editedPatchPlace->second));
         else
@@ -420,6 +444,7 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
         if (*kind == WsItemKind::Patch) {
             m_editedPatchName = name;
             m_editedPatchPlace = std::make_pair(bankCode, int(quint8(message[6])));
+            m_editedPatchNameKnown = true;
         } else {
             m_editedPerformance = EditedItem{bankCode, quint8(message[6]), trimmedName(name)};
         }
@@ -432,6 +457,7 @@ void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, i
     if (kind == WsItemKind::Patch) {
         m_editedPatchName = readName(dump, ItemHeaderLength, NameLength);
         m_editedPatchPlace = std::make_pair(bankCode, number);
+        m_editedPatchNameKnown = true;
     }
     if (kind == WsItemKind::Performance)
         m_editedPerformance = EditedItem{bankCode, number, itemName(kind, bankCode, number)};

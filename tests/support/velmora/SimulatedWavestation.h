@@ -135,6 +135,8 @@ private:
     void takeParameter(const QByteArray& operands);
     // The performance a selection by bank and number puts into the edit buffer.
     EditedItem selectedPerformance(int bankCode, int number);
+    // The patch the current part's patch selection puts into the patch edit buffer.
+    void selectPatch(int bankCode, int number);
     void markBankKnown(WsItemKind kind, int bankCode);
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
@@ -153,7 +155,13 @@ private:
     std::optional<QByteArray> m_editedPatchName; // nothing while no message named its patch
     // Where the patch in its edit buffer came from: nothing while no message named it.
     std::optional<std::pair<int, int>> m_editedPatchPlace;
+    // Whether the program knew the name of the patch in the edit buffer where it selected it by
+    // its place (the part's patch); a name it sent or a dump it got it knows.
+    bool m_editedPatchNameKnown = true;
     int m_selectedPerformanceBank = 0;           // the bank the last bank select named
+    // The part's patch as its last bank and number selects named it.
+    int m_selectedPatchBank = 0;
+    int m_selectedPatchNumber = 0;
     int m_requestsToLeaveUnanswered = 0;
     int m_requestsLeftUnanswered = 0;
     // The writes answered whose answer has not reached the program yet, in the order answered: the

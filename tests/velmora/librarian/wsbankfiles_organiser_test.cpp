@@ -963,6 +963,43 @@ TEST_F(Organiser, ACopyMadeWhileABankForSavingComesLeavesTheBankToTheSave) {
     EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
+// On the EX the Wavestation sends RAM 1's performance bank from its panel (about six seconds on the
+// cable). Meanwhile the user copies RAM 1 05 onto RAM 2 07: the Wavestation stores "Perf 05" there,
+// and its write completed waits behind the bank. Then the user loads a bank file that names 07
+// "From File" and sends it to RAM 2 ("Dump Bank to WS"): the Wavestation takes it after the write,
+// so 07 holds "From File", as the list says once the bank has gone out. The write completed that
+// arrives afterwards leaves 07 to the bank: the list and wsperf.dtn keep "From File".
+TEST_F(Organiser, AWriteConfirmedAfterABankWasSentOverItsSlotLeavesTheSlotToTheBank) {
+    util& window = open(WsModel::EX);
+    synth->keepMemory();
+    synth->device().setWirePaced(true);
+    synth->sendBankFromThePanel(wstest::WsItemKind::Performance, 0);
+    startCopy(window, 1, 5, 7);
+    tickWriteRequest(window);
+    QList<QByteArray> names;
+    for (int number = 0; number < 7; ++number)
+        names.append("Filed " + QByteArray::number(number));
+    names.append("From File");
+    files.queueChoice(writeFile("perfs.syx", wstest::performanceBankDump(0, names)));
+    click(window.savb);
+    click(window.duo);
+    EXPECT_EQ(main->comboperf[2]->item(7)->text().trimmed(), "07 From File");
+    constexpr int BanksOnTheWireMs = 30000; // 18,108 bytes each way at 3,125 a second, on a busy machine
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [&] {
+            return synth->device().everythingDelivered() && synth->device().cableFromProgramIdle() &&
+                   state().TransferState.pending().empty();
+        },
+        BanksOnTheWireMs));
+    const QList<QByteArray> sent = takeReceived();
+    const qsizetype write = sent.indexOf(hexBytes("F0 42 30 28 1A 01 07 00 F7"));
+    ASSERT_GE(write, 0);
+    EXPECT_EQ(quint8(sent.last()[4]), 0x4D);
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 1, 7), "From File");
+    EXPECT_EQ(main->comboperf[2]->item(7)->text().trimmed(), "07 From File");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 58), "07 From File      ");
+}
+
 // "Preload All Ram" gets no answer, says "Dump not received" and the user clicks its wait window
 // away. The organiser's "Save Bank to HD" of RAM 1 afterwards gets the bank into its save dialog and
 // file; the preload, ended with its window, takes nothing and asks for nothing more.

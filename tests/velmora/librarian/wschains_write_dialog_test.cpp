@@ -726,10 +726,10 @@ TEST_F(WritesBehindABank, AWriteBeforeTheLastOnesConfirmationStoresTheNameTheDia
 // While RAM 2's bank crosses the cable the user opens the dialog on the current "Perf 03", the
 // panel chooses RAM 1 07 "Perf 07", whose dump comes behind the bank, and OK writes to 1-05 with
 // the name untouched: the Wavestation stores its edit buffer, "Perf 07", before the program has the
-// dump. The dump reloads the edit buffer, then the write's confirmation makes 1-05 the current item,
-// shown as "Perf 03". A write of it to 1-06 with the name untouched sends that name first, so 1-06
-// is listed and cached as the Wavestation stores it.
-TEST_F(WritesBehindABank, AWriteAfterAnItemReloadedTheEditBufferStoresTheNameTheDialogShows) {
+// dump. Taking the dump the program selects RAM 1 07 on the Wavestation (behind the write), which
+// stays its current performance: the write's confirmation leaves 1:07 "Perf 07" current. A write of
+// it to 1-06 with the name untouched stores "Perf 07", as the list and the name cache say.
+TEST_F(WritesBehindABank, AConfirmationAfterAPanelChoiceLeavesThatChoiceCurrent) {
     bankCrossesTheCable(1);
     withDialog(false, [&](writec& dialog) {
         // The name the dialog sent on opening (its blanks taken off) has reached the Wavestation.
@@ -739,19 +739,28 @@ TEST_F(WritesBehindABank, AWriteAfterAnItemReloadedTheEditBufferStoresTheNameThe
         dialog.oks->click();
     });
     ASSERT_TRUE(writesConfirmed());
-    ASSERT_EQ(held(0, 5), "Perf 07");
-    ASSERT_EQ(main->pnk1->text(), "05");
-    ASSERT_EQ(main->sper->text().trimmed(), "Perf 03");
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().cableFromProgramIdle(); }));
-    takeReceived();
+    const QList<QByteArray> selected = takeReceived();
+    const qsizetype written = selected.indexOf(hexBytes("F0 42 30 28 1A 00 05 00 F7"));
+    ASSERT_GE(written, 0);
+    EXPECT_EQ(selected.mid(written + 1), (QList<QByteArray>{hexBytes("F0 42 30 28 41 02 00 2B 37 00 F7"),
+                                                            hexBytes("F0 42 30 28 41 00 00 30 00 F7")}));
+    ASSERT_EQ(held(0, 5), "Perf 07");
+    ASSERT_TRUE(synth->editedPerformance());
+    EXPECT_EQ(synth->editedPerformance()->number, 7);
+    EXPECT_EQ(main->bnk1->text(), "1");
+    EXPECT_EQ(main->pnk1->text(), "07");
+    EXPECT_EQ(main->sper->text().trimmed(), "Perf 07");
 
-    write("1-06", QString());
+    EXPECT_EQ(write("1-06", QString()).trimmed(), "Perf 07");
     ASSERT_TRUE(writesConfirmed());
-    EXPECT_EQ(takeReceived(),
-              (QList<QByteArray>{nameMessage(0, 3, "Perf 03"), hexBytes("F0 42 30 28 1A 00 06 00 F7")}));
-    EXPECT_EQ(held(0, 6), "Perf 03");
-    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 Perf 03        ");
-    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 7), "06 Perf 03        ");
+    // The name as the dialog sends it on opening, each trailing blank taken off, then the write.
+    const QList<QByteArray> sent = takeReceived();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.last(), hexBytes("F0 42 30 28 1A 00 06 00 F7"));
+    for (const QByteArray& message : sent.first(sent.size() - 1))
+        EXPECT_EQ(message, nameMessage(0, 3, "Perf 07"));
+    expectListedAsHeld(0, 6, "Perf 07");
 }
 
 // The dialog is up on RAM 1 03 "Perf 03" with "Typed Name" typed for 2-05 when the panel chooses
