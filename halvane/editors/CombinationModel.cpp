@@ -322,8 +322,11 @@ void X3ShowCombination(const X3CombinationDisplay& display) {
     const auto number = [](int value) {
         return value == kX3TimbreUnset ? std::nullopt : std::optional<QString>(QString::number(value));
     };
-    const auto note = [&](int value) {
-        return value >= 0 && value < notes.size() ? std::optional<QString>(notes.at(value)) : std::nullopt;
+    // A key byte that names no note shows nothing: the label must not keep the name it showed for the
+    // combination before.
+    const auto note = [&](int value) -> std::optional<QString> {
+        if (value == kX3TimbreUnset) return std::nullopt;
+        return value >= 0 && value < notes.size() ? notes.at(value) : QString();
     };
     for (int timbre = 0; timbre < kX3TimbreCount; ++timbre) {
         const std::size_t i = std::size_t(timbre);

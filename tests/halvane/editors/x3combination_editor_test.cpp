@@ -134,6 +134,28 @@ TEST_F(X3CombinationEditor, ACombinationFromTheX3MovesTheSlidersCaptionAndNameBo
     EXPECT_EQ(x3->received(), QList<QByteArray>{x3->combinationDump(x3test::asEdited(transmitted))});
 }
 
+// A key byte that names no note (the X3's records hold bytes up to 255) shows no name: the labels do
+// not keep the previous combination's names.
+TEST_F(X3CombinationEditor, AKeyByteThatNamesNoNoteShowsNoNameWhereTheLastCombinationShowedOne) {
+    QByteArray named = combination();
+    named[at(7, halvane::TimbreKeyTop)] = char(87);
+    named[at(7, halvane::TimbreKeyBottom)] = char(24);
+    show(named);
+    ASSERT_TRUE(testsupport::activateAndWait(editor));
+    ASSERT_EQ(editor->InsHK[7]->text(), "D#6");
+    ASSERT_EQ(editor->InsLK[7]->text(), "C1");
+
+    QByteArray incoming = named;
+    incoming.replace(0, 10, "Incoming  ");
+    incoming[at(7, halvane::TimbreKeyTop)] = char(200);
+    incoming[at(7, halvane::TimbreKeyBottom)] = char(132);
+    x3->send(x3->combinationDump(incoming));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return state().X3CurrentCombination == incoming; }));
+    EXPECT_EQ(editor->InsHK[7]->text(), "");
+    EXPECT_EQ(editor->InsLK[7]->text(), "");
+    EXPECT_EQ(editor->InsHK[6]->text(), "G9");
+}
+
 TEST_F(X3CombinationEditor, TheChannelPanelFollowsThePreviousTimbreAndSendsTheModeThenTheChannel) {
     QByteArray record = combination();
     record[at(1, 11)] = char(0x04); // timbre 2 on channel 5
