@@ -74,7 +74,9 @@ void listReceivedBank(const BankKind& bank) {
 
 void handleBankDump(const BankKind& bank) {
     if (bank.data.size() != bankDumpLength(bank.kind)) return;
-    {
+    const PendingRequest* answered = state().TransferState.answered();
+    // What the synthesizer held before it took a bank the program sent since: the lists show that bank.
+    if (!answered || !answered->overtakenByABankSent) {
         // The bank's items change together: each window that shows them redraws once.
         const forms::StateChanges::Batch oneChange(stateChanges());
         listReceivedBank(bank);

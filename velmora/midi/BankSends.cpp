@@ -11,10 +11,11 @@ namespace velmora {
 
 namespace {
 
-// The writes still waiting for their confirmations into the bank `message` goes to: the synthesizer
-// got them first and takes the bank after them, which replaces what they stored.
-void bankGoesOverTheWritesWaiting(const QByteArray& message) {
+// The writes and dump requests still waiting for the bank `message` goes to: the synthesizer got them
+// first and takes the bank after them, which replaces what they stored or what their answers carry.
+void bankGoesOverWhatWaits(const QByteArray& message) {
     if (message.size() <= BankCodeOffset) return;
+    state().TransferState.bankSentOverRequests(message);
     const quint8 function = quint8(message[FunctionByteOffset]);
     if (function != PatchBankDump::Function && function != PerformanceBankDump::Function) return;
     const bool patch = function == PatchBankDump::Function;
@@ -39,9 +40,11 @@ bool SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
     } else {
         output.sendSysex(message);
     }
-    bankGoesOverTheWritesWaiting(message);
+    bankGoesOverWhatWaits(message);
+    // The bank is the program's own, not an answer: a request waiting for that bank waits on for
+    // the synthesizer's.
     state().ReceivedMessage = message;
-    DispatchSysex();
+    DispatchSysex(MessageSource::Program);
     return true;
 }
 

@@ -79,6 +79,11 @@ void PendingRequests::bankSentOverWrites(bool patch, int bankCode,
     }
 }
 
+void PendingRequests::bankSentOverRequests(const QByteArray& bank) {
+    for (PendingRequest& request : m_requests)
+        if (request.answer && !request.written && isAnswer(bank, *request.answer)) request.overtakenByABankSent = true;
+}
+
 template <class Ends> bool PendingRequests::endWhere(Ends ends) {
     std::vector<int> ended;
     for (const PendingRequest& request : m_requests)
@@ -182,20 +187,25 @@ bool PendingRequests::waits(const QByteArray& tag) const {
                        [&](const PendingRequest& request) { return request.tag == tag; });
 }
 
+PendingRequests::Handling PendingRequests::handledAsUnasked() const {
+    const bool requestWaits = std::any_of(m_requests.begin(), m_requests.end(),
+                                          [](const PendingRequest& r) { return r.answer.has_value(); });
+    return Handling{std::nullopt, requestWaits, tag::Idle};
+}
+
 std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteArray& message) const {
     for (const PendingRequest& request : m_requests)
         if (request.answer && isAnswer(message, *request.answer))
             return Handling{request.id, false, request.tag};
-    const bool requestWaits = std::any_of(m_requests.begin(), m_requests.end(),
-                                          [](const PendingRequest& r) { return r.answer.has_value(); });
+    const Handling unasked = handledAsUnasked();
     const std::optional<quint8> function = functionOf(message);
     const bool dump = function && isDumpFunction(*function);
-    if (!(dump && requestWaits)) {
+    if (!(dump && unasked.unasked)) {
         for (const PendingRequest& request : m_requests)
             if (!request.answer) return Handling{request.id, false, request.tag};
     }
     // Handled as sent by the synthesizer by itself; the windows of the requests waiting stay.
-    return Handling{std::nullopt, requestWaits, tag::Idle};
+    return unasked;
 }
 
 void PendingRequests::setMark(const QByteArray& tag) {
@@ -224,9 +234,10 @@ PendingRequest* PendingRequests::find(int id) {
     return found == m_requests.end() ? nullptr : &*found;
 }
 
-PendingRequests::Answering::Answering(PendingRequests& requests, const QByteArray& message)
+PendingRequests::Answering::Answering(PendingRequests& requests, const QByteArray& message, MessageSource source)
     : m_requests(requests), m_outer(requests.m_handling) {
-    m_requests.m_handling = m_requests.answerOf(message);
+    m_requests.m_handling = source == MessageSource::Synthesizer ? m_requests.answerOf(message)
+                                                                 : m_requests.handledAsUnasked();
 }
 
 PendingRequests::Answering::~Answering() {

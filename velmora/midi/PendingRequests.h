@@ -137,7 +137,15 @@ struct PendingRequest {
     int silentSeconds = 0; // seconds without a byte from the synthesizer since it was asked
     bool lapsed = false;   // gave way: a later request for the same answer takes it
     std::optional<WrittenSlot> written;
+    // A whole bank the program sent after this request went out is what its answer asks for: the
+    // synthesizer answers with what it held before it took that bank. The answer is still this
+    // request's (a save gets it), but the lists keep the bank sent, which the synthesizer holds now.
+    bool overtakenByABankSent = false;
 };
+
+// Who sent the message being handled: the synthesizer, or the program itself (a bank it sent, taken
+// in as if it had arrived), which answers no request.
+enum class MessageSource { Synthesizer, Program };
 
 class PendingRequests {
     // The message being handled: the request it answers and the tag its handlers read.
@@ -190,6 +198,9 @@ public:
     // that still wait: each still takes its confirmation in its turn, but its slot is the bank's
     // (WrittenSlot::overwrittenByABank), named `nameInBank(number)`.
     void bankSentOverWrites(bool patch, int bankCode, const std::function<QString(int number)>& nameInBank);
+    // The program sent the whole bank `bank`: each request waiting for that bank is overtaken by it
+    // (PendingRequest::overtakenByABankSent).
+    void bankSentOverRequests(const QByteArray& bank);
 
     // The ends besides an answer. Each leaves the request whose answer is being handled.
     // The dump-wait window closed: every request under it ends.
@@ -218,7 +229,8 @@ public:
     // under which more messages arrive).
     class Answering {
     public:
-        Answering(PendingRequests& requests, const QByteArray& message);
+        Answering(PendingRequests& requests, const QByteArray& message,
+                  MessageSource source = MessageSource::Synthesizer);
         ~Answering();
         // The message was usable as its request's answer: that request has ended once it is handled.
         void answered() { m_answered = true; }
@@ -235,6 +247,8 @@ public:
 
 private:
     std::optional<Handling> answerOf(const QByteArray& message) const;
+    // A message no request waits for: handled with the tag idle, and the requests wait on.
+    Handling handledAsUnasked() const;
     void setTag(const QByteArray& tag);
     void setMark(const QByteArray& tag);
     void remove(int id);

@@ -134,7 +134,7 @@ void ShowDeviceInquiryReply() {
     if (known && s.EditorWindowOpen == 1) ChangeGlobalChannel(*channel);
 }
 
-void DispatchSysex() {
+void DispatchSysex(MessageSource source) {
     VelmoraState& s = state();
     const QByteArray message = s.ReceivedMessage;
     if (message.size() <= FunctionByteOffset || receivePathByteAt(message, ModelByteOffset) != WavestationModel) return;
@@ -144,7 +144,7 @@ void DispatchSysex() {
     }
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
-    PendingRequests::Answering answering(s.TransferState, message);
+    PendingRequests::Answering answering(s.TransferState, message, source);
     // Whether the message could be used: a dump of the right length, or a status reply. One that
     // could not leaves its request waiting.
     bool used = true;

@@ -53,8 +53,9 @@ void ShowDeviceInquiryReply();
 // of a length other than their own, and single dumps shorter than theirs, change nothing: they are
 // neither kept nor handled, so the bank or item held before stays, and the request waits on. A dump
 // that answers none of the requests waiting (Ask) is handled as a dump the synthesizer sent
-// by itself, with the tag idle, and the requests wait on.
-void DispatchSysex();
+// by itself, with the tag idle, and the requests wait on. A message the program sent itself (a bank
+// it sent, taken in as if it had arrived) answers none of them, whatever it is.
+void DispatchSysex(MessageSource source = MessageSource::Synthesizer);
 
 // Asks `request`: its bytes go into SysexFunctionBytes and SysexDataBytes, it waits in the list of
 // pending requests for its own answer (its kind, bank and number) beside every request already

@@ -84,6 +84,26 @@ protected:
             click(window.sor[0]);
         }
     }
+    // Loads "perfs.syx", a performance bank for RAM 1 whose 00..06 are "Filed N" and 07 "From File",
+    // as the source with the "File" button.
+    void loadBankFileNaming07FromFile(util& window) {
+        QList<QByteArray> names;
+        for (int number = 0; number < 7; ++number)
+            names.append("Filed " + QByteArray::number(number));
+        names.append("From File");
+        files.queueChoice(writeFile("perfs.syx", wstest::performanceBankDump(0, names)));
+        click(window.savb);
+    }
+    // Both banks crossed the cable, each way, and no request waits.
+    bool banksCrossedTheCable() {
+        constexpr int BanksOnTheWireMs = 30000; // 18,108 bytes each way at 3,125 a second, on a busy machine
+        return testsupport::processEventsUntil(
+            [&] {
+                return synth->device().everythingDelivered() && synth->device().cableFromProgramIdle() &&
+                       state().TransferState.pending().empty();
+            },
+            BanksOnTheWireMs);
+    }
     f1* main = nullptr;
     QList<QByteArray> opened;
     testsupport::HandTickedTimers organiserClock;
@@ -976,21 +996,10 @@ TEST_F(Organiser, AWriteConfirmedAfterABankWasSentOverItsSlotLeavesTheSlotToTheB
     synth->sendBankFromThePanel(wstest::WsItemKind::Performance, 0);
     startCopy(window, 1, 5, 7);
     tickWriteRequest(window);
-    QList<QByteArray> names;
-    for (int number = 0; number < 7; ++number)
-        names.append("Filed " + QByteArray::number(number));
-    names.append("From File");
-    files.queueChoice(writeFile("perfs.syx", wstest::performanceBankDump(0, names)));
-    click(window.savb);
+    loadBankFileNaming07FromFile(window);
     click(window.duo);
     EXPECT_EQ(main->comboperf[2]->item(7)->text().trimmed(), "07 From File");
-    constexpr int BanksOnTheWireMs = 30000; // 18,108 bytes each way at 3,125 a second, on a busy machine
-    ASSERT_TRUE(testsupport::processEventsUntil(
-        [&] {
-            return synth->device().everythingDelivered() && synth->device().cableFromProgramIdle() &&
-                   state().TransferState.pending().empty();
-        },
-        BanksOnTheWireMs));
+    ASSERT_TRUE(banksCrossedTheCable());
     const QList<QByteArray> sent = takeReceived();
     const qsizetype write = sent.indexOf(hexBytes("F0 42 30 28 1A 01 07 00 F7"));
     ASSERT_GE(write, 0);
@@ -998,6 +1007,31 @@ TEST_F(Organiser, AWriteConfirmedAfterABankWasSentOverItsSlotLeavesTheSlotToTheB
     EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 1, 7), "From File");
     EXPECT_EQ(main->comboperf[2]->item(7)->text().trimmed(), "07 From File");
     EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 58), "07 From File      ");
+}
+
+// On the EX, "Save Bank to HD" asks for RAM 1's performance bank (about six seconds on the cable).
+// Meanwhile the user loads a bank file that names 07 "From File" and sends it to RAM 1 ("Dump Bank
+// to WS"). The bank Velmora sends is its own, not the Wavestation's answer: the save still gets the
+// bank the Wavestation held when it was asked, and that answer, older than the bank sent after it,
+// leaves the list and wsperf.dtn to the file's names, which the Wavestation now holds.
+TEST_F(Organiser, ABankSentWhileItsSaveWaitsIsNotTheSavesAnswer) {
+    util& window = open(WsModel::EX);
+    synth->keepMemory();
+    synth->device().setWirePaced(true);
+    click(window.sor[0]);
+    click(window.duod);
+    loadBankFileNaming07FromFile(window);
+    files.queueChoice(homeFile("ram1.syx"));
+    click(window.des[0]);
+    click(window.duo);
+    EXPECT_FALSE(QFile::exists(homeFile("ram1.syx")));
+    EXPECT_EQ(main->comboperf[1]->item(7)->text().trimmed(), "07 From File");
+    ASSERT_TRUE(banksCrossedTheCable());
+    ASSERT_TRUE(QFile::exists(homeFile("ram1.syx")));
+    EXPECT_EQ(readHomeFile("ram1.syx"), wstest::performanceBankDump(0));
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 0, 7), "From File");
+    EXPECT_EQ(main->comboperf[1]->item(7)->text().trimmed(), "07 From File");
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 8), "07 From File      ");
 }
 
 // "Preload All Ram" gets no answer, says "Dump not received" and the user clicks its wait window
