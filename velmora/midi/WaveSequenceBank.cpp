@@ -8,8 +8,8 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/librarian/StatusLine.h"
 #include "velmora/midi/BankDumps.h"
-#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/WaveDirectory.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/WaveDirectory.h"
 
