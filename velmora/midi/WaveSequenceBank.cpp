@@ -64,6 +64,10 @@ std::optional<QString> waveSequenceBankFileName(int bankCode) {
     return QStringLiteral("WaveSequence Bank ") + *label + QStringLiteral(".syx");
 }
 
+void installWaveSequenceDecodeCallPoint() {
+    receiveCallPoints().DecodeWaveSequence = DecodeWaveSequence;
+}
+
 void DecodeWaveSequence() {
     VelmoraState& s = state();
     const QByteArray& dump = s.WaveSequenceBankData;
