@@ -6,7 +6,7 @@
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestCallPoints.h"
-#include "velmora/patch/WaveSequenceWindow.h"
+#include "velmora/midi/WaveSequenceBank.h"
 
 namespace velmora {
 
@@ -31,7 +31,7 @@ void installCallPoints() {
     installMicroTuneCallPoints();
     installMultisetCallPoints();
     installWaveSequenceBankCallPoints();
-    installWaveSequenceEditorCallPoints();
+    installWaveSequenceDecodeCallPoint();
 }
 
 } // namespace velmora

@@ -45,6 +45,12 @@ QString edgeText(bool keys, int value) {
 
 } // namespace
 
+bool Zones::sameZone(const std::pair<int, int>& edges, int lower, int upper) const {
+    if (!keys()) return edges == std::pair{lower, upper};
+    return std::min(edges.first, edges.second) == std::min(lower, upper) &&
+           std::max(edges.first, edges.second) == std::max(lower, upper);
+}
+
 void installZonesCallPoints() {
     X3ReceiveHooks& receive = x3ReceiveHooks();
     if (!receive.zonesLearn)
@@ -127,7 +133,9 @@ void Zones::showData() {
         InsLK[i]->setText(edgeText(keys(), lower));
         InsHK[i]->setText(edgeText(keys(), upper));
         KbdPic->setBarEnds(t, lower, upper);
-        m_edges[i] = {lower, upper};
+        // The edges learnt keep their order while they still make the zone stored: the next note
+        // replaces the edge the toggle names. Another zone (one the X3 sent) is learnt from anew.
+        if (!sameZone(m_edges[i], lower, upper)) m_edges[i] = {lower, upper};
     }
 }
 
@@ -144,36 +152,25 @@ void Zones::Set_Kval(int note, int velocity) {
         if (note == first || note == second) return;
         m_keyToggle = 1 - m_keyToggle;
         (m_keyToggle == 1 ? second : first) = note;
-        const int lower = std::min(first, second), upper = std::max(first, second);
-        KbdPic->setBarEnds(m_row, lower, upper);
-        {
-            const X3FillingControls filling;
-            SetTimbreKeyBottom(m_row, lower, this);
-            SetTimbreKeyTop(m_row, upper, this);
-        }
-        X3KeepTimbreInCurrentCombination(m_row);
-        // Both labels show the edges now stored, as the display routine shows them: an edge left at
-        // a byte that names no note shows no name, never the name it had before.
-        InsLK[std::size_t(m_row)]->setText(edgeText(true, lower));
-        InsHK[std::size_t(m_row)]->setText(edgeText(true, upper));
-        // The combination window shows the zone learnt.
-        stateChanges().changed(X3StateChange::Combination, this);
+        const X3FillingControls filling;
+        SetTimbreKeyBottom(m_row, std::min(first, second), this);
+        SetTimbreKeyTop(m_row, std::max(first, second), this);
     } else if (Tag == QLatin1String("VEL")) {
         (m_velocityEdge == 1 ? second : first) = velocity;
         if (second < first) second = first;
         first = std::max(first, 1);
         second = std::max(second, 1);
-        KbdPic->setBarEnds(m_row, first, second);
-        InsLK[std::size_t(m_row)]->setText(QString::number(first));
-        InsHK[std::size_t(m_row)]->setText(QString::number(second));
-        {
-            const X3FillingControls filling;
-            SetTimbreVelocityBottom(m_row, first, this);
-            SetTimbreVelocityTop(m_row, second, this);
-        }
-        X3KeepTimbreInCurrentCombination(m_row);
-        stateChanges().changed(X3StateChange::Combination, this);
+        const X3FillingControls filling;
+        SetTimbreVelocityBottom(m_row, first, this);
+        SetTimbreVelocityTop(m_row, second, this);
+    } else {
+        return;
     }
+    X3KeepTimbreInCurrentCombination(m_row);
+    // This window draws the zone now stored as it draws any combination; the combination window
+    // follows the change.
+    showData();
+    stateChanges().changed(X3StateChange::Combination, this);
 }
 
 void Zones::selectRow(int row, bool topEdge) {

@@ -56,6 +56,8 @@ protected:
 
 private:
     bool keys() const { return Tag == QLatin1String("KEY"); }
+    // Whether a row's learnt edges make the zone `lower`..`upper` (keys in either order).
+    bool sameZone(const std::pair<int, int>& edges, int lower, int upper) const;
     void recolour();
     void showRow(int row);
 

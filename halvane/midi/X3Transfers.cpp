@@ -96,11 +96,10 @@ std::optional<QString> loaderSendStep() {
     return s.LoaderStatusQueue.value(entry);
 }
 
-// The bank pull's window, told when the pull took its bank.
-ShownIn<std::function<void()>>& bankPullShown() {
-    static ShownIn<std::function<void()>> shown;
-    return shown;
-}
+// What the bank pull tells its window: that the pull took its bank.
+struct BankPullDisplay {
+    std::function<void()> finished;
+};
 
 constexpr uint8_t kX3TransfersControlChange = 0xB0;
 constexpr uint8_t kX3TransfersProgramChange = 0xC0;
@@ -203,8 +202,8 @@ void finishBankPull() {
     stateChanges().changed(mode == X3EditModes::Program ? X3StateChange::ProgramBanks
                                                         : X3StateChange::CombinationBanks);
     X3TransferEnds(X3TransferKind::BankPull);
-    const std::function<void()> finished = std::exchange(bankPullShown().display, {});
-    if (bankPullShown().window && finished) finished();
+    const BankPullDisplay display = std::exchange(shownIn<BankPullDisplay>().display, {});
+    if (shownIn<BankPullDisplay>().window && display.finished) display.finished();
 }
 
 // The item of the pull arrived whole.
@@ -292,8 +291,8 @@ void X3StartBankPull(QObject* window, std::function<void()> finished) {
     if (run.itemCount <= 0) return;
     run.mode = s.X3EditMode;
     s.BankPullRun = run;
-    bankPullShown().window = window;
-    bankPullShown().display = std::move(finished);
+    shownIn<BankPullDisplay>().window = window;
+    shownIn<BankPullDisplay>().display = {std::move(finished)};
     s.BankPullAwaitingAnswer = false;
     X3TransferBegins(X3TransferKind::BankPull);
     s.PulledItems.clear();
@@ -317,8 +316,8 @@ void stopBankPull(bool usersChoiceStays) {
     s.BankPullAwaitingAnswer = false;
     x3TransferTimers().Timer1->stop();
     x3TransferTimers().ReplyTm->stop();
-    bankPullShown().window = nullptr;
-    bankPullShown().display = {};
+    shownIn<BankPullDisplay>().window = nullptr;
+    shownIn<BankPullDisplay>().display = {};
     if (!running) return;
     s.PulledItems.clear();
     X3TransferEnds(X3TransferKind::BankPull);

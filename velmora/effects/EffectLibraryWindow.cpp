@@ -14,7 +14,7 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/WaitPointer.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "velmora/effects/EffectsEditorWindow.h"
 
 #include "velmora/State.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/WaitPointer.h"
 
 #include <QComboBox>
 #include <QLabel>

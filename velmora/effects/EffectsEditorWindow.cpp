@@ -8,9 +8,9 @@
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/EffectValueFormat.h"
 #include "velmora/librarian/WindowPlacement.h"
-#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WaitPointer.h"
 
 #include <QAction>
 #include <QComboBox>

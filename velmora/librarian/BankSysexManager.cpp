@@ -9,10 +9,10 @@
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/ToolButtons.h"
 #include "velmora/midi/BankSends.h"
-#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WaitPointer.h"
 
 #include <QDir>
 #include <QEvent>

@@ -18,6 +18,7 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/SystemSetupDump.h"
+#include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/play/ComputerKeyboard.h"
 
@@ -479,9 +480,7 @@ void f1::ModelClick(int chosen) {
     }
     md& setup = *forms().md.get();
     if (setup.cbi[0]->count() == 0) return;
-    setup.cbi[0]->setCurrentIndex(s.MidiInSelection[0]);
-    setup.cbi[1]->setCurrentIndex(s.MidiInSelection[1]);
-    setup.cbo[0]->setCurrentIndex(s.MidiOutSelection);
+    setup.ShowSavedChoices();
     ShowMessage("Done...Please restart the program", "The Velmora");
     unloadForm();
 }

@@ -7,7 +7,6 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
-#include "velmora/librarian/MultisetSelectWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"

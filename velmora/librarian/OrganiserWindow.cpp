@@ -5,7 +5,6 @@
 #include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/MidiPorts.h"
 #include "velmora/data/AppendedSysexFile.h"
 #include "velmora/data/BankItems.h"
 #include "velmora/files/FileAccess.h"
@@ -15,10 +14,11 @@
 #include "velmora/librarian/WriteCompletion.h"
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/DumpHandlers.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WaitPointer.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

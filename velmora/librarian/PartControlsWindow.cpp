@@ -78,6 +78,11 @@ void pcnt::onActivate() {
     setWindowTitle("Part " + QString::number(m_part + 1));
 }
 
+void pcnt::showForPart(int part) {
+    setWindowTitle("Part " + QString::number(part + 1) + " Controls");
+    showForm();
+}
+
 void pcnt::showData() {
     const VelmoraState& s = state();
     const int part = m_part;

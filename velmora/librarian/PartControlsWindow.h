@@ -48,6 +48,9 @@ public:
     void showData() override;
     // The part the window edits: the current part when it was activated last.
     int shownPart() const { return m_part; }
+    // A click on part `part`'s value cell: the window comes up captioned "Part k Controls" (its
+    // activation then names the part alone).
+    void showForPart(int part);
     void SSCommand1Click(); // "Restore"
     void CoxxClick();       // "Exit"
 

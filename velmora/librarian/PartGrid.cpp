@@ -104,9 +104,7 @@ void PartGrid::cellClicked(int part, int column) {
     if (isValueColumn(column)) {
         selectPart(part);
         state().CurrentPart = part;
-        pcnt* controls = forms().pcnt.get();
-        controls->setWindowTitle("Part " + QString::number(part + 1) + " Controls");
-        controls->showForm();
+        forms().pcnt->showForPart(part);
     } else if (column >= f1::ModeColumn && column <= f1::PlayColumn) {
         openCombo(part, column);
     }

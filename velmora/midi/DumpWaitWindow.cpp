@@ -7,9 +7,9 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WaitPointer.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,15 +29,6 @@ void unloadLater(DumpWaitWindow* window) {
 }
 
 } // namespace
-
-void showWaitPointer() {
-    if (!QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void showDefaultPointer() {
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-}
 
 DumpWaitWindow::DumpWaitWindow() {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

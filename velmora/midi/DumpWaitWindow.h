@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
+#include "velmora/midi/WaitPointer.h"
 
 class QPushButton;
 class QTimer;
@@ -38,9 +39,5 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
-
-// The hourglass pointer while the program waits, and back to the normal pointer.
-void showWaitPointer();
-void showDefaultPointer();
 
 } // namespace velmora

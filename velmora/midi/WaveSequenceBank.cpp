@@ -8,8 +8,8 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/librarian/StatusLine.h"
 #include "velmora/midi/BankDumps.h"
-#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/WaveDirectory.h"
 
 #include <QDir>
@@ -62,6 +62,10 @@ std::optional<QString> waveSequenceBankFileName(int bankCode) {
     const auto label = bankFileLabel(bankCode);
     if (!label) return std::nullopt;
     return QStringLiteral("WaveSequence Bank ") + *label + QStringLiteral(".syx");
+}
+
+void installWaveSequenceDecodeCallPoint() {
+    receiveCallPoints().DecodeWaveSequence = DecodeWaveSequence;
 }
 
 void DecodeWaveSequence() {

@@ -31,5 +31,7 @@ void HandleWaveSequenceBankDump();
 // waves, loop and modulation), when the bank is the one the editor asked for, and tells the change:
 // the editors show it from its first step.
 void DecodeWaveSequence();
+// The receive path decodes the bank the editor asked for through DecodeWaveSequence.
+void installWaveSequenceDecodeCallPoint();
 
 } // namespace velmora

@@ -5,9 +5,10 @@
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/WaveDirectory.h"
+#include "velmora/patch/WaveSequenceWindow.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -158,14 +159,9 @@ void waveselect::SSCommand2Click() {
 }
 
 void waveselect::SSCommand3Click() {
-    const WaveSequenceOpeners& openers = waveSequenceOpeners();
-    const std::function<void()>* opener = &openers.OpenWaveSequenceEditorEX;
-    if (state().SynthModel == int(WsModel::SR)) opener = &openers.OpenWaveSequenceEditorSR;
-    if (state().SynthModel == int(WsModel::AD)) opener = &openers.OpenWaveSequenceEditorAD;
-    // The hourglass stays until the sequence is decoded, so only an opener that will get there sets it.
-    if (!*opener) return;
+    // The hourglass stays until the sequence is decoded.
     showWaitPointer();
-    (*opener)();
+    OpenWaveSequenceEditor(modelOfSetting(state().SynthModel));
 }
 
 void waveselect::RefreshWaveSequence() {
@@ -174,11 +170,6 @@ void waveselect::RefreshWaveSequence() {
 
 bool waveselect::onKeyPress(int) {
     return true;
-}
-
-WaveSequenceOpeners& waveSequenceOpeners() {
-    static WaveSequenceOpeners openers;
-    return openers;
 }
 
 void WaveCellClick(int oscillator) {

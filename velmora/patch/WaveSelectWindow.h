@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QListWidget;
 class QPushButton;
 
@@ -68,15 +66,6 @@ private:
     int selectedPosition() const;
     void enableSequenceEditing(int position);
 };
-
-// The wave-sequence editor's openers, one per model (SR, A/D, EX); the wave-sequence editor registers
-// them. "Edit Wave Sequence" calls the one of the model chosen; an empty one is skipped.
-struct WaveSequenceOpeners {
-    std::function<void()> OpenWaveSequenceEditorSR;
-    std::function<void()> OpenWaveSequenceEditorAD;
-    std::function<void()> OpenWaveSequenceEditorEX;
-};
-WaveSequenceOpeners& waveSequenceOpeners();
 
 // The click on the main window's wave cell of oscillator `oscillator`: makes it SelectedOscillator,
 // selects its wave in the list without sending and shows the wave selection.

@@ -7,8 +7,8 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/librarian/MessageWindow.h"
-#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/midi/WaitPointer.h"
 
 #include <QLabel>
 #include <QListWidget>

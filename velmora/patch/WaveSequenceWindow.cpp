@@ -5,11 +5,10 @@
 #include "velmora/data/WaveSequenceDump.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/BankDumps.h"
-#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
-#include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveDirectory.h"
@@ -842,9 +841,7 @@ void SelectSynthWaveStep(int position) {
     SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
 }
 
-namespace {
-
-void openWaveSequenceEditor(WsModel model) {
+void OpenWaveSequenceEditor(WsModel model) {
     if (RefusedWhileWaveSequenceUploads()) return;
     VelmoraState& s = state();
     waveseq* window = forms().waveseq.get();
@@ -870,35 +867,12 @@ void openWaveSequenceEditor(WsModel model) {
          QByteArray(1, char(bank->bankCode))});
 }
 
-} // namespace
-
-void OpenWaveSequenceEditorSR() {
-    openWaveSequenceEditor(WsModel::SR);
-}
-
-void OpenWaveSequenceEditorAD() {
-    openWaveSequenceEditor(WsModel::AD);
-}
-
-void OpenWaveSequenceEditorEX() {
-    openWaveSequenceEditor(WsModel::EX);
-}
-
 void CountFreeWaveSteps() {
     VelmoraState& s = state();
     waveseq& window = *forms().waveseq.get();
     const FreeWaveSteps free = freeWaveSteps(s.WaveSequenceBankData, s.FreeStepBase, int(window.sq->count()));
     window.StatusPanels[0]->setText(free.text);
     s.FreeStepBase = free.base;
-}
-
-void installWaveSequenceEditorCallPoints() {
-    WaveSequenceOpeners& openers = waveSequenceOpeners();
-    openers.OpenWaveSequenceEditorSR = OpenWaveSequenceEditorSR;
-    openers.OpenWaveSequenceEditorAD = OpenWaveSequenceEditorAD;
-    openers.OpenWaveSequenceEditorEX = OpenWaveSequenceEditorEX;
-    // The bank the editor asks for is decoded where it arrives, into the open sequence it shows.
-    receiveCallPoints().DecodeWaveSequence = DecodeWaveSequence;
 }
 
 } // namespace velmora

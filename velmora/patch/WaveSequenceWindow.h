@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/StateChanges.h"
+#include "velmora/data/BankMap.h"
 #include "velmora/data/WaveSequenceParameterMap.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/patch/WaveSequenceUploads.h"
@@ -207,17 +208,12 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
 // Sends the step select for `position` (counted from 0) only when the synthesizer's step is another.
 void SelectSynthWaveStep(int position);
 
-// The openers: show the editor, select oscillator A's sequence form, name the bank and the sequence
-// of SelectedOscillator's wave and ask for the bank with tag::WaveSequenceEdit.
-void OpenWaveSequenceEditorSR();
-void OpenWaveSequenceEditorAD();
-void OpenWaveSequenceEditorEX();
+// "Edit Wave Sequence" for `model`: show the editor, select oscillator A's sequence form, name the
+// bank and the sequence of SelectedOscillator's wave in the model's directory and ask for the bank
+// with tag::WaveSequenceEdit.
+void OpenWaveSequenceEditor(WsModel model);
 
 // Panel 1 of the editor: the free steps of the held bank.
 void CountFreeWaveSteps();
-
-// Registers the openers with the wave selection and the decode of the bank asked for with the
-// receive path.
-void installWaveSequenceEditorCallPoints();
 
 } // namespace velmora

@@ -571,6 +571,13 @@ void joys::ResetManualController(int pad, bool rightMouse) {
     (rightMouse ? vsbb : vsaa)[pad]->setValue(0);
 }
 
+void joys::showPadAtRest(int pad) {
+    sva[pad]->setText("0");
+    svb[pad]->setText("0");
+    vsaa[pad]->setValue(0);
+    vsbb[pad]->setValue(0);
+}
+
 void joys::ToggleAutoReset(int pad) {
     QPushButton* button = pad == 0 ? coma : Comr;
     const bool turnOff = button->text() == AutoResetOnText;

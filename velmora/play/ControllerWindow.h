@@ -109,6 +109,8 @@ public:
     void ManualSliderMoved(int pad, bool rightMouse, int value);
     // A click on a value panel: the control change with 0; panel and slider back to 0.
     void ResetManualController(int pad, bool rightMouse);
+    // Pad `pad` sprang back to rest: its value panels and manual sliders show 0; nothing is sent.
+    void showPadAtRest(int pad);
     // The auto-reset button (or menu) of pad `pad`.
     void ToggleAutoReset(int pad);
     // The menu "PC Joystick Active".

@@ -265,11 +265,7 @@ void JoystickPadWindow::resetControllerWindowPad() {
     // The controller window is written only while it is there: loading it here would run its load,
     // which chooses the first controller sets and so changes the controllers this pad sends.
     if (!forms().joys.isLoaded()) return;
-    joys* controllers = forms().joys.get();
-    controllers->sva[m_pad]->setText("0");
-    controllers->svb[m_pad]->setText("0");
-    controllers->vsaa[m_pad]->setValue(0);
-    controllers->vsbb[m_pad]->setValue(0);
+    forms().joys->showPadAtRest(m_pad);
 }
 
 // ---- the mouse on the pad ----

@@ -84,6 +84,25 @@ protected:
         halvane::ApplyCombinationRecord(record);
     }
 
+    // The keyboard plays `note` (a note-on as hex) on the X3's global channel; back once the
+    // receive path took it.
+    void play(const char* note) {
+        const QByteArray message = hex(note);
+        x3->device()->sendToProgram(message);
+        ASSERT_TRUE(
+            testsupport::processEventsUntil([&] { return state().LastMidiStatus[1] == message.at(1); }));
+    }
+
+    // Timbre `t`'s key zone as stored, and as the zones window labels it.
+    static void expectKeyZone(const halvane::Zones& zones, int t, int bottom, int top, const char* lower,
+                              const char* upper) {
+        const std::size_t i = std::size_t(t);
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][i], bottom);
+        EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][i], top);
+        EXPECT_EQ(zones.InsLK[i]->text(), QString(lower));
+        EXPECT_EQ(zones.InsHK[i]->text(), QString(upper));
+    }
+
     halvane::PrgSel& openChooser(int timbre) {
         QTest::mouseClick(editor->InsNam[std::size_t(timbre)], Qt::LeftButton);
         halvane::PrgSel& chooser = *forms().PrgSel.get();
@@ -269,6 +288,31 @@ TEST_F(X3ZonesAndChooser, ACombinationTheX3SendsMeanwhileIsShownAndANoteSetsOnly
     });
 }
 
+// Keyboard Zones open on timbre 1 at 36..72: each note the keyboard sends on the global channel
+// moves the edge the older of the last two notes set, so the zone always runs between the last two
+// notes played, and both labels name its edges.
+TEST_F(X3ZonesAndChooser, TheKeyZoneRunsBetweenTheLastTwoNotesPlayed) {
+    withZones(editor->SSCommand2, [&](halvane::Zones& zones) {
+        const struct {
+            const char* note;
+            int bottom, top;
+            const char *lower, *upper;
+        } steps[] = {
+            {"90327F", 36, 50, "C2", "D3"},
+            {"903C7F", 50, 60, "D3", "C4"},
+            {"90467F", 60, 70, "C4", "A#4"},
+            {"90377F", 55, 70, "G3", "A#4"},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.note);
+            ASSERT_NO_FATAL_FAILURE(play(step.note));
+            expectKeyZone(zones, 0, step.bottom, step.top, step.lower, step.upper);
+            EXPECT_EQ(zones.KbdPic->bar(0).x1, step.bottom);
+            EXPECT_EQ(zones.KbdPic->bar(0).x2, step.top);
+        }
+    });
+}
+
 // The X3 holds byte 200 as timbre 8's bottom key, a byte that names no note, and 87 (D#6) as its
 // top: the window shows no name for the bottom. A note that leaves 200 as the top edge shows no
 // name there either (not the D#6 it showed before), and a second note names both edges again.
@@ -293,13 +337,8 @@ TEST_F(X3ZonesAndChooser, AnEdgeAtAByteThatNamesNoNoteShowsNoNameAfterANote) {
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.note);
-            x3->device()->sendToProgram(hex(c.note));
-            ASSERT_TRUE(testsupport::processEventsUntil(
-                [&] { return state().LastMidiStatus[1] == hex(c.note).at(1); }));
-            EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyBottom][7], c.bottom);
-            EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreKeyTop][7], c.top);
-            EXPECT_EQ(zones.InsLK[7]->text(), QString(c.lower));
-            EXPECT_EQ(zones.InsHK[7]->text(), QString(c.upper));
+            ASSERT_NO_FATAL_FAILURE(play(c.note));
+            expectKeyZone(zones, 7, c.bottom, c.top, c.lower, c.upper);
         }
     });
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 using namespace velmora;
 using wschains::hexBytes;
@@ -812,39 +813,50 @@ TEST_F(WritesBehindABank, AWriteWhileACopyWaitsStoresTheNameTheDialogShows) {
     EXPECT_EQ(main->sper->text().trimmed(), "Delta");
 }
 
-// The user stops the ports in the MIDI setup window and writes "Lost" to 2-01: nothing reaches the
-// Wavestation, so nothing waits for a confirmation. Once the ports are started again, "Kept" written
-// to 2-02 takes its own confirmation: 2-01 keeps what the Wavestation holds there.
-TEST_F(WritesBehindABank, AWriteTheStoppedOutputDroppedWaitsForNoConfirmation) {
-    QTest::mouseClick(velmora::forms().md->cex2, Qt::LeftButton);
-    takeReceived();
-    write("2-01", "Lost");
-    EXPECT_TRUE(state().TransferState.pending().empty());
-    EXPECT_TRUE(takeReceived().isEmpty());
+// The user cuts Velmora off from the Wavestation and writes "Lost" to a slot of RAM 2: nothing will
+// confirm it. With the ports stopped in the MIDI setup window nothing reaches the Wavestation, so
+// nothing waits; on Midi / Global Channel / 2, where the Wavestation does not listen, the write
+// waits until the change back to channel 1 ends it. Once the ports are started again, or the
+// channel is 1 again, "Kept" written to the next slot takes its own confirmation: the slot of
+// "Lost" keeps what the Wavestation holds there.
+TEST_F(WritesBehindABank, AWriteNothingWillConfirmLeavesTheNextWriteItsOwnConfirmation) {
+    const struct {
+        const char* what;
+        std::function<void()> cutOff, reconnect;
+        bool lostWrite;            // whether "Lost" went out, and so waits until the reconnection
+        const char *lost, *kept;   // the slots
+        const char *held, *listed; // what the slot of "Lost" keeps
+    } cases[] = {
+        {"ports stopped",
+         [&] {
+             QTest::mouseClick(velmora::forms().md->cex2, Qt::LeftButton);
+             takeReceived();
+         },
+         [&] { QTest::mouseClick(velmora::forms().md->okwc, Qt::LeftButton); }, false, "2-01", "2-02",
+         "Perf 01", "01 Perf 01"},
+        {"global channel 2", [&] { main->GlobalChannelItems[1]->trigger(); },
+         [&] { main->GlobalChannelItems[0]->trigger(); }, true, "2-03", "2-04", "Perf 03", "03 Perf 03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int lost = QString(c.lost).right(2).toInt();
+        c.cutOff();
+        write(c.lost, "Lost");
+        if (c.lostWrite) {
+            ASSERT_EQ(state().TransferState.pending().size(), 1u);
+        } else {
+            EXPECT_TRUE(state().TransferState.pending().empty());
+            EXPECT_TRUE(takeReceived().isEmpty());
+        }
 
-    QTest::mouseClick(velmora::forms().md->okwc, Qt::LeftButton);
-    write("2-02", "Kept");
-    ASSERT_TRUE(writesConfirmed());
-    EXPECT_EQ(held(1, 1), "Perf 01");
-    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
-    expectListedAsHeld(1, 2, "Kept");
-}
-
-// The user sets Midi / Global Channel / 2, where the Wavestation does not listen, and writes "Lost"
-// to 2-01: nothing confirms it. Back on channel 1, "Kept" written to 2-02 takes its own confirmation:
-// the change of channel ended the first write, so 2-01 keeps what the Wavestation holds there.
-TEST_F(WritesBehindABank, AChangeOfChannelEndsAWriteNothingWillConfirm) {
-    main->GlobalChannelItems[1]->trigger();
-    write("2-01", "Lost");
-    ASSERT_EQ(state().TransferState.pending().size(), 1u);
-
-    main->GlobalChannelItems[0]->trigger();
-    EXPECT_TRUE(state().TransferState.pending().empty());
-    write("2-02", "Kept");
-    ASSERT_TRUE(writesConfirmed());
-    EXPECT_EQ(held(1, 1), "Perf 01");
-    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
-    expectListedAsHeld(1, 2, "Kept");
+        c.reconnect();
+        EXPECT_TRUE(state().TransferState.pending().empty());
+        write(c.kept, "Kept");
+        ASSERT_TRUE(writesConfirmed());
+        EXPECT_EQ(held(1, lost), c.held);
+        EXPECT_EQ(main->comboperf[2]->item(lost)->text(), c.listed);
+        expectListedAsHeld(1, lost + 1, "Kept");
+    }
 }
 
 // On the SR a write the stopped output dropped reached no panel: the "press YES" hint does not ask

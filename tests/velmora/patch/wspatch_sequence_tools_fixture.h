@@ -9,6 +9,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
@@ -76,7 +77,7 @@ class SequenceToolsFixture : public PatchFixture {
 protected:
     void SetUp() override {
         PatchFixture::SetUp();
-        velmora::installWaveSequenceEditorCallPoints();
+        velmora::installWaveSequenceDecodeCallPoint();
     }
 
     // The user opens directory entry `index` from oscillator A's wave cell and "Edit Wave Sequence",

@@ -9,8 +9,8 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
@@ -351,28 +351,43 @@ TEST_F(WaveSelectTest, TheWaveCellSelectsItsWaveWithoutSendingAndRestoreSendsItA
     EXPECT_EQ(state().Osc[2].OscWaveIndex, -1);
 }
 
+// Oscillator A's wave is directory entry 580: the SR's ROM bank 4 (bank byte 05), the A/D's ROM
+// bank (02), the EX's card (03). "Edit Wave Sequence" opens the wave-sequence editor and asks for the
+// bank that holds the sequence on the model chosen; the menu's refresh does it again.
 TEST_F(WaveSelectTest, EditWaveSequenceOpensTheEditorOfTheModelChosen) {
-    QStringList opened;
-    waveSequenceOpeners() = {[&] { opened << "SR"; }, [&] { opened << "AD"; }, [&] { opened << "EX"; }};
     f1& main = openEditor();
-    state().Osc[0].OscWaveIndex = 484;
+    state().Osc[0].OscWaveIndex = 580;
     QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
     waveselect& window = *velmora::forms().waveselect.get();
-    for (WsModel model : {WsModel::SR, WsModel::AD, WsModel::EX}) {
-        state().SynthModel = int(model);
+    const struct {
+        WsModel model;
+        const char* request;
+    } cases[] = {{WsModel::SR, "F04230280C0500F7"},
+                 {WsModel::AD, "F04230280C0200F7"},
+                 {WsModel::EX, "F04230280C0300F7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.model));
+        state().SynthModel = int(c.model);
+        sent();
         QTest::mouseClick(window.SSCommand3, Qt::LeftButton);
+        EXPECT_TRUE(velmora::forms().waveseq->isVisible());
+        const QList<QByteArray> messages = sent();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last(), hex(c.request));
     }
     window.RefreshWaveSequence();
-    EXPECT_EQ(opened, (QStringList{"SR", "AD", "EX", "EX"}));
+    const QList<QByteArray> refreshed = sent();
+    EXPECT_EQ(refreshed.value(refreshed.size() - 1), hex("F04230280C0300F7"));
     // The hourglass stays until the opened sequence is decoded.
     ASSERT_TRUE(QGuiApplication::overrideCursor());
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     showDefaultPointer();
     // A ROM wave has no sequence to edit: the refresh does nothing.
     clickEntry(0);
+    sent();
     window.RefreshWaveSequence();
-    EXPECT_EQ(opened.size(), 4);
-    waveSequenceOpeners() = {};
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
 }
 
 TEST_F(WaveSelectTest, KeysPlayTheComputerKeyboardAndTypeNothing) {

@@ -10,6 +10,7 @@
 #include "velmora/State.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/patch/WaveSequenceWindow.h"
@@ -57,7 +58,7 @@ class WaveSequenceEditorTest : public wspatch::PatchFixture {
 protected:
     void SetUp() override {
         PatchFixture::SetUp();
-        installWaveSequenceEditorCallPoints();
+        installWaveSequenceDecodeCallPoint();
         // The buttons' rest, the upload's and the paste's steps come at the ticks the test gives.
         editorClock.holdTimersOfEvery<waveseq>();
     }
