@@ -156,6 +156,9 @@ private:
             // let go beside the entries, to the last one passed: the entry highlighted is chosen.
             const int highlighted = m_list->currentRow();
             if (highlighted >= 0 && highlighted != m_pressChosen) chooseIfSelected(highlighted);
+            // Back on the entry chosen already, the move highlighted it again over what its
+            // handler showed (a refusal puts back the entry chosen before, or none).
+            else if (highlighted >= 0) showWhatTheChoiceLeft();
             break;
         }
         default:
@@ -209,7 +212,22 @@ private:
         const QListWidgetItem* item = m_list->item(row);
         if (!item || !item->isSelected() || m_list->currentRow() != row) return;
         m_pressChosen = row;
+        const QPointer<ListChooser> alive(this);
         m_chosen(row);
+        // The handler may have closed the list's window for good.
+        if (alive) m_leftByChoice = {m_list->currentRow() >= 0, m_list->currentIndex(), highlightedEntries()};
+    }
+
+    void showWhatTheChoiceLeft() {
+        const LeftByChoice& left = m_leftByChoice;
+        // Entries taken out since (the list refilled): what the program showed then stays.
+        if (left.hadCurrent && !left.current.isValid()) return;
+        for (const QPersistentModelIndex& index : left.highlighted)
+            if (!index.isValid()) return;
+        m_list->selectionModel()->setCurrentIndex(left.current, QItemSelectionModel::NoUpdate);
+        m_list->clearSelection();
+        for (const QPersistentModelIndex& index : left.highlighted)
+            m_list->selectionModel()->select(index, QItemSelectionModel::Select);
     }
 
     QListWidget* m_list;
@@ -222,6 +240,12 @@ private:
     bool m_releasing = false;
     std::optional<QList<QPersistentModelIndex>> m_highlightBeforeRelease;
     int m_pressChosen = -1;
+    // The current entry and the highlight the last choice's handler left.
+    struct LeftByChoice {
+        bool hadCurrent = false;
+        QPersistentModelIndex current;
+        QList<QPersistentModelIndex> highlighted;
+    } m_leftByChoice;
 };
 
 } // namespace

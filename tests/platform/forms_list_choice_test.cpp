@@ -88,6 +88,13 @@ TEST_F(ListOfThree, TheProgramSelectingOrRefillingChoosesNothing) {
     EXPECT_EQ(chosen, QList<int>{1});
 }
 
+void dragWithinEntry(QListWidget* list) {
+    const QRect entry = list->visualItemRect(list->item(2));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTest::mouseMove(list->viewport(), entry.center() + QPoint(entry.width() / 4, 0));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, entry.center() + QPoint(entry.width() / 4, 0));
+}
+
 // A handler that refuses the choice shows the entry chosen before (or none): once the user's key
 // or click is done the list shows what the handler showed, not the entry the view moved to.
 TEST(ListChoice, WhatTheChoicesHandlerShowsStaysAfterTheKeyOrClick) {
@@ -102,6 +109,10 @@ TEST(ListChoice, WhatTheChoicesHandlerShowsStaysAfterTheKeyOrClick) {
         {"Shift+End", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier); }, 0},
         {"Ctrl+End", [](QListWidget* list) { QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier); }, 0},
         {"click", [](QListWidget* list) { clickListRow(list, 2); }, 0},
+        // The press chooses; moved on within the same entry with the button held, the view would
+        // highlight that entry again.
+        {"drag within the entry", dragWithinEntry, -1},
+        {"drag within the entry, another put back", dragWithinEntry, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.act);

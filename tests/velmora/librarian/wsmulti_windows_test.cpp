@@ -285,6 +285,14 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
     EXPECT_EQ(testsupport::shownMessages(messages),
               QStringList{"WS Velmora - Multisets Editor|No data to edit, Press -Get- buttom or check your connections!"});
     EXPECT_TRUE(takeReceived().isEmpty());
+    // Pressed and moved on within the entry with the button held: the list still marks no set.
+    const QRect third = chooser.mtsl->visualItemRect(chooser.mtsl->item(3));
+    QTest::mousePress(chooser.mtsl->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseMove(chooser.mtsl->viewport(), third.center() + QPoint(third.width() / 4, 0));
+    QTest::mouseRelease(chooser.mtsl->viewport(), Qt::LeftButton, {}, third.center() + QPoint(third.width() / 4, 0));
+    EXPECT_EQ(chooser.mtsl->selectedItems().size(), 0);
+    EXPECT_EQ(chooser.mtsl->currentRow(), -1);
+    EXPECT_TRUE(takeReceived().isEmpty());
 
     synth->setReply(QByteArray(1, char(0x06)), srBank());
     click(chooser.getm);
