@@ -29,7 +29,7 @@ public:
         cable().pushSysex(wholeMessage);
     }
     void fail(const QString& text) const { reportError(text); }
-    bool idle() const { return m_sending.empty(); }
+    bool idle() const override { return m_sending.empty(); }
     void carryEverythingNow() {
         if (m_cable) m_cable->handOverEverythingNow();
     }
