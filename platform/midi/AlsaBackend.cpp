@@ -152,6 +152,7 @@ public:
         m_paced.pushShort(shortMessageBytes(status, data1, data2));
     }
     void sendSysex(const QByteArray& wholeMessage) override { m_paced.pushSysex(wholeMessage); }
+    bool idle() const override { return m_paced.idle(); }
 
 private:
     bool put(const WireItem& item) {

@@ -36,6 +36,8 @@ class OutputConnection : public ConnectionBase {
 public:
     virtual void sendShort(uint8_t status, uint8_t data1, uint8_t data2) = 0;
     virtual void sendSysex(const QByteArray& wholeMessage) = 0;
+    // True when nothing handed to it still waits to leave (a paced output's queue is empty).
+    virtual bool idle() const { return true; }
 };
 
 using MessageSink = std::function<void(const MidiMessage&)>;

@@ -1,6 +1,10 @@
 #include "platform/midi/MidiPorts.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
+
+#include <vector>
 
 namespace MidiioLib {
 
@@ -82,6 +86,42 @@ void MIDIOutput::close() {
     m_connection.reset();
     m_open = false;
     m_wireNormaliser.reset();
+}
+
+namespace {
+// The connections of outputs closed after sending, until they have sent everything.
+std::vector<std::unique_ptr<OutputConnection>>& stillSending() {
+    static std::vector<std::unique_ptr<OutputConnection>> connections;
+    return connections;
+}
+
+void letGoOfThoseDone() {
+    std::erase_if(stillSending(),
+                  [](const std::unique_ptr<OutputConnection>& connection) { return connection->idle(); });
+}
+
+// Looks again a moment later, as long as one still sends.
+void watchStillSending() {
+    letGoOfThoseDone();
+    if (!stillSending().empty() && QCoreApplication::instance())
+        QTimer::singleShot(20, QCoreApplication::instance(), watchStillSending);
+}
+} // namespace
+
+void MIDIOutput::closeAfterSending() {
+    if (m_connection && !m_connection->idle()) {
+        // Its failures from now on reach no port.
+        m_connection->setErrorSink({});
+        const bool watched = !stillSending().empty();
+        stillSending().push_back(std::move(m_connection));
+        if (!watched) watchStillSending();
+    }
+    close();
+}
+
+bool outputsStillSending() {
+    letGoOfThoseDone();
+    return !stillSending().empty();
 }
 
 int MIDIOutput::state() const {

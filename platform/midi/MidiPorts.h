@@ -28,6 +28,10 @@ public:
     // `errorText()` then says why. Opening an open port closes it first.
     bool open(int device);
     void close();
+    // Closes the port as `close` does, while what it was given goes on out to the device, paced
+    // as before, and only then is the connection let go: a program that ends sends the rest of a
+    // dump it started, which the device would otherwise get cut short.
+    void closeAfterSending();
     int deviceId() const { return m_device; }
     int state() const; // 0 closed, 2 open and started
 
@@ -59,6 +63,9 @@ private:
     SysexReassembler m_wireNormaliser; // holds an unfinished message until its F7
     QString m_error;
 };
+
+// Whether an output closed after sending still has something to send.
+bool outputsStillSending();
 
 // A MIDI input port control: a queue of received messages that the owner drains.
 class MIDIInput : public QObject {

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 namespace MidiioLib {
 
@@ -28,7 +29,7 @@ public:
         cable().pushSysex(wholeMessage);
     }
     void fail(const QString& text) const { reportError(text); }
-    bool idle() const { return m_sending.empty(); }
+    bool idle() const override { return m_sending.empty(); }
     void carryEverythingNow() {
         if (m_cable) m_cable->handOverEverythingNow();
     }
@@ -66,6 +67,7 @@ public:
     VirtualInput(std::shared_ptr<VirtualMidiDevice> device, const QString& portName, MessageSink sink)
         : m_device(std::move(device)),
           m_sink([device = m_device.get(), portName, sink = std::move(sink)](const MidiMessage& message) {
+              device->reached(portName);
               if (device->m_onDelivered) device->m_onDelivered(message, portName);
               if (sink) sink(message);
           }) {
@@ -92,6 +94,7 @@ void VirtualMidiDevice::setWirePaced(bool paced) {
     m_wirePaced = paced;
     if (!paced) {
         m_toProgram.reset();
+        m_onTheCable.clear();
     } else if (!m_toProgram) {
         m_toProgram = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival,
                                                     [this](const WireItem& item) { return arriveAtProgram(item); });
@@ -99,15 +102,26 @@ void VirtualMidiDevice::setWirePaced(bool paced) {
 }
 
 bool VirtualMidiDevice::arriveAtProgram(const WireItem& item) {
+    // An item carries bytes of one thing pushed onto the cable: the message it ends, if it does.
+    std::optional<MidiMessage> ends;
+    if (!m_onTheCable.empty()) {
+        OnTheCable& front = m_onTheCable.front();
+        front.bytesLeft -= item.bytes.size();
+        if (front.bytesLeft <= 0) {
+            ends = std::move(front.message);
+            m_onTheCable.pop_front();
+        }
+    }
     if (item.sysexChunk) {
-        sendSysexPieceNow(item.bytes);
+        toOpenInputsLater([piece = item.bytes](VirtualInput& input) { input.deliverPiece(piece); },
+                          std::move(ends));
         return true;
     }
     MidiMessage message;
     message.status = uint8_t(item.bytes.at(0));
     message.data1 = item.bytes.size() > 1 ? uint8_t(item.bytes.at(1)) : 0;
     message.data2 = item.bytes.size() > 2 ? uint8_t(item.bytes.at(2)) : 0;
-    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); });
+    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); }, std::move(ends));
     return true;
 }
 
@@ -156,16 +170,23 @@ void VirtualMidiDevice::sendToProgram(const QByteArray& bytes) {
     sendToProgram(message);
 }
 
-void VirtualMidiDevice::toOpenInputsLater(std::function<void(VirtualInput&)> act) {
+void VirtualMidiDevice::toOpenInputsLater(std::function<void(VirtualInput&)> act,
+                                          std::optional<MidiMessage> ends) {
     ++m_deliveriesWaiting;
     QMetaObject::invokeMethod(
         &m_deliveryContext,
-        [this, act = std::move(act)] {
+        [this, act = std::move(act), ends = std::move(ends)] {
             --m_deliveriesWaiting;
+            // An input's handler may run the event loop, and other deliveries in it: each counts
+            // the ports it reaches in a list of its own.
+            QStringList ports;
+            QStringList* const outer = std::exchange(m_reachedPorts, &ports);
             // Inputs may close while this waits; deliver only to those still open.
             const std::vector<VirtualInput*> inputs = m_inputs;
             for (VirtualInput* input : inputs)
                 if (std::ranges::find(m_inputs, input) != m_inputs.end()) act(*input);
+            m_reachedPorts = outer;
+            if (ends && m_onDeliveryEnded) m_onDeliveryEnded(*ends, ports);
         },
         Qt::QueuedConnection);
 }
@@ -174,22 +195,26 @@ void VirtualMidiDevice::sendToProgram(const MidiMessage& message) {
     m_bytesSentToProgram +=
         message.isSysex() ? message.sysex.size() : shortMessageBytes(message.status, message.data1, message.data2).size();
     if (m_toProgram) {
+        const QByteArray bytes = message.isSysex()
+                                     ? message.sysex
+                                     : shortMessageBytes(message.status, message.data1, message.data2);
+        // Known before the cable may hand it over.
+        if (!bytes.isEmpty()) m_onTheCable.push_back({message, bytes.size()});
         if (message.isSysex())
-            m_toProgram->pushSysex(message.sysex);
+            m_toProgram->pushSysex(bytes);
         else
-            m_toProgram->pushShort(shortMessageBytes(message.status, message.data1, message.data2));
+            m_toProgram->pushShort(bytes);
         return;
     }
-    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); });
+    toOpenInputsLater([message](VirtualInput& input) { input.deliver(message); }, message);
 }
 
 void VirtualMidiDevice::sendSysexPieceToProgram(const QByteArray& piece) {
     m_bytesSentToProgram += piece.size();
-    if (m_toProgram) return m_toProgram->pushSysex(piece);
-    sendSysexPieceNow(piece);
-}
-
-void VirtualMidiDevice::sendSysexPieceNow(const QByteArray& piece) {
+    if (m_toProgram) {
+        if (!piece.isEmpty()) m_onTheCable.push_back({std::nullopt, piece.size()});
+        return m_toProgram->pushSysex(piece);
+    }
     toOpenInputsLater([piece](VirtualInput& input) { input.deliverPiece(piece); });
 }
 

@@ -7,8 +7,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace MidiioLib {
@@ -78,6 +81,12 @@ public:
     void setOnDelivered(std::function<void(const MidiMessage& message, const QString& port)> handler) {
         m_onDelivered = std::move(handler);
     }
+    // Called once for every message handed to `sendToProgram`, when its delivery is over, with the
+    // port names of the inputs it reached whole (those `setOnDelivered` heard of). None: it reached
+    // no input, as none was open when it arrived or those open closed before it was whole. A message
+    // still on its cable calls it once it has crossed.
+    using DeliveryEnded = std::function<void(const MidiMessage& message, const QStringList& ports)>;
+    void setOnDeliveryEnded(DeliveryEnded handler) { m_onDeliveryEnded = std::move(handler); }
 
     // Delivers to every input the program has open on this device, through the event loop.
     // A string that starts with F0 is one SysEx message, kept exactly as given; anything else is a
@@ -101,11 +110,15 @@ private:
 
     bool admits(Role role, QString* error) const; // false (with the reason) while opening is set to fail
     void record(const QByteArray& message);
-    // Runs `act` through the event loop on every input still open on this device by then.
-    void toOpenInputsLater(std::function<void(VirtualInput&)> act);
+    // Runs `act` through the event loop on every input still open on this device by then; `ends`
+    // is the message of `sendToProgram` whose last bytes it hands over, if any.
+    void toOpenInputsLater(std::function<void(VirtualInput&)> act, std::optional<MidiMessage> ends = {});
+    // An input took a whole message: the delivery running now counts its port.
+    void reached(const QString& port) {
+        if (m_reachedPorts) m_reachedPorts->append(port);
+    }
     // Hands an item that crossed the cable to the program to every open input.
     bool arriveAtProgram(const WireItem& item);
-    void sendSysexPieceNow(const QByteArray& piece);
 
     QString m_name;
     Role m_role;
@@ -114,11 +127,20 @@ private:
     QList<QByteArray> m_received;
     std::function<void(const QByteArray&)> m_onReceive;
     std::function<void(const MidiMessage&, const QString&)> m_onDelivered;
+    DeliveryEnded m_onDeliveryEnded;
+    QStringList* m_reachedPorts = nullptr; // the ports the delivery running now reached
     std::vector<VirtualInput*> m_inputs;
     std::vector<VirtualOutput*> m_outputs;
     bool m_wirePaced = false;
     qint64 m_bytesSentToProgram = 0;
     std::unique_ptr<PacedSender> m_toProgram; // the cable to the program while wire-paced
+    // What is on that cable, in order: each message of `sendToProgram` (none for a piece of
+    // `sendSysexPieceToProgram`) with its bytes still to cross.
+    struct OnTheCable {
+        std::optional<MidiMessage> message;
+        qsizetype bytesLeft;
+    };
+    std::deque<OnTheCable> m_onTheCable;
     QObject m_deliveryContext; // queued deliveries die with the device
     int m_deliveriesWaiting = 0;
 };

@@ -129,6 +129,43 @@ TEST(MidiVirtual, TheDeviceHearsOfEachWholeMessageThatReachedAnOpenInput) {
     EXPECT_EQ(delivered, (QList<QByteArray>{hex("F0 42 30 28 02 F7"), hex("F0 42 30 28 03 F7")}));
 }
 
+// The device hears once of each message it sent, when its delivery is over, with the inputs it
+// reached whole: none while none was open, and not one that closed before the message's last piece
+// came. At the cable's pace a long message comes in pieces, and its first piece to "in" closes
+// "keys" here; at once it comes whole. Pieces handed over as pieces are no message of its own.
+TEST(MidiVirtual, TheDeviceHearsWhichInputsEachOfItsMessagesReachedWhole) {
+    const struct {
+        bool paced;
+        const char* longMessageReached;
+    } cases[] = {{false, "600 bytes: in,keys"}, {true, "600 bytes: in"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paced ? "at the cable's pace" : "at once");
+        VirtualMidiBackend backend;
+        auto synth = backend.addDevice("Synth");
+        synth->setWirePaced(c.paced);
+        QStringList ended;
+        synth->setOnDeliveryEnded([&](const MidiMessage& m, const QStringList& ports) {
+            ended.append((m.isSysex() ? QStringLiteral("%1 bytes").arg(m.sysex.size())
+                                      : QStringLiteral("%1 %2").arg(m.status, 0, 16).arg(m.data1)) +
+                         QStringLiteral(": ") + ports.join(u','));
+        });
+        synth->sendToProgram(hex("F0 42 30 28 21 F7"));
+        synth->carryEverythingNow();
+        drainEvents();
+        std::unique_ptr<InputConnection> keys;
+        const MessageSink ignore = [](const MidiMessage&) {};
+        auto in = backend.openInput(0, "in", ignore, nullptr);
+        in->setProgressSink([&](qsizetype) { keys.reset(); });
+        keys = backend.openInput(0, "keys", ignore, nullptr);
+        synth->sendToProgram(hex("C0 05"));
+        synth->sendToProgram(testsupport::sysexOfLength(600));
+        synth->sendSysexPieceToProgram(hex("F0 42 30 28 22 F7"));
+        synth->carryEverythingNow();
+        drainEvents();
+        EXPECT_EQ(ended, (QStringList{"6 bytes: ", "c0 5: in,keys", c.longMessageReached}));
+    }
+}
+
 // Pieces reach an input port as the sequencer hands them over: reassembled into whole messages,
 // with the bytes of a message still arriving reported before its F7.
 TEST(MidiVirtual, SysexInPiecesReportsItsBytesBeforeTheWholeMessageIsQueued) {

@@ -156,6 +156,24 @@ TEST_F(MidiWirePaced, ClosingTheOutputDropsWhatIsStillOnItsCable) {
     EXPECT_EQ(synth->received(), QList<QByteArray>{hex("B0 7B 00")});
 }
 
+// Closed after sending, the port is closed at once while the rest of what it was given goes on out,
+// paced as before; its connection is let go once that is out, at once when nothing was on its way.
+TEST_F(MidiWirePaced, ClosingAfterSendingLetsWhatIsOnTheCableArriveFirst) {
+    const QByteArray dump = sysexOfLength(600);
+    output.sendSysex(dump);
+    output.closeAfterSending();
+    EXPECT_EQ(output.state(), 0);
+    EXPECT_TRUE(outputsStillSending());
+    EXPECT_EQ(synth->openOutputCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !synth->received().isEmpty(); }, kGiveUpMs));
+    EXPECT_EQ(synth->received(), QList<QByteArray>{dump});
+    EXPECT_FALSE(outputsStillSending());
+    EXPECT_EQ(synth->openOutputCount(), 0);
+    ASSERT_TRUE(output.open(0));
+    output.closeAfterSending();
+    EXPECT_EQ(synth->openOutputCount(), 0);
+}
+
 TEST(MidiPacedSender, AFailedWriteDropsWhatWaitsAndIsReportedOnce) {
     int writes = 0;
     int failures = 0;

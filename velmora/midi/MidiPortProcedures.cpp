@@ -76,7 +76,9 @@ void ReopenMidiPorts() {
 void closeAllMidiPorts(MidiPorts& host) {
     closeInput(host.miin[0]);
     closeInput(host.miins);
-    closeOutput(host);
+    // The program ends: a bank it sent, and named in its lists and name caches as sent, still
+    // reaches the Wavestation whole.
+    host.moutc.closeAfterSending();
 }
 
 } // namespace velmora

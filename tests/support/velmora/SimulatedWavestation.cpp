@@ -55,6 +55,8 @@ QByteArray itemBank(int function, int bankCode, int channel, int length, int ite
     return message;
 }
 
+// The messages it remembers that reached the program's input: more than the program leaves untaken.
+constexpr qsizetype MessagesRemembered = 4096;
 constexpr int ItemHeaderLength = 7; // F0 42 3n 28 function bank number
 constexpr int PatchItemLength = 852;
 constexpr int PerformanceItemLength = 362;
@@ -131,6 +133,16 @@ std::optional<WsItemKind> kindOfFunction(int function) {
     return std::nullopt;
 }
 
+// A write's status, F0 42 3n 28 21 F7 (completed) or 22 (error).
+bool isStatus(const QByteArray& message) {
+    return message.size() == 6 && quint8(message[1]) == 0x42 && message[3] == 0x28 &&
+           (message[4] == 0x21 || message[4] == 0x22);
+}
+
+bool isStatus(const MidiioLib::MidiMessage& message) {
+    return message.isSysex() && isStatus(message.sysex);
+}
+
 // A request for a bank, an item, the system setup or the micro-tune scales (not the multisets').
 bool asksForADump(const QByteArray& operands) {
     static const std::set<int> requests = {0x08, 0x0C, 0x0E, 0x10, 0x19, 0x1C, 0x1D};
@@ -173,13 +185,22 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
       }) {
     m_device->setOnReceive([this](const QByteArray& message) { onReceive(message); });
     m_device->setOnDelivered([this](const MidiioLib::MidiMessage& message, const QString& port) {
-        if (message.isSysex() && (programInput.isEmpty() || port == programInput)) delivered(message.sysex);
+        if (!programInput.isEmpty() && port != programInput) return;
+        if (message.isSysex()) delivered(message.sysex);
+        m_reachedTheProgram.push_back(isStatus(message));
+        if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
+    });
+    m_device->setOnDeliveryEnded([this](const MidiioLib::MidiMessage& message, const QStringList& ports) {
+        const bool reachedTheProgram =
+            programInput.isEmpty() ? !ports.isEmpty() : ports.contains(programInput);
+        if (!reachedTheProgram && isStatus(message)) confirmationLost();
     });
 }
 
 SimulatedWavestation::~SimulatedWavestation() {
     m_device->setOnReceive({});
     m_device->setOnDelivered({});
+    m_device->setOnDeliveryEnded({});
 }
 
 void SimulatedWavestation::setReply(const QByteArray& requestOperands, const QByteArray& reply) {
@@ -312,14 +333,35 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
     return statusReply(writeReply, globalChannel);
 }
 
+int SimulatedWavestation::confirmationsWaitingInTheProgram() const {
+    const qsizetype waiting = messagesWaitingInTheProgram ? messagesWaitingInTheProgram() : 0;
+    const auto first = m_reachedTheProgram.end() - std::min<qsizetype>(waiting, m_reachedTheProgram.size());
+    return int(std::count(first, m_reachedTheProgram.end(), true));
+}
+
+void SimulatedWavestation::confirmationLost() {
+    if (m_unconfirmed.empty()) return;
+    const std::optional<UnconfirmedWrite> write = m_unconfirmed.front();
+    m_unconfirmed.pop_front();
+    if (write && write->knowable) ++m_writesLeftOut;
+}
+
 void SimulatedWavestation::confirmationDelivered() {
     // A status nobody wrote for (sent from its panel) answers no write of the program's.
     if (m_unconfirmed.empty()) return;
     const std::optional<UnconfirmedWrite> write = m_unconfirmed.front();
     m_unconfirmed.pop_front();
+    const bool judged = bool(writeTheProgramTakesAConfirmationFor);
+    const std::optional<Slot> taken =
+        judged ? writeTheProgramTakesAConfirmationFor(confirmationsWaitingInTheProgram()) : std::nullopt;
+    const bool takenForThisWrite =
+        write && (!judged || taken == Slot{write->kind, write->bankCode, write->number});
+    // Taken for another write, the program names that write's slot after what it sent for it,
+    // which need not be what this slot holds.
+    if (taken && !takenForThisWrite)
+        m_known.erase(std::make_tuple(taken->kind, taken->bankCode, taken->number));
     if (!write || !write->knowable) return;
-    // Taken by a write the program waits for; else it is lost on the program (one that ended since).
-    if (programWaitsForAWrite && !programWaitsForAWrite()) {
+    if (!takenForThisWrite) {
         ++m_writesLeftOut;
         return;
     }
@@ -397,9 +439,7 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
 }
 
 void SimulatedWavestation::delivered(const QByteArray& message) {
-    if (message.size() == 6 && quint8(message[1]) == 0x42 && message[3] == 0x28 &&
-        (message[4] == 0x21 || message[4] == 0x22))
-        return confirmationDelivered();
+    if (isStatus(message)) return confirmationDelivered();
     if (message.size() < ItemHeaderLength || quint8(message[1]) != 0x42 || message[3] != 0x28) return;
     const int function = quint8(message[4]);
     const auto kind = kindOfFunction(function);

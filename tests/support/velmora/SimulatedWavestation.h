@@ -52,9 +52,21 @@ public:
     // The name of the program's input port that takes its dumps: what reaches another input of the
     // program (an external keyboard's chosen on this device) tells it nothing. Empty: any input.
     QString programInput;
-    // Whether the program waits for a write's confirmation as one reaches it: a confirmation that
-    // comes when it waits for none (its run ended since) tells it nothing. None: it always waits.
-    std::function<bool()> programWaitsForAWrite;
+    // A slot of one of its banks.
+    struct Slot {
+        WsItemKind kind;
+        int bankCode;
+        int number;
+        friend bool operator==(const Slot&, const Slot&) = default;
+    };
+    // The slot of the write the program takes a confirmation for that reaches its input behind
+    // `ahead` others it has not taken yet: each takes the oldest write waiting, so this one the one
+    // after them; none when no such write waits. A confirmation tells the program the name its write
+    // stored only when the program takes it for that write: not once its run ended since, nor when
+    // it comes to a run that waits for a write of its own. Unset: it takes each for its write.
+    std::function<std::optional<Slot>(int ahead)> writeTheProgramTakesAConfirmationFor;
+    // How many of the messages that reached the program's input it has not taken yet.
+    std::function<int()> messagesWaitingInTheProgram;
 
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
@@ -132,6 +144,11 @@ private:
     // The name of an item a dump that reached the program carried.
     void deliveredName(WsItemKind kind, int bankCode, int number, const QByteArray& name);
     void confirmationDelivered();
+    // The confirmations among the messages waiting in the program's input.
+    int confirmationsWaitingInTheProgram() const;
+    // A status it sent reached no input of the program's (none open, or only another one): the
+    // write it answers is one the program never heard confirmed.
+    void confirmationLost();
     void takeParameter(const QByteArray& operands);
     // The performance a selection by bank and number puts into the edit buffer.
     EditedItem selectedPerformance(int bankCode, int number);
@@ -164,8 +181,9 @@ private:
     int m_selectedPatchNumber = 0;
     int m_requestsToLeaveUnanswered = 0;
     int m_requestsLeftUnanswered = 0;
-    // The writes answered whose answer has not reached the program yet, in the order answered: the
-    // slot stored and whether the program could know its name (none: a write error).
+    // The writes answered whose answer has not reached the program's input yet, nor was lost on
+    // the way, in the order answered: the slot stored and whether the program could know its name
+    // (none: a write error).
     struct UnconfirmedWrite {
         WsItemKind kind;
         int bankCode;
@@ -173,6 +191,9 @@ private:
         bool knowable;
     };
     std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
+    // Whether each message that reached the program's input was a status, the latest last (as many
+    // as its input could hold untaken).
+    std::deque<bool> m_reachedTheProgram;
     int m_writesStored = 0;
     int m_writesLeftOut = 0;
 };

@@ -166,6 +166,33 @@ TEST_F(BankManager, ARowDumpedToTheCardGoesOutWithTheCardsByteAndIsTakenInAsTheC
     });
 }
 
+// The program ends while a bank it sent is still on the cable (some 10 s at the cable's pace), as
+// the user closes the main window: the Wavestation gets the bank whole, as the lists and the name
+// cache already name its items, and then the output lets go.
+TEST_F(BankManager, ABankStillOnTheCableWhenTheProgramEndsReachesTheWavestationWhole) {
+    const QByteArray patch = wstest::patchBankDump(0, {"From File"});
+    const QString path = writeFile("bank.syx", patch);
+    synth->device().setWirePaced(true);
+    withManager([&](unpk& window) {
+        openFile(window, files, path);
+        QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+        click(window, "transmit");
+        EXPECT_EQ(window.dup->text(), "1");
+        QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+    });
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    velmora::forms().f1->close();
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    ASSERT_FALSE(velmora::portsSetUp());
+    EXPECT_TRUE(MidiioLib::outputsStillSending());
+    synth->device().carryEverythingNow();
+    QByteArray sent = patch;
+    sent[2] = 0x32;
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{sent});
+    EXPECT_FALSE(MidiioLib::outputsStillSending());
+}
+
 // The "Dump to Bank:" panel opens below the rows with its warning whole, also where the desktop's
 // larger font wraps it to more lines.
 TEST_F(BankManager, TheDumpPanelShowsItsWarningWhole) {

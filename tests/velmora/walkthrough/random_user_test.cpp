@@ -36,6 +36,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 // A random user in every window the walk opens: the program started as the walk starts it, against
 // the simulated Wavestation, the window opened as the walk opens it, then thousands of random
@@ -102,12 +103,24 @@ void letTheSilencePass() {
         velmora::RequestSilenceTick();
 }
 
-// A write of the program's (the write dialog's, the organiser's copies) waits for its confirmation.
+// The slot of a write of the program's (the write dialog's, the organiser's copies) waiting for its
+// confirmation, the oldest after `skipped` others: the program takes each confirmation for the
+// oldest.
+std::optional<wstest::SimulatedWavestation::Slot> writeTheProgramWaitsFor(int skipped = 0) {
+    for (const velmora::PendingRequest& request : velmora::state().TransferState.pending()) {
+        if (!request.answer || request.answer->function != velmora::StatusReply::WriteCompleted) continue;
+        if (skipped-- > 0) continue;
+        if (!request.written)
+            return wstest::SimulatedWavestation::Slot{wstest::WsItemKind::Performance, -1, -1};
+        return wstest::SimulatedWavestation::Slot{request.written->patch ? wstest::WsItemKind::Patch
+                                                                         : wstest::WsItemKind::Performance,
+                                                  request.written->bankCode, request.written->number};
+    }
+    return std::nullopt;
+}
+
 bool programWaitsForAWrite() {
-    const auto& pending = velmora::state().TransferState.pending();
-    return std::any_of(pending.begin(), pending.end(), [](const velmora::PendingRequest& request) {
-        return request.answer && request.answer->function == velmora::StatusReply::WriteCompleted;
-    });
+    return writeTheProgramWaitsFor().has_value();
 }
 
 // What the Wavestation sends without being asked while the user works: the status of a write
@@ -409,7 +422,12 @@ protected:
         // synthesizer reads it.
         synth->keepMemory();
         synth->programInput = velmora::ports().miins.Tag;
-        synth->programWaitsForAWrite = [] { return programWaitsForAWrite(); };
+        synth->writeTheProgramTakesAConfirmationFor = [](int ahead) {
+            return writeTheProgramWaitsFor(ahead);
+        };
+        synth->messagesWaitingInTheProgram = [] {
+            return velmora::portsSetUp() ? velmora::ports().miins.queuedCount() : 0;
+        };
         synth->setReply(randomUserBytes({0x0E, 0x00}), wstest::systemSetupDump({}));
         synth->setReply(randomUserBytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
         synth->setReply(randomUserBytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
@@ -433,6 +451,18 @@ protected:
     void hurry() {
         device->carryEverythingNow();
         if (nothingOnItsWay(*device)) letTheSilencePass();
+    }
+
+    // The check against the Wavestation as a round makes it at its end: whether all it compares
+    // agrees, and the first disagreement it found (empty if none).
+    std::pair<bool, QString> checkAtTheEnd() {
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer(
+            {[this] { return velmoraTransferRunning(*device, synth->globalChannel); },
+             [this] { return compareWithTheWavestation(*synth); }, velmoraDifferences()});
+        const bool agrees = user.checkAgreementAtTheEnd(std::chrono::seconds(60));
+        return {agrees, user.staleWindow()};
     }
 
     // Closing the main window ends the program, and the round opens it again in the same process: a
@@ -609,13 +639,7 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
         ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
         ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device, synth->globalChannel); }));
         ASSERT_EQ(listedName(velmora::state().comboperf[1], c.number), QString::fromLatin1(c.typed));
-        QTemporaryDir files;
-        testsupport::RandomUser user(1, files.path());
-        user.checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device, synth->globalChannel); },
-                                         [this] { return compareWithTheWavestation(*synth); },
-                                         velmoraDifferences()});
-        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !c.unseen);
-        EXPECT_EQ(user.staleWindow(), QString::fromLatin1(c.failure));
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(!c.unseen, QString::fromLatin1(c.failure)));
     }
 }
 
@@ -687,13 +711,7 @@ TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
         if (value.window == QLatin1String("f1 performance list 1")) compared.append(value.what);
     EXPECT_EQ(compared.size(), 49);
     EXPECT_FALSE(compared.contains(QStringLiteral("item 00")));
-    QTemporaryDir files;
-    testsupport::RandomUser user(1, files.path());
-    user.checkAgainstTheSynthesizer({[this] { return velmoraTransferRunning(*device, synth->globalChannel); },
-                                     [this] { return compareWithTheWavestation(*synth); },
-                                     velmoraDifferences()});
-    EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60)));
-    EXPECT_EQ(user.staleWindow(), QString());
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
 }
 
 // A write the program sends while its input from the Wavestation is off waits for a confirmation
@@ -727,6 +745,115 @@ TEST_F(RandomUserInVelmora, AWriteSentWhileTheInputIsOffKeepsNoRoundWaiting) {
     EXPECT_TRUE(programWaitsForAWrite());
     EXPECT_FALSE(velmoraTransferRunning(*device, synth->globalChannel));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Perf 05"));
+}
+
+// A confirmation answers its own write wherever it went, and it tells the program the name the
+// write stored only when the program takes it for that write. On the EX at the cable's pace, the
+// Wavestation sends a wave sequence bank from its panel (some 6 s on the cable); meanwhile the user
+// writes "Lost" to a slot of RAM 1, and its confirmation comes behind the bank. Then
+// - the program ends (File / Quit) and the confirmation arrives while no input is open;
+// - or the user has turned the Wavestation's input off before the write (Midi Setup, Start), the
+//   confirmation arrives, and the user turns the input on again (Stop, which ends what the program
+//   waited for, and Start);
+// - or the program ends, runs again and writes before the confirmation arrives: the new run takes
+//   it for its own write.
+// The user writes "Kept" to the next slot, which the Wavestation confirms. The first slot keeps its
+// old name in the list and the name cache (the next run reads them); the second is named "Kept",
+// which the check compares unless the program took another write's confirmation for it.
+TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
+    enum Loss { ProgramEnded, InputOff, NextRunTookIt };
+    const struct {
+        const char* lostBy;
+        Loss loss;
+        int lostAt; // "Kept" goes to the next slot
+        const char* listedLost;
+        bool keptKnown;
+    } cases[] = {
+        {"the program's end", ProgramEnded, 5, "Perf 05", true},
+        {"the input turned off", InputOff, 7, "Perf 07", true},
+        {"the next run's write", NextRunTookIt, 9, "Perf 09", false},
+    };
+    // Midi Setup: the Wavestation's input switched (after Stop, while the ports are started), then Start.
+    const auto switchTheInput = [] {
+        testsupport::runLater([] {
+            velmora::md& setup = *velmora::forms().md.get();
+            if (!setup.okwc->isEnabled()) QTest::mouseClick(setup.cex2, Qt::LeftButton);
+            QTest::mouseClick(setup.che[1], Qt::LeftButton);
+            QTest::mouseClick(setup.okwc, Qt::LeftButton);
+            QTest::mouseClick(setup.welcl, Qt::LeftButton);
+        });
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Midi", "Midi Setup"}));
+        testsupport::processPendingEvents();
+    };
+    const auto quit = [] {
+        ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+        testsupport::processPendingEvents();
+        ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    };
+    const auto runAgain = [] {
+        velmoratest::openWindow("f1");
+        ASSERT_TRUE(shown("f1"));
+    };
+    const auto writeRequest = [](int number) {
+        return randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, number, 0x00, 0xF7});
+    };
+    // What is on the cables arrives, and the program handles it.
+    const auto carryEverything = [this] {
+        device->carryEverythingNow();
+        return processEventsUntil([&] { return nothingOnItsWay(*device); });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lostBy);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(startAs(2));
+        if (c.loss == InputOff) {
+            // A new run's Midi Setup offers Start while the ports are open.
+            ASSERT_NO_FATAL_FAILURE(quit());
+            ASSERT_NO_FATAL_FAILURE(runAgain());
+            ASSERT_NO_FATAL_FAILURE(switchTheInput());
+            ASSERT_EQ(velmora::ports().miins.state(), 0);
+        }
+        device->setWirePaced(true);
+        synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
+        ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Lost"), c.lostAt));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return device->cableFromProgramIdle() && synth->received().contains(writeRequest(c.lostAt));
+        }));
+        ASSERT_FALSE(device->cableToProgramIdle());
+        if (c.loss != InputOff) {
+            ASSERT_NO_FATAL_FAILURE(quit());
+            ASSERT_FALSE(velmora::portsSetUp());
+        }
+        if (c.loss == NextRunTookIt) {
+            ASSERT_NO_FATAL_FAILURE(runAgain());
+            ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Kept"), c.lostAt + 1));
+            ASSERT_TRUE(processEventsUntil([&] {
+                return device->cableFromProgramIdle() &&
+                       synth->received().contains(writeRequest(c.lostAt + 1));
+            }));
+            ASSERT_FALSE(device->cableToProgramIdle());
+            ASSERT_TRUE(carryEverything());
+        } else {
+            ASSERT_TRUE(carryEverything());
+            if (c.loss == ProgramEnded) ASSERT_NO_FATAL_FAILURE(runAgain());
+            if (c.loss == InputOff) ASSERT_NO_FATAL_FAILURE(switchTheInput());
+            ASSERT_NE(velmora::ports().miins.state(), 0);
+            ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Kept"), c.lostAt + 1));
+            ASSERT_TRUE(
+                processEventsUntil([&] { return synth->received().contains(writeRequest(c.lostAt + 1)); }));
+            ASSERT_TRUE(carryEverything());
+        }
+        device->setWirePaced(false);
+        ASSERT_NO_FATAL_FAILURE(quit());
+        ASSERT_NO_FATAL_FAILURE(runAgain());
+        EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, c.lostAt), QStringLiteral("Lost"));
+        EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, c.lostAt + 1), QStringLiteral("Kept"));
+        EXPECT_EQ(listedName(velmora::state().comboperf[1], c.lostAt), QString::fromLatin1(c.listedLost));
+        EXPECT_EQ(listedName(velmora::state().comboperf[1], c.lostAt + 1), QStringLiteral("Kept"));
+        EXPECT_FALSE(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt));
+        EXPECT_EQ(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt + 1), c.keptKnown);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
 }
 
 // A model chosen from the main window's menu ends the program, which the rounds open again without
