@@ -1,6 +1,7 @@
 #include "platform/midi/MidiPorts.h"
 
 #include <QCoreApplication>
+#include <QEventLoopLocker>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -95,9 +96,23 @@ std::vector<std::unique_ptr<OutputConnection>>& stillSending() {
     return connections;
 }
 
+// Keeps the toolkit from quitting by itself, as it does once its last window closed, while one
+// still sends.
+std::unique_ptr<QEventLoopLocker>& keptRunning() {
+    static std::unique_ptr<QEventLoopLocker> locker;
+    return locker;
+}
+
 void letGoOfThoseDone() {
     std::erase_if(stillSending(),
                   [](const std::unique_ptr<OutputConnection>& connection) { return connection->idle(); });
+    if (stillSending().empty()) keptRunning().reset();
+}
+
+// The application is going: what still sends goes with it, while the toolkit is still there.
+void letGoOfAll() {
+    stillSending().clear();
+    keptRunning().reset();
 }
 
 // Looks again a moment later, as long as one still sends.
@@ -114,6 +129,11 @@ void MIDIOutput::closeAfterSending() {
         m_connection->setErrorSink({});
         const bool watched = !stillSending().empty();
         stillSending().push_back(std::move(m_connection));
+        if (!keptRunning() && QCoreApplication::instance()) {
+            static const bool letGoAtTheEnd = (qAddPostRoutine(letGoOfAll), true);
+            (void)letGoAtTheEnd;
+            keptRunning() = std::make_unique<QEventLoopLocker>();
+        }
         if (!watched) watchStillSending();
     }
     close();

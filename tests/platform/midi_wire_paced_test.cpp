@@ -5,6 +5,8 @@
 #include "support/common/HexBytes.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace MidiioLib;
@@ -172,6 +174,31 @@ TEST_F(MidiWirePaced, ClosingAfterSendingLetsWhatIsOnTheCableArriveFirst) {
     ASSERT_TRUE(output.open(0));
     output.closeAfterSending();
     EXPECT_EQ(synth->openOutputCount(), 0);
+}
+
+// The toolkit quits by itself once its last window has closed, as a program's main window ends it:
+// not before an output closed after sending has sent everything.
+TEST_F(MidiWirePaced, TheToolkitQuitsOnlyOnceAnOutputClosedAfterSendingIsDone) {
+    const QByteArray dump = sysexOfLength(600);
+    QWidget window;
+    window.show();
+    bool quitByItself = true;
+    QList<QByteArray> receivedAtTheEnd;
+    QObject thisTest; // what it hooked goes with it
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &thisTest,
+                     [&] { receivedAtTheEnd = synth->received(); });
+    QTimer::singleShot(0, &thisTest, [&] {
+        output.sendSysex(dump);
+        output.closeAfterSending();
+        window.close();
+    });
+    QTimer::singleShot(kGiveUpMs, &thisTest, [&] {
+        quitByItself = false;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    EXPECT_TRUE(quitByItself);
+    EXPECT_EQ(receivedAtTheEnd, QList<QByteArray>{dump});
 }
 
 TEST(MidiPacedSender, AFailedWriteDropsWhatWaitsAndIsReportedOnce) {
