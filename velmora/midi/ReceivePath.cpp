@@ -6,7 +6,7 @@
 #include "velmora/State.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/DumpHandlers.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/midi/WaitPointer.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/librarian/GlobalChannel.h"
 #include "velmora/librarian/MessageWindow.h"
