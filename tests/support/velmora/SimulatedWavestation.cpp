@@ -461,7 +461,15 @@ void SimulatedWavestation::deliveredName(WsItemKind kind, int bankCode, int numb
     // A dump carries the names as they were when it was sent: a write stored into its slot while it
     // crossed the cable leaves the program with the old name, and only that write's confirmation,
     // which comes behind the dump, tells the program the new one.
-    if (trimmedName(name) == itemName(kind, bankCode, number))
+    // Nor does a dump that reaches the program while a write it stored into the slot waits for its
+    // confirmation: the confirmation comes behind the dump and names the slot as the program wrote
+    // it, which is what the program lists then (it makes the slot known if the program could know
+    // what was stored).
+    const bool writeBehind =
+        std::any_of(m_unconfirmed.begin(), m_unconfirmed.end(), [&](const std::optional<UnconfirmedWrite>& write) {
+            return write && write->kind == kind && write->bankCode == bankCode && write->number == number;
+        });
+    if (!writeBehind && trimmedName(name) == itemName(kind, bankCode, number))
         m_known.insert({kind, bankCode, number});
     else
         m_known.erase(std::make_tuple(kind, bankCode, number));

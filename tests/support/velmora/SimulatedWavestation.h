@@ -90,7 +90,8 @@ public:
     // Whether it told the program the item's name or the program stored it there: a bank dump or
     // an item dump it sent that reached the program's input (one sent while that input was closed,
     // or another, never reached it) with the name the item still has (not one a write stored since
-    // it was sent changed), a bank dump it received, a write it stored once its
+    // it was sent changed, none while a write it stored there waits for its confirmation behind the
+    // dump), a bank dump it received, a write it stored once its
     // confirmation reached the program waiting for it; no longer once the program renamed the item
     // in its edit buffer (for a patch whose place no message named, every patch), nor after a
     // write of an item its panel chose after the program's last word on that buffer.

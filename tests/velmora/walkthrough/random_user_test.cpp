@@ -511,6 +511,16 @@ protected:
         ASSERT_EQ(velmora::state().SynthModel, model);
     }
 
+    // The check compares RAM 1's performances but `number` and agrees with the Wavestation.
+    void expectRamOneComparedBut(int number) {
+        QStringList compared;
+        for (const testsupport::HeldValue& value : compareWithTheWavestation(*synth))
+            if (value.window == QLatin1String("f1 performance list 1")) compared.append(value.what);
+        EXPECT_EQ(compared.size(), 49);
+        EXPECT_FALSE(compared.contains(QStringLiteral("item ") + velmora::itemNumberText(number)));
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+
     // The files the dialogs offer: the banks the preload wrote, a micro-tune scale, a wave
     // sequence, and a file of each kind cut short.
     void offerFiles() {
@@ -706,12 +716,33 @@ TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
     ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
     EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 0), QStringLiteral("Stored"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 0), QStringLiteral("Perf 00"));
-    QStringList compared;
-    for (const testsupport::HeldValue& value : compareWithTheWavestation(*synth))
-        if (value.window == QLatin1String("f1 performance list 1")) compared.append(value.what);
-    EXPECT_EQ(compared.size(), 49);
-    EXPECT_FALSE(compared.contains(QStringLiteral("item 00")));
-    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(0));
+}
+
+// A dump that reaches the program ahead of a write's confirmation tells it nothing of the written
+// slot: the confirmation behind it renames the slot as the program wrote it. On the EX at the
+// cable's pace, a performance chosen on the Wavestation's panel by a program change (which the
+// program follows not, so its name changes reach an edit buffer it does not know), then RAM 1's
+// performance bank sent from the panel; meanwhile the user writes the current performance to RAM 1
+// 05 as "Typed". The Wavestation stores its own edit buffer there ("Perf 05" again), the bank (with
+// "Perf 05") reaches the program after that, and the confirmation behind it makes the program list
+// "Typed": it cannot know better, and the check leaves 05 out.
+TEST_F(RandomUserInVelmora, ADumpAheadOfAWritesConfirmationLeavesTheWrittenSlotUnknown) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    device->setWirePaced(true);
+    synth->sendProgramChangeFromThePanel(5);
+    synth->sendBankFromThePanel(WsItemKind::Performance, 0);
+    ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Typed"), 5));
+    const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
+    ASSERT_FALSE(device->cableToProgramIdle());
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Perf 05"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Typed"));
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(5));
 }
 
 // A write the program sends while its input from the Wavestation is off waits for a confirmation
