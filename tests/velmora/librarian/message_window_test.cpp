@@ -3,10 +3,14 @@
 #include "velmora/Forms.h"
 #include "velmora/librarian/MessageWindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -70,6 +74,47 @@ TEST_F(MessageWindowTest, QuestionsAndAMessageWhileTheWindowIsUpAreNotLost) {
     ASSERT_EQ(passedOn.size(), 2u);
     EXPECT_EQ(passedOn[0].text, question.text);
     EXPECT_EQ(passedOn[1].text, "An error event meanwhile");
+}
+
+TEST_F(MessageWindowTest, TheRepeatsOfAKeyHeldDownAreNoAnswerTheUsersOwnPressIs) {
+    // How a key held down since before the message reaches it: presses marked as repeats, or (when
+    // the toolkit did not see the pair queued together) a release and a press of the same moment.
+    const auto markedRepeats = [](QWidget* button, Qt::Key key, quint64 moment) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        press.setTimestamp(moment);
+        QApplication::sendEvent(button, &press);
+    };
+    const auto unmarkedPairs = [](QWidget* button, Qt::Key key, quint64 moment) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        release.setTimestamp(moment);
+        QApplication::sendEvent(button, &release);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        press.setTimestamp(moment);
+        QApplication::sendEvent(button, &press);
+    };
+    const struct {
+        const char* how;
+        std::function<void(QWidget*, Qt::Key, quint64)> repeat;
+    } cases[] = {{"marked repeats", markedRepeats}, {"unmarked pairs", unmarkedPairs}};
+
+    const forms::MessagePresenter responder = forms::setMessagePresenter(windowPresenter());
+    for (const auto& c : cases) {
+        for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            bool upAfterRepeats = false;
+            runLater([&] {
+                velmora::Mesx* window = velmora::forms().Mesx.get();
+                for (quint64 moment = 1000; moment < 1100; moment += 33)
+                    c.repeat(window->cmdOK, answer, moment);
+                upAfterRepeats = velmora::forms().Mesx.isLoaded() && window->isShownModally();
+                QTest::keyClick(window->cmdOK, answer);
+            });
+            velmora::ShowMessage("Midi IN Interface not set! Default to ", "Midi Setup");
+            EXPECT_TRUE(upAfterRepeats) << c.how << " " << answer;
+            EXPECT_FALSE(velmora::forms().Mesx.isLoaded()) << c.how << " " << answer;
+        }
+    }
+    forms::setMessagePresenter(responder);
+    EXPECT_TRUE(passedOn.empty());
 }
 
 TEST_F(MessageWindowTest, HintWindowsCloseWhenClicked) {

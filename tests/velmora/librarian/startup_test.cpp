@@ -9,13 +9,17 @@
 #include "velmora/files/SettingsFile.h"
 #include "velmora/play/ControllerWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +35,44 @@ protected:
     static bool controllerWindowUp() {
         return velmora::forms().joys.isLoaded() && velmora::forms().joys->isVisible();
     }
+    // Starts the program with its own message window. The user reads each message and presses
+    // "OK", and leaves the setup window with "Exit"; `meanwhile` reaches each message window just
+    // before the user reads it. Gives what the user read, in order: each message's caption and
+    // text (or that it went before it was read), then the setup window's caption.
+    QStringList startAnsweringAsTheUser(const std::function<void(velmora::Mesx&)>& meanwhile = {}) {
+        const forms::MessagePresenter responder = forms::setMessagePresenter(velmora::messageWindowPresenter({}));
+        QStringList read;
+        QTimer user;
+        user.setInterval(5);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            velmora::VelmoraForms& windows = velmora::forms();
+            if (windows.Mesx.isLoaded() && windows.Mesx->isShownModally()) {
+                if (meanwhile) meanwhile(*windows.Mesx.get());
+                if (!windows.Mesx.isLoaded()) {
+                    read << "gone before it was read";
+                    return;
+                }
+                read << windows.Mesx->windowTitle() + "|" + windows.Mesx->Label->text();
+                windows.Mesx->cmdOK->click();
+            } else if (windows.md.isLoaded() && windows.md->isShownModally()) {
+                read << windows.md->windowTitle();
+                windows.md->welcl->click(); // "Exit"
+            }
+        });
+        user.start();
+        startProgram();
+        const bool started =
+            processEventsUntil([] { return !velmora::forms().intr.isLoaded() && controllerWindowUp(); }, 5000);
+        testsupport::processPendingEvents();
+        forms::setMessagePresenter(responder);
+        EXPECT_TRUE(started);
+        return read;
+    }
+    // Without input devices both input lists fall back, each saying so; then the setup window comes
+    // up over the controller window, its test unanswered.
+    inline static const QStringList StartMessagesThenTheSetupWindow{
+        "WS Velmora - Midi Setup|Midi IN Interface not set! Default to ",
+        "WS Velmora - Midi Setup|Midi IN Interface not set! Default to ", " NO MIDI COMMUNICATION"};
     // Ends a run as the program does, so that the next start begins from nothing.
     void endRun() {
         velmora::unloadAllForms();
@@ -105,30 +147,19 @@ TEST_F(StartUpTest, WithoutInputDevicesTheSetupWindowComesUpModallyOverTheContro
 }
 
 TEST_F(StartUpTest, WithTheProgramsOwnMessageWindowTheStartGoesOnAsTheUserAnswers) {
-    const forms::MessagePresenter responder = forms::setMessagePresenter(velmora::messageWindowPresenter({}));
-    // The user presses "OK" on every message and "Exit" in the setup window.
-    QStringList read;
-    QTimer user;
-    user.setInterval(5);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        velmora::VelmoraForms& windows = velmora::forms();
-        if (windows.Mesx.isLoaded() && windows.Mesx->isShownModally()) {
-            read << windows.Mesx->windowTitle() + "|" + windows.Mesx->Label->text();
-            windows.Mesx->cmdOK->click();
-        } else if (windows.md.isLoaded() && windows.md->isShownModally()) {
-            windows.md->welcl->click();
-        }
-    });
-    user.start();
-    startProgram();
-    const bool started =
-        processEventsUntil([] { return !velmora::forms().intr.isLoaded() && controllerWindowUp(); }, 5000);
-    forms::setMessagePresenter(responder);
-    ASSERT_TRUE(started);
-    EXPECT_EQ(read, (QStringList{"WS Velmora - Midi Setup|Midi IN Interface not set! Default to ",
-                                 "WS Velmora - Midi Setup|Midi IN Interface not set! Default to "}));
+    EXPECT_EQ(startAnsweringAsTheUser(), StartMessagesThenTheSetupWindow);
     EXPECT_EQ(readHomeFile("wavestat.ini"),
               testsupport::firstRunSettingsText(velmora::programFolder().toLocal8Bit(), "False"));
+}
+
+TEST_F(StartUpTest, AReturnKeyHeldDownAnswersNoneOfTheStartMessages) {
+    // A Return held down while the program starts repeats into each window that takes the focus.
+    const auto returnHeldDown = [](velmora::Mesx& message) {
+        QWidget* focus = message.focusWidget() ? message.focusWidget() : message.cmdOK;
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+        QApplication::sendEvent(focus, &repeat);
+    };
+    EXPECT_EQ(startAnsweringAsTheUser(returnHeldDown), StartMessagesThenTheSetupWindow);
 }
 
 TEST_F(StartUpTest, ASecondRunReadsTheSettingsBackAndASaveWritesThemUnchanged) {
