@@ -181,6 +181,8 @@ bool X3PortsSetUp() {
 
 void X3EndPorts() {
     state().PortsReleased = true;
+    // The program ends: a dump it sent (a bank, all data) still reaches the X3 whole.
+    if (X3MidiPorts* ending = heldPorts()) ending->MidiOutX.closeAfterSending();
     X3ReleasePorts();
 }
 

@@ -292,4 +292,26 @@ TEST_F(X3PortsMidiWindowTest, ExitHidesTheWindowAndTheEndOfTheRunClosesThePortsF
     EXPECT_TRUE(messages.requests.empty());
 }
 
+// The program ends while a dump it sent is still on the cable (an all-data dump takes seconds):
+// the X3 gets it whole, and then the output lets go.
+TEST_F(X3PortsMidiWindowTest, ADumpStillOnTheCableWhenTheProgramEndsReachesTheX3Whole) {
+    addX3();
+    loadMidiWindowQuietly();
+    ASSERT_EQ(x3Ports().MidiOutX.state(), 2);
+    midi->defaultOutput()->setWirePaced(true);
+    midi->defaultOutput()->clearReceived();
+    QByteArray dump = QByteArray::fromHex("F0423035");
+    dump.append(QByteArray(3000, char(0x15)));
+    dump.append(char(0xF7));
+    X3Output().sendSysex(dump);
+    ASSERT_FALSE(midi->defaultOutput()->cableFromProgramIdle());
+
+    halvane::X3EndPorts();
+    EXPECT_FALSE(X3PortsSetUp());
+    EXPECT_TRUE(MidiioLib::outputsStillSending());
+    midi->defaultOutput()->carryEverythingNow();
+    EXPECT_EQ(sentToDefaultOutput(), QList<QByteArray>{dump});
+    EXPECT_FALSE(MidiioLib::outputsStillSending());
+}
+
 } // namespace
