@@ -139,6 +139,7 @@ public:
               // The device went away or stopped reading: what waited is dropped; say so once.
               [this] { reportError(alsaError(QStringLiteral("MIDI data could not be sent"), m_writeResult)); }) {
         snd_midi_event_new(16, &m_encoder);
+        m_paced.setMessagesLeft([this](int count) { reportDeparted(count); });
     }
     ~AlsaOutput() override {
         // A dump cut short by closing still gets its end, so the receiver drops it instead of
@@ -153,6 +154,7 @@ public:
     }
     void sendSysex(const QByteArray& wholeMessage) override { m_paced.pushSysex(wholeMessage); }
     bool idle() const override { return m_paced.idle(); }
+    int64_t microsUntilAllLeft() const override { return m_paced.microsUntilAllLeft(); }
 
 private:
     bool put(const WireItem& item) {

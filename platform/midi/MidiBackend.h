@@ -34,10 +34,26 @@ private:
 // one whole SysEx message (F0 .. F7) or one short message per call, in order.
 class OutputConnection : public ConnectionBase {
 public:
+    using DepartureSink = std::function<void(int count)>;
+
     virtual void sendShort(uint8_t status, uint8_t data1, uint8_t data2) = 0;
     virtual void sendSysex(const QByteArray& wholeMessage) = 0;
     // True when nothing handed to it still waits to leave (a paced output's queue is empty).
     virtual bool idle() const { return true; }
+    // How long until every message handed to it has left on the cable (0 for an unpaced one).
+    virtual int64_t microsUntilAllLeft() const { return 0; }
+    // Hears, in the order sent, each time messages have had their last byte leave on the cable
+    // (or were dropped for good by a failure): how many. An unpaced connection reports a message
+    // as it takes it. The sink may run inside a send: it only books.
+    void setDepartureSink(DepartureSink sink) { m_departureSink = std::move(sink); }
+
+protected:
+    void reportDeparted(int count) const {
+        if (count > 0 && m_departureSink) m_departureSink(count);
+    }
+
+private:
+    DepartureSink m_departureSink;
 };
 
 using MessageSink = std::function<void(const MidiMessage&)>;

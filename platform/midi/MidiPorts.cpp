@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace MidiioLib {
@@ -80,6 +81,7 @@ bool MIDIOutput::open(int device) {
     m_open = connectPort(this, m_connection, m_error, [&](QString* error) {
         return midiBackend().openOutput(device, portNameOf(Tag, "MIDI Out"), error);
     });
+    if (m_open) m_connection->setDepartureSink([this](int count) { takeDeparted(count); });
     return m_open;
 }
 
@@ -87,6 +89,49 @@ void MIDIOutput::close() {
     m_connection.reset();
     m_open = false;
     m_wireNormaliser.reset();
+    everythingLeft();
+}
+
+void MIDIOutput::takeDeparted(int count) {
+    m_left = std::min(m_numbered, m_left + MessageNumber(count));
+    postLeftCallbacks();
+}
+
+// What this port handed on will no longer be heard of: nobody waits for it.
+void MIDIOutput::everythingLeft() {
+    if (m_left == m_numbered) return;
+    m_left = m_numbered;
+    postLeftCallbacks();
+}
+
+void MIDIOutput::whenLeft(MessageNumber number, QObject* context, std::function<void()> then) {
+    if (hasLeft(number)) {
+        if (context) then();
+        return;
+    }
+    m_whenLeft.emplace(number, WhenLeft{context, std::move(then)});
+}
+
+int64_t MIDIOutput::microsUntilAllLeft() const {
+    return m_connection ? m_connection->microsUntilAllLeft() : 0;
+}
+
+// The departure is heard inside the pacer, and a send may run it: whoever waited hears of it
+// from the event loop, never in the middle of a send.
+void MIDIOutput::postLeftCallbacks() {
+    if (m_leftCallbacksPosted) return;
+    m_leftCallbacksPosted = true;
+    QMetaObject::invokeMethod(this, [this] { runLeftCallbacks(); }, Qt::QueuedConnection);
+}
+
+void MIDIOutput::runLeftCallbacks() {
+    m_leftCallbacksPosted = false;
+    while (!m_whenLeft.empty() && m_whenLeft.begin()->first <= m_left) {
+        WhenLeft waiting = std::move(m_whenLeft.begin()->second);
+        m_whenLeft.erase(m_whenLeft.begin());
+        if (waiting.context) waiting.then(); // may send, close or reopen this output
+    }
+    emit messagesLeft();
 }
 
 namespace {
@@ -125,8 +170,9 @@ void watchStillSending() {
 
 void MIDIOutput::closeAfterSending() {
     if (m_connection && !m_connection->idle()) {
-        // Its failures from now on reach no port.
+        // Its failures and departures from now on reach no port.
         m_connection->setErrorSink({});
+        m_connection->setDepartureSink({});
         const bool watched = !stillSending().empty();
         stillSending().push_back(std::move(m_connection));
         if (!keptRunning() && QCoreApplication::instance()) {
@@ -144,6 +190,13 @@ bool outputsStillSending() {
     return !stillSending().empty();
 }
 
+int64_t microsUntilOutputsHaveSent() {
+    int64_t longest = 0;
+    for (const std::unique_ptr<OutputConnection>& connection : stillSending())
+        longest = std::max(longest, connection->microsUntilAllLeft());
+    return longest;
+}
+
 int MIDIOutput::state() const {
     return m_open ? 2 : 0;
 }
@@ -159,19 +212,25 @@ quint64 MIDIOutput::messagesGiven() {
     return givenToOutputs();
 }
 
-void MIDIOutput::sendShort(uint8_t status, uint8_t data1, uint8_t data2) {
+MIDIOutput::MessageNumber MIDIOutput::sendShort(uint8_t status, uint8_t data1, uint8_t data2) {
     ++givenToOutputs();
-    if (!m_connection || status < 0x80 || status == 0xF0 || status == 0xF7) return;
+    if (!m_connection || status < 0x80 || status == 0xF0 || status == 0xF7) return m_numbered;
+    // Numbered before it is handed on: an unpaced connection says at once that it has left.
+    ++m_numbered;
     m_connection->sendShort(status, data1 & 0x7F, data2 & 0x7F);
+    return m_numbered;
 }
 
-void MIDIOutput::sendSysex(const QByteArray& bytes) {
+MIDIOutput::MessageNumber MIDIOutput::sendSysex(const QByteArray& bytes) {
     ++givenToOutputs();
     m_lastSysex = bytes;
     emit lastSysexKept();
-    if (!m_connection) return;
-    for (const QByteArray& message : m_wireNormaliser.feed(bytes))
+    if (!m_connection) return m_numbered;
+    for (const QByteArray& message : m_wireNormaliser.feed(bytes)) {
+        ++m_numbered;
         m_connection->sendSysex(message);
+    }
+    return m_numbered;
 }
 
 // ---- MIDIInput ----

@@ -5,17 +5,31 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace MidiioLib {
 
 // A MIDI output port control. Callers hand it whole strings; what goes on the wire is
 // normalised (see `sendSysex`), while `lastSysex` keeps the string exactly as handed.
+//
+// Time is the cable's: the output paces what it is given at the wire's rate, so a message may
+// leave long after it was handed over (behind a bank dump, 37 KB take 12 s). Each message handed on
+// gets the next number, and the output says when a message has had its last byte leave on the
+// cable: whatever counts a silence, a watchdog or a spacing from a message counts from there.
 class MIDIOutput : public QObject {
     Q_OBJECT
 public:
+    // Numbers messages in the order handed on, across opening and closing. A send returns the
+    // number of the last message it handed on; one that handed on nothing (a closed output, a piece
+    // of a message still without its F7) returns the number of the message before, so waiting for
+    // it never waits for anything that will not leave.
+    using MessageNumber = quint64;
+
     explicit MIDIOutput(QObject* parent = nullptr);
     ~MIDIOutput() override;
 
@@ -37,11 +51,22 @@ public:
 
     // Sent at once and in order; a closed output drops the message silently. A status below 80
     // (or F0, F7) is no short message and is dropped; data bytes are masked to seven bits.
-    void sendShort(uint8_t status, uint8_t data1, uint8_t data2);
+    MessageNumber sendShort(uint8_t status, uint8_t data1, uint8_t data2);
     // Keeps `bytes` as the last message sent. On the wire: pieces of one SysEx message handed in
     // several calls are joined until its F7, several messages in one string go out one by one,
     // and bytes after the final F7 are dropped. A closed output keeps the string but sends nothing.
-    void sendSysex(const QByteArray& bytes);
+    MessageNumber sendSysex(const QByteArray& bytes);
+
+    // The number of the newest message handed on.
+    MessageNumber lastMessageNumber() const { return m_numbered; }
+    // True once message `number` and every message before it has left on the cable (its last
+    // byte), or will never leave (the output closed, or it failed and dropped what waited).
+    bool hasLeft(MessageNumber number) const { return number <= m_left; }
+    // Runs `then` once `hasLeft(number)`: at once when it has already; otherwise from the event
+    // loop, in the order the messages leave, and not at all once `context` is gone.
+    void whenLeft(MessageNumber number, QObject* context, std::function<void()> then);
+    // How long until everything handed on has left on the cable, by the paced schedule.
+    int64_t microsUntilAllLeft() const;
     // How many messages the outputs of this process were given to send, open or not: a check that
     // must send nothing compares it before and after.
     static quint64 messagesGiven();
@@ -54,8 +79,23 @@ signals:
     void error(const QString& text);
     // `sendSysex` kept a new last message, at once, open or not: what shows it follows from here.
     void lastSysexKept();
+    // Messages have left on the cable (through the event loop; one emission may stand for several).
+    void messagesLeft();
 
 private:
+    void takeDeparted(int count);
+    void everythingLeft();
+    void postLeftCallbacks();
+    void runLeftCallbacks();
+
+    struct WhenLeft {
+        QPointer<QObject> context;
+        std::function<void()> then;
+    };
+    MessageNumber m_numbered = 0; // the newest message handed on
+    MessageNumber m_left = 0;     // every message up to this one has left
+    std::multimap<MessageNumber, WhenLeft> m_whenLeft;
+    bool m_leftCallbacksPosted = false;
     std::unique_ptr<OutputConnection> m_connection;
     int m_device = -1;
     bool m_open = false;
@@ -66,6 +106,8 @@ private:
 
 // Whether an output closed after sending still has something to send.
 bool outputsStillSending();
+// How long until the outputs closed after sending have sent everything, by the paced schedule.
+int64_t microsUntilOutputsHaveSent();
 
 // A MIDI input port control: a queue of received messages that the owner drains.
 class MIDIInput : public QObject {

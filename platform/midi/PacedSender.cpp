@@ -46,9 +46,18 @@ bool PacedSender::handOver(const WireItem& item) {
 }
 
 void PacedSender::drop() {
-    m_pacer.clear();
+    const int gone = m_pacer.clear() + m_pacer.takeMessagesLeft(INT64_MAX);
     m_onTheWire.clear();
     m_timer.stop();
+    reportLeft(gone);
+}
+
+void PacedSender::reportLeft(int count) {
+    if (count > 0 && m_messagesLeft) m_messagesLeft(count);
+}
+
+int64_t PacedSender::microsUntilAllLeft() const {
+    return m_pacer.microsUntilAllLeft(steadyMicros());
 }
 
 void PacedSender::handOverEverythingNow() {
@@ -60,7 +69,10 @@ void PacedSender::handOverEverythingNow() {
             if (!handOver(arrived)) return;
             continue;
         }
-        if (m_pacer.idle()) return;
+        if (m_pacer.idle()) {
+            reportLeft(m_pacer.takeMessagesLeft(INT64_MAX));
+            return;
+        }
         // Taken as due at the time the wire would be free for it: the schedule's own times.
         for (const WireItem& item : m_pacer.takeDue(m_pacer.nextDueMicros()))
             m_onTheWire.push_back({item, 0});
@@ -79,7 +91,10 @@ void PacedSender::pump() {
         const int64_t booked = m_pacer.nextDueMicros();
         const bool slightlyLate = !m_pacer.idle() && booked < now && booked >= now - kOnTimeSlackMicros;
         std::vector<WireItem> due = m_pacer.takeDue(slightlyLate ? booked : now);
-        if (due.empty()) break;
+        if (due.empty()) {
+            reportLeft(m_pacer.takeMessagesLeft(now));
+            break;
+        }
         for (WireItem& item : due) {
             if (m_handOver == HandOver::OnArrival) {
                 // The pacer booked the wire up to the end of this item: that is when it arrives.
@@ -91,6 +106,7 @@ void PacedSender::pump() {
     }
     int64_t wakeAt = INT64_MAX;
     if (!m_onTheWire.empty()) wakeAt = m_onTheWire.front().arrivesAt;
+    if (m_pacer.messageOnTheWire()) wakeAt = std::min(wakeAt, m_pacer.nextMessageLeavesMicros());
     if (!m_pacer.idle()) wakeAt = std::min(wakeAt, m_pacer.nextDueMicros());
     if (wakeAt == INT64_MAX) return;
     const int64_t waitMicros = std::max<int64_t>(0, wakeAt - steadyMicros());

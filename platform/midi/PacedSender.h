@@ -24,6 +24,10 @@ public:
     using Write = std::function<bool(const WireItem& item)>;
 
     PacedSender(HandOver handOver, Write write, std::function<void()> failed = {});
+    // Called each time messages have had their last byte leave the wire, with how many, in the
+    // order pushed. Messages dropped by a failed write count as gone too, so nobody waits for them.
+    // Called from inside `pump`, which a push runs as well: a listener defers what it does.
+    void setMessagesLeft(std::function<void(int count)> messagesLeft) { m_messagesLeft = std::move(messagesLeft); }
     PacedSender(const PacedSender&) = delete;
     PacedSender& operator=(const PacedSender&) = delete;
 
@@ -31,6 +35,8 @@ public:
     void pushShort(const QByteArray& bytes);
     // True while nothing waits and nothing is on its way.
     bool idle() const { return m_pacer.idle() && m_onTheWire.empty(); }
+    // How long until everything pushed has left the wire, by the paced schedule.
+    int64_t microsUntilAllLeft() const;
     // True while a System Exclusive message has started on the wire but not all of it.
     bool insideSysex() const { return m_pacer.insideSysex(); }
     // Hands over what is due now; the timer calls this, a test may too.
@@ -46,10 +52,12 @@ private:
     };
     bool handOver(const WireItem& item);
     void drop();
+    void reportLeft(int count);
 
     HandOver m_handOver;
     Write m_write;
     std::function<void()> m_failed;
+    std::function<void(int)> m_messagesLeft;
     WirePacer m_pacer;
     std::deque<InFlight> m_onTheWire; // taken from the pacer, not yet arrived (OnArrival only)
     QTimer m_timer;

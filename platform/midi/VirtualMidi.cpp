@@ -19,22 +19,29 @@ public:
 
     void sendShort(uint8_t status, uint8_t data1, uint8_t data2) override {
         const char message[3] = {char(status), char(data1), char(data2)};
-        if (!m_device->wirePaced()) return m_device->record(QByteArray(message, 3));
+        if (!m_device->wirePaced()) return recordAtOnce(QByteArray(message, 3));
         m_sending.push_back(QByteArray(message, 3));
         cable().pushShort(shortMessageBytes(status, data1, data2));
     }
     void sendSysex(const QByteArray& wholeMessage) override {
-        if (!m_device->wirePaced()) return m_device->record(wholeMessage);
+        if (!m_device->wirePaced()) return recordAtOnce(wholeMessage);
         m_sending.push_back(wholeMessage);
         cable().pushSysex(wholeMessage);
     }
     void fail(const QString& text) const { reportError(text); }
     bool idle() const override { return m_sending.empty(); }
+    int64_t microsUntilAllLeft() const override { return m_cable ? m_cable->microsUntilAllLeft() : 0; }
     void carryEverythingNow() {
         if (m_cable) m_cable->handOverEverythingNow();
     }
 
 private:
+    // Without a cable a message has left as soon as the device took it.
+    void recordAtOnce(const QByteArray& message) {
+        m_device->record(message);
+        reportDeparted(1);
+    }
+
     // The device takes a message once its last piece is in: a short message, or the chunk that
     // carries the F7 (a message handed to an output always ends with its only F7).
     bool arrive(const WireItem& item) {
@@ -48,9 +55,11 @@ private:
     }
 
     PacedSender& cable() {
-        if (!m_cable)
+        if (!m_cable) {
             m_cable = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival,
                                                     [this](const WireItem& item) { return arrive(item); });
+            m_cable->setMessagesLeft([this](int count) { reportDeparted(count); });
+        }
         return *m_cable;
     }
 

@@ -41,10 +41,13 @@ void WirePacer::pushSysex(const QByteArray& wholeMessage) {
     const QList<QByteArray> chunks = sysexChunks(wholeMessage);
     for (qsizetype i = 0; i < chunks.size(); ++i)
         m_queue.push_back({{chunks[i], true}, i + 1 == chunks.size()});
+    m_queuedBytes += wholeMessage.size();
 }
 
 void WirePacer::pushShort(const QByteArray& bytes) {
-    if (!bytes.isEmpty()) m_queue.push_back({{bytes, false}, true});
+    if (bytes.isEmpty()) return;
+    m_queue.push_back({{bytes, false}, true});
+    m_queuedBytes += bytes.size();
 }
 
 std::vector<WireItem> WirePacer::takeDue(int64_t nowMicros) {
@@ -55,15 +58,34 @@ std::vector<WireItem> WirePacer::takeDue(int64_t nowMicros) {
         // A late timer must not let the following items catch up: the wire time starts now.
         const int64_t start = std::max(m_wireFreeAt, nowMicros);
         m_wireFreeAt = start + kWireMicrosPerByte * next.item.bytes.size();
+        m_queuedBytes -= next.item.bytes.size();
         m_insideSysex = next.item.sysexChunk && !next.endsMessage;
+        if (next.endsMessage) m_messageEnds.push_back(m_wireFreeAt);
         due.push_back(std::move(next.item));
     }
     return due;
 }
 
-void WirePacer::clear() {
+int WirePacer::takeMessagesLeft(int64_t nowMicros) {
+    int left = 0;
+    while (!m_messageEnds.empty() && m_messageEnds.front() <= nowMicros) {
+        m_messageEnds.pop_front();
+        ++left;
+    }
+    return left;
+}
+
+int64_t WirePacer::microsUntilAllLeft(int64_t nowMicros) const {
+    const int64_t onTheWire = m_wireFreeAt > nowMicros ? m_wireFreeAt - nowMicros : 0;
+    return onTheWire + kWireMicrosPerByte * m_queuedBytes;
+}
+
+int WirePacer::clear() {
+    const auto ends = std::ranges::count_if(m_queue, [](const Queued& queued) { return queued.endsMessage; });
     m_queue.clear();
+    m_queuedBytes = 0;
     m_insideSysex = false;
+    return int(ends);
 }
 
 } // namespace MidiioLib

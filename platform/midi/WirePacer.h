@@ -43,8 +43,18 @@ public:
     int64_t nextDueMicros() const { return m_wireFreeAt; }
     // True while the last chunk taken belonged to a System Exclusive message whose end is still queued.
     bool insideSysex() const { return m_insideSysex; }
-    // Drops everything still waiting.
-    void clear();
+    // How many whole messages have had their last byte leave the wire by `nowMicros` since the last
+    // call: the taken items that end a message, once the wire time booked for them is over.
+    int takeMessagesLeft(int64_t nowMicros);
+    // True while a message taken has not yet left all of it (its last byte still on the wire).
+    bool messageOnTheWire() const { return !m_messageEnds.empty(); }
+    // When the oldest message taken leaves its last byte (meaningful while `messageOnTheWire`).
+    int64_t nextMessageLeavesMicros() const { return m_messageEnds.front(); }
+    // How long, from `nowMicros`, until everything waiting or on the wire has left.
+    int64_t microsUntilAllLeft(int64_t nowMicros) const;
+    // Drops everything still waiting; returns how many messages that ends (a message already partly
+    // on the wire counts, as its end will now never leave). What is on the wire stays booked.
+    int clear();
 
 private:
     struct Queued {
@@ -52,6 +62,8 @@ private:
         bool endsMessage = true;
     };
     std::deque<Queued> m_queue;
+    int64_t m_queuedBytes = 0;
+    std::deque<int64_t> m_messageEnds; // when each message taken leaves its last byte, in order
     int64_t m_wireFreeAt = INT64_MIN;
     bool m_insideSysex = false;
 };

@@ -94,6 +94,21 @@ TEST_F(MidiPorts, OutputSendsShortMessagesAtOnceEvenWhileASysexWaitsForItsEnd) {
     EXPECT_EQ(synth->received(), hexList({"90 3C 64", "C0 05 00", "80 3C 00", "F0 42 30 28 12 F7"}));
 }
 
+// Without a cable between them, a message has left once the device took it: a send's number
+// has left when the send returns. A piece still waiting for its F7 hands nothing on: its number is
+// the message before, so nobody waits for a message that has not begun.
+TEST_F(MidiPorts, AnUnpacedMessageHasLeftWhenItsSendReturns) {
+    MIDIOutput out;
+    ASSERT_TRUE(out.open(0));
+    const MIDIOutput::MessageNumber first = out.sendShort(0x90, 0x3C, 0x64);
+    EXPECT_TRUE(out.hasLeft(first));
+    EXPECT_EQ(out.sendSysex(hex("F0 42 30")), first);
+    EXPECT_EQ(out.sendSysex(hex("28 12 F7 F0 42 30 28 13 F7")), first + 2);
+    EXPECT_TRUE(out.hasLeft(first + 2));
+    EXPECT_EQ(out.lastMessageNumber(), first + 2);
+    EXPECT_EQ(out.microsUntilAllLeft(), 0);
+}
+
 TEST_F(MidiPorts, ClosedOutputSendsNothingRaisesNothingAndKeepsTheLastString) {
     MIDIOutput out;
     QSignalSpy errors(&out, &MIDIOutput::error);

@@ -237,3 +237,56 @@ TEST(MidiPacedSender, OnDepartureTheFirstChunkLeavesAtOnceAndTheRestAtTheWireRat
 }
 
 } // namespace
+
+namespace {
+// The output says when a message has had its last byte leave on the cable: a request's silence, a
+// watchdog or a spacing counts from there. A message queued behind a dump leaves after the dump.
+TEST_F(MidiWirePaced, TheOutputSaysWhenEachMessageHasLeftOnTheCable) {
+    const QByteArray dump = sysexOfLength(3125);
+    const QByteArray request = hex("F0 42 30 28 19 00 03 F7");
+    QElapsedTimer clock;
+    clock.start();
+    const MIDIOutput::MessageNumber dumpNumber = output.sendSysex(dump);
+    const MIDIOutput::MessageNumber requestNumber = output.sendSysex(request);
+    EXPECT_EQ(requestNumber, dumpNumber + 1);
+    EXPECT_FALSE(output.hasLeft(dumpNumber));
+    EXPECT_GE(output.microsUntilAllLeft(), (3125 + 8 - 256) * kWireMicrosPerByte);
+    QList<QString> heard;
+    QObject thisTest;
+    qint64 requestLeftAtMs = -1;
+    output.whenLeft(requestNumber, &thisTest, [&] {
+        heard.append("request");
+        requestLeftAtMs = clock.elapsed();
+        EXPECT_EQ(synth->received(), (QList<QByteArray>{dump, request})); // arrived when it left
+    });
+    output.whenLeft(dumpNumber, &thisTest, [&] { heard.append("dump"); });
+    ASSERT_TRUE(waitUntil([&] { return requestLeftAtMs >= 0; }, kGiveUpMs));
+    EXPECT_GE(requestLeftAtMs, (3125 + 8) * kWireMicrosPerByte / 1000);
+    EXPECT_EQ(heard, (QList<QString>{"dump", "request"}));
+    EXPECT_TRUE(output.hasLeft(requestNumber));
+    EXPECT_EQ(output.microsUntilAllLeft(), 0);
+    // Asked about a message that has left, it answers at once.
+    bool atOnce = false;
+    output.whenLeft(requestNumber, &thisTest, [&] { atOnce = true; });
+    EXPECT_TRUE(atOnce);
+}
+
+// What will never leave is not waited for: the messages a closed output dropped, and those a send
+// to a closed output never handed on. A waiter whose context is gone is not called.
+TEST_F(MidiWirePaced, WhatAClosedOutputDroppedCountsAsGone) {
+    const MIDIOutput::MessageNumber dumpNumber = output.sendSysex(sysexOfLength(3125));
+    bool called = false;
+    auto gone = std::make_unique<QObject>();
+    output.whenLeft(dumpNumber, gone.get(), [&] { called = true; });
+    gone.reset();
+    int heardOfTheDump = 0;
+    QObject thisTest;
+    output.whenLeft(dumpNumber, &thisTest, [&] { ++heardOfTheDump; });
+    output.close();
+    EXPECT_TRUE(output.hasLeft(dumpNumber));
+    drainEvents();
+    EXPECT_EQ(heardOfTheDump, 1);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(output.hasLeft(output.sendShort(0x90, 0x3C, 0x64)));
+}
+} // namespace

@@ -130,3 +130,38 @@ TEST(MidiWirePacer, KnowsWhenASysexMessageIsHalfSentAndClearDropsTheRest) {
 }
 
 } // namespace
+
+namespace {
+// A message leaves the wire with its last byte: the end of the wire time booked for its last piece.
+TEST(MidiWirePacer, AMessageLeavesWithItsLastByteAndMessagesLeaveInOrder) {
+    WirePacer pacer;
+    pacer.pushSysex(testsupport::sysexOfLength(600)); // pieces of 256, 256 and 88 bytes
+    pacer.pushShort(hex("90 3C 64"));
+    EXPECT_EQ(pacer.microsUntilAllLeft(0), (600 + 3) * kWireMicrosPerByte);
+    EXPECT_EQ(pacer.takeDue(0).size(), 1u);
+    EXPECT_EQ(pacer.takeMessagesLeft(256 * kWireMicrosPerByte), 0); // the dump is only begun
+    runOnTime(pacer, 256 * kWireMicrosPerByte);
+    ASSERT_TRUE(pacer.messageOnTheWire());
+    EXPECT_EQ(pacer.nextMessageLeavesMicros(), 600 * kWireMicrosPerByte);
+    EXPECT_EQ(pacer.microsUntilAllLeft(600 * kWireMicrosPerByte), 3 * kWireMicrosPerByte);
+    EXPECT_EQ(pacer.takeMessagesLeft(600 * kWireMicrosPerByte - 1), 0);
+    EXPECT_EQ(pacer.takeMessagesLeft(600 * kWireMicrosPerByte), 1);
+    EXPECT_EQ(pacer.takeMessagesLeft(603 * kWireMicrosPerByte), 1);
+    EXPECT_FALSE(pacer.messageOnTheWire());
+    EXPECT_EQ(pacer.microsUntilAllLeft(603 * kWireMicrosPerByte), 0);
+}
+
+// Clearing drops what waits: the messages it ends are counted, a half-sent one among them, while
+// a message wholly on the wire still leaves as booked.
+TEST(MidiWirePacer, ClearingCountsTheMessagesItDrops) {
+    WirePacer pacer;
+    pacer.pushShort(hex("C0 05"));
+    pacer.pushSysex(testsupport::sysexOfLength(600));
+    pacer.pushShort(hex("90 3C 64"));
+    EXPECT_EQ(pacer.takeDue(0).size(), 1u);                      // the program change
+    EXPECT_EQ(pacer.takeDue(2 * kWireMicrosPerByte).size(), 1u); // the dump's first piece
+    EXPECT_EQ(pacer.clear(), 2);
+    EXPECT_EQ(pacer.takeMessagesLeft(INT64_MAX), 1);
+    EXPECT_EQ(pacer.microsUntilAllLeft(INT64_MAX), 0);
+}
+} // namespace
