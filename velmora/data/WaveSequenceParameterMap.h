@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <array>
 #include <optional>
 
 namespace velmora {
@@ -32,6 +33,12 @@ enum class WaveSequenceParameter {
     DeleteStep = 460,
     ResetWaveSequence = 475,
 };
+
+// The parameter of each step column, in the columns' order: level, duration, crossfade, semitone,
+// fine.
+inline constexpr std::array<WaveSequenceParameter, 5> StepColumnParameters{
+    WaveSequenceParameter::StepLevel, WaveSequenceParameter::StepDuration, WaveSequenceParameter::StepCrossfade,
+    WaveSequenceParameter::StepSemitone, WaveSequenceParameter::StepFine};
 
 struct WaveSequenceParameterEntry {
     WaveSequenceParameter parameter;

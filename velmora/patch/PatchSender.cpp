@@ -5,7 +5,6 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
-
 namespace velmora {
 
 namespace {
@@ -58,6 +57,37 @@ void SendOscillatorSelectEnvelopeForm(int oscillator) {
 
 void SendOscillatorSelectSequenceForm() {
     sendSelect(oscillatorSelectSequenceForm(), 0);
+}
+
+void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText) {
+    const auto function = waveSequenceParameterFunction(int(parameter));
+    if (!function) return;
+    SendParameterChange(*function, int(parameter), valueText);
+    int& synthStep = state().SynthWaveStep;
+    switch (parameter) {
+    case WaveSequenceParameter::SelectStep: {
+        // "+3" and "3" name the same step.
+        bool number = false;
+        const int step = (valueText.startsWith('+') ? valueText.mid(1) : valueText).toInt(&number);
+        synthStep = number ? step : 0;
+        break;
+    }
+    // An inserted step takes the selected step's place, and the synthesizer edits it there: the
+    // number stays. After the others the synthesizer's step is not known.
+    case WaveSequenceParameter::SequenceNumber:
+    case WaveSequenceParameter::Bank:
+    case WaveSequenceParameter::DeleteStep:
+    case WaveSequenceParameter::ResetWaveSequence:
+        synthStep = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void SelectSynthWaveStep(int position) {
+    if (position < 0 || state().SynthWaveStep == position + 1) return;
+    SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
 }
 
 } // namespace velmora

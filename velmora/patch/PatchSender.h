@@ -5,6 +5,8 @@
 // select named another one, the select for it goes out first, so a value never lands on an oscillator
 // the editor does not show. Nothing is sent while WsUpdatingControls is set.
 
+#include "velmora/data/WaveSequenceParameterMap.h"
+
 #include <QByteArray>
 
 class QObject;
@@ -26,5 +28,13 @@ bool SendPatchParameterBytes(int number, const QByteArray& valueBytes, int index
 void SendOscillatorSelectWindowForm(int oscillator);
 void SendOscillatorSelectEnvelopeForm(int oscillator);
 void SendOscillatorSelectSequenceForm();
+
+// Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
+// for a user's action test WsUpdatingControls themselves: the step commands send while it is set.
+// It keeps state().SynthWaveStep: the step a select (178) names, unknown after a sequence select,
+// a delete or a reset.
+void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText);
+// Sends the step select for `position` (counted from 0) only when the synthesizer's step is another.
+void SelectSynthWaveStep(int position);
 
 } // namespace velmora

@@ -1,202 +1,154 @@
-#include "velmora/patch/WaveSequenceWindow.h"
+#include "velmora/patch/WaveSequenceUpload.h"
 
-#include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveDirectory.h"
-#include "velmora/data/WaveSequenceDump.h"
-#include "velmora/files/FileAccess.h"
-#include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/midi/WaitPointer.h"
+#include "velmora/patch/PatchSender.h"
 
-#include <QLabel>
-#include <QListWidget>
-#include <QMenuBar>
-#include <QScrollBar>
+#include <QString>
 #include <QTimer>
+
+#include <array>
 
 namespace velmora {
 
 namespace {
 
-const QString WaveSequenceFileFilter = QStringLiteral("(*.wss) WaveSequence |*.wss|");
-const QString& LoadTitle = WaveSequenceLoadTitle;
-const QString NotAWaveSequenceFileText = QStringLiteral("is not a valid WaveSequence file!");
 constexpr int FirstTickDelay = 500;
 constexpr int InsertTickDelay = 600;
 constexpr int GroupTickDelay = 100;
 
-// Upload steps: the first step, the inserts, the direction, the four loop values, the waves, the
+// The run's steps: the first step, the inserts, the direction, the four loop values, the waves, the
 // five value columns, the end.
 enum : int {
     UploadFirstStep = 0,
-    UploadInsert = 2,
-    UploadDirection = 3,
-    UploadLoopStart = 4,
-    UploadLoopRpt = 7,
-    UploadWaves = 8,
-    UploadLevels = 9,
-    UploadFines = 13,
+    UploadInsert = 1,
+    UploadDirection,
+    UploadLoopStart,
+    UploadLoopRpt = UploadLoopStart + 3,
+    UploadWaves,
+    UploadLevels,
+    UploadFines = UploadLevels + 4,
+    UploadLoaded,
 };
 
-const std::array<const char*, 5> ValuePhaseTexts{"Level ", "Duration ", "Cross Fade... ", "Semi Tune ", "Fine Tune "};
-const std::array<WaveSequenceParameter, 5> ValuePhaseParameters{
-    WaveSequenceParameter::StepLevel, WaveSequenceParameter::StepDuration, WaveSequenceParameter::StepCrossfade,
-    WaveSequenceParameter::StepSemitone, WaveSequenceParameter::StepFine};
+const std::array<const char*, 5> ValuePhaseTexts{"Level ", "Duration ", "Cross Fade... ", "Semi Tune ",
+                                                 "Fine Tune "};
 
 } // namespace
 
-void waveseq::SaveSingleWaveSequence() {
-    const VelmoraState& s = state();
-    WaveSequenceFileContent content;
-    content.direction = s.LoopDirection;
-    content.loopStart = s.WaveLoopStart;
-    content.loopEnd = s.WaveLoopEnd;
-    content.startStep = s.WaveStartStep;
-    content.repeat = s.WaveLoopRepeat;
-    content.waves = s.WaveSequenceWaves;
-    content.columns = s.WaveSequenceSteps;
-    WaveSequenceFileText = waveSequenceFileText(content);
-    startInFolderOfLastFile();
-    saveThroughDialog({"wss", "*.wss", WaveSequenceFileFilter, "Save Single WaveSequence"}, WaveSequenceFileText);
-}
+WaveSequenceUpload::WaveSequenceUpload(WaveSequenceUploadEditor& editor, QTimer& clock)
+    : m_editor(editor), m_clock(clock) {}
 
-void waveseq::LoadSingleWaveSequence() {
-    if (uploading()) return;
-    startInFolderOfLastFile();
-    const auto opened = openThroughDialog({"wss", "*.wss", WaveSequenceFileFilter, LoadTitle});
-    if (!opened) return;
-    // The file is read whole and checked before anything goes to the synthesizer: a reset followed
-    // by a broken upload would leave the open sequence half rebuilt.
-    const std::optional<QByteArray>& text = opened->content;
-    const auto content = text ? parseWaveSequenceFile(*text) : std::nullopt;
-    if (!content) {
-        ShowMessage(opened->path + "\n" + NotAWaveSequenceFileText, LoadTitle);
-        return;
-    }
-    WaveSequenceFileText = *text;
-    m_upload = *content;
-    // The upload rebuilds the sequence open now, and only that one, to its end.
+void WaveSequenceUpload::start(const WaveSequenceFileContent& content) {
+    m_content = content;
     VelmoraState& s = state();
     s.WaveSequenceUploadTarget =
         VelmoraState::SequenceAddress{s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber};
     // The bank the editor asked for holds what the synthesizer had before the upload: it no longer
     // answers the editor, so it arrives as one the synthesizer sent by itself and only lists.
     s.TransferState.end(tag::WaveSequenceEdit);
-    UploadStep = UploadFirstStep;
-    showWaitPointer();
-    Timer2->setInterval(FirstTickDelay);
-    setUploadLock(true);
-    rcomClick();
-    Timer2->start();
+    m_step = UploadFirstStep;
+    m_clock.setInterval(FirstTickDelay);
+    m_editor.uploadBegins();
+    m_clock.start();
 }
 
-void waveseq::endUpload() {
-    Timer2->stop();
-    UploadStep = UploadIdle;
+void WaveSequenceUpload::stop() {
+    if (running()) end(false);
+}
+
+void WaveSequenceUpload::end(bool loaded) {
+    m_clock.stop();
+    m_step = Idle;
     state().WaveSequenceUploadTarget.reset();
-    setUploadLock(false);
+    m_editor.uploadEnded(loaded);
 }
 
-void waveseq::setUploadLock(bool locked) {
-    centralWidget()->setEnabled(!locked);
-    menuBar()->setEnabled(!locked);
+void WaveSequenceUpload::Timer2Tick() {
+    const int steps = int(m_content.waves.size());
+    if (m_step == UploadFirstStep) {
+        m_clock.setInterval(InsertTickDelay);
+        m_editor.restartWithChosenWave();
+        m_step = UploadInsert;
+    } else if (m_step == UploadInsert) {
+        insertTick(steps);
+    } else if (m_step == UploadDirection) {
+        m_editor.boundLoopToSteps();
+        m_editor.showUploadProgress(QStringLiteral("Direction..."));
+        const bool backForward = m_content.direction != WaveLoopDirection::Forward;
+        m_editor.setLoopDirection(backForward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward);
+        m_step = UploadLoopStart;
+    } else if (m_step >= UploadLoopStart && m_step <= UploadLoopRpt) {
+        loopTick();
+    } else if (m_step == UploadWaves) {
+        wavesTick(steps);
+    } else if (m_step >= UploadLevels && m_step <= UploadFines) {
+        valuesTick();
+    } else if (running()) {
+        end(true);
+    }
 }
 
-void waveseq::Timer2Tick() {
-    const int steps = int(m_upload.waves.size());
-    QLabel* progress = StatusPanels[1];
-    if (UploadStep == UploadFirstStep || UploadStep == UploadFirstStep + 1) {
-        Timer2->setInterval(InsertTickDelay);
-        const int wave = std::max(0, wvs->currentRow());
-        {
-            const UpdatingControlsScope emptying;
-            sq->clear();
-            sq->addItem(waveEntry(wave));
-        }
-        state().WaveSequenceWaves = {wave + FirstRomWaveNumber};
-        selectStep(0);
-        UploadStep = UploadInsert;
-    } else if (UploadStep == UploadInsert) {
-        if (sq->count() < steps) {
-            progress->setText(QStringLiteral("Inserting ") + QString::number(steps) + QStringLiteral(" Steps"));
-            insClick();
-        } else {
-            Timer2->setInterval(GroupTickDelay);
-            UploadStep = UploadDirection;
-        }
-    } else if (UploadStep == UploadDirection) {
-        limitLoopBarsToSteps();
-        progress->setText("Direction...");
-        const bool backForward = m_upload.direction != WaveLoopDirection::Forward;
-        state().LoopDirection = backForward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward;
-        drc->setText(loopDirectionCaption(state().LoopDirection));
-        SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(backForward ? 1 : 0));
-        tellSequenceEdited();
-        UploadStep = UploadLoopStart;
-    } else if (UploadStep >= UploadLoopStart && UploadStep <= UploadLoopRpt) {
-        const struct {
-            const char* text;
-            QScrollBar* bar;
-            WaveSequenceParameter parameter;
-            int value;
-        } loops[] = {{"Loop Start", loopstart, WaveSequenceParameter::LoopStart, m_upload.loopStart},
-                     {"Loop End", loopend, WaveSequenceParameter::LoopEnd, m_upload.loopEnd},
-                     {"Start Step", startstep, WaveSequenceParameter::StartStep, m_upload.startStep},
-                     {"Loop Rpt", looprpt, WaveSequenceParameter::LoopRepeat, m_upload.repeat}};
-        const auto& loop = loops[UploadStep - UploadLoopStart];
-        progress->setText(loop.text);
-        // A value the control already holds is sent all the same.
-        if (loop.bar->value() == loop.value)
-            loopControlChange(loop.parameter);
-        else
-            loop.bar->setValue(loop.value);
-        if (UploadStep == UploadLoopRpt) {
-            UploadCounter = 0;
-            const UpdatingControlsScope clearing;
-            sq->setCurrentRow(-1);
-            sq->clearSelection();
-            showStepList();
-        }
-        ++UploadStep;
-    } else if (UploadStep == UploadWaves) {
-        progress->setText("Writting Step Waves..");
-        const int selected = selectedStep();
-        if (selected < int(sq->count()) - 1) {
-            {
-                const UpdatingControlsScope clearing;
-                wvs->clearSelection();
-                wvs->setCurrentRow(-1);
-            }
-            selectStep(selected + 1);
-            const int wave = UploadCounter < steps ? m_upload.waves[UploadCounter] : FirstRomWaveNumber;
-            wvs->setCurrentRow(sequenceWaveRow(wave));
-            wvsClick();
-            ++UploadCounter;
-        } else {
-            state().WaveSequenceSteps = m_upload.columns;
-            showEditedStep();
-            tellSequenceEdited();
-            UploadCounter = 0;
-            UploadStep = UploadLevels;
-        }
-    } else if (UploadStep >= UploadLevels && UploadStep <= UploadFines) {
-        const int phase = UploadStep - UploadLevels;
-        if (UploadCounter < int(sq->count())) {
-            progress->setText(ValuePhaseTexts[phase] + QString::number(UploadCounter));
-            SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, plainValueText(UploadCounter + 1));
-            const int value = state().WaveSequenceSteps.value(StepColumns[phase], UploadCounter);
-            SendWaveSequenceParameter(ValuePhaseParameters[phase], plainValueText(value));
-            ++UploadCounter;
-        } else {
-            UploadCounter = 0;
-            UploadStep = UploadStep == UploadFines ? UploadLoaded : UploadStep + 1;
-        }
+void WaveSequenceUpload::insertTick(int steps) {
+    if (m_editor.listedSteps() < steps) {
+        m_editor.showUploadProgress(QStringLiteral("Inserting ") + QString::number(steps) +
+                                    QStringLiteral(" Steps"));
+        m_editor.insertStep();
     } else {
-        showDefaultPointer();
-        progress->setText("Loaded...");
-        endUpload();
+        m_clock.setInterval(GroupTickDelay);
+        m_step = UploadDirection;
+    }
+}
+
+void WaveSequenceUpload::loopTick() {
+    const struct {
+        const char* text;
+        WaveSequenceParameter parameter;
+        int value;
+    } loops[] = {{"Loop Start", WaveSequenceParameter::LoopStart, m_content.loopStart},
+                 {"Loop End", WaveSequenceParameter::LoopEnd, m_content.loopEnd},
+                 {"Start Step", WaveSequenceParameter::StartStep, m_content.startStep},
+                 {"Loop Rpt", WaveSequenceParameter::LoopRepeat, m_content.repeat}};
+    const auto& loop = loops[m_step - UploadLoopStart];
+    m_editor.showUploadProgress(QString::fromLatin1(loop.text));
+    m_editor.setLoopValue(loop.parameter, loop.value);
+    if (m_step == UploadLoopRpt) {
+        m_counter = 0;
+        m_editor.clearStepSelection();
+    }
+    ++m_step;
+}
+
+// One step a tick gets its wave, from the first; the steps the file does not name keep the first
+// ROM wave.
+void WaveSequenceUpload::wavesTick(int steps) {
+    m_editor.showUploadProgress(QStringLiteral("Writting Step Waves.."));
+    const int selected = m_editor.selectedStep();
+    if (selected < m_editor.listedSteps() - 1) {
+        const int wave = m_counter < steps ? m_content.waves[m_counter] : FirstRomWaveNumber;
+        m_editor.chooseStepWave(selected + 1, wave);
+        ++m_counter;
+    } else {
+        state().WaveSequenceSteps = m_content.columns;
+        m_editor.stepValuesReplaced();
+        m_counter = 0;
+        m_step = UploadLevels;
+    }
+}
+
+// One column a phase, one step a tick: the step selected, then its value of the column.
+void WaveSequenceUpload::valuesTick() {
+    const int phase = m_step - UploadLevels;
+    if (m_counter < m_editor.listedSteps()) {
+        m_editor.showUploadProgress(ValuePhaseTexts[phase] + QString::number(m_counter));
+        SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, plainValueText(m_counter + 1));
+        const int value = state().WaveSequenceSteps.value(StepColumns[phase], m_counter);
+        SendWaveSequenceParameter(StepColumnParameters[phase], plainValueText(value));
+        ++m_counter;
+    } else {
+        m_counter = 0;
+        m_step = m_step == UploadFines ? UploadLoaded : m_step + 1;
     }
 }
 

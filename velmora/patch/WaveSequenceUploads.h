@@ -1,8 +1,9 @@
 #pragma once
 
-// The upload of a wave-sequence file (state().WaveSequenceUploadTarget, set while the editor's
-// upload rebuilds a sequence step by step) as the rest of the program sees it: what would move the
-// synthesizer's edit target away from the sequence, or stop the upload halfway, asks here first.
+// The upload of a wave-sequence file (state().WaveSequenceUploadTarget, set while a
+// WaveSequenceUpload rebuilds a sequence step by step) as the rest of the program sees it: what
+// would move the synthesizer's edit target away from the sequence, or stop the upload halfway, asks
+// here first.
 
 #include <QString>
 

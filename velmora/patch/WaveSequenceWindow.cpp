@@ -71,9 +71,6 @@ int entryWaveNumber(const QString& entry) {
     return entry.mid(2, 3).toInt();
 }
 
-const std::array<WaveSequenceParameter, 5> StepParameters{
-    WaveSequenceParameter::StepLevel, WaveSequenceParameter::StepDuration, WaveSequenceParameter::StepCrossfade,
-    WaveSequenceParameter::StepSemitone, WaveSequenceParameter::StepFine};
 const std::array<int, 5> StepTextLengths{2, 4, 3, 3, 3};
 
 const QStringList& sourceNames() {
@@ -264,6 +261,8 @@ waveseq::waveseq() {
     Timer3->setInterval(PasteInterval);
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3Tick(); });
     Timer2 = new QTimer(this);
+    WaveSequenceUploadEditor& editor = *this;
+    m_upload = std::make_unique<WaveSequenceUpload>(editor, *Timer2);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Tick(); });
     connect(mnuSave, &QAction::triggered, this, [this] { SaveSingleWaveSequence(); });
     connect(mnuLoad, &QAction::triggered, this, [this] { LoadSingleWaveSequence(); });
@@ -335,7 +334,7 @@ void waveseq::onLoad() {
 
 void waveseq::onUnload() {
     // Unloaded with the program: nothing is refused any more for an upload that ends here.
-    if (uploading()) endUpload();
+    m_upload->stop();
     if (forms().wse.isLoaded()) forms().wse.unload();
 }
 
@@ -484,7 +483,7 @@ void waveseq::sendStepValue(int column) {
     const int value = stepSliders[column]->value();
     // The value belongs to the step the sliders write, whatever the synthesizer selected last.
     SelectSynthWaveStep(EditStepIndex);
-    SendWaveSequenceParameter(StepParameters[column], plainValueText(value));
+    SendWaveSequenceParameter(StepColumnParameters[column], plainValueText(value));
 }
 
 // While the slider moves each new value is shown, written and sent once, as its text box would.
@@ -557,11 +556,15 @@ void waveseq::srxClick() {
 }
 
 void waveseq::ComrClick() {
-    WaveLoopDirection& direction = state().LoopDirection;
-    const bool forward = direction == WaveLoopDirection::Forward;
-    direction = forward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward;
+    const bool forward = state().LoopDirection == WaveLoopDirection::Forward;
+    setLoopDirection(forward ? WaveLoopDirection::BackForward : WaveLoopDirection::Forward);
+}
+
+void waveseq::setLoopDirection(WaveLoopDirection direction) {
+    state().LoopDirection = direction;
     drc->setText(loopDirectionCaption(direction));
-    SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(forward ? 1 : 0));
+    const bool backForward = direction == WaveLoopDirection::BackForward;
+    SendWaveSequenceParameter(WaveSequenceParameter::LoopDirection, signedValueText(backForward ? 1 : 0));
     tellSequenceEdited();
 }
 
@@ -716,13 +719,7 @@ void waveseq::PasteStep() {
         StatusPanels[1]->setText("No step selected");
         return;
     }
-    {
-        const UpdatingControlsScope clearing;
-        wvs->clearSelection();
-        wvs->setCurrentRow(-1);
-    }
-    wvs->setCurrentRow(sequenceWaveRow(entryWaveNumber(clipboard)));
-    wvsClick();
+    chooseWave(entryWaveNumber(clipboard));
     showWaitPointer();
     for (int k = 0; k < 5; ++k) {
         const int value = clipboard.mid(StepFieldWidth * (k + 1), StepFieldWidth).trimmed().toInt();
@@ -736,16 +733,13 @@ void waveseq::PasteStep() {
 
 // The paste's messages, one a tick: the step, then level, duration, crossfade, semitone, fine.
 void waveseq::Timer3Tick() {
-    static const std::array<WaveSequenceParameter, 5> order{
-        WaveSequenceParameter::StepLevel, WaveSequenceParameter::StepDuration, WaveSequenceParameter::StepCrossfade,
-        WaveSequenceParameter::StepSemitone, WaveSequenceParameter::StepFine};
     const int step = std::max(0, selectedStep());
     if (PasteTick == 0) {
         SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
     } else {
         const QString& clipboard = state().WaveStepClipboard;
         const int value = clipboard.mid(StepFieldWidth * PasteTick, StepFieldWidth).trimmed().toInt();
-        SendWaveSequenceParameter(order[PasteTick - 1], signedValueText(value));
+        SendWaveSequenceParameter(StepColumnParameters[PasteTick - 1], signedValueText(value));
     }
     if (++PasteTick >= PasteMessages) {
         Timer3->stop();
@@ -808,37 +802,6 @@ int OpenWaveSequencePosition() {
 QString OpenWaveSequenceCaption() {
     const int position = OpenWaveSequencePosition();
     return position < 0 ? QString() : QStringLiteral(" Wave Sequence: ") + state().WaveNames.entry(position);
-}
-
-void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText) {
-    const auto function = waveSequenceParameterFunction(int(parameter));
-    if (!function) return;
-    SendParameterChange(*function, int(parameter), valueText);
-    int& synthStep = state().SynthWaveStep;
-    switch (parameter) {
-    case WaveSequenceParameter::SelectStep: {
-        // "+3" and "3" name the same step.
-        bool number = false;
-        const int step = (valueText.startsWith('+') ? valueText.mid(1) : valueText).toInt(&number);
-        synthStep = number ? step : 0;
-        break;
-    }
-    // An inserted step takes the selected step's place, and the synthesizer edits it there: the
-    // number stays. After the others the synthesizer's step is not known.
-    case WaveSequenceParameter::SequenceNumber:
-    case WaveSequenceParameter::Bank:
-    case WaveSequenceParameter::DeleteStep:
-    case WaveSequenceParameter::ResetWaveSequence:
-        synthStep = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void SelectSynthWaveStep(int position) {
-    if (position < 0 || state().SynthWaveStep == position + 1) return;
-    SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
 }
 
 void OpenWaveSequenceEditor(WsModel model) {

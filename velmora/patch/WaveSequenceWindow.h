@@ -4,14 +4,15 @@
 #include "velmora/data/BankMap.h"
 #include "velmora/data/WaveSequenceParameterMap.h"
 #include "velmora/data/WaveSequenceSteps.h"
+#include "velmora/patch/WaveSequenceUpload.h"
 #include "velmora/patch/WaveSequenceUploads.h"
 #include "velmora/play/ComputerKeyboard.h"
 
-#include <QByteArray>
 #include <QMap>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -34,7 +35,7 @@ struct VelmoraState;
 // the state (WaveSequenceState: its bank and number, waves, columns, loop, direction and
 // modulation); the window draws that sequence, on opening and whenever it changes (a decode, another
 // sequence opened, a bank that renames it, the step editor, a copy).
-class waveseq : public PlayingForm, public forms::DataDisplay {
+class waveseq : public PlayingForm, public forms::DataDisplay, private WaveSequenceUploadEditor {
     Q_OBJECT
 public:
     waveseq();
@@ -94,7 +95,7 @@ public:
     QMap<QObject*, QString> hints;
 
     // The selected step of `sq`, -1 for none.
-    int selectedStep() const;
+    int selectedStep() const override;
     // Selects step `position` of `sq` (none for -1); the selection handler runs.
     void selectStep(int position);
 
@@ -137,19 +138,16 @@ public:
     void Timer3Tick();
     void StatusBarClick();
 
-    // "Save Single WaveSequence" and "Load Single WaveSequence"; the load rebuilds the sequence on
-    // the synthesizer through Timer2 (500 ms, 600 ms a step inserted, then a group every 100 ms).
+    // "Save Single WaveSequence" and "Load Single WaveSequence"; the load starts the upload of the
+    // file (WaveSequenceUpload), which rebuilds the open sequence on the synthesizer and here, and
+    // shows it.
     void SaveSingleWaveSequence();
     void LoadSingleWaveSequence();
-    void Timer2Tick();
-    bool uploading() const { return UploadStep != UploadIdle; }
-
+    // The upload's clock, made and ended with the window: the upload sets and starts it, and its
+    // tick is the upload's.
     QTimer* Timer2 = nullptr;
-    QByteArray WaveSequenceFileText;
-    static constexpr int UploadIdle = -1;
-    static constexpr int UploadLoaded = 20;
-    int UploadStep = UploadIdle;
-    int UploadCounter = 0;
+    void Timer2Tick();
+    bool uploading() const { return m_upload->running(); }
     // Label2 from the durations of all steps (the release of `stepdur`).
     void showTotalDuration();
 
@@ -186,9 +184,23 @@ private:
     void restartCommandButtons(QPushButton* hidden);
     void showFileMenu();
     void showEditMenu();
+    // The editor's side of the upload: see WaveSequenceUploadEditor.
+    void uploadBegins() override;
+    void uploadEnded(bool loaded) override;
+    void showUploadProgress(const QString& text) override;
+    int listedSteps() const override;
+    void restartWithChosenWave() override;
+    void insertStep() override;
+    void boundLoopToSteps() override;
+    void setLoopDirection(WaveLoopDirection direction) override;
+    void setLoopValue(WaveSequenceParameter parameter, int value) override;
+    void clearStepSelection() override;
+    void chooseStepWave(int step, int wave) override;
+    void stepValuesReplaced() override;
+    // Chooses wave number `wave` for the selected step in the wave list, as a click on it does.
+    void chooseWave(int wave);
     void setUploadLock(bool locked);
-    void endUpload();
-    WaveSequenceFileContent m_upload;
+    std::unique_ptr<WaveSequenceUpload> m_upload;
     QString waveEntry(int row) const;
     bool m_settingText = false;
 };
@@ -198,15 +210,6 @@ int OpenWaveSequencePosition();
 // The editor's caption for the open sequence: " Wave Sequence: " and its directory entry (empty
 // before a sequence was opened). Characters 19-20 hold the bank label, 22-23 the number.
 QString OpenWaveSequenceCaption();
-
-
-// Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
-// for a user's action test WsUpdatingControls themselves: the step commands send while it is set.
-// It keeps state().SynthWaveStep: the step a select (178) names, unknown after a sequence select,
-// a delete or a reset.
-void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText);
-// Sends the step select for `position` (counted from 0) only when the synthesizer's step is another.
-void SelectSynthWaveStep(int position);
 
 // "Edit Wave Sequence" for `model`: show the editor, select oscillator A's sequence form, name the
 // bank and the sequence of SelectedOscillator's wave in the model's directory and ask for the bank

@@ -6,6 +6,7 @@
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
