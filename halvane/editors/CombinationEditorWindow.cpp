@@ -15,6 +15,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/MenuClosing.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -84,12 +85,6 @@ QPixmap lampPicture(const QColor& colour, bool lit) {
 
 std::array<QPixmap, 2> lampPair(const QColor& colour) {
     return {lampPicture(colour, false), lampPicture(colour, true)};
-}
-
-void combinationEditorSetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 X3ClickPanel* panel(QWidget* parent, int width, bool sunkenWhilePressed = false) {
@@ -230,7 +225,7 @@ void Combi::buildLayout() {
         QPalette dark = InsNam[i]->palette();
         dark.setColor(QPalette::Window, Qt::black);
         InsNam[i]->setPalette(dark);
-        combinationEditorSetTextColour(InsNam[i], kCombinationCyan);
+        forms::setTextColour(InsNam[i], kCombinationCyan);
         mods[i] = panel(upper.frame, 28, true);
         mods[i]->setText(QStringLiteral("ON"));
         InsCh[i] = panel(upper.frame, 20, true);
@@ -538,7 +533,7 @@ void Combi::SelectTimbre(int timbre) {
 
 void Combi::showSelectedTimbre() {
     for (int t = 0; t < kTimbres; ++t)
-        combinationEditorSetTextColour(InsNam[std::size_t(t)], t == state().CurrentTimbre ? kCombinationGreen : kCombinationCyan);
+        forms::setTextColour(InsNam[std::size_t(t)], t == state().CurrentTimbre ? kCombinationGreen : kCombinationCyan);
 }
 
 void Combi::InsCh_Click(int t) {

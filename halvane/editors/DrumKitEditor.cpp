@@ -22,6 +22,7 @@
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/MenuClosing.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -88,14 +89,6 @@ QLabel* makeValueLabel(QWidget* parent, const QString& widest) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 6);
     return label;
-}
-
-// Only a change repaints: the kit buttons are shown again with every dump of the kits.
-void setTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    if (palette.color(QPalette::WindowText) == color) return;
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -426,7 +419,7 @@ void DrumS::showKitButtons() {
     for (int button = 0; button < 2; ++button) {
         X3ClickPanel* panel = SSPanel1[std::size_t(button)];
         const bool isMarked = button * kKitSize == marked;
-        setTextColor(panel, isMarked ? DarkBlue : QColor(Qt::black));
+        forms::setTextColour(panel, isMarked ? DarkBlue : QColor(Qt::black));
         const QFrame::Shadow shadow = isMarked ? QFrame::Sunken : QFrame::Raised;
         if (panel->frameShadow() != shadow) panel->setFrameShadow(shadow);
     }

@@ -5,6 +5,7 @@
 #include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/TextColour.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,12 +28,6 @@ constexpr int kNotSelected = 0; // a vertical slider Tag no envelope value has
 const QColor kOnTile(224, 224, 224), kCaptionTeal(0, 192, 192), kCaptionCyan(0, 255, 255);
 
 const char* const kSwitchCaptions = " AT :         DT:          ST:         RT:";
-
-void envelopeEditorsSetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
 
 bool updating() {
     return state().X3UpdatingControls == 1;
@@ -124,7 +119,7 @@ QWidget* X3FilterAmpWindow::tiled(QWidget* parent) {
     auto* area = new QWidget(parent);
     area->setProperty("editorBackground", true);
     area->setAutoFillBackground(true);
-    envelopeEditorsSetTextColour(area, kOnTile);
+    forms::setTextColour(area, kOnTile);
     return area;
 }
 
@@ -187,7 +182,7 @@ void X3FilterAmpWindow::buildLayout() {
     middle->addWidget(side, 1);
     outer->addLayout(middle);
     for (int index = m_plan.firstEnvelope; index < m_plan.firstEnvelope + row; ++index)
-        envelopeEditorsSetTextColour(fp[index], kCaptionTeal);
+        forms::setTextColour(fp[index], kCaptionTeal);
 
     // The slider rows.
     auto* rows = new QGridLayout;
@@ -304,7 +299,7 @@ void X3FilterAmpWindow::Send_Env() {
 
 void X3FilterAmpWindow::selectEnvelopeValue(int index) {
     for (auto& [i, caption] : fp)
-        envelopeEditorsSetTextColour(caption, i == index ? kCaptionCyan : kCaptionTeal);
+        forms::setTextColour(caption, i == index ? kCaptionCyan : kCaptionTeal);
     const X3Limit limit = state().OscillatorLimits[std::size_t(index)];
     vsTag = index;
     // The range is set while filling too: a range that cuts the old value moves the slider.

@@ -8,6 +8,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
 #include <QComboBox>
@@ -28,13 +29,6 @@ constexpr int kProgramChanges = 128;
 constexpr int kSecondBankFrom = 100;
 constexpr int kMinimumWidthPixels = forms::twipsToPixels(6000);
 const QColor kBlue(0, 0, 0xFF), kRed(0xFF, 0, 0);
-
-void programChooserSetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
 
 bool combinationMode() {
     return state().X3EditMode == X3EditModes::Combination;
@@ -162,7 +156,7 @@ void PrgSel::showData() {
     setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(t + 1));
     const int bank = s.TimbreBankKinds[i];
     for (int k = 0; k < int(BnCom.size()); ++k) {
-        programChooserSetTextColour(BnCom[std::size_t(k)], k == bank ? kRed : kBlue);
+        forms::setTextColour(BnCom[std::size_t(k)], k == bank ? kRed : kBlue, forms::TextColourRoles::LabelAndButton);
         BnCom[std::size_t(k)]->setChecked(k == bank);
     }
     // Refilling the list and picking the timbre's program in it are no choice of the user.

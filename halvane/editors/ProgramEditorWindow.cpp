@@ -18,6 +18,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/MenuClosing.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -163,12 +164,6 @@ QPixmap tilePicture() {
     gradient.setColorAt(1, QColor(56, 60, 72));
     painter.fillRect(picture.rect(), gradient);
     return picture;
-}
-
-void programEditorSetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 QLineF lineTo(const QPointF& from, double x, double y) {
@@ -614,10 +609,10 @@ bool Prg::secondOscillatorPlays() const {
 void Prg::styleSecondOscillator() {
     const bool plays = secondOscillatorPlays();
     for (QLabel* heading : {VLab[0], VLab[10], VDF2[0], VDA2[0], PGM2[0]})
-        if (heading) programEditorSetTextColour(heading, plays ? X3LightTextColour : kGrey);
-    programEditorSetTextColour(YTV[100], plays ? kGreen : kGrey);
+        if (heading) forms::setTextColour(heading, plays ? X3LightTextColour : kGrey);
+    forms::setTextColour(YTV[100], plays ? kGreen : kGrey);
     for (int index : {1, 57, 58, 12, 27})
-        programEditorSetTextColour(YTV[index], plays ? kOrange : kGrey);
+        forms::setTextColour(YTV[index], plays ? kOrange : kGrey);
     for (int index = kFirstSwitch; index <= kLastSwitch; ++index)
         YTVC[index]->setEnabled(plays);
 }

@@ -6,6 +6,7 @@
 #include "halvane/data/SongSetup.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
+#include "platform/forms/TextColour.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -26,12 +27,6 @@ constexpr int kVisibleRows = 12;
 
 const char* const kBankCaptions[SeqSel::kBanks] = {"Bank A", "Bank B", "Bank C", "Bank D", "GM Bank"};
 const char* const kBankTips[SeqSel::kBanks] = {"Bank A", "Bank B", "ROM Bank C", "ROM Bank D", "GM Bank "};
-
-void songSetupChooserSetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
 
 QString channelEntry(int channel) {
     const HalvaneState& s = state();
@@ -173,7 +168,7 @@ void SeqSel::ShowChooserBank(int bank) {
 
 void SeqSel::HighlightChooserBank(int bank) {
     for (int k = 0; k < kBanks; ++k)
-        songSetupChooserSetTextColour(BankCom[std::size_t(k)], k == bank ? kChosenBank : Qt::black);
+        forms::setTextColour(BankCom[std::size_t(k)], k == bank ? kChosenBank : Qt::black);
 }
 
 int SeqSel::rowHeight() const {

@@ -7,6 +7,7 @@
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/SongSetupMessages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/TextColour.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,12 +29,6 @@ constexpr std::array<SeQe::Panels SeQe::*, kSongSetupParameterCount> kValuePanel
 
 X3SongSetupChannels& channels() {
     return state().SongSetupChannels;
-}
-
-void songSetupSetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 void songSetupSend(const QList<X3ChannelMessage>& messages) {
@@ -83,7 +78,7 @@ SeQe::SeQe() {
         QPalette palette = name->palette();
         palette.setColor(QPalette::Window, Qt::black);
         name->setPalette(palette);
-        songSetupSetTextColour(name, kOtherChannel);
+        forms::setTextColour(name, kOtherChannel);
         connect(name, &X3ClickPanel::clicked, this, [this, ch] {
             SelectSongSetupChannel(ch);
             forms().SeqSel->showForm();
@@ -146,7 +141,7 @@ void SeQe::SelectSongSetupChannel(int channel) {
 
 void SeQe::highlightChannel(int channel) {
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
-        songSetupSetTextColour(InsNam[std::size_t(ch)], ch == channel ? kCurrentChannel : kOtherChannel);
+        forms::setTextColour(InsNam[std::size_t(ch)], ch == channel ? kCurrentChannel : kOtherChannel);
 }
 
 void SeQe::Send_SqIns(int channel, int bank, int program) {

@@ -27,6 +27,7 @@
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/MenuClosing.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -179,18 +180,10 @@ QLabel* pictureLabel(QWidget* parent, const QPixmap& picture) {
     return label;
 }
 
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
 QLabel* summaryLabel(QWidget* parent, const QString& text, const QRect& place, const QColor& colour) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
-    setTextColour(label, colour);
+    forms::setTextColour(label, colour, forms::TextColourRoles::Every);
     return label;
 }
 
@@ -407,7 +400,7 @@ void AMAIN::buildMainPanel(QWidget* panel) {
     BnkLab = new QLabel(QStringLiteral("A: 00"), panel);
     BnkLab->setFont(bold);
     BnkLab->setFixedWidth(64);
-    setTextColour(BnkLab, Qt::red);
+    forms::setTextColour(BnkLab, Qt::red, forms::TextColourRoles::Every);
     top->addWidget(BnkLab);
 
     WriComC = new QToolButton(panel);
@@ -499,7 +492,7 @@ QWidget* AMAIN::buildSummaryArea(QWidget* parent) {
         auto* label = new X3ClickPanel(QString(), area);
         label->setFrameStyle(QFrame::NoFrame);
         label->setGeometry(effectX + 16, row(index + 1), 174, 18);
-        setTextColour(label, kSummaryTextColour);
+        forms::setTextColour(label, kSummaryTextColour, forms::TextColourRoles::Every);
         label->installEventFilter(this); // the effect heading shows the press
         connect(label, &X3ClickPanel::clicked, this, [this, index] { FXLab_Click(index); });
         FXLab[std::size_t(index)] = label;
@@ -525,14 +518,14 @@ void AMAIN::buildCombinationPanel(QWidget* area) {
     CmbLab->setWordWrap(true);
     CmbLab->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     CmbLab->setGeometry(2, 3, 12, 8 * line);
-    setTextColour(CmbLab, kSummaryHeadColour);
+    forms::setTextColour(CmbLab, kSummaryHeadColour, forms::TextColourRoles::Every);
     for (int timbre = 0; timbre < X3CombinationRecord::TimbreCount; ++timbre) {
         const int y = 3 + timbre * line;
         auto* name = new X3ClickPanel(QString(), CombiPan);
         name->setFrameStyle(QFrame::NoFrame);
         name->setFont(small);
         name->setGeometry(18, y, 206, line);
-        setTextColour(name, kSummaryTextColour);
+        forms::setTextColour(name, kSummaryTextColour, forms::TextColourRoles::Every);
         connect(name, &X3ClickPanel::clicked, this, [this, timbre] { InsNam_Click(timbre); });
         InsNam[std::size_t(timbre)] = name;
         InsVol[std::size_t(timbre)] =
@@ -639,9 +632,10 @@ void AMAIN::showTimbrePanel() {
             pan == kX3TimbreUnset ? std::nullopt : X3TimbrePanName(pan, s.nameTables.PanNames);
         InsNam[t]->setText(X3TimbreProgramCaptionHeld(timbre));
         const int marked = s.ChooserMarkedTimbre;
-        setTextColour(InsNam[t], marked < 0         ? kSummaryTextColour
-                                 : timbre == marked ? kMarkedTimbreColour
-                                                    : kUnmarkedTimbreColour);
+        const QColor colour = marked < 0         ? kSummaryTextColour
+                              : timbre == marked ? kMarkedTimbreColour
+                                                 : kUnmarkedTimbreColour;
+        forms::setTextColour(InsNam[t], colour, forms::TextColourRoles::Every);
         InsVol[t]->setText(volume == kX3TimbreUnset ? QString() : QString::number(volume));
         InsPan[t]->setText(panName.value_or(QString()));
     }
@@ -793,7 +787,8 @@ bool AMAIN::eventFilter(QObject* watched, QEvent* event) {
         const bool press = event->type() == QEvent::MouseButtonPress;
         if ((press || event->type() == QEvent::MouseButtonRelease) &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            setTextColour(FXLabel, press ? kEffectLabelPressedColour : kEffectLabelColour);
+            forms::setTextColour(FXLabel, press ? kEffectLabelPressedColour : kEffectLabelColour,
+                                 forms::TextColourRoles::Every);
     }
     return X3KeyPlayingForm::eventFilter(watched, event);
 }
@@ -829,7 +824,8 @@ void AMAIN::changeEvent(QEvent* event) {
 
 void AMAIN::BankFont(int index) {
     for (int button = 0; button < kX3BankButtonCount; ++button)
-        setTextColour(BankCom[std::size_t(button)], button == index ? kMarkedBankColour : QColor(Qt::black));
+        forms::setTextColour(BankCom[std::size_t(button)], button == index ? kMarkedBankColour : QColor(Qt::black),
+                             forms::TextColourRoles::Every);
 }
 
 void AMAIN::BankCom_Click(int index) {

@@ -2,6 +2,7 @@
 
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/TextColour.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
@@ -74,13 +75,6 @@ protected:
 QString captionBankLabel(const QString& caption) {
     if (caption.endsWith(QStringLiteral("RC"))) return QStringLiteral("RC");
     return caption.right(1);
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -247,7 +241,7 @@ void unpk::resetRows(bool keepDumps) {
         perbk[i]->setText(QString());
         Combo1[i]->hide();
         Combo1[i]->clear();
-        setTextColour(perbk[i], PlainColour);
+        forms::setTextColour(perbk[i], PlainColour, forms::TextColourRoles::LabelAndButton);
         rows[i].highlighted = false;
         if (keepDumps) continue;
         rows[i].dump.clear();
@@ -267,7 +261,8 @@ void unpk::showRow(int row, const AppendedRow& found) {
 void unpk::highlightRow(int row) {
     for (int i = 0; i < Rows; ++i) {
         rows[i].highlighted = i == row;
-        setTextColour(perbk[i], i == row ? HighlightColour : PlainColour);
+        forms::setTextColour(perbk[i], i == row ? HighlightColour : PlainColour,
+                             forms::TextColourRoles::LabelAndButton);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
@@ -290,9 +291,7 @@ void micc::ToggleMode() {
 // ---- the lists ----
 
 void micc::colourNamePanel(int slider, const QColor& colour) {
-    QPalette palette = pdm[slider]->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    pdm[slider]->setPalette(palette);
+    forms::setTextColour(pdm[slider], colour);
 }
 
 void micc::ChooseSlider(int slider) {
