@@ -1,7 +1,7 @@
 #include "halvane/data/CardCaches.h"
 
 #include "halvane/data/DefaultRecords.h"
-#include "platform/forms/ProgramFolder.h"
+#include "halvane/data/ProgramFolder.h"
 
 #include <QFile>
 #include <QList>
@@ -9,8 +9,6 @@
 namespace halvane {
 
 namespace {
-
-constexpr char kCardCachesHomeVariable[] = "HALVANE_HOME";
 
 const QList<int> kProgramCardBanks = {X3ProgramBanks::C, X3ProgramBanks::D, X3ProgramBanks::GM};
 const QList<int> kCombinationCardBanks = {X3CombinationBanks::C, X3CombinationBanks::D};
@@ -51,7 +49,7 @@ bool writeCache(const QString& path, const X3RecordBanks& banks, const QList<int
 }
 
 QString cacheFile(const char* name) {
-    return forms::programFile(kCardCachesHomeVariable, QString::fromLatin1(name));
+    return X3ProgramFile(QString::fromLatin1(name));
 }
 
 } // namespace

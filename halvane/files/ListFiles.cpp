@@ -1,8 +1,8 @@
 #include "halvane/files/ListFiles.h"
 
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/files/SettingsFile.h"
 #include "platform/files/WholeFile.h"
-#include "platform/forms/ProgramFolder.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -13,7 +13,6 @@ namespace halvane {
 
 namespace {
 
-constexpr char kListFilesHomeVariable[] = "HALVANE_HOME";
 // A list of paths stays far below this; anything larger is no list file of ours.
 constexpr qint64 kLargestListFile = 4 * 1024 * 1024;
 
@@ -30,7 +29,7 @@ QString X3AllDataFileListPath() {
 }
 
 QString X3ListFilePath(const QString& fileName) {
-    return forms::programFile(kListFilesHomeVariable, fileName);
+    return X3ProgramFile(fileName);
 }
 
 void ReadListFile(const QString& path, QStringList& list) {

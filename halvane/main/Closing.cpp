@@ -3,21 +3,18 @@
 #include "halvane/Forms.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/State.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/files/WholeFile.h"
-#include "platform/forms/ProgramFolder.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace halvane {
 
 namespace {
-
-constexpr char kClosingHomeVariable[] = "HALVANE_HOME";
 
 // The whole image as the start-up left it (banks A and B, the drum kits, the global setup),
 // remembered when it left it: the file it loaded may have been saved over since.
@@ -41,7 +38,7 @@ template <class Slot> bool askBeforeEnd(Slot& slot) {
 } // namespace
 
 QString X3StartupImagePath() {
-    return QDir(forms::programFolder(kClosingHomeVariable)).filePath(QStringLiteral("_x3.dat"));
+    return X3ProgramFile(QStringLiteral("_x3.dat"));
 }
 
 bool X3ShouldWriteStartupImage(const X3StartupImageFacts& facts) {

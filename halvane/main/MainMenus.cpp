@@ -8,6 +8,7 @@
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/play/DrumKeyCalibration.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/files/FileLoading.h"
@@ -24,7 +25,6 @@
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
-#include "platform/forms/ProgramFolder.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -42,8 +42,6 @@
 namespace halvane {
 
 namespace {
-
-constexpr char kMainMenusHomeVariable[] = "HALVANE_HOME";
 
 bool mainMenusIsProgramMode() {
     return state().X3EditMode == X3EditModes::Program;
@@ -119,7 +117,7 @@ void X3ShowGenetics() {
 }
 
 void X3ShowHelpContents() {
-    const QString path = forms::programFile(kMainMenusHomeVariable, QStringLiteral("Halvane.hlp"));
+    const QString path = X3ProgramFile(QStringLiteral("Halvane.hlp"));
     if (QFileInfo(path).isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     else

@@ -6,6 +6,7 @@
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileLoading.h"
@@ -14,7 +15,6 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
-#include "platform/forms/ProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +27,6 @@ namespace halvane {
 
 namespace {
 
-constexpr char kHomeVariable[] = "HALVANE_HOME";
 constexpr char kStartupDataFile[] = "_x3.dat";
 // A command line this long or shorter names no file.
 constexpr qsizetype kLongestIgnoredCommandLine = 4;
@@ -88,7 +87,7 @@ void LoadStartupData(const QStringList& arguments) {
     HalvaneState& s = state();
     X3LoadCardCaches(X3CurrentItemEffectBlock());
 
-    const X3StartupFile file = X3StartupFilePath(arguments, forms::programFolder(kHomeVariable));
+    const X3StartupFile file = X3StartupFilePath(arguments, X3ProgramFolder());
     s.StartupDataFilePath = file.path;
 
     // Decided by this load, not by whatever the image held before.
@@ -129,8 +128,8 @@ void X3StartUp(const QStringList& arguments) {
     s.X3PlayVelocity = 100;
     s.X3PlayBaseNote = 48;
     s.nameTables =
-        BuildX3NameTables(forms::programFile(kHomeVariable, QString::fromLatin1(kX3MultisoundCardFile)),
-                          forms::programFile(kHomeVariable, QString::fromLatin1(kX3DrumSoundCardFile)));
+        BuildX3NameTables(X3ProgramFile(QString::fromLatin1(kX3MultisoundCardFile)),
+                          X3ProgramFile(QString::fromLatin1(kX3DrumSoundCardFile)));
     if (s.NoEditorPreload == 0 && x3EditorPreloadHook()) x3EditorPreloadHook()();
     s.X3EditMode = X3EditModes::None;
 

@@ -3,6 +3,7 @@
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/main/BankChoice.h"
 #include "halvane/main/MessageWindow.h"
@@ -12,7 +13,6 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
-#include "platform/forms/ProgramFolder.h"
 #include "platform/midi/MidiPorts.h"
 
 #include <QGroupBox>
@@ -334,11 +334,11 @@ void showReceiveProgress(qsizetype chunkLength) {
 void storeCardNames(const X3CardNames& names) {
     X3NameTables& tables = state().nameTables;
     if (names.function == X3CardNamesDump::MultisoundFunction) {
-        const QString path = forms::programFile("HALVANE_HOME", QString::fromLatin1(kX3MultisoundCardFile));
+        const QString path = X3ProgramFile(QString::fromLatin1(kX3MultisoundCardFile));
         X3WriteCardNameFile(path, names.names);
         tables.MultisoundNames = BuildMultisoundNames(path);
     } else {
-        const QString path = forms::programFile("HALVANE_HOME", QString::fromLatin1(kX3DrumSoundCardFile));
+        const QString path = X3ProgramFile(QString::fromLatin1(kX3DrumSoundCardFile));
         X3WriteCardNameFile(path, names.names);
         tables.DrumSoundNames = BuildDrumSoundNames(path);
     }

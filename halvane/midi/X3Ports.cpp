@@ -1,12 +1,12 @@
 #include "halvane/midi/X3Ports.h"
 
 #include "halvane/State.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
-#include "platform/forms/ProgramFolder.h"
 #include "platform/midi/MidiSystemCheck.h"
 
 #include <QCoreApplication>
@@ -92,7 +92,7 @@ void setUpPorts(X3MidiPorts& ports) {
 } // namespace
 
 QString X3SettingsFilePath() {
-    return forms::programFile("HALVANE_HOME", X3SettingsFileName(X3ApplicationTitle));
+    return X3ProgramFile(X3SettingsFileName(X3ApplicationTitle));
 }
 
 X3MidiPorts::X3MidiPorts() : QObject(QCoreApplication::instance()) {

@@ -2,11 +2,11 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/midi/X3Ports.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/ListChoice.h"
-#include "platform/forms/ProgramFolder.h"
 #include "platform/forms/Twips.h"
 
 #include <QComboBox>
@@ -89,7 +89,7 @@ private:
 } // namespace
 
 QString X3DrumKitFilePath() {
-    return forms::programFile("HALVANE_HOME", QString::fromLatin1(X3DrumKitFileName));
+    return X3ProgramFile(QString::fromLatin1(X3DrumKitFileName));
 }
 
 QByteArray X3SerializeDrumKitFile(const X3DrumKitFile& file) {

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace halvane {
+
+// Halvane's program folder (settings, name caches, card caches, data files); HALVANE_HOME overrides
+// it. Here, below every room that keeps a file there.
+QString X3ProgramFolder();
+// A file in the program folder.
+QString X3ProgramFile(const QString& name);
+
+} // namespace halvane
