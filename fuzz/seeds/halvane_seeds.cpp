@@ -10,6 +10,7 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "seeds/SeedWriter.h"
+#include "support/common/HexBytes.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 using namespace halvane;
@@ -18,12 +19,7 @@ using x3test::patternBytes;
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values)
-        out += char(v);
-    return out;
-}
+using testsupport::bytes;
 
 QByteArray namedRecord(const char* name, qsizetype length, int seed) {
     QByteArray record = patternBytes(length, seed);

@@ -1,5 +1,6 @@
 #include "halvane/main/Selection.h"
 
+#include "support/common/HexBytes.h"
 #include "support/common/QtGtestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,7 @@ QList<QByteArray> wire(const QList<MidiioLib::MidiMessage>& messages) {
     return bytes;
 }
 
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int value : values)
-        result.append(char(value));
-    return result;
-}
+using testsupport::bytes;
 
 TEST(X3ProgramSelectionMessages, BankSelectAndProgramChangeForEveryKindOfBank) {
     const struct {

@@ -2,6 +2,7 @@
 
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/midi/x3transfer_fixture.h"
+#include "support/common/HexBytes.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -16,19 +17,11 @@ using halvane::state;
 using halvane::X3GlobalRecord;
 using x3transfer::hex;
 
-// Bytes given as numbers, negative ones as the X3 stores them (+ 256).
-QByteArray x3transferGlobalEditorBytesOf(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (int value : values)
-        bytes.append(char(value & 0xFF));
-    return bytes;
-}
-
 // A global record of values the controls can show: tune +12, transpose -3, damper UP, pedal 7,
 // main scale 4 in D, user scale offsets -6 .. +5, curves 5 and 8, sub scale 9 in F#; the bytes no
 // control edits (5 and 24..28) hold values the record must carry through untouched.
 QByteArray showableGlobal() {
-    return x3transferGlobalEditorBytesOf({12, -3, 1, 7, 0x5A, 4, 2, -6, -5, -4,   -3,   -2, -1,   0,
+    return testsupport::bytes({12, -3, 1, 7, 0x5A, 4, 2, -6, -5, -4,   -3,   -2, -1,   0,
                     1,  2,  3, 4, 5,    4, 7, 9,  6,  0x81, 0x7F, 0,  0xFF, 0x33});
 }
 

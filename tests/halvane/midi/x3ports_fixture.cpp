@@ -42,13 +42,6 @@ QByteArray settingsWith(const QList<std::pair<int, QByteArray>>& lines) {
     return all.join('\n') + '\n';
 }
 
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int value : values)
-        result.append(char(value));
-    return result;
-}
-
 void X3PortsTest::SetUp() {
     ASSERT_TRUE(home.isValid());
     qputenv("HALVANE_HOME", home.path().toLocal8Bit());

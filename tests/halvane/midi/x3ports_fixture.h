@@ -2,6 +2,7 @@
 
 #include "halvane/midi/MidiSetupWindow.h"
 #include "platform/midi/VirtualMidi.h"
+#include "support/common/HexBytes.h"
 #include "support/common/QtGtestPrinters.h"
 #include "support/common/SeamResponders.h"
 
@@ -45,6 +46,6 @@ protected:
     testsupport::ScopedMessageResponder messages;
 };
 
-QByteArray bytes(std::initializer_list<int> values);
+using testsupport::bytes;
 
 } // namespace x3ports

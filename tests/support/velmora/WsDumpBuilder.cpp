@@ -6,13 +6,6 @@ namespace {
 constexpr int FirstDataPosition = 8;
 }
 
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values)
-        out += char(v);
-    return out;
-}
-
 WsDumpBuilder::WsDumpBuilder(int function, int bankCode, int number, int channel, int length)
     : bytes_(length, '\0') {
     bytes_[0] = char(0xF0);

@@ -5,6 +5,8 @@
 // modulo 128) and F7 at the end. Positions are the message positions of the dump tables, counted
 // from 1 (F0 is position 1), so a test reads like the layout it exercises.
 
+#include "support/common/HexBytes.h"
+
 #include <QByteArray>
 
 #include <QList>
@@ -14,8 +16,7 @@
 
 namespace wstest {
 
-// A byte string written as its byte values, for exact expectations.
-QByteArray bytes(std::initializer_list<int> values);
+using testsupport::bytes;
 
 // One note offset of a micro-tune dump: user scale 0..11, note 0 (C) .. 11 (B), offset -99..99.
 struct TuneOffset {

@@ -1,5 +1,6 @@
 #include "platform/joystick/Joystick.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/HexBytes.h"
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -22,12 +23,7 @@ namespace {
 using testsupport::processEventsUntil;
 using Messages = QList<QByteArray>;
 
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values)
-        out.append(static_cast<char>(v));
-    return out;
-}
+using testsupport::bytes;
 
 // Play channel 3 (status nibble 2); pad 0 sends LM 1 and RM 10, pad 1 LM 11 and RM 7.
 class PadTest : public testsupport::VelmoraFixture {

@@ -1,4 +1,5 @@
 #include "support/common/HeadlessWindow.h"
+#include "support/common/HexBytes.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/RandomUser.h"
 #include "support/common/Walkthrough.h"
@@ -49,13 +50,6 @@ namespace {
 using testsupport::processEventsUntil;
 using velmoratest::shown;
 
-QByteArray randomUserBytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int value : values)
-        result.append(char(value));
-    return result;
-}
-
 int below(std::mt19937_64& random, int bound) {
     return int(random() % uint64_t(bound));
 }
@@ -76,13 +70,13 @@ QString bankAndNumber(int bank, int number) {
 // What a damaged cable or a wrong device brings the program: no decoder may take it.
 QString sendDamaged(wstest::SimulatedWavestation& synth, std::mt19937_64& random) {
     const int channel = 0x30 + (synth.globalChannel & 0x0F);
-    const testsupport::DamagedDumps kinds{randomUserBytes({0xF0, 0x42, channel, 0x28}),
+    const testsupport::DamagedDumps kinds{testsupport::bytes({0xF0, 0x42, channel, 0x28}),
                                           {0x40, 0x49, 0x4C, 0x4D, 0x51, 0x54, 0x55, 0x5A, 0x62},
                                           74, // the system setup dump
                                           {wstest::patchBankDump(0, {}, synth.globalChannel),
                                            wstest::performanceBankDump(1, {}, synth.globalChannel),
                                            wstest::waveSequenceBankDump(4, {}, synth.globalChannel)},
-                                          randomUserBytes({0xF0, 0x42, channel, 0x35, 0x40}),
+                                          testsupport::bytes({0xF0, 0x42, channel, 0x35, 0x40}),
                                           194,
                                           QStringLiteral("an X3 program dump")};
     const auto [message, what] = testsupport::damagedDump(kinds, random);
@@ -428,9 +422,9 @@ protected:
         synth->messagesWaitingInTheProgram = [] {
             return velmora::portsSetUp() ? velmora::ports().miins.queuedCount() : 0;
         };
-        synth->setReply(randomUserBytes({0x0E, 0x00}), wstest::systemSetupDump({}));
-        synth->setReply(randomUserBytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
-        synth->setReply(randomUserBytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
+        synth->setReply(testsupport::bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
+        synth->setReply(testsupport::bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
+        synth->setReply(testsupport::bytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
                                                  .chain(0, 1, {{0, 40, 0, 0, 24, 24, 99}, {0, 41, 0, 0, 24, 24, 99}})
                                                  .message());
         velmora::installCallPoints();
@@ -550,7 +544,7 @@ protected:
                                                          : testsupport::roundModel(seed, Models);
         // The multisets as the model in use packs them.
         const bool ad = model != 0;
-        synth->setReply(randomUserBytes({0x06}),
+        synth->setReply(testsupport::bytes({0x06}),
                         (ad ? wstest::MultisetBankBuilder::adOrEx() : wstest::MultisetBankBuilder::sr()).message());
         ASSERT_NO_FATAL_FAILURE(startProgram());
         if (model != 0) ASSERT_NO_FATAL_FAILURE(startAs(model));
@@ -673,7 +667,7 @@ TEST_F(RandomUserInVelmora, AWriteOfAnEndedRunTakesNoConfirmationOfTheNextRun) {
     synth->answering = false;
     ASSERT_NO_FATAL_FAILURE(write("Lost", 5));
     ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle() && !synth->received().isEmpty() &&
-                                                synth->received().last() == randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7}); }));
+                                                synth->received().last() == testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7}); }));
     ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Wavestation", "Wavestation EX/Kbd"}));
     testsupport::processPendingEvents();
     ASSERT_FALSE(velmora::forms().f1.isLoaded());
@@ -703,7 +697,7 @@ TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
     synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
     synth->sendBankFromThePanel(WsItemKind::Performance, 0);
     ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Stored"), 0));
-    const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7});
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7});
     ASSERT_TRUE(processEventsUntil(
         [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
     ASSERT_FALSE(device->cableToProgramIdle());
@@ -734,7 +728,7 @@ TEST_F(RandomUserInVelmora, ADumpAheadOfAWritesConfirmationLeavesTheWrittenSlotU
     synth->sendProgramChangeFromThePanel(5);
     synth->sendBankFromThePanel(WsItemKind::Performance, 0);
     ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Typed"), 5));
-    const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
     ASSERT_TRUE(processEventsUntil(
         [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
     ASSERT_FALSE(device->cableToProgramIdle());
@@ -767,7 +761,7 @@ TEST_F(RandomUserInVelmora, AWriteSentWhileTheInputIsOffKeepsNoRoundWaiting) {
     testsupport::processPendingEvents();
     ASSERT_EQ(velmora::ports().miins.state(), 0);
     ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Unheard"), 5));
-    const QByteArray writeRequest = randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
     ASSERT_TRUE(processEventsUntil([&] {
         return device->everythingDelivered() && device->cableFromProgramIdle() &&
                synth->received().contains(writeRequest);
@@ -826,7 +820,7 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         ASSERT_TRUE(shown("f1"));
     };
     const auto writeRequest = [](int number) {
-        return randomUserBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, number, 0x00, 0xF7});
+        return testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, number, 0x00, 0xF7});
     };
     // What is on the cables arrives, and the program handles it.
     const auto carryEverything = [this] {

@@ -1,5 +1,6 @@
 #include "support/common/CallPointCheck.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/HexBytes.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/Walkthrough.h"
@@ -165,13 +166,6 @@ bool preloadOver() {
     return velmora::state().PreloadStep == velmora::PreloadChainOver && !shown("state");
 }
 
-QByteArray walkthroughBytes(std::initializer_list<int> values) {
-    QByteArray result;
-    for (int value : values)
-        result.append(char(value));
-    return result;
-}
-
 // A modal window that nothing answers would stop the walk: after a few seconds it is closed, and
 // the walk fails naming it.
 class ModalGuard : public QObject {
@@ -274,13 +268,13 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     device = addSynth();
     synth = std::make_unique<SimulatedWavestation>(device);
     // The system setup, the micro-tune scales (user scale 1 lifts C by 10 cents) and the multisets.
-    synth->setReply(walkthroughBytes({0x0E, 0x00}), wstest::systemSetupDump({}));
-    synth->setReply(walkthroughBytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
-    synth->setReply(walkthroughBytes({0x06}), wstest::MultisetBankBuilder::sr().message());
+    synth->setReply(testsupport::bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
+    synth->setReply(testsupport::bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
+    synth->setReply(testsupport::bytes({0x06}), wstest::MultisetBankBuilder::sr().message());
     // Sequence 0 of RAM bank 1 has three steps (ROM waves 40, 41, 42), for the wave-sequence editor.
     // The first names end in 00 bytes, as the factory's do; they show with blanks.
     synth->setReply(
-        walkthroughBytes({0x0C, 0x00}),
+        testsupport::bytes({0x0C, 0x00}),
         wstest::WaveSequenceBankBuilder(0, {QByteArray("Partial\0", 8), QByteArray("Whisper\0", 8)})
             .chain(0, 1, {{0, 40, 0, 0, 24, 24, 99}, {0, 41, 0, 0, 24, 24, 99}, {0, 42, 0, 0, 24, 24, 99}})
             .message());
@@ -311,7 +305,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     // The device inquiry of the test goes out and the answer names the link as working.
     EXPECT_TRUE(processEventsUntil([&] { return setup.windowTitle() != " NO MIDI COMMUNICATION"; }))
         << qPrintable(setup.windowTitle());
-    EXPECT_TRUE(takeReceived().contains(walkthroughBytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})));
+    EXPECT_TRUE(takeReceived().contains(testsupport::bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7})));
     click(setup.welcl);
     EXPECT_FALSE(setup.isVisible());
 
@@ -360,7 +354,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     QList<QByteArray> preloadRequests;
     for (int bank : {0x00, 0x01, 0x04})
         for (int request : {0x1D, 0x1C, 0x0C})
-            preloadRequests.append(walkthroughBytes({0xF0, 0x42, 0x30, 0x28, request, bank, 0x00, 0xF7}));
+            preloadRequests.append(testsupport::bytes({0xF0, 0x42, 0x30, 0x28, request, bank, 0x00, 0xF7}));
     EXPECT_EQ(takeReceived(), preloadRequests);
     EXPECT_EQ(main.comboperf[1]->count(), 50);
     EXPECT_EQ(main.combopatch[1]->count(), 35);
@@ -371,7 +365,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     takeReceived();
     ASSERT_TRUE(testsupport::clickListRow(main.comboperf[1], 0));
     ASSERT_TRUE(processEventsUntil([&] { return !main.sper->text().isEmpty(); }));
-    EXPECT_TRUE(takeReceived().contains(walkthroughBytes({0xF0, 0x42, 0x30, 0x28, 0x19, 0x00, 0x00, 0x00, 0xF7})));
+    EXPECT_TRUE(takeReceived().contains(testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x19, 0x00, 0x00, 0x00, 0xF7})));
 
     // ---- Saving the performance: asked for again, written whole; then loaded back from the file.
     step("Saving the performance: asked for again, written whole; then");
@@ -449,7 +443,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     openWindow("writec");
     EXPECT_TRUE(processEventsUntil([] { return !shown("writec") && !shown("srmess"); }, 4000));
     EXPECT_TRUE(recorder.shot().contains("srmess"));
-    EXPECT_TRUE(takeReceived().contains(walkthroughBytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7})));
+    EXPECT_TRUE(takeReceived().contains(testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x00, 0x00, 0xF7})));
 
     // ---- Global settings: asked for, shown modally.
     step("Global settings: asked for, shown modally.");
@@ -465,7 +459,7 @@ TEST_F(VelmoraWalkthrough, EveryWindowFromItsMenu) {
     });
     openWindow("gbx");
     EXPECT_GE(globalSent.size(), 2);
-    EXPECT_EQ(globalSent.value(0), walkthroughBytes({0xF0, 0x42, 0x30, 0x28, 0x0E, 0x00, 0x00, 0xF7}));
+    EXPECT_EQ(globalSent.value(0), testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x0E, 0x00, 0x00, 0xF7}));
     EXPECT_TRUE(watcher.answered("gbx"));
 
     // ---- The bank SysEx file manager.
