@@ -8,6 +8,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 
 #include <QAction>
@@ -224,9 +225,7 @@ void Slider::onActivate() {
     VS->setTickInterval(qMax(1, span / qMax(1, ticks - 1)));
     if (QLabel* target = SliderPopupTarget()) {
         m_savedColour = target->palette().color(QPalette::WindowText);
-        QPalette palette = target->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        target->setPalette(palette);
+        forms::setTextColour(target, Qt::white);
     }
     m_lastSent = kNothingSent;
 }
@@ -234,9 +233,7 @@ void Slider::onActivate() {
 void Slider::onDeactivate() {
     hideForm();
     if (QLabel* target = SliderPopupTarget()) {
-        QPalette palette = target->palette();
-        palette.setColor(QPalette::WindowText, m_savedColour);
-        target->setPalette(palette);
+        forms::setTextColour(target, m_savedColour);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/MessageSeam.h"
 #include "platform/forms/MessageWindow.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
@@ -66,9 +67,7 @@ QLabel* hintLabel(QWidget* parent, const QRect& place) {
     auto* label = new QLabel(parent);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignCenter);
-    QPalette cyan = label->palette();
-    cyan.setColor(QPalette::WindowText, HintText);
-    label->setPalette(cyan);
+    forms::setTextColour(label, HintText);
     return label;
 }
 

@@ -1,6 +1,7 @@
 #include "velmora/effects/EffectsEditorWindow.h"
 
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -300,9 +301,7 @@ void exf1::buildSlotPanels(QWidget* frame, int effect) {
             const bool bus = slot >= 15;
             labels[slot] = valueLabel(panel, bus ? QString() : QStringLiteral("0"));
             if (bus) {
-                QPalette blue = labels[slot]->palette();
-                blue.setColor(QPalette::WindowText, BusLabelText);
-                labels[slot]->setPalette(blue);
+                forms::setTextColour(labels[slot], BusLabelText);
             }
             labels[slot]->setGeometry(twipRect(plan.labelLeft, ControlTop, plan.labelWidth, ControlHeight));
         }

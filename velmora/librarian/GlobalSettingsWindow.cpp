@@ -1,5 +1,6 @@
 #include "velmora/librarian/GlobalSettingsWindow.h"
 
+#include "platform/forms/TextColour.h"
 #include "velmora/State.h"
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MessageWindow.h"
@@ -251,9 +252,7 @@ gbx::gbx() {
                    "to communicate with Velmora.",
                    central);
     Label1->setWordWrap(true);
-    QPalette red = Label1->palette();
-    red.setColor(QPalette::WindowText, GlobalPanelRed);
-    Label1->setPalette(red);
+    forms::setTextColour(Label1, GlobalPanelRed);
     hints->add(Label1, QString());
     layout->addWidget(Label1);
     setCentralWidget(central);
@@ -289,9 +288,7 @@ void gbx::setCaption(QLabel* panel, const QString& text) {
     panel->setText(text);
     if (panel != mpp) return;
     if (const std::optional<QColor> colour = midiParametersColour(text)) {
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::WindowText, *colour);
-        panel->setPalette(palette);
+        forms::setTextColour(panel, *colour);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "platform/forms/ListChoice.h"
+#include "platform/forms/TextColour.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -177,9 +178,7 @@ vec::vec() {
     connect(lp, &QPushButton::clicked, this, [this] { lpClick(); });
     lpl = new QLabel(central);
     lpl->setGeometry(twipRect(7320, 3810, 1245, 225));
-    QPalette blue = lpl->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    lpl->setPalette(blue);
+    forms::setTextColour(lpl, Qt::blue);
     for (QObject* control : {static_cast<QObject*>(lp), static_cast<QObject*>(lpl)})
         control->installEventFilter(this);
 
@@ -416,9 +415,7 @@ VectorMixDialog::VectorMixDialog(bool acAxis) : m_ac(acAxis) {
     Label2->setAlignment(Qt::AlignCenter);
     Label2->setWordWrap(true);
     Label2->setGeometry(twipRect(90, 2730, 2595, 525));
-    QPalette blue = Label2->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    Label2->setPalette(blue);
+    forms::setTextColour(Label2, Qt::blue);
     SSCommand1 = new QPushButton("Restore", central);
     SSCommand1->setGeometry(twipRect(150, 3120, 1200, 330));
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1Click(); });
