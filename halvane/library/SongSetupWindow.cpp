@@ -7,6 +7,7 @@
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/SongSetupMessages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,7 +39,7 @@ void songSetupSetTextColour(QWidget* widget, const QColor& colour) {
 
 void songSetupSend(const QList<X3ChannelMessage>& messages) {
     for (const X3ChannelMessage& message : messages)
-        X3SendChannelMessage(message);
+        X3SendChannelMessage(message, X3Sender::SongSetup);
 }
 
 X3ClickPanel* songSetupMakePanel(QWidget* parent, int width) {
