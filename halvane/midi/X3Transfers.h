@@ -86,8 +86,9 @@ void X3BankPullMessageArrived();
 // The request for the current item went out: its answer is the pull's item.
 void X3BankPullRequestWentOut();
 
-// The drum library's dump of a library entry into a kit note: one parameter of the entry every
-// 50 ms, each stored in the kit and sent; 200 ms after the last, the window is told the note it
+// The drum library's dump of a library entry into a kit note: one parameter of the entry 50 ms
+// after the one before has left on the cable, each stored in the kit and sent; 200 ms after the
+// last has left, the window is told the note it
 // dumped (and plays it when the dump began in the audition column). The entry, the note and the
 // column are asked of the window at the first step, so changing them meanwhile mixes nothing; none
 // ends the dump there. `busy` tells the window the dump holds the user (true) or ended (false).
@@ -111,25 +112,29 @@ void X3StopDrumDump();
 class X3TransferTimers : public QObject {
 public:
     X3TransferTimers();
-    // The combination loader's send: the next entry every 200 ms.
+    // The combination loader's send: the next entry 200 ms after the one before has left on the
+    // cable (the first once what is on the cable has left); the tick after the last write ends it.
     QTimer* TimSyx = nullptr;
     void TimSyx_Timer();
-    // The bank pull: the wait between choosing a combination and asking for it, and the limit
-    // within which each item must come (2 s) before the pull stops.
+    // The bank pull: the wait between choosing a combination and asking for it (from when the
+    // choice has left), and the limit within which each item must come (2 s from when its choice,
+    // then its request, has left) before the pull stops.
     QTimer* Timer1 = nullptr;
     QTimer* ReplyTm = nullptr;
     void Timer1_Timer();
     void ReplyTm_Timer();
-    // The drum library's dump: its next step.
+    // The drum library's dump: its next step, from when the step before has left.
     QTimer* DumpTm = nullptr;
     void DumpTm_Timer();
-    // The start handshake of a receive run or a transmission: the watchdog (800 ms) within which
-    // the X3 answers the device inquiry, then the start timer (500 ms) whose tick starts the run.
+    // The start handshake of a receive run or a transmission: the watchdog (800 ms from when the
+    // device inquiry has left) within which the X3 answers it, then the start timer (500 ms from
+    // the answer) whose tick starts the run.
     QTimer* MidiStart = nullptr;
     QTimer* MidiOKTm = nullptr;
     void MidiStart_Timer();
     void MidiOKTm_Timer();
-    // The receive run's limit for the data it asked for; its tick ends a run that got nothing.
+    // The receive run's limit for the data it asked for (from when its request has left, and again
+    // from every report); its tick ends a run that got nothing.
     QTimer* RecLimit = nullptr;
     void RecLimit_Timer();
     // The selection sequence: its next step every 10 ms.
@@ -279,8 +284,8 @@ void X3HandshakeAnswered();
 // The window of a run of `kind` goes: its handshake and (for a receive run) its limit stop.
 void X3StopHandshake(X3TransferKind kind);
 
-// How long a receive run waits for the data it asked for, counted from the request (and again from
-// every report the run gets): long enough for the largest bank dump on the wire (37,493 bytes take
+// How long a receive run waits for the data it asked for, counted from when the request has left on
+// the cable (and again from every report the run gets): long enough for the largest bank dump on the wire (37,493 bytes take
 // 12 seconds). All data and sequencer data can be far larger, and the sequencer hands each dump
 // over only once it is whole, so their requests add the wire time of the most their bar counts.
 constexpr int kX3ReceiveReplyLimitMs = 15000;
