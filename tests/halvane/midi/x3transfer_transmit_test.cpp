@@ -375,6 +375,15 @@ protected:
         testsupport::drainEvents();
     }
 
+    // The window's option `option`, then its Start, which waits for the cable and says so.
+    template <class Window> static void startWaitingForTheCable(Window* window, int option) {
+        window->showForm();
+        ASSERT_TRUE(testsupport::clickOption(window->CheckMidi[option]));
+        window->SStart->click();
+        EXPECT_EQ(window->Stat->text(), "Waiting for the transmission to finish...");
+        EXPECT_FALSE(window->SStart->isEnabled());
+    }
+
     // `record` under the name `name`, as the X3 would hold it after a rename on its panel.
     static QByteArray named(QByteArray record, const QByteArray& name) {
         return record.replace(0, 10, name.leftJustified(10, ' '));
@@ -391,11 +400,7 @@ TEST_F(X3TransmissionOnTheCable, AReceiveRunMeanwhileWaitsForTheCableAndThenTake
 
     // "&RECEIVE", "All Combination Bank Data", Start.
     halvane::MidiRec* receive = halvane::forms().MidiRec.get();
-    receive->showForm();
-    ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[3]));
-    receive->SStart->click();
-    EXPECT_EQ(receive->Stat->text(), "Waiting for the transmission to finish...");
-    EXPECT_FALSE(receive->SStart->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(startWaitingForTheCable(receive, 3));
     EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry}));
     ASSERT_NO_FATAL_FAILURE(
         finishTheExchange([&] { return receive->Stat->text() == "All Combination Bank Data received!"; }));
@@ -427,12 +432,8 @@ TEST_F(X3TransmissionOnTheCable, APullMeanwhileWaitsForTheCableAndThenTakesTheBa
 TEST_F(X3TransmissionOnTheCable, AnotherTransmissionMeanwhileWaitsForTheCableAndThenGoesOut) {
     ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
 
-    halvane::MidiTran* transmit = halvane::forms().MidiTran.get();
-    transmit->showForm();
-    ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[2]));
-    transmit->SStart->click();
-    EXPECT_EQ(transmit->Stat->text(), "Waiting for the transmission to finish...");
-    EXPECT_FALSE(transmit->SStart->isEnabled());
+    // "All Combination Bank Data", Start.
+    ASSERT_NO_FATAL_FAILURE(startWaitingForTheCable(halvane::forms().MidiTran.get(), 2));
     ASSERT_NO_FATAL_FAILURE(finishTheExchange([&] { return x3->receivedSysex().size() == 4; }));
     EXPECT_EQ(x3->receivedSysex(),
               (QList<QByteArray>{DeviceInquiry, file, DeviceInquiry, x3->combinationBanksDump()}));
