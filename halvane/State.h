@@ -65,15 +65,24 @@ struct X3LinkState {
     QStringList LoaderStatusQueue;
     int LoaderSendPosition = 0;
     // What waits behind the last message of a transfer that holds the X3 (X3Transfers.h), in the
-    // order made: a message, or (message empty) the choice of the current item of edit mode
-    // `choiceMode`, with the place (bank, number) it was made at.
+    // order made: a message (System Exclusive, or a channel message of three bytes), or (message
+    // empty) the choice of the current item of edit mode `choiceMode`, with the place (bank, number)
+    // it was made at. `modeReports` is X3ModeReportsTaken when it was made, or -1 for a message
+    // that belongs to no mode (the globals, a dump request): one made for a mode goes only while
+    // the X3 has not left that mode since.
     struct X3HeldSend {
         QByteArray message;
         int choiceMode = -1;
         int choiceBank = 0;
         int choiceNumber = 0;
+        int modeReports = -1;
     };
     QList<X3HeldSend> X3HeldSends;
+    // How often Halvane followed the X3 into another edit mode (its PROG or COMBI button).
+    int X3ModeReportsTaken = 0;
+    // A transmission handed everything to the output and ends once its last byte has left on the
+    // cable; meanwhile the start of another transfer waits (X3Transfers.h).
+    bool TransmissionOnTheCable = false;
     // The selection sequence (X3Transfers.h): its next step (Timer2Tag: 1 and 3 put the X3 into the
     // mode's edit, 2 asks for the item, 4 none left), whether a holding transfer started it (its
     // steps are then the transfer's own), and the edit mode it was started in.

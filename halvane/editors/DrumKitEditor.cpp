@@ -699,7 +699,7 @@ void DrumS::mnuRec_Click() {
 void DrumS::mnuTra_Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     X3ShowStatus(0, QStringLiteral(" Sending Drum Kits..."));
-    X3SendOrHold(X3PackDrumKitsDump(entries(), st().X3GlobalChannel));
+    X3SendOrHold(X3PackDrumKitsDump(entries(), st().X3GlobalChannel), X3Sender::GlobalData);
     X3ShowStatus(0, QStringLiteral(" Done"));
     QApplication::restoreOverrideCursor();
 }

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/midi/SongSetupMessages.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
 
@@ -122,7 +123,8 @@ void Chn16::SendSongSetupSlider(int channel) {
     if (!parameter || s.X3UpdatingControls == 1) return;
     const std::size_t i = std::size_t(channel);
     const int value = VS[i]->value();
-    X3SendChannelMessage(X3SongSetupControllerMessage(channel, Combo1->currentIndex(), value));
+    X3SendChannelMessage(X3SongSetupControllerMessage(channel, Combo1->currentIndex(), value),
+                         X3Sender::SongSetup);
     const QString text = X3SongSetupValueText(parameter->format, value);
     InsVol[i]->setText(text);
     s.SongSetupChannels[i].*parameter->field = value;

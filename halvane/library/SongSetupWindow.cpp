@@ -7,6 +7,7 @@
 #include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/SongSetupMessages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 #include "platform/forms/TextColour.h"
 
 #include <QGridLayout>
@@ -33,7 +34,7 @@ X3SongSetupChannels& channels() {
 
 void songSetupSend(const QList<X3ChannelMessage>& messages) {
     for (const X3ChannelMessage& message : messages)
-        X3SendChannelMessage(message);
+        X3SendChannelMessage(message, X3Sender::SongSetup);
 }
 
 X3ClickPanel* songSetupMakePanel(QWidget* parent, int width) {

@@ -70,8 +70,9 @@ bool X3CloseMainWindow() {
     static bool closing = false;
     if (closing) return false;
     // A transfer that holds the X3 goes on to its last message: stopped half way, the X3 would keep
-    // other items than the banks and _x3.dat hold.
-    if (X3TransferHoldsTheX3()) {
+    // other items than the banks and _x3.dat hold. A transmission still on the cable does not stop
+    // the close: the program's end sends the rest (X3EndPorts).
+    if (X3GateActionNow(X3Sender::Closing) == X3GateAction::Refused) {
         X3ShowMessage(X3ClosingWaitsText(X3RunningTransfer()));
         return false;
     }

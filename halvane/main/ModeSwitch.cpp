@@ -89,6 +89,8 @@ void X3ChangeEditMode(int mode, X3ModeOrigin origin) {
         return;
     }
 
+    // What waits at the transfers' gate for the mode the X3 left is dropped there.
+    if (origin == X3ModeOrigin::X3) ++s.X3ModeReportsTaken;
     s.X3EditMode = mode;
     s.X3PlaceChosen = false;
     s.X3NameAwaited = true;

@@ -17,6 +17,15 @@ bool isChannelMessage(uint8_t status) {
 
 } // namespace
 
+bool X3ChoosesAnItem(uint8_t status, uint8_t data1) {
+    constexpr uint8_t kProgramChange = 0xC0;
+    constexpr uint8_t kBankSelect = 0;
+    constexpr uint8_t kBankSelectLsb = 32;
+    const uint8_t kind = status & 0xF0;
+    return kind == kProgramChange ||
+           (kind == KeyboardThruControlChange && (data1 == kBankSelect || data1 == kBankSelectLsb));
+}
+
 uint8_t X3KeyboardThruStatus(uint8_t status, int keyboardChannelThru, int playChannel) {
     if (keyboardChannelThru != 0 || !isChannelMessage(status)) return status;
     return uint8_t((status & 0xF0) | (playChannel & 0x0F));

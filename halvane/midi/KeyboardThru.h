@@ -15,6 +15,10 @@ namespace halvane {
 // low bits are not a channel), the status passes unchanged.
 uint8_t X3KeyboardThruStatus(uint8_t status, int keyboardChannelThru, int playChannel);
 
+// Whether the channel message chooses the item the X3 plays: a bank select (controller 0 or 32)
+// or a program change.
+bool X3ChoosesAnItem(uint8_t status, uint8_t data1);
+
 // Passes the keyboard's messages on and remembers where each sounding note and each held sustain
 // pedal went, so that its note-off or pedal release reaches the same channel even when the play
 // channel or Thru changed while the key or pedal was held (otherwise the note would hang on the

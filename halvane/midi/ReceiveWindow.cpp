@@ -104,7 +104,9 @@ void MidiRec::CheckMidi_Click(int kind) {
 
 void MidiRec::SStart_Click() {
     if (X3TransferRuns(X3TransferKind::ReceiveRun)) return;
-    if (X3TransferStartWaits([this](const QString& text) { setStatus(text); })) return;
+    const auto say = [this](const QString& text) { setStatus(text); };
+    if (X3TransferStartWaits(say)) return;
+    if (X3StartWhenTheCableIsFree(this, say, [this] { SStart_Click(); })) return;
     HalvaneState& s = state();
     // Start asks for the option ticked now: the run before it may have asked for another kind (one
     // ticked while its handshake ran). With none ticked (the window opened again) it repeats the

@@ -107,7 +107,10 @@ void X3TransferWindow::onActivate() {
 void X3TransferWindow::showData() {
     const X3FillingControls filling(this);
     const X3TransferProgress& progress = runProgress();
-    SStart->setEnabled(progress.startEnabled && !X3TransferRuns(runKind()));
+    // A transmission still on the cable takes a Start, which waits for it; a Start that waits
+    // takes no second one.
+    const bool busy = X3TransferRuns(runKind()) && !state().TransmissionOnTheCable;
+    SStart->setEnabled(progress.startEnabled && !busy && !X3StartWaitsForTheCable());
     SSExit->setEnabled(progress.exitEnabled);
     Stat->setText(progress.status);
     SSRec->setText(progress.counter);

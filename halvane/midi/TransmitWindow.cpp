@@ -84,6 +84,9 @@ void MidiTran::CheckMidi_Click(int index) {
 }
 
 void MidiTran::SStart_Click() {
+    if (X3StartWhenTheCableIsFree(
+            this, [this](const QString& text) { setStatus(text); }, [this] { SStart_Click(); }))
+        return;
     if (X3StartTransmission()) beginHandshake(X3TransferKind::Transmit);
 }
 

@@ -7,6 +7,8 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
+#include "halvane/play/ComputerKeyboard.h"
 #include "platform/midi/MidiSystemCheck.h"
 
 #include <QCoreApplication>
@@ -149,7 +151,14 @@ void X3MidiPorts::MIDIkbd_MessagesArrived() {
             // the pass-through gives it.
             if (s.DrumCalibrationActive && x3PortHooks().drumKeysHear)
                 x3PortHooks().drumKeysHear(out->data1, out->data2, out->status);
-            MidiOutX.sendShort(out->status, out->data1, out->data2);
+            // A bank select or program change chooses the X3's edit buffer: it waits behind a
+            // transfer that holds it; what plays passes, and so do system messages.
+            if (out->status >= 0xF0)
+                MidiOutX.sendShort(out->status, out->data1, out->data2);
+            else
+                X3SendChannelMessage(X3ChannelMessage{out->status, out->data1, out->data2},
+                                     X3ChoosesAnItem(out->status, out->data1) ? X3Sender::PassThroughProgram
+                                                                              : X3Sender::Play);
         }
         MIDIkbd.dropCurrent();
     }

@@ -36,7 +36,7 @@ int channel() {
 
 // Bank requests and the device inquiry neither change nor read the X3's edit buffer; whatever
 // changes its edit buffer, mode or banks, or asks for its current item, goes through X3SendOrHold,
-// which holds it behind a transfer that needs them.
+// whose table says what it does while a transfer holds the X3.
 void x3SendersSendSysex(const QByteArray& message) {
     output().sendSysex(message);
 }
@@ -74,7 +74,7 @@ void takeCurrentFromBankImage() {
 
 void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
     const QByteArray message = X3ParameterChangeMessage(channel(), parameter, value);
-    X3SendOrHold(message);
+    X3SendOrHold(message, X3Sender::ItemEdit);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(message));
 }
 
@@ -86,7 +86,7 @@ X3SenderHooks& x3SenderHooks() {
 }
 
 void X3SendModeChange(int mode) {
-    X3SendOrHold(X3ModeChangeMessage(channel(), mode));
+    X3SendOrHold(X3ModeChangeMessage(channel(), mode), X3Sender::ModeChange);
     showRequestStatus(X3ChangeModeText);
 }
 
@@ -104,7 +104,8 @@ void X3RequestCurrent() {
     showRequestStatus(request->status);
     // The answer is the X3's edit buffer: while a transfer fills it, the request waits behind the
     // transfer's last message, or it would bring back the transfer's item as the current one.
-    if (X3SendOrHold(request->message) && x3SenderHooks().currentRequested) x3SenderHooks().currentRequested();
+    if (X3SendOrHold(request->message, X3Sender::CurrentRequest) && x3SenderHooks().currentRequested)
+        x3SenderHooks().currentRequested();
 }
 
 void X3RequestBank(int kind) {
@@ -131,11 +132,11 @@ void X3SendCombiParameterChange(X3TwoByteField parameter, X3TwoByteField value) 
 
 void X3SendCurrentDump(const QByteArray& dump) {
     const std::optional<QByteArray> message = X3SendCurrentDumpMessage(channel(), state().X3EditMode, dump);
-    if (message) X3SendOrHold(*message);
+    if (message) X3SendOrHold(*message, X3Sender::ItemEdit);
 }
 
 void X3SendEffectParameter(int number, int value) {
-    X3SendOrHold(X3EffectParameterMessage(channel(), state().X3EditMode, number, value));
+    X3SendOrHold(X3EffectParameterMessage(channel(), state().X3EditMode, number, value), X3Sender::ItemEdit);
 }
 
 void X3SendEditedCurrent() {
@@ -145,13 +146,13 @@ void X3SendEditedCurrent() {
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, s.X3CurrentProgram, QByteArray());
         X3ApplyProgramRecord(s.X3CurrentProgram);
-        if (message) X3SendOrHold(*message);
+        if (message) X3SendOrHold(*message, X3Sender::ItemEdit);
     } else if (s.X3EditMode == X3EditModes::Combination) {
         s.X3CurrentCombination = assembleCombinationRecord();
         const std::optional<QByteArray> message =
             X3SendEditedCurrentMessage(channel(), s.X3EditMode, QByteArray(), s.X3CurrentCombination);
         X3ApplyCombinationRecord(s.X3CurrentCombination);
-        if (message) X3SendOrHold(*message);
+        if (message) X3SendOrHold(*message, X3Sender::ItemEdit);
     }
 }
 
@@ -185,7 +186,7 @@ void X3SendWriteRequest(int bank, int number) {
     if (storing) {
         const std::optional<QByteArray> message = X3StoreForWriteRequest(bank, number);
         if (!message) return;
-        X3SendOrHold(*message);
+        X3SendOrHold(*message, X3Sender::Write);
     }
 }
 
@@ -197,16 +198,16 @@ void X3SendDrumParameter(int index, int parameter, int value) {
         X3ShowStatus(0, QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
         return;
     }
-    X3SendOrHold(*message);
+    X3SendOrHold(*message, X3Sender::ItemEdit);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(*message));
 }
 
 void X3SendGlobalDump() {
-    X3SendOrHold(X3PackGlobalDump(state().X3CurrentGlobal, channel()));
+    X3SendOrHold(X3PackGlobalDump(state().X3CurrentGlobal, channel()), X3Sender::GlobalData);
 }
 
 void X3SendDumpRequest(X3RequestCode code) {
-    X3SendOrHold(X3DumpRequest(channel(), code));
+    X3SendOrHold(X3DumpRequest(channel(), code), X3Sender::DumpRequest);
 }
 
 void X3SendAllNotesOff() {

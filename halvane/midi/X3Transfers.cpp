@@ -14,6 +14,7 @@
 #include "halvane/midi/X3Transmission.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QPointer>
 
 #include <algorithm>
@@ -46,6 +47,28 @@ public:
     X3HeldSendsWait(const X3HeldSendsWait&) = delete;
     X3HeldSendsWait& operator=(const X3HeldSendsWait&) = delete;
 };
+
+// Each limit and spacing of a transfer counts from when the transfer's own message has left on the
+// cable: its timer starts then. A later start, or a stop through stopCableTimer, supersedes a start
+// still waiting for the cable.
+quint64& cableTimerStarts(const QTimer* timer) {
+    static QHash<const QTimer*, quint64> starts;
+    return starts[timer];
+}
+
+void startWhenLeft(QTimer* timer) {
+    timer->stop();
+    const quint64 start = ++cableTimerStarts(timer);
+    MidiioLib::MIDIOutput& output = X3Output();
+    output.whenLeft(output.lastMessageNumber(), timer, [timer, start] {
+        if (cableTimerStarts(timer) == start) timer->start();
+    });
+}
+
+void stopCableTimer(QTimer* timer) {
+    ++cableTimerStarts(timer);
+    timer->stop();
+}
 
 unsigned bitOf(X3TransferKind kind) {
     return kind == X3TransferKind::None ? 0u : 1u << unsigned(kind);
@@ -148,15 +171,17 @@ void requestNextCombination() {
     MidiioLib::MIDIOutput& output = X3Output();
     output.sendShort(channelStatus(kX3TransfersControlChange), kBankSelectLow, uint8_t(run.bank));
     output.sendShort(channelStatus(kX3TransfersProgramChange), uint8_t(run.Pull_T), 0);
-    x3TransferTimers().Timer1->start();
+    // The wait before the request counts from when the choice has left.
+    startWhenLeft(x3TransferTimers().Timer1);
 }
 
 void requestNextItem() {
-    x3TransferTimers().ReplyTm->start();
     if (pullingPrograms())
         requestNextProgram();
     else
         requestNextCombination();
+    // The item's limit counts from when its choice has left, and again from its request.
+    startWhenLeft(x3TransferTimers().ReplyTm);
 }
 
 // The pull chooses its programs through the current place, as clicks on the list would: a choice
@@ -186,8 +211,8 @@ void finishBankPull() {
     s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(mode);
     s.BankPullRun.mode = -1;
     s.BankPullAwaitingAnswer = false;
-    x3TransferTimers().Timer1->stop();
-    x3TransferTimers().ReplyTm->stop();
+    stopCableTimer(x3TransferTimers().Timer1);
+    stopCableTimer(x3TransferTimers().ReplyTm);
     changePullProgress([](X3BankPullProgress& progress) {
         progress.pulling = false;
         progress.received = QStringLiteral("Done...");
@@ -210,7 +235,7 @@ void finishBankPull() {
 void takePulledItem(const QByteArray& record) {
     HalvaneState& s = state();
     s.BankPullAwaitingAnswer = false;
-    x3TransferTimers().ReplyTm->stop();
+    stopCableTimer(x3TransferTimers().ReplyTm);
     const QString received = QString::number(s.BankPullRun.Pull_T) + QStringLiteral(" ") +
                              QString::fromLatin1(record.left(kX3NameLength));
     const int pulled = ++s.BankPullRun.Pull_T;
@@ -256,12 +281,12 @@ void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
     if (timer->isActive()) return;
     shownIn<X3DrumDumpDisplay>().window = window;
     shownIn<X3DrumDumpDisplay>().display = std::move(display);
-    timer->start();
+    startWhenLeft(timer);
 }
 
 void X3StopDrumDump() {
     QTimer* timer = x3TransferTimers().DumpTm;
-    timer->stop();
+    stopCableTimer(timer);
     timer->setInterval(kDrumDumpIntervalMs);
     state().DrumDumpRun = HalvaneState::X3DrumDumpRun();
     const X3DrumDumpDisplay display = std::exchange(shownIn<X3DrumDumpDisplay>().display, {});
@@ -272,9 +297,11 @@ void X3StopDrumDump() {
 
 void X3StartBankPull(QObject* window, std::function<void()> finished) {
     HalvaneState& s = state();
-    if (X3TransferStartWaits([](const QString& text) {
-            changePullProgress([&text](X3BankPullProgress& progress) { progress.received = text; });
-        }))
+    const auto say = [](const QString& text) {
+        changePullProgress([&text](X3BankPullProgress& progress) { progress.received = text; });
+    };
+    if (X3TransferStartWaits(say)) return;
+    if (X3StartWhenTheCableIsFree(window, say, [window, finished] { X3StartBankPull(window, finished); }))
         return;
     // Only a program or a combination bank can be pulled: in any other mode there is nothing to
     // ask for, and a pull that asks for nothing would hold the receive path for ever.
@@ -314,8 +341,8 @@ void stopBankPull(bool usersChoiceStays) {
         s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(s.BankPullRun.mode);
     s.BankPullRun.mode = -1;
     s.BankPullAwaitingAnswer = false;
-    x3TransferTimers().Timer1->stop();
-    x3TransferTimers().ReplyTm->stop();
+    stopCableTimer(x3TransferTimers().Timer1);
+    stopCableTimer(x3TransferTimers().ReplyTm);
     shownIn<BankPullDisplay>().window = nullptr;
     shownIn<BankPullDisplay>().display = {};
     if (!running) return;
@@ -368,7 +395,9 @@ void X3BankPullMessageArrived() {
 }
 
 void X3BankPullRequestWentOut() {
-    if (X3TransferRuns(X3TransferKind::BankPull)) state().BankPullAwaitingAnswer = true;
+    if (!X3TransferRuns(X3TransferKind::BankPull)) return;
+    state().BankPullAwaitingAnswer = true;
+    startWhenLeft(x3TransferTimers().ReplyTm);
 }
 
 void X3TransferBegins(X3TransferKind kind) {
@@ -408,12 +437,12 @@ bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& sta
     X3TransferBegins(X3TransferKind::LoaderSend);
     holdTheUsersSelection();
     stateChanges().changed(X3StateChange::Transfers);
-    x3TransferTimers().TimSyx->start();
+    startWhenLeft(x3TransferTimers().TimSyx);
     return true;
 }
 
 void X3StopLoaderSend() {
-    x3TransferTimers().TimSyx->stop();
+    stopCableTimer(x3TransferTimers().TimSyx);
     shownIn<X3LoaderSendDisplay>().window = nullptr;
     shownIn<X3LoaderSendDisplay>().display = {};
     if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
@@ -423,6 +452,7 @@ void X3StopLoaderSend() {
 
 X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
     TimSyx = new QTimer(this);
+    TimSyx->setSingleShot(true);
     TimSyx->setInterval(kLoaderSendIntervalMs);
     connect(TimSyx, &QTimer::timeout, this, &X3TransferTimers::TimSyx_Timer);
     Timer1 = new QTimer(this);
@@ -432,6 +462,7 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
     connect(Timer1, &QTimer::timeout, this, &X3TransferTimers::Timer1_Timer);
     connect(ReplyTm, &QTimer::timeout, this, &X3TransferTimers::ReplyTm_Timer);
     DumpTm = new QTimer(this);
+    DumpTm->setSingleShot(true);
     DumpTm->setInterval(kDrumDumpIntervalMs);
     connect(DumpTm, &QTimer::timeout, this, &X3TransferTimers::DumpTm_Timer);
     MidiStart = new QTimer(this);
@@ -475,6 +506,8 @@ void X3TransferTimers::DumpTm_Timer() {
         if (run.DumpStep == kX3DrumDumpSteps) DumpTm->setInterval(kDrumAuditionIntervalMs);
         X3SendDrumParameter(run.target, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
                             X3DrumDumpStepValue(run.entry, step));
+        // The next step (the audition after the last) counts from when this one has left.
+        startWhenLeft(DumpTm);
         // The kit editor and the library's own note list show the note as it now is.
         stateChanges().changed(X3StateChange::DrumKits);
         return;
@@ -489,13 +522,15 @@ void X3TransferTimers::DumpTm_Timer() {
 void X3TransferTimers::Timer1_Timer() {
     Timer1->stop();
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
-    ReplyTm->start();
-    const X3TransferOwnSends own;
-    X3RequestCurrent();
+    {
+        const X3TransferOwnSends own;
+        X3RequestCurrent();
+    }
+    startWhenLeft(ReplyTm);
 }
 
 void X3TransferTimers::ReplyTm_Timer() {
-    ReplyTm->stop();
+    stopCableTimer(ReplyTm);
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
     X3StopBankPull();
     X3ShowMessage(X3PullNoReplyText);
@@ -509,6 +544,10 @@ void X3TransferTimers::TimSyx_Timer() {
     const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
     const bool shown = loader.window != nullptr;
     if (const std::optional<QString> status = loaderSendStep()) {
+        // The next entry 200 ms after this one has left (a spacer's 200 ms after the one before):
+        // the X3 gets its time to store what it took, whatever else was on the cable. The send
+        // ends a tick after its last write has left.
+        startWhenLeft(TimSyx);
         if (shown && loader.display.entrySent) loader.display.entrySent(*status);
         return;
     }
@@ -526,6 +565,50 @@ bool X3TransferStartWaits(const std::function<void(const QString&)>& say) {
     if (X3RunningTransfer() != X3TransferKind::LoaderSend) return false;
     say(X3WaitForTheLoaderText);
     return true;
+}
+
+namespace {
+
+// The Start that waits for a transmission to leave on the cable, while its window lives.
+struct CableWait {
+    QPointer<QObject> window;
+    std::function<void()> start;
+};
+
+CableWait& cableWait() {
+    static CableWait waiting;
+    return waiting;
+}
+
+// The transmission's last byte has left: it ends, and a Start that waited starts.
+void transmissionLeft() {
+    HalvaneState& s = state();
+    if (!s.TransmissionOnTheCable) return;
+    s.TransmissionOnTheCable = false;
+    X3TransferEnds(X3TransferKind::Transmit);
+    const CableWait waited = std::exchange(cableWait(), {});
+    if (waited.window && waited.start) waited.start();
+}
+
+} // namespace
+
+bool X3StartWhenTheCableIsFree(QObject* window, const std::function<void(const QString&)>& say,
+                               std::function<void()> start) {
+    if (X3GateActionNow(X3Sender::TransferStart) != X3GateAction::Waits) return false;
+    cableWait() = {window, std::move(start)};
+    say(X3WaitForTheTransmissionText);
+    stateChanges().changed(X3StateChange::Transfers);
+    return true;
+}
+
+bool X3StartWaitsForTheCable() {
+    return cableWait().window && cableWait().start;
+}
+
+void X3TransmissionHandedOver() {
+    state().TransmissionOnTheCable = true;
+    MidiioLib::MIDIOutput& output = X3Output();
+    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [] { transmissionLeft(); });
 }
 
 QString X3ClosingWaitsText(X3TransferKind kind) {
@@ -551,24 +634,74 @@ bool X3TransferOwnSends::active() {
     return ownSendDepth() > 0;
 }
 
-bool X3SendOrHold(const QByteArray& message) {
+namespace {
+
+constexpr bool gateRulesInTheSendersOrder() {
+    std::size_t index = 0;
+    for (const X3GateRule& rule : X3GateRules)
+        if (std::size_t(rule.sender) != index++) return false;
+    return index == std::size_t(X3Sender::Closing) + 1;
+}
+static_assert(gateRulesInTheSendersOrder(), "one rule for each sender, in the order of X3Sender");
+
+// A message the gate let through or released: System Exclusive whole, or a channel message.
+void sendPastTheGate(const QByteArray& message) {
+    constexpr qsizetype kChannelMessageLength = 3;
+    if (quint8(message[0]) == 0xF0)
+        X3Output().sendSysex(message);
+    else if (message.size() == kChannelMessageLength)
+        X3Output().sendShort(quint8(message[0]), quint8(message[1]), quint8(message[2]));
+}
+
+bool waits(X3GateAction action) {
+    return action == X3GateAction::Waits || action == X3GateAction::WaitsInItsMode;
+}
+
+// What waits for a mode names how often the X3 had left a mode when it was made.
+int modeReportsFor(X3GateAction action) {
+    return action == X3GateAction::WaitsInItsMode ? state().X3ModeReportsTaken : -1;
+}
+
+bool theX3LeftItsMode(const HalvaneState::X3HeldSend& send) {
+    return send.modeReports >= 0 && send.modeReports != state().X3ModeReportsTaken;
+}
+
+} // namespace
+
+const X3GateRule& X3GateRuleOf(X3Sender sender) {
+    return X3GateRules[std::size_t(sender)];
+}
+
+X3GateAction X3GateActionNow(X3Sender sender) {
+    if (holdsNow()) return X3GateRuleOf(sender).whileHeld;
+    if (state().TransmissionOnTheCable) return X3GateRuleOf(sender).whileTransmitting;
+    return X3GateAction::Passes;
+}
+
+bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
     if (message.isEmpty()) return false;
-    if (holdsNow()) {
-        state().X3HeldSends.append({message, -1});
+    const X3GateAction action = X3GateActionNow(sender);
+    if (waits(action)) {
+        HalvaneState::X3HeldSend held;
+        held.message = message;
+        held.modeReports = modeReportsFor(action);
+        state().X3HeldSends.append(held);
         return false;
     }
-    X3Output().sendSysex(message);
+    if (action == X3GateAction::Refused) return false;
+    sendPastTheGate(message);
     return true;
 }
 
 bool X3ChoiceWaits(int mode) {
-    if (!holdsNow()) return false;
+    const X3GateAction action = X3GateActionNow(X3Sender::ItemChoice);
+    if (!waits(action)) return false;
     const HalvaneState& s = state();
     QList<HalvaneState::X3HeldSend>& held = state().X3HeldSends;
     held.removeIf([](const HalvaneState::X3HeldSend& send) { return send.message.isEmpty(); });
     const bool program = mode == X3EditModes::Program;
     held.append({QByteArray(), mode, program ? s.CurrentProgramBank : s.CurrentCombinationBank,
-                 program ? s.CurrentProgramNumber : s.CurrentCombinationNumber});
+                 program ? s.CurrentProgramNumber : s.CurrentCombinationNumber, modeReportsFor(action)});
     return true;
 }
 
@@ -577,8 +710,11 @@ void X3HoldingTransferEnded() {
     // Taken whole first: a choice made here may start what sends again.
     const QList<HalvaneState::X3HeldSend> held = std::exchange(state().X3HeldSends, {});
     for (const HalvaneState::X3HeldSend& send : held) {
+        // Made for a mode the X3 left meanwhile (its PROG or COMBI button, which Halvane followed):
+        // it would put the X3 back where Halvane no longer is, or change another item.
+        if (theX3LeftItsMode(send)) continue;
         if (!send.message.isEmpty()) {
-            X3Output().sendSysex(send.message);
+            sendPastTheGate(send.message);
             continue;
         }
         // The choice belongs to the mode it was made in: Halvane left it, the X3 is not taken there.
@@ -623,7 +759,7 @@ void startReceiveRequests() {
     if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
     QTimer* limit = x3TransferTimers().RecLimit;
     limit->setInterval(X3ReceiveReplyLimitMs(kind));
-    limit->start();
+    startWhenLeft(limit);
 }
 
 } // namespace
@@ -634,25 +770,27 @@ void X3BeginHandshake(X3TransferKind kind, QObject* window, X3HandshakeDisplay d
     shownIn<X3HandshakeDisplay>().display = std::move(display);
     X3TransferTimers& timers = x3TransferTimers();
     timers.MidiStart->stop();
-    timers.MidiOKTm->start();
     X3SendDeviceInquiry();
+    // The watchdog counts from when the inquiry has left on the cable.
+    startWhenLeft(timers.MidiOKTm);
 }
 
 void X3HandshakeAnswered() {
     X3TransferTimers& timers = x3TransferTimers();
-    if (!timers.MidiOKTm->isActive() || !X3TransferRuns(handshakeKind())) return;
-    timers.MidiOKTm->stop();
+    // Answered once: the start timer runs, or the handshake is over.
+    if (timers.MidiStart->isActive() || !X3TransferRuns(handshakeKind())) return;
+    stopCableTimer(timers.MidiOKTm);
     timers.MidiStart->start();
 }
 
 void X3StopHandshake(X3TransferKind kind) {
     X3TransferTimers& timers = x3TransferTimers();
     if (handshakeKind() == kind) {
-        timers.MidiOKTm->stop();
+        stopCableTimer(timers.MidiOKTm);
         timers.MidiStart->stop();
         endHandshake();
     }
-    if (kind == X3TransferKind::ReceiveRun) timers.RecLimit->stop();
+    if (kind == X3TransferKind::ReceiveRun) stopCableTimer(timers.RecLimit);
 }
 
 void X3TransferTimers::MidiStart_Timer() {
@@ -667,7 +805,7 @@ void X3TransferTimers::MidiStart_Timer() {
 }
 
 void X3TransferTimers::MidiOKTm_Timer() {
-    MidiOKTm->stop();
+    stopCableTimer(MidiOKTm);
     // A handshake that ended (answered, or its window went) says nothing.
     const X3TransferKind kind = handshakeKind();
     if (kind == X3TransferKind::None) return;
@@ -693,7 +831,7 @@ void X3ReceiveRunReported() {
 }
 
 void X3ReceiveRunEnded() {
-    x3TransferTimers().RecLimit->stop();
+    stopCableTimer(x3TransferTimers().RecLimit);
 }
 
 void X3ReceiveRunBegins(int kind, bool chainAll) {
@@ -711,7 +849,7 @@ void X3StopReceiveRun() {
 }
 
 void X3TransferTimers::RecLimit_Timer() {
-    RecLimit->stop();
+    stopCableTimer(RecLimit);
     HalvaneState& s = state();
     if (!X3TransferRuns(X3TransferKind::ReceiveRun)) return;
     // The run is over: a dump that still arrives is taken as outside a run and asks for nothing more.

@@ -9,18 +9,24 @@
 #include <functional>
 #include <optional>
 
-// The transfers that run between Halvane and the X3, and the gate every other sender that changes
-// the X3's edit buffer, its mode or a bank goes through while one of them holds the X3.
+// The transfers that run between Halvane and the X3, and the gate every other sender goes through
+// while one of them holds the X3.
+//
+// Time is the cable's: the output says when each message has had its last byte leave, every limit
+// and spacing of a transfer (the timers of X3TransferTimers) counts from there, and a transfer ends
+// only once its last message has left.
 //
 // The combination loader's send (a dump, then the write that stores the edit buffer) and the bank
 // pull (each item chosen on the X3, then asked for) need the X3's edit buffer and mode left alone
-// between two of their messages: they hold the X3. Meanwhile an edit, an audition, a mode button,
-// an editor's activation, "Send Current", a write, the song setup's mode, the global editor's
-// Send, Restore and Get or the card menu's name request waits behind the transfer's last message
-// and goes out, in the order made, when it ends; a choice of an item waits
-// too, and is dropped when its mode was left meanwhile; so does a request for the current item,
-// whose answer is the edit buffer. A receive run only asks for dumps, and a transmission hands its
-// dumps to the port in one go (what is sent later follows them on the wire): neither holds the X3.
+// between two of their messages: they hold the X3. What every other sender does meanwhile is the
+// gate's table (X3GateRules): an edit, an audition, a mode button, an editor's activation, "Send
+// Current", a write, the song setup's messages and the pass-through's bank selects and program
+// changes wait behind the transfer's last message and go out, in the order made, when it ends,
+// unless the X3 left the mode they were made in meanwhile; a choice of an item waits too (a later
+// one replaces it); the notes, bend, pressure and other controllers pass. A receive run only asks
+// for dumps, and a transmission hands its dumps to the port in one go (what is sent later follows
+// them on the wire): neither holds the X3, but the start of another transfer waits until a
+// transmission has left on the cable.
 //
 // The loader's send, the bank pull and the selection sequence run here, with their timers and
 // their run data, and the transmission beside it (X3Transmission); the windows start, show and
@@ -55,7 +61,8 @@ bool X3StartLoaderSend(const QList<QByteArray>& messages, const QStringList& sta
 // The send ends where it is (its window goes); nothing when none runs.
 void X3StopLoaderSend();
 
-// How long the bank pull waits for each item before it stops, and what it says then.
+// How long the bank pull waits for each item before it stops (from when its request has left on
+// the cable), and what it says then.
 constexpr int kX3PullReplyLimitMs = 2000;
 inline const QString X3PullNoReplyText = QStringLiteral("NO REPLY FROM X3!\r\nBank Pull stopped.");
 // The pull window's bar: its maximum, raised when a bank holds more items.
@@ -79,8 +86,9 @@ void X3BankPullMessageArrived();
 // The request for the current item went out: its answer is the pull's item.
 void X3BankPullRequestWentOut();
 
-// The drum library's dump of a library entry into a kit note: one parameter of the entry every
-// 50 ms, each stored in the kit and sent; 200 ms after the last, the window is told the note it
+// The drum library's dump of a library entry into a kit note: one parameter of the entry 50 ms
+// after the one before has left on the cable, each stored in the kit and sent; 200 ms after the
+// last has left, the window is told the note it
 // dumped (and plays it when the dump began in the audition column). The entry, the note and the
 // column are asked of the window at the first step, so changing them meanwhile mixes nothing; none
 // ends the dump there. `busy` tells the window the dump holds the user (true) or ended (false).
@@ -104,25 +112,29 @@ void X3StopDrumDump();
 class X3TransferTimers : public QObject {
 public:
     X3TransferTimers();
-    // The combination loader's send: the next entry every 200 ms.
+    // The combination loader's send: the next entry 200 ms after the one before has left on the
+    // cable (the first once what is on the cable has left); the tick after the last write ends it.
     QTimer* TimSyx = nullptr;
     void TimSyx_Timer();
-    // The bank pull: the wait between choosing a combination and asking for it, and the limit
-    // within which each item must come (2 s) before the pull stops.
+    // The bank pull: the wait between choosing a combination and asking for it (from when the
+    // choice has left), and the limit within which each item must come (2 s from when its choice,
+    // then its request, has left) before the pull stops.
     QTimer* Timer1 = nullptr;
     QTimer* ReplyTm = nullptr;
     void Timer1_Timer();
     void ReplyTm_Timer();
-    // The drum library's dump: its next step.
+    // The drum library's dump: its next step, from when the step before has left.
     QTimer* DumpTm = nullptr;
     void DumpTm_Timer();
-    // The start handshake of a receive run or a transmission: the watchdog (800 ms) within which
-    // the X3 answers the device inquiry, then the start timer (500 ms) whose tick starts the run.
+    // The start handshake of a receive run or a transmission: the watchdog (800 ms from when the
+    // device inquiry has left) within which the X3 answers it, then the start timer (500 ms from
+    // the answer) whose tick starts the run.
     QTimer* MidiStart = nullptr;
     QTimer* MidiOKTm = nullptr;
     void MidiStart_Timer();
     void MidiOKTm_Timer();
-    // The receive run's limit for the data it asked for; its tick ends a run that got nothing.
+    // The receive run's limit for the data it asked for (from when its request has left, and again
+    // from every report); its tick ends a run that got nothing.
     QTimer* RecLimit = nullptr;
     void RecLimit_Timer();
     // The selection sequence: its next step every 10 ms.
@@ -139,14 +151,90 @@ inline const QString X3WaitForTheLoaderText =
 // Whether another transfer must end before one starts (the combination loader's send); the
 // window then says so and starts nothing.
 bool X3TransferStartWaits(const std::function<void(const QString&)>& say);
+// The status of a Start that waits for a transmission still on the cable.
+inline const QString X3WaitForTheTransmissionText =
+    QStringLiteral("Waiting for the transmission to finish...");
+// A Start while a transmission is still on the cable: `say` is told so, and `start` runs (while
+// `window` lives) once its last byte has left; a later Start replaces one that waits. True when
+// it waits; false when the cable is free and the caller starts at once.
+bool X3StartWhenTheCableIsFree(QObject* window, const std::function<void(const QString&)>& say,
+                               std::function<void()> start);
+// Whether a Start waits for the cable.
+bool X3StartWaitsForTheCable();
+// A transmission handed everything to the output: it ends once the last byte has left, and a
+// Start that waited then starts.
+void X3TransmissionHandedOver();
 // What closing the program says while a holding transfer runs (empty for none).
 QString X3ClosingWaitsText(X3TransferKind kind);
 
-// Sends a message that changes the X3's edit buffer, mode, a bank or its globals, or asks for its
-// current item or for a dump whose answer must follow what waits (the global editor's and the card
-// menu's requests), or holds it behind the holding transfer's last message; true when it went out
-// at once.
-bool X3SendOrHold(const QByteArray& message);
+// ---------------------------------------------------------------------------------------------
+// The gate
+
+// Everything that sends to the X3 or starts a transfer, as the gate tells them apart.
+enum class X3Sender {
+    ItemEdit,           // the editors' parameter changes, effects, drum notes, Send Current, auditions
+    ModeChange,         // the mode buttons, an editor's activation, the song setup's mode
+    ItemChoice,         // a program or combination chosen in a bank list
+    CurrentRequest,     // "Get Current", an editor's "Receive Current"
+    Write,              // a write into a bank place
+    GlobalData,         // the global editor's Send and Restore, the drum kit editor's kits
+    DumpRequest,        // the global editor's Get, the card menu's names request
+    SongSetup,          // its chooser, "Send ALL", "Reset", the Chn16 sliders
+    PassThroughProgram, // the keyboard pass-through's bank selects and program changes
+    Play,               // notes, pitch bend, pressure and other controllers of the piano, joystick,
+                        // computer keyboard, pass-through and auditions
+    TransferStart,      // Start of a receive run or a transmission, Start of a bank pull
+    Closing,            // File / Exit and the main window's close box
+};
+
+enum class X3GateAction {
+    Passes,         // goes out at once
+    Waits,          // goes out, in the order made, once the cable is free or the transfer ended
+    WaitsInItsMode, // waits, and is dropped when the X3 left the mode it was made in meanwhile
+    Refused,        // nothing happens, and the user is told why
+};
+
+// What the gate does to a sender while a transfer holds the X3 (the loader's send, the bank pull)
+// and while a transmission is still on the cable.
+struct X3GateRule {
+    X3Sender sender;
+    X3GateAction whileHeld;
+    X3GateAction whileTransmitting;
+};
+inline constexpr X3GateRule X3GateRules[] = {
+    // An edit would change the edit buffer the transfer's next write stores; on the cable behind a
+    // transmission it follows the dumps, which is their order.
+    {X3Sender::ItemEdit, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
+    {X3Sender::ModeChange, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
+    // The latest choice replaces one that waits.
+    {X3Sender::ItemChoice, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
+    // Its answer is the edit buffer: asked before the transfer's write, it brings the wrong item.
+    {X3Sender::CurrentRequest, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
+    {X3Sender::Write, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
+    // The globals and dump requests belong to no mode: they wait, and the answer follows what was
+    // sent before it.
+    {X3Sender::GlobalData, X3GateAction::Waits, X3GateAction::Passes},
+    {X3Sender::DumpRequest, X3GateAction::Waits, X3GateAction::Passes},
+    // A bank select and program change on the global channel choose the edit buffer's item; the
+    // song setup's controllers keep their order with its program choices.
+    {X3Sender::SongSetup, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
+    {X3Sender::PassThroughProgram, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
+    {X3Sender::Play, X3GateAction::Passes, X3GateAction::Passes},
+    // Another transfer would mix its messages into the holding one's; behind a transmission its
+    // watchdogs would count the transmission's time (X3StartWhenTheCableIsFree).
+    {X3Sender::TransferStart, X3GateAction::Refused, X3GateAction::Waits},
+    // Stopped half way, the X3 would keep other items than the banks and _x3.dat hold; what a
+    // transmission still has to send goes out at the program's end.
+    {X3Sender::Closing, X3GateAction::Refused, X3GateAction::Passes},
+};
+// The rule of `sender`.
+const X3GateRule& X3GateRuleOf(X3Sender sender);
+// What the gate does now to `sender`.
+X3GateAction X3GateActionNow(X3Sender sender);
+
+// Sends `message` (System Exclusive, or a channel message of three bytes) of `sender`, or holds it
+// behind the holding transfer's last message as the gate's table says; true when it went out at once.
+bool X3SendOrHold(const QByteArray& message, X3Sender sender);
 // The choice of the current item of edit mode `mode` on the X3 while a holding transfer runs: true
 // when it waits (a later choice replaces a waiting one) to be made when the transfer ends, if
 // Halvane is still in that mode; false when it is to be made at once.
@@ -196,8 +284,8 @@ void X3HandshakeAnswered();
 // The window of a run of `kind` goes: its handshake and (for a receive run) its limit stop.
 void X3StopHandshake(X3TransferKind kind);
 
-// How long a receive run waits for the data it asked for, counted from the request (and again from
-// every report the run gets): long enough for the largest bank dump on the wire (37,493 bytes take
+// How long a receive run waits for the data it asked for, counted from when the request has left on
+// the cable (and again from every report the run gets): long enough for the largest bank dump on the wire (37,493 bytes take
 // 12 seconds). All data and sequencer data can be far larger, and the sequencer hands each dump
 // over only once it is whole, so their requests add the wire time of the most their bar counts.
 constexpr int kX3ReceiveReplyLimitMs = 15000;

@@ -165,13 +165,16 @@ void X3RunTransmission() {
         transmitSet(started);
     }
     s.TransmitStartedBuffer.clear();
-    X3TransferEnds(X3TransferKind::Transmit);
+    // Everything is handed over: the window may go, and the transmission ends once its last byte
+    // has left on the cable.
     changeProgress([](X3TransferProgress& progress) { progress.exitEnabled = true; });
+    X3TransmissionHandedOver();
 }
 
 void X3StopTransmission() {
     X3StopHandshake(X3TransferKind::Transmit);
-    X3TransferEnds(X3TransferKind::Transmit);
+    // What is on the cable goes on out without its window.
+    if (!state().TransmissionOnTheCable) X3TransferEnds(X3TransferKind::Transmit);
 }
 
 } // namespace halvane

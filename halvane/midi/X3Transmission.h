@@ -42,13 +42,15 @@ void X3TransmissionOpens();
 // file dialog read (empty: nothing was read), and the status names its length.
 void X3ChooseTransmission(const QString& choice, const QByteArray& file = {});
 // Start: the run begins with the chosen set (an option clicked during the handshake waits for the
-// next Start); the window's handshake follows. Nothing while a transmission runs, while the
-// combination loader sends (the status then says why) or before an option is chosen: false.
+// next Start); the window's handshake follows. Nothing while a transmission runs (the window's
+// Start waits for one still on the cable: X3StartWhenTheCableIsFree), while the combination loader
+// sends (the status then says why) or before an option is chosen: false.
 bool X3StartTransmission();
 // The handshake ended with the X3's answer: the set Start was pressed for goes out, piece by
-// piece, and the transmission ends.
+// piece; the transmission ends once its last byte has left on the cable.
 void X3RunTransmission();
-// The transmit window goes: its handshake stops and the transmission ends.
+// The transmit window goes: its handshake stops and a transmission not yet handed over ends; one
+// on the cable goes on out.
 void X3StopTransmission();
 
 } // namespace halvane

@@ -6,6 +6,7 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -206,15 +207,23 @@ void X3PlayComputerKeyUp(int& keyCode) {
 }
 
 void X3SendChannelMessage(const X3ChannelMessage& message) {
-    X3SendChannelMessage(message.status, message.data1, message.data2);
+    X3SendChannelMessage(message, X3Sender::Play);
 }
 
 void X3SendChannelMessage(int status, int data1, int data2) {
     if (status < NoteOffStatus || status > 0xEF || data1 != dataOf(data1) || data2 != dataOf(data2)) return;
+    X3SendChannelMessage(X3ChannelMessage{uint8_t(status), uint8_t(data1), uint8_t(data2)}, X3Sender::Play);
+}
+
+void X3SendChannelMessage(const X3ChannelMessage& message, X3Sender sender) {
+    if (message.status < NoteOffStatus || message.status > 0xEF || message.data1 > 0x7F ||
+        message.data2 > 0x7F)
+        return;
     // The ports are set up from the start-up to the end of the run. A window ending its notes
     // while the program closes must not set them up again: they are closed then.
     if (!X3PortsSetUp()) return;
-    X3Output().sendShort(uint8_t(status), uint8_t(data1), uint8_t(data2));
+    const char bytes[] = {char(message.status), char(message.data1), char(message.data2)};
+    X3SendOrHold(QByteArray(bytes, sizeof bytes), sender);
 }
 
 void X3ShowPlayStatus(const QString& text) {

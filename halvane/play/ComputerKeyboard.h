@@ -11,6 +11,8 @@
 // Every action reports itself on the main window's left status field.
 namespace halvane {
 
+enum class X3Sender;
+
 struct HalvaneState;
 
 // The old platform's key codes the player knows.
@@ -64,10 +66,13 @@ X3KeyAction X3ComputerKeyUpAction(HalvaneState& s, int keyCode);
 void X3PlayComputerKeyDown(int& keyCode);
 void X3PlayComputerKeyUp(int& keyCode);
 
-// A short message on the MIDI window's output. A status below 80 hex or a data byte outside
-// 0 .. 127 is not sent: nothing out of range reaches the X3.
+// A short message on the MIDI window's output, played (it passes the transfers' gate). A status
+// below 80 hex or a data byte outside 0 .. 127 is not sent: nothing out of range reaches the X3.
 void X3SendChannelMessage(const X3ChannelMessage& message);
 void X3SendChannelMessage(int status, int data1, int data2);
+// The same of `sender` (the song setup, the pass-through's program choice), through the gate: it
+// may wait behind a transfer that holds the X3 (X3GateRules).
+void X3SendChannelMessage(const X3ChannelMessage& message, X3Sender sender);
 
 // A note on (its velocity through X3NoteOnVelocity); a note off 80 hex with velocity 0; the end of
 // a note as the on-screen piano sends it, a note on with velocity 0. Channel 0 .. 15, note 0 .. 127.

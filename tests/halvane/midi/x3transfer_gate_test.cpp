@@ -1,17 +1,24 @@
 #include "halvane/editors/CombinationEditorWindow.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
+#include "halvane/library/SongSetupChooser.h"
+#include "halvane/library/SongSetupWindow.h"
 #include "halvane/library/x3library_fixture.h"
 #include "halvane/main/GlobalEditorWindow.h"
 #include "halvane/main/MainWindow.h"
+#include "halvane/midi/MidiSetupWindow.h"
+#include "halvane/midi/TransmitWindow.h"
 #include "halvane/midi/X3Transfers.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/ScrollBarClicks.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
@@ -87,6 +94,9 @@ public:
     }
     void waitForTheCombinationDump() {
         waitForX3([](const QByteArray& m) { return m.size() == 162 && quint8(m[4]) == 0x49; });
+    }
+    void waitForTheFirstProgramDump() {
+        waitForX3([](const QByteArray& m) { return m.size() == 194 && quint8(m[4]) == 0x40; });
     }
     void waitForTheFirstProgramWrite() {
         waitForX3([](const QByteArray& m) { return isWrite(m, 0x11, 0, 10); });
@@ -347,6 +357,182 @@ TEST_F(X3TransferGateTest, AChoiceStillGoingWhenTheSendStartsWaitsWhole) {
     EXPECT_EQ(state().X3CurrentCombination, x3->combinations[0][0]);
 }
 
+// The song setup open with its chooser on channel 1 (the X3's global channel) while the loader
+// sends: its bank selects and program changes would choose the X3's edit buffer between a dump and
+// the write that stores it. They wait behind the loader's last write, with the song setup's own mode
+// change (its activation) before them, in the order made; the X3 stores what Halvane's banks hold
+// and no message is shown. Closing then writes _x3.dat as the X3 stores.
+TEST_F(X3TransferGateTest, TheSongSetupsMessagesWaitBehindTheLoadersWriteInTheOrderMade) {
+    const auto cc = [](int controller, int value) { return x3main::shortMessage(0xB0, controller, value); };
+    const struct {
+        const char* what;
+        void (X3TransferGateTest::*wait)();
+        bool inTheChooser;
+        std::function<void(halvane::SeQe*, halvane::SeqSel*)> act;
+        QList<QByteArray> waiting; // the first channel messages that waited, as they reach the X3
+    } cases[] = {
+        {"Send ALL after the combination's dump",
+         &X3TransferGateTest::waitForTheCombinationDump,
+         false,
+         [](halvane::SeQe* setup, halvane::SeqSel*) { QTest::mouseClick(setup->SnallC, Qt::LeftButton); },
+         {cc(0, 0), cc(32, 0), x3main::shortMessage(0xC0, 0), cc(7, 100)}},
+        {"A:07 chosen after the first program's dump",
+         &X3TransferGateTest::waitForTheFirstProgramDump,
+         true,
+         [](halvane::SeQe*, halvane::SeqSel* chooser) {
+             ASSERT_TRUE(testsupport::clickListRow(chooser->List1, 7));
+         },
+         {cc(0, 0), cc(32, 0), x3main::shortMessage(0xC0, 7)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->tbarMulti->trigger();
+        halvane::SeQe* setup = forms().SeQe.get();
+        ASSERT_TRUE(testsupport::processEventsUntil([&] { return setup->isVisible(); }));
+        QTest::mouseClick(setup->InsNam[0], Qt::LeftButton);
+        halvane::SeqSel* chooser = forms().SeqSel.get();
+        ASSERT_TRUE(testsupport::processEventsUntil([&] { return chooser->isVisible(); }));
+        ASSERT_EQ(chooser->windowTitle(), "Program Select Chn: 1");
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE((this->*c.wait)());
+        ASSERT_TRUE(testsupport::activateAndWait(setup)); // its activation puts the X3 into its mode
+        if (c.inTheChooser) ASSERT_TRUE(testsupport::activateAndWait(chooser));
+        c.act(setup, chooser);
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+        const QByteArray songSetupMode = hex("F04230354E0400F7");
+        for (const QByteArray& message : beforeTheWrite())
+            EXPECT_FALSE(message.size() == 3 || message == songSetupMode) << message.toHex().toStdString();
+        const QList<QByteArray> after = afterTheWrite();
+        QList<QByteArray> channelMessages = after;
+        channelMessages.removeIf([](const QByteArray& message) { return message.size() != 3; });
+        EXPECT_EQ(channelMessages.mid(0, c.waiting.size()), c.waiting);
+        EXPECT_LT(after.indexOf(songSetupMode), after.indexOf(c.waiting.first())) << "in the order made";
+        EXPECT_NE(after.indexOf(songSetupMode), -1);
+        expectTheX3StoresTheBank();
+        EXPECT_EQ(x3->combinations[0][0].left(10), "CA 3      ");
+        for (int number : {10, 11})
+            EXPECT_EQ(x3->programs[0][number], state().programBanks.record(0, number)) << number;
+        EXPECT_EQ(window->CombList->item(0)->text(), "00  CA 3      ");
+        EXPECT_EQ(messages.texts(), QStringList{});
+
+        forms().SeqSel.unload();
+        forms().SeQe.unload();
+        forms().CombiLoad.unload();
+        window->showForm();
+        window->tbarCombis->trigger();
+        state().combinationBanks.setRecord(0, 3, x3->combinations[0][3]);
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+    window->mnuExit->trigger();
+    testsupport::drainEvents();
+    ASSERT_FALSE(forms().AMAIN.isLoaded());
+    const QByteArray image = readHomeFile(QStringLiteral("_x3.dat"));
+    ASSERT_EQ(image.size(), 61708);
+    EXPECT_EQ(image.mid(200 * 164, 136), x3->combinations[0][0]);
+    EXPECT_EQ(image.mid(10 * 164, 164), x3->programs[0][10]);
+}
+
+// An external keyboard played through Halvane during the send: its bank select and program change
+// would choose the X3's edit buffer before the loader's write and wait behind it; its notes play at
+// once.
+TEST_F(X3TransferGateTest, ThePassThroughsProgramChoiceWaitsBehindTheLoadersWriteAndItsNotesPlay) {
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> keys =
+        midi->addDevice(QStringLiteral("Keys"), MidiioLib::VirtualMidiDevice::Input);
+    forms().MIDI_IOI.unload();
+    halvane::MIDI_IOI* ports = forms().MIDI_IOI.get();
+    ports->showForm();
+    const int keysEntry = ports->cbk->findText(QStringLiteral("Keys"));
+    ASSERT_GE(keysEntry, 0);
+    ports->cbk->setCurrentIndex(keysEntry);
+    ports->ChKbd->click(); // "Activate"
+    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::x3Ports().MIDIkbd.state() == 2; }));
+    ports->hideForm();
+    ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+
+    const QList<QByteArray> choice{x3main::shortMessage(0xB0, 0, 0), x3main::shortMessage(0xB0, 32, 0),
+                                   x3main::shortMessage(0xC0, 0)};
+    const QByteArray note = x3main::shortMessage(0x90, 60, 100);
+    for (const QByteArray& message : choice)
+        keys->sendToProgram(message);
+    keys->sendToProgram(note);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->received().contains(note); }));
+    EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+    EXPECT_TRUE(beforeTheWrite().contains(note));
+    EXPECT_EQ(afterTheWrite(), choice);
+    expectTheX3StoresTheBank();
+    EXPECT_EQ(x3->combinations[0][0].left(10), "CA 3      ");
+    EXPECT_EQ(x3->editCombination, x3->combinations[0][0])
+        << "chosen after the write, A:00 plays what it stores";
+}
+
+// The combination editor up during the send: a volume stepped there waits (with the editor's mode
+// change) behind the loader's write. The X3's PROG button pressed before the send ends takes
+// Halvane into program mode: what waited for combination mode is dropped, so the X3 stays in the
+// mode its button chose, its combination edit buffer as the loader stored it.
+TEST_F(X3TransferGateTest, WhatWaitedForAModeTheX3LeftMeanwhileIsDropped) {
+    halvane::Combi* editor = openCombinationEditor();
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+    testsupport::clickArrow(editor->volp[0], QStyle::SC_ScrollBarAddLine);
+    ASSERT_EQ(editor->InsVol[0]->text(), "57");
+    ASSERT_FALSE(state().X3HeldSends.isEmpty()) << "the volume waits";
+    ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+    x3->mode = 2;
+    x3->send(hex("F04230354E0200F7")); // its PROG button
+    ASSERT_TRUE(testsupport::waitUntil([] { return state().X3EditMode == halvane::X3EditModes::Program; }));
+    ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+    EXPECT_EQ(afterTheWrite(), QList<QByteArray>{});
+    EXPECT_EQ(x3->mode, 2);
+    EXPECT_EQ(quint8(x3->editCombination[kVolumeByte]), 56);
+    expectTheX3StoresTheBank();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+// The loader's Send while a transmission is still on the cable (at the cable's pace): its first
+// message goes once the cable is free, and each next one 200 ms after the one before has left, so
+// every write reaches the X3 with nothing of the send handed over behind it; the X3 stores the bank.
+TEST_F(X3TransferGateTest, TheLoadersSpacingCountsFromWhenEachMessageHasLeftOnTheCable) {
+    x3->device()->setWirePaced(true);
+    QByteArray file(9375, char(0x11)); // three seconds on the cable
+    file.front() = char(0xF0);
+    file.back() = char(0xF7);
+    writeHomeFile(QStringLiteral("cable.syx"), file);
+    files.queueChoice(homeFile(QStringLiteral("cable.syx")));
+    halvane::MidiTran* transmit = forms().MidiTran.get();
+    transmit->showForm();
+    ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[3]));
+    transmit->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return transmit->SSExit->isEnabled(); }, kSendEnds));
+    transmit->SSExit->click();
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(x3->device()->cableFromProgramIdle()) << "the file is still on its way";
+
+    QStringList handedBehindAWrite;
+    x3->onWriteArriving = [&](int function, int bank, int number) {
+        const QByteArray handed = halvane::x3Ports().MidiOutX.lastSysex();
+        if (!isWrite(handed, function, bank, number))
+            handedBehindAWrite.append(QString::fromLatin1(handed.toHex()));
+    };
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+    x3->onWriteArriving = nullptr;
+
+    EXPECT_TRUE(x3->received().contains(file));
+    EXPECT_EQ(handedBehindAWrite, QStringList{});
+    expectTheX3StoresTheBank();
+    for (int number : {10, 11})
+        EXPECT_EQ(x3->programs[0][number], state().programBanks.record(0, number)) << number;
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
 // File / Exit during the send is refused with the loader's message: the send goes on to its last
 // write, and closing afterwards writes _x3.dat with what the X3 stores, sending nothing after it.
 TEST_F(X3TransferGateTest, ClosingDuringTheSendIsRefusedUntilItsLastWrite) {
@@ -356,7 +542,8 @@ TEST_F(X3TransferGateTest, ClosingDuringTheSendIsRefusedUntilItsLastWrite) {
     window->mnuExit->trigger();
     testsupport::drainEvents();
     EXPECT_EQ(messages.texts(), QStringList{halvane::X3ClosingWaitsText(halvane::X3TransferKind::LoaderSend)});
-    EXPECT_TRUE(forms().AMAIN.isLoaded());
+    // Closed, the rest of the test would press Exit on a window that is gone.
+    ASSERT_TRUE(forms().AMAIN.isLoaded());
     EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
     ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
     expectTheX3StoresTheBank();

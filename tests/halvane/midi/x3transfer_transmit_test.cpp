@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -328,6 +329,115 @@ TEST_F(X3Transmit, ExitUnloadsTheWindow) {
     EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::Transmit));
     halvane::X3HandshakeAnswered();
     EXPECT_FALSE(halvane::forms().MidiTran.isLoaded());
+}
+
+// A transmission at the cable's pace: Exit takes a click once everything is handed to the output,
+// long before its last byte has left. What the user starts then (a receive run, a bank pull, another
+// transmission) waits until the cable is free: no watchdog counts the transmission's time as the
+// X3's silence, and the X3, connected and answering, is never reported missing.
+class X3TransmissionOnTheCable : public x3transfer::X3TransferTest {
+protected:
+    static constexpr int kCableBound =
+        60000; // ms: three seconds of cable on a machine shared by several builds
+
+    void SetUp() override {
+        X3TransferTest::SetUp();
+        x3->device()->setWirePaced(true);
+    }
+
+    // A SysEx file of three seconds on the cable, transmitted with "Any Sysex File"; Exit once the
+    // window takes it.
+    void transmitTheFileAndExit() {
+        halvane::MidiTran* transmit = halvane::forms().MidiTran.get();
+        transmit->showForm();
+        writeHomeFile("cable.syx", file);
+        files.queueChoice(homeFile("cable.syx"));
+        ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[3]));
+        transmit->SStart->click();
+        ASSERT_FALSE(transmit->SSExit->isEnabled());
+        ASSERT_TRUE(testsupport::waitUntil([&] { return transmit->SSExit->isEnabled(); }, kCableBound));
+        ASSERT_FALSE(x3->device()->cableFromProgramIdle()) << "the file is still on its way";
+        transmit->SSExit->click();
+        testsupport::processPendingEvents();
+        ASSERT_FALSE(halvane::forms().MidiTran.isLoaded());
+    }
+
+    // Once the file has left, the rest of the exchange crosses at once, until `done`.
+    void finishTheExchange(const std::function<bool()>& done) {
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return x3->device()->cableFromProgramIdle(); }, kCableBound));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                x3->device()->carryEverythingNow();
+                return done();
+            },
+            kCableBound));
+        testsupport::drainEvents();
+    }
+
+    // The window's option `option`, then its Start, which waits for the cable and says so.
+    template <class Window> static void startWaitingForTheCable(Window* window, int option) {
+        window->showForm();
+        ASSERT_TRUE(testsupport::clickOption(window->CheckMidi[option]));
+        window->SStart->click();
+        EXPECT_EQ(window->Stat->text(), "Waiting for the transmission to finish...");
+        EXPECT_FALSE(window->SStart->isEnabled());
+    }
+
+    // `record` under the name `name`, as the X3 would hold it after a rename on its panel.
+    static QByteArray named(QByteArray record, const QByteArray& name) {
+        return record.replace(0, 10, name.leftJustified(10, ' '));
+    }
+
+    const QByteArray file = sysexFile(9375);
+};
+
+TEST_F(X3TransmissionOnTheCable, AReceiveRunMeanwhileWaitsForTheCableAndThenTakesItsBanks) {
+    const QByteArray renamed = named(x3->combinations[0][5], "ON CABLE");
+    x3->combinations[0][5] = renamed;
+    ASSERT_NE(state().combinationBanks.record(0, 5), renamed);
+    ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
+
+    // "&RECEIVE", "All Combination Bank Data", Start.
+    halvane::MidiRec* receive = halvane::forms().MidiRec.get();
+    ASSERT_NO_FATAL_FAILURE(startWaitingForTheCable(receive, 3));
+    EXPECT_EQ(x3->receivedSysex(), (QList<QByteArray>{DeviceInquiry}));
+    ASSERT_NO_FATAL_FAILURE(
+        finishTheExchange([&] { return receive->Stat->text() == "All Combination Bank Data received!"; }));
+    EXPECT_EQ(state().combinationBanks.record(0, 5), renamed);
+    EXPECT_EQ(x3->receivedSysex(),
+              (QList<QByteArray>{DeviceInquiry, file, DeviceInquiry, hex("F04230351D00F7")}));
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+TEST_F(X3TransmissionOnTheCable, APullMeanwhileWaitsForTheCableAndThenTakesTheBank) {
+    // Combination bank D, in combination mode (as "Pull Current Bank" leaves the X3).
+    for (int n = 0; n < x3->combinations[3].size(); ++n)
+        x3->combinations[3][n] = named(x3->combinations[3][n], "PULLED " + QByteArray::number(n));
+    state().X3EditMode = halvane::X3EditModes::Combination;
+    state().CurrentCombinationBank = 3;
+    x3->mode = 0;
+    ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
+
+    halvane::PullB* pull = halvane::forms().PullB.get();
+    pull->showForm();
+    pull->SSPanel1->click();
+    EXPECT_EQ(pull->SSRec->text(), "Waiting for the transmission to finish...");
+    ASSERT_NO_FATAL_FAILURE(finishTheExchange([] { return !halvane::forms().PullB.isLoaded(); }));
+    EXPECT_EQ(state().combinationBanks.bankBytes(3), joined(x3->combinations[3]));
+    EXPECT_EQ(state().combinationBanks.record(3, 99).left(9), "PULLED 99");
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+TEST_F(X3TransmissionOnTheCable, AnotherTransmissionMeanwhileWaitsForTheCableAndThenGoesOut) {
+    ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
+
+    // "All Combination Bank Data", Start.
+    ASSERT_NO_FATAL_FAILURE(startWaitingForTheCable(halvane::forms().MidiTran.get(), 2));
+    ASSERT_NO_FATAL_FAILURE(finishTheExchange([&] { return x3->receivedSysex().size() == 4; }));
+    EXPECT_EQ(x3->receivedSysex(),
+              (QList<QByteArray>{DeviceInquiry, file, DeviceInquiry, x3->combinationBanksDump()}));
+    EXPECT_EQ(messages.texts(), QStringList{});
 }
 
 // Both windows answer a handshake that gets no reply the same way.
