@@ -4,6 +4,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/files/FileSaving.h"
+#include "halvane/files/FileWriter.h"
 #include "halvane/main/BankChoice.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/ModeSwitch.h"
@@ -12,6 +13,7 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "platform/files/WholeFile.h"
 #include "platform/forms/ProgramFolder.h"
 #include "platform/midi/MidiPorts.h"
 
@@ -333,17 +335,19 @@ void showReceiveProgress(qsizetype chunkLength) {
 
 void storeCardNames(const X3CardNames& names) {
     X3NameTables& tables = state().nameTables;
-    if (names.function == X3CardNamesDump::MultisoundFunction) {
-        const QString path = forms::programFile("HALVANE_HOME", QString::fromLatin1(kX3MultisoundCardFile));
-        X3WriteCardNameFile(path, names.names);
-        tables.MultisoundNames = BuildMultisoundNames(path);
-    } else {
-        const QString path = forms::programFile("HALVANE_HOME", QString::fromLatin1(kX3DrumSoundCardFile));
-        X3WriteCardNameFile(path, names.names);
-        tables.DrumSoundNames = BuildDrumSoundNames(path);
-    }
+    const bool multisounds = names.function == X3CardNamesDump::MultisoundFunction;
+    const QString path = forms::programFile(
+        "HALVANE_HOME", QString::fromLatin1(multisounds ? kX3MultisoundCardFile : kX3DrumSoundCardFile));
+    // The names that arrived serve this run as the file holds them, written or not.
+    const QByteArray text = X3CardNameFileText(names.names);
+    const bool written = files::writeWholeFile(path, text);
+    if (multisounds)
+        tables.MultisoundNames = BuildMultisoundNames(X3CardNamesInText(text));
+    else
+        tables.DrumSoundNames = BuildDrumSoundNames(X3CardNamesInText(text));
     // The windows that name card sounds name them now.
     stateChanges().changed(X3StateChange::CardNames);
+    if (!written) X3ShowOwnFileNotWritten(path);
 }
 
 void reportToReceiveWindow(const X3DispatchOutcome& outcome) {
