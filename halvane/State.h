@@ -10,6 +10,7 @@
 #include "halvane/data/SongSetup.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
+#include "platform/files/WholeFile.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 
@@ -127,6 +128,9 @@ struct X3DataState {
     QByteArray OscillatorClipboard;
 
     X3NameTables nameTables; // built at start-up
+
+    // The files the program writes by itself whose failure has been said in this run.
+    files::WriteFailuresSaid OwnFileFailuresSaid;
 };
 
 // The entries of WindowLoadedFlags: each window sets its own entry to 1 while it is loaded, so

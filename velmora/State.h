@@ -12,6 +12,7 @@
 #include "velmora/data/WriteDialogState.h"
 #include "velmora/midi/PendingRequests.h"
 #include "velmora/play/HeldMessage.h"
+#include "platform/files/WholeFile.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 
@@ -165,7 +166,6 @@ struct PatchState : PatchTables {
 // window loads; the wave selection window shows it, everything else reads it here.
 struct WaveDirectoryState {
     WaveDirectory WaveNames;
-    bool WaveNamesUnreadableReported = false; // the user was told once that wswaves.dtn cannot be read
 };
 
 // The effect block of the current performance or multiset: the raw block, decoded per effect family
@@ -241,9 +241,9 @@ struct WriteState {
     std::array<NameSent, 2> EditBufferNameSent;
     // What the write dialog writes, where and under which name, while it is up.
     WriteDialogState WriteDialog;
-    // The user was told once that a name cache (wspatch.dtn, wsperf.dtn) could not be updated.
-    bool PatchNameCacheFailureReported = false;
-    bool PerformanceNameCacheFailureReported = false;
+    // The files the program writes by itself (the name caches, the automatic bank copies) whose
+    // failure has been said in this run.
+    files::WriteFailuresSaid OwnFileFailuresSaid;
     // The organiser's copy confirmed last: its slot (told as CopyWritten), which the open organiser
     // names in its lists.
     std::optional<WrittenSlot> LastCopyWritten;

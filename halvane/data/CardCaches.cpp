@@ -80,6 +80,14 @@ X3CardCacheRead LoadCombinationCardCache(X3CombinationBanks& banks, const QByteA
     return X3ReadCombinationCardCache(cacheFile(kX3CombinationCardCacheFile), banks, initRecord);
 }
 
+QString ProgramCardCachePath() {
+    return cacheFile(kX3ProgramCardCacheFile);
+}
+
+QString CombinationCardCachePath() {
+    return cacheFile(kX3CombinationCardCacheFile);
+}
+
 bool WriteProgramCardCache(const X3ProgramBanks& banks) {
     return X3WriteProgramCardCache(cacheFile(kX3ProgramCardCacheFile), banks);
 }

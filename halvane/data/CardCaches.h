@@ -35,8 +35,9 @@ bool X3WriteProgramCardCache(const QString& path, const X3ProgramBanks& banks);
 bool X3WriteCombinationCardCache(const QString& path, const X3CombinationBanks& banks);
 
 // The program's caches in its folder (prgcard.dat, cmbcard.dat), read into and written from the
-// banks given. The bank pull writes them when a bank is complete; nothing is reported when a write
-// fails.
+// banks given. The bank pull writes them when a bank is complete and says a write that failed.
+QString ProgramCardCachePath();
+QString CombinationCardCachePath();
 X3CardCacheRead LoadProgramCardCache(X3ProgramBanks& banks, const QByteArray& initRecord);
 X3CardCacheRead LoadCombinationCardCache(X3CombinationBanks& banks, const QByteArray& initRecord);
 bool WriteProgramCardCache(const X3ProgramBanks& banks);

@@ -2,7 +2,9 @@
 
 #include "halvane/data/X3Banks.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <limits>
 
 namespace halvane {
 
@@ -173,11 +175,25 @@ QString numberedName(int number, const char* name) {
     return QStringLiteral(" %1 %2").arg(number, 3, 10, QLatin1Char('0')).arg(QLatin1String(name));
 }
 
-void appendCardEntries(QStringList& table, const QString& cardNameFile, int tableSize) {
-    const QList<QByteArray> names =
-        X3ReadCardNameFile(cardNameFile, tableSize - static_cast<int>(table.size()));
-    for (int line = 0; line < names.size(); ++line)
+void appendCardEntries(QStringList& table, const QList<QByteArray>& names, int tableSize) {
+    const int room = tableSize - static_cast<int>(table.size());
+    for (int line = 0; line < names.size() && line < room; ++line)
         table.append(cardNameEntry(line, names[line]));
+}
+
+// A card name file holds nothing when it is this long or shorter.
+constexpr qint64 kLongestEmptyCardNameFile = 9;
+
+// The names on the lines of an open card name file, at most `maxNames`.
+QList<QByteArray> cardNamesOn(QIODevice& file, int maxNames) {
+    QList<QByteArray> names;
+    while (names.size() < maxNames && !file.atEnd()) {
+        QByteArray line = file.readLine();
+        if (line.endsWith('\n')) line.chop(1);
+        if (line.endsWith('\r')) line.chop(1);
+        names.append(line);
+    }
+    return names;
 }
 
 // Speed entry k (1..217) in hundredths of a hertz, with its text form.
@@ -213,44 +229,58 @@ QString cardNameEntry(int line, const QByteArray& name) {
 }
 
 QList<QByteArray> X3ReadCardNameFile(const QString& path, int maxNames) {
-    QList<QByteArray> names;
-    if (path.isEmpty() || maxNames <= 0) return names;
+    if (path.isEmpty() || maxNames <= 0) return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 9) return names;
-    while (names.size() < maxNames && !file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n')) line.chop(1);
-        if (line.endsWith('\r')) line.chop(1);
-        names.append(line);
-    }
-    return names;
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= kLongestEmptyCardNameFile) return {};
+    return cardNamesOn(file, maxNames);
 }
 
-bool X3WriteCardNameFile(const QString& path, const QList<QByteArray>& names) {
+QByteArray X3CardNameFileText(const QList<QByteArray>& names) {
     QByteArray text;
     for (QByteArray name : names) {
         name.replace('\r', ' ').replace('\n', ' ');
         text.append(name).append("\r\n");
     }
-    return writeWholeFile(path, text);
+    return text;
+}
+
+QList<QByteArray> X3CardNamesInText(QByteArray text) {
+    if (text.size() <= kLongestEmptyCardNameFile) return {};
+    QBuffer file(&text);
+    file.open(QIODevice::ReadOnly);
+    return cardNamesOn(file, std::numeric_limits<int>::max());
+}
+
+bool X3WriteCardNameFile(const QString& path, const QList<QByteArray>& names) {
+    return writeWholeFile(path, X3CardNameFileText(names));
 }
 
 QStringList BuildMultisoundNames(const QString& cardNameFile) {
+    return BuildMultisoundNames(
+        X3ReadCardNameFile(cardNameFile, kX3MultisoundTableSize - kX3RomMultisoundCount));
+}
+
+QStringList BuildMultisoundNames(const QList<QByteArray>& cardNames) {
     QStringList table;
     table.reserve(kX3MultisoundTableSize);
     for (int number = 0; number < kX3RomMultisoundCount; ++number)
         table.append(numberedName(number, kRomMultisounds[number]));
-    appendCardEntries(table, cardNameFile, kX3MultisoundTableSize);
+    appendCardEntries(table, cardNames, kX3MultisoundTableSize);
     return table;
 }
 
 QStringList BuildDrumSoundNames(const QString& cardNameFile) {
+    return BuildDrumSoundNames(
+        X3ReadCardNameFile(cardNameFile, kX3DrumSoundTableSize - kX3RomDrumSoundEntries));
+}
+
+QStringList BuildDrumSoundNames(const QList<QByteArray>& cardNames) {
     QStringList table;
     table.reserve(kX3DrumSoundTableSize);
     table.append(QStringLiteral(" --- No Assign"));
     for (int number = 0; number < kX3RomDrumSoundEntries - 1; ++number)
         table.append(numberedName(number, kRomDrumSounds[number]));
-    appendCardEntries(table, cardNameFile, kX3DrumSoundTableSize);
+    appendCardEntries(table, cardNames, kX3DrumSoundTableSize);
     return table;
 }
 

@@ -19,8 +19,11 @@ constexpr int kX3DrumSoundTableSize = 301;  // ROM entries and room for 136 card
 // name file at `cardNameFile` (none when it is missing or 9 bytes or shorter), as far as the table
 // has room. The last index (MultisoundCount) is size() - 1.
 QStringList BuildMultisoundNames(const QString& cardNameFile);
+// The same with the card names given, as far as the table has room.
+QStringList BuildMultisoundNames(const QList<QByteArray>& cardNames);
 // " --- No Assign", ROM drum sounds " 000 Fat Kick" .. " 163 Metronome 2", then the card's.
 QStringList BuildDrumSoundNames(const QString& cardNameFile);
+QStringList BuildDrumSoundNames(const QList<QByteArray>& cardNames);
 QStringList BuildEffectTypeNames();     // 48: "     OFF", " 01  Hall" .. " 47  Delay/RotSpk"
 QStringList BuildEffectModSpeedNames(); // 217: "0.03hz" .. "30.0hz"
 QStringList BuildEffectModShapeNames(); // 42: "TRI+10" (value -21) .. "SIN+10" (value 20)
@@ -45,6 +48,11 @@ QList<QByteArray> X3ReadCardNameFile(const QString& path, int maxNames);
 // Writes one name per line, each ended by CR LF. A CR or LF inside a name is written as a space, so
 // every name stays on its own line. False when the file could not be written (the old one is kept).
 bool X3WriteCardNameFile(const QString& path, const QList<QByteArray>& names);
+// The text X3WriteCardNameFile writes for `names`.
+QByteArray X3CardNameFileText(const QList<QByteArray>& names);
+// The names a card name file of `text` gives back, as X3ReadCardNameFile reads them (without a
+// limit): what the names that arrived become once stored, whether or not the file could be written.
+QList<QByteArray> X3CardNamesInText(QByteArray text);
 
 // Every shared name table, built once at start-up; the two sound tables are built again when new
 // card names have been stored.

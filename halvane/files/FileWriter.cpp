@@ -1,5 +1,6 @@
 #include "halvane/files/FileWriter.h"
 
+#include "halvane/State.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/data/X3Banks.h"
 #include "platform/forms/Form.h"
@@ -16,6 +17,16 @@ bool WriteStringToFile(const QString& path, const QByteArray& bytes) {
 
 void X3ShowFileNotWritten(const QString& path) {
     X3ShowMessage(path + QStringLiteral("\r\n") + X3FileNotWrittenText);
+}
+
+bool X3WriteOwnFile(const QString& path, const QByteArray& bytes) {
+    if (writeWholeFile(path, bytes)) return true;
+    X3ShowOwnFileNotWritten(path);
+    return false;
+}
+
+void X3ShowOwnFileNotWritten(const QString& path) {
+    if (state().OwnFileFailuresSaid.firstFor(path)) X3ShowFileNotWritten(path);
 }
 
 void ShowFormTopmost(forms::Form* window) {

@@ -1,6 +1,7 @@
 #include "halvane/files/ListFiles.h"
 
 #include "halvane/data/ProgramFolder.h"
+#include "halvane/files/FileWriter.h"
 #include "halvane/files/SettingsFile.h"
 #include "platform/files/WholeFile.h"
 
@@ -54,6 +55,11 @@ void ReadNumberListFile(const QString& path, QList<int>& numbers) {
 bool WriteListFile(const QString& path, const QStringList& list) {
     if (unreadListFiles().contains(path)) return false;
     return files::writeWholeFile(path, X3JoinTextLines(list));
+}
+
+bool WriteOwnListFile(const QString& path, const QStringList& list) {
+    if (unreadListFiles().contains(path)) return false;
+    return X3WriteOwnFile(path, X3JoinTextLines(list));
 }
 
 bool WriteNumberListFile(const QString& path, const QList<int>& numbers) {

@@ -29,8 +29,12 @@ void ReadNumberListFile(const QString& path, QList<int>& numbers);
 // Replaces the file at `path` by the entries of `list`, each followed by CR LF; an empty list
 // gives a file of 0 bytes. The new content replaces the old file only once it is written whole, so
 // a failed write keeps the previous file; a file ReadListFile could not read is not written.
-// Failures are not reported; false when not written.
+// Failures are not reported (the caller says them); false when not written.
 bool WriteListFile(const QString& path, const QStringList& list);
+// WriteListFile for a list the program keeps by itself in its folder (`all_lib.ini`, the libraries'
+// lists of files): a failed write is said once in the run for each file (X3WriteOwnFile); a file
+// ReadListFile could not read is left as it is, without a word.
+bool WriteOwnListFile(const QString& path, const QStringList& list);
 // A list of numbers, each in the form the program's text files give numbers: " 5 ", "-3 ".
 bool WriteNumberListFile(const QString& path, const QList<int>& numbers);
 

@@ -422,7 +422,7 @@ void DrLib::ReadDrumRecentFiles() {
 }
 
 void DrLib::WriteDrumRecentFiles() const {
-    WriteListFile(X3ListFilePath(RecentFileList), recentFiles().mid(0, kX3DrumRecentFilesKept));
+    WriteOwnListFile(X3ListFilePath(RecentFileList), recentFiles().mid(0, kX3DrumRecentFilesKept));
 }
 
 void DrLib::setRecentFiles(const QStringList& paths) {

@@ -228,7 +228,7 @@ void Lib_FX::closeEvent(QCloseEvent* event) {
 }
 
 void Lib_FX::onUnload() {
-    WriteListFile(X3ListFilePath(kListFile), state().X3EffectLibraryFileList);
+    WriteOwnListFile(X3ListFilePath(kListFile), state().X3EffectLibraryFileList);
     X3LibraryFrame::onUnload();
 }
 

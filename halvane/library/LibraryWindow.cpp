@@ -172,7 +172,7 @@ void X3LibraryWindow::onLoad() {
 void X3LibraryWindow::onUnload() {
     if (m_kind.remembered) {
         *m_kind.remembered = QStringList{File1->path()};
-        WriteListFile(X3ListFilePath(m_kind.listFileName), *m_kind.remembered);
+        WriteOwnListFile(X3ListFilePath(m_kind.listFileName), *m_kind.remembered);
         stateChanges().changed(X3StateChange::RememberedFiles, this);
     }
     X3LibraryFrame::onUnload();

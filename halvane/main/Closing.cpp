@@ -5,6 +5,7 @@
 #include "halvane/State.h"
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/data/X3Banks.h"
+#include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Transfers.h"
@@ -66,6 +67,23 @@ void X3RememberStartupImage() {
     startupImage() = currentImage(state());
 }
 
+bool X3KeepRunDataBeforeClosing() {
+    HalvaneState& s = state();
+    const X3StartupImageFacts facts = X3CurrentStartupImageFacts();
+    s.X3AllDataImage = currentImage(s);
+    if (s.X3AllDataImage.size() != kX3AllDataImageLength || !X3ShouldWriteStartupImage(facts)) return true;
+    const QString path = X3StartupImagePath();
+    if (files::writeWholeFile(path, s.X3AllDataImage)) return true;
+    forms::MessageRequest question;
+    question.text = path + QStringLiteral("\r\n") + X3FileNotWrittenText + QStringLiteral("\r\n\r\n") +
+                    X3EndWithoutStartupImageText;
+    question.title = X3ApplicationTitle;
+    question.buttons = forms::Buttons::YesNo;
+    question.icon = forms::Icon::Question;
+    question.defaultAnswer = forms::Answer::No;
+    return forms::showMessageBox(question) == forms::Answer::Yes;
+}
+
 bool X3CloseMainWindow() {
     static bool closing = false;
     if (closing) return false;
@@ -88,6 +106,11 @@ bool X3CloseMainWindow() {
         return false;
     }
 
+    if (!X3KeepRunDataBeforeClosing()) {
+        closing = false;
+        return false;
+    }
+
     if (X3PortsSetUp()) X3WriteSettings();
     X3StopSelectionSequence();
     X3ForgetHeldSends();
@@ -104,12 +127,7 @@ bool X3CloseMainWindow() {
     unloadIfLoaded(all.DrLib);
     unloadIfLoaded(all.AOrg);
 
-    const X3StartupImageFacts facts = X3CurrentStartupImageFacts();
-    s.X3AllDataImage = currentImage(s);
-    if (s.X3AllDataImage.size() == kX3AllDataImageLength && X3ShouldWriteStartupImage(facts))
-        files::writeWholeFile(X3StartupImagePath(), s.X3AllDataImage);
-
-    if (s.AllDataFileListLoaded) WriteListFile(X3AllDataFileListPath(), s.AllDataFileList);
+    if (s.AllDataFileListLoaded) WriteOwnListFile(X3AllDataFileListPath(), s.AllDataFileList);
 
     EndProgram();
     closing = false;

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// What happens when the main window closes: the settings, the libraries' lists, the all-data image
-// `_x3.dat` and the list of all-data files `all_lib.ini` are written, in that order, and the
+// What happens when the main window closes: the all-data image `_x3.dat`, the settings, the
+// libraries' lists and the list of all-data files `all_lib.ini` are written, in that order, and the
 // program ends.
 namespace halvane {
 
@@ -33,21 +33,36 @@ void X3RememberStartupImage();
 // The facts of this run.
 X3StartupImageFacts X3CurrentStartupImageFacts();
 
+// The question closing asks when `_x3.dat` could not be written, below the path and "File could not
+// be written!".
+inline const QString X3EndWithoutStartupImageText =
+    QStringLiteral("The banks, drum kits and global setup of this run will not be there at the next "
+                   "start. End the program anyway?");
+
+// The first step of closing, taken before anything is unloaded or ended: the all-data image is
+// rebuilt from the banks, the drum kits and the global setup and, at its exact length of 61,708
+// bytes, becomes the whole content of `_x3.dat` (see X3ShouldWriteStartupImage); the new file
+// replaces the old only once written whole. When that write fails, the path, "File could not be
+// written!" and X3EndWithoutStartupImageText are asked: false for "No", so that the program, its
+// ports and windows run on and the user can make room or save the data elsewhere. True when the
+// image was written, needed no writing, or the user chose to end all the same.
+bool X3KeepRunDataBeforeClosing();
+
 // Closing the main window ("&Exit" or its close box), in this order:
 // 0. every loaded library holding changes asks "Save?"; when a save fails (or its save dialog is
 //    cancelled) nothing more happens and false is given back: the program runs on;
-// 1. the settings file (only when the MIDI window read it in this run: a settings file is never
+// 1. the all-data image goes into `_x3.dat` (X3KeepRunDataBeforeClosing); when that fails and the
+//    user does not choose to end anyway, nothing more happens and false is given back;
+// 2. the settings file (only when the MIDI window read it in this run: a settings file is never
 //    rewritten from defaults);
-// 2. the play windows are unloaded (their sounding notes end while the port is still open), then
+// 3. the play windows are unloaded (their sounding notes end while the port is still open), then
 //    the MIDI window (which closes the ports), the effect, program and combination libraries and
 //    the organiser (the libraries write their list files as they unload);
-// 3. the all-data image is rebuilt from the banks, the drum kits and the global setup;
-// 4. at its exact length of 61,708 bytes it becomes the whole content of `_x3.dat` (see
-//    X3ShouldWriteStartupImage); the new file replaces the old only once written whole;
-// 5. `all_lib.ini` gets the list of all-data files when the list was read in this run;
-// 6. the program ends.
-// Failures from step 3 on are skipped without a word. Reached again while it runs, it does nothing
-// and gives false. True when the program ends.
+// 4. `all_lib.ini` gets the list of all-data files when the list was read in this run;
+// 5. the program ends.
+// A file that cannot be written is said, once in the run for each file (`_x3.dat` as step 1 says);
+// closing goes on. Reached again while it runs, it does nothing and gives false. True when the
+// program ends.
 bool X3CloseMainWindow();
 
 } // namespace halvane

@@ -5,6 +5,7 @@
 #include "halvane/data/NameTables.h"
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/files/FileSaving.h"
+#include "halvane/files/FileWriter.h"
 #include "halvane/main/BankChoice.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/ModeSwitch.h"
@@ -13,6 +14,7 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "platform/files/WholeFile.h"
 #include "platform/midi/MidiPorts.h"
 
 #include <QGroupBox>
@@ -333,17 +335,19 @@ void showReceiveProgress(qsizetype chunkLength) {
 
 void storeCardNames(const X3CardNames& names) {
     X3NameTables& tables = state().nameTables;
-    if (names.function == X3CardNamesDump::MultisoundFunction) {
-        const QString path = X3ProgramFile(QString::fromLatin1(kX3MultisoundCardFile));
-        X3WriteCardNameFile(path, names.names);
-        tables.MultisoundNames = BuildMultisoundNames(path);
-    } else {
-        const QString path = X3ProgramFile(QString::fromLatin1(kX3DrumSoundCardFile));
-        X3WriteCardNameFile(path, names.names);
-        tables.DrumSoundNames = BuildDrumSoundNames(path);
-    }
+    const bool multisounds = names.function == X3CardNamesDump::MultisoundFunction;
+    const QString path =
+        X3ProgramFile(QString::fromLatin1(multisounds ? kX3MultisoundCardFile : kX3DrumSoundCardFile));
+    // The names that arrived serve this run as the file holds them, written or not.
+    const QByteArray text = X3CardNameFileText(names.names);
+    const bool written = files::writeWholeFile(path, text);
+    if (multisounds)
+        tables.MultisoundNames = BuildMultisoundNames(X3CardNamesInText(text));
+    else
+        tables.DrumSoundNames = BuildDrumSoundNames(X3CardNamesInText(text));
     // The windows that name card sounds name them now.
     stateChanges().changed(X3StateChange::CardNames);
+    if (!written) X3ShowOwnFileNotWritten(path);
 }
 
 void reportToReceiveWindow(const X3DispatchOutcome& outcome) {

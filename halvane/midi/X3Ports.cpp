@@ -2,6 +2,7 @@
 
 #include "halvane/State.h"
 #include "halvane/data/ProgramFolder.h"
+#include "halvane/files/FileWriter.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/MessageWindow.h"
@@ -269,8 +270,9 @@ void X3WriteSettings() {
     settings.no3DGraphics = s.No3DGraphics;
     settings.noEditorPreload = s.NoEditorPreload;
     settings.midiInBufferStep = s.MidiInBufferStep;
-    // A failed write keeps the previous file whole; the program goes on with its values.
-    WriteX3SettingsFile(X3SettingsFilePath(), settings);
+    // A failed write keeps the previous file whole and is said once; the program goes on with its
+    // values.
+    if (!WriteX3SettingsFile(X3SettingsFilePath(), settings)) X3ShowOwnFileNotWritten(X3SettingsFilePath());
     s.settings = settings;
 }
 

@@ -4,6 +4,7 @@
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DrumLibrary.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/files/FileWriter.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/Selection.h"
 #include "halvane/midi/ReceivePath.h"
@@ -217,18 +218,23 @@ void finishBankPull() {
         progress.pulling = false;
         progress.received = QStringLiteral("Done...");
     });
+    bool cacheWritten = false;
     if (mode == X3EditModes::Program) {
         s.programBanks.setBankBytes(bank, joined(s.PulledItems));
-        WriteProgramCardCache(s.programBanks);
+        cacheWritten = WriteProgramCardCache(s.programBanks);
     } else {
         s.combinationBanks.setBankBytes(bank, joined(s.PulledItems));
-        WriteCombinationCardCache(s.combinationBanks);
+        cacheWritten = WriteCombinationCardCache(s.combinationBanks);
     }
     stateChanges().changed(mode == X3EditModes::Program ? X3StateChange::ProgramBanks
                                                         : X3StateChange::CombinationBanks);
     X3TransferEnds(X3TransferKind::BankPull);
     const BankPullDisplay display = std::exchange(shownIn<BankPullDisplay>().display, {});
     if (shownIn<BankPullDisplay>().window && display.finished) display.finished();
+    // The bank is this run's all the same; only the next start would list the old one.
+    if (!cacheWritten)
+        X3ShowFileNotWritten(mode == X3EditModes::Program ? ProgramCardCachePath()
+                                                          : CombinationCardCachePath());
 }
 
 // The item of the pull arrived whole.

@@ -3,6 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/ProgramFolder.h"
+#include "halvane/files/FileWriter.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/midi/X3Ports.h"
 #include "platform/files/WholeFile.h"
@@ -267,8 +268,8 @@ void DrmCal::WriteDK() {
         file.noteTexts[key] = NoteNo[key]->text();
         file.channels[key] = s.DrumKeyChannels[key];
     }
-    // A failed write keeps the previous file whole; there is no one to tell while the window closes.
-    files::writeWholeFile(X3DrumKitFilePath(), X3SerializeDrumKitFile(file));
+    // A failed write keeps the previous file whole and is said once in the run.
+    X3WriteOwnFile(X3DrumKitFilePath(), X3SerializeDrumKitFile(file));
 }
 
 bool DrmCal::learning() const {

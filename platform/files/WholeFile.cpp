@@ -26,7 +26,10 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    // write() of a small file only fills the buffer; the buffer reaches the disk in the flush, and
+    // commit() of this Qt renames the temporary file into place even when its own flush failed (a
+    // full disk). So the flush is made and checked here, before anything replaces the old file.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
     if (written && file.commit()) return true;
     if (error) *error = file.errorString();
     file.cancelWriting();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -17,5 +18,21 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes = W
 // only when everything was written: a failed write leaves the previous file as it was and, when
 // `error` is given, says why there.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The files whose failed write the user has been told of in this run. A file the program writes by
+// itself, again and again (its settings, caches, lists, automatic copies), has a failure said once,
+// not at every write: on a full disk one message would otherwise follow another.
+class WriteFailuresSaid {
+public:
+    // True the first time `path` is given: its failure is to be said now.
+    bool firstFor(const QString& path) {
+        if (m_paths.contains(path)) return false;
+        m_paths.insert(path);
+        return true;
+    }
+
+private:
+    QSet<QString> m_paths;
+};
 
 } // namespace files

@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+#include <vector>
+
 namespace forms {
 
 namespace {
@@ -99,13 +102,35 @@ MessagePresenter& presenter() {
     return current;
 }
 
+// The plain messages (OK only) whose windows are up now, each over the one before.
+std::vector<MessageRequest>& messagesUp() {
+    static std::vector<MessageRequest> up;
+    return up;
+}
+
+bool sameMessage(const MessageRequest& a, const MessageRequest& b) {
+    return a.buttons == b.buttons && a.icon == b.icon && a.text == b.text && a.title == b.title;
+}
+
 } // namespace
 
 Answer showMessageBox(const MessageRequest& request) {
+    std::vector<MessageRequest>& up = messagesUp();
+    const bool plain = request.buttons == Buttons::Ok;
+    // The same message again while its window is up says nothing new: a flood of one failure
+    // (a loop sending error replies, a port failing over and over), which arrives while the first
+    // window waits for its click, is that one window, not thousands stacked over it. A question is
+    // always asked.
+    if (plain && std::any_of(up.cbegin(), up.cend(),
+                             [&](const MessageRequest& shown) { return sameMessage(shown, request); }))
+        return Answer::Ok;
     // A copy: the presenter may install another one while its window is up.
     const MessagePresenter current = presenter();
     const InnerEventLoop inner;
-    return current ? current(request) : toolkitMessageBox(request);
+    if (plain) up.push_back(request);
+    const Answer answer = current ? current(request) : toolkitMessageBox(request);
+    if (plain) up.pop_back();
+    return answer;
 }
 
 MessagePresenter setMessagePresenter(MessagePresenter replacement) {

@@ -1,5 +1,6 @@
 #include "platform/files/WholeFile.h"
 
+#include "support/common/FullDisk.h"
 #include "support/common/QtGtestPrinters.h"
 
 #include <QDir>
@@ -58,4 +59,55 @@ TEST_F(WholeFile, AMissingFileReadsAsNothing) {
 TEST_F(WholeFile, ADeviceWithoutEndStopsOnePastTheLimit) {
     if (!QFile::exists(QStringLiteral("/dev/zero"))) GTEST_SKIP() << "no /dev/zero";
     EXPECT_EQ(files::readWholeFile(QStringLiteral("/dev/zero"), 1000), std::nullopt);
+}
+
+// A full disk takes the first bytes of a file and no more. The old file must come through whole
+// whatever the new content's size: a small file lives in the writer's buffer until the commit, a
+// large one fails while it is written.
+TEST_F(WholeFile, AFullDiskKeepsTheOldFileWholeAndSaysWhy) {
+    const struct {
+        const char* name;
+        qsizetype oldSize;
+        qsizetype newSize;
+        qint64 room;
+    } cases[] = {
+        {"settings file of 93 bytes, no room at all", 93, 93, 0},
+        {"name cache of 10,800 bytes cut at 4,096", 10800, 10800, 4096},
+        {"drum library cut at 20 bytes", 41, 55, 20},
+        {"all-data image of 61,708 bytes", 61708, 61708, 16384},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray old(c.oldSize, 'o');
+        const QString path = write(old);
+        QString error;
+        bool written = true;
+        {
+            const testsupport::FullDisk full(c.room);
+            written = files::writeWholeFile(path, QByteArray(c.newSize, 'n'), &error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(files::readWholeFile(path), old);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("file.dat")})
+            << "no temporary file is left behind";
+    }
+}
+
+TEST_F(WholeFile, AFullDiskCreatesNoFileWhereThereWasNone) {
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("new.ini"));
+    {
+        const testsupport::FullDisk full(10);
+        EXPECT_FALSE(files::writeWholeFile(path, QByteArray(93, 'n')));
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(WholeFile, AFileThatFitsIsWrittenWhole) {
+    const QString path = write(QByteArray(500, 'o'));
+    {
+        const testsupport::FullDisk full(100);
+        EXPECT_TRUE(files::writeWholeFile(path, QByteArray(100, 'n')));
+    }
+    EXPECT_EQ(files::readWholeFile(path), QByteArray(100, 'n'));
 }

@@ -65,6 +65,35 @@ TEST(MessageSeam, AnEndingResponderPutsThePreviousPresenterBack) {
     EXPECT_EQ(outer.texts(), QStringList{"outer"});
 }
 
+// Messages that arrive while one is up (a flood of the same failure) stack up over it; the same
+// message again is one window too many. Once its window is closed, the same failure is said again.
+TEST(MessageSeam, AMessageTheSameAsOneStillUpIsNotShownAgain) {
+    testsupport::ScopedMessageResponder responder;
+    const MessageRequest writeError{"Write Error", "WS Velmora - Write error", Buttons::Ok, forms::Icon::None,
+                                    Answer::Ok};
+    MessageRequest otherTitle = writeError;
+    otherTitle.title = "WS Velmora - Midi Out";
+    const MessageRequest question{"Write Error", "WS Velmora - Write error", Buttons::YesNo,
+                                  forms::Icon::Question, Answer::No};
+    int shown = 0;
+    responder.onShown = [&](const MessageRequest&) {
+        if (shown++ > 0) return; // only while the first window is up
+        for (int i = 0; i < 2000; ++i)
+            EXPECT_EQ(forms::showMessageBox(writeError), Answer::Ok);
+        forms::showMessageBox(otherTitle); // another message
+        forms::showMessageBox(question);   // a question is always asked
+    };
+
+    EXPECT_EQ(forms::showMessageBox(writeError), Answer::Ok);
+    forms::showMessageBox(writeError);
+
+    ASSERT_EQ(responder.requests.size(), 4u);
+    EXPECT_EQ(responder.requests[0].title, "WS Velmora - Write error");
+    EXPECT_EQ(responder.requests[1].title, "WS Velmora - Midi Out");
+    EXPECT_EQ(responder.requests[2].buttons, Buttons::YesNo);
+    EXPECT_EQ(responder.requests[3].title, "WS Velmora - Write error");
+}
+
 // The toolkit's own message window, answered by clicking it.
 TEST(MessageSeam, TheToolkitWindowShowsTheRequestAndReturnsTheButtonClicked) {
     struct Case {

@@ -68,7 +68,7 @@ void listReceivedBank(const BankKind& bank) {
     const int firstRecord = (*bankList - 1) * itemsPerBank(bank.kind) + 1;
     // File errors leave the cache or the file as they were; the list is updated all the same.
     storeNameCacheRecords(bank.kind, firstRecord, records);
-    if (const auto name = bankFileName(bank.kind, bankCode)) writeWholeFile(programFile(*name), data);
+    if (const auto name = bankFileName(bank.kind, bankCode)) writeOwnFile(programFile(*name), data);
     stateChanges().changed(StateChange::Banks);
 }
 

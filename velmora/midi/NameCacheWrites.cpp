@@ -1,23 +1,17 @@
 #include "velmora/midi/NameCacheWrites.h"
 
 #include "velmora/State.h"
+#include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
-
 
 namespace velmora {
 
 namespace {
 
 void reportOnce(NameCacheKind kind) {
-    VelmoraState& s = state();
-    bool& reported =
-        kind == NameCacheKind::Patch ? s.PatchNameCacheFailureReported : s.PerformanceNameCacheFailureReported;
-    if (reported) return;
-    reported = true;
     const QString path = nameCacheFilePath(kind);
     const bool unreadable = !readRecordFileForRewrite(path);
-    ShowMessage(path + "\n" + (unreadable ? FileNotReadText : FileNotWrittenText), "Velmora");
+    sayOwnFileFailure(path, unreadable ? FileNotReadText : FileNotWrittenText);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
         directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));
     }
     QDir::setCurrent(programFolder());
-    if (bankFile) writeWholeFile(programFile(*bankFile), dump);
+    if (bankFile) writeOwnFile(programFile(*bankFile), dump);
     WriteWaveNameRecords(bank->listBase, WaveSequencesPerBank);
     stateChanges().changed(StateChange::Banks);
 }

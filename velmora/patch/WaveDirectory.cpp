@@ -4,7 +4,7 @@
 #include "velmora/State.h"
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/librarian/MessageWindow.h"
+#include "velmora/files/ItemFiles.h"
 
 #include <QFileInfo>
 
@@ -19,15 +19,8 @@ WsModel chosenModel() {
 // The file's content, or none when it exists but cannot be read; the user hears of that once a run.
 std::optional<QByteArray> readWaveDirectoryFile(const QString& path) {
     const std::optional<QByteArray> bytes = readRecordFileForRewrite(path);
-    if (!bytes && !state().WaveNamesUnreadableReported) {
-        state().WaveNamesUnreadableReported = true;
-        ShowMessage(path + "\n" + "File could not be read!", "Velmora");
-    }
+    if (!bytes) sayOwnFileFailure(path, FileNotReadText);
     return bytes;
-}
-
-void writeWaveDirectoryFile(const QString& path, const QByteArray& bytes) {
-    if (!writeWholeFile(path, bytes)) ShowMessage(path + "\n" + "File could not be written!", "Velmora");
 }
 
 void loadFromFile() {
@@ -36,7 +29,7 @@ void loadFromFile() {
     if (bytes && !QFileInfo::exists(path)) {
         // Written whole at once, so that every later record write finds the whole layout.
         *bytes = placeholderWaveDirectoryFile();
-        writeWaveDirectoryFile(path, *bytes);
+        writeOwnFile(path, *bytes);
     }
     state().WaveNames.load(bytes.value_or(QByteArray()), chosenModel());
     stateChanges().changed(StateChange::Banks);
@@ -66,7 +59,7 @@ void WriteWaveNameRecords(int first, int count) {
     const QString path = programFile(WaveDirectoryFileName);
     const std::optional<QByteArray> existing = readWaveDirectoryFile(path);
     if (!existing) return;
-    writeWaveDirectoryFile(path, waveDirectoryFileWith(*existing, *firstRecord, records));
+    writeOwnFile(path, waveDirectoryFileWith(*existing, *firstRecord, records));
 }
 
 } // namespace velmora

@@ -424,7 +424,7 @@ void joys::LoadControllerNames() {
     // Only a missing or empty file is replaced: one that is there but cannot be read now is the
     // user's list all the same, and stays.
     const QFileInfo file(path);
-    if (!file.exists() || (file.isFile() && file.size() == 0)) writeWholeFile(path, defaults);
+    if (!file.exists() || (file.isFile() && file.size() == 0)) writeOwnFile(path, defaults);
 }
 
 QByteArray joys::MakeDefaultControllerNames() {

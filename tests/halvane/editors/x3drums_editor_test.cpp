@@ -3,6 +3,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/main/x3main_fixture.h"
+#include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"
@@ -398,6 +399,36 @@ TEST_F(X3DrumEditorTest, TheCardsDrumNamesThatArriveNameTheNotesShown) {
         [] { return !state().nameTables.MultisoundNames.filter("Card MS").isEmpty(); }));
     EXPECT_EQ(editor->DrumList->item(note)->text(), "53   C02  Card DR 2 ");
     EXPECT_EQ(strip.Drnm->text(), " C02  Card DR 2 ");
+}
+
+// On a full disk the names that arrive name the card sounds all the same, for this run; the name
+// files keep what they held, and each one's failure is said once however often the names come.
+TEST_F(X3DrumEditorTest, CardNamesThatCannotBeStoredNameTheNotesForThisRunAndAreSaidOnce) {
+    const int note = 53; // the simulated X3's kit plays its card sound 2 here
+    showInFirstStrip(note);
+    const halvane::X3DrumStrip& strip = *editor->DrumH[0];
+    writeHomeFile(QStringLiteral("drumcrd.nam"), "Old DR 0\r\nOld DR 1\r\n");
+    writeHomeFile(QStringLiteral("multicrd.nam"), "Old MS 0\r\nOld MS 1\r\n");
+    const QString notWritten = QStringLiteral("\r\nFile could not be written!");
+    messages.requests.clear();
+
+    for (int request = 0; request < 2; ++request) {
+        SCOPED_TRACE(request);
+        state().nameTables = halvane::BuildX3NameTables(QString(), QString());
+        const testsupport::FullDisk full(0);
+        window->mnuPcmNames->trigger();
+        ASSERT_TRUE(testsupport::waitUntil(
+            [] { return !state().nameTables.MultisoundNames.filter("Card MS").isEmpty(); }));
+        testsupport::drainEvents();
+        EXPECT_EQ(window->Stat[0]->text(), " PCM CARD Multisound Names received!");
+        EXPECT_EQ(editor->DrumList->item(note)->text(), "53   C02  Card DR 2 ");
+        EXPECT_EQ(strip.Drnm->text(), " C02  Card DR 2 ");
+    }
+
+    EXPECT_EQ(messages.texts(), (QStringList{homeFile(QStringLiteral("drumcrd.nam")) + notWritten,
+                                             homeFile(QStringLiteral("multicrd.nam")) + notWritten}));
+    EXPECT_EQ(readHomeFile(QStringLiteral("drumcrd.nam")), "Old DR 0\r\nOld DR 1\r\n");
+    EXPECT_EQ(readHomeFile(QStringLiteral("multicrd.nam")), "Old MS 0\r\nOld MS 1\r\n");
 }
 
 // The chooser serves a strip. Up over note 5, it follows the strip to the note the strip shows after

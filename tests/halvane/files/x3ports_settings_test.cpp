@@ -1,12 +1,15 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "support/common/HeadlessWindow.h"
 #include "halvane/midi/x3ports_fixture.h"
+#include "support/common/FullDisk.h"
+#include "support/common/HeadlessWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
+#include <optional>
 
 using namespace halvane;
 using namespace x3ports;
@@ -115,6 +118,40 @@ TEST_F(X3PortsSettingsWindowTest, AValueThatCannotBeReadIsWrittenBackWithItsDefa
         writeSettings(c.file);
         halvane::forms().MIDI_IOI.get();
         EXPECT_EQ(readSettings(), c.afterwards);
+        halvane::forms().MIDI_IOI.unload();
+        halvane::X3ReleasePorts();
+        testsupport::processPendingEvents();
+        midi->clear();
+        state() = HalvaneState{};
+    }
+}
+
+// The start writes the file when it is missing or holds a value it could not read; on a full disk
+// that write keeps what was there and is said once, however often the run writes the file again.
+TEST_F(X3PortsSettingsWindowTest, ASettingsFileThatCannotBeWrittenAtStartIsKeptAndSaidOnce) {
+    const struct {
+        const char* what;
+        std::optional<QByteArray> file;
+    } cases[] = {
+        {"a first run", std::nullopt},
+        {"a value that could not be read", settingsWith({{10, " 99999 "}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addX3();
+        if (c.file) writeSettings(*c.file);
+        messages.requests.clear();
+        {
+            const testsupport::FullDisk full(0);
+            MIDI_IOI* window = halvane::forms().MIDI_IOI.get();
+            window->Enable_IO->click(); // START writes the file again
+        }
+        EXPECT_EQ(messages.texts(),
+                  QStringList{halvane::X3SettingsFilePath() + "\r\nFile could not be written!"});
+        if (c.file)
+            EXPECT_EQ(readSettings(), *c.file);
+        else
+            EXPECT_FALSE(QFile::exists(halvane::X3SettingsFilePath()));
         halvane::forms().MIDI_IOI.unload();
         halvane::X3ReleasePorts();
         testsupport::processPendingEvents();

@@ -5,6 +5,7 @@
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/DragSeam.h"
+#include "support/common/FullDisk.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
@@ -472,6 +473,34 @@ TEST_F(X3DrumLibraryTest, SavingWritesTheTagAndTheEntriesAndLoadingReadsThemBack
     EXPECT_EQ(lib->recentFiles(), QStringList{kept});
     ASSERT_EQ(lib->mnuLoad.size(), 1u);
     EXPECT_EQ(lib->mnuLoad[0]->text(), kept);
+}
+
+// A full disk takes the first 20 bytes of the file and no more: the file keeps the library it
+// held, the failure is said and the library stays changed, so that closing still asks "Save?".
+TEST_F(X3DrumLibraryTest, AFullDiskKeepsTheLibraryFileAndItsChangedMark) {
+    const QByteArray saved = "KorgX3" + hex("0123F6000000FF") + hex("BE2C4BF6800559");
+    const QString mine = writeFile(QStringLiteral("mine.drl"), saved);
+    files.queueChoice(mine);
+    lib->mnuOpen->trigger();
+    paste(hex("05060708090A0B"));
+    paste(hex("02000000000000"));
+    ASSERT_EQ(lib->LibraryChanged(), 1);
+    messages.requests.clear();
+
+    {
+        const testsupport::FullDisk full(20);
+        lib->mnuSave->trigger();
+    }
+
+    EXPECT_EQ(messages.texts(), QStringList{mine + QStringLiteral("\r\nFile could not be written!")});
+    EXPECT_EQ(readFile(mine), saved);
+    EXPECT_EQ(lib->LibraryChanged(), 1);
+    const QString question = QStringLiteral("Save? ") + lib->windowTitle();
+    messages.requests.clear();
+    messages.queueAnswer(forms::Answer::Cancel);
+    lib->close();
+    ASSERT_FALSE(messages.requests.empty());
+    EXPECT_EQ(messages.requests[0].text, question);
 }
 
 TEST_F(X3DrumLibraryTest, ShortOrMissingFilesAreRefusedAndATagIsNeverLookedAt) {

@@ -7,8 +7,10 @@
 #include "halvane/main/MainMenus.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/play/VirtualPiano.h"
+#include "support/common/FullDisk.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/ScrollBarClicks.h"
 #include "support/halvane/SimulatedX3.h"
@@ -95,7 +97,7 @@ protected:
     halvane::AMAIN* window = nullptr;
 };
 
-TEST_F(X3ClosingTest, ClosingWritesTheSettingsTheAllDataImageAndTheFileListInThisOrder) {
+TEST_F(X3ClosingTest, ClosingWritesTheAllDataImageTheSettingsAndTheFileListInThisOrder) {
     FolderWatch watch(home.path());
     if (!watch.works()) GTEST_SKIP() << "no inotify here";
     writeHomeFile(QStringLiteral("all_lib.ini"), "/x3/first._x3\r\n");
@@ -113,8 +115,9 @@ TEST_F(X3ClosingTest, ClosingWritesTheSettingsTheAllDataImageAndTheFileListInThi
 
     window->mnuExit->trigger();
 
+    // The run's data first, before anything ends: a write that fails can still stop the closing.
     EXPECT_EQ(watch.completed({"Halvane.ini", "_x3.dat", "all_lib.ini"}),
-              (QStringList{"Halvane.ini", "_x3.dat", "all_lib.ini"}));
+              (QStringList{"_x3.dat", "Halvane.ini", "all_lib.ini"}));
     EXPECT_EQ(halvane::X3SplitTextLines(readHomeFile(QStringLiteral("Halvane.ini"))).value(13),
               QStringLiteral(" 1 "));
     const QByteArray written = readHomeFile(QStringLiteral("_x3.dat"));
@@ -303,6 +306,92 @@ TEST_F(X3ClosingTest, AMasterTuneSetInTheGlobalEditorIsInX3DatAtTheNextStart) {
         EXPECT_EQ(editor->mtc[0]->value(), 10);
         EXPECT_EQ(editor->SSMst->text(), "442.55 Hz");
     }
+}
+
+// The run's data lives only in the banks until `_x3.dat` takes it: the X3's panel sent its drum
+// kits. On a full disk closing says so and asks; "No" keeps the program running, ports and all.
+TEST_F(X3ClosingTest, AFullDiskAtExitAsksBeforeTheRunsDataIsLostAndNoKeepsItRunning) {
+    const QByteArray oldImage = image(3);
+    writeHomeFile(QStringLiteral("_x3.dat"), oldImage);
+    const QByteArray settings = readHomeFile(QStringLiteral("Halvane.ini"));
+    start();
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(testsupport::waitUntil([this] { return state().drumEntries.bytes() == x3->drumEntries; }));
+    ASSERT_NE(oldImage.mid(60000, 1680), x3->drumEntries);
+    forms().MIDI_IOI.get(); // its window open, as the user left it
+    messages.queueAnswer(forms::Answer::No);
+
+    {
+        const testsupport::FullDisk full(0);
+        window->mnuExit->trigger();
+    }
+
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text, homeFile(QStringLiteral("_x3.dat")) +
+                                             "\r\nFile could not be written!\r\n\r\n" +
+                                             halvane::X3EndWithoutStartupImageText);
+    EXPECT_EQ(messages.requests[0].buttons, forms::Buttons::YesNo);
+    EXPECT_EQ(messages.requests[0].defaultAnswer, forms::Answer::No);
+    EXPECT_EQ(readHomeFile(QStringLiteral("_x3.dat")), oldImage);
+    EXPECT_EQ(readHomeFile(QStringLiteral("Halvane.ini")), settings);
+    // Nothing ended: the windows, the ports, the X3 answering.
+    EXPECT_TRUE(forms().AMAIN.isLoaded());
+    EXPECT_TRUE(forms().MIDI_IOI.isLoaded());
+    ASSERT_TRUE(halvane::X3PortsSetUp());
+    x3->clearReceived();
+    window->mnuPcmNames->trigger();
+    EXPECT_TRUE(testsupport::waitUntil([this] { return !x3->received().isEmpty(); }));
+
+    // With room again, the next Exit keeps the kits for the next start.
+    window->mnuExit->trigger();
+    EXPECT_FALSE(forms().AMAIN.isLoaded());
+    EXPECT_EQ(readHomeFile(QStringLiteral("_x3.dat")).mid(60000, 1680), x3->drumEntries);
+    TearDown();
+    SetUp();
+    start();
+    EXPECT_EQ(state().drumEntries.bytes(), x3->drumEntries);
+}
+
+// "Yes" ends the program as before; every other file that cannot be written is said, once, and
+// keeps what it held, so that the next start has its port and options and the old image.
+TEST_F(X3ClosingTest, AFullDiskAtExitEndedAnywaySaysEachFileAndKeepsItWhole) {
+    const QByteArray oldImage = image(3);
+    writeHomeFile(QStringLiteral("_x3.dat"), oldImage);
+    writeHomeFile(QStringLiteral("all_lib.ini"), "/x3/first._x3\r\n");
+    const QByteArray settings = readHomeFile(QStringLiteral("Halvane.ini"));
+    start();
+    window->mnuFileList->trigger();
+    state().AllDataFileList.append(QStringLiteral("/x3/second._x3")); // as the file list window adds
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(testsupport::waitUntil([this] { return state().drumEntries.bytes() == x3->drumEntries; }));
+    messages.queueAnswer(forms::Answer::Yes);
+
+    {
+        const testsupport::FullDisk full(0);
+        window->mnuExit->trigger();
+    }
+
+    const QString notWritten = QStringLiteral("\r\nFile could not be written!");
+    ASSERT_EQ(messages.requests.size(), 3u);
+    EXPECT_EQ(messages.requests[0].buttons, forms::Buttons::YesNo);
+    EXPECT_EQ(messages.texts().mid(1), (QStringList{homeFile(QStringLiteral("Halvane.ini")) + notWritten,
+                                                    homeFile(QStringLiteral("all_lib.ini")) + notWritten}));
+    EXPECT_FALSE(forms().AMAIN.isLoaded());
+    EXPECT_EQ(readHomeFile(QStringLiteral("_x3.dat")), oldImage);
+    EXPECT_EQ(readHomeFile(QStringLiteral("Halvane.ini")), settings);
+    EXPECT_EQ(readHomeFile(QStringLiteral("all_lib.ini")), QByteArray("/x3/first._x3\r\n"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")),
+              QStringList())
+        << "no temporary file is left behind";
+
+    // The next start has its port chosen and the old image.
+    TearDown();
+    SetUp();
+    start();
+    EXPECT_EQ(forms().MIDI_IOI->cbo->currentIndex(), 1);
+    EXPECT_EQ(halvane::X3BuildAllDataImage(state().programBanks, state().combinationBanks,
+                                           state().drumEntries, state().X3CurrentGlobal),
+              oldImage);
 }
 
 TEST_F(X3ClosingTest, ClosingBeforeTheStartUpHasRunWritesNoImage) {

@@ -265,6 +265,30 @@ TEST_F(X3PortsMidiWindowTest, AnErrorAPortReportsIsShownUnderItsTag) {
     EXPECT_EQ(messages.requests.front().title, "Halvane");
 }
 
+// A port that fails over and over brings up one window to click, not one per failure; a failure
+// after that window was clicked away is said again.
+TEST_F(X3PortsMidiWindowTest, APortFailingOverAndOverIsOneMessage) {
+    auto x3 = addX3();
+    loadMidiWindowQuietly();
+    int shown = 0;
+    messages.onShown = [&](const forms::MessageRequest&) {
+        if (shown++ > 0) return;
+        // More failures while the first window is up.
+        for (int error = 0; error < 150; ++error)
+            x3->raiseError("Buffer overflow");
+        testsupport::drainEvents();
+    };
+
+    for (int error = 0; error < 150; ++error)
+        x3->raiseError("Buffer overflow");
+    testsupport::drainEvents();
+    EXPECT_EQ(messages.texts(), QStringList{"MIDI IN - Sysex\r\nBuffer overflow"});
+
+    x3->raiseError("Buffer overflow");
+    testsupport::drainEvents();
+    EXPECT_EQ(messages.texts(), QStringList(2, "MIDI IN - Sysex\r\nBuffer overflow"));
+}
+
 TEST_F(X3PortsMidiWindowTest, ExitHidesTheWindowAndTheEndOfTheRunClosesThePortsForGood) {
     auto x3 = addX3();
     MIDI_IOI* window = loadMidiWindowQuietly();

@@ -6,6 +6,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/x3transfer_fixture.h"
 #include "halvane/midi/X3Transfers.h"
+#include "support/common/FullDisk.h"
 
 #include <QListWidget>
 #include <QProgressBar>
@@ -235,6 +236,40 @@ TEST_F(X3BankPull, CombinationBankDIsSelectedAndAskedForItemByItemAfterTheDelay)
     EXPECT_EQ(cache.mid(13600), joined(x3->combinations[3]));
     EXPECT_EQ(readHomeFile("prgcard.dat"), programCache);
     expectBankChosenAgain(halvane::X3EditModes::Combination, X3CombinationBanks::D);
+}
+
+// Banks C, D and GM live only in the card caches from one run to the next. On a full disk the
+// pull ends as always and the bank pulled is this run's, but the cache keeps the bank it held (the
+// next start lists that one): the pull says so once it is done.
+TEST_F(X3BankPull, ACacheThatCannotBeWrittenKeepsItsBankAndIsSaid) {
+    writeCaches();
+    const struct {
+        PullCase pull;
+        const char* cacheFile;
+        QByteArray pulled;
+    } cases[] = {
+        {ProgramBankC, "prgcard.dat", joined(x3->programs[X3ProgramBanks::C])},
+        {CombinationBankD, "cmbcard.dat", joined(x3->combinations[X3CombinationBanks::D])},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pull.what);
+        messages.requests.clear();
+        const QByteArray cacheBefore = readHomeFile(c.cacheFile);
+        {
+            const testsupport::FullDisk full(0);
+            startPull(c.pull);
+            for (int n = 0; n < 100 && halvane::forms().PullB.isLoaded(); ++n)
+                pullNextItem();
+            testsupport::processPendingEvents();
+        }
+
+        EXPECT_FALSE(halvane::forms().PullB.isLoaded());
+        EXPECT_EQ(state().BankPullProgress.received, "Done...");
+        EXPECT_EQ(heldBank(c.pull), c.pulled);
+        EXPECT_EQ(readHomeFile(c.cacheFile), cacheBefore);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{homeFile(c.cacheFile) + QStringLiteral("\r\nFile could not be written!")});
+    }
 }
 
 // The user presses the X3's PROG (COMBI) button during a combination (program) pull: from then on

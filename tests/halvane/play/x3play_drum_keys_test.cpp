@@ -2,6 +2,7 @@
 
 #include "halvane/main/MainWindow.h"
 #include "halvane/play/x3play_fixture.h"
+#include "support/common/FullDisk.h"
 #include "support/common/HandTickedTimers.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/OutputFolders.h"
@@ -157,6 +158,28 @@ TEST_F(X3DrumKeyWindow, TheFileRoundTripsThroughTheWindowAndFeedsTheDigitKeys) {
     EXPECT_EQ(readHomeFile(QStringLiteral("DrumKit.ini")), file);
     // The tables keep their values after the window has closed.
     EXPECT_EQ(state().DrumKeyNames[0], "Kick");
+}
+
+// Closing the window writes the file; on a full disk it keeps what it held and the failure is
+// said the first time only, not at each closing.
+TEST_F(X3DrumKeyWindow, AFileThatCannotBeWrittenOnClosingIsKeptAndSaidOnce) {
+    const QByteArray file = "[Drum Calibration]\r\nKick\r\n" + QByteArray("Drum\r\n").repeated(15) +
+                            QByteArray("0\r\n").repeated(16) + QByteArray(" 0 \r\n").repeated(16);
+    writeHomeFile(QStringLiteral("DrumKit.ini"), file);
+    for (int closing = 0; closing < 2; ++closing) {
+        SCOPED_TRACE(closing);
+        halvane::DrmCal* w = window();
+        w->showForm();
+        QTest::mouseClick(w->NoteName[0], Qt::LeftButton);
+        QTest::keyClick(w->NoteName[0], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->NoteName[0], QStringLiteral("Big Kick"));
+        const testsupport::FullDisk full(0);
+        w->close();
+        ASSERT_FALSE(halvane::forms().DrmCal.isLoaded());
+    }
+    EXPECT_EQ(messages.texts(),
+              QStringList{homeFile(QStringLiteral("DrumKit.ini")) + "\r\nFile could not be written!"});
+    EXPECT_EQ(readHomeFile(QStringLiteral("DrumKit.ini")), file);
 }
 
 // Names typed in any script are written in UTF-8, as the program's other text files, and come back

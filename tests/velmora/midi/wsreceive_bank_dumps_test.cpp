@@ -1,5 +1,6 @@
 #include "velmora/midi/wsreceive_fixture.h"
 
+#include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/SeamResponders.h"
 #include "support/velmora/WsDumpBuilder.h"
@@ -98,6 +99,39 @@ TEST_F(BankDumpTest, APerformanceBankOfTheCardFillsList12AndItsRecords) {
     EXPECT_EQ(records[599], "49 Perf 49        ");
     EXPECT_EQ(readHomeFile("Performance Bank RC.syx"), bank);
     EXPECT_EQ(state().PerformanceBankData, bank);
+}
+
+// On a full disk with room for 4,096 bytes: the performance name cache (10,800 bytes) keeps the
+// names of every bank and the bank's own file what it held. The list shows the bank received all
+// the same, and each file's failure is said once however many banks come.
+TEST_F(BankDumpTest, AFullDiskKeepsTheCacheAndTheBankFileWholeAndSaysEachOnce) {
+    testsupport::ScopedMessageResponder messages;
+    connectSynth();
+    f1& main = openEditor();
+    QByteArray cache;
+    for (int record = 0; record < 600; ++record)
+        cache += QStringLiteral("%1 Kept %2")
+                     .arg(record % 50, 2, 10, QLatin1Char('0'))
+                     .arg(record)
+                     .leftJustified(18)
+                     .toLatin1();
+    ASSERT_EQ(cache.size(), 10800);
+    writeHomeFile("wsperf.dtn", cache);
+    writeHomeFile("Performance Bank RC.syx", "the bank before");
+    synth->setReply(bytes({0x1D, 0x03}), wstest::performanceBankDump(3, {"Card Perf"}));
+
+    {
+        const testsupport::FullDisk full(4096);
+        requestBank(0x1D, 0x03);
+        requestBank(0x1D, 0x03);
+    }
+
+    EXPECT_EQ(entries(main.comboperf[12]).value(0), "00 Card Perf       ");
+    EXPECT_EQ(readHomeFile("wsperf.dtn"), cache);
+    EXPECT_EQ(readHomeFile("Performance Bank RC.syx"), "the bank before");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{nameCacheFilePath(NameCacheKind::Performance) + "\nFile could not be written!",
+                           homeFile("Performance Bank RC.syx") + "\nFile could not be written!"}));
 }
 
 TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {

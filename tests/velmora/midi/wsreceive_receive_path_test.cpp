@@ -235,6 +235,30 @@ TEST_F(ReceivePathTest, AWriteErrorIsShownAndLeavesTheTagBlank) {
     EXPECT_TRUE(calls.isEmpty());
 }
 
+// Write-error replies with no write waiting, as a MIDI loop or a raw client sends them by the
+// thousand: those queued together and those that come while the window is up are one window to
+// click. A write error after it is said again.
+TEST_F(ReceivePathTest, AFloodOfStrayWriteErrorsIsOneMessage) {
+    connectSynth();
+    const QByteArray strayWriteError = bytes({0xF0, 0x42, 0x30, 0x28, 0x22, 0xF7});
+    int shown = 0;
+    messages.onShown = [&](const forms::MessageRequest&) {
+        if (shown++ > 0) return;
+        for (int reply = 0; reply < 1000; ++reply)
+            synth->device().sendToProgram(strayWriteError);
+        testsupport::drainEvents();
+    };
+    const QString writeError = "WS Velmora - Write error|" + WriteErrorText;
+
+    for (int reply = 0; reply < 1000; ++reply)
+        synth->device().sendToProgram(strayWriteError);
+    testsupport::drainEvents();
+    EXPECT_EQ(shownMessages(messages), QStringList{writeError});
+
+    arrive(strayWriteError);
+    EXPECT_EQ(shownMessages(messages), QStringList(2, writeError));
+}
+
 TEST_F(ReceivePathTest, MessagesQueuedTogetherAreHandledInOrderEachSeeingTheTagTheFormerLeft) {
     connectSynth();
     WrittenSlot copy{true, "1", "05", "Copied"};

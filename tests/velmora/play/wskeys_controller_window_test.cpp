@@ -1,6 +1,7 @@
 #include "velmora/play/wskeys_fixture.h"
 
 #include "support/common/CaptionCheck.h"
+#include "support/common/FullDisk.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/files/ControllerNames.h"
 #include "velmora/librarian/MessageWindow.h"
@@ -141,6 +142,30 @@ TEST_F(ControllerWindow, ANameFileThatCannotBeReadIsNotOverwritten) {
     velmora::joys& window = open();
     EXPECT_EQ(window.con->count(), 100); // the defaults, to work with
     EXPECT_TRUE(QFileInfo(homeFile("joycont.ini")).isDir());
+}
+
+// On a full disk "Save Settings" keeps both files as they were and says so; the next start lists
+// the names the file held.
+TEST_F(ControllerWindow, SaveSettingsOnAFullDiskKeepsTheFilesWholeAndSaysSo) {
+    velmora::joys& window = open();
+    const QByteArray names = readHomeFile("joycont.ini");
+    ASSERT_EQ(names.size(), 1303);
+    writeHomeFile("wavestat.ini", "saved before");
+    const QStringList shown = entries(window);
+    messages.requests.clear();
+
+    {
+        const testsupport::FullDisk full(0);
+        menuAction(window, "&Save Settings")->trigger();
+    }
+
+    EXPECT_EQ(
+        testsupport::shownMessages(messages),
+        QStringList{"WS Velmora - Velmora|" + homeFile("joycont.ini") + "\nFile could not be written!"});
+    EXPECT_EQ(readHomeFile("joycont.ini"), names);
+    EXPECT_EQ(readHomeFile("wavestat.ini"), "saved before");
+    closeQuietly();
+    EXPECT_EQ(entries(open()).mid(1), shown.mid(1));
 }
 
 // A folder where joycont.ini belongs: the write fails, for root too. The settings file was saved
