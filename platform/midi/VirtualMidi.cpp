@@ -82,7 +82,10 @@ public:
           }) {
         m_device->m_inputs.push_back(this);
     }
-    ~VirtualInput() override { std::erase(m_device->m_inputs, this); }
+    ~VirtualInput() override {
+        std::erase(m_device->m_inputs, this);
+        ++m_device->m_inputsClosed;
+    }
 
     void deliver(const MidiMessage& message) const { m_sink(message); }
     void deliverPiece(const QByteArray& piece) { takeSysexPiece(piece, m_sink); }

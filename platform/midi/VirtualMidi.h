@@ -102,6 +102,9 @@ public:
 
     int openOutputCount() const { return int(m_outputs.size()); }
     int openInputCount() const { return int(m_inputs.size()); }
+    // How many of the program's inputs on this device were closed so far: a message an input had
+    // queued when it closed was dropped untaken.
+    int inputsClosed() const { return m_inputsClosed; }
 
 private:
     friend class VirtualMidiBackend;
@@ -130,6 +133,7 @@ private:
     DeliveryEnded m_onDeliveryEnded;
     QStringList* m_reachedPorts = nullptr; // the ports the delivery running now reached
     std::vector<VirtualInput*> m_inputs;
+    int m_inputsClosed = 0;
     std::vector<VirtualOutput*> m_outputs;
     bool m_wirePaced = false;
     qint64 m_bytesSentToProgram = 0;

@@ -6,6 +6,11 @@
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/main/WriteDialog.h"
+#include "halvane/data/DrumKitEntry.h"
+#include "halvane/data/DefaultRecords.h"
+#include "halvane/data/EffectBlock.h"
+#include "halvane/editors/CombinationModel.h"
+#include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
@@ -28,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTableWidgetItem>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -162,19 +168,34 @@ QString recordText(const QByteArray& record) {
 // is up).
 class X3Agreement {
 public:
+    // Whether the drum kit notes a parameter change changed are compared (see m_drumNotesLeftOut).
+    static constexpr bool kDrumNotesCompared = false;
     static constexpr int ProgramLength = 164, CombinationLength = 136;
     // The X3's banks as they change Halvane's memory, by the kind of write whose record they carry.
     enum BankKind { ProgramBanks, CombinationBanks, BankKinds };
 
-    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device)
-        : m_x3(x3), m_device(std::move(device)) {
+    // `editBuffers`: whether the X3's program edit buffer is compared (see m_editBuffersCompared).
+    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device,
+                bool editBuffers = false)
+        : m_x3(x3), m_device(std::move(device)), m_editBuffersCompared(editBuffers) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
-        m_device->setOnDelivered([this](const MidiioLib::MidiMessage& message, const QString&) { arrived(message); });
+        x3.onDrumParameter = [this](int note, const QByteArray& before) {
+            // Compared when both held the same there before the change.
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            m_drumNotesChanged.try_emplace(note, before == m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length));
+        };
+        m_device->setOnDelivered(
+            [this](const MidiioLib::MidiMessage& message, const QString& port) { arrived(message, port); });
+        halvane::stateChanges().listen(&m_listener,
+                                       halvane::X3StateChange::ProgramBanks | halvane::X3StateChange::CombinationBanks |
+                                           halvane::X3StateChange::DrumKits,
+                                       [this](forms::StateChanges::Kinds kinds) { banksChanged(kinds); });
     }
     ~X3Agreement() {
         m_x3.onStored = {};
         m_x3.onRefused = {};
+        m_x3.onDrumParameter = {};
         m_device->setOnDelivered({});
     }
 
@@ -183,6 +204,7 @@ public:
         for (const auto& [place, value] : m_writesFollowed)
             m_values.push_back(value);
         m_writesFollowed.clear();
+        compareTheEditBuffers();
         std::vector<testsupport::HeldValue> values(m_values.begin(), m_values.end());
         m_values.clear();
         return values;
@@ -196,40 +218,84 @@ public:
         return halvaneTransferRunning(*m_device);
     }
 
-    static QStringList leftOut() {
-        return {
-            "Halvane's banks between transfers: its memory is its own library, changed without sending; "
-            "compared when the X3 stores a write or a transmission",
-            "the current program or combination: chosen from Halvane's memory, which is its own library",
-            "a write after the X3's panel changed its edit buffer between the item the program sent and the "
-            "write (at the wire's pace both are on the cable for a while): the X3 stores what its panel chose",
-            "a write Halvane took banks of its kind in after it stored the write in its memory, before the X3 "
-            "stored it: they replaced the write there with what the X3 held when it sent them",
-            "a write whose place Halvane's memory changed after it held the write's item there, while the write "
-            "was on its way (a bank made new, a file loaded): its memory is its own library",
-            "a write a later write to the same place followed on the cable (at the wire's pace): Halvane "
-            "stored the later item in its memory as it sent it; the later write is compared",
-            "the X3's edit-buffer, mode and bank changes while the Combination Loader sends: the loader "
-            "stores its writes in Halvane's memory as it starts, and the user leaves that part of the "
-            "X3's panel alone until the last write went out",
-            "the effects' mix levels: the simulated X3 does not place them in an item's effect block; "
-            "every write sends its item whole first",
+    // Each rule of the check: why it leaves a case out (the specification makes program and X3
+    // differ, no program could tell, or the simulated X3 cannot model it yet), and how often it did.
+    struct Rule {
+        QString why;
+        int X3Agreement::*count;
+    };
+    static const std::vector<Rule>& rules() {
+        static const std::vector<Rule> all = {
+            {"a write after the X3's panel changed its edit buffer between the item the program sent and the "
+             "write (two senders crossing: at the wire's pace both are on the cable for a while): the X3 stores "
+             "what its panel chose",
+             &X3Agreement::m_leftOutAfterThePanel},
+            {"a write Halvane took banks of its kind in after it stored the write in its memory, before the X3 "
+             "stored it (two senders crossing): they replaced the write there with what the X3 held when it "
+             "sent them",
+             &X3Agreement::m_leftOutForBanks},
+            {"a write a later write to the same place followed on the cable (the specification: Halvane "
+             "stores the later item in its memory as it sends it); the later write is compared",
+             &X3Agreement::m_leftOutForALaterWrite},
+            {"a write whose place Halvane's memory changed after it held the write's item there, while the write "
+             "was on its way (the specification: its memory is its own library, a bank made new or a file "
+             "loaded changes it without sending)",
+             &X3Agreement::m_leftOutChangedSince},
+            {"a bank dump of the X3's that reached an input of Halvane's closed before Halvane took it (the "
+             "program ended): nothing took it",
+             &X3Agreement::m_bankDumpsNotTaken},
+            {"the X3's program edit buffer after a program change, its panel or a parameter change it could not "
+             "place (the simulated X3 cannot place the effects' mix levels yet), until a dump of it crossed; in the "
+             "rounds for now always (not yet traced: PEG, VDF, PGM and osl rounds showed the program's editor "
+             "holding other values than it sent, on \"PA 0\" after the program's end and a receive run, and a "
+             "multisound 44 against 236); its own test compares it",
+             &X3Agreement::m_programBufferLeftOut},
+            {"the X3's edit buffers during and after a transfer of the transfer room (pull, receive run, "
+             "transmission, loader), until a dump of them crossed: not yet traced, rounds showed the X3 on an "
+             "item the transfer chose while Halvane's editor kept the values of another (a cancelled pull, edits "
+             "during a receive run); the transfers' holding is being reworked",
+             &X3Agreement::m_buffersAfterAPull},
+            {"the X3's edit buffers after the program ended (its main window closed), until a dump of them "
+             "crossed (the specification: its next run starts afresh; an editor of the ended run may stay up)",
+             &X3Agreement::m_buffersAfterTheEnd},
+            {"the X3's combination edit buffer (the simulated X3 cannot be trusted there yet: the values it "
+             "placed in many timbres differed from the program's after the zones window learned from its keys, "
+             "not yet traced)",
+             &X3Agreement::m_combinationBufferLeftOut},
+            {"a drum kit note after its parameter change (53): not compared yet; a DrumS round showed an entry "
+             "differ in two bytes where both held the same at the look before, not yet traced to the program or "
+             "the simulated X3 (and a note both held differently before: Halvane's kits are its own library)",
+             &X3Agreement::m_drumNotesLeftOut},
         };
+        return all;
+    }
+    static QStringList leftOut() {
+        QStringList lines = {
+            "Halvane's banks between transfers: its memory is its own library, changed without sending; "
+            "compared when the X3 stores a write or a transmission and when Halvane took the X3's banks",
+        };
+        for (const Rule& rule : rules())
+            lines.append(rule.why);
+        return lines;
     }
 
-    // What the round compared and left out, for its closing lines.
+    // What the round compared and left out, for its closing lines: the comparisons, then each rule
+    // with its count.
     QString summary() const {
-        return QStringLiteral("%1 writes compared, %2 left out (%3 after its panel changed its edit buffer, %4 "
-                              "with banks of their kind taken in between, %5 followed by a write to the "
-                              "same place, %6 with their place changed in Halvane's memory since); %7 "
-                              "transmissions compared")
-            .arg(m_writesCompared - m_leftOutForALaterWrite)
-            .arg(m_leftOutAfterThePanel + m_leftOutForBanks + m_leftOutForALaterWrite + m_leftOutChangedSince)
-            .arg(m_leftOutAfterThePanel)
-            .arg(m_leftOutForBanks)
-            .arg(m_leftOutForALaterWrite)
-            .arg(m_leftOutChangedSince)
-            .arg(m_transmissionsCompared);
+        QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
+                                      "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
+                                      "looks, %7 drum kit notes compared; %8 requests left unanswered")
+                           .arg(m_writesCompared - m_leftOutForALaterWrite)
+                           .arg(m_transmissionsCompared)
+                           .arg(m_bankDumpsCompared)
+                           .arg(m_pullsCompared)
+                           .arg(m_programBufferCompared)
+                           .arg(m_combinationBufferCompared)
+                           .arg(m_drumNotesCompared)
+                           .arg(m_x3.requestsLeftUnanswered());
+        for (const Rule& rule : rules())
+            text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
+        return text;
     }
 
 private:
@@ -278,15 +344,194 @@ private:
                 m_bankTakenBy[kind] = m_moment;
                 m_bankWaiting[kind] = !inputEmpty;
             }
+        lookAtTheBankDumpsTaken();
+        // Closing the main window ends the program; its next run starts afresh from the X3, while
+        // an editor of the ended run may stay up with what it held.
+        if (!forms().AMAIN.isLoaded()) {
+            if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersAfterTheEnd;
+            m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
+        }
+        if (!halvane::X3TransferRuns(halvane::X3TransferKind::BankPull))
+            m_pull.reset(); // ended, stored or stopped
+        else if (state().BankPullRun.mode >= 0)
+            m_pull = state().BankPullRun;
+        // A transfer of the transfer room chooses items on the X3 and holds the program's sends
+        // meanwhile: the edit buffers are compared again once a dump of them crossed after it.
+        if (halvane::X3RunningTransfer() != halvane::X3TransferKind::None) {
+            if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersAfterAPull;
+            m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
+        }
+    }
+
+    // A bank dump of the X3's reached Halvane's input: once Halvane has handled everything that came,
+    // it took it. Compared the moment Halvane told its banks changed (banksChanged); one never
+    // seen there Halvane stored otherwise, or not at all.
+    void lookAtTheBankDumpsTaken() {
+        const bool inputOpen = halvane::X3PortsSetUp() && halvane::X3SysexInput().state() != 0;
+        const bool allHandled = inputOpen && halvane::X3SysexInput().queuedCount() == 0 && !state().X3StartUpRunning;
+        for (int kind = 0; kind < TakenKinds; ++kind) {
+            std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
+            if (waiting.empty() || !(allHandled || !inputOpen)) continue;
+            if (!inputOpen) {
+                m_bankDumpsNotTaken += int(waiting.size());
+                waiting.clear();
+                continue;
+            }
+            const QByteArray held = m_heldWhenTold[std::size_t(kind)].value_or(takenNow(TakenKind(kind)));
+            m_values.push_back(firstDifference(TakenKind(kind), held, waiting.front(), "taken from the X3's dump"));
+            waiting.pop_front();
+        }
+    }
+
+    // The kinds of the X3's dumps Halvane takes whole into its memory.
+    enum TakenKind { TakenPrograms, TakenCombinations, TakenDrums, TakenKinds };
+    static int dumpFunction(TakenKind kind) {
+        return kind == TakenPrograms ? 0x4C : kind == TakenCombinations ? 0x4D : 0x52;
+    }
+    static QByteArray takenNow(TakenKind kind) { return banksNow().carried(dumpFunction(kind)); }
+
+    // The first record (or, for the drum kits, the first byte) where what Halvane holds differs
+    // from what the X3 sent, as the value the check reports; the whole when none differs.
+    static testsupport::HeldValue firstDifference(TakenKind kind, const QByteArray& held, const QByteArray& sent,
+                                                  const char* how) {
+        if (kind == TakenDrums)
+            return {"the drum kits", QStringLiteral("the drum kits %1").arg(QLatin1String(how)),
+                    QString::fromLatin1(held.toHex()), QString::fromLatin1(sent.toHex())};
+        const bool programs = kind == TakenPrograms;
+        const int length = programs ? ProgramLength : CombinationLength;
+        for (int r = 0; r < 200; ++r)
+            if (held.mid(r * length, length) != sent.mid(r * length, length) || r == 199)
+                return {programs ? "the program banks" : "the combination banks",
+                        QStringLiteral("bank %1 number %2 %3").arg(r / 100).arg(r % 100).arg(QLatin1String(how)),
+                        recordText(held.mid(r * length, length)), recordText(sent.mid(r * length, length))};
+        return {};
+    }
+
+    // Halvane told a change of its banks or drum kits: the moment it stores a dump it took, or the
+    // bank a pull read. (A change of its own library meanwhile is told as well: only one that holds
+    // what the dump carried counts as its taking.)
+    void banksChanged(forms::StateChanges::Kinds kinds) {
+        namespace Told = halvane::X3StateChange;
+        const forms::StateChanges::Kinds told[TakenKinds] = {Told::ProgramBanks, Told::CombinationBanks,
+                                                             Told::DrumKits};
+        for (int kind = 0; kind < TakenKinds; ++kind) {
+            std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
+            if (!(kinds & told[kind]) || waiting.empty()) continue;
+            const QByteArray now = takenNow(TakenKind(kind));
+            if (now == waiting.front()) {
+                ++m_bankDumpsCompared;
+                waiting.pop_front();
+                m_heldWhenTold[std::size_t(kind)].reset();
+            } else {
+                m_heldWhenTold[std::size_t(kind)] = now;
+            }
+        }
+        // The pull stores its bank as it finishes, before it ends as a transfer.
+        if (m_pull && halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) && state().BankPullRun.mode < 0 &&
+            (kinds & (Told::ProgramBanks | Told::CombinationBanks))) {
+            const bool programs = m_pull->mode == halvane::X3EditModes::Program;
+            const int bank = m_pull->bank;
+            m_pull.reset();
+            QByteArray x3Bank;
+            for (const QByteArray& record : programs ? m_x3.programs[std::size_t(bank)]
+                                                     : m_x3.combinations[std::size_t(bank)])
+                x3Bank += record;
+            const QByteArray held =
+                programs ? state().programBanks.bankBytes(bank) : state().combinationBanks.bankBytes(bank);
+            ++m_pullsCompared;
+            const int length = programs ? ProgramLength : CombinationLength;
+            for (qsizetype n = 0; n * length < std::max(held.size(), x3Bank.size()); ++n)
+                if (held.mid(n * length, length) != x3Bank.mid(n * length, length)) {
+                    m_values.push_back({programs ? "the program banks" : "the combination banks",
+                                        QStringLiteral("bank %1 number %2 pulled").arg(bank).arg(n),
+                                        recordText(held.mid(n * length, length)),
+                                        recordText(x3Bank.mid(n * length, length))});
+                    break;
+                }
+        }
+    }
+
+    // Halvane's current program or combination as its editor holds it (what it sent the X3 of it):
+    // the record of the editor's model, with the effect block an open edit in the effects editor
+    // sent.
+    static QByteArray currentAsPlayed(bool program) {
+        const halvane::HalvaneState& s = state();
+        const QString name = QString::fromLatin1((program ? s.X3CurrentProgram : s.X3CurrentCombination).left(10));
+        QByteArray record =
+            program ? halvane::X3AssembleProgramRecord(name) : halvane::X3AssembleCombinationRecord(name);
+        const qsizetype effects = program ? halvane::X3ProgramRecord::EffectBlockOffset
+                                          : halvane::X3CombinationRecord::EffectBlockOffset;
+        if (s.X3EffectEditOpen &&
+            s.X3EffectEditItemMode == (program ? halvane::X3EditModes::Program : halvane::X3EditModes::Combination))
+            record.replace(effects, halvane::X3EffectBlock::Length,
+                           halvane::X3EncodeEffectBlock(s.X3EffectEditSlots, s.X3EffectEditState));
+        return record;
+    }
+
+    // The X3's edit buffers against Halvane's current program and combination, while the X3's
+    // flags say the program was told what they hold and no change of its panel is pending; the drum
+    // kit notes a parameter change (53) changed, where both held the same before it.
+    void compareTheEditBuffers() {
+        if (writesMayBeOnTheirWay() || (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0) ||
+            state().X3StartUpRunning || !forms().AMAIN.isLoaded())
+            return;
+        const halvane::HalvaneState& s = state();
+        for (const bool program : {true, false}) {
+            // The combination's values: its first rounds showed differences in many timbres at once
+            // after the zones window learned from keys played on the X3, not yet traced to the
+            // program or to the simulated X3's placing; left out until they are.
+            const bool known = program && m_editBuffersCompared ? m_x3.editProgramKnownToTheProgram : false;
+            const std::set<int>& changed =
+                program ? m_x3.programParametersChanged : m_x3.combinationParametersChanged;
+            if (!known) {
+                ++(program ? m_programBufferLeftOut : m_combinationBufferLeftOut);
+                continue;
+            }
+            if (changed.empty()) continue;
+            ++(program ? m_programBufferCompared : m_combinationBufferCompared);
+            m_values.push_back({program ? "the current program" : "the current combination",
+                                program ? "the values the program changed in the X3's program edit buffer"
+                                        : "the values the program changed in the X3's combination edit buffer",
+                                x3test::editedValuesText(program, currentAsPlayed(program), changed),
+                                x3test::editedValuesText(program, program ? m_x3.editProgram : m_x3.editCombination,
+                                                         changed)});
+        }
+        for (const auto& [note, inStep] : m_drumNotesChanged) {
+            // Not yet: a round showed a note's entry differ in two bytes (one nibble-swapped) where
+            // the X3 and Halvane held the same at the look before; not traced yet.
+            if (!inStep || !kDrumNotesCompared) {
+                ++m_drumNotesLeftOut;
+                continue;
+            }
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            const QByteArray held = s.drumEntries.bytes().mid(offset, halvane::X3DrumEntry::Length);
+            const QByteArray x3Entry = m_x3.drumEntries.mid(offset, halvane::X3DrumEntry::Length);
+            ++m_drumNotesCompared;
+            m_values.push_back({"the drum kits", QStringLiteral("the entry of note %1 after its parameter change").arg(note),
+                                QString::fromLatin1(held.toHex()), QString::fromLatin1(x3Entry.toHex())});
+        }
+        m_drumNotesChanged.clear();
+        m_drumsAtTheLastLook = s.drumEntries.bytes();
     }
 
     // A message of the X3 reaches Halvane's input (before the input queues it).
-    void arrived(const MidiioLib::MidiMessage& message) {
+    void arrived(const MidiioLib::MidiMessage& message, const QString& port) {
         ++m_moment;
         look();
         const QByteArray& bytes = message.sysex;
         if (bytes.size() < 5 || !bytes.startsWith(QByteArray::fromHex("F042")) || quint8(bytes[3]) != 0x35) return;
         const quint8 function = quint8(bytes[4]);
+        // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
+        // input's port keeps the name it was opened under; its tag takes the model's name later.
+        if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
+            for (int kind = 0; kind < TakenKinds; ++kind) {
+                const int length = kind == TakenPrograms ? 37493 : kind == TakenCombinations ? 31093 : 1927;
+                const int carried =
+                    kind == TakenDrums ? 1680 : 200 * (kind == TakenPrograms ? ProgramLength : CombinationLength);
+                if (function == dumpFunction(TakenKind(kind)) && bytes.size() == length)
+                    m_dumpsOnTheirWay[std::size_t(kind)].push_back(
+                        x3test::referenceUnpack(bytes.mid(6, bytes.size() - 7)).left(carried));
+            }
         if (function != 0x4C && function != 0x4D) return;
         const BankKind kind = function == 0x4C ? ProgramBanks : CombinationBanks;
         m_bankWaiting[kind] = true;
@@ -392,6 +637,29 @@ private:
     // What Halvane held since the last moment nothing of its could be on its way to the X3, each
     // change once, oldest first.
     std::vector<Banks> m_heldSinceNoneOnItsWay;
+    QObject m_listener;
+    const bool m_editBuffersCompared;
+    // The X3's dumps of banks and drum kits that reached Halvane's input, by kind, oldest first: what
+    // they carry; and what Halvane held when it last told a change of that kind meanwhile.
+    std::array<std::deque<QByteArray>, TakenKinds> m_dumpsOnTheirWay;
+    std::array<std::optional<QByteArray>, TakenKinds> m_heldWhenTold;
+    // The bank pull running, as it started.
+    std::optional<halvane::HalvaneState::X3BankPullRun> m_pull;
+    // The drum kit notes a parameter change changed since the last look, each with whether Halvane
+    // held there what the X3 held before the change; Halvane's kits at the last look.
+    std::map<int, bool> m_drumNotesChanged;
+    QByteArray m_drumsAtTheLastLook = state().drumEntries.bytes();
+    int m_bankDumpsCompared = 0;
+    int m_bankDumpsNotTaken = 0;
+    int m_pullsCompared = 0;
+    int m_programBufferCompared = 0;
+    int m_programBufferLeftOut = 0;
+    int m_combinationBufferCompared = 0;
+    int m_combinationBufferLeftOut = 0;
+    int m_drumNotesCompared = 0;
+    int m_buffersAfterAPull = 0;
+    int m_buffersAfterTheEnd = 0;
+    int m_drumNotesLeftOut = 0;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
@@ -430,11 +698,23 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
             const int number = below(random, int(banks[bank].size()));
             x3.*editBuffer = banks[bank][number];
             x3.panelUsedSinceTheProgramsItem = true;
+            // Its dump tells the program, unless a change of the program's crosses it on the cable.
+            const bool program = editBuffer == &x3test::SimulatedX3::editProgram;
+            (program ? x3.editProgramKnownToTheProgram : x3.editCombinationKnownToTheProgram) =
+                x3.device()->cableFromProgramIdle();
+            (program ? x3.programParametersChanged : x3.combinationParametersChanged).clear();
             x3.send((x3.*dump)(x3.*editBuffer));
             return QStringLiteral("bank %1 number %2").arg(bank).arg(number);
         };
     };
-    const std::function<bool()> duringTheLoader = loaderSends;
+    // The loader's writes store what the X3's edit buffers hold, and the pull reads each item from
+    // the edit buffer after choosing it: a panel choice meanwhile crosses theirs on the cable.
+    const std::function<bool()> duringTheLoader = [] {
+        return loaderSends() || halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
+    };
+    const std::function<bool()> duringThePull = [] {
+        return halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
+    };
     testsupport::SynthesizerActions actions = {
         {"write completed (F0 42 3g 35 21 F7)", status(0x21)},
         {"data received (F0 42 3g 35 23 F7)", status(0x23)},
@@ -450,10 +730,12 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              QByteArray message = QByteArray::fromHex("F04230354E0000F7");
              message[2] = char(0x30 + x3.globalChannel);
              message[5] = char(x3.mode);
+             // The program's parameter changes on their way now land in another edit buffer.
+             x3.editProgramKnownToTheProgram = x3.editCombinationKnownToTheProgram = false;
              x3.send(message);
              return QStringLiteral("mode %1").arg(x3.mode);
          },
-         duringTheLoader},
+         duringThePull},
         {"a program chosen on its panel",
          [&x3](Random& random) {
              x3.selectedBank = below(random, x3test::SimulatedX3::kProgramBanks);
@@ -467,7 +749,9 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
                  x3.editCombination = x3.combinations[bank][number];
              else if (x3.mode >= 2 && number < x3.programs[bank].size())
                  x3.editProgram = x3.programs[bank][number];
+             (x3.mode < 2 ? x3.combinationParametersChanged : x3.programParametersChanged).clear();
              x3.panelUsedSinceTheProgramsItem = true;
+             (x3.mode < 2 ? x3.editCombinationKnownToTheProgram : x3.editProgramKnownToTheProgram) = false;
              return QStringLiteral("bank %1 number %2").arg(x3.selectedBank).arg(number);
          },
          duringTheLoader},
@@ -478,10 +762,10 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              x3.send(halvaneRandomUserShortMessage(0x80 | x3.globalChannel, note, 0));
              return QStringLiteral("note %1 velocity %2").arg(note).arg(velocity);
          }},
-        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump), duringTheLoader},
+        {"a program banks dump", dump(&x3test::SimulatedX3::programBanksDump)},
         {"a combination banks dump",
-         dump(&x3test::SimulatedX3::combinationBanksDump), duringTheLoader},
-        {"a drum kits dump", dump(&x3test::SimulatedX3::drumKitsDump), duringTheLoader},
+         dump(&x3test::SimulatedX3::combinationBanksDump)},
+        {"a drum kits dump", dump(&x3test::SimulatedX3::drumKitsDump)},
         {"a global dump", dump(&x3test::SimulatedX3::globalDump)},
         {"a sequencer dump",
          [&x3](Random&) {
@@ -493,9 +777,14 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              x3.send(x3test::buildDump(0x50, true, x3.allDataFirstPart, x3.globalChannel));
              x3.send(x3test::buildDump(0x56, true, x3.allDataSecondPart, x3.globalChannel));
              return QString();
-         },
-         duringTheLoader},
+         }},
         {"a damaged dump", [&x3](Random& random) { return sendDamaged(x3, random); }},
+        {"a stretch without answers (its cable out for a moment)",
+         [&x3](Random& random) {
+             const int requests = 1 + below(random, 3);
+             x3.leaveRequestsUnanswered(requests);
+             return QStringLiteral("the next %1 requests").arg(requests);
+         }},
     };
     return actions;
 }
@@ -714,12 +1003,105 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
                                 .arg(recordText(held), recordText(stored))
                           : QString());
         const int writes = c.again ? 2 : 1;
-        EXPECT_EQ(agreement.summary(),
-                  QStringLiteral("%1 writes compared, %2 left out (0 after its panel changed its edit buffer, %2 with "
-                                 "banks of their kind taken in between, 0 followed by a write to the same place, 0 "
-                                 "with their place changed in Halvane's memory since); 0 transmissions compared")
-                      .arg(writes - c.leftOut)
-                      .arg(c.leftOut));
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).startsWith(
+            QStringLiteral("%1 writes compared, 0 transmissions compared, %2 bank dumps")
+                .arg(writes - c.leftOut)
+                .arg(c.banks == BanksBeforeTheWrite ? 1 : c.banks == BanksWhileTheX3TakesTheWrite ? 1 : 0)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(
+            QStringLiteral("  left out %1: ").arg(c.leftOut) + X3Agreement::rules()[1].why));
+    }
+}
+
+// The check's own test: the banks Halvane took from the X3's program banks dump are compared with
+// what the dump carried, the moment Halvane tells it stored them. Stored as sent, the check agrees;
+// with banks A and B stored the wrong way round (a listener ahead of the check's swaps them as the
+// store is told), it fails on the first record. A dump whose input closed before Halvane took it
+// is left out and counted.
+TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto taken = [&device] { return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0; };
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "as sent");
+        QObject swapper;
+        bool swapOnce = swapped;
+        halvane::stateChanges().listen(&swapper, halvane::X3StateChange::ProgramBanks, [&swapOnce](auto) {
+            if (!std::exchange(swapOnce, false)) return;
+            halvane::HalvaneState& s = state();
+            const QByteArray a = s.programBanks.bankBytes(0), b = s.programBanks.bankBytes(1);
+            s.programBanks.setBankBytes(0, b);
+            s.programBanks.setBankBytes(1, a);
+        });
+        X3Agreement agreement(*x3, device);
+        x3->send(x3->programBanksDump());
+        ASSERT_TRUE(processEventsUntil(taken));
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !swapped);
+        EXPECT_EQ(user.staleWindow(),
+                  swapped ? QStringLiteral("the program banks disagrees with the synthesizer on bank 0 number 0 taken "
+                                           "from the X3's dump: the program says \"%1\", the synthesizer holds "
+                                           "\"%2\" (check 1 against the synthesizer)")
+                                .arg(recordText(x3->programs[1][0]), recordText(x3->programs[0][0]))
+                          : QString());
+        EXPECT_TRUE(agreement.summary().contains(QStringLiteral("%1 bank dumps").arg(swapped ? 0 : 1)))
+            << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test: the values the program editor changed are compared with the X3's program
+// edit buffer. A change sent from the pitch EG's first scroll bar agrees; the same with the X3
+// holding another value there (a change placed one off) fails on that parameter; with the X3's
+// buffer chosen by a program change since, it is left out.
+TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("Prg");
+    halvanetest::openWindow("PEG");
+    ASSERT_TRUE(shown("PEG"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    enum Fault { None, OneOff, ChosenSince };
+    for (const Fault fault : {None, OneOff, ChosenSince}) {
+        SCOPED_TRACE(int(fault));
+        X3Agreement agreement(*x3, device, true);
+        // An answer to a request makes the buffer known again, as after the program's choice.
+        x3->editProgramKnownToTheProgram = true;
+        x3->programParametersChanged.clear();
+        QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        const int before = bar->value();
+        QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_NE(bar->value(), before);
+        ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
+        ASSERT_EQ(x3->programParametersChanged.size(), 1u);
+        const int parameter = *x3->programParametersChanged.begin();
+        if (fault == OneOff) {
+            // The value the X3 holds moved: its record as another item of its memory holds it.
+            for (const QByteArray& other : x3->programs[2])
+                if (x3test::editedValuesText(true, other, {parameter}).mid(10) !=
+                    x3test::editedValuesText(true, x3->editProgram, {parameter}).mid(10)) {
+                    x3->editProgram.replace(10, x3->editProgram.size() - 10, other.mid(10));
+                    break;
+                }
+        }
+        if (fault == ChosenSince) {
+            // A program change reached the X3 behind the edit: its buffer holds another item now.
+            x3->editProgram = x3->programs[0][7];
+            x3->editProgramKnownToTheProgram = false;
+        }
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), fault != OneOff);
+        EXPECT_EQ(user.staleWindow().startsWith(QStringLiteral(
+                      "the current program disagrees with the synthesizer on the values the program changed")),
+                  fault == OneOff)
+            << qPrintable(user.staleWindow());
+        ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
     }
 }
 

@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <bit>
+#include <map>
+#include <set>
 #include <QFile>
 
 namespace x3test {
@@ -161,10 +163,15 @@ void SimulatedX3::onShort(const QByteArray& message) {
     if ((status & 0xF0) != 0xC0) return;
     const int number = at(message, 1);
     const bool combinationMode = mode < 2;
-    if (combinationMode && selectedBank < kCombinationBanks && number < combinations[selectedBank].size())
+    if (combinationMode && selectedBank < kCombinationBanks && number < combinations[selectedBank].size()) {
         editCombination = combinations[selectedBank][number];
-    else if (!combinationMode && selectedBank < kProgramBanks && number < programs[selectedBank].size())
+        editCombinationKnownToTheProgram = false;
+        combinationParametersChanged.clear();
+    } else if (!combinationMode && selectedBank < kProgramBanks && number < programs[selectedBank].size()) {
         editProgram = programs[selectedBank][number];
+        editProgramKnownToTheProgram = false;
+        programParametersChanged.clear();
+    }
 }
 
 void SimulatedX3::onSysex(const QByteArray& message) {
@@ -402,6 +409,79 @@ bool applyEffectParameter(QByteArray& record, qsizetype blockOffset, int number,
 
 } // namespace
 
+namespace {
+
+// The effect block at `offset` of an item as the program's model reads it.
+QByteArray effectsAsRead(const QByteArray& item, qsizetype offset) {
+    halvane::X3EffectSlots model;
+    halvane::X3EffectSettings settings;
+    const QByteArray block = item.mid(offset, halvane::X3EffectBlock::Length);
+    return halvane::X3DecodeEffectBlock(block, model, settings) ? halvane::X3EncodeEffectBlock(model, settings) : block;
+}
+
+} // namespace
+
+std::map<int, int> programValues(const QByteArray& record) {
+    using namespace halvane;
+    std::map<int, int> values;
+    const int mode = byteAt(record, X3ProgramByteTable()[0].offset);
+    for (const X3ProgramByte& row : X3ProgramByteTable())
+        for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator)
+            for (int f = 0; f < row.fieldCount; ++f) {
+                const X3ProgramField& field = row.fields[std::size_t(f)];
+                const qsizetype offset = x3RecordOffset(row, oscillator);
+                if (field.coding == X3Coding::StoreOnly || offset >= record.size()) continue;
+                values[x3ParameterNumber(row, field, oscillator)] =
+                    field.coding == X3Coding::Multisound
+                        ? X3ChooseSound(mode, byteAt(record, offset - 1), byteAt(record, offset)).sent
+                        : x3SentValue(field, byteAt(record, offset));
+            }
+    return values;
+}
+
+std::map<int, int> combinationValues(const QByteArray& record) {
+    using namespace halvane;
+    std::map<int, int> values;
+    for (int t = 0; t < kX3TimbreCount; ++t) {
+        const qsizetype block = X3CombinationRecord::timbreOffset(t);
+        if (block + X3TimbreBlock::Length > record.size()) break;
+        const auto byte = [&](X3TimbreField field) { return int(quint8(record[block + field])); };
+        const int filters = byte(TimbreFilters), channelMode = byte(TimbreChannelMode);
+        values[X3TimbreParameter(TimbreProgram, t)] =
+            X3ChooseTimbreProgram(byte(TimbreProgram), filters / X3TimbreBits::BankGroupUnit,
+                                  channelMode & X3TimbreBits::External)
+                .sent.value_or(-1);
+        values[X3TimbreParameter(TimbreSends, t)] = X3TimbreSentValue(TimbreSends, byte(TimbreSends) >> 4);
+        values[kX3SendDParameterBase + t] = X3TimbreSentValue(TimbreSends, byte(TimbreSends) & 0x0F);
+        values[X3TimbreParameter(TimbreChannelMode, t)] = channelMode & X3TimbreBits::ChannelMask;
+        values[kX3TimbreModeParameterBase + t] =
+            X3TimbreMode((channelMode & X3TimbreBits::Off) ? 1 : 0, (channelMode & X3TimbreBits::External) ? 1 : 0);
+        for (const X3TimbreField field : {TimbreVolume, TimbreTranspose, TimbreDetune, TimbrePan, TimbreKeyTop,
+                                          TimbreKeyBottom, TimbreVelocityTop, TimbreVelocityBottom})
+            values[X3TimbreParameter(field, t)] = X3TimbreSentValue(field, byte(field));
+        for (const X3FilterLamp& lamp : kX3FilterLampsInSendOrder)
+            values[lamp.parameterBase + t] = (filters & lamp.bit) ? 1 : 0;
+    }
+    return values;
+}
+
+QString editedValuesText(bool program, const QByteArray& record, const std::set<int>& parameters) {
+    const std::map<int, int> values = program ? programValues(record) : combinationValues(record);
+    QStringList texts;
+    for (const int parameter : parameters) {
+        const auto value = values.find(parameter);
+        if (value != values.end())
+            texts.append(QStringLiteral("%1=%2").arg(parameter).arg(value->second));
+        else
+            texts.append(QStringLiteral("effects %1").arg(QString::fromLatin1(
+                effectsAsRead(record, program ? halvane::X3ProgramRecord::EffectBlockOffset
+                                              : halvane::X3CombinationRecord::EffectBlockOffset)
+                    .toHex())));
+    }
+    texts.removeDuplicates();
+    return QString::fromLatin1(record.left(10)) + u' ' + texts.join(u' ');
+}
+
 void SimulatedX3::applyParameterChange(const QByteArray& message) {
     const int parameter = twoByteValue(at(message, 5), at(message, 6));
     const int value = twoByteValue(at(message, 7), at(message, 8));
@@ -413,7 +493,13 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
                  : mode < 4 && (applyProgramParameter(editProgram, parameter, value) ||
                                 applyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
                                                      parameter, value));
-    if (!placed) unplacedParameterChanges.append(message);
+    if (placed) {
+        (mode < 2 ? combinationParametersChanged : programParametersChanged).insert(parameter);
+        return;
+    }
+    unplacedParameterChanges.append(message);
+    // What the program holds now differs from the buffer by what it could not place.
+    (mode < 2 ? editCombinationKnownToTheProgram : editProgramKnownToTheProgram) = false;
 }
 
 void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {
@@ -421,19 +507,30 @@ void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {
     const int value = twoByteValue(at(message, 8), at(message, 9));
     const qsizetype offset = note * halvane::X3DrumEntry::Length;
     if (offset + halvane::X3DrumEntry::Length > drumEntries.size()) return;
+    const QByteArray before = drumEntries.mid(offset, halvane::X3DrumEntry::Length);
     drumEntries.replace(offset, halvane::X3DrumEntry::Length,
                         halvane::X3SetDrumParameter(drumEntries.mid(offset, halvane::X3DrumEntry::Length),
                                                     parameter, value));
+    if (onDrumParameter) onDrumParameter(note, before);
 }
 
 void SimulatedX3::answerRequest(int code) {
     if (silent) return;
+    if (m_requestsToLeaveUnanswered > 0) {
+        --m_requestsToLeaveUnanswered;
+        ++m_requestsLeftUnanswered;
+        return;
+    }
     switch (code) {
     case 0x10:
         send(programDump(editProgram));
+        editProgramKnownToTheProgram = true;
+        programParametersChanged.clear();
         break;
     case 0x19:
         send(combinationDump(editCombination));
+        editCombinationKnownToTheProgram = true;
+        combinationParametersChanged.clear();
         break;
     case 0x0D:
         send(drumKitsDump());
@@ -474,11 +571,15 @@ void SimulatedX3::takeDump(int function, const QByteArray& message) {
         if ((taken = message.size() == 194))
             editProgram = dataOf(message, kFirstDataOffset).left(kProgramRecord);
         panelUsedSinceTheProgramsItem &= !taken;
+        editProgramKnownToTheProgram |= taken;
+        if (taken) programParametersChanged.clear();
         break;
     case 0x49:
         if ((taken = message.size() == 162))
             editCombination = dataOf(message, kFirstDataOffset).left(kCombinationRecord);
         panelUsedSinceTheProgramsItem &= !taken;
+        editCombinationKnownToTheProgram |= taken;
+        if (taken) combinationParametersChanged.clear();
         break;
     case 0x4C:
     case 0x4D: {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <set>
 
 // A simulated X3 on a virtual MIDI device. It answers the device inquiry and every request the
 // program sends with dumps built by the independent builders of X3DumpBuilder.h, takes the dumps
@@ -45,6 +46,11 @@ public:
     int globalChannel = 0;
     // Answers nothing while true (no X3 connected); still records.
     bool silent = false;
+    // A stretch in which it answers no request, as when it listens on another channel or its
+    // cable is out for a moment: the next `count` requests for dumps go unanswered. Writes and dumps
+    // it still takes and confirms.
+    void leaveRequestsUnanswered(int count) { m_requestsToLeaveUnanswered = count; }
+    int requestsLeftUnanswered() const { return m_requestsLeftUnanswered; }
     // Sends its answers in pieces of this many bytes (0: whole), as the sequencer hands a long
     // message over: the program's input reassembles them and reports the bytes still arriving.
     int chunkSize = 0;
@@ -70,6 +76,19 @@ public:
     // sent it an item: what a write then stores need not be what the program sent. The tests that
     // play its panel set it.
     bool panelUsedSinceTheProgramsItem = false;
+    // Whether the program was told what its edit buffers hold: a dump of the buffer it took from the
+    // program or sent it (asked for or from its panel). No longer once a program change, its panel
+    // or a parameter change it could not place (an effect's mix level) changed the buffer behind
+    // the program's back. The tests that play its panel clear them.
+    bool editProgramKnownToTheProgram = true;
+    bool editCombinationKnownToTheProgram = false;
+    // The program and combination parameters it placed in its edit buffers since it last took or
+    // sent a dump of them.
+    std::set<int> programParametersChanged;
+    std::set<int> combinationParametersChanged;
+    // Called once it applied a drum kit parameter change (function 53) to the entry of `note`, with
+    // the entry as it was before.
+    std::function<void(int note, const QByteArray& before)> onDrumParameter;
 
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
@@ -112,7 +131,16 @@ private:
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     bool m_taking = false;
+    int m_requestsToLeaveUnanswered = 0;
+    int m_requestsLeftUnanswered = 0;
 };
+
+// The parameters of `record` a program (or combination) parameter change sets, as the X3 reads
+// them, with their values and, for an effect parameter, the item's effect block as the program's
+// model reads it: "name 12=3 40=-2". The X3 places a value in the bits its own record already had,
+// which need not be the program's (a multisound has several codings), and the fixture records hold
+// bytes the program's model reads as others: only the values compare.
+QString editedValuesText(bool program, const QByteArray& record, const std::set<int>& parameters);
 
 // Fixture records: the name "<prefix> <n>" padded to 10 characters, then pattern bytes.
 QByteArray fixtureRecord(const QByteArray& prefix, int number, qsizetype length, int seed);

@@ -186,7 +186,10 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
     m_device->setOnReceive([this](const QByteArray& message) { onReceive(message); });
     m_device->setOnDelivered([this](const MidiioLib::MidiMessage& message, const QString& port) {
         if (!programInput.isEmpty() && port != programInput) return;
+        settleNamesInTheInput();
+        m_namesDelivered.clear();
         if (message.isSysex()) delivered(message.sysex);
+        m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed()});
         m_reachedTheProgram.push_back(isStatus(message));
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
@@ -318,7 +321,7 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         const bool nameKnown = *kind == WsItemKind::Patch ? m_editedPatchNameKnown
                                : !m_editedPerformance || m_editedPerformance->nameKnownToTheProgram;
         // Either way the program knows the slot only once it has taken the write's confirmation.
-        m_known.erase(std::make_tuple(*kind, bankCode, number));
+        forget(*kind, bankCode, number);
         const bool knowable = name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind];
         if (!knowable) ++m_writesLeftOut;
         m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable});
@@ -359,7 +362,7 @@ void SimulatedWavestation::confirmationDelivered() {
     // Taken for another write, the program names that write's slot after what it sent for it,
     // which need not be what this slot holds.
     if (taken && !takenForThisWrite)
-        m_known.erase(std::make_tuple(taken->kind, taken->bankCode, taken->number));
+        forget(taken->kind, taken->bankCode, taken->number);
     if (!write || !write->knowable) return;
     if (!takenForThisWrite) {
         ++m_writesLeftOut;
@@ -404,15 +407,13 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
             m_editedPerformance = selectedPerformance(m_selectedPerformanceBank, value);
         break;
     // A name change renames the edit buffer; the item keeps its name until the buffer is written
-    // there. The program lists the new name at once: the item is left out until it is sent or
-    // stored again. A patch is known by its place once a message named it (its dump or request);
-    // until then every patch is left out.
+    // there, and the program lists the item's name until then. After its panel's program change the
+    // buffer holds a performance of no place the program knows: the name the program sends is its
+    // name all the same.
     case PerformanceNameParameter:
-        if (!m_editedPerformance) break;
+        if (!m_editedPerformance) m_editedPerformance = EditedItem{-1, -1, {}};
         m_editedPerformance->name = trimmedName(text);
         m_editedPerformance->nameKnownToTheProgram = true; // the name the program sent
-        m_known.erase(std::make_tuple(WsItemKind::Performance, m_editedPerformance->bankCode,
-                                      m_editedPerformance->number));
         break;
     // The same for the current part's patch (the organiser chooses its source patch so).
     case PartPatchBankParameter:
@@ -428,10 +429,6 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     case PatchNameParameter:
         m_editedPatchName = text;
         m_editedPatchNameKnown = true; // the name the program sent
-        if (m_editedPatchPlace)
-            m_known.erase(std::make_tuple(WsItemKind::Patch, m_editedPatchPlace->first, m_editedPatchPlace->second));
-        else
-            std::erase_if(m_known, [](const auto& item) { return std::get<0>(item) == WsItemKind::Patch; });
         break;
     default:
         break;
@@ -469,10 +466,30 @@ void SimulatedWavestation::deliveredName(WsItemKind kind, int bankCode, int numb
         std::any_of(m_unconfirmed.begin(), m_unconfirmed.end(), [&](const std::optional<UnconfirmedWrite>& write) {
             return write && write->kind == kind && write->bankCode == bankCode && write->number == number;
         });
-    if (!writeBehind && trimmedName(name) == itemName(kind, bankCode, number))
-        m_known.insert({kind, bankCode, number});
-    else
-        m_known.erase(std::make_tuple(kind, bankCode, number));
+    if (!writeBehind && trimmedName(name) == itemName(kind, bankCode, number)) {
+        m_namesDelivered.emplace_back(kind, bankCode, number);
+    } else {
+        forget(kind, bankCode, number);
+    }
+}
+
+void SimulatedWavestation::forget(WsItemKind kind, int bankCode, int number) {
+    const auto slot = std::make_tuple(kind, bankCode, number);
+    m_known.erase(slot);
+    for (NamesInTheInput& waiting : m_namesInTheInput)
+        std::erase(waiting.tellsNamesOf, slot);
+    std::erase(m_namesDelivered, slot);
+}
+
+void SimulatedWavestation::settleNamesInTheInput() const {
+    const qsizetype waiting = messagesWaitingInTheProgram ? messagesWaitingInTheProgram() : 0;
+    while (qsizetype(m_namesInTheInput.size()) > waiting) {
+        const NamesInTheInput& taken = m_namesInTheInput.front();
+        if (taken.inputsClosedBefore == m_device->inputsClosed())
+            for (const auto& slot : taken.tellsNamesOf)
+                m_known.insert(slot);
+        m_namesInTheInput.pop_front();
+    }
 }
 
 void SimulatedWavestation::takeDump(const QByteArray& message) {

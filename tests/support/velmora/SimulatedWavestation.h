@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace wstest {
 
@@ -92,15 +93,17 @@ public:
     // or another, never reached it) with the name the item still has (not one a write stored since
     // it was sent changed, none while a write it stored there waits for its confirmation behind the
     // dump), a bank dump it received, a write it stored once its
-    // confirmation reached the program waiting for it; no longer once the program renamed the item
-    // in its edit buffer (for a patch whose place no message named, every patch), nor after a
-    // write of an item its panel chose after the program's last word on that buffer.
+    // confirmation reached the program waiting for it; no longer after a write of an item its
+    // panel chose after the program's last word on that buffer.
+    // A dump's names count once the program took the dump from its input: not while it waits
+    // there, nor when the input closed (the program's end, another port chosen) before it was taken.
     bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) const {
+        settleNamesInTheInput();
         return m_known.contains({kind, bankCode, number});
     }
     // The performance in its edit buffer: where it was chosen from (bank code and number) and its
     // name; nothing before one was chosen, and after a program change from its own panel (the program
-    // follows none).
+    // follows none) until the program sends a name (its place then -1).
     struct EditedItem {
         int bankCode = 0;
         int number = 0;
@@ -156,13 +159,27 @@ private:
     // The patch the current part's patch selection puts into the patch edit buffer.
     void selectPatch(int bankCode, int number);
     void markBankKnown(WsItemKind kind, int bankCode);
+    // The program no longer knows the slot's name, nor will a dump waiting in its input tell it.
+    void forget(WsItemKind kind, int bankCode, int number);
+    // The messages the program took from its input since: their names become known, unless the
+    // input closed after they reached it.
+    void settleNamesInTheInput() const;
 
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
     QMap<QByteArray, QByteArray> m_replies;
     SimulatedWaveSequences m_waveSequences;
     bool m_keepsMemory = false;
     QMap<std::pair<WsItemKind, int>, QByteArray> m_banks;
-    std::set<std::tuple<WsItemKind, int, int>> m_known;
+    mutable std::set<std::tuple<WsItemKind, int, int>> m_known;
+    // For each message that reached the program's input and was not seen taken yet, oldest first:
+    // the slots whose names it tells, and how many of the program's inputs had closed when it came.
+    struct NamesInTheInput {
+        std::vector<std::tuple<WsItemKind, int, int>> tellsNamesOf;
+        int inputsClosedBefore = 0;
+    };
+    mutable std::deque<NamesInTheInput> m_namesInTheInput;
+    // The names the message being delivered tells.
+    std::vector<std::tuple<WsItemKind, int, int>> m_namesDelivered;
     // The order of what set an edit buffer: the program's messages that name or select its item (a
     // name, a selection, an item dump or request) against its panel's choices, per kind. A write
     // stores what the later of the two put there; the program knows it only when that was its own.

@@ -361,10 +361,6 @@ const QStringList& velmoraDifferences() {
         "a write of an item the Wavestation's panel chose after the program's last name, selection or item "
         "message of that kind: it stores the panel's item, whose dump may reach the program only after the "
         "write went out, or which the program's last message crossed on the cables",
-        "an item renamed (a name typed into the write dialog's box): "
-        "the Wavestation keeps the name in its edit buffer until written; "
-        "compared again once the Wavestation sends or stores the item "
-        "(a patch by the place its last dump or request named; before any, every patch)",
         "the current performance: the simulated Wavestation takes parameters 0 and 2 as its selection, "
         "which other windows (the wave sequence editor) also reach; left out until it tells them apart",
         "the current patch: the Wavestation's patch edit buffer follows the part chosen on it, "
@@ -612,7 +608,8 @@ INSTANTIATE_TEST_SUITE_P(Walked, VelmoraRandomUser,
 // Wavestation agree. Then a write to RAM 1 06 typed "Listed" while the Wavestation's edit buffer got
 // another name behind the program's back (a program that lost track of the name it holds): the
 // program lists "Listed", the Wavestation stores "Unseen", and the check fails on that slot (its
-// fifth value: RAM 1 00 and 05, each renamed in the edit buffer meanwhile, are left out).
+// seventh value: RAM 1 00 and 05, renamed in the edit buffer meanwhile, are compared as well; the
+// program lists an item's name until the buffer is written there, as the Wavestation keeps it).
 TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -625,7 +622,7 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
         {"Typed", 5, nullptr, ""},
         {"Listed", 6, "Unseen",
          "f1 performance list 1 disagrees with the synthesizer on item 06: the program says \"Listed\", the "
-         "synthesizer holds \"Unseen\" (check 5 against the synthesizer)"},
+         "synthesizer holds \"Unseen\" (check 7 against the synthesizer)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -716,11 +713,11 @@ TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
 // A dump that reaches the program ahead of a write's confirmation tells it nothing of the written
 // slot: the confirmation behind it renames the slot as the program wrote it. On the EX at the
 // cable's pace, a performance chosen on the Wavestation's panel by a program change (which the
-// program follows not, so its name changes reach an edit buffer it does not know), then RAM 1's
-// performance bank sent from the panel; meanwhile the user writes the current performance to RAM 1
-// 05 as "Typed". The Wavestation stores its own edit buffer there ("Perf 05" again), the bank (with
+// program follows not), then RAM 1's performance bank sent from the panel; meanwhile the user
+// writes the current performance to RAM 1 05 as "Typed". The name the program sends becomes the
+// edit buffer's name whatever the panel chose, so the Wavestation stores "Typed"; the bank (with
 // "Perf 05") reaches the program after that, and the confirmation behind it makes the program list
-// "Typed": it cannot know better, and the check leaves 05 out.
+// "Typed": the check compares 05 with every other slot, and they agree.
 TEST_F(RandomUserInVelmora, ADumpAheadOfAWritesConfirmationLeavesTheWrittenSlotUnknown) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -734,9 +731,13 @@ TEST_F(RandomUserInVelmora, ADumpAheadOfAWritesConfirmationLeavesTheWrittenSlotU
     ASSERT_FALSE(device->cableToProgramIdle());
     device->carryEverythingNow();
     ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
-    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Perf 05"));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Typed"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Typed"));
-    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(5));
+    int compared = 0;
+    for (const testsupport::HeldValue& value : compareWithTheWavestation(*synth))
+        compared += value.window == QLatin1String("f1 performance list 1");
+    EXPECT_EQ(compared, 50);
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
 }
 
 // A write the program sends while its input from the Wavestation is off waits for a confirmation
@@ -936,7 +937,11 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // opened again), the write's confirmation behind it for nobody; and
                              // writes waiting on after the user turned the Wavestation's input off
                              // (Midi Setup, Start), their confirmations lost.
-                             ReplayedRun{"f1", 393761685, 500, true}),
+                             ReplayedRun{"f1", 393761685, 500, true},
+                             // At once: the card's patch bank sent from the panel reached the
+                             // program's input while the Midi Setup's test closed it, and was
+                             // dropped untaken; the check took its names as known.
+                             ReplayedRun{"f1", 561947916, 500, true}),
                          [](const ::testing::TestParamInfo<ReplayedRun>& info) {
                              return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
                          });
