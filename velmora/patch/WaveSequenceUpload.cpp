@@ -83,7 +83,7 @@ void waveseq::LoadSingleWaveSequence() {
         VelmoraState::SequenceAddress{s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber};
     // The bank the editor asked for holds what the synthesizer had before the upload: it no longer
     // answers the editor, so it arrives as one the synthesizer sent by itself and only lists.
-    s.TransferState.end(tag::WaveSequenceEdit);
+    s.TransferState.end(tag::WaveSequenceEdit, RequestEnd::Replaced);
     UploadStep = UploadFirstStep;
     showWaitPointer();
     Timer2->setInterval(FirstTickDelay);

@@ -746,7 +746,7 @@ TEST_F(Organiser, TheFocusAloneChoosesNoSource) {
 }
 
 // A bank that takes longer than the old fixed wait keeps the request alive while its bytes come;
-// a silence lets it lapse with "Dump not received".
+// a silence lets it lapse with "Dump not received", and the bank that comes after it is still saved.
 TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNot) {
     util& window = open();
     synth->answering = false;
@@ -773,11 +773,13 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
         RequestSilenceTick();
     EXPECT_EQ(state().TransferState.tag(), tag::Save);
     RequestSilenceTick();
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_EQ(main->stat[0]->text(), "Dump not received");
     EXPECT_FALSE(requestSilenceTimer().isActive());
+    files.queueChoice(homeFile("late.syx"));
     arrive(bank);
-    EXPECT_TRUE(files.requests.empty()) << "a bank arriving late is not saved";
+    EXPECT_EQ(files.requests.size(), 1u) << "a bank arriving late is still saved";
+    EXPECT_EQ(readHomeFile("late.syx"), bank);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 TEST_F(Organiser, HintsFollowThePointer) {
@@ -1036,14 +1038,18 @@ TEST_F(Organiser, ABankSentWhileItsSaveWaitsIsNotTheSavesAnswer) {
 
 // "Preload All Ram" gets no answer, says "Dump not received" and the user clicks its wait window
 // away. The organiser's "Save Bank to HD" of RAM 1 afterwards gets the bank into its save dialog and
-// file; the preload, ended with its window, takes nothing and asks for nothing more.
+// file: the preload's step, silent for longer than eight seconds, gave way to it, takes nothing and
+// asks for nothing more.
 TEST_F(Organiser, APreloadClickedAwayTakesNoBankOfALaterSave) {
     util& window = open();
     synth->answering = false;
     testsupport::runLater([] {
         DumpWaitWindow& wait = *velmora::forms().state.get();
-        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+        // Twelve seconds without an answer: the step's eight seconds of silence have run out too.
+        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick) {
             wait.Timer1Tick();
+            if (tick % 5 == 0) RequestSilenceTick();
+        }
         QTest::mouseClick(wait.Panel1, Qt::LeftButton, {}, QPoint(1, 1));
     });
     closeModalsLater();
