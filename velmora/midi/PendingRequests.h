@@ -26,7 +26,7 @@
 //   every request, writes included            a change of the global channel or the MIDI output
 // A whole bank the program sends over a bank a request waits for is what that request's answer
 // then stands for (a save still saves the answer as it came).
-
+//
 // A request is asked through one call (Ask, in ReceivePath) that sends it and enters it here with
 // what it asked, the answer it waits for (read from what it asked), what that answer does (its
 // tag), its wait window if it has one; how long it may wait follows from its kind, as the table
@@ -42,6 +42,7 @@
 //   the organiser's "Edit" of a patch        the patch, shown as any patch that arrives
 //   Midi / "Global Setup"                    the global setup, decoded for its window whoever asked
 //   the micro-tune window's request          the scales, decoded for that window whoever asked
+// A request of the list that lapsed waiting for the same answer gives way to them (giveWay).
 //
 // The list also keeps the tag as it was last set (what `state().TransferState.tag()` reads), so
 // that a mark with no request of its own still reads as the tag the handlers know: while a message

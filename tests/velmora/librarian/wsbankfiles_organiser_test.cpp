@@ -618,6 +618,24 @@ TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward
     EXPECT_EQ(main->sper->text(), "Shown Here     ");
 }
 
+// The organiser's "Edit" of RAM 2 07 gets no answer and the user closes the organiser: its request
+// ends with it, and the performance that comes later is one the Wavestation sent by itself.
+TEST_F(Organiser, ItsEditRequestEndsWithTheWindow) {
+    util& window = open();
+    synth->answering = false;
+    click(window.sor[1]);
+    clickEntry(window.srs, 7);
+    click(window.edp);
+    ASSERT_EQ(WhatRuns().waiting.size(), 1u);
+    window.close();
+    ASSERT_FALSE(velmora::forms().util.isLoaded());
+    const RunningRequests running = WhatRuns();
+    EXPECT_TRUE(running.idle());
+    ASSERT_FALSE(running.ended.empty());
+    EXPECT_EQ(running.ended.back().request.tag, tag::OrganiserEditPerformance);
+    EXPECT_EQ(running.ended.back().how, RequestEnd::WindowClosed);
+}
+
 // Source 05 copied once, another performance chosen in the main window, source 05 clicked again
 // and copied to slot 08: the click chooses 05 again, so the synthesizer stores what the lists name.
 TEST_F(Organiser, ASourceClickedAgainIsChosenAgainAndStoredUnderItsName) {
