@@ -24,6 +24,7 @@ void installRequestWindowCallPoints() {
     receive.ShowDumpWait = [] { forms().state->showModal(); };
     receive.CloseDumpWait = [] { forms().state.unload(); };
     receive.CloseWriteHint = [] { forms().srmess.unload(); };
+    receive.DumpWaitShown = [] { return forms().state.isLoaded(); };
 }
 
 void installCallPoints() {

@@ -141,6 +141,11 @@ void SendMultisetBank() {
     // Only a whole bank of the model goes out: a bank emptied meanwhile (the editor was closed)
     // would otherwise reach the synthesizer as a broken message.
     if (multisetBankOfFile(s.MultisetBankData, multisetModel())) {
+        // A "Get" still waiting is answered with what the synthesizer held before it took this bank:
+        // the editor keeps the bank sent.
+        QByteArray sent = wholeDumpResend(s.MultisetBankData, currentHeaderChannelByte());
+        sent.truncate(sent.indexOf(char(SysexEnd)) + 1);
+        s.TransferState.bankSentOverRequests(sent);
         SendWholeDump(s.MultisetBankData);
         s.MultisetBankData = multisetBankAfterSend(s.MultisetBankData);
     }

@@ -449,6 +449,9 @@ void util::onUnload() {
     if (Timer3->isActive() && forms().f1.isLoaded())
         QTimer::singleShot(std::max(0, Timer3->remainingTime()), forms().f1.get(),
                            [serial = dueCopy().serial] { sendWriteRequestOf(serial); });
+    // Its "Edit" of a performance ends with it; a bank asked for saving still goes to its save.
+    state().TransferState.end(tag::OrganiserEditPerformance, RequestEnd::WindowClosed);
+    StopSilenceWhenNoneCounts();
 }
 
 void util::WriteCompleted(bool patch, int writtenBank, int writtenRow, const QString& name) {

@@ -50,10 +50,14 @@ void DumpWaitWindow::onActivate() {
     showWaitPointer();
     ShowMainProgress(0, TicksBeforeGivingUp);
     Timer1->start();
-    SendSysexMessage();
+    m_request = SendSysexMessage();
+    RequestsUnderWaitWindowSent(m_request);
 }
 
 void DumpWaitWindow::Timer1Tick() {
+    // Its 12 s count from when its request has left on the cable (behind a bank the program sends,
+    // that is many seconds later): until then the bar stands still.
+    if (!RequestHasLeft(m_request)) return;
     if (StepMainProgress()) return;
     if (!state().TransferState.waitsOutSilence(tag::Save)) {
         // A dump asked for saving lapses by its own rule, after a silence: a slow bank is still
@@ -63,6 +67,9 @@ void DumpWaitWindow::Timer1Tick() {
 }
 
 void DumpWaitWindow::CancelClick() {
+    // Only Cancel ends what the window waits for, and the chain.
+    state().TransferState.endUnderWaitWindow();
+    StopSilenceWhenNoneCounts();
     forms().state.unload();
     showDefaultPointer();
     DumpWaitCancelled();
@@ -74,10 +81,8 @@ void DumpWaitWindow::onDeactivate() {
 
 void DumpWaitWindow::onUnload() {
     Timer1->stop();
-    // Its requests end with it, however it closes (Cancel, a click after "Dump not received", the
-    // answer closing it): a bank that still comes is one the synthesizer sent by itself.
-    state().TransferState.endUnderWaitWindow();
-    StopSilenceWhenNoneCounts();
+    // A click on it or its losing the focus only closes it: its request waits on, and the bank that
+    // then comes goes on with the chain (after a silence, a later request for that bank takes it).
     showDefaultPointer();
     HideMainProgress();
 }

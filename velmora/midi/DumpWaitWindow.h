@@ -11,11 +11,12 @@ namespace velmora {
 
 // The dump-wait window (registry slot `state`): shown modally by whoever has put a bank request into
 // SysexFunctionBytes / SysexDataBytes. Its activation sends the request and starts a progress run
-// on the main window; each 200 ms tick advances it, and after 60 ticks the main window's message
+// on the main window; each 200 ms tick from when the request has left on the cable advances it, and
+// after 60 of them the main window's message
 // area says "Dump not received" (again on every later tick: the window stays), unless a bank asked
 // for saving is still within its silence (it says so itself when it lapses). The bank handlers
-// close it when their bank arrives; a click on it, or leaving it, closes it too. The requests
-// asked under it end when it closes; "Cancel" also ends the preload chain.
+// close it when their bank arrives; a click on it, or leaving it, only closes it: the requests asked
+// under it wait on. "Cancel" ends them and the preload chain.
 class DumpWaitWindow : public forms::Form {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    quint64 m_request = 0; // the output's number of the request it sent
 };
 
 } // namespace velmora

@@ -13,14 +13,11 @@ bool isWrite(const AwaitedAnswer& answer) {
     return answer.function == StatusReply::WriteCompleted;
 }
 
-bool neverLapses(const AwaitedAnswer& answer) {
+RequestLapse lapseOf(const AwaitedAnswer& answer, WriteConfirmation confirmation) {
+    if (isWrite(answer)) return confirmation == WriteConfirmation::OnThePanel ? RequestLapse::Never : RequestLapse::Ends;
     // The multiset bank's request keeps its window's wait, however long.
-    return isWrite(answer) || answer.function == MultisetBankDump::Function;
-}
-
-RequestLapse lapseOf(const QByteArray& tag, const AwaitedAnswer& answer) {
-    if (neverLapses(answer)) return RequestLapse::Never;
-    return tag == tag::Save ? RequestLapse::Ends : RequestLapse::GivesWay;
+    if (answer.function == MultisetBankDump::Function) return RequestLapse::Never;
+    return RequestLapse::GivesWay;
 }
 
 std::optional<quint8> functionOf(const QByteArray& message) {
@@ -31,7 +28,7 @@ std::optional<quint8> functionOf(const QByteArray& message) {
 } // namespace
 
 int PendingRequests::await(const QByteArray& tag, const QByteArray& asked, RequestWait wait,
-                           std::optional<WrittenSlot> written) {
+                           std::optional<WrittenSlot> written, WriteConfirmation confirmation) {
     const std::optional<AwaitedAnswer> answer = answerToRequest(asked);
     if (!answer) {
         // Nothing known answers it: it is taken as the mark the tag alone would be.
@@ -39,10 +36,15 @@ int PendingRequests::await(const QByteArray& tag, const QByteArray& asked, Reque
         return 0;
     }
     if (!isWrite(*answer)) {
-        std::erase_if(m_requests, [&](const PendingRequest& request) {
-            if (!request.answer || *request.answer != *answer || handled(request)) return false;
+        // The same request asked again is one request; one that lapsed gives way to this one.
+        removeWhere(RequestEnd::GaveWay, [&](const PendingRequest& request) {
+            if (!request.answer || *request.answer != *answer) return false;
             return request.tag == tag || request.lapsed;
         });
+    } else if (confirmation == WriteConfirmation::OnThePanel) {
+        // The single tag of old stays until another is set: the newer write's YES names its slot.
+        removeWhere(RequestEnd::NewerWrite,
+                    [&](const PendingRequest& request) { return request.answer && isWrite(*request.answer); });
     }
     const int id = m_nextId++;
     PendingRequest request;
@@ -51,18 +53,34 @@ int PendingRequests::await(const QByteArray& tag, const QByteArray& asked, Reque
     request.answer = answer;
     request.tag = tag;
     request.wait = wait;
-    request.lapse = lapseOf(tag, *answer);
+    request.lapse = lapseOf(*answer, confirmation);
     request.written = std::move(written);
     m_requests.push_back(std::move(request));
     if (tag != tag::Idle) m_setTag = tag;
     return id;
 }
 
-void PendingRequests::endRequest(int id) {
+void PendingRequests::sent(int id, quint64 number) {
+    if (PendingRequest* request = find(id)) request->message = number;
+}
+
+void PendingRequests::sentUnderWaitWindow(quint64 number) {
+    for (PendingRequest& request : m_requests)
+        if (request.wait == RequestWait::DumpWaitWindow && request.answer && !request.message) request.message = number;
+}
+
+void PendingRequests::giveWay(const QByteArray& asked) {
+    const std::optional<AwaitedAnswer> answer = answerToRequest(asked);
+    if (!answer) return;
+    removeWhere(RequestEnd::GaveWay,
+                [&](const PendingRequest& request) { return request.lapsed && request.answer == answer; });
+}
+
+void PendingRequests::endRequest(int id, RequestEnd how) {
     if (!find(id)) return;
     if (m_handling && m_handling->id == id) m_handling->tag = tag::Idle;
     const QByteArray tag = find(id)->tag;
-    remove(id);
+    remove(id, how);
     // The tag as set names no request any more; the one being handled is over once it is handled.
     const bool othersWait = std::any_of(m_requests.begin(), m_requests.end(), [&](const PendingRequest& request) {
         return request.tag == tag && !handled(request);
@@ -81,37 +99,56 @@ void PendingRequests::bankSentOverWrites(bool patch, int bankCode,
 
 void PendingRequests::bankSentOverRequests(const QByteArray& bank) {
     for (PendingRequest& request : m_requests)
-        if (request.answer && !request.written && isAnswer(bank, *request.answer)) request.overtakenByABankSent = true;
+        if (request.answer && !request.written && isAnswer(bank, *request.answer)) {
+            request.overtakenByABankSent = true;
+            request.bankSent = bank;
+        }
 }
 
-template <class Ends> bool PendingRequests::endWhere(Ends ends) {
-    std::vector<int> ended;
+template <class Ends> std::vector<int> PendingRequests::waitingWhere(Ends ends) const {
+    // The request whose answer is being handled ends once it is handled, by its answer.
+    std::vector<int> ids;
     for (const PendingRequest& request : m_requests)
-        if (!handled(request) && ends(request)) ended.push_back(request.id);
+        if (!handled(request) && ends(request)) ids.push_back(request.id);
+    return ids;
+}
+
+template <class Ends> bool PendingRequests::endWhere(RequestEnd how, Ends ends) {
+    const std::vector<int> ended = waitingWhere(ends);
     for (const int id : ended)
-        endRequest(id);
+        endRequest(id, how);
     return !ended.empty();
 }
 
+template <class Ends> void PendingRequests::removeWhere(RequestEnd how, Ends ends) {
+    for (const int id : waitingWhere(ends))
+        remove(id, how);
+}
+
 bool PendingRequests::endUnderWaitWindow() {
-    return endWhere([](const PendingRequest& request) { return request.wait == RequestWait::DumpWaitWindow; });
+    return endWhere(RequestEnd::Cancelled,
+                    [](const PendingRequest& request) { return request.wait == RequestWait::DumpWaitWindow; });
 }
 
 bool PendingRequests::endRequestsOfTheOldAddress() {
-    return endWhere([](const PendingRequest& request) { return request.answer.has_value(); });
+    return endWhere(RequestEnd::AddressChanged, [](const PendingRequest& request) { return request.answer.has_value(); });
 }
 
-std::vector<PendingRequest> PendingRequests::silentSecond() {
-    std::vector<PendingRequest> ending;
+std::vector<PendingRequest> PendingRequests::silentSecond(const std::function<bool(quint64 number)>& hasLeft) {
+    std::vector<PendingRequest> lapsing;
     for (PendingRequest& request : m_requests) {
         if (request.lapse == RequestLapse::Never || request.lapsed || handled(request)) continue;
+        // Still in the program's own output, behind what went before it: the synthesizer has not
+        // heard it, so its silence has not begun.
+        const bool left = hasLeft ? request.message && hasLeft(*request.message) : true;
+        if (!left) continue;
         if (++request.silentSeconds < RequestSilentSeconds) continue;
         request.lapsed = true;
-        if (request.lapse == RequestLapse::Ends) ending.push_back(request);
+        lapsing.push_back(request);
     }
-    for (const PendingRequest& request : ending)
-        endRequest(request.id);
-    return ending;
+    for (const PendingRequest& request : lapsing)
+        if (request.lapse == RequestLapse::Ends) endRequest(request.id, RequestEnd::Lapsed);
+    return lapsing;
 }
 
 void PendingRequests::heard() {
@@ -155,7 +192,7 @@ void PendingRequests::setTag(const QByteArray& tag) {
             if (!request->answer && tag != tag::Idle)
                 setMark(tag);
             else
-                remove(request->id);
+                remove(request->id, RequestEnd::Answered);
         }
         return;
     }
@@ -167,7 +204,7 @@ QByteArray PendingRequests::tag() const {
     return m_handling ? m_handling->tag : m_setTag;
 }
 
-bool PendingRequests::end(const QByteArray& tag, std::optional<RequestWait> wait) {
+bool PendingRequests::end(const QByteArray& tag, RequestEnd how, std::optional<RequestWait> wait) {
     std::vector<int> ended;
     for (const PendingRequest& request : m_requests) {
         // The mark of a tag set alone stands for any request of its tag.
@@ -175,7 +212,7 @@ bool PendingRequests::end(const QByteArray& tag, std::optional<RequestWait> wait
             ended.push_back(request.id);
     }
     for (const int id : ended) {
-        remove(id);
+        remove(id, how);
         if (m_handling && m_handling->id == id) m_handling->tag = tag::Idle;
     }
     if (m_setTag == tag && !waits(tag)) m_setTag = tag::Idle;
@@ -190,19 +227,19 @@ bool PendingRequests::waits(const QByteArray& tag) const {
 PendingRequests::Handling PendingRequests::handledAsUnasked() const {
     const bool requestWaits = std::any_of(m_requests.begin(), m_requests.end(),
                                           [](const PendingRequest& r) { return r.answer.has_value(); });
-    return Handling{std::nullopt, requestWaits, tag::Idle};
+    return Handling{std::nullopt, requestWaits, tag::Idle, {}};
 }
 
 std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteArray& message) const {
     for (const PendingRequest& request : m_requests)
         if (request.answer && isAnswer(message, *request.answer))
-            return Handling{request.id, false, request.tag};
+            return Handling{request.id, false, request.tag, {}};
     const Handling unasked = handledAsUnasked();
     const std::optional<quint8> function = functionOf(message);
     const bool dump = function && isDumpFunction(*function);
     if (!(dump && unasked.unasked)) {
         for (const PendingRequest& request : m_requests)
-            if (!request.answer) return Handling{request.id, false, request.tag};
+            if (!request.answer) return Handling{request.id, false, request.tag, {}};
     }
     // Handled as sent by the synthesizer by itself; the windows of the requests waiting stay.
     return unasked;
@@ -224,8 +261,17 @@ void PendingRequests::setMark(const QByteArray& tag) {
     }
 }
 
-void PendingRequests::remove(int id) {
-    std::erase_if(m_requests, [id](const PendingRequest& request) { return request.id == id; });
+void PendingRequests::remove(int id, RequestEnd how) {
+    const auto found = std::find_if(m_requests.begin(), m_requests.end(),
+                                    [id](const PendingRequest& request) { return request.id == id; });
+    if (found == m_requests.end()) return;
+    // The mark of a tag set alone asked for nothing: only requests keep a record.
+    if (found->answer) {
+        const bool answered = how == RequestEnd::Answered && m_handling && m_handling->id == id;
+        m_ended.push_back(EndedRequest{*found, how, answered ? m_handling->message : QByteArray()});
+        if (m_ended.size() > EndedRequestsKept) m_ended.pop_front();
+    }
+    m_requests.erase(found);
 }
 
 PendingRequest* PendingRequests::find(int id) {
@@ -238,6 +284,7 @@ PendingRequests::Answering::Answering(PendingRequests& requests, const QByteArra
     : m_requests(requests), m_outer(requests.m_handling) {
     m_requests.m_handling = source == MessageSource::Synthesizer ? m_requests.answerOf(message)
                                                                  : m_requests.handledAsUnasked();
+    m_requests.m_handling->message = message;
 }
 
 PendingRequests::Answering::~Answering() {
@@ -246,8 +293,13 @@ PendingRequests::Answering::~Answering() {
     if (!m_answered || !handled || !handled->id) return;
     // A request of a known answer has it now; the mark of a tag set alone waits until a handler
     // sets another tag, as the single tag did.
-    if (const PendingRequest* request = m_requests.find(*handled->id); request && request->answer)
-        m_requests.remove(request->id);
+    if (const PendingRequest* request = m_requests.find(*handled->id); request && request->answer) {
+        // Recorded with the message that answered it.
+        const std::optional<Handling> outer = m_requests.m_handling;
+        m_requests.m_handling = handled;
+        m_requests.remove(request->id, RequestEnd::Answered);
+        m_requests.m_handling = outer;
+    }
 }
 
 } // namespace velmora

@@ -7,17 +7,25 @@
 // whatever was asked for after them. A message no request waits for is one the synthesizer sent by
 // itself and is handled with the tag idle.
 //
-// Every request has an end, and an ended request never takes a later one's answer:
-//   request                                   ends on
-//   write (dialog, organiser copy)            its confirmation or write error, oldest first; never lapses;
-//                                             a write the stopped output drops is not entered; a bank
-//                                             the program sends over its slot meanwhile keeps the slot
-//   item or bank asked for saving             its answer; 8 s of silence; its wait window closing
-//   preload step, card bank (wait window)     its answer; its wait window closing (Cancel, a click)
-//   wave-sequence editor's bank, "ptsh"       its answer; after 8 s of silence it gives way to a later
-//                                             request for the same answer
-//   multiset bank ("muld")                    its answer (it keeps its wait however long)
+// Every request has an end, and an ended request never takes a later one's answer. Its silence
+// counts from when its bytes have left on the cable (the output paces at the cable's speed, so a
+// request asked behind a bank Velmora sends waits in Velmora's own output first):
+//   request                                   clock starts / ends on
+//   write on the A/D and EX                   when it left / its confirmation or write error, oldest
+//                                             first; 8 s of silence (a `21` then names nothing)
+//   write on the SR                           none / its confirmation or write error; a newer write
+//                                             (the YES hint may stay up as long as the user likes)
+//   item or bank asked for saving             when it left / its answer, saved also after it lapsed
+//                                             ("Dump not received" at 8 s of silence); it gives way
+//                                             to a later request for the same answer
+//   preload step, card bank (wait window)     when it left / its answer; Cancel; after 8 s of silence
+//                                             it gives way (a click on the window only closes it)
+//   wave-sequence editor's bank, "ptsh"       when it left / its answer; its window closing; after
+//                                             8 s of silence it gives way
+//   multiset bank ("muld")                    none / its answer (it keeps its wait however long)
 //   every request, writes included            a change of the global channel or the MIDI output
+// A whole bank the program sends over a bank a request waits for is what that request's answer
+// then stands for (a save still saves the answer as it came).
 //
 // A request is asked through one call (Ask, in ReceivePath) that sends it and enters it here with
 // what it asked, the answer it waits for (read from what it asked), what that answer does (its
@@ -34,6 +42,7 @@
 //   the organiser's "Edit" of a patch        the patch, shown as any patch that arrives
 //   Midi / "Global Setup"                    the global setup, decoded for its window whoever asked
 //   the micro-tune window's request          the scales, decoded for that window whoever asked
+// A request of the list that lapsed waiting for the same answer gives way to them (giveWay).
 //
 // The list also keeps the tag as it was last set (what `state().TransferState.tag()` reads), so
 // that a mark with no request of its own still reads as the tag the handlers know: while a message
@@ -44,6 +53,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -68,24 +78,27 @@ inline const QByteArray Multisets = "muld";
 inline const QByteArray PatchEdit = "pcxs";
 } // namespace tag
 
-// Whether a request waits under the dump-wait window: one that does ends when that window closes
-// (its Cancel, a click on it, its answer closing it for the next request).
+// Whether a request waits under the dump-wait window: one that does ends with that window's Cancel; a
+// click on the window only closes it, and the request waits on.
 enum class RequestWait {
     UntilAnswered,
     DumpWaitWindow,
 };
 
 // What a silence does to a request: the synthesizer may be on another channel, switched off or
-// busy with a long bank. A dump request gives way after it; a write never lapses (the SR's user may
-// walk over and press YES), nor does the multiset bank's request, whose window waits on.
+// busy with a long bank. A dump request gives way after it; a write on the A/D and EX, which confirm
+// as soon as they have stored, ends; the SR's write never lapses (its user may walk over and press
+// YES), nor does the multiset bank's request, whose window waits on.
 enum class RequestLapse {
     Never,
     // Still takes its answer when it comes, but a later request for the same answer replaces it.
     GivesWay,
-    // Ends: a bank or an item asked for saving that never came must not turn a later choice of that
-    // item into a save dialog.
+    // Ends: a write the synthesizer never heard must not name its slot after the next write's.
     Ends,
 };
+
+// Who confirms a write: the synthesizer as it stores (A/D, EX), or its user pressing YES (SR).
+enum class WriteConfirmation { AsStored, OnThePanel };
 
 // Seconds in which nothing came from the synthesizer before a dump request lapses.
 inline constexpr int RequestSilentSeconds = 8;
@@ -134,13 +147,38 @@ struct PendingRequest {
     QByteArray tag;
     RequestWait wait = RequestWait::UntilAnswered;
     RequestLapse lapse = RequestLapse::Never;
-    int silentSeconds = 0; // seconds without a byte from the synthesizer since it was asked
+    // The number of the output message that carries it, once handed to the output: its silence
+    // counts from when that message has left on the cable. None until it is handed on (the
+    // dump-wait window sends its request once it is up).
+    std::optional<quint64> message;
+    int silentSeconds = 0; // seconds without a byte from the synthesizer since it left
     bool lapsed = false;   // gave way: a later request for the same answer takes it
     std::optional<WrittenSlot> written;
     // A whole bank the program sent after this request went out is what its answer asks for: the
     // synthesizer answers with what it held before it took that bank. The answer is still this
     // request's (a save gets it), but the lists keep the bank sent, which the synthesizer holds now.
     bool overtakenByABankSent = false;
+    QByteArray bankSent; // that bank, as it went out
+};
+
+// How a request ended.
+enum class RequestEnd {
+    Answered,       // its answer came (a message of its kind, bank and number)
+    Lapsed,         // a write of the A/D or EX after 8 s of silence since it left
+    GaveWay,        // a later request for the same answer took it (after a lapse, or asked again)
+    NewerWrite,     // on the SR: a newer write, whose YES names the newer slot
+    Cancelled,      // the dump-wait window's Cancel
+    WindowClosed,   // the window that asked closed (the wave-sequence editor)
+    Replaced,       // what it asked for was replaced from elsewhere (a wave-sequence upload)
+    AddressChanged, // a change of the global channel or the MIDI output
+};
+
+// The record a request leaves when it ends: the request as it waited last, how it ended and, when
+// it was answered, the message that answered it.
+struct EndedRequest {
+    PendingRequest request;
+    RequestEnd how = RequestEnd::Answered;
+    QByteArray answer;
 };
 
 // Who sent the message being handled: the synthesizer, or the program itself (a bank it sent, taken
@@ -153,6 +191,7 @@ class PendingRequests {
         std::optional<int> id; // the request answered; none for a message no request waits for
         bool unasked = false;  // while other requests wait
         QByteArray tag;
+        QByteArray message; // the message being handled
     };
 
 public:
@@ -162,8 +201,18 @@ public:
     // with the same tag stays one request, and one that lapsed gives way to this one; any other
     // request waits on beside it. A request of the tag idle does not change the tag as it was set.
     // Gives the request's id.
+    // A write confirmed on the panel (the SR) ends every older write still waiting: the newer
+    // write's confirmation names the newer slot.
     int await(const QByteArray& tag, const QByteArray& asked, RequestWait wait = RequestWait::UntilAnswered,
-              std::optional<WrittenSlot> written = std::nullopt);
+              std::optional<WrittenSlot> written = std::nullopt,
+              WriteConfirmation confirmation = WriteConfirmation::AsStored);
+    // The request `id` was handed to the output as message `number`.
+    void sent(int id, quint64 number);
+    // The dump-wait window sent its request as message `number`: the requests under it not yet sent.
+    void sentUnderWaitWindow(quint64 number);
+    // A request went out that enters no list (`asked`: its function and data bytes): a lapsed
+    // request for the same answer gives way to it, so that answer does what that request does.
+    void giveWay(const QByteArray& asked);
 
     // What a handler does with the request its message answers, and the marks of no answer of
     // their own, each by name (they set the tag as the single tag of old was set):
@@ -187,32 +236,33 @@ public:
     // Whether that tag is `tag`: the handlers ask by name what the answer is for.
     bool isFor(const QByteArray& tag) const { return this->tag() == tag; }
 
-    // Ends every request of `tag` (of the given wait only, when one is given); the tag as set goes
-    // back to idle when it named them. Whether any request ended.
-    bool end(const QByteArray& tag, std::optional<RequestWait> wait = std::nullopt);
+    // Ends every request of `tag` (of the given wait only, when one is given), recorded as ended
+    // `how`; the tag as set goes back to idle when it named them. Whether any request ended.
+    bool end(const QByteArray& tag, RequestEnd how, std::optional<RequestWait> wait = std::nullopt);
     // Whether a request of `tag` waits.
     bool waits(const QByteArray& tag) const;
     // Ends the request `id`, if it still waits.
-    void endRequest(int id);
+    void endRequest(int id, RequestEnd how);
     // A whole bank of patches or performances went out to the synthesizer after the writes into it
     // that still wait: each still takes its confirmation in its turn, but its slot is the bank's
     // (WrittenSlot::overwrittenByABank), named `nameInBank(number)`.
     void bankSentOverWrites(bool patch, int bankCode, const std::function<QString(int number)>& nameInBank);
     // The program sent the whole bank `bank`: each request waiting for that bank is overtaken by it
-    // (PendingRequest::overtakenByABankSent).
+    // (PendingRequest::overtakenByABankSent, bankSent).
     void bankSentOverRequests(const QByteArray& bank);
 
     // The ends besides an answer. Each leaves the request whose answer is being handled.
-    // The dump-wait window closed: every request under it ends.
+    // The dump-wait window's Cancel: every request under it ends.
     bool endUnderWaitWindow();
     // The global channel or the MIDI output changed: every request asked before ends, writes too.
     // What was sent to another channel or device is never answered, and a write never lapses: left
     // waiting, it would take the confirmation of the next write and name its own slot after it. The
     // marks of no answer stay.
     bool endRequestsOfTheOldAddress();
-    // A second in which nothing came from the synthesizer: gives the requests that end now (a save
-    // asked for that never came); others lapse and give way.
-    std::vector<PendingRequest> silentSecond();
+    // A second in which nothing came from the synthesizer: counts for each request whose message
+    // has left on the cable (`hasLeft` of its number; every request counts without it). Gives the
+    // requests that lapsed now: a write of the A/D and EX ends; a dump request gives way.
+    std::vector<PendingRequest> silentSecond(const std::function<bool(quint64 number)>& hasLeft = {});
     // Something came from the synthesizer: every silence starts again.
     void heard();
     // Whether a request of `tag` still waits out its silence before it lapses.
@@ -222,7 +272,12 @@ public:
 
     // The request whose answer is being handled, while it waits.
     const PendingRequest* answered() const;
+    // What waits now, oldest first.
     const std::vector<PendingRequest>& pending() const { return m_requests; }
+    // The requests that ended last (at most EndedRequestsKept), oldest first: how each ended and
+    // what answered it.
+    static constexpr std::size_t EndedRequestsKept = 64;
+    const std::deque<EndedRequest>& ended() const { return m_ended; }
 
     // A message from the synthesizer being handled: picks the request it answers. Reading the tag
     // meanwhile gives that request's tag. Handled messages nest (a handler may open a modal window
@@ -251,12 +306,16 @@ private:
     Handling handledAsUnasked() const;
     void setTag(const QByteArray& tag);
     void setMark(const QByteArray& tag);
-    void remove(int id);
+    // Every request leaves the list here, and leaves its record.
+    void remove(int id, RequestEnd how);
     PendingRequest* find(int id);
     bool handled(const PendingRequest& request) const;
-    template <class Ends> bool endWhere(Ends ends);
+    template <class Ends> std::vector<int> waitingWhere(Ends ends) const;
+    template <class Ends> bool endWhere(RequestEnd how, Ends ends);
+    template <class Ends> void removeWhere(RequestEnd how, Ends ends);
 
     std::vector<PendingRequest> m_requests;
+    std::deque<EndedRequest> m_ended;
     std::optional<Handling> m_handling;
     QByteArray m_setTag = tag::Idle;
     int m_nextId = 1;

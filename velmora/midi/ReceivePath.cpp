@@ -6,6 +6,7 @@
 #include "velmora/State.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/DumpHandlers.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/librarian/GlobalChannel.h"
@@ -22,6 +23,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -136,7 +139,7 @@ void ShowDeviceInquiryReply() {
 
 void DispatchSysex(MessageSource source) {
     VelmoraState& s = state();
-    const QByteArray message = s.ReceivedMessage;
+    QByteArray message = s.ReceivedMessage;
     if (message.size() <= FunctionByteOffset || receivePathByteAt(message, ModelByteOffset) != WavestationModel) return;
     if (s.MidiSetupCommunication != CommunicationOkText) {
         s.MidiSetupCommunication = CommunicationOkText;
@@ -145,6 +148,14 @@ void DispatchSysex(MessageSource source) {
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
     PendingRequests::Answering answering(s.TransferState, message, source);
+    if (const PendingRequest* answered = s.TransferState.answered();
+        answered && answered->overtakenByABankSent && answered->tag != tag::Save) {
+        // What the synthesizer held before it took a bank the program sent since: the request is
+        // answered, and what it does (an editor's decode, the chain's next step) it does with the
+        // bank sent, which the synthesizer holds now. A save saves the answer as it came.
+        message = answered->bankSent;
+        s.ReceivedMessage = message;
+    }
     // Whether the message could be used: a dump of the right length, or a status reply. One that
     // could not leaves its request waiting.
     bool used = true;
@@ -231,20 +242,31 @@ int Ask(const Request& request) {
         SendSysexMessage();
         return 0;
     }
+    // The SR stores a write only once its user presses YES, whenever that is.
+    const WriteConfirmation confirmation = static_cast<WsModel>(s.SynthModel) == WsModel::SR
+                                               ? WriteConfirmation::OnThePanel
+                                               : WriteConfirmation::AsStored;
     const int id = s.TransferState.await(request.tag, request.functionBytes + request.dataBytes, request.wait,
-                                         request.written);
+                                         request.written, confirmation);
     if (s.TransferState.countsSilence()) requestSilenceTimer().start();
     if (request.wait == RequestWait::DumpWaitWindow)
         requestWindowCallPoints().ShowDumpWait();
     else
-        SendSysexMessage();
+        s.TransferState.sent(id, SendSysexMessage());
     return id;
+}
+
+void RequestsUnderWaitWindowSent(quint64 message) {
+    state().TransferState.sentUnderWaitWindow(message);
 }
 
 void AskUnlisted(const QByteArray& functionBytes, const QByteArray& dataBytes) {
     VelmoraState& s = state();
     s.SysexFunctionBytes = functionBytes;
     s.SysexDataBytes = dataBytes;
+    // A request that lapsed for this answer gives way: the answer does what this request does (a
+    // save that lapsed never turns the user's choice of its item into a save dialog).
+    s.TransferState.giveWay(functionBytes + dataBytes);
     SendSysexMessage();
 }
 
@@ -258,12 +280,20 @@ QTimer& requestSilenceTimer() {
     return *timer;
 }
 
+bool RequestHasLeft(quint64 message) {
+    // Ports let go (the program's end) hold nothing back any more.
+    return !portsSetUp() || ports().moutc.hasLeft(message);
+}
+
 void RequestSilenceTick() {
     VelmoraState& s = state();
-    const std::vector<PendingRequest> ended = s.TransferState.silentSecond();
+    const std::vector<PendingRequest> lapsed = s.TransferState.silentSecond(RequestHasLeft);
     StopSilenceWhenNoneCounts();
-    if (ended.empty()) return;
-    // A save whose item or bank never came: said as the wait window says it.
+    const bool saveLapsed = std::any_of(lapsed.begin(), lapsed.end(),
+                                        [](const PendingRequest& request) { return request.tag == tag::Save; });
+    if (!saveLapsed) return;
+    // A save whose item or bank has not come: said as the wait window says it. It still takes its
+    // answer, should that come late.
     showDefaultPointer();
     ShowStatus("Dump not received");
 }
@@ -274,6 +304,18 @@ void StopSilenceWhenNoneCounts() {
 
 void RequestsHeard() {
     state().TransferState.heard();
+}
+
+RunningRequests WhatRuns() {
+    const VelmoraState& s = state();
+    RunningRequests running;
+    // The marks of a tag set alone ask for nothing: they are no request that runs.
+    for (const PendingRequest& request : s.TransferState.pending())
+        if (request.answer) running.waiting.push_back(request);
+    running.ended = s.TransferState.ended();
+    running.dumpWaitWindowUp = requestWindowCallPoints().DumpWaitShown();
+    running.waveSequenceUpload = s.WaveSequenceUploadTarget.has_value();
+    return running;
 }
 
 void MidiAddressChanged() {

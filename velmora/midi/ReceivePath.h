@@ -64,6 +64,12 @@ void DispatchSysex(MessageSource source = MessageSource::Synthesizer);
 // output cannot send waits for nothing and gives 0.
 int Ask(const Request& request);
 
+// The dump-wait window has handed its request to the output as message `message`: the silence of
+// the requests under it counts from when that message has left on the cable.
+void RequestsUnderWaitWindowSent(quint64 message);
+// Whether the output message `message` has left on the cable (or never will).
+bool RequestHasLeft(quint64 message);
+
 // A dump request whose answer does what the same dump sent by the synthesizer by itself does: sent
 // and not entered (PendingRequests.h names them and why).
 void AskUnlisted(const QByteArray& functionBytes, const QByteArray& dataBytes);
@@ -76,6 +82,20 @@ void RequestSilenceTick();
 void RequestsHeard();
 // The timer stops once no request waiting counts a silence (its answer came, its window closed).
 void StopSilenceWhenNoneCounts();
+
+// What still runs, in one query (a check at the end of a round reads it): the requests waiting, each
+// with what it asked and how long it waits, the records of the requests that ended last (how each
+// ended, and the message that answered it), whether the dump-wait window is up and whether a
+// wave-sequence upload runs.
+struct RunningRequests {
+    std::vector<PendingRequest> waiting;
+    std::deque<EndedRequest> ended;
+    bool dumpWaitWindowUp = false;
+    bool waveSequenceUpload = false;
+    // Nothing runs: no request waits, no wait window is up and no upload runs.
+    bool idle() const { return waiting.empty() && !dumpWaitWindowUp && !waveSequenceUpload; }
+};
+RunningRequests WhatRuns();
 
 // The global channel or the MIDI output changed: the dump requests asked before it are answered on
 // the old address, if ever, and end.
@@ -122,6 +142,7 @@ struct RequestWindowCallPoints {
     forms::CallPoint<void()> ShowDumpWait{"ShowDumpWait"}; // the dump-wait window, modal; it sends the request
     forms::CallPoint<void()> CloseDumpWait{"CloseDumpWait"};
     forms::CallPoint<void()> CloseWriteHint{"CloseWriteHint"};                   // the SR's "press YES" hint
+    forms::CallPoint<bool()> DumpWaitShown{"DumpWaitShown"};                     // whether it is up
 };
 RequestWindowCallPoints& requestWindowCallPoints();
 

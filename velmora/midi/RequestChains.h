@@ -44,7 +44,7 @@ void PreloadAllRam();
 // request keeps its tag and what it waits for.
 void PreloadCardBank(quint8 request);
 
-// The dump-wait window's "Cancel": the chain ends (the window's requests ended as it closed).
+// The dump-wait window's "Cancel": the chain ends (the window ended its requests).
 void DumpWaitCancelled();
 
 } // namespace velmora

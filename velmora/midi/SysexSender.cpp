@@ -12,9 +12,9 @@ uint8_t currentHeaderChannelByte() {
     return headerChannelByte(QString::number(HeaderChannelCaptionBase + state().GlobalChannel));
 }
 
-void SendSysexMessage() {
+quint64 SendSysexMessage() {
     const VelmoraState& s = state();
-    ports().moutc.sendSysex(sysexMessage(currentHeaderChannelByte(), s.SysexFunctionBytes, s.SysexDataBytes));
+    return ports().moutc.sendSysex(sysexMessage(currentHeaderChannelByte(), s.SysexFunctionBytes, s.SysexDataBytes));
 }
 
 void SendParameterChange(uint8_t function, int parameter, const QByteArray& valueText) {

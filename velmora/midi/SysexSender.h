@@ -8,7 +8,8 @@ namespace velmora {
 // The one sender: SysexHeader (channel byte of GlobalChannel, as glb shows it) + SysexFunctionBytes +
 // SysexDataBytes + 00 F7, handed to the output mj.moutc. Callers fill both strings just before;
 // they keep their contents, so sending again repeats the message. A closed output sends nothing.
-void SendSysexMessage();
+// Gives the output's number of the message, by which the output says when it has left on the cable.
+quint64 SendSysexMessage();
 
 // A parameter change through the sender: SysexFunctionBytes = function, parameter low and high
 // bits; SysexDataBytes = the value text (see signedValueText, plainValueText, nameValueText).

@@ -109,7 +109,10 @@ void HandleWaveSequenceBankDump() {
     if (dump.size() != WaveSequenceBankDump::Length) return;
     s.ReceivedMessage.clear();
     const int bankCode = quint8(dump[BankCodeOffset]);
-    listReceivedWaveSequenceBank(dump, bankCode);
+    const PendingRequest* answered = s.TransferState.answered();
+    // What the synthesizer held before it took a bank the program sent since (a save's answer):
+    // the lists keep the bank sent.
+    if (!answered || !answered->overtakenByABankSent) listReceivedWaveSequenceBank(dump, bankCode);
     ReceiveCallPoints& points = receiveCallPoints();
     // The wait is over before the save dialog opens, as for the other banks.
     EndDumpWait();

@@ -335,6 +335,9 @@ void waveseq::onLoad() {
 void waveseq::onUnload() {
     // Unloaded with the program: nothing is refused any more for an upload that ends here.
     m_upload->stop();
+    // Its bank request ends with it: a bank that comes later decodes nothing for a closed editor.
+    state().TransferState.end(tag::WaveSequenceEdit, RequestEnd::WindowClosed);
+    StopSilenceWhenNoneCounts();
     if (forms().wse.isLoaded()) forms().wse.unload();
 }
 

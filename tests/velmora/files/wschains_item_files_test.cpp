@@ -437,18 +437,50 @@ TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
     }
 }
 
-TEST_F(ItemFiles, ASaveRequestThatGetsNoReplyLapsesAndTheNextItemIsShownNotSaved) {
+// A save whose item does not come says "Dump not received" after eight seconds of silence; the item
+// that comes late still goes to its save dialog and file, and nothing is sent to select it on the
+// Wavestation.
+TEST_F(ItemFiles, ASaveRequestThatGetsNoReplyLapsesAndItsLateItemIsSavedNotChosen) {
     synth->answering = false;
-    showItem(true, "1", "03");
-    RequestPatchForSave();
+    showItem(false, "1", "03");
+    RequestPerformanceForSave();
     ASSERT_EQ(state().TransferState.tag(), tag::Save);
+    takeReceived();
 
     silenceRunsOut();
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
-    arrive(WsDumpBuilder::patch(0, 3, 2).name("Late Patch").message());
+    EXPECT_EQ(main->stat[0]->text(), "Dump not received");
+    const QString path = homeFile("late.wpr");
+    files.queueChoice(path);
+    const QByteArray late = WsDumpBuilder::performance(0, 3, 2).name("Late Choir").message();
+    arrive(late);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(readHomeFile("late.wpr"), late);
+    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(main->comboperf[1]->count(), 0);
+    EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
+// A save that lapsed gives way when the user chooses its item in the main window: the performance
+// that comes is the choice's, shown and selected, not saved.
+TEST_F(ItemFiles, ASaveThatLapsedGivesWayToTheChoiceOfItsItem) {
+    synth->answering = false;
+    for (int n = 0; n < 5; ++n)
+        testsupport::addBankListEntry(main->comboperf[1], QStringLiteral("%1 Perf %1").arg(n, 2, 10, QChar('0')));
+    showItem(false, "1", "03");
+    RequestPerformanceForSave();
+    silenceRunsOut();
+    takeReceived();
+
+    main->showForm();
+    testsupport::processPendingEvents();
+    takeReceived();
+    ASSERT_TRUE(testsupport::clickListRow(main->comboperf[1], 3));
+    EXPECT_EQ(takeReceived().last(), hexBytes("F0 42 32 28 19 00 03 00 F7"));
+    arrive(WsDumpBuilder::performance(0, 3, 2).name("Chosen Choir").message());
     EXPECT_TRUE(files.requests.empty());
-    EXPECT_EQ(main->patlab->text().left(9), "1:03 Late");
-    EXPECT_EQ(main->combopatch[1]->count(), 1);
+    EXPECT_EQ(main->sper->text().trimmed(), "Chosen Choir");
+    EXPECT_EQ(main->comboperf[1]->item(3)->text().trimmed(), "03 Chosen Choir");
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 TEST_F(ItemFiles, AnAnsweredSaveRequestNoLongerLapses) {
@@ -479,8 +511,8 @@ TEST_F(ItemFiles, AFileThatCannotBeWrittenIsReported) {
 }
 
 // Two saves wait together: patch 1:03 gets no answer, performance 2:07 comes and is saved. The
-// patch's request lapses all the same after its own silence, so the patch arriving later is shown,
-// not saved.
+// patch's request lapses after its own silence ("Dump not received"), and the patch arriving later
+// is still saved.
 TEST_F(ItemFiles, EachSaveRequestLapsesAfterItsOwnSilence) {
     synth->answering = false;
     showItem(true, "1", "03");
@@ -497,10 +529,13 @@ TEST_F(ItemFiles, EachSaveRequestLapsesAfterItsOwnSilence) {
     silenceRunsOut();
     EXPECT_FALSE(itemSaveTimerRunning());
     EXPECT_EQ(main->stat[0]->text(), "Dump not received");
-    EXPECT_TRUE(state().TransferState.pending().empty());
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+    const QString patchPath = homeFile("late.wph");
+    files.queueChoice(patchPath);
     arrive(WsDumpBuilder::patch(0, 3, 2).name("Late Patch").message());
-    EXPECT_EQ(files.requests.size(), 1u);
-    EXPECT_EQ(main->patlab->text().left(9), "1:03 Late");
+    EXPECT_EQ(files.requests.size(), 2u);
+    EXPECT_TRUE(QFile::exists(patchPath));
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // An item asked for saving from the main window waits on when the user cancels the wait window of

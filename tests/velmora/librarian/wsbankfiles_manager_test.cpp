@@ -5,6 +5,9 @@
 #include "support/common/PictureChecks.h"
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/BankSysexManager.h"
+#include "support/common/HeadlessWindow.h"
+#include "support/velmora/WaveSequenceBankBuilder.h"
+#include "velmora/patch/WaveSelectWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +79,13 @@ protected:
         return shown;
     }
     QStringList shown() const { return testsupport::shownMessages(messages); }
+    // The file at `path` opened, its first bank chosen and sent to the bank it names.
+    void sendTheFilesFirstBank(unpk& window, const QString& path) {
+        openFile(window, files, path);
+        QTest::mouseClick(window.perbk[0], Qt::LeftButton);
+        click(window, "transmit");
+        QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+    }
 };
 
 } // namespace
@@ -533,9 +543,10 @@ TEST_F(BankManager, ABankStillArrivingAfterTheWaitWindowsTimeIsSavedWhole) {
     EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
-// Nothing comes: after eight seconds without a byte the wait lapses as every save request's does,
-// and a bank that arrives later is taken in but not saved.
-TEST_F(BankManager, ABankThatDoesNotComeLapsesAfterASilence) {
+// Nothing comes: after eight seconds without a byte the wait lapses as every save request's does and
+// says so; the user clicks the wait window away. A bank that arrives later still goes to the save
+// asked for.
+TEST_F(BankManager, ABankThatDoesNotComeLapsesAfterASilenceAndIsSavedWhenItComes) {
     synth->answering = false;
     QStringList statusEachSecond;
     withManager([&](unpk& window) {
@@ -546,16 +557,22 @@ TEST_F(BankManager, ABankThatDoesNotComeLapsesAfterASilence) {
                 letASecondPass();
                 statusEachSecond.append(velmora::forms().f1->stat[0]->text());
             }
-            velmora::forms().state.unload();
+            QTest::mouseClick(velmora::forms().state->Panel1, Qt::LeftButton, {}, QPoint(1, 1));
         });
         doubleClickEntry(window, 5);
     });
     EXPECT_EQ(statusEachSecond.indexOf("Dump not received"), 7) << statusEachSecond.join(", ").toStdString();
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_FALSE(velmora::forms().state.isLoaded());
 
-    arrive(wstest::patchBankDump(1, {"Late"}, 2));
-    EXPECT_TRUE(files.requests.empty());
-    EXPECT_EQ(velmora::forms().f1->combopatch[2]->item(0)->text(), "00 Late            ");
+    const QString target = outputFolder() + "/came late.syx";
+    QFile::remove(target);
+    files.queueChoice(target);
+    const QByteArray late = wstest::patchBankDump(1, {"Late"}, 2);
+    arrive(late);
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].title, "Patch Bank 2.syx in buffer");
+    EXPECT_EQ(readFile(target), late);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // The user takes their time in the save dialog: the wait is over once the bank is in, and nothing
@@ -759,4 +776,151 @@ TEST_F(BankManager, AddingToAFullFileWithTheNewFileDialogCancelledAddsNothing) {
         EXPECT_EQ(captions(window).size(), 12);
     });
     EXPECT_EQ(readHomeFile("full.syx"), file);
+}
+
+namespace {
+
+// Seconds that go by, as the wait window's and the requests' timers give them, while a bank Velmora
+// sends is still on its way: what waits behind it in Velmora's own output has not been heard yet.
+QStringList secondsPassWhileTheBankGoesOut(wstest::SimulatedWavestation& synth, int seconds) {
+    QStringList status;
+    for (int second = 0; second < seconds; ++second) {
+        letASecondPass();
+        status.append(velmora::forms().f1->stat[0]->text());
+    }
+    EXPECT_FALSE(synth.device().cableFromProgramIdle()) << "the bank had left before the seconds were counted";
+    return status;
+}
+
+} // namespace
+
+// On the EX the main window shows RAM 1 03, changed and not written. The user sends "Patch Bank 1"
+// from a file to RAM 1 (29,828 bytes, 9.5 s on the cable) and meanwhile asks File / "Save
+// Performance to HD": its request waits behind the bank in Velmora's own output, and its silence
+// counts only from when it has left. The performance comes some ten seconds after it was asked and
+// goes to its save dialog and file; nothing is sent to select it on the Wavestation again, and
+// "Dump not received" is never said.
+TEST_F(BankManager, ASaveAskedBehindABankSentCountsItsSilenceFromTheCableAndIsSaved) {
+    const QString path = writeFile("bank.syx", wstest::patchBankDump(0, {"From File"}));
+    const QByteArray performance = wstest::WsDumpBuilder::performance(0, 3, 2).name("Kept Choir").message();
+    synth->setReply(hexBytes("19 00 03"), performance);
+    synth->device().setWirePaced(true);
+    withManager(
+        [&](unpk& window) {
+            sendTheFilesFirstBank(window, path);
+        },
+        WsModel::EX);
+    f1& main = *velmora::forms().f1.get();
+    state().bnk1 = "1";
+    state().pnk1 = "03";
+    state().sper = "Changed Choir";
+    velmora::stateChanges().changed(velmora::StateChange::Performance);
+    const QString saved = homeFile("kept.wpr");
+    files.queueChoice(saved);
+    main.mnuSavePerformance->trigger();
+
+    const QStringList status = secondsPassWhileTheBankGoesOut(*synth, 10);
+    EXPECT_FALSE(status.contains("Dump not received")) << status.join(", ").toStdString();
+    constexpr int BankAndAnswerOnTheWireMs = 40000; // 9.5 s and more on a busy machine
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(saved); }, BankAndAnswerOnTheWireMs));
+    testsupport::drainEvents();
+    EXPECT_EQ(readHomeFile("kept.wpr"), performance);
+    const QList<QByteArray> sent = takeReceived();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(quint8(sent[0][4]), 0x4C);
+    EXPECT_EQ(sent[1], hexBytes("F0 42 32 28 19 00 03 00 F7"));
+    const RunningRequests running = WhatRuns();
+    EXPECT_TRUE(running.idle());
+    ASSERT_FALSE(running.ended.empty());
+    EXPECT_EQ(running.ended.back().how, RequestEnd::Answered);
+    EXPECT_EQ(running.ended.back().answer, performance);
+}
+
+// The same with the manager's own receive: while "Patch Bank 1" goes out, the user double clicks
+// "Performance Bank 1". The wait window's bar stands still until its request has left, nothing
+// lapses, and the bank that comes some fifteen seconds after the double click closes the wait
+// window and goes to its save dialog and file.
+TEST_F(BankManager, ABankReceivedBehindABankSentIsSavedAndItsWaitWindowCloses) {
+    const QString path = writeFile("bank.syx", wstest::patchBankDump(0, {"From File"}));
+    const QString target = outputFolder() + "/behind a bank.syx";
+    QFile::remove(target);
+    synth->device().setWirePaced(true);
+    QStringList status;
+    bool closedByTheBank = false;
+    withManager(
+        [&](unpk& window) {
+            sendTheFilesFirstBank(window, path);
+            click(window, "receive");
+            testsupport::processPendingEvents();
+            files.queueChoice(target);
+            testsupport::runLater([&] {
+                // Longer than the wait window's 12 s and the save's 8 s of silence.
+                status = secondsPassWhileTheBankGoesOut(*synth, 13);
+                constexpr int BanksOnTheWireMs = 50000; // 15.3 s and more on a busy machine
+                closedByTheBank = testsupport::processEventsUntil(
+                    [] { return !velmora::forms().state.isLoaded(); }, BanksOnTheWireMs);
+                if (!closedByTheBank) velmora::forms().state.unload();
+            });
+            doubleClickEntry(window, 0);
+        },
+        WsModel::EX);
+    EXPECT_FALSE(status.contains("Dump not received")) << status.join(", ").toStdString();
+    EXPECT_TRUE(closedByTheBank);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(target); }));
+    EXPECT_EQ(files.requests.back().title, "Performance Bank 1. in buffer");
+    EXPECT_EQ(readFile(target), wstest::performanceBankDump(0, {}, 2));
+    EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
+// On the SR the user opens the wave-sequence editor on S:01:05 "Old Seq" (two steps; its bank, asked
+// for with 0C 00, takes 5.6 s to come) and meanwhile sends a wave-sequence bank file to RAM 1 in which
+// S:01:05 is "FromFile" with three steps. The Wavestation answers with the bank it held, then takes
+// the bank sent: Wave Select, wswaves.dtn, "WaveSequence Bank 1.syx" and the editor keep the bank sent.
+TEST_F(BankManager, AWaveSequenceBankSentOverTheEditorsRequestLeavesEverythingWithTheBankSent) {
+    const QList<QByteArray> oldNames{"Seq 00", "Seq 01", "Seq 02", "Seq 03", "Seq 04", "Old Seq"};
+    wstest::WaveSequenceBankBuilder old(0, oldNames, 2);
+    old.chain(5, 1, {{0, 40, 0, 0, 10, 20, 30}, {0, 41, 0, 0, 10, 20, 31}});
+    QList<QByteArray> fileNames = oldNames;
+    fileNames[5] = "FromFile";
+    wstest::WaveSequenceBankBuilder fromFile(0, fileNames, 0);
+    fromFile.chain(5, 1, {{0, 50, 0, 0, 10, 20, 40}, {0, 51, 0, 0, 10, 20, 41}, {0, 52, 0, 0, 10, 20, 42}});
+    const QString path = writeFile("sequences.syx", fromFile.message());
+    synth->setReply(hexBytes("0C 00"), old.message());
+    synth->keepMemory();
+    setModel(WsModel::SR);
+    f1& main = openEditor();
+    synth->device().setWirePaced(true);
+    constexpr int Sequence5OfRam1 = 484 + 5;
+    state().Osc[0].OscWaveIndex = Sequence5OfRam1;
+    QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+    waveselect& select = *velmora::forms().waveselect.get();
+    ASSERT_TRUE(testsupport::clickListRow(select.wavenames, Sequence5OfRam1));
+    QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+    ASSERT_TRUE(velmora::forms().waveseq.isLoaded());
+    withManager(
+        [&](unpk& window) {
+            sendTheFilesFirstBank(window, path);
+            EXPECT_EQ(window.dup->text(), "1");
+        },
+        WsModel::SR);
+    constexpr int BanksOnTheWireMs = 40000; // 5.6 s each way and more on a busy machine
+    ASSERT_TRUE(testsupport::processEventsUntil(
+        [&] {
+            return synth->device().cableFromProgramIdle() && synth->device().everythingDelivered() &&
+                   synth->device().bytesSentToProgram() >= old.message().size();
+        },
+        BanksOnTheWireMs));
+    testsupport::drainEvents();
+
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::WaveSequence, 0, 5), "FromFile");
+    EXPECT_EQ(state().WaveNames.entry(Sequence5OfRam1), "S:01:05 FromFile");
+    EXPECT_TRUE(readHomeFile("wswaves.dtn").contains("S:01:05 FromFile"));
+    EXPECT_FALSE(readHomeFile("wswaves.dtn").contains("Old Seq"));
+    QList<QByteArray> banksSent = synth->received();
+    banksSent.removeIf([](const QByteArray& message) { return quint8(message[4]) != 0x54; });
+    ASSERT_EQ(banksSent.size(), 1);
+    const QByteArray sentBank = banksSent.first();
+    EXPECT_EQ(readHomeFile("WaveSequence Bank 1.syx"), sentBank);
+    EXPECT_EQ(state().WaveSequenceWaves.size(), 3);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }

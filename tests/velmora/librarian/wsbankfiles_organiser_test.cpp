@@ -618,6 +618,24 @@ TEST_F(Organiser, TheEditButtonAsksForTheSourceItemAndBringsTheMainWindowForward
     EXPECT_EQ(main->sper->text(), "Shown Here     ");
 }
 
+// The organiser's "Edit" of RAM 2 07 gets no answer and the user closes the organiser: its request
+// ends with it, and the performance that comes later is one the Wavestation sent by itself.
+TEST_F(Organiser, ItsEditRequestEndsWithTheWindow) {
+    util& window = open();
+    synth->answering = false;
+    click(window.sor[1]);
+    clickEntry(window.srs, 7);
+    click(window.edp);
+    ASSERT_EQ(WhatRuns().waiting.size(), 1u);
+    window.close();
+    ASSERT_FALSE(velmora::forms().util.isLoaded());
+    const RunningRequests running = WhatRuns();
+    EXPECT_TRUE(running.idle());
+    ASSERT_FALSE(running.ended.empty());
+    EXPECT_EQ(running.ended.back().request.tag, tag::OrganiserEditPerformance);
+    EXPECT_EQ(running.ended.back().how, RequestEnd::WindowClosed);
+}
+
 // Source 05 copied once, another performance chosen in the main window, source 05 clicked again
 // and copied to slot 08: the click chooses 05 again, so the synthesizer stores what the lists name.
 TEST_F(Organiser, ASourceClickedAgainIsChosenAgainAndStoredUnderItsName) {
@@ -746,7 +764,7 @@ TEST_F(Organiser, TheFocusAloneChoosesNoSource) {
 }
 
 // A bank that takes longer than the old fixed wait keeps the request alive while its bytes come;
-// a silence lets it lapse with "Dump not received".
+// a silence lets it lapse with "Dump not received", and the bank that comes after it is still saved.
 TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNot) {
     util& window = open();
     synth->answering = false;
@@ -773,11 +791,13 @@ TEST_F(Organiser, SaveBankToHdWaitsAsLongAsTheBankKeepsComingAndSaysWhenItDoesNo
         RequestSilenceTick();
     EXPECT_EQ(state().TransferState.tag(), tag::Save);
     RequestSilenceTick();
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     EXPECT_EQ(main->stat[0]->text(), "Dump not received");
     EXPECT_FALSE(requestSilenceTimer().isActive());
+    files.queueChoice(homeFile("late.syx"));
     arrive(bank);
-    EXPECT_TRUE(files.requests.empty()) << "a bank arriving late is not saved";
+    EXPECT_EQ(files.requests.size(), 1u) << "a bank arriving late is still saved";
+    EXPECT_EQ(readHomeFile("late.syx"), bank);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 TEST_F(Organiser, HintsFollowThePointer) {
@@ -1036,14 +1056,18 @@ TEST_F(Organiser, ABankSentWhileItsSaveWaitsIsNotTheSavesAnswer) {
 
 // "Preload All Ram" gets no answer, says "Dump not received" and the user clicks its wait window
 // away. The organiser's "Save Bank to HD" of RAM 1 afterwards gets the bank into its save dialog and
-// file; the preload, ended with its window, takes nothing and asks for nothing more.
+// file: the preload's step, silent for longer than eight seconds, gave way to it, takes nothing and
+// asks for nothing more.
 TEST_F(Organiser, APreloadClickedAwayTakesNoBankOfALaterSave) {
     util& window = open();
     synth->answering = false;
     testsupport::runLater([] {
         DumpWaitWindow& wait = *velmora::forms().state.get();
-        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+        // Twelve seconds without an answer: the step's eight seconds of silence have run out too.
+        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick) {
             wait.Timer1Tick();
+            if (tick % 5 == 0) RequestSilenceTick();
+        }
         QTest::mouseClick(wait.Panel1, Qt::LeftButton, {}, QPoint(1, 1));
     });
     closeModalsLater();

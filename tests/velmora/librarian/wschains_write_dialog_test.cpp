@@ -301,9 +301,10 @@ TEST_F(WriteDialog, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
 }
 
 // The SR stores a write only once YES is pressed on its panel, while the hint asks for it. A user
-// who clicks the hint away and writes again has two writes waiting; the SR sends nothing for either
-// until YES, then confirms them in the order it got them, and each confirmation names its own slot.
-TEST_F(WriteDialog, OnTheSrASecondWriteWaitsBehindTheFirstAndEachYesNamesItsOwnSlot) {
+// who clicks the hint away and writes again has made a newer write: as the single tag of old, it ends
+// the one still waiting, and the YES that then comes names the newer write's slot; the older slot
+// keeps its name.
+TEST_F(WriteDialog, OnTheSrANewerWriteEndsTheOneWaitingAndTheYesNamesTheNewerSlot) {
     open(0, WsModel::SR);
     fillList(main->comboperf[1], 50, "Perf");
     showItem(false, "1", "03", "Choir");
@@ -329,23 +330,27 @@ TEST_F(WriteDialog, OnTheSrASecondWriteWaitsBehindTheFirstAndEachYesNamesItsOwnS
     EXPECT_EQ(takeReceived(),
               (QList<QByteArray>{nameMessage(0, 3, "ChoirA"), hexBytes("F0 42 30 28 1A 00 05 00 F7"),
                                  nameMessage(0, 3, "ChoirB"), hexBytes("F0 42 30 28 1A 00 06 00 F7")}));
-    ASSERT_EQ(state().TransferState.pending().size(), 2u);
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
     EXPECT_EQ(main->pnk1->text(), "03");
-
-    arrive(wstest::statusReply(0x21));
-    EXPECT_EQ(main->comboperf[1]->item(5)->text(), "05 ChoirA         ");
-    EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 Perf 06");
-    EXPECT_EQ(main->pnk1->text(), "05");
-    EXPECT_EQ(main->sper->text(), "ChoirB"); // the edit buffer holds the name sent last
+    // However long the user takes to press YES.
+    for (int second = 0; second < 3 * RequestSilentSeconds; ++second)
+        RequestSilenceTick();
     ASSERT_EQ(state().TransferState.pending().size(), 1u);
 
     arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->comboperf[1]->item(5)->text(), "05 Perf 05");
     EXPECT_EQ(main->comboperf[1]->item(6)->text(), "06 ChoirB         ");
     EXPECT_EQ(main->pnk1->text(), "06");
-    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 6), "05 ChoirA         ");
+    EXPECT_EQ(main->sper->text(), "ChoirB");
+    EXPECT_NE(readNameCacheRecord(ItemKind::Performance, 6), "05 ChoirA         ");
     EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 7), "06 ChoirB         ");
     EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
+
+    // A second YES confirms no write of the program's: it names nothing.
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->comboperf[1]->item(5)->text(), "05 Perf 05");
+    EXPECT_EQ(main->pnk1->text(), "06");
 }
 
 TEST_F(WriteDialog, AWriteErrorLeavesTheMainWindowAsItWas) {
@@ -857,6 +862,37 @@ TEST_F(WritesBehindABank, AWriteNothingWillConfirmLeavesTheNextWriteItsOwnConfir
         EXPECT_EQ(main->comboperf[2]->item(lost)->text(), c.listed);
         expectListedAsHeld(1, lost + 1, "Kept");
     }
+}
+
+// On the EX, Velmora sends on channel 1 while the Wavestation listens on channel 2: "Choir A" written
+// to 2-01 is never heard, and eight seconds of silence after it left end it. The user puts the channel
+// right on the Wavestation's panel and writes "Choir B" to 2-02, which the Wavestation stores and
+// confirms: the confirmation names 2-02, and 2-01 keeps its name in the list and in wsperf.dtn. A
+// confirmation that comes when no write waits renames nothing.
+TEST_F(WritesBehindABank, AWriteTheWavestationNeverHeardEndsAfterASilenceAndTheNextNamesItsOwnSlot) {
+    synth->globalChannel = 1;
+    write("2-01", "Choir A");
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+    for (int second = 0; second < RequestSilentSeconds - 1; ++second)
+        RequestSilenceTick();
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+    RequestSilenceTick();
+    EXPECT_TRUE(WhatRuns().idle());
+    ASSERT_FALSE(WhatRuns().ended.empty());
+    EXPECT_EQ(WhatRuns().ended.back().how, RequestEnd::Lapsed);
+    EXPECT_NE(main->stat[0]->text(), "Dump not received");
+    arrive(wstest::statusReply(0x21));
+    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
+    EXPECT_EQ(main->pnk1->text(), "03");
+
+    synth->globalChannel = 0;
+    write("2-02", "Choir B");
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(held(1, 1), "Perf 01");
+    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
+    EXPECT_NE(readNameCacheRecord(ItemKind::Performance, 52), "01 Choir A        ");
+    expectListedAsHeld(1, 2, "Choir B");
+    EXPECT_EQ(main->pnk1->text(), "02");
 }
 
 // On the SR a write the stopped output dropped reached no panel: the "press YES" hint does not ask

@@ -543,6 +543,31 @@ TEST_F(MultisetWindows, DumpSendsTheBankWholeAndASaveAfterItBeginsWsrAndLoadsAga
     EXPECT_EQ(editor.fxrp[3]->text(), "PERF");
 }
 
+// On the SR the user presses "Get" and, before the bank comes, loads a multiset file and dumps it to
+// the Wavestation. The Wavestation answers "Get" with the bank it held, then takes the bank sent: the
+// editor and the choice keep the bank sent.
+TEST_F(MultisetWindows, ABankDumpedWhileGetWaitsIsWhatTheEditorKeeps) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    synth->answering = false;
+    click(chooser.getm);
+    ASSERT_EQ(takeReceived().last(), hexBytes("F0 42 30 28 06 00 F7"));
+    const QString source = home.filePath("from-elsewhere.mlt");
+    writeFile(source, srBank(9));
+    files.queueChoice(source);
+    click(chooser.mld);
+    click(chooser.smdp);
+    const MultisetTables sent = state();
+    ASSERT_EQ(chooser.mtsl->item(5)->text().left(18), "05    Layered Pads");
+    takeReceived();
+
+    arrive(MultisetBankBuilder::sr().message()); // the bank it held when "Get" was asked
+    EXPECT_EQ(chooser.mtsl->item(5)->text().left(18), "05    Layered Pads");
+    EXPECT_EQ(editor.fxrp[1]->text(), "50/50");
+    EXPECT_EQ(static_cast<const MultisetTables&>(state()), sent);
+    EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
 TEST_F(MultisetWindows, RefusedBanksAndFilesAndASaveWithoutABank) {
     multi& editor = openMulti(WsModel::AD);
     const QByteArray held = MultisetBankBuilder::adOrEx().part(0, 0, 1, 4, 1, 1).message();

@@ -78,6 +78,12 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
         EXPECT_EQ(handle(requests, step.message, {}, step.used), step.handled);
         EXPECT_EQ(waiting(requests), step.after);
     }
+    // Each request keeps the record of how it ended and what answered it.
+    QStringList records;
+    for (const EndedRequest& ended : requests.ended())
+        records.append(QString::fromLatin1(ended.request.tag) + ' ' +
+                       QString::fromLatin1(ended.answer.mid(4).toHex(' ').toUpper()));
+    EXPECT_EQ(records, (QStringList{"prel 4C 01 F7", "svpr 21 F7", "save 4D 00 F7"}));
 }
 
 // The synthesizer stores every write and confirms them in the order it got them: each confirmation
@@ -99,45 +105,79 @@ TEST(PendingRequests, WritesWaitInTheOrderSentAndEachConfirmationGoesToTheOldest
     EXPECT_EQ(waiting(requests), QStringList{"save 1D 00"});
 }
 
-// Every request has an end besides its answer. The wait window's closing ends what it shows; a
-// change of channel or output ends every request, writes too; a silence of eight seconds
-// ends a save, and lets any other dump request give way to a later one for the same answer (which
-// then takes it), while writes and the multiset bank's request never lapse. Bytes heard start every
-// silence again.
+// Every request has an end besides its answer, and its silence counts from when its message has left
+// on the cable. Eight seconds of silence end a write of the A/D or EX, and let a save or any other
+// dump request give way to a later one for the same answer (which then takes it; a lapsed save takes
+// its late answer still); a write on the SR and the multiset bank's request never lapse. Bytes heard
+// start every silence again. The wait window's Cancel ends what it shows; a change of channel or
+// output ends every request, writes too.
 TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
     PendingRequests requests;
-    const auto silence = [&requests](int seconds) {
-        QStringList ended;
+    quint64 leftUpTo = 0; // the output's messages up to this one have left on the cable
+    const auto silence = [&](int seconds) {
+        QStringList lapsed;
         for (int second = 0; second < seconds; ++second)
-            for (const PendingRequest& request : requests.silentSecond())
-                ended.append(QString::fromLatin1(request.tag));
-        return ended;
+            for (const PendingRequest& request :
+                 requests.silentSecond([&](quint64 number) { return number <= leftUpTo; }))
+                lapsed.append(QString::fromLatin1(request.tag));
+        return lapsed;
     };
-    requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 00"));
-    requests.await(tag::Save, pendingRequestsBytes("10 00 05"));
-    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
-    requests.await(tag::Multisets, pendingRequestsBytes("06"));
+    requests.sent(requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 00")), 1);
+    requests.sent(requests.await(tag::Save, pendingRequestsBytes("10 00 05")), 2);
+    requests.sent(requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05")), 3);
+    requests.sent(requests.await(tag::WritePatch, pendingRequestsBytes("11 00 06"), RequestWait::UntilAnswered,
+                                 std::nullopt, WriteConfirmation::OnThePanel),
+                  4);
+    requests.sent(requests.await(tag::Multisets, pendingRequestsBytes("06")), 5);
     requests.await(tag::Preload, pendingRequestsBytes("1C 01"), RequestWait::DumpWaitWindow);
     EXPECT_TRUE(requests.countsSilence());
+    // The SR's newer write has ended the older one.
+    EXPECT_EQ(waiting(requests), (QStringList{"wdat 0C 00", "save 10 00 05", "svph 11 00 06", "muld 06", "prel 1C 01"}));
+    requests.sent(requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05")), 6);
 
+    // Nothing has left yet: a bank went out before them.
+    EXPECT_TRUE(silence(3 * RequestSilentSeconds).isEmpty());
+    leftUpTo = 6;
     EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
     requests.heard();
     EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
-    EXPECT_EQ(silence(1), QStringList{tag::Save});
+    EXPECT_EQ(silence(1), (QStringList{"wdat", "save", "svpr"}));
+    EXPECT_EQ(waiting(requests),
+              (QStringList{"wdat 0C 00", "save 10 00 05", "svph 11 00 06", "muld 06", "prel 1C 01"}));
+    // The wait window's request counts from when the window sent it.
+    requests.sentUnderWaitWindow(7);
+    leftUpTo = 7;
+    EXPECT_EQ(silence(RequestSilentSeconds), QStringList{"prel"});
     EXPECT_FALSE(requests.countsSilence());
-    EXPECT_EQ(waiting(requests), (QStringList{"wdat 0C 00", "svpr 1A 00 05", "muld 06", "prel 1C 01"}));
 
-    // The preload's bank 0 after the editor's lapsed request: the preload takes it.
+    // The lapsed save still takes its late answer; the preload's bank 0 after the editor's lapsed
+    // request: the preload takes it.
+    EXPECT_EQ(handle(requests, "40 00 05").tag, tag::Save);
     requests.await(tag::Preload, pendingRequestsBytes("0C 00"), RequestWait::DumpWaitWindow);
-    EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06", "prel 1C 01", "prel 0C 00"}));
+    EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 06", "muld 06", "prel 1C 01", "prel 0C 00"}));
     EXPECT_EQ(handle(requests, "54 00").tag, tag::Preload);
 
     EXPECT_TRUE(requests.endUnderWaitWindow());
-    EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "muld 06"}));
+    EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 06", "muld 06"}));
     requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 01"));
     EXPECT_TRUE(requests.endRequestsOfTheOldAddress());
     EXPECT_EQ(waiting(requests), QStringList{});
     EXPECT_FALSE(requests.endRequestsOfTheOldAddress());
+}
+
+// A request that enters no list (the main window's choice of a performance) takes the place of a
+// lapsed request for the same answer, which then waits no more; one still within its silence waits on.
+TEST(PendingRequests, ALapsedRequestGivesWayToAnUnlistedOneForTheSameAnswer) {
+    PendingRequests requests;
+    requests.await(tag::Save, pendingRequestsBytes("19 00 03"));
+    requests.await(tag::Save, pendingRequestsBytes("19 00 04"));
+    requests.giveWay(pendingRequestsBytes("19 00 03"));
+    EXPECT_EQ(waiting(requests), (QStringList{"save 19 00 03", "save 19 00 04"}));
+    for (int second = 0; second < RequestSilentSeconds; ++second)
+        requests.silentSecond();
+    requests.giveWay(pendingRequestsBytes("19 00 03"));
+    EXPECT_EQ(waiting(requests), QStringList{"save 19 00 04"});
+    EXPECT_EQ(handle(requests, "49 00 03"), (Handled{tag::Idle, true}));
 }
 
 // A request ended never takes a later one's answer; the one being handled is not ended under its
@@ -224,12 +264,12 @@ TEST(PendingRequests, EndingARequestLeavesTheOthersWaiting) {
     requests.await(tag::Idle, pendingRequestsBytes("0C 03"), RequestWait::DumpWaitWindow);
     EXPECT_EQ(requests.tag(), tag::Save);
 
-    EXPECT_FALSE(requests.end(tag::Preload));
-    EXPECT_TRUE(requests.end(tag::Save, RequestWait::DumpWaitWindow));
+    EXPECT_FALSE(requests.end(tag::Preload, RequestEnd::Cancelled));
+    EXPECT_TRUE(requests.end(tag::Save, RequestEnd::Cancelled, RequestWait::DumpWaitWindow));
     EXPECT_EQ(requests.tag(), tag::Save);
-    EXPECT_TRUE(requests.end(tag::Idle, RequestWait::DumpWaitWindow));
+    EXPECT_TRUE(requests.end(tag::Idle, RequestEnd::Cancelled, RequestWait::DumpWaitWindow));
     EXPECT_EQ(waiting(requests), (QStringList{"save 10 00 05", "svpr 1A 00 05"}));
-    EXPECT_TRUE(requests.end(tag::Save));
+    EXPECT_TRUE(requests.end(tag::Save, RequestEnd::Cancelled));
     EXPECT_EQ(requests.tag(), tag::Idle);
     EXPECT_EQ(waiting(requests), QStringList{"svpr 1A 00 05"});
 }

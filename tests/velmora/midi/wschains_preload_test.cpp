@@ -175,17 +175,18 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         EXPECT_EQ(takeReceived(), QList<QByteArray>{QByteArray("\xF0\x42\x33\x28") + expected->functionBytes +
                                                     expected->dataBytes + QByteArray("\x00\xF7", 2)});
         EXPECT_EQ(tagWhileWaiting, tag::Preload);
-        // The request ended with its window.
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
-        EXPECT_TRUE(state().TransferState.pending().empty());
+        // The window closed: its request waits on for its bank, until Cancel would end it.
+        ASSERT_EQ(state().TransferState.pending().size(), 1u);
+        EXPECT_EQ(state().TransferState.pending()[0].asked, expected->functionBytes + expected->dataBytes);
         EXPECT_EQ(state().PreloadStep, expected->nextStep);
+        state().TransferState.endUnderWaitWindow();
     }
 }
 
-// The user clicks the wait window while request `clicked` (1 .. 9) is awaited: the window closes and
-// its request ends with it, and so does the chain. The bank that then arrives is listed as one the
-// synthesizer sent by itself, and nothing more is asked for.
-TEST_F(PreloadChain, AClickOnTheWaitWindowEndsItsRequestAndTheChain) {
+// The user clicks the wait window while request `clicked` (1 .. 9) is awaited: the window only closes.
+// The step waits on, and the bank that then arrives goes on with the chain, which asks for every bank
+// to the end.
+TEST_F(PreloadChain, AClickOnTheWaitWindowOnlyClosesItAndTheChainGoesOnWithTheBank) {
     synth->answering = false;
     const auto bankFor = [](const QByteArray& request) {
         const int bankCode = quint8(request[5]);
@@ -214,12 +215,11 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowEndsItsRequestAndTheChain) {
         synthesizer.callOnTimeout([&] {
             const QList<QByteArray> requests = synth->received();
             if (requests.size() <= answered) return;
-            if (answered + 1 == clicked) {
-                // This bank comes later, once the window is gone.
-                if (!closedByClick && velmora::forms().state.isLoaded()) {
-                    QTest::mouseClick(velmora::forms().state->Panel1, Qt::LeftButton, {}, QPoint(1, 1));
-                    closedByClick = true;
-                }
+            if (answered + 1 == clicked && !closedByClick) {
+                // This bank comes once the window is gone.
+                if (!velmora::forms().state.isLoaded()) return;
+                QTest::mouseClick(velmora::forms().state->Panel1, Qt::LeftButton, {}, QPoint(1, 1));
+                closedByClick = true;
                 return;
             }
             synth->device().sendToProgram(bankFor(requests[answered++]));
@@ -227,23 +227,17 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowEndsItsRequestAndTheChain) {
         synthesizer.start(1);
         closeModalsLater();
         PreloadAllRam();
-        ASSERT_TRUE(closedByClick);
-        EXPECT_TRUE(testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); }));
+        EXPECT_TRUE(testsupport::processEventsUntil([] {
+            return state().PreloadStep == PreloadChainOver && !velmora::forms().state.isLoaded() &&
+                   state().TransferState.pending().empty();
+        }));
         synthesizer.stop();
+        EXPECT_TRUE(closedByClick);
+        EXPECT_EQ(takeReceived(), chain);
         EXPECT_TRUE(state().TransferState.pending().empty());
-
-        const QByteArray late = bankFor(chain[clicked - 1]);
-        arrive(late);
-        testsupport::processPendingEvents();
-        EXPECT_EQ(takeReceived(), chain.mid(0, clicked));
-        EXPECT_FALSE(velmora::forms().state.isLoaded());
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
-        // Listed all the same, as a bank the synthesizer sent by itself.
-        const int list = (clicked - 1) / 3 + 1;
-        const QListWidget* listed = quint8(late[4]) == 0x4D   ? main->comboperf[list]
-                                    : quint8(late[4]) == 0x4C ? main->combopatch[list]
-                                                              : nullptr;
-        if (listed) EXPECT_GT(listed->count(), 0);
+        EXPECT_EQ(main->comboperf[3]->count(), 50);
+        EXPECT_EQ(main->combopatch[3]->count(), 35);
+        EXPECT_EQ(main->stat[0]->text(), "WaveSequence Bank 3 Received...");
     }
 }
 
@@ -377,11 +371,15 @@ TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
     }
 }
 
-TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceItsWaitWindowCloses) {
-    enum class End { Cancel, RunOut };
-    for (const End end : {End::Cancel, End::RunOut}) {
-        SCOPED_TRACE(end == End::Cancel ? "cancel" : "run out");
+// A bank asked for saving under the wait window: Cancel ends the request, and the bank that still
+// comes is shown as one the synthesizer sent by itself. A window that ran out and was clicked away
+// only closed: the save waits on, and the bank that comes goes to its save dialog.
+TEST_F(PreloadChain, ABankAskedForSavingEndsWithCancelAndWaitsOnWhenItsWindowIsClickedAway) {
+    enum class End { Cancel, RunOutAndClick };
+    for (const End end : {End::Cancel, End::RunOutAndClick}) {
+        SCOPED_TRACE(end == End::Cancel ? "cancel" : "run out and click");
         synth->answering = false;
+        files.requests.clear();
         QByteArray tagAfterEnd;
         testsupport::runLater([&] {
             DumpWaitWindow& window = *velmora::forms().state.get();
@@ -391,24 +389,33 @@ TEST_F(PreloadChain, ABankAskedForSavingIsShownNormallyOnceItsWaitWindowCloses) 
                 for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
                     window.Timer1Tick();
                 tagAfterEnd = state().TransferState.tag();
-                velmora::forms().state.unload();
+                QTest::mouseClick(window.Panel1, Qt::LeftButton, {}, QPoint(1, 1));
             }
         });
         closeModalsLater();
         // Shows the wait window, which sends it.
         Ask({tag::Save, hexBytes("1C"), hexBytes("01"), RequestWait::DumpWaitWindow});
-        testsupport::processPendingEvents();
-        if (end == End::RunOut) {
+        testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); });
+        if (end == End::RunOutAndClick) {
             // A bank asked for saving waits out its own silence past the window's time.
             EXPECT_EQ(tagAfterEnd, tag::Save);
+            EXPECT_EQ(state().TransferState.pending().size(), 1u);
+        } else {
+            EXPECT_TRUE(state().TransferState.pending().empty());
         }
-        // The window closed: its request ended with it.
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 
+        const QString path = homeFile("bank asked for.syx");
+        if (end == End::RunOutAndClick) files.queueChoice(path);
         arrive(wstest::patchBankDump(1, {}, 3));
-        EXPECT_TRUE(files.requests.empty());
-        EXPECT_EQ(main->stat[0]->text(), " received...");
+        if (end == End::Cancel) {
+            EXPECT_TRUE(files.requests.empty());
+            EXPECT_EQ(main->stat[0]->text(), " received...");
+        } else {
+            EXPECT_EQ(files.requests.size(), 1u);
+            EXPECT_EQ(readHomeFile("bank asked for.syx"), wstest::patchBankDump(1, {}, 3));
+        }
         EXPECT_EQ(main->combopatch[2]->count(), 35);
+        EXPECT_TRUE(state().TransferState.pending().empty());
         velmora::state().combopatch[2].clear();
     }
 }
@@ -521,10 +528,10 @@ TEST_F(PreloadChain, TheCardBankWaitOutlastsABankSentMeanwhile) {
     EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
-// "Preload All Ram" on the EX: the user clicks the wait window away, which ends the chain, and,
-// while the first bank is still on its way, writes the current performance to RAM 2 05. The bank is
-// listed as one the synthesizer sent by itself (nothing more is asked for), and the write, confirmed
-// later, names its slot.
+// "Preload All Ram" on the EX: the user clicks the wait window away, which only closes it, and,
+// while the first bank is still on its way, writes the current performance to RAM 2 05. The bank
+// goes on with the chain (its next request goes out under a new wait window), and the write,
+// confirmed meanwhile, names its slot. Cancel then ends the chain.
 TEST_F(PreloadChain, AWriteMadeAfterTheChainWasClickedAwayNamesItsSlot) {
     setModel(WsModel::EX);
     state().bnk1 = "1";
@@ -552,16 +559,28 @@ TEST_F(PreloadChain, AWriteMadeAfterTheChainWasClickedAwayNamesItsSlot) {
     testsupport::processPendingEvents();
     ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1A 01 05 00 F7")});
 
+    // Under the next step's wait window: what it asked, the write's confirmation, then Cancel.
+    QList<QByteArray> askedNext;
+    QTimer user;
+    user.callOnTimeout([&] {
+        if (!velmora::forms().state.isLoaded()) return;
+        user.stop();
+        askedNext = takeReceived();
+        arrive(wstest::statusReply(0x21, 3));
+        velmora::forms().state->Cancel->click();
+    });
+    user.start(1);
     arrive(wstest::performanceBankDump(0, {"Asked For"}, 3));
+    testsupport::processEventsUntil([&] { return !user.isActive(); });
     testsupport::processPendingEvents();
-    EXPECT_TRUE(takeReceived().isEmpty());
+    EXPECT_EQ(askedNext, QList<QByteArray>{hexBytes("F0 42 33 28 1C 00 00 F7")});
     EXPECT_FALSE(velmora::forms().state.isLoaded());
+    EXPECT_EQ(state().PreloadStep, 0);
     EXPECT_EQ(main->comboperf[1]->item(0)->text(), "00 Asked For       ");
-
-    arrive(wstest::statusReply(0x21, 3));
     EXPECT_EQ(main->bnk1->text(), "2");
     EXPECT_EQ(main->pnk1->text(), "05");
     EXPECT_EQ(main->comboperf[2]->item(5)->text(), "05 Choir          ");
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // The wave-sequence editor asks for RAM 1's sequences (S:01:05) and gets nothing: Velmora is on

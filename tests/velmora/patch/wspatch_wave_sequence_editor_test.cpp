@@ -263,6 +263,21 @@ TEST_F(WaveSequenceEditorTest, TheBankAskedForFillsTheWindowAfterDumpsSentMeanwh
     EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }
 
+// The user opens sequence 9 of RAM 2 and closes the editor before its bank comes: the editor's
+// request ends with it, and the bank the panel sends later is only listed, decoded for no editor.
+TEST_F(WaveSequenceFromTheSynthTest, ClosingTheEditorEndsItsBankRequest) {
+    waveseq& window = open(516 + 9);
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+    window.close();
+    ASSERT_FALSE(velmora::forms().waveseq.isLoaded());
+    EXPECT_TRUE(state().TransferState.pending().empty());
+
+    synthSends(ram2Bank().message());
+    EXPECT_TRUE(state().WaveSequenceWaves.isEmpty());
+    EXPECT_TRUE(state().WaveSequenceSteps.isEmpty());
+    EXPECT_EQ(state().WaveNames.entry(516 + 9).left(8), "S:02:09 ");
+}
+
 TEST_F(WaveSequenceEditorTest, BrokenLinksEndTheListAndAStrayWaveIsShownAsTheNearest) {
     const struct {
         const char* name;
