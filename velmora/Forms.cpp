@@ -6,7 +6,9 @@
 #include "platform/forms/ProgramEnd.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/State.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WritesAtTheEnd.h"
 
 namespace velmora {
 
@@ -88,12 +90,32 @@ bool MayEndProgram() {
     return !forms().libr.isLoaded() || forms().libr->askToSaveBeforeEnd();
 }
 
-void EndProgram() {
-    forms::endProgram(unloadAllForms);
-    // What the run still waited for ends with it: no answer of an ended run's request may name a
-    // slot for the next run (a write never confirmed would take that run's first confirmation).
+namespace {
+
+// What the run still waited for ends with it: no answer of an ended run's request may name a slot
+// for the next run (a write never confirmed would take that run's first confirmation).
+void endOfTheRun() {
+    StopAwaitingConfirmations();
+    // What reached the Wavestation's input before the end is handled, not dropped with the port.
+    if (portsSetUp()) ReceiveSysexMessages(ports().miins);
     state().TransferState = PendingRequests{};
     StopSilenceWhenNoneCounts();
+    releasePorts();
+}
+
+} // namespace
+
+void EndProgram() {
+    // The writes sent are still confirmed while the end sends the rest and waits.
+    forms::endProgram({.synthesizer = QStringLiteral("the Wavestation"),
+                       .unloadAll = unloadAllForms,
+                       .stillAwaiting = ConfirmationsAwaitedAtTheEnd,
+                       .ended = endOfTheRun});
+}
+
+void StartOfARun() {
+    // An earlier run of this process (the tests run one after another) ends at once.
+    forms::endEarlierRunNow();
 }
 
 } // namespace velmora

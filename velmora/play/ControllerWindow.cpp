@@ -305,6 +305,7 @@ void joys::buildPad(int pad, QWidget* parent, QGridLayout* grid, int column) {
 // ---- Load, activation, closing ----
 
 void joys::onLoad() {
+    StartOfARun();
     VelmoraState& s = state();
     centreOnScreen(this);
     PcJoystickMenu->setChecked(true);
