@@ -6,9 +6,7 @@
 #include "platform/forms/ProgramEnd.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/State.h"
-#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
-#include "velmora/midi/WritesAtTheEnd.h"
 
 namespace velmora {
 
@@ -90,27 +88,12 @@ bool MayEndProgram() {
     return !forms().libr.isLoaded() || forms().libr->askToSaveBeforeEnd();
 }
 
-namespace {
-
-// What the run still waited for ends with it: no answer of an ended run's request may name a slot
-// for the next run (a write never confirmed would take that run's first confirmation).
-void endOfTheRun() {
-    StopAwaitingConfirmations();
-    // What reached the Wavestation's input before the end is handled, not dropped with the port.
-    if (portsSetUp()) ReceiveSysexMessages(ports().miins);
+void EndProgram() {
+    forms::endProgram({.synthesizer = QStringLiteral("the Wavestation"), .unloadAll = unloadAllForms});
+    // What the run still waited for ends with it: no answer of an ended run's request may name a
+    // slot for the next run (a write never confirmed would take that run's first confirmation).
     state().TransferState = PendingRequests{};
     StopSilenceWhenNoneCounts();
-    releasePorts();
-}
-
-} // namespace
-
-void EndProgram() {
-    // The writes sent are still confirmed while the end sends the rest and waits.
-    forms::endProgram({.synthesizer = QStringLiteral("the Wavestation"),
-                       .unloadAll = unloadAllForms,
-                       .stillAwaiting = ConfirmationsAwaitedAtTheEnd,
-                       .ended = endOfTheRun});
 }
 
 void StartOfARun() {

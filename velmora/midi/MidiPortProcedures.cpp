@@ -73,16 +73,12 @@ void ReopenMidiPorts() {
     if (enabled[PortEnable::Output]) OpenMidiOut();
 }
 
-void closeAllButTheSynthInput(MidiPorts& host) {
+void closeAllMidiPorts(MidiPorts& host) {
     closeInput(host.miin[0]);
+    closeInput(host.miins);
     // The program ends: a bank it sent, and named in its lists and name caches as sent, still
     // reaches the Wavestation whole.
     host.moutc.closeAfterSending();
-}
-
-void closeAllMidiPorts(MidiPorts& host) {
-    closeAllButTheSynthInput(host);
-    closeInput(host.miins);
 }
 
 } // namespace velmora

@@ -16,11 +16,7 @@ void OpenKeyboardMidiIn();
 void CloseKeyboardMidiIn();
 
 // The same on given ports: releasing them closes them with these, once they are no longer the
-// program's ports. The output closes after sending: a bank on its way still reaches the
-// synthesizer whole.
+// program's ports.
 void closeAllMidiPorts(MidiPorts& host);
-// At the program's end: the keyboard input closes and the output closes after sending; the
-// synthesizer's input stays open for the answers to what went out.
-void closeAllButTheSynthInput(MidiPorts& host);
 
 } // namespace velmora

@@ -37,11 +37,5 @@ MidiPorts& ports();
 bool portsSetUp();
 // Closes the ports and lets them go; the next use sets them up anew.
 void releasePorts();
-// The ports at the program's end: the keyboard input closes and the output closes after sending
-// (what it sends from now on is dropped). While a write still waits for its confirmation (also one
-// still on its way out), the synthesizer's input stays open and the dispatcher takes what arrives,
-// so the lists and name caches name what the synthesizer holds; the ports are still the run's, and
-// `releasePorts` lets them go once the end is over. Otherwise they go at once.
-void endPorts();
 
 } // namespace velmora

@@ -1,15 +1,10 @@
 #include "velmora/midi/wschains_fixture.h"
 
-#include "platform/forms/ProgramEndWindow.h"
 #include "velmora/files/NameCacheFile.h"
-#include "velmora/librarian/BankSysexManager.h"
 #include "velmora/librarian/WriteDialog.h"
-#include "velmora/midi/MidiPorts.h"
-#include "velmora/midi/WritesAtTheEnd.h"
 #include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/librarian/organiser_steps.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -303,45 +298,6 @@ TEST_F(WriteDialog, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
     EXPECT_EQ(main->combopatch[12]->item(5)->text(), "05 Bass           ");
     EXPECT_EQ(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6), "05 Bass           ");
     EXPECT_TRUE(takeReceived().isEmpty());
-}
-
-// The program ends while a write waits for a confirmation that does not come (the Wavestation off,
-// an SR waiting for its YES): the end window says it waits for the Wavestation's answer, each message
-// from the Wavestation starts its silence again, and after 8 s of silence the program ends, the
-// write forgotten and the ports let go.
-TEST_F(WriteDialog, TheEndWaitsForAWritesConfirmationUntilEightSecondsOfSilence) {
-    const testsupport::HandTickedTimers silence{&velmora::endSilenceTimer()};
-    open(0, WsModel::AD);
-    showItem(true, "1", "04", "Bass");
-    synth->answering = false;
-    withDialog(true, [&](writec& dialog) {
-        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "C-05"));
-        dialog.oks->click();
-    });
-    ASSERT_EQ(state().TransferState.pending().size(), 1u);
-    main->close();
-    const auto endWindowSays = [] {
-        const forms::ProgramEndWindow* window = forms::ProgramEndWindow::shown();
-        return window ? window->Sending->text() : QString();
-    };
-    ASSERT_TRUE(testsupport::processEventsUntil([&] { return !endWindowSays().isEmpty(); }, 10000));
-    EXPECT_EQ(endWindowSays(), "Waiting for the Wavestation's answer");
-    ASSERT_TRUE(velmora::portsSetUp());
-    EXPECT_NE(velmora::ports().miins.state(), 0);
-
-    for (int second = 1; second < velmora::RequestSilentSeconds; ++second)
-        velmora::EndSilenceTick();
-    arrive(wstest::WsDumpBuilder::patch(0, 9, 0).name("From The Panel  ").message());
-    for (int second = 1; second < velmora::RequestSilentSeconds; ++second)
-        velmora::EndSilenceTick();
-    testsupport::processEventsUntil([] { return false; }, 300); // the end looks again meanwhile
-    EXPECT_EQ(endWindowSays(), "Waiting for the Wavestation's answer");
-    EXPECT_EQ(state().TransferState.pending().size(), 1u);
-
-    velmora::EndSilenceTick();
-    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::portsSetUp(); }, 10000));
-    EXPECT_EQ(endWindowSays(), QString());
-    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // The SR stores a write only once YES is pressed on its panel, while the hint asks for it. A user
@@ -723,63 +679,6 @@ TEST_F(WritesBehindABank, EachConfirmationNamesTheSlotOfItsOwnWrite) {
     expectListedAsHeld(1, 2, "Choir B");
     EXPECT_EQ(main->pnk1->text(), "02");
     EXPECT_EQ(main->sper->text().trimmed(), "Choir B");
-}
-
-// The user sends RAM 1's bank from a file with the bank SysEx manager (some 6 s on the cable),
-// writes "Alpha" to 2-05 behind it and closes the main window. The end window says what is still
-// sent to the Wavestation; the write reaches the Wavestation after the windows are gone, and its confirmation, taken while the end window waits for it, names the
-// slot in wsperf.dtn as the Wavestation holds it. Then the program quits, its ports let go.
-TEST_F(WritesBehindABank, AWriteConfirmedWhileTheEndWindowIsUpIsNamedInTheNameCache) {
-    writeHomeFile("bank.syx", wstest::performanceBankDump(0, {"From File"}));
-    synth->device().setWirePaced(true);
-    testsupport::runLater([this] {
-        unpk& manager = *velmora::forms().unpk.get();
-        files.queueChoice(homeFile("bank.syx"));
-        manager.toolButton("openf")->trigger();
-        QTest::mouseClick(manager.perbk[0], Qt::LeftButton);
-        manager.toolButton("transmit")->trigger();
-        EXPECT_EQ(manager.dup->text(), "1");
-        QTest::mouseClick(manager.dumpButton, Qt::LeftButton);
-        velmora::forms().unpk.unload();
-    });
-    for (QAction* action : main->findChildren<QAction*>())
-        if (action->text() == "WS Bank Sysex Manager") action->trigger();
-    testsupport::processPendingEvents();
-    ASSERT_FALSE(synth->device().cableFromProgramIdle());
-    write("2-05", "Alpha");
-    ASSERT_EQ(state().TransferState.pending().size(), 1u);
-
-    QObject thisRun;
-    QStringList shown;
-    QByteArray cachedAtTheEnd;
-    bool portsAtTheEnd = true;
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &thisRun, [&] {
-        cachedAtTheEnd = readNameCacheRecord(ItemKind::Performance, 50 + 5 + 1);
-        portsAtTheEnd = velmora::portsSetUp();
-    });
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &thisRun, [&] {
-        if (const forms::ProgramEndWindow* window = forms::ProgramEndWindow::shown()) {
-            const QString text = window->Sending->text().section(':', 0, 0);
-            if (shown.isEmpty() || shown.back() != text) shown.append(text);
-        }
-    });
-    look.start(20);
-    bool quitByItself = true;
-    QTimer::singleShot(0, &thisRun, [this] { main->close(); });
-    QTimer::singleShot(60000, &thisRun, [&] {
-        quitByItself = false;
-        QCoreApplication::quit();
-    });
-    QCoreApplication::exec();
-
-    ASSERT_TRUE(quitByItself);
-    // The confirmation, six bytes behind the write, may come before the window has looked again.
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.front(), "Sending to the Wavestation");
-    EXPECT_EQ(held(1, 5), "Alpha");
-    EXPECT_EQ(cachedAtTheEnd, "05 Alpha          ");
-    EXPECT_FALSE(portsAtTheEnd);
 }
 
 // "Alpha" goes to 1-05 while RAM 2's bank crosses the cable; the user opens the dialog again on

@@ -782,17 +782,15 @@ TEST_F(RandomUserInVelmora, AWriteSentWhileTheInputIsOffKeepsNoRoundWaiting) {
 // write stored only when the program takes it for that write. On the EX at the cable's pace, the
 // Wavestation sends a wave sequence bank from its panel (some 6 s on the cable); meanwhile the user
 // writes "Lost" to a slot of RAM 1, and its confirmation comes behind the bank. Then
-// - the program ends (File / Quit): its end keeps the Wavestation's input open for the write's
-//   confirmation, which names the slot "Lost" as the Wavestation holds it;
+// - the program ends (File / Quit) and the confirmation arrives while no input is open;
 // - or the user has turned the Wavestation's input off before the write (Midi Setup, Start), the
 //   confirmation arrives, and the user turns the input on again (Stop, which ends what the program
 //   waited for, and Start);
 // - or the program ends, runs again and writes before the confirmation arrives: the new run takes
 //   it for its own write.
-// The user writes "Kept" to the next slot, which the Wavestation confirms. Where the confirmation of
-// "Lost" reached no one, the first slot keeps its old name in the list and the name cache (the next
-// run reads them); the second is named "Kept", which the check compares unless the program took
-// another write's confirmation for it.
+// The user writes "Kept" to the next slot, which the Wavestation confirms. The first slot keeps its
+// old name in the list and the name cache (the next run reads them); the second is named "Kept",
+// which the check compares unless the program took another write's confirmation for it.
 TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
     enum Loss { ProgramEnded, InputOff, NextRunTookIt };
     const struct {
@@ -802,7 +800,7 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         const char* listedLost;
         bool keptKnown;
     } cases[] = {
-        {"the program's end", ProgramEnded, 5, "Lost", true},
+        {"the program's end", ProgramEnded, 5, "Perf 05", true},
         {"the input turned off", InputOff, 7, "Perf 07", true},
         {"the next run's write", NextRunTookIt, 9, "Perf 09", false},
     };
@@ -855,10 +853,7 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         ASSERT_FALSE(device->cableToProgramIdle());
         if (c.loss != InputOff) {
             ASSERT_NO_FATAL_FAILURE(quit());
-            // The end waits for the write's confirmation, the Wavestation's input open.
-            ASSERT_TRUE(velmora::portsSetUp());
-            ASSERT_NE(velmora::ports().miins.state(), 0);
-            ASSERT_EQ(velmora::ports().moutc.state(), 0);
+            ASSERT_FALSE(velmora::portsSetUp());
         }
         if (c.loss == NextRunTookIt) {
             ASSERT_NO_FATAL_FAILURE(runAgain());
