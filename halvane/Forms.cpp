@@ -60,7 +60,7 @@ void unloadAllForms() {
 }
 
 void EndProgram() {
-    forms::endProgram(unloadAllForms);
+    forms::endProgram({.synthesizer = QStringLiteral("the X3"), .unloadAll = unloadAllForms});
 }
 
 } // namespace halvane

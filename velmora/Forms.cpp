@@ -89,11 +89,16 @@ bool MayEndProgram() {
 }
 
 void EndProgram() {
-    forms::endProgram(unloadAllForms);
+    forms::endProgram({.synthesizer = QStringLiteral("the Wavestation"), .unloadAll = unloadAllForms});
     // What the run still waited for ends with it: no answer of an ended run's request may name a
     // slot for the next run (a write never confirmed would take that run's first confirmation).
     state().TransferState = PendingRequests{};
     StopSilenceWhenNoneCounts();
+}
+
+void StartOfARun() {
+    // An earlier run of this process (the tests run one after another) ends at once.
+    forms::endEarlierRunNow();
 }
 
 } // namespace velmora

@@ -113,8 +113,11 @@ void unloadAllForms();
 // for saving. False when its save failed: the end stops and the library stays up, unsaved.
 bool MayEndProgram();
 
-// Ends the program: every window unloaded, the event loop left. Safe to reach again from the
-// unload code of the windows it unloads.
+// Ends the program: every window unloaded, the event loop left once the output has sent everything
+// (the end window says what still goes out). Safe to reach again from the unload code of the windows
+// it unloads.
 void EndProgram();
+// A run's first window loads: an end of an earlier run in this process still under way is over.
+void StartOfARun();
 
 } // namespace velmora

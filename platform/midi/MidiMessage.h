@@ -5,6 +5,9 @@
 
 namespace MidiioLib {
 
+// Channels 0 .. 15 of a MIDI cable.
+inline constexpr int kMidiChannels = 16;
+
 // One received message as an input port queues it: either a short channel/system message
 // (status plus up to two data bytes) or one whole System Exclusive message (F0 .. F7).
 struct MidiMessage {

@@ -1,5 +1,6 @@
 #include "velmora/librarian/GlobalChannel.h"
 
+#include "platform/midi/MidiMessage.h"
 #include "velmora/State.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
@@ -7,14 +8,8 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr int ChannelCount = 16;
-
-} // namespace
-
 void ChangeGlobalChannel(int channel) {
-    if (channel < 0 || channel >= ChannelCount) return;
+    if (channel < 0 || channel >= MidiioLib::kMidiChannels) return;
     VelmoraState& s = state();
     const int before = s.GlobalChannel;
     // An upload addresses the rest of its messages to the channel it began with.

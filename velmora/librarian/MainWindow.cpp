@@ -133,6 +133,7 @@ WsModel f1::model() const {
 }
 
 void f1::onLoad() {
+    StartOfARun();
     VelmoraState& s = state();
     s.EditorWindowOpen = 1;
     const WsModel m = model();

@@ -3,6 +3,7 @@
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/MessageSeam.h"
 #include "platform/forms/Twips.h"
+#include "platform/midi/MidiMessage.h"
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
@@ -49,7 +50,6 @@ namespace velmora {
 namespace {
 
 constexpr int SetCount = 4;
-constexpr int ChannelCount = 16;
 constexpr int ControllerValueMaximum = 127;
 constexpr int ChooserWidth = forms::twipsToPixels(2295);
 constexpr int ChooserNormalHeight = forms::twipsToPixels(2385);
@@ -126,7 +126,7 @@ joys::joys() {
     channelRow->addWidget(cmr[0]);
     channelAndMeters->addLayout(channelRow);
     auto* meterRow = new QHBoxLayout;
-    for (int meter = 0; meter < ChannelCount; ++meter) {
+    for (int meter = 0; meter < MidiioLib::kMidiChannels; ++meter) {
         bin[meter] = new QProgressBar(central);
         bin[meter]->setOrientation(Qt::Vertical);
         bin[meter]->setRange(0, ControllerValueMaximum);
@@ -305,6 +305,7 @@ void joys::buildPad(int pad, QWidget* parent, QGridLayout* grid, int column) {
 // ---- Load, activation, closing ----
 
 void joys::onLoad() {
+    StartOfARun();
     VelmoraState& s = state();
     centreOnScreen(this);
     PcJoystickMenu->setChecked(true);
@@ -323,7 +324,7 @@ void joys::onLoad() {
     {
         const UpdatingControlsScope quiet({chany});
         chany->clear();
-        for (int channel = 1; channel <= ChannelCount; ++channel)
+        for (int channel = 1; channel <= MidiioLib::kMidiChannels; ++channel)
             chany->addItem(QString("Chn.%1").arg(channel));
         chany->setCurrentIndex(-1);
     }
@@ -464,7 +465,7 @@ void joys::ChooseSet(int pad, int set) {
     s.PadLeftController[pad] = s.MouseLeftController[pad][set];
     s.PadRightController[pad] = s.MouseRightController[pad][set];
     if (pad == 0) {
-        const int channel = std::clamp(s.ControllerSetChannel[set], 0, ChannelCount - 1);
+        const int channel = std::clamp(s.ControllerSetChannel[set], 0, MidiioLib::kMidiChannels - 1);
         selectQuietly(chany, channel);
         ChooseChannel(channel);
     }
@@ -479,7 +480,7 @@ void joys::showControllerCaptions(int pad) {
 
 void joys::ChooseChannel(int channel) {
     VelmoraState& s = state();
-    if (channel < 0 || channel >= ChannelCount) return;
+    if (channel < 0 || channel >= MidiioLib::kMidiChannels) return;
     const int set = snh[0]->currentIndex();
     if (set >= 0 && set < SetCount) s.ControllerSetChannel[set] = channel;
     s.PlayChannel = channel;
@@ -598,7 +599,7 @@ void joys::TogglePcJoystick() {
 
 void joys::showMeters() {
     const std::array<int, 16>& values = state().ActivityMeterValues;
-    for (int meter = 0; meter < ChannelCount; ++meter)
+    for (int meter = 0; meter < MidiioLib::kMidiChannels; ++meter)
         bin[meter]->setValue(values[std::size_t(meter)]);
 }
 

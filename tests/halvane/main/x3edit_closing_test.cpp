@@ -9,7 +9,9 @@
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/play/VirtualPiano.h"
+#include "platform/forms/ProgramEndWindow.h"
 #include "support/common/FullDisk.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/ScrollBarClicks.h"
@@ -17,7 +19,9 @@
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -132,6 +136,53 @@ TEST_F(X3ClosingTest, ClosingWritesTheAllDataImageTheSettingsAndTheFileListInThi
     EXPECT_FALSE(halvane::X3PortsSetUp());
     EXPECT_FALSE(forms().AMAIN.isLoaded());
     EXPECT_FALSE(forms().FileL.isLoaded());
+}
+
+// A dump of 6,000 bytes (about 2 s on the cable) is still being sent as the user closes the main
+// window: the end window says what is left for the X3, counting down, and the program quits once
+// the X3 has the dump whole.
+TEST_F(X3ClosingTest, ADumpStillOnItsWayIsShownInTheEndWindowUntilTheX3HasIt) {
+    start();
+    x3->device()->setWirePaced(true);
+    x3->clearReceived();
+    QByteArray dump = QByteArray::fromHex("F0423035");
+    dump.append(QByteArray(5995, char(0x15)));
+    dump.append(char(0xF7));
+
+    QObject thisRun;
+    QStringList shown;
+    QList<QByteArray> receivedAtTheEnd;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &thisRun, [&] { receivedAtTheEnd = x3->received(); });
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &thisRun, [&] {
+        forms::ProgramEndWindow* end = forms::ProgramEndWindow::shown();
+        if (!end || (!shown.isEmpty() && shown.back() == end->Sending->text())) return;
+        if (shown.isEmpty()) {
+            const QString folder = QCoreApplication::applicationDirPath() + "/x3edit-screenshots";
+            QDir().mkpath(folder);
+            end->grab().save(folder + "/program-end.png");
+        }
+        shown.append(end->Sending->text());
+    });
+    look.start(20);
+    bool quitByItself = true;
+    QTimer::singleShot(0, &thisRun, [&] {
+        halvane::X3Output().sendSysex(dump);
+        window->close();
+    });
+    QTimer::singleShot(60000, &thisRun, [&] {
+        quitByItself = false;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+
+    ASSERT_TRUE(quitByItself);
+    EXPECT_EQ(receivedAtTheEnd, QList<QByteArray>{dump});
+    EXPECT_FALSE(forms().AMAIN.isLoaded());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.front() == "Sending to the X3: 2 s left" || shown.front() == "Sending to the X3: 1 s left")
+        << shown.front().toStdString();
+    EXPECT_EQ(shown.back(), "Sending to the X3: 1 s left");
 }
 
 TEST_F(X3ClosingTest, NotesStillSoundingEndWhileThePortIsOpen) {

@@ -1,5 +1,7 @@
 #include "support/halvane/SimulatedX3.h"
 
+#include "platform/forms/ProgramEnd.h"
+
 #include <QScopeGuard>
 #include <utility>
 
@@ -642,6 +644,8 @@ void HalvaneTest::TearDown() {
     // bar's arrow ignores. A test ends with every button it pressed released, as a user's hand.
     EXPECT_FALSE(testsupport::anyMouseButtonHeld()) << "a mouse button pressed and never released";
     testsupport::releaseMouse(nullptr, Qt::AllButtons);
+    // A test that ended the program leaves no end window behind for the next.
+    forms::endEarlierRunNow();
     halvane::unloadAllForms();
     testsupport::processPendingEvents();
     halvane::state() = halvane::HalvaneState{};

@@ -1,6 +1,7 @@
 #include "support/velmora/VelmoraFixture.h"
 
 #include "support/common/HeadlessWindow.h"
+#include "platform/forms/ProgramEnd.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/MidiPorts.h"
@@ -21,6 +22,9 @@ void VelmoraFixture::SetUp() {
 }
 
 void VelmoraFixture::TearDown() {
+    // A test that ended the program leaves nothing of that end to the next: what it waited for and
+    // its window go now.
+    forms::endEarlierRunNow();
     velmora::unloadAllForms();
     // The ports go with the MIDI setup window; a test that sent without loading it leaves them open
     // on its own devices otherwise.
