@@ -85,7 +85,7 @@ void ShowArrivedMultisetBank(WsModel model) {
     // single dump that came in between has set the transfer tag back already: the wait is kept
     // apart from it.
     s.MultisetGetWaiting = false;
-    if (s.TransferState.isFor(tag::Multisets)) s.TransferState.endAnswered();
+    if (s.TransferState.isFor(tag::Multisets)) s.TransferState.endTheAnsweredRequest();
     SendEditedMultiset(s.CurrentMultisetNumber);
 }
 
