@@ -86,7 +86,7 @@ std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
 bool loadItemFile(const ItemFileKind& kind) {
     const std::optional<QByteArray> file = chooseItemFile(kind);
     if (!file) return false;
-    state().TransferState.markBlank();
+    state().TransferState.sentAskingNothing();
     SendWholeDump(*file);
     QByteArray sent = *file;
     sent[ChannelByteOffset] = char(currentHeaderChannelByte());

@@ -81,11 +81,9 @@ void SendEditedMultiset(int set) {
 void ShowArrivedMultisetBank(WsModel model) {
     VelmoraState& s = state();
     if (!ParseMultiset(model) || !s.MultisetGetWaiting) return;
-    // The synthesizer still edits the set chosen before "Get"; it now edits the set shown. A
-    // single dump that came in between has set the transfer tag back already: the wait is kept
-    // apart from it.
+    // The synthesizer still edits the set chosen before "Get"; it now edits the set shown. The
+    // request "Get" asked ends where every answered request ends, once its message is handled.
     s.MultisetGetWaiting = false;
-    if (s.TransferState.isFor(tag::Multisets)) s.TransferState.endAnswered();
     SendEditedMultiset(s.CurrentMultisetNumber);
 }
 

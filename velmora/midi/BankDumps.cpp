@@ -87,7 +87,7 @@ void handleBankDump(const BankKind& bank) {
     EndDumpWait();
     if (s.TransferState.isFor(tag::Save)) {
         bank.saveBankFile();
-        s.TransferState.endAnswered();
+        s.TransferState.endTheAnsweredRequest();
         return;
     }
     ShowStatus(bank.receivedText);

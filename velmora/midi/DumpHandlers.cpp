@@ -220,7 +220,7 @@ void HandlePatchDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
     }
-    s.TransferState.endAnswered();
+    s.TransferState.endTheAnsweredRequest();
 }
 
 void HandlePerformanceDump() {
@@ -251,7 +251,7 @@ void HandlePerformanceDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
     }
-    s.TransferState.endAnswered();
+    s.TransferState.endTheAnsweredRequest();
 }
 
 } // namespace velmora

@@ -296,9 +296,14 @@ PendingRequests::Answering::~Answering() {
     if (const PendingRequest* request = m_requests.find(*handled->id); request && request->answer) {
         // Recorded with the message that answered it.
         const std::optional<Handling> outer = m_requests.m_handling;
+        const QByteArray tag = request->tag;
+        const bool write = isWrite(*request->answer);
         m_requests.m_handling = handled;
         m_requests.remove(request->id, RequestEnd::Answered);
         m_requests.m_handling = outer;
+        // An answered dump request leaves the tag as set idle, as its handler's end of it did; a
+        // confirmed write leaves its dialog's tag set, as the single tag of old stayed.
+        if (!write && m_requests.m_setTag == tag && !m_requests.waits(tag)) m_requests.m_setTag = tag::Idle;
     }
 }
 

@@ -31,8 +31,8 @@
 // what it asked, the answer it waits for (read from what it asked), what that answer does (its
 // tag), its wait window if it has one; how long it may wait follows from its kind, as the table
 // above gives it. A handler reads by name what the message it handles answers (isFor) and ends that
-// request (endAnswered) or lets it wait on (does nothing). The marks of no answer of their own
-// (markPatchEdit, markBlank) are named calls too.
+// request (endTheAnsweredRequest) or lets it wait on (does nothing). A mark of no answer of its own
+// is a named call too (sentAskingNothing).
 //
 // Five dump requests go out without an entry (AskUnlisted): their answer does what the same dump
 // sent by the synthesizer by itself does, so no handler needs to know it was asked for, and an
@@ -218,17 +218,15 @@ public:
     // their own, each by name (they set the tag as the single tag of old was set):
     // The request the message being handled answers is over: the next message is not its answer.
     // A dump the synthesizer sent by itself ends nothing. Outside a message, the mark goes.
-    void endAnswered() { setTag(tag::Idle); }
-    // The oscillator and envelope windows' patch edits: a mark the next message no request waits
-    // for is handled under.
-    void markPatchEdit() { setTag(tag::PatchEdit); }
+    void endTheAnsweredRequest() { setTag(tag::Idle); }
     // Something went out that asks for nothing (an item file's dump, a write the synthesizer
-    // refused): the tag reads blank, as a request of no kind, until another is set.
-    void markBlank() { setTag(tag::Blank); }
-    // The general form of the marks above: a tag set with no request of a known answer. Outside a
-    // message it waits for the next message no request waits for; while a message is handled it
-    // ends the request that message answers and the tag reads `tag` from then on.
-    void mark(const QByteArray& tag) { setTag(tag); }
+    // refused, a micro-tune file; the oscillator and envelope windows' selections, marked
+    // tag::PatchEdit): the tag reads `mark`, as a request of no kind, until another is set.
+    void sentAskingNothing(const QByteArray& mark = tag::Blank) { setTag(mark); }
+    // A request of `tag` whose answer is not known: the next message no request waits for is its
+    // answer, handled under `tag`. While a message is handled it ends the request that message
+    // answers and the tag reads `tag` from then on.
+    void awaitAnyAnswer(const QByteArray& tag) { setTag(tag); }
 
     // While a message is handled: the tag of the request it answers (idle for a message no request
     // waits for). Otherwise the tag as it was set last.

@@ -81,7 +81,7 @@ bool dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype
     if (!keep(buffer, message, message.size() >= length)) return false;
     state().ReceivedMessage.clear();
     handler();
-    state().TransferState.endAnswered();
+    state().TransferState.endTheAnsweredRequest();
     return true;
 }
 
@@ -165,7 +165,7 @@ void DispatchSysex(MessageSource source) {
         HandleWriteComplete();
         break;
     case StatusReply::WriteError:
-        s.TransferState.endAnswered();
+        s.TransferState.endTheAnsweredRequest();
         ShowWriteError();
         break;
     case PatchDump::Function:
@@ -338,7 +338,7 @@ void HandleWriteComplete() {
     if (!write || !write->written) return;
     const WrittenSlot slot = *write->written;
     // The organiser's copy is over; the dialog's tag stays set, as a single tag would.
-    if (slot.organiser) state().TransferState.endAnswered();
+    if (slot.organiser) state().TransferState.endTheAnsweredRequest();
     // The destination becomes the current item only now that it is written.
     CompleteWrite(slot);
     requestWindowCallPoints().CloseWriteHint();
@@ -346,7 +346,7 @@ void HandleWriteComplete() {
 
 void ShowWriteError() {
     ShowMessage(WriteErrorText, WriteErrorTitle);
-    state().TransferState.markBlank();
+    state().TransferState.sentAskingNothing();
 }
 
 QString wrongFileSizeText(const QString& dialogTitle, const QString& fileName, qint64 length) {

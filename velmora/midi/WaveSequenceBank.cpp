@@ -76,7 +76,7 @@ void DecodeWaveSequence() {
     if (dump.size() <= BankCodeOffset || quint8(dump[BankCodeOffset]) != s.OpenWaveSequenceBank) return;
     const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
     if (!sequence) return;
-    s.TransferState.endAnswered();
+    s.TransferState.endTheAnsweredRequest();
     const WaveSequenceHeader& header = sequence->header;
     s.WaveLoopStart = header.loopStart + 1;
     s.WaveLoopEnd = header.loopEnd + 1;
@@ -118,7 +118,7 @@ void HandleWaveSequenceBankDump() {
     EndDumpWait();
     if (s.TransferState.isFor(tag::Save)) {
         points.SaveWaveSequenceBankFile();
-        s.TransferState.endAnswered();
+        s.TransferState.endTheAnsweredRequest();
         return;
     }
     // The chain's next step sets the tag for its own request (the wait window it shows may be
@@ -129,7 +129,7 @@ void HandleWaveSequenceBankDump() {
     else if (s.TransferState.isFor(tag::WaveSequenceEdit))
         points.DecodeWaveSequence();
     else
-        s.TransferState.endAnswered();
+        s.TransferState.endTheAnsweredRequest();
 }
 
 } // namespace velmora

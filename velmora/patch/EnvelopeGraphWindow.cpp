@@ -292,7 +292,7 @@ void EnvelopeGraph::LoadSlidersFromArrays() {
 }
 
 void EnvelopeGraph::sendSelect() {
-    state().TransferState.markPatchEdit();
+    state().TransferState.sentAskingNothing(tag::PatchEdit);
     SendOscillatorSelectEnvelopeForm(CurrentGraph);
 }
 

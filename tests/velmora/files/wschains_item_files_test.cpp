@@ -428,7 +428,7 @@ TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
         SCOPED_TRACE(testing::Message() << c.bank << ":" << c.number);
         setModel(c.model);
         showItem(c.patch, c.bank, c.number);
-        state().TransferState.mark(tag::Idle);
+        state().TransferState.endTheAnsweredRequest();
         (c.patch ? RequestPatchForSave : RequestPerformanceForSave)();
         testsupport::drainEvents();
         EXPECT_TRUE(takeReceived().isEmpty());
@@ -490,7 +490,7 @@ TEST_F(ItemFiles, AnAnsweredSaveRequestNoLongerLapses) {
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
     EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     // Someone else asks for a bank to save meanwhile; the item's time running out leaves it alone.
-    state().TransferState.mark(tag::Save);
+    state().TransferState.awaitAnyAnswer(tag::Save);
     silenceRunsOut();
     EXPECT_EQ(state().TransferState.tag(), tag::Save);
     // Cancelled: nothing written, the dump stays in its buffer.

@@ -204,7 +204,7 @@ TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
     requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 01"));
     requests.await(tag::Save, pendingRequestsBytes("10 00 05"));
 
-    EXPECT_EQ(handle(requests, "40 00 07", [&] { requests.endAnswered(); }), (Handled{tag::Idle, true}));
+    EXPECT_EQ(handle(requests, "40 00 07", [&] { requests.endTheAnsweredRequest(); }), (Handled{tag::Idle, true}));
     EXPECT_EQ(requests.tag(), tag::Save);
     EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01", "save 10 00 05"}));
 
@@ -212,7 +212,7 @@ TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
     handle(
         requests, "40 00 05",
         [&] {
-            requests.endAnswered();
+            requests.endTheAnsweredRequest();
             readAfterSetting = requests.tag();
         },
         false);
@@ -226,7 +226,7 @@ TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
     EXPECT_EQ(handle(requests, "22",
                      [&] {
                          nested = handle(requests, "54 01").tag;
-                         requests.markBlank();
+                         requests.sentAskingNothing();
                      }),
               (Handled{tag::WritePatch, false}));
     EXPECT_EQ(nested, tag::WaveSequenceEdit);
@@ -239,14 +239,14 @@ TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
 // dump does not reach it while a request waits for another, a write's confirmation does.
 TEST(PendingRequests, ATagSetAloneTakesWhatNoRequestWaitsFor) {
     PendingRequests requests;
-    requests.mark(tag::Multisets);
+    requests.awaitAnyAnswer(tag::Multisets);
     EXPECT_EQ(handle(requests, "62 00"), (Handled{tag::Multisets, false}));
     EXPECT_EQ(waiting(requests), QStringList{"muld -"});
     requests.await(tag::Preload, pendingRequestsBytes("1D 00"), RequestWait::DumpWaitWindow);
     EXPECT_EQ(handle(requests, "51"), (Handled{tag::Idle, true}));
     EXPECT_EQ(handle(requests, "21"), (Handled{tag::Multisets, false}));
-    EXPECT_EQ(handle(requests, "62 00", [&] { requests.endAnswered(); }), (Handled{tag::Idle, true}));
-    requests.endAnswered();
+    EXPECT_EQ(handle(requests, "62 00", [&] { requests.endTheAnsweredRequest(); }), (Handled{tag::Idle, true}));
+    requests.endTheAnsweredRequest();
     EXPECT_EQ(waiting(requests), QStringList{"prel 1D 00"});
     // A request whose answer is not known is such a mark too.
     requests.await(tag::OrganiserEditPerformance, pendingRequestsBytes("0F"));

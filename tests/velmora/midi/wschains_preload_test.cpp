@@ -160,7 +160,7 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         const auto expected = preloadRequest(step, WsModel::SR);
         ASSERT_TRUE(expected);
         state().PreloadStep = step;
-        state().TransferState.mark(tag::Idle);
+        state().TransferState.endTheAnsweredRequest();
         QString shownWhileWaiting;
         QByteArray tagWhileWaiting;
         testsupport::runLater([&] {
@@ -207,7 +207,7 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowOnlyClosesItAndTheChainGoesOnWithTheBa
         testsupport::emptyBankLists();
         takeReceived();
         state().PreloadStep = 0;
-        state().TransferState.mark(tag::Idle);
+        state().TransferState.endTheAnsweredRequest();
 
         int answered = 0;
         bool closedByClick = false;
@@ -359,7 +359,7 @@ TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << " tag " << c.tagBefore.constData());
         state().PreloadStep = c.step;
-        state().TransferState.mark(c.tagBefore);
+        state().TransferState.awaitAnyAnswer(c.tagBefore);
         state().SysexFunctionBytes = hexBytes("1C");
         state().SysexDataBytes = hexBytes("04");
         PreloadNextBank();

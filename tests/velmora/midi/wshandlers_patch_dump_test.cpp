@@ -72,7 +72,7 @@ TEST_F(PatchDumpTest, ShowsTheLocationAndNameAndRewritesItsOwnEntryAndCacheRecor
     QSignalSpy clicks(main, &velmora::f1::patchListClicked);
     // Patch 7 of bank code 4 on the SR is RAM 3: label "3", list 3, record 71 + 7.
     velmora::state().PatchDumpData = WsDumpBuilder::patch(4, 7).name("Deep Pad Strings").message();
-    velmora::state().TransferState.mark(velmora::tag::WritePatch);
+    velmora::state().TransferState.awaitAnyAnswer(velmora::tag::WritePatch);
 
     velmora::HandlePatchDump();
 
@@ -174,7 +174,7 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
         EXPECT_EQ(velmora::state().WsUpdatingControls, 0);
         EXPECT_EQ(main->spat->text(), "Bells          "); // the saver proposes the name shown
     };
-    velmora::state().TransferState.mark(velmora::tag::Save);
+    velmora::state().TransferState.awaitAnyAnswer(velmora::tag::Save);
     velmora::state().PatchDumpData = WsDumpBuilder::patch(0, 12)
                                          .name("Bells           ")
                                          .byte(WsDumpBuilder::oscillator(0, 146), 80)

@@ -152,7 +152,7 @@ TEST_F(PerformanceDumpTest, SaveRequestShowsLocationAndNameSendsNothingAndHandsI
     velmora::state().Effects.Effect1Type = 9;
     int saves = 0;
     velmora::dumpHandlerCallPoints().SavePerformanceFile = [&] { ++saves; };
-    velmora::state().TransferState.mark(velmora::tag::Save);
+    velmora::state().TransferState.awaitAnyAnswer(velmora::tag::Save);
     velmora::state().PerformanceDumpData = WsDumpBuilder::performance(0, 20)
                                                .name("Strings         ")
                                                .byte(WsDumpBuilder::part(0, 4), 99)

@@ -84,7 +84,7 @@ TEST_F(ShortDumpTest, DumpOneByteShortChangesNothingAnywhere) {
         int saves = 0;
         velmora::dumpHandlerCallPoints().SavePatchFile = [&] { ++saves; };
         velmora::dumpHandlerCallPoints().SavePerformanceFile = [&] { ++saves; };
-        velmora::state().TransferState.mark(c.transferState);
+        velmora::state().TransferState.awaitAnyAnswer(c.transferState);
         const Everything before = everything();
 
         velmora::state().PatchDumpData = patch.left(patch.size() - 1);

@@ -157,7 +157,7 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
         SCOPED_TRACE(c.what);
         s.PatchBankData = "held patch bank";
         s.PerformanceBankData = "held performance bank";
-        s.TransferState.mark(tag::Preload);
+        s.TransferState.awaitAnyAnswer(tag::Preload);
         arrive(c.message);
         EXPECT_EQ(s.PatchBankData, "held patch bank");
         EXPECT_EQ(s.PerformanceBankData, "held performance bank");
@@ -189,7 +189,7 @@ TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
         main.stat[0]->clear();
         main.Progress->show();
         velmora::forms().state.get();
-        state().TransferState.mark(c.tag);
+        state().TransferState.awaitAnyAnswer(c.tag);
         dispatch(wstest::patchBankDump(0));
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(state().TransferState.tag(), c.tagAfter);
@@ -236,7 +236,7 @@ TEST_F(BankDumpTest, ARomBankFillsItsOwnListAndCacheBlockButNoFile) {
     f1& main = openEditor();
     QStringList filesAfter = QDir(home.path()).entryList(QDir::Files) << "wsperf.dtn";
     filesAfter.sort();
-    state().TransferState.mark(tag::Preload);
+    state().TransferState.awaitAnyAnswer(tag::Preload);
     dispatch(wstest::performanceBankDump(2));
     for (int list = 1; list <= 12; ++list)
         EXPECT_EQ(main.comboperf[list]->count(), list == 11 ? 50 : 0) << list;

@@ -64,7 +64,7 @@ TEST_F(DumpWaitTest, CancelClosesTheWindowAndStopsThePreloadChain) {
     f1& main = openEditor();
     leaveBankRequest();
     state().PreloadStep = 5;
-    state().TransferState.mark(tag::Preload);
+    state().TransferState.awaitAnyAnswer(tag::Preload);
     waitWindow().showForm();
     waitWindow().Cancel->click();
     testsupport::processPendingEvents();
@@ -94,7 +94,7 @@ TEST_F(DumpWaitTest, TheArrivingBankClosesTheModalWindowAndTheChainGoesOn) {
     connectSynth();
     f1& main = openEditor();
     leaveBankRequest();
-    state().TransferState.mark(tag::Preload);
+    state().TransferState.awaitAnyAnswer(tag::Preload);
     // Should the bank never come, the window is closed after a while so that the test ends.
     QTimer::singleShot(5000, &main, [] { velmora::forms().state.unload(); });
     waitWindow().showModal();

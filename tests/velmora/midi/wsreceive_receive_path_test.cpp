@@ -118,7 +118,7 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         VelmoraState& s = state();
         s.SystemDumpData = s.MultisetBankData = "before";
         s.SynthModel = c.model;
-        s.TransferState.mark(tag::Multisets);
+        s.TransferState.awaitAnyAnswer(tag::Multisets);
         const QByteArray m = message(c.function, c.length);
         dispatch(m);
         EXPECT_EQ(s.SystemDumpData, c.buffer == SystemDump ? m : QByteArray("before"));
@@ -144,17 +144,17 @@ TEST_F(ReceivePathTest, SingleDumpsAreKeptAndLeaveTheTagIdleWhileCutOnesChangeNo
     const QByteArray patch = wstest::WsDumpBuilder::patch(0, 3).name("Keeper").message();
     const QByteArray performance = wstest::WsDumpBuilder::performance(1, 4).name("Keeper").message();
     VelmoraState& s = state();
-    s.TransferState.mark(tag::OrganiserEditPerformance);
+    s.TransferState.awaitAnyAnswer(tag::OrganiserEditPerformance);
     dispatch(patch);
     EXPECT_EQ(s.PatchDumpData, patch);
     EXPECT_TRUE(s.ReceivedMessage.isEmpty());
     EXPECT_EQ(s.TransferState.tag(), tag::Idle);
-    s.TransferState.mark(tag::OrganiserEditPerformance);
+    s.TransferState.awaitAnyAnswer(tag::OrganiserEditPerformance);
     dispatch(performance);
     EXPECT_EQ(s.PerformanceDumpData, performance);
     EXPECT_EQ(s.TransferState.tag(), tag::Idle);
 
-    s.TransferState.mark(tag::Save);
+    s.TransferState.awaitAnyAnswer(tag::Save);
     dispatch(patch.left(860));
     dispatch(performance.left(370));
     EXPECT_EQ(s.PatchDumpData, patch);
@@ -202,7 +202,7 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         if (c.slot) {
             Ask({c.tag, function, data, RequestWait::UntilAnswered, c.slot});
         } else {
-            state().TransferState.mark(c.tag);
+            state().TransferState.awaitAnyAnswer(c.tag);
             state().SysexFunctionBytes = function;
             state().SysexDataBytes = data;
             SendSysexMessage();
@@ -216,14 +216,14 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(velmora::forms().srmess.isLoaded(), !c.hintClosed);
         if (c.slot) EXPECT_TRUE(state().TransferState.pending().empty());
-        state().TransferState.mark(tag::Idle);
+        state().TransferState.endTheAnsweredRequest();
     }
 }
 
 TEST_F(ReceivePathTest, AWriteErrorIsShownAndLeavesTheTagBlank) {
     connectSynth();
     synth->writeReply = 0x22;
-    state().TransferState.mark(tag::WritePerformance);
+    state().TransferState.awaitAnyAnswer(tag::WritePerformance);
     state().SysexFunctionBytes = bytes({0x1A, 0x01});
     state().SysexDataBytes = bytes({0x31});
     SendSysexMessage();

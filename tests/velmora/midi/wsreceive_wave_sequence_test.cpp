@@ -180,7 +180,7 @@ TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdl
         SCOPED_TRACE(c.tag.constData());
         calls.clear();
         velmora::forms().state.get();
-        state().TransferState.mark(c.tag);
+        state().TransferState.awaitAnyAnswer(c.tag);
         // A ROM bank: listed into the directory and its records without an automatic copy; the
         // transfer goes on all the same.
         dispatch(wstest::waveSequenceBankDump(2));
@@ -199,7 +199,7 @@ TEST_F(WaveSequenceBankTest, ABankOfAnyOtherLengthChangesNothing) {
          {bank.left(17574) + char(0xF7), bank.left(17575) + char(0) + char(0xF7)}) {
         SCOPED_TRACE(message.size());
         state().WaveSequenceBankData = "held";
-        state().TransferState.mark(tag::WaveSequenceEdit);
+        state().TransferState.awaitAnyAnswer(tag::WaveSequenceEdit);
         dispatch(message);
         EXPECT_EQ(state().WaveSequenceBankData, "held");
         EXPECT_EQ(state().TransferState.tag(), tag::WaveSequenceEdit);
