@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/Sending.h"
 #include "halvane/data/CombinationGenetics.h"
 #include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DrumKitEntry.h"
@@ -416,5 +417,11 @@ public:
     X3FillingControls(std::initializer_list<QObject*> controls)
         : forms::FillingControls<int>(state().X3UpdatingControls, controls) {}
 };
+
+// What a window's handler passes a model setter: its edit is sent, unless it runs because the
+// window's controls are being filled.
+inline X3Sending X3SendingUnlessFilling() {
+    return state().X3UpdatingControls == 1 ? X3Sending::StoreOnly : X3Sending::Send;
+}
 
 } // namespace halvane

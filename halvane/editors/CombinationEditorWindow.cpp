@@ -307,33 +307,33 @@ void Combi::connectTimbre(int t) {
     const std::size_t i = std::size_t(t);
     connect(volp[i], &QScrollBar::valueChanged, this, [this, t](int value) {
         if (!userChange(t)) return;
-        SetTimbreVolume(t, value, this);
+        SetTimbreVolume(t, value, X3SendingUnlessFilling(), this);
         showData();
     });
     connect(PanV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
         if (!userChange(t)) return;
-        SetTimbrePan(t, value == kPanOffPosition ? kPanOffByte : value, this);
+        SetTimbrePan(t, value == kPanOffPosition ? kPanOffByte : value, X3SendingUnlessFilling(), this);
         showData();
     });
     connect(TrnV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
         if (!userChange(t)) return;
-        SetTimbreTranspose(t, value < 0 ? value + 256 : value, this);
+        SetTimbreTranspose(t, value < 0 ? value + 256 : value, X3SendingUnlessFilling(), this);
         showData();
     });
     connect(DetV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
         if (!userChange(t)) return;
-        SetTimbreDetune(t, value < 0 ? value + 256 : value, this);
+        SetTimbreDetune(t, value < 0 ? value + 256 : value, X3SendingUnlessFilling(), this);
         showData();
     });
     for (QScrollBar* send : {SendC[i], SendD[i]})
         connect(send, &QScrollBar::valueChanged, this, [this, t, i] {
             if (!userChange(t)) return;
-        SetTimbreSends(t, SendD[i]->value() + 16 * SendC[i]->value(), this);
-        showData();
+            SetTimbreSends(t, SendD[i]->value() + 16 * SendC[i]->value(), X3SendingUnlessFilling(), this);
+            showData();
         });
     connect(ChnV[i], &QScrollBar::valueChanged, this, [this, t](int channel) {
         if (!userChange(t)) return;
-        SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, channel), this);
+        SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, channel), X3SendingUnlessFilling(), this);
         X3SendCombiParameterChange(X3TwoByteField::fromValue(X3TimbreParameter(TimbreChannelMode, t)),
                                    X3TwoByteField::fromValue(channel));
         showData();
@@ -567,15 +567,15 @@ void Combi::mods_Click(int t) {
     // Off and on again plays the same program: the bank group in byte 11 stays as it is.
     const int off = 1 - s.TimbreOffFlags[std::size_t(t)];
     const int channel = s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)] & X3TimbreBits::ChannelMask;
-    SetTimbreChannelMode(t, channel + X3TimbreBits::Off * off, this);
-    SetTimbreProgram(t, s.X3TimbreBytes[TimbreProgram][std::size_t(t)], this);
+    SetTimbreChannelMode(t, channel + X3TimbreBits::Off * off, X3SendingUnlessFilling(), this);
+    SetTimbreProgram(t, s.X3TimbreBytes[TimbreProgram][std::size_t(t)], X3SendingUnlessFilling(), this);
     showData();
 }
 
 void Combi::lamp_Click(int t, int bit) {
     HalvaneState& s = state();
     SelectTimbre(t);
-    SetTimbreFilters(t, s.X3TimbreBytes[TimbreFilters][std::size_t(t)] ^ bit, this);
+    SetTimbreFilters(t, s.X3TimbreBytes[TimbreFilters][std::size_t(t)] ^ bit, X3SendingUnlessFilling(), this);
     showData();
 }
 
@@ -583,16 +583,16 @@ void Combi::zoneEdge_Click(int t, int field) {
     SelectTimbre(t);
     switch (field) {
     case TimbreKeyTop:
-        SetTimbreKeyTop(t, 127, this);
+        SetTimbreKeyTop(t, 127, X3SendingUnlessFilling(), this);
         break;
     case TimbreKeyBottom:
-        SetTimbreKeyBottom(t, 0, this);
+        SetTimbreKeyBottom(t, 0, X3SendingUnlessFilling(), this);
         break;
     case TimbreVelocityTop:
-        SetTimbreVelocityTop(t, 127, this);
+        SetTimbreVelocityTop(t, 127, X3SendingUnlessFilling(), this);
         break;
     default:
-        SetTimbreVelocityBottom(t, 1, this);
+        SetTimbreVelocityBottom(t, 1, X3SendingUnlessFilling(), this);
     }
     showData();
 }
@@ -606,14 +606,14 @@ void Combi::pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QP
     // The ends never come closer than 2 apart.
     if ((buttons & Qt::LeftButton) && x < bar.x2 - 1) {
         if (keys)
-            SetTimbreKeyBottom(t, x, this);
+            SetTimbreKeyBottom(t, x, X3SendingUnlessFilling(), this);
         else
-            SetTimbreVelocityBottom(t, x, this);
+            SetTimbreVelocityBottom(t, x, X3SendingUnlessFilling(), this);
     } else if ((buttons & Qt::RightButton) && x > bar.x1 + 1) {
         if (keys)
-            SetTimbreKeyTop(t, x, this);
+            SetTimbreKeyTop(t, x, X3SendingUnlessFilling(), this);
         else
-            SetTimbreVelocityTop(t, x, this);
+            SetTimbreVelocityTop(t, x, X3SendingUnlessFilling(), this);
     }
     showData();
 }

@@ -32,10 +32,6 @@ std::optional<QString> heldProgramCaption(int timbre) {
                                   s.TimbreExternalFlags[i] == 1, s.programBanks);
 }
 
-bool combinationModelUpdating() {
-    return state().X3UpdatingControls == 1;
-}
-
 bool validTimbre(int timbre) {
     return timbre >= 0 && timbre < kX3TimbreCount;
 }
@@ -48,11 +44,11 @@ void sendField(X3TimbreField field, int timbre) {
     send(X3TimbreParameter(field, timbre), X3TimbreSentValue(field, stored(field, timbre)));
 }
 
-// A setter's byte is the user's edit unless controls are being filled: the current combination
-// record takes it, so whoever takes that record next (the editor's activation, a write, a copy)
-// has the edit. False while filling.
-bool keptAsEdit(int timbre) {
-    if (combinationModelUpdating()) return false;
+// A setter's byte that is sent is the user's edit: the current combination record takes it, so
+// whoever takes that record next (the editor's activation, a write, a copy) has the edit. False
+// for a byte only stored.
+bool keptAsEdit(int timbre, X3Sending sending) {
+    if (sending == X3Sending::StoreOnly) return false;
     X3KeepTimbreInCurrentCombination(timbre);
     return true;
 }
@@ -69,18 +65,18 @@ X3EffectSettings combinationEffects() {
 }
 
 // A zone setter: nothing at all when the byte is already stored.
-void setZone(X3TimbreField field, int timbre, int byte, const QObject* origin) {
+void setZone(X3TimbreField field, int timbre, int byte, X3Sending sending, const QObject* origin) {
     if (!validTimbre(timbre) || stored(field, timbre) == byte) return;
     stored(field, timbre) = byte;
-    if (!keptAsEdit(timbre)) return;
+    if (!keptAsEdit(timbre, sending)) return;
     sendField(field, timbre);
     tellEdit(origin);
 }
 
-void setSigned(X3TimbreField field, int timbre, int byte, const QObject* origin) {
+void setSigned(X3TimbreField field, int timbre, int byte, X3Sending sending, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     stored(field, timbre) = byte;
-    if (!keptAsEdit(timbre)) return;
+    if (!keptAsEdit(timbre, sending)) return;
     sendField(field, timbre);
     tellEdit(origin);
 }
@@ -128,7 +124,7 @@ bool applyFields(const QByteArray& record, int timbre, std::initializer_list<X3T
     for (X3TimbreField field : fields) {
         const std::optional<int> byte = recordByte(record, timbre, field);
         if (!byte) return false;
-        X3TimbreFieldSetter(field)(timbre, *byte, nullptr);
+        X3TimbreFieldSetter(field)(timbre, *byte, X3Sending::StoreOnly, nullptr);
     }
     return true;
 }
@@ -165,45 +161,45 @@ bool applyTimbres(const QByteArray& record) {
 
 // ---- Setters ----
 
-void SetTimbreProgram(int timbre, int byte, const QObject* origin) {
+void SetTimbreProgram(int timbre, int byte, X3Sending sending, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     HalvaneState& s = state();
     stored(TimbreProgram, timbre) = byte;
     const X3TimbreProgramChoice choice =
         X3ChooseTimbreProgram(byte, bankGroup(timbre), s.TimbreExternalFlags[std::size_t(timbre)] == 1);
     if (choice.kind) s.TimbreBankKinds[std::size_t(timbre)] = *choice.kind;
-    if (!keptAsEdit(timbre)) return;
+    if (!keptAsEdit(timbre, sending)) return;
     // A bank group the X3 does not have sends nothing: any value would choose some other program.
     if (choice.sent) send(X3TimbreParameter(TimbreProgram, timbre), *choice.sent);
     tellEdit(origin);
 }
 
-void SetTimbreVolume(int timbre, int byte, const QObject* origin) {
+void SetTimbreVolume(int timbre, int byte, X3Sending sending, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     stored(TimbreVolume, timbre) = byte;
-    if (!keptAsEdit(timbre)) return;
+    if (!keptAsEdit(timbre, sending)) return;
     sendField(TimbreVolume, timbre);
     tellEdit(origin);
 }
 
-void SetTimbreTranspose(int timbre, int byte, const QObject* origin) {
-    setSigned(TimbreTranspose, timbre, byte, origin);
+void SetTimbreTranspose(int timbre, int byte, X3Sending sending, const QObject* origin) {
+    setSigned(TimbreTranspose, timbre, byte, sending, origin);
 }
 
-void SetTimbreDetune(int timbre, int byte, const QObject* origin) {
-    setSigned(TimbreDetune, timbre, byte, origin);
+void SetTimbreDetune(int timbre, int byte, X3Sending sending, const QObject* origin) {
+    setSigned(TimbreDetune, timbre, byte, sending, origin);
 }
 
-void SetTimbrePan(int timbre, int byte, const QObject* origin) {
+void SetTimbrePan(int timbre, int byte, X3Sending sending, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     const int pan = X3FoldTimbrePan(byte);
     stored(TimbrePan, timbre) = pan;
-    if (!keptAsEdit(timbre)) return;
+    if (!keptAsEdit(timbre, sending)) return;
     sendField(TimbrePan, timbre);
     tellEdit(origin);
 }
 
-void SetTimbreSends(int timbre, int byte, const QObject* origin) {
+void SetTimbreSends(int timbre, int byte, X3Sending sending, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     const int before = stored(TimbreSends, timbre);
     const bool known = before >= 0;
@@ -211,34 +207,34 @@ void SetTimbreSends(int timbre, int byte, const QObject* origin) {
     const int sendC = byte / kNibble, sendD = byte % kNibble;
     const bool changedC = !known || X3TimbreSendText(before / kNibble) != X3TimbreSendText(sendC);
     const bool changedD = !known || X3TimbreSendText(before % kNibble) != X3TimbreSendText(sendD);
-    if (!keptAsEdit(timbre)) return;
+    if (!keptAsEdit(timbre, sending)) return;
     if (changedC) send(X3TimbreParameter(TimbreSends, timbre), X3TimbreSentValue(TimbreSends, sendC));
     if (changedD) send(kX3SendDParameterBase + timbre, X3TimbreSentValue(TimbreSends, sendD));
     tellEdit(origin);
 }
 
-void SetTimbreKeyTop(int timbre, int byte, const QObject* origin) {
-    setZone(TimbreKeyTop, timbre, byte, origin);
+void SetTimbreKeyTop(int timbre, int byte, X3Sending sending, const QObject* origin) {
+    setZone(TimbreKeyTop, timbre, byte, sending, origin);
 }
 
-void SetTimbreKeyBottom(int timbre, int byte, const QObject* origin) {
-    setZone(TimbreKeyBottom, timbre, byte, origin);
+void SetTimbreKeyBottom(int timbre, int byte, X3Sending sending, const QObject* origin) {
+    setZone(TimbreKeyBottom, timbre, byte, sending, origin);
 }
 
-void SetTimbreVelocityTop(int timbre, int byte, const QObject* origin) {
-    setZone(TimbreVelocityTop, timbre, byte, origin);
+void SetTimbreVelocityTop(int timbre, int byte, X3Sending sending, const QObject* origin) {
+    setZone(TimbreVelocityTop, timbre, byte, sending, origin);
 }
 
-void SetTimbreVelocityBottom(int timbre, int byte, const QObject* origin) {
-    setZone(TimbreVelocityBottom, timbre, byte, origin);
+void SetTimbreVelocityBottom(int timbre, int byte, X3Sending sending, const QObject* origin) {
+    setZone(TimbreVelocityBottom, timbre, byte, sending, origin);
 }
 
-void SetTimbreFilters(int timbre, int byte, const QObject* origin) {
+void SetTimbreFilters(int timbre, int byte, X3Sending sending, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     const std::array<bool, 4> before = filterLamps(stored(TimbreFilters, timbre));
     stored(TimbreFilters, timbre) = byte;
     const std::array<bool, 4> now = filterLamps(byte);
-    if (!keptAsEdit(timbre)) return;
+    if (!keptAsEdit(timbre, sending)) return;
     for (const X3FilterLamp& lamp : kX3FilterLampsInSendOrder) {
         const std::size_t index = std::size_t(lampIndex(lamp.bit));
         if (before[index] != now[index]) send(lamp.parameterBase + timbre, now[index] ? 1 : 0);
@@ -246,7 +242,7 @@ void SetTimbreFilters(int timbre, int byte, const QObject* origin) {
     tellEdit(origin);
 }
 
-void SetTimbreChannelMode(int timbre, int byte, const QObject* origin) {
+void SetTimbreChannelMode(int timbre, int byte, X3Sending sending, const QObject* origin) {
     if (!validTimbre(timbre)) return;
     HalvaneState& s = state();
     const int kept = byte & X3TimbreBits::ChannelModeMask;
@@ -255,7 +251,7 @@ void SetTimbreChannelMode(int timbre, int byte, const QObject* origin) {
     const int off = (kept & X3TimbreBits::Off) && !external ? 1 : 0;
     s.TimbreExternalFlags[std::size_t(timbre)] = external;
     s.TimbreOffFlags[std::size_t(timbre)] = off;
-    if (!keptAsEdit(timbre)) return;
+    if (!keptAsEdit(timbre, sending)) return;
     send(kX3TimbreModeParameterBase + timbre, X3TimbreMode(off, external));
     tellEdit(origin);
 }
@@ -300,7 +296,6 @@ void ApplyCombinationRecord(const QByteArray& record) {
     HalvaneState& s = state();
     s.X3CurrentCombinationName = QString::fromLatin1(record.left(kX3NameLength));
     if (record.size() >= X3CombinationRecord::TimbreOffset) {
-        const X3FillingControls filling;
         // As for a program: an open effects editor must not keep the previous combination's block.
         X3TakeItemEffectBlock(X3EditModes::Combination,
                               record.mid(X3CombinationRecord::EffectBlockOffset, X3EffectBlock::Length));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/Sending.h"
 #include "halvane/data/CombinationRecord.h"
 #include "halvane/editors/EditorServices.h"
 
@@ -34,25 +35,36 @@ struct X3CombinationDisplay {
 };
 
 // ---- The timbre setters ----
-// `timbre` 0..7, `byte` the raw byte as the record holds it. Each stores the byte and,
-// unless X3UpdatingControls is 1, sends it and tells the windows that show the combination
+// `timbre` 0..7, `byte` the raw byte as the record holds it. Each stores the byte and, unless
+// told to store only, sends it and tells the windows that show the combination
 // (X3StateChange::Combination) but `origin`, the window the user edits in, which shows the edit
 // already. The four zone setters do nothing at all when the byte is the one already stored.
-void SetTimbreProgram(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreVolume(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreTranspose(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreDetune(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbrePan(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreSends(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreKeyTop(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreKeyBottom(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreVelocityTop(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreVelocityBottom(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreFilters(int timbre, int byte, const QObject* origin = nullptr);
-void SetTimbreChannelMode(int timbre, int byte, const QObject* origin = nullptr);
+void SetTimbreProgram(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                      const QObject* origin = nullptr);
+void SetTimbreVolume(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                     const QObject* origin = nullptr);
+void SetTimbreTranspose(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                        const QObject* origin = nullptr);
+void SetTimbreDetune(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                     const QObject* origin = nullptr);
+void SetTimbrePan(int timbre, int byte, X3Sending sending = X3Sending::Send, const QObject* origin = nullptr);
+void SetTimbreSends(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                    const QObject* origin = nullptr);
+void SetTimbreKeyTop(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                     const QObject* origin = nullptr);
+void SetTimbreKeyBottom(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                        const QObject* origin = nullptr);
+void SetTimbreVelocityTop(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                          const QObject* origin = nullptr);
+void SetTimbreVelocityBottom(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                             const QObject* origin = nullptr);
+void SetTimbreFilters(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                      const QObject* origin = nullptr);
+void SetTimbreChannelMode(int timbre, int byte, X3Sending sending = X3Sending::Send,
+                          const QObject* origin = nullptr);
 
 // The setter of a field.
-using X3TimbreSetter = void (*)(int timbre, int byte, const QObject* origin);
+using X3TimbreSetter = void (*)(int timbre, int byte, X3Sending sending, const QObject* origin);
 X3TimbreSetter X3TimbreFieldSetter(X3TimbreField field);
 
 // The caption of the program a timbre plays, named as the program banks hold it now (" OFF" for a

@@ -104,7 +104,9 @@ void sendHandle(const X3EnvelopeGraph& graph, int handle, int oscillator, const 
     if (handle < 0 || handle >= kX3EnvelopeHandleCount || !graph.readValue) return;
     const X3EnvelopeHandleRule& rule = graph.layout().handles[std::size_t(handle)];
     for (int control : {rule.timeControl, rule.levelControl})
-        if (control >= 0) SetProgramParameter(oscillator, control, graph.readValue(control), origin);
+        if (control >= 0)
+            SetProgramParameter(oscillator, control, graph.readValue(control), X3SendingUnlessFilling(),
+                                origin);
 }
 
 } // namespace
@@ -313,25 +315,26 @@ void X3FilterAmpWindow::vs_Change(int value) {
     if (m_plan.sliderNeedsSelection && vsTag == kNotSelected) return;
     if (mw.count(vsTag)) mw.at(vsTag)->setText(QString::number(value));
     Lines();
-    SetProgramParameter(Tag == 1 ? 1 : 0, vsTag, value, this);
+    SetProgramParameter(Tag == 1 ? 1 : 0, vsTag, value, X3SendingUnlessFilling(), this);
 }
 
 void X3FilterAmpWindow::mv_Change(int index, int value) {
     md.at(index)->setText(QString::number(value));
     if (updating()) return;
-    SetProgramParameter(Tag == 1 ? 1 : 0, index, value, this);
+    SetProgramParameter(Tag == 1 ? 1 : 0, index, value, X3SendingUnlessFilling(), this);
 }
 
 void X3FilterAmpWindow::Ckey_Click(int position) {
     if (updating() || position < 0) return;
-    SetProgramParameter(Tag == 1 ? 1 : 0, m_plan.keyControl, position, this);
+    SetProgramParameter(Tag == 1 ? 1 : 0, m_plan.keyControl, position, X3SendingUnlessFilling(), this);
 }
 
 void X3FilterAmpWindow::mde_Click(int position) {
     if (updating() || position < 0) return;
     const int o = Tag == 1 ? 1 : 0;
     const int other = state().OscillatorValues[std::size_t(o)][std::size_t(m_plan.otherModeControl)];
-    SetKeyboardTrackModes(o, m_plan.modeInLowNibble ? position + 16 * other : other + 16 * position, this);
+    SetKeyboardTrackModes(o, m_plan.modeInLowNibble ? position + 16 * other : other + 16 * position,
+                          X3SendingUnlessFilling(), this);
 }
 
 void X3FilterAmpWindow::YTYC_Click(int index) {
@@ -339,7 +342,7 @@ void X3FilterAmpWindow::YTYC_Click(int index) {
     X3ClickPanel* label = YTYC.at(index);
     // " " becomes "+", "+" becomes "-", "-" becomes " ".
     const int newState = (qMax(0, signs.indexOf(label->text())) + 1) % 3;
-    SetEgTimeSwitch(Tag == 1 ? 1 : 0, index, newState, this);
+    SetEgTimeSwitch(Tag == 1 ? 1 : 0, index, newState, X3SendingUnlessFilling(), this);
     if (newState < signs.size()) label->setText(signs.at(newState));
 }
 
@@ -395,7 +398,7 @@ PEG::PEG() {
         connect(bar, &QScrollBar::valueChanged, this, [this, index = r.index](int value) {
             ma.at(index)->setText(QString::number(value));
             if (updating()) return;
-            SetProgramParameter(kEnvelopeEditorsCommon, index, value, this);
+            SetProgramParameter(kEnvelopeEditorsCommon, index, value, X3SendingUnlessFilling(), this);
             if (index <= 15) en->redraw();
         });
     }
@@ -416,7 +419,8 @@ PEG::PEG() {
         connect(bars[e.index], &QScrollBar::valueChanged, this,
                 [this, oscillator = e.oscillator, index = e.index](int value) {
                     (oscillator == 0 ? maH1 : maH2).at(index)->setText(QString::number(value));
-                    if (!updating()) SetProgramParameter(oscillator, index, value, this);
+                    if (!updating())
+                        SetProgramParameter(oscillator, index, value, X3SendingUnlessFilling(), this);
                 });
     }
     outer->addLayout(grid);

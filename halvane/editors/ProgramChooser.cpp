@@ -121,7 +121,7 @@ PrgSel::PrgSel() {
         if (state().X3UpdatingControls == 1 || !combinationMode()) return;
         // The timbre's volume is the combination's: stored, sent and told, so the combination
         // window's slider follows it as every window showing the combination does.
-        SetTimbreVolume(state().CurrentTimbre, value, this);
+        SetTimbreVolume(state().CurrentTimbre, value, X3SendingUnlessFilling(), this);
     });
     connect(Exitcom, &QPushButton::clicked, this, [this] { hideForm(); });
 }
@@ -204,7 +204,8 @@ void PrgSel::BnCom_Click(int bank) {
     s.TimbreBankKinds[std::size_t(t)] = bank;
     s.TimbreOffFlags[std::size_t(t)] = 0;
     s.TimbreExternalFlags[std::size_t(t)] = bank == kExternalBank ? 1 : 0;
-    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]), this);
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]),
+                         X3SendingUnlessFilling(), this);
     showData();
     scrollToProgram();
 }
@@ -241,11 +242,12 @@ void PrgSel::PrList_Click() {
     const int t = s.CurrentTimbre;
     const std::size_t i = std::size_t(t);
     const int kind = s.TimbreBankKinds[i];
-    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]), this);
+    SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]),
+                         X3SendingUnlessFilling(), this);
     int& filters = s.X3TimbreBytes[TimbreFilters][i];
     filters = (filters & X3TimbreBits::ChannelModeMask) + bankGroupBits(kind, filters);
     const bool second = kind == X3TimbreBank::B || kind == X3TimbreBank::D;
-    SetTimbreProgram(t, second ? row + kSecondBankFrom : row, this);
+    SetTimbreProgram(t, second ? row + kSecondBankFrom : row, X3SendingUnlessFilling(), this);
     s.TimbreExternalFlags[i] = kind == kExternalBank ? 1 : 0;
     showData();
 }

@@ -463,9 +463,10 @@ void Prg::buildLayout() {
         connect(panel, &X3ClickPanel::clicked, this, [this, index = index] {
             const auto& shown = state().ProgramCommonValues;
             if (index == 2)
-                SetAssignHold(shown[1] + 2 * (1 - shown[2]), this);
+                SetAssignHold(shown[1] + 2 * (1 - shown[2]), X3SendingUnlessFilling(), this);
             else
-                SetVdfMgByte(shown[18] + 32 * shown[19] + 128 * (1 - shown[20]), this);
+                SetVdfMgByte(shown[18] + 32 * shown[19] + 128 * (1 - shown[20]), X3SendingUnlessFilling(),
+                             this);
             showData();
         });
     connect(scnam, &QLineEdit::textChanged, this, [this] { scnam_Change(); });
@@ -701,7 +702,7 @@ bool Prg::eventFilter(QObject* watched, QEvent* event) {
 void Prg::keySyncClicked(int oscillator) {
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     const auto& shown = state().OscillatorValues[std::size_t(oscillator)];
-    SetPitchMgByte(oscillator, shown[1] + 128 * (1 - shown[2]), this);
+    SetPitchMgByte(oscillator, shown[1] + 128 * (1 - shown[2]), X3SendingUnlessFilling(), this);
     showData();
 }
 
@@ -709,7 +710,8 @@ void Prg::switchClicked(int oscillator, int index) {
     HalvaneState& s = state();
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     const int shown = s.OscillatorValues[std::size_t(oscillator)][std::size_t(index)];
-    SetEgTimeSwitch(oscillator, index, (shown + 1) % 3, this); // " " -> "+" -> "-" -> " "
+    // " " -> "+" -> "-" -> " "
+    SetEgTimeSwitch(oscillator, index, (shown + 1) % 3, X3SendingUnlessFilling(), this);
     showData();
 }
 

@@ -144,8 +144,8 @@ void keepEveryShownValue() {
 
 } // namespace
 
-void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, const QObject* origin) {
-    HalvaneState& s = state();
+void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, X3Sending sending,
+                    const QObject* origin) {
     oscillator = row.oscillator ? boundOscillator(oscillator) : 0;
     byte &= kByteMask;
     quint8& stored = storedByte(row, oscillator);
@@ -156,53 +156,53 @@ void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, const QO
         for (int f = 0; f < row.fieldCount; ++f)
             shownValue(row, 0, row.fields[std::size_t(f)].control) =
                 x3ShownValue(row.fields[std::size_t(f)], byte);
-    if (s.X3UpdatingControls == 1) return;
+    if (sending == X3Sending::StoreOnly) return;
     showAndSend(row, oscillator, byte, replaced);
     // The other windows that show the program (the detail windows, the pop-ups) follow the edit.
     stateChanges().changed(X3StateChange::Program, origin);
 }
 
-void SetOscillatorMode(int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetOscillatorMode"), 0, byte, origin);
+void SetOscillatorMode(int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetOscillatorMode"), 0, byte, sending, origin);
 }
-void SetAssignHold(int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetAssignHold"), 0, byte, origin);
+void SetAssignHold(int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetAssignHold"), 0, byte, sending, origin);
 }
-void SetVdfMgByte(int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetVdfMgByte"), 0, byte, origin);
+void SetVdfMgByte(int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetVdfMgByte"), 0, byte, sending, origin);
 }
-void SetMultisoundLowByte(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetMultisoundLowByte"), oscillator, byte, origin);
+void SetMultisoundLowByte(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetMultisoundLowByte"), oscillator, byte, sending, origin);
 }
-void SetMultisoundBank(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetMultisoundBank"), oscillator, byte, origin);
+void SetMultisoundBank(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetMultisoundBank"), oscillator, byte, sending, origin);
 }
-void SetOscillatorOctave(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetOscillatorOctave"), oscillator, byte, origin);
+void SetOscillatorOctave(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetOscillatorOctave"), oscillator, byte, sending, origin);
 }
-void SetPitchMgByte(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetPitchMgByte"), oscillator, byte, origin);
+void SetPitchMgByte(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetPitchMgByte"), oscillator, byte, sending, origin);
 }
-void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetVdfEgTimeKeyTrackSwitches"), oscillator, byte, origin);
+void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetVdfEgTimeKeyTrackSwitches"), oscillator, byte, sending, origin);
 }
-void SetVdfEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetVdfEgTimeVelocitySwitches"), oscillator, byte, origin);
+void SetVdfEgTimeVelocitySwitches(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetVdfEgTimeVelocitySwitches"), oscillator, byte, sending, origin);
 }
-void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetVdaEgTimeKeyTrackSwitches"), oscillator, byte, origin);
+void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetVdaEgTimeKeyTrackSwitches"), oscillator, byte, sending, origin);
 }
-void SetVdaEgTimeVelocitySwitches(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetVdaEgTimeVelocitySwitches"), oscillator, byte, origin);
+void SetVdaEgTimeVelocitySwitches(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetVdaEgTimeVelocitySwitches"), oscillator, byte, sending, origin);
 }
-void SetSendLevels(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetSendLevels"), oscillator, byte, origin);
+void SetSendLevels(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetSendLevels"), oscillator, byte, sending, origin);
 }
-void SetKeyboardTrackModes(int oscillator, int byte, const QObject* origin) {
-    SetProgramByte(programModelRow("SetKeyboardTrackModes"), oscillator, byte, origin);
+void SetKeyboardTrackModes(int oscillator, int byte, X3Sending sending, const QObject* origin) {
+    SetProgramByte(programModelRow("SetKeyboardTrackModes"), oscillator, byte, sending, origin);
 }
 
-void SetEgTimeSwitch(int oscillator, int index, int newState, const QObject* origin) {
+void SetEgTimeSwitch(int oscillator, int index, int newState, X3Sending sending, const QObject* origin) {
     if (index < kFirstSwitch || index > kLastSwitch) return;
     oscillator = boundOscillator(oscillator);
     auto& shown = state().OscillatorValues[std::size_t(oscillator)];
@@ -214,10 +214,10 @@ void SetEgTimeSwitch(int oscillator, int index, int newState, const QObject* ori
         if (segmentState != 0) byte |= 1 << segment;
         if (segmentState == 2) byte |= 1 << (segment + kSwitchesPerGroup);
     }
-    using Setter = void (*)(int, int, const QObject*);
+    using Setter = void (*)(int, int, X3Sending, const QObject*);
     const Setter setters[] = {SetVdfEgTimeKeyTrackSwitches, SetVdfEgTimeVelocitySwitches,
                               SetVdaEgTimeKeyTrackSwitches, SetVdaEgTimeVelocitySwitches};
-    setters[(first - kFirstSwitch) / kSwitchesPerGroup](oscillator, byte, origin);
+    setters[(first - kFirstSwitch) / kSwitchesPerGroup](oscillator, byte, sending, origin);
 }
 
 void ApplyProgramRecord(const QByteArray& record) {
@@ -227,22 +227,20 @@ void ApplyProgramRecord(const QByteArray& record) {
         stateChanges().changed(X3StateChange::Program);
         return;
     }
-    {
-        const X3FillingControls filling;
-        // A record cut short loads the bytes it holds; the effect block only when it is all there.
-        if (record.size() >= X3ProgramRecord::Length) {
-            // An open effects editor shows the program's block at once: it would otherwise write its
-            // previous block into this program when it is left.
-            X3TakeItemEffectBlock(X3EditModes::Program,
-                                  record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length));
-        }
-        for (const X3ProgramByte& row : X3ProgramByteTable())
-            for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator) {
-                const qsizetype offset = x3RecordOffset(row, oscillator);
-                if (offset < record.size()) SetProgramByte(row, oscillator, quint8(record.at(offset)));
-            }
-        keepEveryShownValue();
+    // A record cut short loads the bytes it holds; the effect block only when it is all there.
+    if (record.size() >= X3ProgramRecord::Length) {
+        // An open effects editor shows the program's block at once: it would otherwise write its
+        // previous block into this program when it is left.
+        X3TakeItemEffectBlock(X3EditModes::Program,
+                              record.mid(X3ProgramRecord::EffectBlockOffset, X3EffectBlock::Length));
     }
+    for (const X3ProgramByte& row : X3ProgramByteTable())
+        for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator) {
+            const qsizetype offset = x3RecordOffset(row, oscillator);
+            if (offset < record.size())
+                SetProgramByte(row, oscillator, quint8(record.at(offset)), X3Sending::StoreOnly);
+        }
+    keepEveryShownValue();
     if (forms().Prg.isLoaded()) {
         // A shown program editor puts the X3 into program edit for the program made current; a hidden
         // one does so a second time on its next activation.
@@ -264,21 +262,22 @@ QByteArray X3AssembleProgramRecord(const QString& name) {
     return X3BuildProgramRecord({s.X3ProgramCommonBytes, s.X3OscillatorBytes}, name, s.X3ProgramEffectBlock);
 }
 
-void SetProgramParameter(int oscillator, int control, int value, const QObject* origin) {
+void SetProgramParameter(int oscillator, int control, int value, X3Sending sending, const QObject* origin) {
     HalvaneState& s = state();
-    if (s.X3UpdatingControls == 1) return;
+    if (sending == X3Sending::StoreOnly) return;
     if (oscillator != -1 && oscillator != 0 && oscillator != 1) return;
     if (value < 0) value += 256;
     if (oscillator >= 0 && (control == kX3SendCControl || control == kX3SendDControl)) {
         const std::array<int, kX3OscillatorControlCount>& shown = s.OscillatorValues[std::size_t(oscillator)];
-        SetSendLevels(oscillator, control == kX3SendCControl ? kProgramModelNibble * value + shown[kX3SendDControl]
-                                                             : kProgramModelNibble * shown[kX3SendCControl] + value,
-                      origin);
+        SetSendLevels(oscillator,
+                      control == kX3SendCControl ? kProgramModelNibble * value + shown[kX3SendDControl]
+                                                 : kProgramModelNibble * shown[kX3SendCControl] + value,
+                      sending, origin);
         return;
     }
     const X3ProgramByte* target = X3ProgramRowOfControl(oscillator >= 0, control);
     if (!target || target->kind != X3SetterKind::Value) return;
-    SetProgramByte(*target, oscillator, value, origin);
+    SetProgramByte(*target, oscillator, value, sending, origin);
 }
 
 void BuildProgramLimits() {

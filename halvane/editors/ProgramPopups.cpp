@@ -131,7 +131,7 @@ void MENU::popUp(QMenu* menu, const QString& tag) {
 }
 
 void MENU::QOscMode_Click(int item) {
-    SetOscillatorMode(item, this);
+    SetOscillatorMode(item, X3SendingUnlessFilling(), this);
     X3SendProgramEditForCurrentProgram();
     // Off-line the request would replace the program by the bank entry, losing the mode just
     // chosen and every unsaved edit; on-line the X3 is asked for the program again.
@@ -139,37 +139,42 @@ void MENU::QOscMode_Click(int item) {
 }
 
 void MENU::QAssign_Click(int item) {
-    SetAssignHold(item + 2 * s().ProgramCommonValues[kX3HoldControl], this);
+    SetAssignHold(item + 2 * s().ProgramCommonValues[kX3HoldControl], X3SendingUnlessFilling(), this);
 }
 
 void MENU::QOctave_Click(int item) {
     const int byte = (item - 2) & 0xFF;
-    if (octaveTag == QLatin1String("101")) SetOscillatorOctave(0, byte, this);
-    if (octaveTag == QLatin1String("201")) SetOscillatorOctave(1, byte, this);
+    if (octaveTag == QLatin1String("101")) SetOscillatorOctave(0, byte, X3SendingUnlessFilling(), this);
+    if (octaveTag == QLatin1String("201")) SetOscillatorOctave(1, byte, X3SendingUnlessFilling(), this);
 }
 
 void MENU::QMode_Click(int item) {
     const int oscillator = modeTag.startsWith(QLatin1Char('1')) && modeTag.size() == 3 ? 1 : 0;
     const auto& shown = s().OscillatorValues[std::size_t(oscillator)];
-    if (modeTag.endsWith(QLatin1String("57"))) SetKeyboardTrackModes(oscillator, item + 16 * shown[58], this);
-    if (modeTag.endsWith(QLatin1String("58"))) SetKeyboardTrackModes(oscillator, shown[57] + 16 * item, this);
+    if (modeTag.endsWith(QLatin1String("57")))
+        SetKeyboardTrackModes(oscillator, item + 16 * shown[58], X3SendingUnlessFilling(), this);
+    if (modeTag.endsWith(QLatin1String("58")))
+        SetKeyboardTrackModes(oscillator, shown[57] + 16 * item, X3SendingUnlessFilling(), this);
 }
 
 void MENU::QPGM_Click(int item) {
     const auto& common = s().ProgramCommonValues;
-    if (waveformTag == QLatin1String("18")) SetVdfMgByte(item + 32 * common[19] + 128 * common[20], this);
-    if (waveformTag == QLatin1String("1")) SetPitchMgByte(0, item + 128 * s().OscillatorValues[0][2], this);
-    if (waveformTag == QLatin1String("101")) SetPitchMgByte(1, item + 128 * s().OscillatorValues[1][2], this);
+    if (waveformTag == QLatin1String("18"))
+        SetVdfMgByte(item + 32 * common[19] + 128 * common[20], X3SendingUnlessFilling(), this);
+    if (waveformTag == QLatin1String("1"))
+        SetPitchMgByte(0, item + 128 * s().OscillatorValues[0][2], X3SendingUnlessFilling(), this);
+    if (waveformTag == QLatin1String("101"))
+        SetPitchMgByte(1, item + 128 * s().OscillatorValues[1][2], X3SendingUnlessFilling(), this);
 }
 
 void MENU::QOscDes_Click(int item) {
     const auto& common = s().ProgramCommonValues;
-    SetVdfMgByte(common[18] + 32 * item + 128 * common[20], this);
+    SetVdfMgByte(common[18] + 32 * item + 128 * common[20], X3SendingUnlessFilling(), this);
 }
 
 void MENU::mnuDrum_Click(int item) {
-    SetMultisoundLowByte(0, item, this);
-    SetMultisoundBank(0, 0, this);
+    SetMultisoundLowByte(0, item, X3SendingUnlessFilling(), this);
+    SetMultisoundBank(0, 0, X3SendingUnlessFilling(), this);
 }
 
 // ---- Slider ----
@@ -241,7 +246,7 @@ void Slider::VS_Change(int value) {
     laB->setText(QString::number(value));
     if (state().X3UpdatingControls == 1) return;
     if (value != m_lastSent && state().X3EditMode == X3EditModes::Program)
-        SetProgramParameter(Tag, VSTag, value, this);
+        SetProgramParameter(Tag, VSTag, value, X3SendingUnlessFilling(), this);
     m_lastSent = value;
 }
 
@@ -315,7 +320,7 @@ PGM::PGM() {
         mh[r.index] = value;
         connect(bar, &QScrollBar::valueChanged, this, [this, index = r.index](int v) {
             mh[index]->setText(QString::number(v));
-            if (state().X3UpdatingControls != 1) SetProgramParameter(Tag, index, v, this);
+            SetProgramParameter(Tag, index, v, X3SendingUnlessFilling(), this);
         });
         ++row;
     }
@@ -381,13 +386,14 @@ void PGM::showData() {
 }
 
 void PGM::csy_Click(int k) {
-    SetPitchMgByte(Tag, (k - 1) + 128 * state().OscillatorValues[std::size_t(Tag == 1)][2], this);
+    SetPitchMgByte(Tag, (k - 1) + 128 * state().OscillatorValues[std::size_t(Tag == 1)][2],
+                   X3SendingUnlessFilling(), this);
     showWaveform();
 }
 
 void PGM::YTYI_Click() {
     const auto& shown = state().OscillatorValues[std::size_t(Tag == 1)];
-    SetPitchMgByte(Tag, shown[1] + 128 * (1 - shown[2]), this);
+    SetPitchMgByte(Tag, shown[1] + 128 * (1 - shown[2]), X3SendingUnlessFilling(), this);
     showWaveform();
 }
 
@@ -440,13 +446,13 @@ void osl::oscL_Click(QListWidgetItem* entry) {
     const QString text = entry->text();
     int bank = 0;
     if (text.startsWith(QLatin1String(" C"))) {
-        SetMultisoundLowByte(Tag, text.mid(2, 2).toInt(), this);
+        SetMultisoundLowByte(Tag, text.mid(2, 2).toInt(), X3SendingUnlessFilling(), this);
         bank = kCardBank;
     } else {
-        SetMultisoundLowByte(Tag, position % 256, this);
+        SetMultisoundLowByte(Tag, position % 256, X3SendingUnlessFilling(), this);
         bank = position / 256;
     }
-    SetMultisoundBank(Tag, bank, this);
+    SetMultisoundBank(Tag, bank, X3SendingUnlessFilling(), this);
 }
 
 } // namespace halvane

@@ -152,17 +152,15 @@ void Zones::Set_Kval(int note, int velocity) {
         if (note == first || note == second) return;
         m_keyToggle = 1 - m_keyToggle;
         (m_keyToggle == 1 ? second : first) = note;
-        const X3FillingControls filling;
-        SetTimbreKeyBottom(m_row, std::min(first, second), this);
-        SetTimbreKeyTop(m_row, std::max(first, second), this);
+        SetTimbreKeyBottom(m_row, std::min(first, second), X3Sending::StoreOnly, this);
+        SetTimbreKeyTop(m_row, std::max(first, second), X3Sending::StoreOnly, this);
     } else if (Tag == QLatin1String("VEL")) {
         (m_velocityEdge == 1 ? second : first) = velocity;
         if (second < first) second = first;
         first = std::max(first, 1);
         second = std::max(second, 1);
-        const X3FillingControls filling;
-        SetTimbreVelocityBottom(m_row, first, this);
-        SetTimbreVelocityTop(m_row, second, this);
+        SetTimbreVelocityBottom(m_row, first, X3Sending::StoreOnly, this);
+        SetTimbreVelocityTop(m_row, second, X3Sending::StoreOnly, this);
     } else {
         return;
     }

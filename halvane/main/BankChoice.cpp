@@ -20,8 +20,7 @@ bool listed(int number, int lines) {
 void X3ChooseBank(int bank, X3BankChoice choice) {
     HalvaneState& s = state();
     if (bank < 0 || bank >= kX3BankButtonCount) return;
-    // Code filling controls chooses nothing, as a list filled by code does not.
-    const bool chosen = choice == X3BankChoice::Chosen && s.X3UpdatingControls == 0;
+    const bool chosen = choice == X3BankChoice::Chosen;
     if (s.X3EditMode == X3EditModes::Program) {
         s.CurrentProgramBank = bank;
         stateChanges().changed(X3StateChange::Place);

@@ -38,7 +38,7 @@ bool choiceWaits(int mode) {
 void X3SelectCurrentProgram() {
     HalvaneState& s = state();
     const int position = s.CurrentProgramNumber;
-    if (s.X3UpdatingControls != 0 || !s.programBanks.contains(s.CurrentProgramBank, position)) return;
+    if (!s.programBanks.contains(s.CurrentProgramBank, position)) return;
     if (choiceWaits(X3EditModes::Program)) return;
     placeChosen();
     X3SendModeChange(X3ModeByte::ProgramPlay);

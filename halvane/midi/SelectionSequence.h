@@ -8,8 +8,9 @@
 namespace halvane {
 
 // The current program of the current bank (CurrentProgramNumber) becomes the chosen place, is
-// played on the X3 and asked for; nothing while controls are filled or for a number the bank does
-// not have. The name box waits for the program that answers.
+// played on the X3 and asked for; nothing for a number the bank does not have. Its callers are the
+// user's choices (a click on a list or a bank button) and the transfers' own steps, never a window
+// filling its controls. The name box waits for the program that answers.
 void X3SelectCurrentProgram();
 // The current combination of the current bank (CurrentCombinationNumber) likewise; the combination
 // editor shows it anew on its next activation.

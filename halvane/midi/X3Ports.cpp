@@ -284,12 +284,12 @@ void X3ActivatePorts() {
         openInput(ports.MidiInX, s.X3MidiInSelection);
         openOutput(ports.MidiOutX, s.X3MidiOutSelection);
     }
-    // One device cannot serve both inputs. Clearing the box acts as a click on it (which starts
-    // the ports again) unless the controls are being filled.
+    // One device cannot serve both inputs. Clearing the box acts as a click on it, which starts
+    // the ports again.
     if (s.X3KeyboardInSelection == s.X3MidiInSelection && ticked(s.KeyboardActivate)) {
         s.KeyboardActivate = 0;
         showPortsChanged();
-        if (s.X3UpdatingControls != 1) X3KeyboardActivateClicked();
+        X3KeyboardActivateClicked();
     }
     if (ticked(s.KeyboardActivate)) openInput(ports.MIDIkbd, s.X3KeyboardInSelection);
 }
@@ -333,7 +333,6 @@ void X3SetBufferStep(int step) {
     HalvaneState& s = state();
     s.MidiInBufferStep = step;
     showPortsChanged();
-    if (s.X3UpdatingControls == 1) return;
     // Open ports release their buffers: they close, and START opens them with the new size.
     if (s.PortsStopEnabled) X3StopPorts();
     x3Ports().MidiInX.setBufferSize(X3MidiInBufferSize(step));

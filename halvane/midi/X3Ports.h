@@ -101,8 +101,8 @@ void X3StartPorts();
 void X3StopPorts();
 // The keyboard's "Activate" was clicked: every channel is silenced, then the ports start.
 void X3KeyboardActivateClicked();
-// A new buffer step: open ports release their buffers (they stop unless the controls are being
-// filled), and the SysEx input takes the new size.
+// A new buffer step, as the user set it: open ports release their buffers (they stop), and the
+// SysEx input takes the new size.
 void X3SetBufferStep(int step);
 
 // The ports set up take the names of the X3 that answered the device inquiry: their tags, and the

@@ -58,4 +58,32 @@ TEST(SourceTree, NoNameIsQualifiedByItselfAgain) {
     EXPECT_EQ(found, QStringList{});
 }
 
+// Halvane's controls-filling flag is the windows' own: a window raises it while it fills its controls
+// and its handlers read it. Model and procedure code is told by its caller whether to send
+// (X3Sending), so it never names the flag; State.h holds it. A window file is one whose header
+// declares a class derived from a form or a window.
+bool isHalvaneWindowFile(const QString& path) {
+    QFile header(path.endsWith(QLatin1String(".cpp")) ? path.chopped(4) + QStringLiteral(".h") : path);
+    if (!header.open(QIODevice::ReadOnly)) return false;
+    static const QRegularExpression window(
+        QStringLiteral("\\bclass \\w+( final)? : public [\\w:]*(Form|Window)\\b"));
+    return window.match(QString::fromUtf8(header.readAll())).hasMatch();
+}
+
+TEST(SourceTree, HalvaneNamesItsControlsFillingFlagOnlyInWindowsAndTheState) {
+    const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
+    QStringList found;
+    QDirIterator files(root + QStringLiteral("/halvane"), {"*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("X3UpdatingControls")) continue;
+        const QString relative = path.mid(root.size() + 1);
+        if (relative != QLatin1String("halvane/State.h") && !isHalvaneWindowFile(path))
+            found.append(relative);
+    }
+    EXPECT_EQ(found, QStringList{});
+}
+
 } // namespace

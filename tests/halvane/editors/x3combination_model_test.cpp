@@ -17,12 +17,7 @@ using x3combination::at;
 using x3combination::change;
 using x3main::hex;
 
-// Runs `edit` as a load does: stored and shown, nothing sent.
-void quietly(const std::function<void()>& edit) {
-    state().X3UpdatingControls = 1;
-    edit();
-    state().X3UpdatingControls = 0;
-}
+constexpr halvane::X3Sending kStoreOnly = halvane::X3Sending::StoreOnly;
 
 // Halvane in combination mode with INIT COMBI applied; the setters' sends are read off the
 // simulated X3.
@@ -49,10 +44,8 @@ protected:
     // Timbre 1 with the given filters byte (bank group) and channel byte, stored as a loaded
     // record would leave them.
     void prepareTimbre1(int filters, int channelMode) {
-        quietly([&] {
-            halvane::SetTimbreFilters(0, filters);
-            halvane::SetTimbreChannelMode(0, channelMode);
-        });
+        halvane::SetTimbreFilters(0, filters, kStoreOnly);
+        halvane::SetTimbreChannelMode(0, channelMode, kStoreOnly);
         x3->clearReceived();
     }
 };
@@ -94,7 +87,7 @@ TEST_F(X3CombinationModel, EachSetterSendsItsParameterWithTheValueCodedForTheWir
          {change("70000A00"), change("78000300")}},
         {"sends D only", 0x00, 0x00,
          [] {
-             quietly([] { halvane::SetTimbreSends(0, 0x22); });
+             halvane::SetTimbreSends(0, 0x22, kStoreOnly);
              halvane::SetTimbreSends(0, 0x25);
          },
          {change("78000500")}},

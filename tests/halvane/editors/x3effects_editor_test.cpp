@@ -367,9 +367,7 @@ TEST_F(X3EffectsEditorTest, CombinationModeWritesIntoTheCombinationAndKeepsItsTi
     QByteArray combination = state().combinationBanks.record(0, 5);
     state().X3CurrentCombination = combination;
     halvane::ApplyCombinationRecord(combination);
-    state().X3UpdatingControls = 1;
-    halvane::SetTimbreVolume(0, 55);
-    state().X3UpdatingControls = 0;
+    halvane::SetTimbreVolume(0, 55, halvane::X3Sending::StoreOnly);
     combination[kTimbreVolumeOffset] = char(55);
     QTest::mouseClick(window->FXLab[0], Qt::LeftButton);
     ASSERT_TRUE(fx->isActiveEditor());

@@ -314,21 +314,20 @@ TEST_F(X3ProgramModelTest, SettersShowTheirValuesByTheRowsCoding) {
     EXPECT_EQ(shown.text(-1, 0), "DOUBLE");
 }
 
-TEST_F(X3ProgramModelTest, WhileControlsAreFilledSettersOnlyStore) {
-    state().X3UpdatingControls = 1;
+TEST_F(X3ProgramModelTest, SettersToldToStoreOnlySendNothing) {
+    constexpr halvane::X3Sending storeOnly = halvane::X3Sending::StoreOnly;
     shown.texts.clear();
-    halvane::SetSendLevels(0, 0x45);
-    halvane::SetOscillatorMode(2);
-    halvane::SetAssignHold(3);
-    halvane::SetProgramByte(*halvane::X3ProgramRowOfControl(true, 26), 1, 77);
-    halvane::SetProgramParameter(1, 26, 12); // the parameter entry does nothing at all
+    halvane::SetSendLevels(0, 0x45, storeOnly);
+    halvane::SetOscillatorMode(2, storeOnly);
+    halvane::SetAssignHold(3, storeOnly);
+    halvane::SetProgramByte(*halvane::X3ProgramRowOfControl(true, 26), 1, 77, storeOnly);
+    halvane::SetProgramParameter(1, 26, 12, storeOnly); // the parameter entry does nothing at all
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(shown.texts.empty());
     EXPECT_EQ(state().OscillatorValues[0][62], 0); // shown values stay
     EXPECT_EQ(state().ProgramCommonValues[0], 2);  // but mode, assign and hold are kept
     EXPECT_EQ(state().ProgramCommonValues[1], 1);
     EXPECT_EQ(state().ProgramCommonValues[2], 1);
-    state().X3UpdatingControls = 0;
     const QByteArray record = assembled();
     EXPECT_EQ(record.at(kSends1), char(0x45));
     EXPECT_EQ(record.at(112), char(77));
