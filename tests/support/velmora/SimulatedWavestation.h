@@ -127,7 +127,14 @@ public:
     // confirms: a write never lapses, so one lost would wait for good. Nor does the multiset bank's
     // request, which keeps its wait however long.
     void leaveRequestsUnanswered(int count) { m_requestsToLeaveUnanswered = count; }
-    int requestsLeftUnanswered() const { return m_requestsLeftUnanswered; }
+    int requestsLeftUnanswered() const { return int(m_requestsLeftUnanswered.size()); }
+    // Whether a request of these operands (its function and data bytes) went unanswered: a request
+    // of the program's asking so may wait on for good.
+    bool leftUnanswered(const QByteArray& operands) const { return m_requestsLeftUnanswered.contains(operands); }
+    // The head of each message it sent that reached no input of the program's (none was open, or
+    // those open closed before it was whole), up to its bank and number: what a request's answer is
+    // told by.
+    const QList<QByteArray>& lostOnTheWayToTheProgram() const { return m_lostOnTheWay; }
 
     // The writes it confirmed and stored, and those of them whose slot the check leaves out (what it
     // stored the program could not know).
@@ -198,7 +205,8 @@ private:
     int m_selectedPatchBank = 0;
     int m_selectedPatchNumber = 0;
     int m_requestsToLeaveUnanswered = 0;
-    int m_requestsLeftUnanswered = 0;
+    QList<QByteArray> m_requestsLeftUnanswered;
+    QList<QByteArray> m_lostOnTheWay;
     // The writes answered whose answer has not reached the program's input yet, nor was lost on
     // the way, in the order answered: the slot stored and whether the program could know its name
     // (none: a write error).
