@@ -329,7 +329,7 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         forget(*kind, bankCode, number);
         const bool knowable = name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind];
         if (!knowable) ++m_writesLeftOut;
-        m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable});
+        m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable, m_device->inputsClosed()});
         if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
         if (*kind == WsItemKind::Performance && m_editedPerformance)
             m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name,
@@ -369,7 +369,9 @@ void SimulatedWavestation::confirmationDelivered() {
     if (taken && !takenForThisWrite)
         forget(taken->kind, taken->bankCode, taken->number);
     if (!write || !write->knowable) return;
-    if (!takenForThisWrite) {
+    const bool reachedAnotherRun = write->inputsClosed != m_device->inputsClosed();
+    const bool reachedNoWaitingWrite = judged && !taken;
+    if (!takenForThisWrite && (reachedAnotherRun || reachedNoWaitingWrite)) {
         ++m_writesLeftOut;
         return;
     }

@@ -63,8 +63,11 @@ public:
     // The slot of the write the program takes a confirmation for that reaches its input behind
     // `ahead` others it has not taken yet: each takes the oldest write waiting, so this one the one
     // after them; none when no such write waits. A confirmation tells the program the name its write
-    // stored only when the program takes it for that write: not once its run ended since, nor when
-    // it comes to a run that waits for a write of its own. Unset: it takes each for its write.
+    // stored only when the program takes it for that write. A write is left out of the check only
+    // when its confirmation reaches another run of the program (its run ended since), or reaches no
+    // waiting write (the write had lapsed): one the same run takes for another of its writes still
+    // leaves the write compared, since the program must know each of its writes' confirmations.
+    // Unset: it takes each for its write.
     std::function<std::optional<Slot>(int ahead)> writeTheProgramTakesAConfirmationFor;
     // How many of the messages that reached the program's input it has not taken yet.
     std::function<int()> messagesWaitingInTheProgram;
@@ -215,6 +218,9 @@ private:
         int bankCode;
         int number;
         bool knowable;
+        // The program's inputs closed on the device when it stored the write: once one more has
+        // closed, its confirmation reaches another run of the program (every run opens its own).
+        int inputsClosed;
     };
     std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
     // Whether each message that reached the program's input was a status, the latest last (as many
