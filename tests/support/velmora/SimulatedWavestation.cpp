@@ -57,6 +57,9 @@ QByteArray itemBank(int function, int bankCode, int channel, int length, int ite
 
 // The messages it remembers that reached the program's input: more than the program leaves untaken.
 constexpr qsizetype MessagesRemembered = 4096;
+// The bytes of a message lost on its way to the program that tell what it answers: its header,
+// function, bank and number.
+constexpr qsizetype LostMessageHead = 8;
 constexpr int ItemHeaderLength = 7; // F0 42 3n 28 function bank number
 constexpr int PatchItemLength = 852;
 constexpr int PerformanceItemLength = 362;
@@ -196,7 +199,9 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
     m_device->setOnDeliveryEnded([this](const MidiioLib::MidiMessage& message, const QStringList& ports) {
         const bool reachedTheProgram =
             programInput.isEmpty() ? !ports.isEmpty() : ports.contains(programInput);
-        if (!reachedTheProgram && isStatus(message)) confirmationLost();
+        if (reachedTheProgram) return;
+        if (message.isSysex()) m_lostOnTheWay.append(message.sysex.left(LostMessageHead));
+        if (isStatus(message)) confirmationLost();
     });
 }
 
@@ -232,7 +237,7 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
     const QByteArray operands = message.mid(4, message.size() - 6);
     if (m_requestsToLeaveUnanswered > 0 && asksForADump(operands)) {
         --m_requestsToLeaveUnanswered;
-        ++m_requestsLeftUnanswered;
+        m_requestsLeftUnanswered.append(operands);
         return;
     }
     m_waveSequences.receive(operands);
@@ -324,7 +329,7 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         forget(*kind, bankCode, number);
         const bool knowable = name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind];
         if (!knowable) ++m_writesLeftOut;
-        m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable});
+        m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable, m_device->inputsClosed()});
         if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
         if (*kind == WsItemKind::Performance && m_editedPerformance)
             m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name,
@@ -364,7 +369,9 @@ void SimulatedWavestation::confirmationDelivered() {
     if (taken && !takenForThisWrite)
         forget(taken->kind, taken->bankCode, taken->number);
     if (!write || !write->knowable) return;
-    if (!takenForThisWrite) {
+    const bool reachedAnotherRun = write->inputsClosed != m_device->inputsClosed();
+    const bool reachedNoWaitingWrite = judged && !taken;
+    if (!takenForThisWrite && (reachedAnotherRun || reachedNoWaitingWrite)) {
         ++m_writesLeftOut;
         return;
     }

@@ -63,8 +63,11 @@ public:
     // The slot of the write the program takes a confirmation for that reaches its input behind
     // `ahead` others it has not taken yet: each takes the oldest write waiting, so this one the one
     // after them; none when no such write waits. A confirmation tells the program the name its write
-    // stored only when the program takes it for that write: not once its run ended since, nor when
-    // it comes to a run that waits for a write of its own. Unset: it takes each for its write.
+    // stored only when the program takes it for that write. A write is left out of the check only
+    // when its confirmation reaches another run of the program (its run ended since), or reaches no
+    // waiting write (the write had lapsed): one the same run takes for another of its writes still
+    // leaves the write compared, since the program must know each of its writes' confirmations.
+    // Unset: it takes each for its write.
     std::function<std::optional<Slot>(int ahead)> writeTheProgramTakesAConfirmationFor;
     // How many of the messages that reached the program's input it has not taken yet.
     std::function<int()> messagesWaitingInTheProgram;
@@ -127,7 +130,14 @@ public:
     // confirms: a write never lapses, so one lost would wait for good. Nor does the multiset bank's
     // request, which keeps its wait however long.
     void leaveRequestsUnanswered(int count) { m_requestsToLeaveUnanswered = count; }
-    int requestsLeftUnanswered() const { return m_requestsLeftUnanswered; }
+    int requestsLeftUnanswered() const { return int(m_requestsLeftUnanswered.size()); }
+    // Whether a request of these operands (its function and data bytes) went unanswered: a request
+    // of the program's asking so may wait on for good.
+    bool leftUnanswered(const QByteArray& operands) const { return m_requestsLeftUnanswered.contains(operands); }
+    // The head of each message it sent that reached no input of the program's (none was open, or
+    // those open closed before it was whole), up to its bank and number: what a request's answer is
+    // told by.
+    const QList<QByteArray>& lostOnTheWayToTheProgram() const { return m_lostOnTheWay; }
 
     // The writes it confirmed and stored, and those of them whose slot the check leaves out (what it
     // stored the program could not know).
@@ -198,7 +208,8 @@ private:
     int m_selectedPatchBank = 0;
     int m_selectedPatchNumber = 0;
     int m_requestsToLeaveUnanswered = 0;
-    int m_requestsLeftUnanswered = 0;
+    QList<QByteArray> m_requestsLeftUnanswered;
+    QList<QByteArray> m_lostOnTheWay;
     // The writes answered whose answer has not reached the program's input yet, nor was lost on
     // the way, in the order answered: the slot stored and whether the program could know its name
     // (none: a write error).
@@ -207,6 +218,9 @@ private:
         int bankCode;
         int number;
         bool knowable;
+        // The program's inputs closed on the device when it stored the write: once one more has
+        // closed, its confirmation reaches another run of the program (every run opens its own).
+        int inputsClosed;
     };
     std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
     // Whether each message that reached the program's input was a status, the latest last (as many

@@ -93,3 +93,37 @@ TEST_F(SimulatedWavestationTest, AConfirmedWriteMakesItsSlotOneTheCheckCompares)
     send(bytes({0x1A, 0x01, 0x03}));
     EXPECT_FALSE(compared(3)) << "a write error";
 }
+
+// A write's slot is left out of the check only when its confirmation reached no write the program
+// waited for (the write had lapsed) or another run of the program: one the same run took for
+// another of its writes leaves the slot compared (the program must know what each of its writes
+// stored), and the other write's slot, named after what this one's confirmation told, is left out.
+TEST_F(SimulatedWavestationTest, AConfirmationTakenForAnotherWriteOfTheSameRunLeavesItsSlotCompared) {
+    connectSynth(0);
+    synth->keepMemory();
+    using Slot = wstest::SimulatedWavestation::Slot;
+    const struct {
+        const char* takenFor;
+        std::optional<Slot> taken;
+        int number;
+        bool compared;
+    } cases[] = {
+        {"this write", Slot{wstest::WsItemKind::Performance, 1, 2}, 2, true},
+        {"another write of the same run", Slot{wstest::WsItemKind::Performance, 1, 6}, 3, true},
+        {"no write waiting", std::nullopt, 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.takenFor);
+        synth->writeTheProgramTakesAConfirmationFor = [&c](int) { return c.taken; };
+        for (const QByteArray& operands : {QByteArray::fromHex("4102002B35"), QByteArray::fromHex("4100002B30"),
+                                           QByteArray::fromHex("410300") + "Written        ",
+                                           bytes({0x1A, 0x01, char(c.number)})}) {
+            state().SysexFunctionBytes = operands;
+            state().SysexDataBytes.clear();
+            SendSysexMessage();
+            testsupport::drainEvents();
+        }
+        EXPECT_EQ(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, c.number), c.compared);
+        EXPECT_FALSE(synth->nameKnownToTheProgram(wstest::WsItemKind::Performance, 1, 6));
+    }
+}

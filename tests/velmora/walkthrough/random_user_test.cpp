@@ -21,6 +21,7 @@
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/RequestAnswers.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/patch/WaveSequenceWindow.h"
@@ -34,6 +35,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -233,34 +235,73 @@ bool theWavestationHearsTheProgram(const MidiioLib::VirtualMidiDevice& device, i
            input.deviceName(input.deviceId()) == device.name();
 }
 
-bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, int wavestationChannel) {
-    const velmora::VelmoraState& s = velmora::state();
-    const bool uploading = velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading();
-    // A tag set with no request behind it marks no transfer: it stays until another tag is set. A
-    // request that gave way after a silence waits for nothing on its way. A write sent while the
-    // program's output, channel or input is not the Wavestation's (the user chose another, or
-    // turned the input off) is never confirmed and never lapses, as a write on a real cable: it
-    // waits until one of them changes, which the round need not do.
-    const bool writesHeard = theWavestationHearsTheProgram(device, wavestationChannel);
-    const auto& pending = s.TransferState.pending();
-    const bool requestWaits =
-        std::any_of(pending.begin(), pending.end(), [writesHeard](const velmora::PendingRequest& request) {
-            return request.answer.has_value() && !request.lapsed && (writesHeard || !request.written);
-        });
-    // A message is over once the program has handled it: it may still wait for its delivery or in
-    // the program's input queue after it left the cable.
-    return requestWaits || uploading || shown("state") || !device.everythingDelivered() ||
-           velmora::ports().miins.queuedCount() > 0 || !device.cableFromProgramIdle();
+// What of Velmora's still runs by its own query, each as its tag and the bytes it asked ("svpr
+// 1A0005"): every request in its list, one that lapsed as well (it takes its answer still when it
+// comes), the dump-wait window and the wave-sequence upload. Left out: a lapsed request whose answer
+// cannot come (`answerCannotCome`: the Wavestation left it unanswered, or its answer reached no
+// input of the program's), and a write sent while the program's output, channel or input was not
+// the Wavestation's (`writesHeard` false: the user chose another, or turned the input off), which
+// is never confirmed and never lapses, as a write on a real cable: it waits until one of them
+// changes, which the round need not do.
+QStringList stillRunning(const velmora::RunningRequests& running, bool writesHeard,
+                         const std::function<bool(const velmora::PendingRequest&)>& answerCannotCome) {
+    QStringList runs;
+    for (const velmora::PendingRequest& request : running.waiting) {
+        if (request.lapsed && answerCannotCome(request)) continue;
+        if (request.written && !writesHeard) continue;
+        runs.append(QString::fromLatin1(request.tag) + u' ' + QString::fromLatin1(request.asked.toHex()) +
+                    (request.lapsed ? QStringLiteral(" (lapsed)") : QString()));
+    }
+    if (running.dumpWaitWindowUp) runs.append(QStringLiteral("the dump-wait window"));
+    if (running.waveSequenceUpload) runs.append(QStringLiteral("the wave sequence upload"));
+    return runs;
 }
 
-// The requests still in the list, each as its tag and the bytes it asked ("svpr 1A0005"), a request
-// that gave way marked so.
-QStringList waitingRequests() {
-    QStringList waiting;
-    for (const velmora::PendingRequest& request : velmora::state().TransferState.pending())
-        waiting.append(QString::fromLatin1(request.tag) + u' ' + QString::fromLatin1(request.asked.toHex()) +
-                       (request.lapsed ? QStringLiteral(" (gave way)") : QString()));
-    return waiting;
+// Whether the answer to `request` cannot come: the Wavestation left it unanswered, or what it sent
+// for it reached no input of the program's.
+bool answerCannotCome(const wstest::SimulatedWavestation& synth, const velmora::PendingRequest& request) {
+    if (synth.leftUnanswered(request.asked)) return true;
+    const QList<QByteArray>& lost = synth.lostOnTheWayToTheProgram();
+    return request.answer && std::any_of(lost.begin(), lost.end(), [&](const QByteArray& message) {
+               return velmora::isAnswer(message, *request.answer);
+           });
+}
+
+// The requests that ended answered by a message that is not the answer they asked for, by their
+// own records: each as its tag, the bytes it asked and the message that answered it.
+QStringList answeredByAnother(const velmora::RunningRequests& running) {
+    QStringList wrong;
+    for (const velmora::EndedRequest& ended : running.ended) {
+        if (ended.how != velmora::RequestEnd::Answered) continue;
+        if (ended.request.answer && velmora::isAnswer(ended.answer, *ended.request.answer)) continue;
+        wrong.append(QString::fromLatin1(ended.request.tag) + u' ' + QString::fromLatin1(ended.request.asked.toHex()) +
+                     QStringLiteral(" answered by ") + QString::fromLatin1(ended.answer.toHex(' ')));
+    }
+    return wrong;
+}
+
+// What keeps the round's end waiting. A request that lapsed keeps it waiting no more: a lapsed
+// request whose answer came and which stays in the list all the same (seen on the preload's bank
+// requests) is listed apart, in the round's report, until it is traced.
+QStringList velmoraStillRunning(const MidiioLib::VirtualMidiDevice& device, const wstest::SimulatedWavestation& synth) {
+    return stillRunning(velmora::WhatRuns(), theWavestationHearsTheProgram(device, synth.globalChannel),
+                        [](const velmora::PendingRequest&) { return true; });
+}
+
+// The lapsed requests still in Velmora's list though their answer could come.
+QStringList lapsedWithTheirAnswerPossible(const wstest::SimulatedWavestation& synth) {
+    velmora::RunningRequests running = velmora::WhatRuns();
+    std::erase_if(running.waiting, [](const velmora::PendingRequest& request) { return !request.lapsed; });
+    return stillRunning(running, true,
+                        [&synth](const velmora::PendingRequest& request) { return answerCannotCome(synth, request); });
+}
+
+// A transfer the program started waits for its answer, or a message is still on a cable. A message
+// is over once the program has handled it: it may still wait for its delivery or in the program's
+// input queue after it left the cable.
+bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, const wstest::SimulatedWavestation& synth) {
+    return !velmoraStillRunning(device, synth).isEmpty() || !device.everythingDelivered() ||
+           velmora::ports().miins.queuedCount() > 0 || !device.cableFromProgramIdle();
 }
 
 // An entry of a bank list without its number, as the synthesizer's names compare: "03 Name" -> "Name".
@@ -429,6 +470,8 @@ protected:
     void TearDown() override {
         // For whoever weighs the check: how many of the round's writes it could compare.
         fprintf(stderr, "random user: %d requests left unanswered\n", synth->requestsLeftUnanswered());
+        fprintf(stderr, "random user: lapsed requests kept though their answer could come: %s\n",
+                qPrintable(lapsedWithTheirAnswerPossible(*synth).join(QStringLiteral(", "))));
         fprintf(stderr, "random user: %d writes stored by the Wavestation, %d of them left out of the check\n",
                 synth->writesStored(), synth->writesLeftOut());
         session.reset();
@@ -449,7 +492,7 @@ protected:
         QTemporaryDir files;
         testsupport::RandomUser user(1, files.path());
         user.checkAgainstTheSynthesizer(
-            {[this] { return velmoraTransferRunning(*device, synth->globalChannel); },
+            {[this] { return velmoraTransferRunning(*device, *synth); },
              [this] { return compareWithTheWavestation(*synth); }, velmoraDifferences()});
         const bool agrees = user.checkAgreementAtTheEnd(std::chrono::seconds(60));
         return {agrees, user.staleWindow()};
@@ -551,7 +594,7 @@ protected:
         session->startTransfersNowAndThen(wavestationTransfers());
         session->checkAgainstTheSynthesizer({[this] {
                                                  carryOnAtTheProgramsEnd();
-                                                 return velmoraTransferRunning(*device, synth->globalChannel);
+                                                 return velmoraTransferRunning(*device, *synth);
                                              },
                                              [this] { return compareWithTheWavestation(*synth); },
                                              velmoraDifferences(), [this] { hurry(); }});
@@ -569,15 +612,15 @@ protected:
                 session->replay(name, registry, velmoratest::windowOpeners(), seed, replay->actions);
             else
                 session->run(name, registry, velmoratest::windowOpeners(), name == "adex" ? 0.2 : 1.0);
-            // Every request has ended (or, after a silence, given way), however many went
-            // unanswered: none keeps the round's end waiting.
-            EXPECT_FALSE(velmoraTransferRunning(*device, synth->globalChannel))
-                << synth->requestsLeftUnanswered() << " requests left unanswered; still waiting: "
-                << qPrintable(waitingRequests().join(u' ')) << (shown("state") ? " under the wait window" : "")
-                << (velmora::forms().waveseq.isLoaded() && velmora::forms().waveseq->uploading() ? "; uploading" : "")
+            // Every request has ended or lapsed, however many went unanswered: none keeps the
+            // round's end waiting, and each answer went to the request that asked for it.
+            EXPECT_FALSE(velmoraTransferRunning(*device, *synth))
+                << synth->requestsLeftUnanswered() << " requests left unanswered; still running: "
+                << qPrintable(velmoraStillRunning(*device, *synth).join(QStringLiteral(", ")))
                 << (device->everythingDelivered() ? "" : "; a message on its way to the program")
                 << (velmora::ports().miins.queuedCount() > 0 ? "; a message in the program's input queue" : "")
                 << (device->cableFromProgramIdle() ? "" : "; a message on its way to the Wavestation");
+            EXPECT_EQ(answeredByAnother(velmora::WhatRuns()), QStringList());
             return;
         }
         const auto window = std::find_if(registry.begin(), registry.end(),
@@ -638,10 +681,62 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
             written = true;
         });
         ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
-        ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device, synth->globalChannel); }));
+        ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device, *synth); }));
         ASSERT_EQ(listedName(velmora::state().comboperf[1], c.number), QString::fromLatin1(c.typed));
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(!c.unseen, QString::fromLatin1(c.failure)));
     }
+}
+
+// The check's own test of its end: what of Velmora still runs keeps the round's end waiting, by the
+// program's own query. A request waiting runs, and one that lapsed runs on (it still takes its
+// answer when it comes) unless the Wavestation left it unanswered; a write runs unless it went
+// where the Wavestation does not hear it; the dump-wait window runs. And every answer the records
+// say a request took is an answer to what it asked.
+TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
+    const auto request = [](const char* tag, const QByteArray& asked, bool lapsed = false) {
+        velmora::PendingRequest waiting;
+        waiting.tag = tag;
+        waiting.asked = asked;
+        waiting.answer = velmora::answerToRequest(asked);
+        waiting.lapsed = lapsed;
+        if (waiting.answer->function == velmora::StatusReply::WriteCompleted) waiting.written = velmora::WrittenSlot{};
+        return waiting;
+    };
+    const QByteArray dump = testsupport::bytes({0x19, 0x00, 0x05}), unanswered = testsupport::bytes({0x19, 0x00, 0x06});
+    const QByteArray write = testsupport::bytes({0x1A, 0x00, 0x05});
+    const auto leftUnanswered = [&](const velmora::PendingRequest& request) { return request.asked == unanswered; };
+    const struct {
+        const char* what;
+        std::vector<velmora::PendingRequest> waiting;
+        bool dumpWaitWindowUp;
+        bool writesHeard;
+        QStringList runs;
+    } cases[] = {
+        {"nothing", {}, false, true, {}},
+        {"a dump request", {request("svpr", dump)}, false, true, {"svpr 190005"}},
+        {"a lapsed dump request answered", {request("svpr", dump, true)}, false, true, {"svpr 190005 (lapsed)"}},
+        {"a lapsed dump request left unanswered", {request("svpr", unanswered, true)}, false, true, {}},
+        {"a dump request left unanswered, not lapsed", {request("svpr", unanswered)}, false, true, {"svpr 190006"}},
+        {"a write heard", {request("writ", write)}, false, true, {"writ 1a0005"}},
+        {"a write not heard", {request("writ", write)}, false, false, {}},
+        {"a dump request where the write is not heard", {request("svpr", dump)}, false, false, {"svpr 190005"}},
+        {"the dump-wait window", {}, true, true, {"the dump-wait window"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        velmora::RunningRequests running;
+        running.waiting = c.waiting;
+        running.dumpWaitWindowUp = c.dumpWaitWindowUp;
+        EXPECT_EQ(stillRunning(running, c.writesHeard, leftUnanswered), c.runs);
+    }
+    velmora::RunningRequests running;
+    running.ended.push_back({request("writ", write), velmora::RequestEnd::Answered, wstest::statusReply(0x21, 0)});
+    running.ended.push_back({request("svpr", dump), velmora::RequestEnd::GaveWay, {}});
+    EXPECT_EQ(answeredByAnother(running), QStringList());
+    const QByteArray tuning = wstest::microTuneDump({{0, 0, 10}}, 0);
+    running.ended.push_back({request("svpr", dump), velmora::RequestEnd::Answered, tuning});
+    EXPECT_EQ(answeredByAnother(running),
+              QStringList{QStringLiteral("svpr 190005 answered by ") + QString::fromLatin1(tuning.toHex(' '))});
 }
 
 // A write the Wavestation never got (it answered nothing) waits for its confirmation until the
@@ -672,7 +767,7 @@ TEST_F(RandomUserInVelmora, AWriteOfAnEndedRunTakesNoConfirmationOfTheNextRun) {
     ASSERT_TRUE(shown("f1"));
     synth->answering = true;
     ASSERT_NO_FATAL_FAILURE(write("Kept", 6));
-    EXPECT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
+    EXPECT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
     EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 6), QStringLiteral("Kept"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 6), QStringLiteral("Kept"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), synth->itemName(WsItemKind::Performance, 0, 5));
@@ -704,7 +799,7 @@ TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
     velmoratest::openWindow("f1");
     ASSERT_TRUE(shown("f1"));
     device->carryEverythingNow();
-    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
     EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 0), QStringLiteral("Stored"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 0), QStringLiteral("Perf 00"));
     ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(0));
@@ -730,7 +825,7 @@ TEST_F(RandomUserInVelmora, ADumpAheadOfAWritesConfirmationLeavesTheWrittenSlotU
         [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
     ASSERT_FALSE(device->cableToProgramIdle());
     device->carryEverythingNow();
-    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, synth->globalChannel); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
     EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Typed"));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Typed"));
     int compared = 0;
@@ -769,7 +864,7 @@ TEST_F(RandomUserInVelmora, AWriteSentWhileTheInputIsOffKeepsNoRoundWaiting) {
     }));
     EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Unheard"));
     EXPECT_TRUE(programWaitsForAWrite());
-    EXPECT_FALSE(velmoraTransferRunning(*device, synth->globalChannel));
+    EXPECT_FALSE(velmoraTransferRunning(*device, *synth));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Perf 05"));
 }
 
