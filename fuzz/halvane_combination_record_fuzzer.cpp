@@ -70,23 +70,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     (blockTaken && s.X3EditMode == X3EditModes::Combination ? recordBlock : blockBefore),
                 "effect block");
 
+    X3Sending sending = X3Sending::Send;
     while (!input.empty()) {
         switch (input.choice(kKinds)) {
         case 0: {
             const auto field = static_cast<X3TimbreField>(input.choice(kX3TimbreFieldCount));
             const int timbre = input.choice(kX3TimbreCount + 2) - 1; // -1 .. 8: ones that do not exist too
-            X3TimbreFieldSetter(field)(timbre, input.byte(), nullptr);
+            X3TimbreFieldSetter(field)(timbre, input.byte(), sending, nullptr);
             break;
         }
         case 1:
             X3ShowCombination(checkingDisplay());
             break;
         default:
-            s.X3UpdatingControls = input.flag() ? 1 : 0;
+            sending = input.flag() ? X3Sending::StoreOnly : X3Sending::Send;
             break;
         }
     }
-    s.X3UpdatingControls = 0;
 
     const QByteArray assembled = X3AssembleCombinationRecord(QString::fromLatin1(record.left(16)));
     fuzz::check(assembled.size() == X3CombinationRecord::Length, "assembled record length");

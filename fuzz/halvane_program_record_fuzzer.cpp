@@ -54,18 +54,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::check(s.X3CurrentProgramName == QString::fromLatin1(record.left(kX3NameLength)), "name");
 
     const auto& table = X3ProgramByteTable();
+    X3Sending sending = X3Sending::Send;
     while (!input.empty()) {
         switch (input.choice(kKinds)) {
         case 0: {
             const X3ProgramByte& row = table[std::size_t(input.choice(int(table.size())))];
             const int oscillator = input.choice(2);
-            SetProgramByte(row, oscillator, input.byte());
+            SetProgramByte(row, oscillator, input.byte(), sending);
             break;
         }
         case 1: {
             const int oscillator = input.choice(4) - 1; // -1 .. 2: one that does not exist too
             const int control = input.byte() % 104;
-            SetProgramParameter(oscillator, control, int(qint8(input.byte())) * (input.flag() ? 2 : 1));
+            SetProgramParameter(oscillator, control, int(qint8(input.byte())) * (input.flag() ? 2 : 1), sending);
             break;
         }
         case 2:
@@ -73,11 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             X3ShowProgram(checkingDisplays());
             break;
         default:
-            s.X3UpdatingControls = input.flag() ? 1 : 0;
+            sending = input.flag() ? X3Sending::StoreOnly : X3Sending::Send;
             break;
         }
     }
-    s.X3UpdatingControls = 0;
 
     const QByteArray assembled = X3AssembleProgramRecord(QString::fromLatin1(record.left(16)));
     fuzz::check(assembled.size() == X3ProgramRecord::Length, "assembled record length");

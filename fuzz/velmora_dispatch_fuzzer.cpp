@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     VelmoraState& s = fuzz::freshVelmoraState();
     s.SynthModel = input.choice(3);
-    s.TransferState.mark(kTags[input.choice(std::size(kTags))]);
+    s.TransferState.awaitAnyAnswer(kTags[input.choice(std::size(kTags))]);
     // Requests waiting beside the tag: each asks for up to three bytes of request and waits for its
     // answer, if it has one.
     for (int request = input.choice(4); request > 0; --request) {

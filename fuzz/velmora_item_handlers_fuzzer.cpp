@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool patch = input.flag();
     s.SynthModel = input.choice(4);
     const QByteArray tag = input.flag() ? QByteArray("save") : tag::Idle;
-    s.TransferState.mark(tag);
+    s.TransferState.awaitAnyAnswer(tag);
     const QByteArray dump = input.rest();
 
     f1& window = *velmora::forms().f1.get();
