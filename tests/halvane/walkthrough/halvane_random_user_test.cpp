@@ -218,8 +218,8 @@ public:
         return halvaneTransferRunning(*m_device);
     }
 
-    // Each rule of the check: why it leaves a case out (the specification makes program and X3
-    // differ, no program could tell, or the simulated X3 cannot model it yet), and how often it did.
+    // Each rule of the check: why it leaves a case out (the program is meant to differ from the X3
+    // there, no program could tell, or the simulated X3 cannot model it yet), and how often it did.
     struct Rule {
         QString why;
         int X3Agreement::*count;
@@ -234,11 +234,11 @@ public:
              "stored it (two senders crossing): they replaced the write there with what the X3 held when it "
              "sent them",
              &X3Agreement::m_leftOutForBanks},
-            {"a write a later write to the same place followed on the cable (the specification: Halvane "
+            {"a write a later write to the same place followed on the cable (by design: Halvane "
              "stores the later item in its memory as it sends it); the later write is compared",
              &X3Agreement::m_leftOutForALaterWrite},
             {"a write whose place Halvane's memory changed after it held the write's item there, while the write "
-             "was on its way (the specification: its memory is its own library, a bank made new or a file "
+             "was on its way (by design: its memory is its own library, a bank made new or a file "
              "loaded changes it without sending)",
              &X3Agreement::m_leftOutChangedSince},
             {"a bank dump of the X3's that reached an input of Halvane's closed before Halvane took it (the "
@@ -256,7 +256,7 @@ public:
              "during a receive run); the transfers' holding is being reworked",
              &X3Agreement::m_buffersAfterAPull},
             {"the X3's edit buffers after the program ended (its main window closed), until a dump of them "
-             "crossed (the specification: its next run starts afresh; an editor of the ended run may stay up)",
+             "crossed (by design: its next run starts afresh; an editor of the ended run may stay up)",
              &X3Agreement::m_buffersAfterTheEnd},
             {"the X3's combination edit buffer (the simulated X3 cannot be trusted there yet: the values it "
              "placed in many timbres differed from the program's after the zones window learned from its keys, "
