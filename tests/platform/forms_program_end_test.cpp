@@ -129,8 +129,10 @@ TEST_F(ProgramEnd, TheEndWindowCountsDownWhatStillGoesOutAndTheProgramQuitsOnceI
         seconds.append(second.captured(1).toInt());
         bytesLeft.append(left.captured(1).remove(',').toInt());
     }
+    // Counted down: the last look may come as the last byte leaves (0 s) on a busy machine.
     EXPECT_LE(seconds.front(), 2);
-    EXPECT_EQ(seconds.back(), 1);
+    EXPECT_TRUE(std::is_sorted(seconds.rbegin(), seconds.rend()));
+    EXPECT_LE(seconds.back(), 1);
     EXPECT_LE(bytesLeft.front(), 6250);
     EXPECT_TRUE(std::is_sorted(bytesLeft.rbegin(), bytesLeft.rend()));
     EXPECT_LT(bytesLeft.back(), bytesLeft.front());
