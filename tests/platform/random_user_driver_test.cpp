@@ -100,9 +100,10 @@ TEST(RandomUserDriverDeathTest, ARunWithoutActionEndsWithItsWindowSeedAndLastAct
         {
             std::signal(SIGALRM, endUnwatchedRun);
             alarm(UnwatchedRunSeconds);
-            QTemporaryDir files;
+            // No folder of files: the window has no file dialog, and the run ends by _Exit, which
+            // would leave a temporary folder behind.
             SmallWindow window;
-            RandomUser user(11, files.path());
+            RandomUser user(11, QString());
             user.failWhenIdle(QStringLiteral("small"), std::chrono::seconds(1));
             user.actIn([] { QEventLoop().exec(); }, [&] { return &window; }, 5);
         },
