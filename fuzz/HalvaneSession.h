@@ -4,6 +4,7 @@
 // and on virtual MIDI devices, with the state it had after its start-up put back before every input.
 
 #include "FuzzSupport.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
@@ -29,7 +30,7 @@ inline halvane::HalvaneState& freshHalvaneState() {
 }
 
 inline void startHalvane() {
-    startHeadlessApplication("HALVANE_HOME");
+    startHeadlessApplication(halvane::X3HomeVariable);
     startVirtualMidi();
     answerDialogsAtOnce();
     halvane::X3StartUp({});

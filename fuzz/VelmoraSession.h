@@ -4,6 +4,7 @@
 // folder in the scratch folder, and a new program state before every input.
 
 #include "FuzzSupport.h"
+#include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/CallPoints.h"
 #include "velmora/midi/ReceivePath.h"
@@ -15,7 +16,7 @@
 namespace fuzz {
 
 inline void startVelmora() {
-    startHeadlessApplication("VELMORA_HOME");
+    startHeadlessApplication(velmora::HomeVariable);
     startVirtualMidi();
     // What a reply continues, as the program connects it at its start; but not the preload chain,
     // whose next step waits in a modal window for a bank that no one sends here.

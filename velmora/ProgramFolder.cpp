@@ -4,10 +4,6 @@
 
 namespace velmora {
 
-namespace {
-constexpr const char* HomeVariable = "VELMORA_HOME";
-}
-
 QString programFolder() {
     return forms::programFolder(HomeVariable);
 }

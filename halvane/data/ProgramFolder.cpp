@@ -4,10 +4,6 @@
 
 namespace halvane {
 
-namespace {
-constexpr char X3HomeVariable[] = "HALVANE_HOME";
-}
-
 QString X3ProgramFolder() {
     return forms::programFolder(X3HomeVariable);
 }

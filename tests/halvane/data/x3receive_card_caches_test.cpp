@@ -2,6 +2,7 @@
 
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/main/StartUp.h"
 #include "support/halvane/X3DumpBuilder.h"
 
@@ -18,13 +19,13 @@ class X3CardCaches : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
-        qputenv("HALVANE_HOME", home.path().toLocal8Bit());
+        qputenv(halvane::X3HomeVariable, home.path().toLocal8Bit());
         state() = HalvaneState{};
         state().X3CurrentEffectBlock = X3MakeDefaultEffectBlock();
     }
     void TearDown() override {
         state() = HalvaneState{};
-        qunsetenv("HALVANE_HOME");
+        qunsetenv(halvane::X3HomeVariable);
     }
 
     QString path(const char* name) const { return QDir(home.path()).filePath(name); }

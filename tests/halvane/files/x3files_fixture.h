@@ -1,6 +1,7 @@
 #pragma once
 
 #include "halvane/Forms.h"
+#include "halvane/data/ProgramFolder.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/files/FileDialogs.h"
@@ -42,7 +43,7 @@ class X3FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        qputenv("HALVANE_HOME", folder.path().toLocal8Bit());
+        qputenv(halvane::X3HomeVariable, folder.path().toLocal8Bit());
         using namespace halvane;
         static_cast<HalvaneState&>(state()) = HalvaneState();
         state().X3CurrentEffectBlock = X3MakeDefaultEffectBlock();

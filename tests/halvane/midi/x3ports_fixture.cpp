@@ -1,4 +1,5 @@
 #include "halvane/midi/x3ports_fixture.h"
+#include "halvane/data/ProgramFolder.h"
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
@@ -44,7 +45,7 @@ QByteArray settingsWith(const QList<std::pair<int, QByteArray>>& lines) {
 
 void X3PortsTest::SetUp() {
     ASSERT_TRUE(home.isValid());
-    qputenv("HALVANE_HOME", home.path().toLocal8Bit());
+    qputenv(halvane::X3HomeVariable, home.path().toLocal8Bit());
     midi = &MidiioLib::installVirtualMidiBackend();
     halvane::state() = halvane::HalvaneState{};
 }
@@ -53,7 +54,7 @@ void X3PortsTest::TearDown() {
     halvane::unloadAllForms();
     testsupport::processPendingEvents();
     halvane::state() = halvane::HalvaneState{};
-    qunsetenv("HALVANE_HOME");
+    qunsetenv(halvane::X3HomeVariable);
 }
 
 QString X3PortsTest::settingsPath() const {

@@ -1,4 +1,5 @@
 #include "support/halvane/SimulatedX3.h"
+#include "halvane/data/ProgramFolder.h"
 
 #include "platform/forms/ProgramEnd.h"
 
@@ -630,7 +631,7 @@ void SimulatedX3::write(bool program, int bank, int number) {
 
 void HalvaneTest::SetUp() {
     ASSERT_TRUE(home.isValid());
-    qputenv("HALVANE_HOME", home.path().toLocal8Bit());
+    qputenv(halvane::X3HomeVariable, home.path().toLocal8Bit());
     midi = &MidiioLib::installVirtualMidiBackend();
     x3 = std::make_unique<SimulatedX3>(*midi);
     halvane::state() = halvane::HalvaneState{};
@@ -652,7 +653,7 @@ void HalvaneTest::TearDown() {
     halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
     halvane::x3EditorPreloadHook() = nullptr;
     x3.reset();
-    qunsetenv("HALVANE_HOME");
+    qunsetenv(halvane::X3HomeVariable);
 }
 
 QString HalvaneTest::homeFile(const QString& name) const {

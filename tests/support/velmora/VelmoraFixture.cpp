@@ -3,6 +3,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "platform/forms/ProgramEnd.h"
 #include "velmora/Forms.h"
+#include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/librarian/SplashWindow.h"
@@ -16,7 +17,7 @@ namespace testsupport {
 void VelmoraFixture::SetUp() {
     ASSERT_TRUE(home.isValid());
     m_previousFolder = QDir::currentPath();
-    qputenv("VELMORA_HOME", home.path().toLocal8Bit());
+    qputenv(velmora::HomeVariable, home.path().toLocal8Bit());
     midi = &MidiioLib::installVirtualMidiBackend();
     velmora::state() = velmora::VelmoraState{};
 }
@@ -32,7 +33,7 @@ void VelmoraFixture::TearDown() {
     processPendingEvents();
     velmora::state() = velmora::VelmoraState{};
     QDir::setCurrent(m_previousFolder);
-    qunsetenv("VELMORA_HOME");
+    qunsetenv(velmora::HomeVariable);
 }
 
 void VelmoraFixture::showSplash() {

@@ -8,6 +8,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
+#include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaitPointer.h"
@@ -153,7 +154,7 @@ TEST_F(WaveSelectTest, AnUnreadableFileIsNeverOverwritten) {
 TEST_F(WaveSelectTest, AFailedWriteIsReportedAndTheDirectoryKeepsItsEntries) {
     writeHomeFile("blocker", "a file where a folder would be");
     const QString folder = homeFile("blocker/folder");
-    qputenv("VELMORA_HOME", folder.toLocal8Bit());
+    qputenv(velmora::HomeVariable, folder.toLocal8Bit());
     openEditor(WsModel::AD);
     EXPECT_EQ(testsupport::shownMessages(messages),
               QStringList{"WS Velmora - Velmora|" + folder + "/wswaves.dtn\nFile could not be written!"});

@@ -2,6 +2,8 @@
 // display) and driven with real key presses and mouse clicks from outside; no test code runs inside
 // it. Its program folder is a fresh one, and the machine has no MIDI devices.
 
+#include "velmora/ProgramFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -75,7 +77,7 @@ class RunningProgram {
 public:
     RunningProgram() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("VELMORA_HOME", m_home.path());
+        environment.insert(velmora::HomeVariable, m_home.path());
         environment.insert("QT_QPA_PLATFORM", "xcb"); // the tests' own headless platform is not inherited
         // The X keyboard library copies a name that has no terminating 0 with strndup, within its
         // bounds; strict string checking of a sanitized build counts that as an overflow.
@@ -290,7 +292,7 @@ protected:
     // Whatever the test left, the program and its display end with it: nothing started for it runs on.
     void TearDown() override {
         if (!program) return;
-        const QByteArray startedForIt = "VELMORA_HOME=" + program->home().toLocal8Bit();
+        const QByteArray startedForIt = QByteArray(velmora::HomeVariable) + '=' + program->home().toLocal8Bit();
         program.reset();
         EXPECT_EQ(processesStartedWith(startedForIt), QStringList{}) << "left running";
     }
