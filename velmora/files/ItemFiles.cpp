@@ -96,14 +96,6 @@ bool loadItemFile(const ItemFileKind& kind) {
 
 } // namespace
 
-std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model) {
-    bool read = false;
-    const int label = bankLabel.toInt(&read);
-    if (!read) return std::nullopt;
-    if (const auto bank = bankOfDisplayNumber(label, model)) return bank->bankCode;
-    return std::nullopt;
-}
-
 bool isLoadableDump(const QByteArray& file, quint8 function) {
     if (file.size() <= FunctionByteOffset + 1) return false;
     if (quint8(file[0]) != SysexStart || quint8(file[1]) != KorgId ||
