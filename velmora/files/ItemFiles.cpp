@@ -3,14 +3,14 @@
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/midi/WholeSysex.h"
 #include "velmora/State.h"
-#include "velmora/librarian/StatusLine.h"
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/procedures/Message.h"
+#include "velmora/procedures/StatusLine.h"
 
 #include <QDir>
 #include <QFileInfo>

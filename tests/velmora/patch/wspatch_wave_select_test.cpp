@@ -9,9 +9,9 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaitPointer.h"
-#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
 #include <QCoreApplication>
