@@ -11,7 +11,7 @@
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/data/WriteDialogState.h"
 #include "velmora/midi/PendingRequests.h"
-#include "velmora/play/HeldMessage.h"
+#include "velmora/midi/HeldMessage.h"
 #include "platform/files/WholeFile.h"
 #include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"

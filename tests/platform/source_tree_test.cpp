@@ -1,3 +1,5 @@
+#include "source_tree_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -60,16 +62,7 @@ TEST(SourceTree, NoNameIsQualifiedByItselfAgain) {
 
 // Halvane's controls-filling flag is the windows' own: a window raises it while it fills its controls
 // and its handlers read it. Model and procedure code is told by its caller whether to send
-// (X3Sending), so it never names the flag; State.h holds it. A window file is one whose header
-// declares a class derived from a form or a window.
-bool isHalvaneWindowFile(const QString& path) {
-    QFile header(path.endsWith(QLatin1String(".cpp")) ? path.chopped(4) + QStringLiteral(".h") : path);
-    if (!header.open(QIODevice::ReadOnly)) return false;
-    static const QRegularExpression window(
-        QStringLiteral("\\bclass \\w+( final)? : public [\\w:]*(Form|Window)\\b"));
-    return window.match(QString::fromUtf8(header.readAll())).hasMatch();
-}
-
+// (X3Sending), so it never names the flag; State.h holds it.
 TEST(SourceTree, HalvaneNamesItsControlsFillingFlagOnlyInWindowsAndTheState) {
     const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
     QStringList found;
@@ -80,7 +73,7 @@ TEST(SourceTree, HalvaneNamesItsControlsFillingFlagOnlyInWindowsAndTheState) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("X3UpdatingControls")) continue;
         const QString relative = path.mid(root.size() + 1);
-        if (relative != QLatin1String("halvane/State.h") && !isHalvaneWindowFile(path))
+        if (relative != QLatin1String("halvane/State.h") && !sourcetree::isWindowFile(path))
             found.append(relative);
     }
     EXPECT_EQ(found, QStringList{});

@@ -89,6 +89,14 @@ std::optional<WsBank> bankOfDisplayNumber(int displayNumber, WsModel model) {
     return find(model, [displayNumber](const WsBank& b) { return b.displayNumber == displayNumber; });
 }
 
+std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model) {
+    bool read = false;
+    const int label = bankLabel.toInt(&read);
+    if (!read) return std::nullopt;
+    if (const auto bank = bankOfDisplayNumber(label, model)) return bank->bankCode;
+    return std::nullopt;
+}
+
 std::optional<int> bankCodeOfList(int bankList) {
     // The SR's table names every list.
     if (const auto bank = bankOfList(bankList, WsModel::SR)) return bank->bankCode;

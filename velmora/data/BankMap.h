@@ -45,6 +45,10 @@ std::optional<WsBank> bankOfList(int bankList, WsModel model);
 std::optional<WsBank> bankOfCode(int bankCode, WsModel model);
 std::optional<WsBank> bankOfDisplayNumber(int displayNumber, WsModel model);
 
+// The wire bank code of the bank the main window labels `bankLabel`: SR 1 .. 12, A/D 1 .. 5, EX
+// 1 .. 4 (the card last). None for a label the model has no bank for.
+std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model);
+
 // A performance list's BankCode, the same on every model: 1 -> 0, 2 -> 1, 3 -> 4, 4 .. 10 -> 5 .. 11,
 // 11 -> 2, 12 -> 3. None outside 1 .. 12.
 std::optional<int> bankCodeOfList(int bankList);

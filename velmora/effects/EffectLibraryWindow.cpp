@@ -14,8 +14,8 @@
 #include "velmora/data/ShownName.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/WaitPointer.h"
+#include "velmora/procedures/Message.h"
 
 #include <QAction>
 #include <QDir>

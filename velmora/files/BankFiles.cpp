@@ -1,10 +1,10 @@
 #include "velmora/files/BankFiles.h"
 
 #include "velmora/State.h"
-#include "velmora/librarian/StatusLine.h"
 #include "velmora/files/CommonDialog.h"
-#include "velmora/midi/BankDumps.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/midi/BankDumps.h"
+#include "velmora/procedures/StatusLine.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
+#include "velmora/procedures/Message.h"
 
 #include <memory>
 

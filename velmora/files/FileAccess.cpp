@@ -2,7 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
+#include "velmora/procedures/Message.h"
 
 #include <QFileInfo>
 

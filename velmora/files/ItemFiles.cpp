@@ -3,14 +3,14 @@
 #include "platform/forms/FileDialogSeam.h"
 #include "platform/midi/WholeSysex.h"
 #include "velmora/State.h"
-#include "velmora/librarian/StatusLine.h"
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/procedures/Message.h"
+#include "velmora/procedures/StatusLine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,14 +95,6 @@ bool loadItemFile(const ItemFileKind& kind) {
 }
 
 } // namespace
-
-std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model) {
-    bool read = false;
-    const int label = bankLabel.toInt(&read);
-    if (!read) return std::nullopt;
-    if (const auto bank = bankOfDisplayNumber(label, model)) return bank->bankCode;
-    return std::nullopt;
-}
 
 bool isLoadableDump(const QByteArray& file, quint8 function) {
     if (file.size() <= FunctionByteOffset + 1) return false;

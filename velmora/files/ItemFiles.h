@@ -35,10 +35,6 @@ struct PerformanceFile {
 inline const QString FileNotWrittenText = QStringLiteral("File could not be written!");
 inline const QString FileNotReadText = QStringLiteral("File could not be read!");
 
-// The wire bank code of the bank the main window labels `bankLabel`: SR 1 .. 12, A/D 1 .. 5, EX
-// 1 .. 4 (the card last). None for a label the model has no bank for.
-std::optional<int> bankCodeOfLabel(const QString& bankLabel, WsModel model);
-
 // Whether a file can go to the synthesizer as the dump with function `function`: a whole Korg
 // Wavestation message (F0 42 3n 28 function .. F7) whose bytes between F0 and F7 are all data bytes,
 // so that it reaches the synthesizer as one message.

@@ -5,8 +5,8 @@
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsCodec.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/procedures/Message.h"
 
 #include <QDir>
 #include <QFileInfo>

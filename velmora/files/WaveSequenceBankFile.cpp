@@ -1,13 +1,13 @@
 #include "velmora/files/WaveSequenceBankFile.h"
 
 #include "velmora/State.h"
-#include "velmora/librarian/StatusLine.h"
-#include "velmora/files/CommonDialog.h"
 #include "velmora/data/DumpTypes.h"
 #include "velmora/files/BankFiles.h"
+#include "velmora/files/CommonDialog.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/WaveSequenceBank.h"
+#include "velmora/procedures/StatusLine.h"
 
 namespace velmora {
 

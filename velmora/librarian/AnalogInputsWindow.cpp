@@ -1,17 +1,17 @@
 #include "velmora/librarian/AnalogInputsWindow.h"
 
-#include "platform/forms/ListChoice.h"
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/AnalogInputSettings.h"
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/procedures/Message.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -7,13 +7,13 @@
 #include "velmora/State.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/ToolButtons.h"
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"
+#include "velmora/procedures/Message.h"
 
 #include <QDir>
 #include <QEvent>

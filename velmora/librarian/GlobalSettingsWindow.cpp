@@ -3,11 +3,11 @@
 #include "platform/forms/TextColour.h"
 #include "velmora/State.h"
 #include "velmora/librarian/ClickablePanel.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/librarian/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/procedures/Message.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -9,7 +9,6 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/librarian/MainWindow.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/librarian/ToolButtons.h"
 #include "velmora/librarian/WriteDialog.h"
@@ -21,6 +20,7 @@
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/play/ComputerKeyboard.h"
+#include "velmora/procedures/Message.h"
 
 #include <QAction>
 #include <QComboBox>

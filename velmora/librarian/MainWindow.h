@@ -3,10 +3,10 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/StateChanges.h"
 #include "velmora/data/BankMap.h"
-#include "velmora/librarian/PartPatches.h"
-#include "velmora/librarian/StatusLine.h"
+#include "velmora/midi/HeldMessage.h"
 #include "velmora/play/ComputerKeyboard.h"
-#include "velmora/play/HeldMessage.h"
+#include "velmora/procedures/PartPatches.h"
+#include "velmora/procedures/StatusLine.h"
 
 #include <functional>
 #include <vector>

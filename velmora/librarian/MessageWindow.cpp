@@ -1,21 +1,13 @@
 #include "velmora/librarian/MessageWindow.h"
 
 #include "velmora/Forms.h"
+#include "velmora/procedures/Message.h"
 
 
 namespace velmora {
 
 Mesx::Mesx() {
     setWindowTitle(MessageWindowCaption);
-}
-
-void ShowMessage(const QString& text, const QString& title) {
-    forms::MessageRequest request;
-    request.text = text;
-    request.title = MessageWindowCaption + " - " + title;
-    request.buttons = forms::Buttons::Ok;
-    request.defaultAnswer = forms::Answer::Ok;
-    forms::showMessageBox(request);
 }
 
 forms::MessagePresenter messageWindowPresenter(forms::MessagePresenter fallback) {

@@ -7,11 +7,11 @@
 #include "velmora/State.h"
 #include "velmora/data/MultisetBank.h"
 #include "velmora/librarian/ClickablePanel.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/librarian/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/procedures/Message.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "velmora/librarian/OrganiserWindow.h"
 
-#include "velmora/librarian/WriteCompletion.h"
+#include "velmora/procedures/WriteCompletion.h"
 
 #include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
@@ -9,9 +9,7 @@
 #include "velmora/data/BankItems.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PointerHints.h"
-#include "velmora/librarian/WriteCompletion.h"
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/MidiPorts.h"
@@ -19,6 +17,8 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"
+#include "velmora/procedures/Message.h"
+#include "velmora/procedures/WriteCompletion.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

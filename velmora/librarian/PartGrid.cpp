@@ -6,9 +6,9 @@
 #include "velmora/data/BankMap.h"
 #include "velmora/data/StoredBankCode.h"
 #include "velmora/librarian/MainWindow.h"
-#include "velmora/librarian/PartPatches.h"
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/SysexMessages.h"
+#include "velmora/procedures/PartPatches.h"
 
 #include <QAction>
 #include <QCheckBox>

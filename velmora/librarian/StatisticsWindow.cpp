@@ -8,10 +8,10 @@
 #include "velmora/State.h"
 #include "velmora/data/UsageStatistics.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/RequestChains.h"
 #include "velmora/play/ControllerMixerWindow.h"
+#include "velmora/procedures/Message.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,11 +3,11 @@
 #include "platform/forms/ListEntries.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/librarian/MessageWindow.h"
-#include "velmora/librarian/WriteCompletion.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/procedures/Message.h"
+#include "velmora/procedures/WriteCompletion.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

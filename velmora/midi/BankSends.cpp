@@ -4,8 +4,8 @@
 #include "velmora/data/BankItems.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/MidiPorts.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/procedures/Message.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 #include "velmora/midi/MidiPortProcedures.h"
 
 #include "velmora/State.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/procedures/Message.h"
 
 namespace velmora {
 

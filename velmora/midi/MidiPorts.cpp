@@ -3,9 +3,9 @@
 #include "platform/midi/MidiSystemCheck.h"
 #include "velmora/State.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/procedures/Message.h"
 
 #include <QPointer>
 

@@ -1,14 +1,14 @@
 #include "velmora/midi/MidiSetupWindow.h"
 
 #include "velmora/State.h"
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/files/SettingsFile.h"
+#include "velmora/librarian/PointerHints.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
-#include "velmora/librarian/PointerHints.h"
-#include "velmora/files/SettingsFile.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/patch/WaveSequenceUploads.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/procedures/WaveSequenceUploads.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,16 +9,16 @@
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/librarian/GlobalChannel.h"
-#include "velmora/librarian/MessageWindow.h"
-#include "velmora/librarian/StatusLine.h"
+#include "velmora/procedures/GlobalChannel.h"
+#include "velmora/procedures/Message.h"
+#include "velmora/procedures/StatusLine.h"
 #include "velmora/data/MultisetBank.h"
 #include "velmora/data/PatchDumpDecoder.h"
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/WaveSequenceBank.h"
-#include "velmora/librarian/WriteCompletion.h"
-#include "velmora/play/HeldMessage.h"
+#include "velmora/procedures/WriteCompletion.h"
+#include "velmora/midi/HeldMessage.h"
 
 #include <QCoreApplication>
 #include <QPointer>

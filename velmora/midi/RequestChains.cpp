@@ -3,7 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/midi/ReceivePath.h"
-#include "velmora/librarian/StatusLine.h"
+#include "velmora/procedures/StatusLine.h"
 #include "velmora/midi/SysexMessages.h"
 
 #include <array>

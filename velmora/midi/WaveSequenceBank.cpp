@@ -6,11 +6,11 @@
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceDump.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/librarian/StatusLine.h"
+#include "velmora/procedures/StatusLine.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaitPointer.h"
-#include "velmora/patch/WaveDirectory.h"
+#include "velmora/files/WaveDirectoryFile.h"
 
 #include <QDir>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/patch/PatchSender.h"
+#include "velmora/procedures/Message.h"
 
 #include <QCheckBox>
 #include <QEvent>

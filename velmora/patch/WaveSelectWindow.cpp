@@ -5,9 +5,9 @@
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/PatchSender.h"
-#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "velmora/data/WaveSequenceDump.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/WaitPointer.h"
+#include "velmora/procedures/Message.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -3,7 +3,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveSequenceDump.h"
-#include "velmora/librarian/MessageWindow.h"
+#include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
@@ -11,8 +11,8 @@
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
-#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/procedures/Message.h"
 
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"

@@ -4,11 +4,11 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/librarian/ClickablePanel.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSequenceWindow.h"
+#include "velmora/procedures/Message.h"
 
 #include <QFont>
 #include <QFrame>

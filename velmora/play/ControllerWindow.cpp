@@ -13,12 +13,12 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsFile.h"
 #include "velmora/files/SettingsTextBox.h"
-#include "velmora/librarian/MessageWindow.h"
 #include "velmora/librarian/PointerHints.h"
 #include "velmora/librarian/WindowPlacement.h"
 #include "velmora/midi/ProgressMeters.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/play/JoystickPadWindow.h"
+#include "velmora/procedures/Message.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
+#include "velmora/data/BankMap.h"
 #include "velmora/files/ItemFiles.h"
 
 #include <QCheckBox>

@@ -14,6 +14,7 @@
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
+#include "velmora/procedures/Message.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "support/common/HexBytes.h"
 #include "support/velmora/VelmoraFixture.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/midi/DumpHandlers.h"
-#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
-#include "support/common/HexBytes.h"
 
 #include <QListWidget>
 #include <QString>

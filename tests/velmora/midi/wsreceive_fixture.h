@@ -5,9 +5,9 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/librarian/WriteCompletion.h"
 #include "velmora/midi/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/procedures/WriteCompletion.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/files/NameCacheFile.h"
+#include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/midi/WaveSequenceBank.h"
-#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
 #include <QDir>

@@ -4,12 +4,12 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/data/WaveDirectory.h"
+#include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 #include "velmora/patch/EnvelopeGraphWindow.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/OscillatorWindow.h"
-#include "velmora/patch/WaveDirectory.h"
 
 using namespace velmora;
 using wspatch::hex;

@@ -10,9 +10,9 @@
 #include "velmora/Forms.h"
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
+#include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaitPointer.h"
-#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 
 #include <QCoreApplication>

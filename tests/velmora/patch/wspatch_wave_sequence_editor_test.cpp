@@ -8,10 +8,10 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
+#include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/WaveSequenceBank.h"
-#include "velmora/patch/WaveDirectory.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 

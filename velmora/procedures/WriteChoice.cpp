@@ -1,7 +1,7 @@
-#include "velmora/librarian/WriteChoice.h"
+#include "velmora/procedures/WriteChoice.h"
 
 #include "velmora/State.h"
-#include "velmora/files/ItemFiles.h"
+#include "velmora/data/BankMap.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "velmora/play/HeldMessage.h"
+#include "velmora/midi/HeldMessage.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
-#include "velmora/patch/WaveDirectory.h"
+#include "velmora/files/WaveDirectoryFile.h"
 
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
-#include "velmora/files/NameCacheFile.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/files/NameCacheFile.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "velmora/librarian/StatusLine.h"
+#include "velmora/procedures/StatusLine.h"
 
 #include "velmora/State.h"
 

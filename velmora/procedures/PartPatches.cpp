@@ -1,4 +1,4 @@
-#include "velmora/librarian/PartPatches.h"
+#include "velmora/procedures/PartPatches.h"
 
 #include "velmora/State.h"
 #include "velmora/midi/PartParameters.h"

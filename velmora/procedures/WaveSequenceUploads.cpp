@@ -1,8 +1,8 @@
-#include "velmora/patch/WaveSequenceUploads.h"
+#include "velmora/procedures/WaveSequenceUploads.h"
 
 #include "velmora/State.h"
 #include "velmora/data/WaveDirectory.h"
-#include "velmora/librarian/MessageWindow.h"
+#include "velmora/procedures/Message.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
-#include "velmora/librarian/WriteCompletion.h"
+#include "velmora/procedures/WriteCompletion.h"
 
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
-#include "velmora/librarian/PartPatches.h"
-#include "velmora/librarian/WriteChoice.h"
 #include "velmora/midi/DumpHandlers.h"
+#include "velmora/procedures/PartPatches.h"
+#include "velmora/procedures/WriteChoice.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
-#include "velmora/librarian/GlobalChannel.h"
+#include "velmora/procedures/GlobalChannel.h"
 
 #include "platform/midi/MidiMessage.h"
 #include "velmora/State.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/patch/WaveSequenceUploads.h"
+#include "velmora/procedures/WaveSequenceUploads.h"
 
 namespace velmora {
 
