@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halvane/editors/ZoneBarPicture.h"
-#include "halvane/editors/CombinationModel.h"
+#include "halvane/models/CombinationModel.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 

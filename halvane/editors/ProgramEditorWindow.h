@@ -1,6 +1,6 @@
 #pragma once
 
-#include "halvane/editors/ProgramModel.h"
+#include "halvane/models/ProgramModel.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/StateChanges.h"
 

@@ -5,19 +5,19 @@
 #include "halvane/data/EffectLibraryEntries.h"
 #include "halvane/data/LibraryFiles.h"
 #include "halvane/data/X3Dumps.h"
-#include "halvane/editors/CombinationModel.h"
-#include "halvane/editors/ItemEffectBlock.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/ControlDrags.h"
 #include "halvane/library/FileListWindows.h"
 #include "halvane/library/PatchViewWindow.h"
-#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/models/ItemEffectBlock.h"
+#include "halvane/models/ProgramModel.h"
 #include "halvane/play/ComputerKeyboardForm.h"
+#include "halvane/procedures/Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,6 @@
 
 #include "halvane/State.h"
 #include "halvane/main/ControlHelpers.h"
-#include "halvane/main/MainWindow.h"
 #include "halvane/midi/X3Ports.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "halvane/State.h"
 #include "halvane/main/ControlHelpers.h"
-#include "halvane/main/MainWindow.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/procedures/Messages.h"
 
 #include <QFont>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halvane/State.h"
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboard.h"
 #include "halvane/play/ComputerKeyboardForm.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboard.h"
 
 #include "halvane/play/ComputerKeyboardForm.h"
 #include "halvane/play/x3play_fixture.h"
