@@ -1,5 +1,6 @@
 #include "halvane/library/RecordLibraryWindows.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
@@ -11,12 +12,11 @@
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/ControlDrags.h"
 #include "halvane/library/FileListWindows.h"
-#include "halvane/main/ControlHelpers.h"
 #include "halvane/main/WriteDialog.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
-#include "halvane/play/ComputerKeyboardForm.h"
 #include "halvane/procedures/Messages.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "halvane/main/MainWindow.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
@@ -9,7 +10,6 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
-#include "halvane/main/ControlHelpers.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceivePath.h"

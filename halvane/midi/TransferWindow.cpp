@@ -1,7 +1,7 @@
 #include "halvane/midi/TransferWindow.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/State.h"
-#include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/Messages.h"
 

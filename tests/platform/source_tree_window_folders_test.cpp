@@ -13,18 +13,19 @@ namespace {
 // A program's window folders are leaves: the rooms below the windows (the MIDI layer, the data,
 // the files, the procedures and models) reach a window only through the call points and seams, so
 // none of them includes a header of a window folder. The window wiring (the registry, the installer
-// of the call points, main.cpp) and the window classes that live in a lower room are exempt.
+// of the call points, main.cpp) is exempt, and so is any file a program names besides.
 struct WindowFolderRule {
-    QString program;       // the program's folder
-    QStringList windows;   // its window folders
-    QStringList exempt;    // files that may include them, relative to the program's folder
+    QString program;     // the program's folder
+    QStringList windows; // its window folders
+    QStringList exempt;  // files that may include them, relative to the program's folder
 };
 
 // Every include of a window folder in a file of `rule.program` below `root` that is neither in a
 // window folder nor exempt, as "<file>:<line>: <include>", in path order.
 QStringList windowFolderIncludesBelowTheWindows(const QString& root, const WindowFolderRule& rule) {
-    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[\"<]%1/(%2)/")
-                                         .arg(QRegularExpression::escape(rule.program), rule.windows.join('|')));
+    const QRegularExpression include(
+        QStringLiteral("^\\s*#\\s*include\\s*[\"<]%1/(%2)/")
+            .arg(QRegularExpression::escape(rule.program), rule.windows.join('|')));
     const QDir programFolder(root + '/' + rule.program);
     QStringList files;
     QDirIterator found(programFolder.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
@@ -42,7 +43,10 @@ QStringList windowFolderIncludesBelowTheWindows(const QString& root, const Windo
         const QStringList lines = QString::fromUtf8(source.readAll()).split('\n');
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (include.match(lines.at(i)).hasMatch())
-                offending.append(QStringLiteral("%1/%2:%3: %4").arg(rule.program, file).arg(i + 1).arg(lines.at(i).trimmed()));
+                offending.append(QStringLiteral("%1/%2:%3: %4")
+                                     .arg(rule.program, file)
+                                     .arg(i + 1)
+                                     .arg(lines.at(i).trimmed()));
     }
     return offending;
 }
@@ -50,13 +54,11 @@ QStringList windowFolderIncludesBelowTheWindows(const QString& root, const Windo
 const QStringList kWindowWiring = {"Forms.h", "Forms.cpp", "CallPoints.h", "CallPoints.cpp", "main.cpp"};
 
 TEST(SourceTree, HalvanesWindowFoldersAreLeaves) {
-    const WindowFolderRule halvane{
-        "halvane",
-        {"main", "editors", "library", "play"},
-        kWindowWiring + QStringList{"midi/MidiSetupWindow.h", "midi/MidiSetupWindow.cpp", "midi/TransferWindow.h",
-                                    "midi/TransferWindow.cpp", "midi/ReceiveWindow.h", "midi/ReceiveWindow.cpp",
-                                    "midi/TransmitWindow.h", "midi/TransmitWindow.cpp"}};
-    EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), halvane), QStringList{});
+    // The windows that live in midi/ (the setup and transfer windows) need none of the window folders
+    // either: they build on the key-playing base and control helpers that lie below the windows.
+    const WindowFolderRule halvane{"halvane", {"main", "editors", "library", "play"}, kWindowWiring};
+    EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), halvane),
+              QStringList{});
 }
 
 // The check itself, on a small tree: it names each include of a window folder below the windows

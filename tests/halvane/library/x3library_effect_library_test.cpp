@@ -4,9 +4,9 @@
 #include "halvane/library/EffectLibraryWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/library/x3library_fixture.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
-#include "halvane/play/ComputerKeyboardForm.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 
