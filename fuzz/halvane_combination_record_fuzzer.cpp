@@ -5,8 +5,8 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
-#include "halvane/editors/CombinationModel.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/models/CombinationModel.h"
 
 using namespace halvane;
 

@@ -5,7 +5,7 @@
 
 #define FUZZ_WITHOUT_LEAK_CHECK
 #include "HalvaneSession.h"
-#include "halvane/editors/ProgramModel.h"
+#include "halvane/models/ProgramModel.h"
 
 using namespace halvane;
 

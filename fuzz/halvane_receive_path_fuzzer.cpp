@@ -8,8 +8,8 @@
 #include "HalvaneSession.h"
 #include "halvane/Forms.h"
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/editors/CombinationModel.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/models/CombinationModel.h"
 
 using namespace halvane;
 

@@ -2,6 +2,7 @@
 
 #include "halvane/editors/ZonesWindow.h"
 #include "halvane/main/MainWindow.h"
+#include "halvane/main/ProcedureCalls.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceiveWindow.h"
 
@@ -9,6 +10,7 @@ namespace halvane {
 
 void installCallPoints() {
     installMainWindowCallPoints();
+    installProcedureCalls();
     installBankPullCallPoints();
     installReceiveWindowCallPoints();
     installZonesCallPoints();

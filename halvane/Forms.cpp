@@ -1,5 +1,6 @@
 #include "halvane/Forms.h"
 
+#include "halvane/main/ProcedureCalls.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "platform/forms/ProgramEnd.h"
@@ -7,6 +8,8 @@
 namespace halvane {
 
 HalvaneForms& forms() {
+    // The procedures reach the windows through their calls, which are there before any window loads.
+    [[maybe_unused]] static const bool procedureCallsInstalled = (installProcedureCalls(), true);
     static HalvaneForms registry;
     return registry;
 }

@@ -4,7 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/editors/DrumKitEditor.h"
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboard.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 

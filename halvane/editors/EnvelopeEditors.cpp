@@ -2,8 +2,8 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
+#include "halvane/models/ProgramModel.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/TextColour.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "halvane/editors/ProgramModel.h"
-#include "halvane/play/ComputerKeyboardForm.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/models/ProgramModel.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>

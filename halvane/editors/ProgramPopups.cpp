@@ -2,10 +2,10 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/editors/EditorServices.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/EditorServices.h"
+#include "halvane/models/ProgramModel.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/TextColour.h"

@@ -3,10 +3,10 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/editors/CombinationEditorWindow.h"
-#include "halvane/editors/CombinationModel.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/CombinationModel.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileDialogs.h"
-#include "halvane/main/BankChoice.h"
-#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
+#include "halvane/procedures/BankChoice.h"
+#include "halvane/procedures/Messages.h"
 #include "platform/files/WholeFile.h"
 
 #include <QFile>

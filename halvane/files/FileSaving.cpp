@@ -3,12 +3,12 @@
 
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/X3Banks.h"
+#include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/files/FileWriter.h"
-#include "halvane/main/MessageWindow.h"
-#include "halvane/data/X3Banks.h"
-#include "halvane/data/X3Dumps.h"
+#include "halvane/procedures/Messages.h"
 
 namespace halvane {
 

@@ -1,14 +1,14 @@
 #include "halvane/library/CombinationGeneticsWindow.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Dumps.h"
-#include "halvane/editors/CombinationModel.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
-#include "halvane/main/ControlHelpers.h"
+#include "halvane/models/CombinationModel.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 

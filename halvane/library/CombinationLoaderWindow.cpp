@@ -1,13 +1,11 @@
 #include "halvane/library/CombinationLoaderWindow.h"
 
-#include "halvane/data/BoundedBytes.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
+#include "halvane/data/BoundedBytes.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Dumps.h"
-#include "halvane/editors/CombinationModel.h"
-#include "halvane/editors/EditorServices.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/PatchNameFiles.h"
@@ -16,6 +14,8 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/models/EditorServices.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QAction>

@@ -3,9 +3,9 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/editors/CombinationModel.h"
 #include "halvane/library/PatchViewWindow.h"
-#include "halvane/main/MessageWindow.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/procedures/Messages.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QApplication>

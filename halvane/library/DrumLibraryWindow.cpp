@@ -9,8 +9,8 @@
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/PatchViewWindow.h"
-#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/procedures/Messages.h"
 #include "platform/forms/ListEntries.h"
 
 #include <QAction>

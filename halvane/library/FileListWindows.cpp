@@ -7,7 +7,7 @@
 #include "halvane/files/FolderListing.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/FolderLists.h"
-#include "halvane/main/MessageWindow.h"
+#include "halvane/procedures/Messages.h"
 #include "platform/forms/InnerEventLoop.h"
 
 #include <QComboBox>

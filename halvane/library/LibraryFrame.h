@@ -1,6 +1,6 @@
 #pragma once
 
-#include "halvane/play/ComputerKeyboardForm.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "halvane/library/OffspringLists.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/ProgramGenetics.h"
 #include "halvane/library/ControlDrags.h"
-#include "halvane/main/ControlHelpers.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/play/ComputerKeyboardForm.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 

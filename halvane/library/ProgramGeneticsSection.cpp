@@ -4,9 +4,9 @@
 
 #include "halvane/State.h"
 #include "halvane/data/ProgramKidsParameter.h"
-#include "halvane/editors/EditorServices.h"
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/library/ProgramGeneticsWindow.h"
+#include "halvane/models/EditorServices.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
 

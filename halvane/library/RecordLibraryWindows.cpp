@@ -1,23 +1,23 @@
 #include "halvane/library/RecordLibraryWindows.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/CombinationGenetics.h"
 #include "halvane/data/X3Dumps.h"
-#include "halvane/editors/CombinationModel.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/ControlDrags.h"
 #include "halvane/library/FileListWindows.h"
-#include "halvane/main/ControlHelpers.h"
-#include "halvane/main/MessageWindow.h"
 #include "halvane/main/WriteDialog.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/play/ComputerKeyboardForm.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/models/ProgramModel.h"
+#include "halvane/procedures/Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 #include "halvane/library/SongSetupWindow.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/SongSetupFile.h"
-#include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/SongSetupMessages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"

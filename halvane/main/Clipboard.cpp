@@ -2,15 +2,15 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/editors/CombinationModel.h"
-#include "halvane/editors/ItemEffectBlock.h"
-#include "halvane/editors/ProgramModel.h"
-#include "halvane/files/FileLoading.h"
-#include "halvane/files/FileSaving.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/files/FileLoading.h"
+#include "halvane/files/FileSaving.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/models/ItemEffectBlock.h"
+#include "halvane/models/ProgramModel.h"
 
 #include <QFileInfo>
 

@@ -1,14 +1,14 @@
 #include "halvane/main/Closing.h"
 
 #include "halvane/Forms.h"
-#include "halvane/midi/X3Ports.h"
 #include "halvane/State.h"
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
-#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/procedures/Messages.h"
 #include "platform/files/WholeFile.h"
 
 #include <QFileInfo>

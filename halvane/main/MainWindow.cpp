@@ -1,28 +1,29 @@
 #include "halvane/main/MainWindow.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3NameField.h"
-#include "halvane/editors/CombinationModel.h"
-#include "halvane/editors/EditorServices.h"
-#include "halvane/editors/ItemEffectBlock.h"
-#include "halvane/editors/ProgramModel.h"
+#include "halvane/editors/DisplayBinding.h"
 #include "halvane/files/FileLoading.h"
-#include "halvane/main/BankChoice.h"
 #include "halvane/main/Clipboard.h"
 #include "halvane/main/Closing.h"
-#include "halvane/main/ControlHelpers.h"
-#include "halvane/main/ModeSwitch.h"
-#include "halvane/main/Selection.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
-#include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/X3Transfers.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/models/EditorServices.h"
+#include "halvane/models/ItemEffectBlock.h"
+#include "halvane/models/ProgramModel.h"
+#include "halvane/procedures/BankChoice.h"
+#include "halvane/procedures/ModeSwitch.h"
+#include "halvane/procedures/Selection.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
@@ -657,7 +658,7 @@ void AMAIN::showData() {
                   !program);
     if (program) {
         BankFont(s.CurrentProgramBank);
-        RefreshProgramSummary(*this);
+        showProgramSummary(X3CurrentProgramSummary());
     } else {
         BankFont(s.CurrentCombinationBank);
         showTimbrePanel();

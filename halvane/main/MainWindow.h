@@ -1,7 +1,8 @@
 #pragma once
 
-#include "halvane/editors/EditorServices.h"
-#include "halvane/play/ComputerKeyboardForm.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
+#include "halvane/models/EditorServices.h"
+#include "halvane/procedures/Messages.h"
 #include "platform/forms/StateChanges.h"
 #include "platform/midi/MidiMessage.h"
 
@@ -33,10 +34,6 @@ class QToolButton;
 class QWidget;
 
 namespace halvane {
-
-// The application's title: the message window's caption, and the settings file's name is made
-// from its first seven characters.
-inline const QString X3ApplicationTitle = QStringLiteral("Halvane");
 
 constexpr int X3VersionMajor = 1;
 constexpr int X3VersionMinor = 0;

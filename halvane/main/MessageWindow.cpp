@@ -2,7 +2,6 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/main/MainWindow.h"
 #include "halvane/midi/SysexEcho.h"
 
 #include <QLabel>
@@ -16,19 +15,6 @@ MeSBOX::MeSBOX() {
 void MeSBOX::onActivate() {
     setWindowTitle(X3ApplicationTitle);
     forms::MessageWindowForm::onActivate();
-}
-
-void X3ShowMessage(const QString& text) {
-    forms::MessageRequest request;
-    request.text = text;
-    request.title = X3ApplicationTitle;
-    request.buttons = forms::Buttons::Ok;
-    request.defaultAnswer = forms::Answer::Ok;
-    forms::showMessageBox(request);
-}
-
-void X3ShowStatus(int field, const QString& text) {
-    forms().AMAIN->Stat[std::size_t(field)]->setText(text);
 }
 
 void EchoSysexToStatus(const QByteArray& message, QLabel* label) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "halvane/procedures/Messages.h"
 #include "platform/forms/MessageWindow.h"
 
 #include <QByteArray>
@@ -17,14 +18,6 @@ public:
 
     void onActivate() override; // the caption becomes the application's title
 };
-
-// Shows `text` in the message window, captioned with the application's title, and returns when
-// the user has pressed "OK". Goes through the message seam, so tests read and answer it.
-void X3ShowMessage(const QString& text);
-
-// The one way to show a status text: field 0 (the message area) or 1 of the main window's status
-// line shows `text`.
-void X3ShowStatus(int field, const QString& text);
 
 // Writes `message` in hex into `label` (" Syx: F0,42,30,...," or " Message: <n> Bytes" for more
 // than 128 bytes) while "Display Sysex Commands" is on; nothing otherwise.

@@ -1,20 +1,20 @@
 #include "halvane/main/StartUp.h"
 
 #include "halvane/Forms.h"
-#include "halvane/midi/X3Ports.h"
 #include "halvane/State.h"
 #include "halvane/data/CardCaches.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/NameTables.h"
 #include "halvane/data/ProgramFolder.h"
-#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Closing.h"
 #include "halvane/main/MainWindow.h"
-#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/midi/X3Ports.h"
+#include "halvane/models/ItemEffectBlock.h"
+#include "halvane/procedures/Messages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "halvane/main/WriteDialog.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
@@ -7,7 +8,6 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3NameField.h"
 #include "halvane/files/PatchNameFiles.h"
-#include "halvane/main/ControlHelpers.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "platform/forms/ListChoice.h"

@@ -2,13 +2,13 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/main/BankChoice.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/procedures/BankChoice.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,8 +1,7 @@
 #include "halvane/midi/MidiSetupWindow.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/State.h"
-#include "halvane/main/ControlHelpers.h"
-#include "halvane/main/MainWindow.h"
 #include "halvane/midi/X3Ports.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "halvane/data/SongSetup.h"
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboard.h"
 
 #include <QList>
 #include <array>

@@ -1,9 +1,9 @@
 #include "halvane/midi/TransferWindow.h"
 
+#include "halvane/ControlHelpers.h"
 #include "halvane/State.h"
-#include "halvane/main/ControlHelpers.h"
-#include "halvane/main/MainWindow.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/procedures/Messages.h"
 
 #include <QFont>
 #include <QFrame>

@@ -4,12 +4,11 @@
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/SettingsFile.h"
-#include "halvane/main/MainWindow.h"
-#include "halvane/main/MessageWindow.h"
+#include "halvane/midi/ComputerKeyboard.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/procedures/Messages.h"
 #include "platform/midi/MidiSystemCheck.h"
 
 #include <QCoreApplication>

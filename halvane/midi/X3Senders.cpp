@@ -4,15 +4,14 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Dumps.h"
-#include "halvane/editors/CombinationModel.h"
-#include "halvane/editors/ProgramModel.h"
-#include "halvane/main/MainWindow.h"
-#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3EffectMessages.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/models/ProgramModel.h"
+#include "halvane/procedures/Messages.h"
 
 #include <QAction>
 #include <QLabel>

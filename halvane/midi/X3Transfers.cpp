@@ -5,14 +5,14 @@
 #include "halvane/data/DrumLibrary.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileWriter.h"
-#include "halvane/main/MessageWindow.h"
-#include "halvane/main/Selection.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transmission.h"
+#include "halvane/procedures/Messages.h"
+#include "halvane/procedures/Selection.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "halvane/State.h"
-#include "halvane/play/ComputerKeyboard.h"
-#include "halvane/play/ComputerKeyboardForm.h"
+#include "halvane/midi/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
 
 #include <QByteArray>
 #include <QString>

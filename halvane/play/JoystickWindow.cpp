@@ -3,7 +3,7 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/files/FileWriter.h"
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboard.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "platform/joystick/Joystick.h"

@@ -2,8 +2,8 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/play/ComputerKeyboard.h"
 #include "halvane/files/FileWriter.h"
+#include "halvane/midi/ComputerKeyboard.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,5 +1,5 @@
 #include "halvane/data/ProgramKidsParameter.h"
-#include "halvane/editors/EditorServices.h"
+#include "halvane/models/EditorServices.h"
 
 #include <gtest/gtest.h>
 

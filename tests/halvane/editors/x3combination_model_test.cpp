@@ -1,8 +1,8 @@
 #include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/editors/CombinationModel.h"
 #include "halvane/editors/x3combination_fixture.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/models/CombinationModel.h"
 #include "support/common/QtGtestPrinters.h"
 #include "support/halvane/X3DumpBuilder.h"
 

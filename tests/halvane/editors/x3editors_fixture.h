@@ -3,8 +3,8 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/EffectBlock.h"
 #include "halvane/editors/ProgramEditorWindow.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/models/ProgramModel.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QAbstractItemView>

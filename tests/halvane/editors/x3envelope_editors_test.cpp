@@ -1,7 +1,7 @@
 #include "halvane/editors/EnvelopeEditors.h"
 #include "halvane/editors/EnvelopeGraph.h"
 #include "halvane/editors/x3editors_fixture.h"
-#include "halvane/play/ComputerKeyboardForm.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 

@@ -1,9 +1,9 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramEditorWindow.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/editors/x3editors_fixture.h"
+#include "halvane/models/ProgramModel.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QComboBox>

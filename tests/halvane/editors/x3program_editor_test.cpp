@@ -1,7 +1,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/editors/ProgramEditorWindow.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/editors/x3editors_fixture.h"
+#include "halvane/models/ProgramModel.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"

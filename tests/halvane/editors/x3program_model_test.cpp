@@ -1,6 +1,6 @@
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/models/ProgramModel.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QLabel>

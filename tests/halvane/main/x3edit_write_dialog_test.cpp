@@ -1,8 +1,8 @@
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/data/PatchViewText.h"
 #include "halvane/main/WriteDialog.h"
-#include "support/common/HeadlessWindow.h"
 #include "halvane/main/x3edit_fixture.h"
+#include "halvane/models/ProgramModel.h"
+#include "support/common/HeadlessWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "halvane/main/Selection.h"
+#include "halvane/procedures/Selection.h"
 
 #include "support/common/HexBytes.h"
 #include "support/common/QtGtestPrinters.h"

@@ -1,7 +1,7 @@
 #include "halvane/data/CombinationRecord.h"
-#include "halvane/editors/EditorServices.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/models/EditorServices.h"
 #include "support/common/QtGtestPrinters.h"
 
 #include <QFile>

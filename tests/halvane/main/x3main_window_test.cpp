@@ -1,10 +1,10 @@
-#include "halvane/main/BankChoice.h"
 #include "halvane/data/DefaultRecords.h"
-#include "halvane/editors/CombinationModel.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/models/ProgramModel.h"
+#include "halvane/procedures/BankChoice.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/X3DumpBuilder.h"
 

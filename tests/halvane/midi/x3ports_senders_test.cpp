@@ -2,11 +2,11 @@
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/midi/ComputerKeyboard.h"
 #include "halvane/midi/X3Senders.h"
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/x3ports_fixture.h"
 #include "platform/midi/WirePacer.h"
 #include "support/common/HeadlessWindow.h"
-#include "halvane/midi/x3ports_fixture.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "halvane/play/VirtualPiano.h"
 
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboard.h"
 #include "halvane/play/x3play_fixture.h"
 
 #include <QFrame>

@@ -13,10 +13,10 @@
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
 #include "halvane/data/ProgramRecord.h"
-#include "halvane/editors/ProgramModel.h"
-#include "halvane/midi/ReceivePath.h"
 #include "halvane/files/SettingsFile.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/midi/ReceivePath.h"
+#include "halvane/models/ProgramModel.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/X3DumpBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "halvane/main/ControlHelpers.h"
+#include "halvane/ControlHelpers.h"
 
 #include <QPushButton>
 

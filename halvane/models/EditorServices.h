@@ -11,9 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-
 // What the sound editors show outside their own windows: the main window's program and effect
 // summaries.
 //
@@ -21,8 +18,6 @@ class QLineEdit;
 // is worked out in one place. A text left empty means "keep what the control shows": a value that
 // has no name in its list changes nothing.
 namespace halvane {
-
-class AMAIN;
 
 // The captions of the drum kits that a DRUMS-mode program plays, by kit index 0..15.
 const QStringList& X3DrumKitNames();
@@ -47,15 +42,6 @@ struct X3ValueDisplay {
         if (setEnabled) setEnabled(on);
     }
 };
-
-// A label and an indicator of a window bound as display controls; the lamp pictures are the main
-// window's.
-X3ValueDisplay X3BindLabel(QLabel* label);
-X3ValueDisplay X3BindLamp(QLabel* indicator);
-
-// An editor's name box once the user's typing in it ended: it shows the name the item holds,
-// which is what its record kept of the typing.
-void X3ShowHeldName(QLineEdit* box, const QString& held);
 
 // The user typed `typed` into a box that names the current program (or combination) of its mode:
 // the held name and the record's name take it, padded, and the state keeps it as typed. Whether the
@@ -98,8 +84,6 @@ X3EffectSummary X3SummarizeEffects(const X3EffectSettings& effects, const X3Name
 X3EffectSummary X3SummarizeEffects(const QByteArray& effectBlock, const X3NameTables& names);
 // The one writer of an effect summary, on the main window and on the program editor alike.
 void WriteEffectSummary(const X3EffectSummary& summary, const X3EffectDisplay& display);
-// The main window's effect summary controls.
-X3EffectDisplay X3MainWindowEffectDisplay(AMAIN& window);
 
 // The main window's summary of a program's stored bytes under `name`, with `effects`.
 X3ProgramSummary X3SummarizeProgram(const X3ProgramBytes& bytes, const QString& name,

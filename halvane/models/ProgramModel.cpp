@@ -1,10 +1,10 @@
-#include "halvane/editors/ProgramModel.h"
+#include "halvane/models/ProgramModel.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/ItemEffectBlock.h"
+#include "halvane/procedures/WindowCalls.h"
 
 namespace halvane {
 
@@ -241,12 +241,9 @@ void ApplyProgramRecord(const QByteArray& record) {
                 SetProgramByte(row, oscillator, quint8(record.at(offset)), X3Sending::StoreOnly);
         }
     keepEveryShownValue();
-    if (forms().Prg.isLoaded()) {
-        // A shown program editor puts the X3 into program edit for the program made current; a hidden
-        // one does so a second time on its next activation.
-        s.EditorRefreshPending = 1;
-        if (forms().Prg->isVisible()) X3SendProgramEditForCurrentProgram();
-    }
+    // A shown program editor puts the X3 into program edit for the program made current; a hidden
+    // one does so a second time on its next activation.
+    x3WindowCalls().programMadeCurrent();
     stateChanges().changed(X3StateChange::Program);
 }
 
@@ -317,10 +314,10 @@ void X3ShowProgram(const X3ProgramLabels& labels) {
     WriteEffectSummary(X3SummarizeEffects(programEffects(), s.nameTables), labels.EffectLabels);
 }
 
-void RefreshProgramSummary(AMAIN& window) {
+X3ProgramSummary X3CurrentProgramSummary() {
     const HalvaneState& s = state();
-    window.showProgramSummary(X3SummarizeProgram({s.X3ProgramCommonBytes, s.X3OscillatorBytes},
-                                                 s.X3CurrentProgramName, programEffects(), s.nameTables));
+    return X3SummarizeProgram({s.X3ProgramCommonBytes, s.X3OscillatorBytes}, s.X3CurrentProgramName,
+                              programEffects(), s.nameTables);
 }
 
 } // namespace halvane

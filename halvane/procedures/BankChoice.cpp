@@ -1,11 +1,11 @@
-#include "halvane/main/BankChoice.h"
+#include "halvane/procedures/BankChoice.h"
 
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/X3Banks.h"
-#include "halvane/main/ModeSwitch.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/procedures/ModeSwitch.h"
 
 namespace halvane {
 

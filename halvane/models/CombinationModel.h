@@ -2,7 +2,7 @@
 
 #include "halvane/Sending.h"
 #include "halvane/data/CombinationRecord.h"
-#include "halvane/editors/EditorServices.h"
+#include "halvane/models/EditorServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,8 +18,6 @@ class QObject;
 // controls of their own when told (X3StateChange::Combination), so the model works and is tested
 // without them.
 namespace halvane {
-
-class AMAIN;
 
 // Text controls of a timbre row of the combination window.
 enum class X3TimbreText { InsNam, InsVol, InsPan, InsTrn, InsDet, InsSendC, InsSendD, InsHK, InsLK, InsHV, InsLV, InsCh, mods };

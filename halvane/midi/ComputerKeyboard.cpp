@@ -1,12 +1,12 @@
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboard.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/NameTables.h"
-#include "halvane/main/MessageWindow.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/procedures/Messages.h"
+#include "halvane/procedures/WindowCalls.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -227,7 +227,7 @@ void X3SendChannelMessage(const X3ChannelMessage& message, X3Sender sender) {
 }
 
 void X3ShowPlayStatus(const QString& text) {
-    if (forms().AMAIN.isLoaded()) X3ShowStatus(0, text);
+    if (x3WindowCalls().mainWindowLoaded()) X3ShowStatus(0, text);
 }
 
 } // namespace halvane

@@ -1,6 +1,6 @@
-#include "halvane/play/ComputerKeyboardForm.h"
+#include "halvane/midi/ComputerKeyboardForm.h"
 
-#include "halvane/play/ComputerKeyboard.h"
+#include "halvane/midi/ComputerKeyboard.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,12 +1,8 @@
-#include "halvane/editors/EditorServices.h"
+#include "halvane/models/EditorServices.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3NameField.h"
-
-#include <QLabel>
-#include <QLineEdit>
 
 namespace halvane {
 
@@ -45,28 +41,6 @@ const QStringList& X3DrumKitNames() {
     return names;
 }
 
-X3ValueDisplay X3BindLabel(QLabel* label) {
-    X3ValueDisplay display;
-    display.setText = [label](const QString& text) { label->setText(text); };
-    display.setEnabled = [label](bool on) { label->setEnabled(on); };
-    return display;
-}
-
-X3ValueDisplay X3BindLamp(QLabel* indicator) {
-    X3ValueDisplay display;
-    display.setLamp = [indicator](X3Lamp which, int index) {
-        const AMAIN& main = *forms().AMAIN.get();
-        const auto& lamps = which == X3Lamp::Red ? main.IledR : main.IledY;
-        indicator->setPixmap(lamps[std::size_t(index)]->pixmap());
-    };
-    return display;
-}
-
-void X3ShowHeldName(QLineEdit* box, const QString& held) {
-    const X3FillingControls quiet({box});
-    box->setText(held);
-}
-
 bool X3TakeTypedName(bool program, const QString& typed) {
     HalvaneState& s = state();
     QString& held = program ? s.X3CurrentProgramName : s.X3CurrentCombinationName;
@@ -100,15 +74,6 @@ void WriteEffectSummary(const X3EffectSummary& summary, const X3EffectDisplay& d
     display.FXLab[2].text(summary.placement);
     display.FXLabI[0].lamp(X3Lamp::Red, summary.effect1On ? 1 : 0);
     display.FXLabI[1].lamp(X3Lamp::Red, summary.effect2On ? 1 : 0);
-}
-
-X3EffectDisplay X3MainWindowEffectDisplay(AMAIN& window) {
-    X3EffectDisplay display;
-    for (std::size_t i = 0; i < display.FXLab.size(); ++i)
-        display.FXLab[i] = X3BindLabel(window.FXLab[i]);
-    for (std::size_t i = 0; i < display.FXLabI.size(); ++i)
-        display.FXLabI[i] = X3BindLamp(window.FXLabI[i]);
-    return display;
 }
 
 X3ProgramSummary X3SummarizeProgram(const X3ProgramBytes& bytes, const QString& name,

@@ -1,11 +1,11 @@
-#include "halvane/editors/ItemEffectBlock.h"
+#include "halvane/models/ItemEffectBlock.h"
 
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/EffectBlock.h"
-#include "halvane/editors/CombinationModel.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/X3Messages.h"
+#include "halvane/models/CombinationModel.h"
+#include "halvane/models/ProgramModel.h"
 
 namespace halvane {
 

@@ -2,7 +2,7 @@
 
 #include "halvane/Sending.h"
 #include "halvane/data/ProgramRecord.h"
-#include "halvane/editors/EditorServices.h"
+#include "halvane/models/EditorServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,8 +18,6 @@ class QObject;
 // that show the program (X3StateChange::Program); they draw it with X3ShowProgram, on controls of
 // their own, so the model works and is tested without them.
 namespace halvane {
-
-class AMAIN;
 
 // The display controls of a window that shows the program, by control index; a control it does
 // not have stays unbound.
@@ -103,7 +101,7 @@ void BuildProgramLimits();
 // summary. It reads the state only.
 void X3ShowProgram(const X3ProgramLabels& labels);
 
-// The program summary on the main window, from the model and X3CurrentProgramName.
-void RefreshProgramSummary(AMAIN& window);
+// The main window's summary of the current program: the model under X3CurrentProgramName.
+X3ProgramSummary X3CurrentProgramSummary();
 
 } // namespace halvane

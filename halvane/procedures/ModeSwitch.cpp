@@ -1,11 +1,10 @@
-#include "halvane/main/ModeSwitch.h"
+#include "halvane/procedures/ModeSwitch.h"
 
-#include "halvane/Forms.h"
 #include "halvane/State.h"
-#include "halvane/editors/ItemEffectBlock.h"
-#include "halvane/editors/ProgramModel.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/ProgramModel.h"
+#include "halvane/procedures/WindowCalls.h"
 
 namespace halvane {
 
@@ -19,48 +18,6 @@ int modeByte(int mode) {
     if (mode == X3EditModes::Program) return X3ModeByte::ProgramPlay;
     if (mode == X3EditModes::Combination) return X3ModeByte::CombinationPlay;
     return X3ModeByte::DrumKit;
-}
-
-// Windows of the other modes are hidden (or unloaded) only while they are loaded: none is loaded
-// merely to be hidden.
-void hideWindowsForMode(int mode) {
-    HalvaneForms& all = forms();
-    const bool toProgram = mode == X3EditModes::Program;
-    const bool toCombination = mode == X3EditModes::Combination;
-    const bool toDrums = mode == X3EditModes::DrumKit;
-    if (!toProgram) {
-        // The pop-up slider stands over the program editor and edits one of its values.
-        hideIfLoaded(all.Slider);
-        hideIfLoaded(all.Prg);
-        hideIfLoaded(all.VDF);
-        hideIfLoaded(all.VDA);
-        hideIfLoaded(all.PEG);
-        hideIfLoaded(all.PGM);
-        hideIfLoaded(all.Lib_PR);
-        hideIfLoaded(all.SndMut);
-    }
-    hideIfLoaded(all.osl);
-    if (!toCombination) {
-        // Keyboard Zones first: it is modal over the combination editor and edits its timbres.
-        hideIfLoaded(all.Zones);
-        hideIfLoaded(all.Combi);
-        hideIfLoaded(all.Lib_CB);
-        hideIfLoaded(all.CmbMut);
-    }
-    // The effects editor goes after the item editors: the edit it holds open is stored into the item
-    // it belongs to (also when the editor was unloaded meanwhile), and that item's editor, already
-    // hidden, must not put the X3 back into its mode.
-    X3StoreEffectEdit();
-    hideIfLoaded(all.FX_K);
-    if (toDrums) unloadIfLoaded(all.FX_K);
-    unloadIfLoaded(all.PrgSel);
-    if (!toDrums) {
-        hideIfLoaded(all.DrumS);
-        hideIfLoaded(all.DrumSel);
-        hideIfLoaded(all.DrLib);
-    }
-    if (toDrums) hideIfLoaded(all.Lib_FX);
-    hideIfLoaded(all.SeQe);
 }
 
 } // namespace
@@ -80,11 +37,11 @@ void X3ChangeEditMode(int mode, X3ModeOrigin origin) {
     const bool sending = origin == X3ModeOrigin::User;
     // A click on the pressed button would release it: the bar shows the mode chosen again.
     s.X3ModeButtonShown = mode;
-    hideIfLoaded(forms().CombiLoad);
+    x3WindowCalls().hideCombinationLoader();
 
     if (mode == s.X3EditMode) {
         // The current mode chosen again: the X3 is told again, the windows stay as they are.
-        if (mode == X3EditModes::DrumKit) forms().DrumS->showForm();
+        if (mode == X3EditModes::DrumKit) x3WindowCalls().showDrumKitEditor();
         if (sending) X3SendModeChange(modeByte(mode));
         return;
     }
@@ -94,13 +51,13 @@ void X3ChangeEditMode(int mode, X3ModeOrigin origin) {
     s.X3EditMode = mode;
     s.X3PlaceChosen = false;
     s.X3NameAwaited = true;
-    hideWindowsForMode(mode);
+    x3WindowCalls().hideWindowsForMode(mode);
     // The effects editor shows next the effects of the item this mode edits.
     if (mode == X3EditModes::Program) s.X3CurrentEffectBlock = s.X3ProgramEffectBlock;
     if (mode == X3EditModes::Combination) s.X3CurrentEffectBlock = s.X3CombinationEffectBlock;
     if (mode == X3EditModes::DrumKit) {
         // The drum kit editor puts the X3 into drum kit mode itself when it activates.
-        forms().DrumS->showForm();
+        x3WindowCalls().showDrumKitEditor();
     } else if (sending) {
         X3SendModeChange(modeByte(mode));
     }

@@ -1,11 +1,11 @@
-#include "halvane/editors/CombinationModel.h"
+#include "halvane/models/CombinationModel.h"
 
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/X3NameField.h"
-#include "halvane/editors/ItemEffectBlock.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/models/ItemEffectBlock.h"
 
 namespace halvane {
 

@@ -1,0 +1,10 @@
+#include "halvane/procedures/WindowCalls.h"
+
+namespace halvane {
+
+X3WindowCalls& x3WindowCalls() {
+    static X3WindowCalls calls;
+    return calls;
+}
+
+} // namespace halvane
