@@ -61,6 +61,17 @@ TEST(SourceTree, HalvanesWindowFoldersAreLeaves) {
               QStringList{});
 }
 
+TEST(SourceTree, VelmorasWindowFoldersAreLeaves) {
+    // Two windows live outside the window folders and build on the key-playing base, the pointer
+    // hints and the window placement there: the MIDI setup and the settings editor.
+    QStringList exempt = kWindowWiring;
+    exempt << "midi/MidiSetupWindow.h" << "midi/MidiSetupWindow.cpp" << "files/SettingsEditorWindow.h"
+           << "files/SettingsEditorWindow.cpp";
+    const WindowFolderRule velmora{"velmora", {"librarian", "patch", "effects", "play"}, exempt};
+    EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), velmora),
+              QStringList{});
+}
+
 // The check itself, on a small tree: it names each include of a window folder below the windows
 // with its file and line, and passes over the window folders, the exempt files, other rooms'
 // includes and a folder whose name only begins like a window folder's.

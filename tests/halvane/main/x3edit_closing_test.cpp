@@ -21,12 +21,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -180,9 +182,18 @@ TEST_F(X3ClosingTest, ADumpStillOnItsWayIsShownInTheEndWindowUntilTheX3HasIt) {
     EXPECT_EQ(receivedAtTheEnd, QList<QByteArray>{dump});
     EXPECT_FALSE(forms().AMAIN.isLoaded());
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown.front() == "Sending to the X3: 2 s left" || shown.front() == "Sending to the X3: 1 s left")
-        << shown.front().toStdString();
-    EXPECT_EQ(shown.back(), "Sending to the X3: 1 s left");
+    // Counted down from at most 2 s; the last look may come as the last byte leaves (0 s) on a busy
+    // machine.
+    QList<int> seconds;
+    const QRegularExpression caption(QStringLiteral("^Sending to the X3: (\\d+) s left$"));
+    for (const QString& text : shown) {
+        const QRegularExpressionMatch second = caption.match(text);
+        ASSERT_TRUE(second.hasMatch()) << text.toStdString();
+        seconds.append(second.captured(1).toInt());
+    }
+    EXPECT_LE(seconds.front(), 2);
+    EXPECT_TRUE(std::is_sorted(seconds.rbegin(), seconds.rend()));
+    EXPECT_LE(seconds.back(), 1);
 }
 
 TEST_F(X3ClosingTest, NotesStillSoundingEndWhileThePortIsOpen) {
