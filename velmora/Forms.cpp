@@ -6,7 +6,7 @@
 #include "platform/forms/ProgramEnd.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/State.h"
-#include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WritesAtTheEnd.h"
 
 namespace velmora {
 
@@ -89,11 +89,12 @@ bool MayEndProgram() {
 }
 
 void EndProgram() {
-    forms::endProgram({.synthesizer = QStringLiteral("the Wavestation"), .unloadAll = unloadAllForms});
-    // What the run still waited for ends with it: no answer of an ended run's request may name a
-    // slot for the next run (a write never confirmed would take that run's first confirmation).
-    state().TransferState = PendingRequests{};
-    StopSilenceWhenNoneCounts();
+    // Before the windows go: from now on only the confirmations of the writes sent are taken.
+    BeginTakingOnlyWriteConfirmations();
+    forms::endProgram({.synthesizer = QStringLiteral("the Wavestation"),
+                       .unloadAll = unloadAllForms,
+                       .stillAwaiting = ConfirmationsAwaitedAtTheEnd,
+                       .ended = EndOfTheRun});
 }
 
 void StartOfARun() {

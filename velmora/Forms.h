@@ -114,8 +114,9 @@ void unloadAllForms();
 bool MayEndProgram();
 
 // Ends the program: every window unloaded, the event loop left once the output has sent everything
-// (the end window says what still goes out). Safe to reach again from the unload code of the windows
-// it unloads.
+// and the writes sent are confirmed or have lapsed (the end window says what still goes out, or that
+// it waits for the Wavestation's answer). Safe to reach again from the unload code of the windows it
+// unloads.
 void EndProgram();
 // A run's first window loads: an end of an earlier run in this process still under way is over.
 void StartOfARun();

@@ -218,6 +218,9 @@ struct ReceiveState {
     int LastKeyboardNote = 0;        // data 1 of the external keyboard's last message
     int LastKeyboardNoteOn = 0;      // the note of its last note-on (velocity above 0): zones learn it
     int PreloadStep = 0;             // the next step of the preload chain; 0 after "Cancel"
+    // The program is ending, its windows gone: only the confirmations of the writes it sent are
+    // taken, everything else that arrives is dropped (WritesAtTheEnd).
+    bool TakesOnlyWriteConfirmations = false;
 };
 
 // Writing an item into the synthesizer: which kind the write dialog writes and what it holds, and

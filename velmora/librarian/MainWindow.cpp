@@ -26,6 +26,7 @@
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/midi/WritesAtTheEnd.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/WaveSelectWindow.h"
 #include "velmora/play/ComputerKeyboard.h"
@@ -217,6 +218,9 @@ bool f1::onQueryUnload() {
 void f1::onUnload() {
     // Closing the main window closes every window it opened and ends the program.
     state().ExitMode = 1;
+    // The ports go with the MIDI setup window, one of the family: the end's taking of the writes'
+    // confirmations begins before them.
+    BeginTakingOnlyWriteConfirmations();
     unloadMainWindowFamily();
     EndProgram();
 }

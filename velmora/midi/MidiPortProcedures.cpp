@@ -73,12 +73,16 @@ void ReopenMidiPorts() {
     if (enabled[PortEnable::Output]) OpenMidiOut();
 }
 
-void closeAllMidiPorts(MidiPorts& host) {
+void closeAllButTheSynthInput(MidiPorts& host) {
     closeInput(host.miin[0]);
-    closeInput(host.miins);
     // The program ends: a bank it sent, and named in its lists and name caches as sent, still
     // reaches the Wavestation whole.
     host.moutc.closeAfterSending();
+}
+
+void closeAllMidiPorts(MidiPorts& host) {
+    closeAllButTheSynthInput(host);
+    closeInput(host.miins);
 }
 
 } // namespace velmora

@@ -18,5 +18,9 @@ void CloseKeyboardMidiIn();
 // The same on given ports: releasing them closes them with these, once they are no longer the
 // program's ports.
 void closeAllMidiPorts(MidiPorts& host);
+// At the program's end: the keyboard input closes and the output closes after sending (a bank on
+// its way still reaches the synthesizer whole); the synthesizer's input stays open for the
+// confirmations of the writes that went out.
+void closeAllButTheSynthInput(MidiPorts& host);
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WritesAtTheEnd.h"
 #include "velmora/procedures/Message.h"
 
 #include <QPointer>
@@ -108,6 +109,13 @@ void releasePorts() {
     closeAllMidiPorts(*leaving);
     // A handler of one of its ports may be what releases them: they go once it has returned.
     leaving->deleteLater();
+}
+
+void endPorts() {
+    MidiPorts* ending = runPorts();
+    if (!ending) return;
+    closeAllButTheSynthInput(*ending);
+    if (!state().TakesOnlyWriteConfirmations || !WritesAwaitTheirConfirmation()) releasePorts();
 }
 
 } // namespace velmora

@@ -37,5 +37,10 @@ MidiPorts& ports();
 bool portsSetUp();
 // Closes the ports and lets them go; the next use sets them up anew.
 void releasePorts();
+// The ports at the program's end: the keyboard input closes and the output closes after sending.
+// While a write still waits for its confirmation (also one still on its way out) the synthesizer's
+// input stays open for it, and the ports stay the run's until the end is over (`EndOfTheRun` lets
+// them go); otherwise they go at once.
+void endPorts();
 
 } // namespace velmora

@@ -140,7 +140,7 @@ void md::showData() {
 }
 
 void md::onUnload() {
-    releasePorts();
+    endPorts();
     releaseProgramFileDialog();
 }
 

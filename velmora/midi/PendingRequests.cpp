@@ -130,6 +130,14 @@ bool PendingRequests::endUnderWaitWindow() {
                     [](const PendingRequest& request) { return request.wait == RequestWait::DumpWaitWindow; });
 }
 
+void PendingRequests::programEnds() {
+    removeWhere(RequestEnd::ProgramEnded,
+                [](const PendingRequest& request) { return !request.answer || !isWrite(*request.answer); });
+    for (PendingRequest& request : m_requests)
+        if (request.answer && isWrite(*request.answer)) request.lapse = RequestLapse::Ends;
+    m_setTag = tag::Idle;
+}
+
 bool PendingRequests::endRequestsOfTheOldAddress() {
     return endWhere(RequestEnd::AddressChanged, [](const PendingRequest& request) { return request.answer.has_value(); });
 }

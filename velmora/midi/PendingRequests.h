@@ -171,6 +171,7 @@ enum class RequestEnd {
     WindowClosed,   // the window that asked closed (the wave-sequence editor)
     Replaced,       // what it asked for was replaced from elsewhere (a wave-sequence upload)
     AddressChanged, // a change of the global channel or the MIDI output
+    ProgramEnded,   // the program ended, and nothing but a write's confirmation is taken any more
 };
 
 // The record a request leaves when it ends: the request as it waited last, how it ended and, when
@@ -250,6 +251,9 @@ public:
     void bankSentOverRequests(const QByteArray& bank);
 
     // The ends besides an answer. Each leaves the request whose answer is being handled.
+    // The program ends: every request but the writes ends with it, and each write waits at most
+    // `RequestSilentSeconds` of silence after it left, the SR's as well.
+    void programEnds();
     // The dump-wait window's Cancel: every request under it ends.
     bool endUnderWaitWindow();
     // The global channel or the MIDI output changed: every request asked before ends, writes too.

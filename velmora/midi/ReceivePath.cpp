@@ -17,8 +17,9 @@
 #include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/WaveSequenceBank.h"
-#include "velmora/procedures/WriteCompletion.h"
 #include "velmora/midi/HeldMessage.h"
+#include "velmora/midi/WritesAtTheEnd.h"
+#include "velmora/procedures/WriteCompletion.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -115,6 +116,8 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
         default:
             continue;
         }
+        // At the program's end only the confirmations of the writes it sent are taken.
+        if (s.TakesOnlyWriteConfirmations && !ConfirmsAWriteWaiting(s.ReceivedMessage)) continue;
         if (receivePathByteAt(s.ReceivedMessage, DeviceInquiry::ReplyMarkOffset) == UniversalNonRealTime) {
             ShowDeviceInquiryReply();
             s.ReceivedMessage.clear();
@@ -166,7 +169,8 @@ void DispatchSysex(MessageSource source) {
         break;
     case StatusReply::WriteError:
         s.TransferState.endTheAnsweredRequest();
-        ShowWriteError();
+        // Once the windows are gone the slot only keeps its name: no window opens.
+        if (!s.TakesOnlyWriteConfirmations) ShowWriteError();
         break;
     case PatchDump::Function:
         used = dispatchSingleDump(s.PatchDumpData, message, PatchDump::Length, HandlePatchDump);
@@ -282,7 +286,11 @@ QTimer& requestSilenceTimer() {
 
 bool RequestHasLeft(quint64 message) {
     // Ports let go (the program's end) hold nothing back any more.
-    return !portsSetUp() || ports().moutc.hasLeft(message);
+    if (!portsSetUp()) return true;
+    // At the program's end the output was closed after sending and reports everything as gone: a
+    // request is among what it still sends until it has sent everything.
+    if (state().TakesOnlyWriteConfirmations && MidiioLib::outputsStillSending()) return false;
+    return ports().moutc.hasLeft(message);
 }
 
 void RequestSilenceTick() {

@@ -355,7 +355,7 @@ void SimulatedWavestation::confirmationLost() {
 }
 
 void SimulatedWavestation::confirmationDelivered() {
-    // A status nobody wrote for (sent from its panel) answers no write of the program's.
+    // A status sent by other means than this simulation's own answers no write of the program's.
     if (m_unconfirmed.empty()) return;
     const std::optional<UnconfirmedWrite> write = m_unconfirmed.front();
     m_unconfirmed.pop_front();
@@ -490,9 +490,10 @@ void SimulatedWavestation::forget(WsItemKind kind, int bankCode, int number) {
 
 void SimulatedWavestation::settleNamesInTheInput() const {
     const qsizetype waiting = messagesWaitingInTheProgram ? messagesWaitingInTheProgram() : 0;
+    const bool dropped = programTakesOnlyConfirmations && programTakesOnlyConfirmations();
     while (qsizetype(m_namesInTheInput.size()) > waiting) {
         const NamesInTheInput& taken = m_namesInTheInput.front();
-        if (taken.inputsClosedBefore == m_device->inputsClosed())
+        if (!dropped && taken.inputsClosedBefore == m_device->inputsClosed())
             for (const auto& slot : taken.tellsNamesOf)
                 m_known.insert(slot);
         m_namesInTheInput.pop_front();
@@ -547,6 +548,11 @@ void SimulatedWavestation::sendProgramChangeFromThePanel(int number) {
     m_editedPerformance.reset();
     m_panelChose[WsItemKind::Performance] = ++m_order;
     m_device->sendToProgram(bytes({0xC0 | (globalChannel & 0x0F), number & 0x7F}));
+}
+
+void SimulatedWavestation::sendStatusFromThePanel(int function) {
+    m_unconfirmed.push_back(std::nullopt);
+    m_device->sendToProgram(statusReply(function, globalChannel));
 }
 
 void SimulatedWavestation::nameTheEditBufferUnseen(WsItemKind kind, const QString& name) {

@@ -71,6 +71,9 @@ public:
     std::function<std::optional<Slot>(int ahead)> writeTheProgramTakesAConfirmationFor;
     // How many of the messages that reached the program's input it has not taken yet.
     std::function<int()> messagesWaitingInTheProgram;
+    // Whether the program takes nothing but its writes' confirmations now (its end, the windows
+    // gone): what it takes from its input then is dropped, and no dump tells it a name. Unset: never.
+    std::function<bool()> programTakesOnlyConfirmations;
 
     // Replaces the reply to one request; the request is matched by its function byte and its
     // operand bytes up to the final 00 F7 (e.g. {0x1C, 0x04} for patch bank 4).
@@ -99,7 +102,11 @@ public:
     // confirmation reached the program waiting for it; no longer after a write of an item its
     // panel chose after the program's last word on that buffer.
     // A dump's names count once the program took the dump from its input: not while it waits
-    // there, nor when the input closed (the program's end, another port chosen) before it was taken.
+    // there, nor when the input closed (the program's end, another port chosen) before it was taken,
+    // nor when the program took it only to drop it (its end, which takes only confirmations). Seen
+    // taken only during the end, a dump's names count as dropped: the program may have taken it
+    // just before its end began, which this cannot tell, and a name left out of the check is
+    // never a false alarm.
     bool nameKnownToTheProgram(WsItemKind kind, int bankCode, int number) const {
         settleNamesInTheInput();
         return m_known.contains({kind, bankCode, number});
@@ -120,6 +127,9 @@ public:
     void sendItemFromThePanel(WsItemKind kind, int bankCode, int number);
     void sendBankFromThePanel(WsItemKind kind, int bankCode);
     void sendProgramChangeFromThePanel(int number);
+    // A write's status sent from its panel (a write page's YES, a write it refused): 21 or 22. On a
+    // busy cable it may reach the program behind a write the program sent meanwhile.
+    void sendStatusFromThePanel(int function);
 
     // A name put into its edit buffer that no message of the program's gave, as if typed on its own
     // panel: for the check's own test, a program that lost track of the name the Wavestation holds.
@@ -210,9 +220,10 @@ private:
     int m_requestsToLeaveUnanswered = 0;
     QList<QByteArray> m_requestsLeftUnanswered;
     QList<QByteArray> m_lostOnTheWay;
-    // The writes answered whose answer has not reached the program's input yet, nor was lost on
-    // the way, in the order answered: the slot stored and whether the program could know its name
-    // (none: a write error).
+    // The statuses sent whose answer has not reached the program's input yet, nor was lost on the
+    // way, in the order sent: for a write answered, the slot stored and whether the program could
+    // know its name (none: a write error, or a status of its panel's, which answers no write of its
+    // own but the program takes for the write it waits for, if any).
     struct UnconfirmedWrite {
         WsItemKind kind;
         int bankCode;

@@ -27,6 +27,9 @@ void VelmoraFixture::TearDown() {
     // its window go now.
     forms::endEarlierRunNow();
     velmora::unloadAllForms();
+    // Unloading the main window ends the program anew; that end, which lets the ports go once it is
+    // over, must not outlive the test either.
+    forms::endEarlierRunNow();
     // The ports go with the MIDI setup window; a test that sent without loading it leaves them open
     // on its own devices otherwise.
     velmora::releasePorts();

@@ -1,10 +1,14 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "platform/forms/ProgramEndWindow.h"
 #include "velmora/files/NameCacheFile.h"
+#include "velmora/librarian/BankSysexManager.h"
 #include "velmora/librarian/WriteDialog.h"
+#include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/MidiSetupWindow.h"
 #include "velmora/librarian/organiser_steps.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -912,3 +916,166 @@ TEST_F(WriteDialog, OnTheSrAWriteTheStoppedOutputDroppedShowsNoHint) {
     EXPECT_FALSE(velmora::forms().srmess.isLoaded());
     EXPECT_TRUE(state().TransferState.pending().empty());
 }
+
+namespace {
+
+// What a user sees of the program's end, run as the program runs it: the main window closed, the
+// event loop left by the end itself (a minute at most, on a busy machine).
+struct EndSeen {
+    bool quitByItself = true;
+    QStringList shown;         // the end window's texts in turn, without their counts
+    bool portsAtTheEnd = true; // whether the ports were still the program's as it quit
+};
+
+// `whileSending` runs once, when the end window first says what still goes out.
+EndSeen closeTheMainWindowAndRunTheEnd(f1& main, std::function<void()> whileSending) {
+    QObject thisRun;
+    EndSeen seen;
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &thisRun,
+                     [&] { seen.portsAtTheEnd = velmora::portsSetUp(); });
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &thisRun, [&] {
+        if (const forms::ProgramEndWindow* window = forms::ProgramEndWindow::shown()) {
+            const QString text = window->Sending->text().section(':', 0, 0);
+            if (seen.shown.isEmpty() || seen.shown.back() != text) seen.shown.append(text);
+            if (seen.shown == QStringList{QStringLiteral("Sending to the Wavestation")} && whileSending) {
+                whileSending();
+                whileSending = {};
+            }
+        }
+    });
+    look.start(20);
+    QTimer::singleShot(0, &thisRun, [&main] { main.close(); });
+    QTimer::singleShot(60000, &thisRun, [&] {
+        seen.quitByItself = false;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    return seen;
+}
+
+QString endWindowSays() {
+    const forms::ProgramEndWindow* window = forms::ProgramEndWindow::shown();
+    return window ? window->Sending->text() : QString();
+}
+
+// Besides the write, what the Wavestation sends while the program ends: nothing, or the answer to
+// "Save Single Performance to Disk" asked behind the bank and RAM 2's bank sent from its panel.
+class WritesBehindABankAtTheEnd : public WritesBehindABank, public ::testing::WithParamInterface<bool> {
+protected:
+    // The user sends RAM 1's patch bank from a file with the bank SysEx manager: 29,828 bytes, some
+    // 9.5 s on the cable, which what the user does meanwhile waits behind in the program's output.
+    void sendAPatchBankFromAFile() {
+        writeHomeFile("bank.syx", wstest::patchBankDump(0, {"From File"}));
+        synth->device().setWirePaced(true);
+        testsupport::runLater([this] {
+            unpk& manager = *velmora::forms().unpk.get();
+            files.queueChoice(homeFile("bank.syx"));
+            manager.toolButton("openf")->trigger();
+            QTest::mouseClick(manager.perbk[0], Qt::LeftButton);
+            manager.toolButton("transmit")->trigger();
+            EXPECT_EQ(manager.dup->text(), "1");
+            QTest::mouseClick(manager.dumpButton, Qt::LeftButton);
+            velmora::forms().unpk.unload();
+        });
+        for (QAction* action : main->findChildren<QAction*>())
+            if (action->text() == "WS Bank Sysex Manager") action->trigger();
+        testsupport::processPendingEvents();
+    }
+};
+
+} // namespace
+
+// The user sends a patch bank (some 9.5 s on the cable), writes "Alpha" to 2-05 behind it and
+// closes the main window. The end window says what is still sent to the Wavestation; the write
+// reaches the Wavestation after the windows are gone, and its confirmation, taken while the end
+// waits for it, names the slot in wsperf.dtn as the Wavestation holds it (however long the bank
+// took: the write's silence counts from when it left); then the program quits,
+// its ports let go. Whatever else the Wavestation sends once the windows are going is dropped: the
+// answer to the save opens no save dialog, and the bank from the panel names nothing in wsperf.dtn
+// (taken, it would have written RAM 2's 50 records).
+TEST_P(WritesBehindABankAtTheEnd, TheEndTakesTheConfirmationOfAWriteStillOnItsWayAndNothingElse) {
+    const bool saveAndPanelBank = GetParam();
+    sendAPatchBankFromAFile();
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    if (saveAndPanelBank) main->toolButton("save")->trigger();
+    write("2-05", "Alpha");
+    ASSERT_EQ(state().TransferState.pending().size(), saveAndPanelBank ? 2u : 1u);
+    // wsperf.dtn as the run left it, and as the confirmation alone changes it: record 2-05.
+    QByteArray cached = readHomeFile("wsperf.dtn").leftJustified(56 * 18, ' ');
+    cached.replace(55 * 18, 18, "05 Alpha          ");
+    if (saveAndPanelBank)
+        QTimer::singleShot(0, [this] { synth->sendBankFromThePanel(wstest::WsItemKind::Performance, 1); });
+    const std::size_t dialogsBefore = files.requests.size();
+
+    // Eight seconds in which nothing comes while the bank still goes out: the write behind it has
+    // not left yet, and its silence has not begun.
+    const EndSeen end = closeTheMainWindowAndRunTheEnd(*main, [] {
+        for (int second = 0; second < RequestSilentSeconds; ++second)
+            RequestSilenceTick();
+    });
+
+    ASSERT_TRUE(end.quitByItself);
+    // The confirmation, six bytes behind the write, may come before the window has looked again.
+    ASSERT_FALSE(end.shown.isEmpty());
+    EXPECT_EQ(end.shown.front(), "Sending to the Wavestation");
+    EXPECT_FALSE(end.portsAtTheEnd);
+    EXPECT_EQ(held(1, 5), "Alpha");
+    EXPECT_EQ(readHomeFile("wsperf.dtn").size(), cached.size());
+    EXPECT_EQ(nameCacheRecords(readHomeFile("wsperf.dtn")), nameCacheRecords(cached));
+    EXPECT_EQ(files.requests.size(), dialogsBefore);
+    EXPECT_EQ(testsupport::shownMessages(messages), QStringList());
+    EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, WritesBehindABankAtTheEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ASavesAnswerAndABankFromThePanel" : "NothingElse";
+                         });
+
+namespace {
+
+class WriteDialogAtTheEnd : public WriteDialog, public ::testing::WithParamInterface<WsModel> {};
+
+} // namespace
+
+// The program ends while a write waits for a confirmation that does not come (the Wavestation off,
+// the SR's user not at the panel): the end window says it waits for the Wavestation's answer, and
+// after 8 s of silence since the write left the program ends, the write forgotten, its slot's name
+// cache untouched, the ports let go. The SR's write, which waits for YES however long while the
+// program runs, waits that long at the end too.
+TEST_P(WriteDialogAtTheEnd, TheEndWaitsForAWritesConfirmationUntilEightSecondsOfSilence) {
+    const WsModel model = GetParam();
+    open(0, model);
+    showItem(true, "1", "04", "Bass");
+    synth->answering = false;
+    withDialog(true, [&](writec& dialog) {
+        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "C-05"));
+        if (model == WsModel::SR)
+            testsupport::runLater([] { QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton); });
+        dialog.oks->click();
+    });
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+    main->close();
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return !endWindowSays().isEmpty(); }, 10000));
+    EXPECT_EQ(endWindowSays(), "Waiting for the Wavestation's answer");
+    ASSERT_TRUE(velmora::portsSetUp());
+    EXPECT_NE(velmora::ports().miins.state(), 0);
+
+    for (int second = 1; second < RequestSilentSeconds; ++second)
+        RequestSilenceTick();
+    testsupport::processEventsUntil([] { return false; }, 300); // the end looks again meanwhile
+    EXPECT_EQ(endWindowSays(), "Waiting for the Wavestation's answer");
+    EXPECT_EQ(state().TransferState.pending().size(), 1u);
+
+    RequestSilenceTick();
+    ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::portsSetUp(); }, 10000));
+    EXPECT_EQ(endWindowSays(), QString());
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    EXPECT_TRUE(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, WriteDialogAtTheEnd, ::testing::Values(WsModel::AD, WsModel::SR),
+                         [](const ::testing::TestParamInfo<WsModel>& info) {
+                             return info.param == WsModel::SR ? "SR" : "AD";
+                         });

@@ -128,12 +128,13 @@ testsupport::SynthesizerActions wavestationActions(wstest::SimulatedWavestation&
     using Random = std::mt19937_64;
     const auto send = [&synth](const QByteArray& message) { synth.device().sendToProgram(message); };
     // Sent with no write on its way or waiting for its answer (the write dialog's, the organiser's
-    // copies): a status then would answer the program's write.
-    const auto status = [send, &synth](int function) {
-        return [send, &synth, function](Random&) {
+    // copies): a status then would answer the program's write. Behind a long dump on the cable it
+    // may still reach the program after a write the user made meanwhile, which then takes it.
+    const auto status = [&synth](int function) {
+        return [&synth, function](Random&) {
             if (programWaitsForAWrite() || !synth.device().cableFromProgramIdle())
                 return QStringLiteral("not sent, a write is on its way");
-            send(wstest::statusReply(function, synth.globalChannel));
+            synth.sendStatusFromThePanel(function);
             return QString();
         };
     };
@@ -459,6 +460,7 @@ protected:
         synth->messagesWaitingInTheProgram = [] {
             return velmora::portsSetUp() ? velmora::ports().miins.queuedCount() : 0;
         };
+        synth->programTakesOnlyConfirmations = [] { return velmora::state().TakesOnlyWriteConfirmations; };
         synth->setReply(testsupport::bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
         synth->setReply(testsupport::bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
         synth->setReply(testsupport::bytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
@@ -542,6 +544,22 @@ protected:
         velmora::state() = velmora::VelmoraState{};
         ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_EQ(velmora::state().SynthModel, model);
+    }
+
+    // On the EX at the cable's pace: what `fromThePanel` sends is on its way to the program while the
+    // user writes the current performance to RAM 1 05 as "Typed", which the Wavestation stores; then
+    // everything arrives at once and the program handles it.
+    void writeTypedBehindThePanel(const std::function<void()>& fromThePanel) {
+        device->setWirePaced(true);
+        fromThePanel();
+        ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Typed"), 5));
+        const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
+        ASSERT_FALSE(device->cableToProgramIdle());
+        device->carryEverythingNow();
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        ASSERT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Typed"));
     }
 
     // The check compares RAM 1's performances but `number` and agrees with the Wavestation.
@@ -816,23 +834,33 @@ TEST_F(RandomUserInVelmora, ADumpSentBeforeAWriteLeavesTheWrittenSlotUnknown) {
 TEST_F(RandomUserInVelmora, ADumpAheadOfAWritesConfirmationLeavesTheWrittenSlotUnknown) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
-    device->setWirePaced(true);
-    synth->sendProgramChangeFromThePanel(5);
-    synth->sendBankFromThePanel(WsItemKind::Performance, 0);
-    ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Typed"), 5));
-    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
-    ASSERT_FALSE(device->cableToProgramIdle());
-    device->carryEverythingNow();
-    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
-    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Typed"));
+    ASSERT_NO_FATAL_FAILURE(writeTypedBehindThePanel([this] {
+        synth->sendProgramChangeFromThePanel(5);
+        synth->sendBankFromThePanel(WsItemKind::Performance, 0);
+    }));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Typed"));
     int compared = 0;
     for (const testsupport::HeldValue& value : compareWithTheWavestation(*synth))
         compared += value.window == QLatin1String("f1 performance list 1");
     EXPECT_EQ(compared, 50);
     EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+}
+
+// A status the Wavestation's panel sent answers no write of its own, but the program takes it for
+// the write it waits for. On the EX at the cable's pace, the Wavestation sends RAM 1's performance
+// bank from its panel and then "write error" (its panel refused a write); behind them the user
+// writes the current performance to RAM 1 05 as "Typed", which the Wavestation stores and confirms.
+// The program takes the error for its write and the confirmation for nothing: it lists "Perf 05",
+// the Wavestation holds "Typed", and the check leaves 05 out, comparing the bank's other names.
+TEST_F(RandomUserInVelmora, AStatusFromThePanelTakenForAWriteLeavesTheWrittenSlotUnknown) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    ASSERT_NO_FATAL_FAILURE(writeTypedBehindThePanel([this] {
+        synth->sendBankFromThePanel(WsItemKind::Performance, 0);
+        synth->sendStatusFromThePanel(0x22);
+    }));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Perf 05"));
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(5));
 }
 
 // A write the program sends while its input from the Wavestation is off waits for a confirmation
@@ -872,15 +900,17 @@ TEST_F(RandomUserInVelmora, AWriteSentWhileTheInputIsOffKeepsNoRoundWaiting) {
 // write stored only when the program takes it for that write. On the EX at the cable's pace, the
 // Wavestation sends a wave sequence bank from its panel (some 6 s on the cable); meanwhile the user
 // writes "Lost" to a slot of RAM 1, and its confirmation comes behind the bank. Then
-// - the program ends (File / Quit) and the confirmation arrives while no input is open;
+// - the program ends (File / Quit): its end keeps the Wavestation's input open for the write's
+//   confirmation, which names the slot "Lost" as the Wavestation holds it;
 // - or the user has turned the Wavestation's input off before the write (Midi Setup, Start), the
 //   confirmation arrives, and the user turns the input on again (Stop, which ends what the program
 //   waited for, and Start);
 // - or the program ends, runs again and writes before the confirmation arrives: the new run takes
 //   it for its own write.
-// The user writes "Kept" to the next slot, which the Wavestation confirms. The first slot keeps its
-// old name in the list and the name cache (the next run reads them); the second is named "Kept",
-// which the check compares unless the program took another write's confirmation for it.
+// The user writes "Kept" to the next slot, which the Wavestation confirms. Where the confirmation of
+// "Lost" reached no one, the first slot keeps its old name in the list and the name cache (the next
+// run reads them); the second is named "Kept", which the check compares unless the program took
+// another write's confirmation for it.
 TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
     enum Loss { ProgramEnded, InputOff, NextRunTookIt };
     const struct {
@@ -888,11 +918,12 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         Loss loss;
         int lostAt; // "Kept" goes to the next slot
         const char* listedLost;
+        bool lostKnown;
         bool keptKnown;
     } cases[] = {
-        {"the program's end", ProgramEnded, 5, "Perf 05", true},
-        {"the input turned off", InputOff, 7, "Perf 07", true},
-        {"the next run's write", NextRunTookIt, 9, "Perf 09", false},
+        {"the program's end", ProgramEnded, 5, "Lost", true, true},
+        {"the input turned off", InputOff, 7, "Perf 07", false, true},
+        {"the next run's write", NextRunTookIt, 9, "Perf 09", false, false},
     };
     // Midi Setup: the Wavestation's input switched (after Stop, while the ports are started), then Start.
     const auto switchTheInput = [] {
@@ -943,7 +974,10 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         ASSERT_FALSE(device->cableToProgramIdle());
         if (c.loss != InputOff) {
             ASSERT_NO_FATAL_FAILURE(quit());
-            ASSERT_FALSE(velmora::portsSetUp());
+            // The end waits for the write's confirmation, the Wavestation's input open.
+            ASSERT_TRUE(velmora::portsSetUp());
+            ASSERT_NE(velmora::ports().miins.state(), 0);
+            ASSERT_EQ(velmora::ports().moutc.state(), 0);
         }
         if (c.loss == NextRunTookIt) {
             ASSERT_NO_FATAL_FAILURE(runAgain());
@@ -971,7 +1005,7 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, c.lostAt + 1), QStringLiteral("Kept"));
         EXPECT_EQ(listedName(velmora::state().comboperf[1], c.lostAt), QString::fromLatin1(c.listedLost));
         EXPECT_EQ(listedName(velmora::state().comboperf[1], c.lostAt + 1), QStringLiteral("Kept"));
-        EXPECT_FALSE(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt));
+        EXPECT_EQ(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt), c.lostKnown);
         EXPECT_EQ(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt + 1), c.keptKnown);
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
