@@ -210,7 +210,6 @@ void HandlePatchDump(AnswerUse use) {
         }
         if (dumpHandlerCallPoints().SavePatchFile) dumpHandlerCallPoints().SavePatchFile();
     } else {
-        const UpdatingControlsScope updating;
         const forms::StateChanges::Batch oneChange(stateChanges());
         showLocation(c, *location);
         DecodePatchName();

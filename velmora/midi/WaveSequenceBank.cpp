@@ -33,10 +33,7 @@ void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
     if (!bank) return;
     const auto bankFile = waveSequenceBankFileName(bankCode);
     if (bankFile) ShowStatus(receivedText(bank->tag));
-    {
-        const UpdatingControlsScope filling;
-        directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));
-    }
+    directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));
     QDir::setCurrent(programFolder());
     if (bankFile) writeOwnFile(programFile(*bankFile), dump);
     WriteWaveNameRecords(bank->listBase, WaveSequencesPerBank);
