@@ -24,18 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VelmoraState& s = fuzz::freshVelmoraState();
     const bool patch = input.flag();
     s.SynthModel = input.choice(4);
-    const QByteArray tag = input.flag() ? QByteArray("save") : tag::Idle;
-    s.TransferState.awaitAnyAnswer(tag);
+    const AnswerUse use = input.flag() ? AnswerUse::Save : AnswerUse::Show;
     const QByteArray dump = input.rest();
 
     f1& window = *velmora::forms().f1.get();
     const QString nameBefore = patch ? window.spat->text() : window.sper->text();
     if (patch) {
         s.PatchDumpData = dump;
-        HandlePatchDump();
+        HandlePatchDump(use);
     } else {
         s.PerformanceDumpData = dump;
-        HandlePerformanceDump();
+        HandlePerformanceDump(use);
     }
     const bool usable = dump.size() >= (patch ? PatchDump::Length : PerformanceDump::Length);
     if (!usable) {
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             !QFile::exists(QDir(fuzz::scratchFolder()).filePath(patch ? "wspatch.dtn" : "wsperf.dtn")),
             "a cut dump wrote a name-cache record");
     }
-    fuzz::check(s.TransferState.isFor(usable ? tag::Idle : tag), "transfer state");
+    fuzz::check(s.TransferState.pending().empty(), "a handler asked for something");
     fuzz::check(s.WsUpdatingControls == 0, "controls left marked as being updated");
     fuzz::checkNameCache("wspatch.dtn", 35);
     fuzz::checkNameCache("wsperf.dtn", 50);

@@ -51,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the wait for its own reasons.
     const bool wavestation = bytes.size() > FunctionByteOffset && quint8(bytes[ModelByteOffset]) == WavestationModel;
     const bool bank = wavestation && quint8(bytes[FunctionByteOffset]) == WaveSequenceBankDump::Function;
-    const bool asked = bank && bytes.size() == WaveSequenceBankDump::Length &&
-                       quint8(bytes[BankCodeOffset]) == s.OpenWaveSequenceBank;
+    const bool wholeBank = bank && bytes.size() == WaveSequenceBankDump::Length;
     s.ReceivedMessage = bytes;
     DispatchSysex();
+    // A whole bank is the answer and ends the wait, whichever bank it is (only the one asked for
+    // fills the editor); anything less leaves it waiting.
     if (bank || !wavestation)
-        fuzz::check(s.TransferState.isFor(asked ? tag::Idle : tag::WaveSequenceEdit),
+        fuzz::check(s.TransferState.tag() == (wholeBank ? tag::Idle : tag::WaveSequenceEdit),
                     "transfer state after the decode");
     if (velmora::forms().waveseq.isLoaded()) {
         const waveseq& window = *velmora::forms().waveseq.get();

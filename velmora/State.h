@@ -1,5 +1,6 @@
 #pragma once
 
+#include "velmora/Sending.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/data/EffectBlock.h"
 #include "velmora/data/EffectLibraryFile.h"
@@ -256,9 +257,6 @@ struct WriteState {
 // bank (MultisetBankData) the decoders decode.
 struct MultisetState : MultisetTables {
     int CurrentMultisetNumber = 0; // 0 .. 15, SR 0 .. 31
-    // "Get" asked for the bank and its answer has not come: the bank that comes next is the
-    // answer, whatever other dumps arrive before it.
-    bool MultisetGetWaiting = false;
     // The caption the multiset editor shows for the set decoded last ("Multiset Editor - Set no. N"
     // and the model's suffix); empty until a set was decoded.
     QString MultisetEditorCaption;
@@ -431,5 +429,11 @@ public:
     UpdatingControlsScope(std::initializer_list<QObject*> controls)
         : forms::FillingControls<int>(state().WsUpdatingControls, controls) {}
 };
+
+// What a window's handler passes a model setter: its edit is sent, unless it runs because the
+// window's controls are being filled.
+inline WsSending WsSendingUnlessFilling() {
+    return state().WsUpdatingControls == 1 ? WsSending::StoreOnly : WsSending::Send;
+}
 
 } // namespace velmora

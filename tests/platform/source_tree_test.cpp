@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // Both programs are whole: no window, hook or file of either program stands in for one that was
@@ -63,20 +66,72 @@ TEST(SourceTree, NoNameIsQualifiedByItselfAgain) {
 // Halvane's controls-filling flag is the windows' own: a window raises it while it fills its controls
 // and its handlers read it. Model and procedure code is told by its caller whether to send
 // (X3Sending), so it never names the flag; State.h holds it.
-TEST(SourceTree, HalvaneNamesItsControlsFillingFlagOnlyInWindowsAndTheState) {
+
+// The files of `program` (its folder's name) that name any of `names`, other than its State.h and
+// its window files.
+QStringList filesNamingOutsideWindowsAndTheState(
+    const QString& program, const QStringList& names,
+    const std::function<bool(const QString& path, const QString& text)>& isWindowFile) {
     const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
     QStringList found;
-    QDirIterator files(root + QStringLiteral("/halvane"), {"*.cpp", "*.h"}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator files(root + u'/' + program, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("X3UpdatingControls")) continue;
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (std::none_of(names.begin(), names.end(), [&](const QString& name) { return text.contains(name); }))
+            continue;
         const QString relative = path.mid(root.size() + 1);
-        if (relative != QLatin1String("halvane/State.h") && !sourcetree::isWindowFile(path))
-            found.append(relative);
+        if (relative != program + QStringLiteral("/State.h") && !isWindowFile(path, text)) found.append(relative);
     }
-    EXPECT_EQ(found, QStringList{});
+    return found;
+}
+
+TEST(SourceTree, HalvaneNamesItsControlsFillingFlagOnlyInWindowsAndTheState) {
+    EXPECT_EQ(filesNamingOutsideWindowsAndTheState(QStringLiteral("halvane"), {QStringLiteral("X3UpdatingControls")},
+                                                  [](const QString& path, const QString&) { return sourcetree::isWindowFile(path); }),
+              QStringList{});
+}
+
+// Velmora's controls-filling flag is the windows' own as well: a window raises it while it fills its
+// controls (UpdatingControlsScope) and its handlers read it (WsSendingUnlessFilling). Model and
+// procedure code is told by its caller whether to send (WsSending); State.h holds the flag. A window
+// file is one whose header declares a window class, or one that defines members of a window class
+// declared elsewhere (the main window's part grid, the wave-sequence window's file menu).
+QStringList velmoraWindowClasses(const QString& root) {
+    static const QRegularExpression window(
+        QStringLiteral("\\bclass (\\w+)( final)? : public [\\w:]*(Form|Window|ModulationDialog)\\b"));
+    QStringList classes;
+    QDirIterator headers(root + QStringLiteral("/velmora"), {"*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (headers.hasNext()) {
+        QFile header(headers.next());
+        if (!header.open(QIODevice::ReadOnly)) continue;
+        auto found = window.globalMatch(QString::fromUtf8(header.readAll()));
+        while (found.hasNext())
+            classes.append(found.next().captured(1));
+    }
+    return classes;
+}
+
+bool isVelmoraWindowFile(const QString& path, const QString& text, const QStringList& windowClasses) {
+    QFile header(path.endsWith(QLatin1String(".cpp")) ? path.chopped(4) + QStringLiteral(".h") : path);
+    const QString declared = header.open(QIODevice::ReadOnly) ? QString::fromUtf8(header.readAll()) : QString();
+    for (const QString& window : windowClasses) {
+        const QRegularExpression declares(QStringLiteral("\\bclass %1\\b").arg(window));
+        const QRegularExpression definesMember(QStringLiteral("(^|\\n)[\\w:<>*& ]*\\b%1::~?\\w+\\(").arg(window));
+        if (declares.match(declared).hasMatch() || definesMember.match(text).hasMatch()) return true;
+    }
+    return false;
+}
+
+TEST(SourceTree, VelmoraNamesItsControlsFillingFlagOnlyInWindowsAndTheState) {
+    const QStringList windowClasses = velmoraWindowClasses(QStringLiteral(TESTS_SOURCE_DIR "/.."));
+    ASSERT_TRUE(windowClasses.contains(QStringLiteral("f1")));
+    EXPECT_EQ(filesNamingOutsideWindowsAndTheState(
+                  QStringLiteral("velmora"), {QStringLiteral("WsUpdatingControls"), QStringLiteral("UpdatingControlsScope")},
+                  [&](const QString& path, const QString& text) { return isVelmoraWindowFile(path, text, windowClasses); }),
+              QStringList{});
 }
 
 } // namespace

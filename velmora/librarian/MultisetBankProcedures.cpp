@@ -78,13 +78,12 @@ void SendEditedMultiset(int set) {
     SendParameterChange(ParameterChangeMessage::Function, EditedMultisetParameter, signedValueText(set));
 }
 
-void ShowArrivedMultisetBank(WsModel model) {
-    VelmoraState& s = state();
-    if (!ParseMultiset(model) || !s.MultisetGetWaiting) return;
-    // The synthesizer still edits the set chosen before "Get"; it now edits the set shown. The
-    // request "Get" asked ends where every answered request ends, once its message is handled.
-    s.MultisetGetWaiting = false;
-    SendEditedMultiset(s.CurrentMultisetNumber);
+void ShowArrivedMultisetBank(WsModel model, AnswerUse use) {
+    if (!ParseMultiset(model) || use != AnswerUse::ChooseMultiset) return;
+    // The synthesizer still edits the set chosen before "Get"; it now edits the set shown. A bank
+    // that answers no "Get" (one sent from the panel, or one whose "Get" ended with a change of the
+    // channel or the output) chooses nothing.
+    SendEditedMultiset(state().CurrentMultisetNumber);
 }
 
 void DecodeMultisetEffects(const UnpackedEffectBlock& block) {
@@ -125,7 +124,6 @@ void BackToPerformanceModeAtClosing() {
 void RequestMultisetBank() {
     VelmoraState& s = state();
     s.CurrentMultisetNumber = 0;
-    s.MultisetGetWaiting = true;
     // Whatever bank arrives is decoded; only the one asked for also chooses the set the
     // synthesizer edits.
     Ask({tag::Multisets, QByteArray(1, char(DumpRequest::Multisets)), QByteArray()});
@@ -218,9 +216,9 @@ QString multisetStoreHint(WsModel model) {
 
 void installMultisetCallPoints() {
     ReceiveCallPoints& receive = receiveCallPoints();
-    receive.ParseMultisetEX = [] { ShowArrivedMultisetBank(WsModel::EX); };
-    receive.ParseMultisetAD = [] { ShowArrivedMultisetBank(WsModel::AD); };
-    receive.ParseMultisetSR = [] { ShowArrivedMultisetBank(WsModel::SR); };
+    receive.ParseMultisetEX = [](AnswerUse use) { ShowArrivedMultisetBank(WsModel::EX, use); };
+    receive.ParseMultisetAD = [](AnswerUse use) { ShowArrivedMultisetBank(WsModel::AD, use); };
+    receive.ParseMultisetSR = [](AnswerUse use) { ShowArrivedMultisetBank(WsModel::SR, use); };
     receive.ListMultisetNamesSR = ListMultisetNamesSR;
 }
 

@@ -72,7 +72,7 @@ void listReceivedBank(const BankKind& bank) {
     stateChanges().changed(StateChange::Banks);
 }
 
-void handleBankDump(const BankKind& bank) {
+void handleBankDump(const BankKind& bank, AnswerUse use) {
     if (bank.data.size() != bankDumpLength(bank.kind)) return;
     const PendingRequest* answered = state().TransferState.answered();
     // What the synthesizer held before it took a bank the program sent since: the lists show that bank.
@@ -81,17 +81,15 @@ void handleBankDump(const BankKind& bank) {
         const forms::StateChanges::Batch oneChange(stateChanges());
         listReceivedBank(bank);
     }
-    VelmoraState& s = state();
     // The wait is over: its window goes before the save dialog, which the user may leave open for as
     // long as they like.
     EndDumpWait();
-    if (s.TransferState.isFor(tag::Save)) {
+    if (use == AnswerUse::Save) {
         bank.saveBankFile();
-        s.TransferState.endTheAnsweredRequest();
         return;
     }
     ShowStatus(bank.receivedText);
-    if (s.TransferState.isFor(tag::Preload)) receiveCallPoints().PreloadNextBank();
+    if (use == AnswerUse::ContinuePreload) receiveCallPoints().PreloadNextBank();
 }
 
 } // namespace
@@ -138,12 +136,12 @@ void ListReceivedPerformanceBank() {
     listReceivedBank(performanceBank());
 }
 
-void HandlePatchBankDump() {
-    handleBankDump(patchBank());
+void HandlePatchBankDump(AnswerUse use) {
+    handleBankDump(patchBank(), use);
 }
 
-void HandlePerformanceBankDump() {
-    handleBankDump(performanceBank());
+void HandlePerformanceBankDump(AnswerUse use) {
+    handleBankDump(performanceBank(), use);
 }
 
 } // namespace velmora

@@ -12,6 +12,7 @@
 
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/StoredBankCode.h"
+#include "velmora/midi/PendingRequests.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,9 +43,10 @@ std::optional<QString> bankFileName(ItemKind kind, int bankCode);
 // (7F and FF read as blanks). Empty unless the dump has its exact length.
 QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump);
 
-// Function 4C / 4D: run by the dispatcher with the dump in PatchBankData / PerformanceBankData.
-void HandlePatchBankDump();
-void HandlePerformanceBankDump();
+// Function 4C / 4D: run by the dispatcher with the dump in PatchBankData / PerformanceBankData and
+// what the answer does: listed always, then saved, or shown and the preload chain goes on.
+void HandlePatchBankDump(AnswerUse use = AnswerUse::Show);
+void HandlePerformanceBankDump(AnswerUse use = AnswerUse::Show);
 
 // The names into the list, the name cache and the automatic bank file.
 void ListReceivedPatchBank();

@@ -194,14 +194,14 @@ void RenameEntryOfSlot(const WrittenSlot& slot) {
     renameEntry(c, targetOfFields(c));
 }
 
-void HandlePatchDump() {
+void HandlePatchDump(AnswerUse use) {
     VelmoraState& s = state();
     const QByteArray dump = s.PatchDumpData;
     const WsModel model = dumpHandlersCurrentModel();
     const auto location = patchLocation(dump, model);
     if (!location) return; // cut short: nothing is shown, listed, cached or decoded
     const ItemFields c = patchFields();
-    if (s.TransferState.isFor(tag::Save)) {
+    if (use == AnswerUse::Save) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -210,7 +210,6 @@ void HandlePatchDump() {
         }
         if (dumpHandlerCallPoints().SavePatchFile) dumpHandlerCallPoints().SavePatchFile();
     } else {
-        const UpdatingControlsScope updating;
         const forms::StateChanges::Batch oneChange(stateChanges());
         showLocation(c, *location);
         DecodePatchName();
@@ -220,10 +219,9 @@ void HandlePatchDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Patch, location->bankCode, location->number, model));
         DecodePatchDump();
     }
-    s.TransferState.endTheAnsweredRequest();
 }
 
-void HandlePerformanceDump() {
+void HandlePerformanceDump(AnswerUse use) {
     VelmoraState& s = state();
     const QByteArray dump = s.PerformanceDumpData;
     const WsModel model = dumpHandlersCurrentModel();
@@ -231,7 +229,7 @@ void HandlePerformanceDump() {
     const auto changes = selectReceivedPerformanceChanges(dump);
     if (!location || !changes) return; // cut short: nothing is shown, sent, listed or cached
     const ItemFields c = performanceFields();
-    if (s.TransferState.isFor(tag::Save)) {
+    if (use == AnswerUse::Save) {
         {
             const forms::StateChanges::Batch oneChange(stateChanges());
             showLocation(c, *location);
@@ -251,7 +249,6 @@ void HandlePerformanceDump() {
         renameEntry(c, nameCacheTarget(ItemKind::Performance, location->bankCode, location->number, model));
         DecodePerformanceDump();
     }
-    s.TransferState.endTheAnsweredRequest();
 }
 
 } // namespace velmora

@@ -6,8 +6,8 @@
 // or state().PerformanceDumpData and then calls the handler. A dump shorter than its fixed length
 // changes nothing anywhere: nothing is shown, cached or sent.
 //
-// Answering a request of tag::Save the item was asked for to be saved to a file: only its location and
-// name are shown, and the save call point runs. Both handlers end the request answered.
+// The answer to a request that asked for the item to save it to a file (AnswerUse::Save): only its
+// location and name are shown, and the save call point runs.
 
 #include "platform/forms/CallPoint.h"
 #include "velmora/midi/PendingRequests.h"
@@ -17,11 +17,11 @@
 namespace velmora {
 
 // Function 40.
-void HandlePatchDump();
+void HandlePatchDump(AnswerUse use = AnswerUse::Show);
 
 // Function 49. Also makes the received performance the synthesizer's current one: parameter 2 with
 // "+" and the number, then parameter 0 with the bank code.
-void HandlePerformanceDump();
+void HandlePerformanceDump(AnswerUse use = AnswerUse::Show);
 
 // The steps the file loaders use as well; each works on the dump in state() and does nothing when
 // that dump is shorter than its fixed length.

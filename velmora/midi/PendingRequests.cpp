@@ -27,6 +27,14 @@ std::optional<quint8> functionOf(const QByteArray& message) {
 
 } // namespace
 
+AnswerUse answerUseOf(const QByteArray& tag) {
+    if (tag == tag::Save) return AnswerUse::Save;
+    if (tag == tag::Preload) return AnswerUse::ContinuePreload;
+    if (tag == tag::WaveSequenceEdit) return AnswerUse::EditWaveSequence;
+    if (tag == tag::Multisets) return AnswerUse::ChooseMultiset;
+    return AnswerUse::Show;
+}
+
 int PendingRequests::await(const QByteArray& tag, const QByteArray& asked, RequestWait wait,
                            std::optional<WrittenSlot> written, WriteConfirmation confirmation) {
     const std::optional<AwaitedAnswer> answer = answerToRequest(asked);
@@ -177,10 +185,7 @@ bool PendingRequests::countsSilence() const {
 }
 
 const PendingRequest* PendingRequests::answered() const {
-    if (!m_handling || !m_handling->id) return nullptr;
-    const auto found = std::find_if(m_requests.begin(), m_requests.end(),
-                                    [&](const PendingRequest& request) { return request.id == *m_handling->id; });
-    return found == m_requests.end() ? nullptr : &*found;
+    return m_handling && m_handling->handedOver ? &*m_handling->handedOver : nullptr;
 }
 
 bool PendingRequests::handled(const PendingRequest& request) const {
@@ -193,17 +198,8 @@ void PendingRequests::setTag(const QByteArray& tag) {
         // waiting and the tag as set stay.
         return;
     }
-    if (m_handling && m_handling->id) {
-        m_handling->tag = tag;
-        m_setTag = tag;
-        if (const PendingRequest* request = find(*m_handling->id)) {
-            if (!request->answer && tag != tag::Idle)
-                setMark(tag);
-            else
-                remove(request->id, RequestEnd::Answered);
-        }
-        return;
-    }
+    // The request the message answers ended when it was handed the answer; a mark set meanwhile
+    // reads from then on.
     if (m_handling) m_handling->tag = tag;
     setMark(tag);
 }
@@ -235,19 +231,19 @@ bool PendingRequests::waits(const QByteArray& tag) const {
 PendingRequests::Handling PendingRequests::handledAsUnasked() const {
     const bool requestWaits = std::any_of(m_requests.begin(), m_requests.end(),
                                           [](const PendingRequest& r) { return r.answer.has_value(); });
-    return Handling{std::nullopt, requestWaits, tag::Idle, {}};
+    return Handling{std::nullopt, requestWaits, tag::Idle, {}, tag::Idle, std::nullopt};
 }
 
 std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteArray& message) const {
     for (const PendingRequest& request : m_requests)
         if (request.answer && isAnswer(message, *request.answer))
-            return Handling{request.id, false, request.tag, {}};
+            return Handling{request.id, false, request.tag, {}, request.tag, std::nullopt};
     const Handling unasked = handledAsUnasked();
     const std::optional<quint8> function = functionOf(message);
     const bool dump = function && isDumpFunction(*function);
     if (!(dump && unasked.unasked)) {
         for (const PendingRequest& request : m_requests)
-            if (!request.answer) return Handling{request.id, false, request.tag, {}};
+            if (!request.answer) return Handling{request.id, false, request.tag, {}, request.tag, std::nullopt};
     }
     // Handled as sent by the synthesizer by itself; the windows of the requests waiting stay.
     return unasked;
@@ -296,23 +292,27 @@ PendingRequests::Answering::Answering(PendingRequests& requests, const QByteArra
 }
 
 PendingRequests::Answering::~Answering() {
-    const std::optional<Handling> handled = m_requests.m_handling;
     m_requests.m_handling = m_outer;
-    if (!m_answered || !handled || !handled->id) return;
-    // A request of a known answer has it now; the mark of a tag set alone waits until a handler
-    // sets another tag, as the single tag did.
-    if (const PendingRequest* request = m_requests.find(*handled->id); request && request->answer) {
-        // Recorded with the message that answered it.
-        const std::optional<Handling> outer = m_requests.m_handling;
-        const QByteArray tag = request->tag;
-        const bool write = isWrite(*request->answer);
-        m_requests.m_handling = handled;
-        m_requests.remove(request->id, RequestEnd::Answered);
-        m_requests.m_handling = outer;
-        // An answered dump request leaves the tag as set idle, as its handler's end of it did; a
-        // confirmed write leaves its dialog's tag set, as the single tag of old stayed.
-        if (!write && m_requests.m_setTag == tag && !m_requests.waits(tag)) m_requests.m_setTag = tag::Idle;
-    }
+}
+
+AnswerUse PendingRequests::Answering::use() const {
+    return answerUseOf(m_requests.m_handling->answerTag);
+}
+
+void PendingRequests::Answering::answered() {
+    Handling& handling = *m_requests.m_handling;
+    if (!handling.id || handling.handedOver) return;
+    const PendingRequest* request = m_requests.find(*handling.id);
+    if (!request) return;
+    handling.handedOver = *request;
+    const QByteArray tag = request->tag;
+    // A confirmed write leaves its dialog's tag set, as the single tag of old stayed; the
+    // organiser's copy is over with it. Any other answer leaves the tag as set idle, once no other
+    // request of its tag waits.
+    const bool tagStays = request->answer && isWrite(*request->answer) && request->written &&
+                          !request->written->organiser;
+    m_requests.remove(*handling.id, RequestEnd::Answered);
+    if (!tagStays && m_requests.m_setTag == tag && !m_requests.waits(tag)) m_requests.m_setTag = tag::Idle;
 }
 
 } // namespace velmora

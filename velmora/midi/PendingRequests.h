@@ -29,10 +29,12 @@
 //
 // A request is asked through one call (Ask, in ReceivePath) that sends it and enters it here with
 // what it asked, the answer it waits for (read from what it asked), what that answer does (its
-// tag), its wait window if it has one; how long it may wait follows from its kind, as the table
-// above gives it. A handler reads by name what the message it handles answers (isFor) and ends that
-// request (endTheAnsweredRequest) or lets it wait on (does nothing). A mark of no answer of its own
-// is a named call too (sentAskingNothing).
+// tag, which names an AnswerUse), its wait window if it has one; how long it may wait follows from
+// its kind, as the table above gives it. The dispatcher hands a message that answers a request to
+// that request (Answering::answered): the request ends there, once, recorded with the message, and
+// the handler of the message's kind is told what the answer does (Answering::use). A message no
+// request waits for goes to the same handlers as a dump the synthesizer sent by itself. A mark of no
+// answer of its own is a named call (sentAskingNothing).
 //
 // Five dump requests go out without an entry (AskUnlisted): their answer does what the same dump
 // sent by the synthesizer by itself does, so no handler needs to know it was asked for, and an
@@ -77,6 +79,18 @@ inline const QByteArray Multisets = "muld";
 // Marks of no answer of their own: the oscillator and envelope windows' patch edits.
 inline const QByteArray PatchEdit = "pcxs";
 } // namespace tag
+
+// What the answer to a request does besides what every message of its kind does (a dump is kept,
+// listed and cached whoever asked): named by the request's tag, told by the dispatcher to the
+// handler of the answer's kind.
+enum class AnswerUse {
+    Show,             // as a dump the synthesizer sent by itself
+    Save,             // the item or bank goes to its save dialog instead of the editors
+    ContinuePreload,  // the preload chain asks for its next bank
+    EditWaveSequence, // the wave-sequence editor decodes the sequence it opened
+    ChooseMultiset,   // "Get": the synthesizer is told to edit the set shown
+};
+AnswerUse answerUseOf(const QByteArray& tag);
 
 // Whether a request waits under the dump-wait window: one that does ends with that window's Cancel; a
 // click on the window only closes it, and the request waits on.
@@ -193,6 +207,9 @@ class PendingRequests {
         bool unasked = false;  // while other requests wait
         QByteArray tag;
         QByteArray message; // the message being handled
+        QByteArray answerTag; // the tag of the request it answers, as it was when it came
+        // The request it answered, once handed over: ended then, and still read by the handlers.
+        std::optional<PendingRequest> handedOver;
     };
 
 public:
@@ -215,25 +232,19 @@ public:
     // request for the same answer gives way to it, so that answer does what that request does.
     void giveWay(const QByteArray& asked);
 
-    // What a handler does with the request its message answers, and the marks of no answer of
-    // their own, each by name (they set the tag as the single tag of old was set):
-    // The request the message being handled answers is over: the next message is not its answer.
-    // A dump the synthesizer sent by itself ends nothing. Outside a message, the mark goes.
-    void endTheAnsweredRequest() { setTag(tag::Idle); }
+    // The marks of no answer of their own, each by name (they set the tag as the single tag of old
+    // was set):
     // Something went out that asks for nothing (an item file's dump, a write the synthesizer
     // refused, a micro-tune file; the oscillator and envelope windows' selections, marked
     // tag::PatchEdit): the tag reads `mark`, as a request of no kind, until another is set.
     void sentAskingNothing(const QByteArray& mark = tag::Blank) { setTag(mark); }
     // A request of `tag` whose answer is not known: the next message no request waits for is its
-    // answer, handled under `tag`. While a message is handled it ends the request that message
-    // answers and the tag reads `tag` from then on.
+    // answer, handled under `tag`.
     void awaitAnyAnswer(const QByteArray& tag) { setTag(tag); }
 
     // While a message is handled: the tag of the request it answers (idle for a message no request
     // waits for). Otherwise the tag as it was set last.
     QByteArray tag() const;
-    // Whether that tag is `tag`: the handlers ask by name what the answer is for.
-    bool isFor(const QByteArray& tag) const { return this->tag() == tag; }
 
     // Ends every request of `tag` (of the given wait only, when one is given), recorded as ended
     // `how`; the tag as set goes back to idle when it named them. Whether any request ended.
@@ -272,7 +283,7 @@ public:
     // Whether any request counts the silence.
     bool countsSilence() const;
 
-    // The request whose answer is being handled, while it waits.
+    // The request whose answer is being handled, once it was handed the answer.
     const PendingRequest* answered() const;
     // What waits now, oldest first.
     const std::vector<PendingRequest>& pending() const { return m_requests; }
@@ -289,14 +300,18 @@ public:
         Answering(PendingRequests& requests, const QByteArray& message,
                   MessageSource source = MessageSource::Synthesizer);
         ~Answering();
-        // The message was usable as its request's answer: that request has ended once it is handled.
-        void answered() { m_answered = true; }
+        // The message is usable as the answer (a dump of its full length, a status reply): it is
+        // handed to the request it answers, which ends here and only here, before its handler runs,
+        // so that no message arriving meanwhile (under a save dialog, a message window) takes it again.
+        void answered();
+        // What the answer does, as the request it was handed to says; a message no request waits
+        // for is shown.
+        AnswerUse use() const;
         Answering(const Answering&) = delete;
         Answering& operator=(const Answering&) = delete;
 
     private:
         PendingRequests& m_requests;
-        bool m_answered = false;
         std::optional<Handling> m_outer;
     };
     // Whether the message being handled answers none of the requests waiting: their windows stay.

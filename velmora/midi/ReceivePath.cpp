@@ -68,22 +68,34 @@ quint8 keyboardThruStatus(quint8 status, quint8 data1, quint8 data2) {
     return quint8(kind | target.channel);
 }
 
-// Keeps a dump in its buffer and runs its handler. A dump the handler could not use (a bank of
-// another length, an item cut short) is not kept: the item or bank held before stays.
-bool keep(QByteArray& buffer, const QByteArray& message, bool usable) {
-    if (!usable) return false;
-    buffer = message;
-    return true;
-}
-
-// A single patch or performance: kept, handed to its handler with ReceivedMessage emptied, and the
-// tag back to idle afterwards.
-bool dispatchSingleDump(QByteArray& buffer, const QByteArray& message, qsizetype length, void (*handler)()) {
-    if (!keep(buffer, message, message.size() >= length)) return false;
-    state().ReceivedMessage.clear();
-    handler();
-    state().TransferState.endTheAnsweredRequest();
-    return true;
+// Whether a message can be used as what it is: a dump of its full length (a bank of exactly its
+// own, a single item at least its own), a status reply, a setup or scale dump. One that cannot is
+// neither kept nor handled, so the item or bank held before stays and the request waits on.
+bool usable(const QByteArray& message, WsModel model) {
+    switch (receivePathByteAt(message, FunctionByteOffset)) {
+    case StatusReply::WriteCompleted:
+    case StatusReply::WriteError:
+    case SystemSetupDump::Function:
+    case MicroTuneDump::Function:
+        return true;
+    case PatchDump::Function:
+        return message.size() >= PatchDump::Length;
+    case PerformanceDump::Function:
+        return message.size() >= PerformanceDump::Length;
+    case PatchBankDump::Function:
+        return message.size() == PatchBankDump::Length;
+    case PerformanceBankDump::Function:
+        return message.size() == PerformanceBankDump::Length;
+    case WaveSequenceBankDump::Function:
+        return message.size() == WaveSequenceBankDump::Length;
+    case MultisetBankDump::Function:
+        // The SR answers with its own function; this one is neither kept nor read there.
+        return model != WsModel::SR && isReceivedMultisetBank(message);
+    case MultisetBankDump::FunctionSR:
+        return isReceivedMultisetBank(message);
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -151,44 +163,44 @@ void DispatchSysex(MessageSource source) {
     ReceiveCallPoints& points = receiveCallPoints();
     const auto model = static_cast<WsModel>(s.SynthModel);
     PendingRequests::Answering answering(s.TransferState, message, source);
+    if (!usable(message, model)) return;
+    answering.answered();
+    const AnswerUse use = answering.use();
     if (const PendingRequest* answered = s.TransferState.answered();
-        answered && answered->overtakenByABankSent && answered->tag != tag::Save) {
+        answered && answered->overtakenByABankSent && use != AnswerUse::Save) {
         // What the synthesizer held before it took a bank the program sent since: the request is
         // answered, and what it does (an editor's decode, the chain's next step) it does with the
         // bank sent, which the synthesizer holds now. A save saves the answer as it came.
         message = answered->bankSent;
         s.ReceivedMessage = message;
     }
-    // Whether the message could be used: a dump of the right length, or a status reply. One that
-    // could not leaves its request waiting.
-    bool used = true;
 
     switch (receivePathByteAt(message, FunctionByteOffset)) {
     case StatusReply::WriteCompleted:
         HandleWriteComplete();
         break;
     case StatusReply::WriteError:
-        s.TransferState.endTheAnsweredRequest();
         // Once the windows are gone the slot only keeps its name: no window opens.
         if (!s.TakesOnlyWriteConfirmations) ShowWriteError();
         break;
     case PatchDump::Function:
-        used = dispatchSingleDump(s.PatchDumpData, message, PatchDump::Length, HandlePatchDump);
+        s.PatchDumpData = message;
+        s.ReceivedMessage.clear();
+        HandlePatchDump(use);
         break;
     case PerformanceDump::Function:
-        used = dispatchSingleDump(s.PerformanceDumpData, message, PerformanceDump::Length,
-                                  HandlePerformanceDump);
+        s.PerformanceDumpData = message;
+        s.ReceivedMessage.clear();
+        HandlePerformanceDump(use);
         break;
     case PatchBankDump::Function:
-        used = keep(s.PatchBankData, message, message.size() == PatchBankDump::Length);
-        if (!used) break;
-        HandlePatchBankDump();
+        s.PatchBankData = message;
+        HandlePatchBankDump(use);
         break;
     case PerformanceBankDump::Function:
-        used = keep(s.PerformanceBankData, message, message.size() == PerformanceBankDump::Length);
-        if (!used) break;
+        s.PerformanceBankData = message;
         s.ReceivedMessage.clear();
-        HandlePerformanceBankDump();
+        HandlePerformanceBankDump(use);
         break;
     case SystemSetupDump::Function:
         s.SystemDumpData = message;
@@ -197,20 +209,13 @@ void DispatchSysex(MessageSource source) {
         stateChanges().changed(StateChange::Global);
         break;
     case WaveSequenceBankDump::Function:
-        used = keep(s.WaveSequenceBankData, message, message.size() == WaveSequenceBankDump::Length);
-        if (!used) break;
-        HandleWaveSequenceBankDump();
+        s.WaveSequenceBankData = message;
+        HandleWaveSequenceBankDump(use);
         break;
     case MultisetBankDump::Function:
-        // The SR answers with its own function; this one is neither kept nor read there.
-        if (model == WsModel::SR) {
-            used = false;
-            break;
-        }
-        used = keep(s.MultisetBankData, message, isReceivedMultisetBank(message));
-        if (!used) break;
+        s.MultisetBankData = message;
         s.ReceivedMessage.clear();
-        (model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)();
+        (model == WsModel::AD ? points.ParseMultisetAD : points.ParseMultisetEX)(use);
         break;
     case MicroTuneDump::Function:
         s.SystemDumpData = message;
@@ -219,20 +224,17 @@ void DispatchSysex(MessageSource source) {
         stateChanges().changed(StateChange::Global);
         break;
     case MultisetBankDump::FunctionSR: {
-        used = keep(s.MultisetBankData, message, isReceivedMultisetBank(message));
-        if (!used) break;
+        s.MultisetBankData = message;
         s.ReceivedMessage.clear();
         // The set and the names of one bank: the windows hear one change.
         const forms::StateChanges::Batch oneChange(stateChanges());
-        points.ParseMultisetSR();
+        points.ParseMultisetSR(use);
         points.ListMultisetNamesSR();
         break;
     }
     default:
-        used = false;
         break;
     }
-    if (used) answering.answered();
 }
 
 int Ask(const Request& request) {
@@ -319,7 +321,7 @@ RunningRequests WhatRuns() {
     RunningRequests running;
     // The marks of a tag set alone ask for nothing: they are no request that runs.
     for (const PendingRequest& request : s.TransferState.pending())
-        if (request.answer) running.waiting.push_back(request);
+        if (request.answer) (request.lapsed ? running.mayStillBeAnswered : running.waiting).push_back(request);
     running.ended = s.TransferState.ended();
     running.dumpWaitWindowUp = requestWindowCallPoints().DumpWaitShown();
     running.waveSequenceUpload = s.WaveSequenceUploadTarget.has_value();
@@ -345,8 +347,6 @@ void HandleWriteComplete() {
     const PendingRequest* write = state().TransferState.answered();
     if (!write || !write->written) return;
     const WrittenSlot slot = *write->written;
-    // The organiser's copy is over; the dialog's tag stays set, as a single tag would.
-    if (slot.organiser) state().TransferState.endTheAnsweredRequest();
     // The destination becomes the current item only now that it is written.
     CompleteWrite(slot);
     requestWindowCallPoints().CloseWriteHint();

@@ -2,11 +2,11 @@
 
 // Everything the synthesizer sends arrives here: the ports hand each whole System Exclusive
 // message to ReceiveSysexMessages, which recognises the device-inquiry reply and passes every other
-// message to DispatchSysex. The dispatcher keeps the message in the buffer of its kind (state()) and
-// calls the handler of its function code; the request the message answers (TransferState, the list
-// of pending requests) tells the handler by its tag whether the reply is shown, saved or continues a
-// chain. The external keyboard's input is
-// passed straight through to the output.
+// message to DispatchSysex. The dispatcher hands a message that answers a request to that request
+// (TransferState, the list of pending requests), which ends there, keeps the message in the buffer of
+// its kind (state()) and calls the handler of its function code with what the answer does (shown,
+// saved, the chain's next step, the editor's decode). The external keyboard's input is passed
+// straight through to the output.
 
 #include "platform/forms/CallPoint.h"
 #include "velmora/data/DumpTypes.h"
@@ -86,9 +86,12 @@ void StopSilenceWhenNoneCounts();
 // What still runs, in one query (a check at the end of a round reads it): the requests waiting, each
 // with what it asked and how long it waits, the records of the requests that ended last (how each
 // ended, and the message that answered it), whether the dump-wait window is up and whether a
-// wave-sequence upload runs.
+// wave-sequence upload runs. A dump request that lapsed runs no more: it is listed apart, since it
+// still takes its answer should that come late (a late save still opens its dialog) until a later
+// request for the same answer takes its place.
 struct RunningRequests {
     std::vector<PendingRequest> waiting;
+    std::vector<PendingRequest> mayStillBeAnswered;
     std::deque<EndedRequest> ended;
     bool dumpWaitWindowUp = false;
     bool waveSequenceUpload = false;
@@ -123,9 +126,10 @@ void PassKeyboardThru(MidiioLib::MIDIInput& input, MidiioLib::MIDIOutput& output
 // belong to other parts of the program; each registers itself here, and an empty one is skipped.
 struct ReceiveCallPoints {
     forms::CallPoint<void()> DecodeSystemSetupDump{"DecodeSystemSetupDump"}; // the global settings window
-    forms::CallPoint<void()> ParseMultisetEX{"ParseMultisetEX"};       // the multiset editor
-    forms::CallPoint<void()> ParseMultisetAD{"ParseMultisetAD"};
-    forms::CallPoint<void()> ParseMultisetSR{"ParseMultisetSR"};
+    // The multiset editor, told whether the bank answers its "Get".
+    forms::CallPoint<void(AnswerUse)> ParseMultisetEX{"ParseMultisetEX"};
+    forms::CallPoint<void(AnswerUse)> ParseMultisetAD{"ParseMultisetAD"};
+    forms::CallPoint<void(AnswerUse)> ParseMultisetSR{"ParseMultisetSR"};
     forms::CallPoint<void()> ListMultisetNamesSR{"ListMultisetNamesSR"};
     forms::CallPoint<void()> MicroTuneDumpArrived{"MicroTuneDumpArrived"};        // the micro-tune window decodes SystemDumpData
     forms::CallPoint<void()> PreloadNextBank{"PreloadNextBank"};             // the preload chain's next step

@@ -50,7 +50,6 @@ void PreloadNextBank() {
     if (!request) {
         // Over, cancelled, or a step that asks for nothing: the chain ends here.
         if (s.PreloadStep != PreloadChainOver) s.PreloadStep = 0;
-        if (s.TransferState.isFor(tag::Preload)) s.TransferState.endTheAnsweredRequest();
         return;
     }
     ShowStatus(request->statusText);

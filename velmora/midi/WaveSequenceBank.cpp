@@ -33,10 +33,7 @@ void listReceivedWaveSequenceBank(const QByteArray& dump, int bankCode) {
     if (!bank) return;
     const auto bankFile = waveSequenceBankFileName(bankCode);
     if (bankFile) ShowStatus(receivedText(bank->tag));
-    {
-        const UpdatingControlsScope filling;
-        directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));
-    }
+    directory.replaceBank(bankCode, waveSequenceBankEntries(dump, bank->tag));
     QDir::setCurrent(programFolder());
     if (bankFile) writeOwnFile(programFile(*bankFile), dump);
     WriteWaveNameRecords(bank->listBase, WaveSequencesPerBank);
@@ -76,7 +73,6 @@ void DecodeWaveSequence() {
     if (dump.size() <= BankCodeOffset || quint8(dump[BankCodeOffset]) != s.OpenWaveSequenceBank) return;
     const auto sequence = decodeWaveSequenceOfBank(dump, s.OpenWaveSequenceNumber);
     if (!sequence) return;
-    s.TransferState.endTheAnsweredRequest();
     const WaveSequenceHeader& header = sequence->header;
     s.WaveLoopStart = header.loopStart + 1;
     s.WaveLoopEnd = header.loopEnd + 1;
@@ -103,7 +99,7 @@ void DecodeWaveSequence() {
     showDefaultPointer();
 }
 
-void HandleWaveSequenceBankDump() {
+void HandleWaveSequenceBankDump(AnswerUse use) {
     VelmoraState& s = state();
     const QByteArray dump = s.WaveSequenceBankData;
     if (dump.size() != WaveSequenceBankDump::Length) return;
@@ -116,20 +112,19 @@ void HandleWaveSequenceBankDump() {
     ReceiveCallPoints& points = receiveCallPoints();
     // The wait is over before the save dialog opens, as for the other banks.
     EndDumpWait();
-    if (s.TransferState.isFor(tag::Save)) {
+    switch (use) {
+    case AnswerUse::Save:
         points.SaveWaveSequenceBankFile();
-        s.TransferState.endTheAnsweredRequest();
-        return;
-    }
-    // The chain's next step sets the tag for its own request (the wait window it shows may be
-    // closed by a click before its bank arrives, and the chain must still know it is running);
-    // an open sequence waits for its own bank, whose decode ends the wait.
-    if (s.TransferState.isFor(tag::Preload))
+        break;
+    case AnswerUse::ContinuePreload:
         points.PreloadNextBank();
-    else if (s.TransferState.isFor(tag::WaveSequenceEdit))
+        break;
+    case AnswerUse::EditWaveSequence:
         points.DecodeWaveSequence();
-    else
-        s.TransferState.endTheAnsweredRequest();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace velmora

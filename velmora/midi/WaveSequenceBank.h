@@ -6,6 +6,7 @@
 
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/WaveDirectory.h"
+#include "velmora/midi/PendingRequests.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,8 +25,9 @@ QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label
 // "WaveSequence Bank 1.syx" .. "WaveSequence Bank RC.syx", by BankCode.
 std::optional<QString> waveSequenceBankFileName(int bankCode);
 
-// Run by the dispatcher with the dump in WaveSequenceBankData.
-void HandleWaveSequenceBankDump();
+// Run by the dispatcher with the dump in WaveSequenceBankData and what the answer does: listed
+// always, then saved, the preload chain's next step, or the editor's decode.
+void HandleWaveSequenceBankDump(AnswerUse use = AnswerUse::Show);
 
 // Decodes sequence OpenWaveSequenceNumber of WaveSequenceBankData into the open sequence (its steps,
 // waves, loop and modulation), when the bank is the one the editor asked for, and tells the change:

@@ -299,7 +299,7 @@ void EnvelopeGraph::sendSelect() {
 void EnvelopeGraph::SendMovedPoint() {
     sendSelect();
     for (const EnvelopeSend& send : envelopeDropSends(m_kind, DraggedPoint, sliderValues()))
-        SendPatchParameter(this, send.parameter, send.value, CurrentGraph);
+        SendPatchParameter(WsSendingUnlessFilling(), this, send.parameter, send.value, CurrentGraph);
 }
 
 void EnvelopeGraph::cwClick(int graph) {
@@ -315,7 +315,7 @@ void EnvelopeGraph::vtChange(int index) {
     DrawEnvelopeLines();
     StoreSlidersToArrays();
     sendSelect();
-    SendPatchParameter(this, envelopeTimeParameter(m_kind, index + 1), vt[index]->value(), CurrentGraph);
+    SendPatchParameter(WsSendingUnlessFilling(), this, envelopeTimeParameter(m_kind, index + 1), vt[index]->value(), CurrentGraph);
 }
 
 void EnvelopeGraph::vlChange(int index) {
@@ -324,7 +324,7 @@ void EnvelopeGraph::vlChange(int index) {
     PlaceHandlesFromSliders();
     DrawEnvelopeLines();
     sendSelect();
-    SendPatchParameter(this, envelopeLevelParameter(m_kind, index + 1), vl[index]->value(), CurrentGraph);
+    SendPatchParameter(WsSendingUnlessFilling(), this, envelopeLevelParameter(m_kind, index + 1), vl[index]->value(), CurrentGraph);
 }
 
 void EnvelopeGraph::cexClick() {

@@ -14,9 +14,9 @@ void sendSelect(const QByteArray& valueBytes, int oscillator) {
     state().LastOscillatorSelect = oscillator;
 }
 
-bool patchSenderSend(const PatchParameter& parameter, const QByteArray& valueBytes, int index) {
+bool patchSenderSend(WsSending sending, const PatchParameter& parameter, const QByteArray& valueBytes, int index) {
     VelmoraState& s = state();
-    if (s.WsUpdatingControls == 1) return false;
+    if (sending == WsSending::StoreOnly) return false;
     if (parameter.group == PatchParameterGroup::Selected) {
         if (index < 0 || index > 3) return false;
         if (s.LastOscillatorSelect != index) SendOscillatorSelectWindowForm(index);
@@ -27,11 +27,11 @@ bool patchSenderSend(const PatchParameter& parameter, const QByteArray& valueByt
 
 } // namespace
 
-bool SendPatchParameter(const QObject* origin, int number, int value, int index) {
+bool SendPatchParameter(WsSending sending, const QObject* origin, int number, int value, int index) {
     const auto parameter = patchParameter(number);
     if (!parameter) return false;
     const auto valueBytes = patchValueBytes(*parameter, value);
-    if (!valueBytes || !patchSenderSend(*parameter, *valueBytes, index)) return false;
+    if (!valueBytes || !patchSenderSend(sending, *parameter, *valueBytes, index)) return false;
     if (parameter->store) {
         const int element = parameter->group == PatchParameterGroup::Numbered ? parameter->oscillator : index;
         parameter->store(state(), element, parameter->slot, value);
@@ -42,9 +42,9 @@ bool SendPatchParameter(const QObject* origin, int number, int value, int index)
     return true;
 }
 
-bool SendPatchParameterBytes(int number, const QByteArray& valueBytes, int index) {
+bool SendPatchParameterBytes(WsSending sending, int number, const QByteArray& valueBytes, int index) {
     const auto parameter = patchParameter(number);
-    return parameter && patchSenderSend(*parameter, valueBytes, index);
+    return parameter && patchSenderSend(sending, *parameter, valueBytes, index);
 }
 
 void SendOscillatorSelectWindowForm(int oscillator) {

@@ -3,8 +3,10 @@
 // The one way the patch editors send a patch parameter and keep the tables in step with what was
 // sent. A selected-group parameter names the oscillator it is meant for; when the last oscillator
 // select named another one, the select for it goes out first, so a value never lands on an oscillator
-// the editor does not show. Nothing is sent while WsUpdatingControls is set.
+// the editor does not show. Whether it sends is said by the caller (a window passes
+// WsSendingUnlessFilling(), so that filling its own controls sends nothing).
 
+#include "velmora/Sending.h"
 #include "velmora/data/WaveSequenceParameterMap.h"
 
 #include <QByteArray>
@@ -16,21 +18,23 @@ namespace velmora {
 // Sends parameter `number` with `value` coded by its rule of PatchParameterMap and writes the value
 // back into the patch tables. `index` is the oscillator for selected-group parameters, the point or
 // segment element for the vector times and mixes, and unused otherwise. False when nothing was sent:
-// a number outside the map, a rule whose text the caller gives, or controls being filled. The change
-// of the tables is told with `origin`, the window the edit was made in (or nullptr).
-bool SendPatchParameter(const QObject* origin, int number, int value, int index = 0);
+// a number outside the map, a rule whose text the caller gives, or `sending` StoreOnly (a window
+// filling its controls from the tables, which hold the value already: nothing is written either).
+// The change of the tables is told with `origin`, the window the edit was made in (or nullptr).
+bool SendPatchParameter(WsSending sending, const QObject* origin, int number, int value, int index = 0);
 
 // The same with the value text given by the caller (the wave, the mute's level text, the vector point
 // and segment selects); nothing is written back.
-bool SendPatchParameterBytes(int number, const QByteArray& valueBytes, int index = 0);
+bool SendPatchParameterBytes(WsSending sending, int number, const QByteArray& valueBytes, int index = 0);
 
 // The oscillator select in its three forms; each remembers the oscillator it named.
 void SendOscillatorSelectWindowForm(int oscillator);
 void SendOscillatorSelectEnvelopeForm(int oscillator);
 void SendOscillatorSelectSequenceForm();
 
-// Sends a parameter of the wave-sequence editors with its value text. The handlers that only send
-// for a user's action test WsUpdatingControls themselves: the step commands send while it is set.
+// Sends a parameter of the wave-sequence editors with its value text. The window's handlers that
+// only send for a user's action check that its controls are not being filled: the step commands
+// send while they are.
 // It keeps state().SynthWaveStep: the step a select (178) names, unknown after a sequence select,
 // a delete or a reset.
 void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray& valueText);

@@ -295,8 +295,8 @@ void vec::tvChange(int segment) {
     const int value = tv[segment]->value();
     t[segment]->setText(QString::number(value));
     if (state().WsUpdatingControls == 1) return;
-    SendPatchParameterBytes(PointSelectParameter, "+" + QByteArray::number(segment + 1));
-    SendPatchParameter(this, TimeParameter, value, segment);
+    SendPatchParameterBytes(WsSendingUnlessFilling(), PointSelectParameter, "+" + QByteArray::number(segment + 1));
+    SendPatchParameter(WsSendingUnlessFilling(), this, TimeParameter, value, segment);
     redraw();
 }
 
@@ -306,7 +306,7 @@ void vec::lpClick() {
     if (!next) return;
     v.VectorLoopMode = *next;
     lpl->setText(vectorLoopLabel(*next));
-    SendPatchParameter(this, LoopModeParameter, *next);
+    SendPatchParameter(WsSendingUnlessFilling(), this, LoopModeParameter, *next);
 }
 
 void vec::showRepeat() {
@@ -318,24 +318,24 @@ void vec::HScroll5Change() {
     const int value = HScroll5->value();
     state().Vector.VectorLoopRepeat = value;
     showRepeat();
-    if (state().WsUpdatingControls != 1) SendPatchParameter(this, RepeatParameter, value);
+    if (state().WsUpdatingControls != 1) SendPatchParameter(WsSendingUnlessFilling(), this, RepeatParameter, value);
 }
 
 void vec::msrClick(int list) {
     if (state().WsUpdatingControls == 1) return;
-    SendPatchParameter(this, FirstSourceParameter + 2 * list, msr[list]->currentIndex());
+    SendPatchParameter(WsSendingUnlessFilling(), this, FirstSourceParameter + 2 * list, msr[list]->currentIndex());
 }
 
 void vec::HScroll1Change(int index) {
     const int value = HScroll1[index]->value();
     msrr[index]->setText(QString::number(value));
-    if (SendPatchParameter(this, FirstSourceParameter + 1 + 2 * index, value))
+    if (SendPatchParameter(WsSendingUnlessFilling(), this, FirstSourceParameter + 1 + 2 * index, value))
         state().Vector.VectorModAmounts[index] = value;
 }
 
 void vec::ComClick(int point) {
-    SendPatchParameterBytes(PointSelectParameter, "+" + Com[point]->text().toLatin1());
-    SendPatchParameter(this, PointResetParameter, 1);
+    SendPatchParameterBytes(WsSendingUnlessFilling(), PointSelectParameter, "+" + Com[point]->text().toLatin1());
+    SendPatchParameter(WsSendingUnlessFilling(), this, PointResetParameter, 1);
     acmixp[point]->setText("0");
     bdmixp[point]->setText("0");
     state().Vector.VectorAcMix[point] = 0;
@@ -456,8 +456,8 @@ void VectorMixDialog::vsaChange(int point) {
     const int slider = vsa[point]->value();
     const int mix = m_ac ? slider - MixOffset : MixOffset - slider;
     if (sending) {
-        SendPatchParameterBytes(PointSelectParameter, QByteArray::number(point));
-        SendPatchParameter(this, m_ac ? AcMixParameter : BdMixParameter, mix, point);
+        SendPatchParameterBytes(WsSendingUnlessFilling(), PointSelectParameter, QByteArray::number(point));
+        SendPatchParameter(WsSendingUnlessFilling(), this, m_ac ? AcMixParameter : BdMixParameter, mix, point);
     }
     (m_ac ? state().Vector.VectorAcMix : state().Vector.VectorBdMix)[point] = mix;
     sv[point]->setText(QString::number(mix));

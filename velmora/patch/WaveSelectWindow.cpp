@@ -123,8 +123,8 @@ void waveselect::SendWaveChoice(int oscillator) {
     const auto choice = waveChoiceOfEntry(waveName(position), position);
     if (!choice) return;
     const int waveParameter = WaveParameterA + WaveParameterStep * oscillator;
-    SendPatchParameterBytes(waveParameter, choice->wave);
-    if (choice->bank) SendPatchParameterBytes(waveParameter - 1, *choice->bank);
+    SendPatchParameterBytes(WsSendingUnlessFilling(), waveParameter, choice->wave);
+    if (choice->bank) SendPatchParameterBytes(WsSendingUnlessFilling(), waveParameter - 1, *choice->bank);
 }
 
 void waveselect::onActivate() {

@@ -429,7 +429,7 @@ TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
         SCOPED_TRACE(testing::Message() << c.bank << ":" << c.number);
         setModel(c.model);
         showItem(c.patch, c.bank, c.number);
-        state().TransferState.endTheAnsweredRequest();
+        state().TransferState = PendingRequests{};
         (c.patch ? RequestPatchForSave : RequestPerformanceForSave)();
         testsupport::drainEvents();
         EXPECT_TRUE(takeReceived().isEmpty());

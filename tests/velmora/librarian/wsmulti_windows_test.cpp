@@ -446,6 +446,28 @@ TEST_F(MultisetWindows, TheBankGetAnswersAfterAPerformanceDumpIsStillEditedAtThe
     EXPECT_EQ(chooser.mtsl->currentRow(), 0);
 }
 
+// A "Get" asked on the old global channel ends with the change of channel: a bank that comes after
+// it is one the synthesizer sent by itself, shown without telling it which set to edit.
+TEST_F(MultisetWindows, AGetEndedByAChangeOfChannelChoosesNoSetWithTheBankThatComesLater) {
+    multi& editor = openMulti(WsModel::SR);
+    mulsel& chooser = openMulsel(editor);
+    takeReceived();
+    synth->answering = false;
+    click(chooser.getm);
+    testsupport::processPendingEvents();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 06 00 F7")});
+
+    velmora::forms().f1->GlobalChannelItems[1]->trigger();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(state().GlobalChannel, 1);
+    EXPECT_TRUE(velmora::WhatRuns().waiting.empty());
+    takeReceived();
+
+    arrive(srBank());
+    EXPECT_EQ(editor.windowTitle(), "Multiset Editor - Set no. 0    Expanded SR");
+    EXPECT_TRUE(takeReceived().isEmpty());
+}
+
 TEST_F(MultisetWindows, ATypedRenameGoesToTheSynthesizerAndKeepsTheEntryAtItsNumber) {
     multi& editor = openMulti(WsModel::SR);
     mulsel& chooser = openMulsel(editor);

@@ -26,14 +26,15 @@ struct Handled {
 };
 
 // Handles a message as the dispatcher does: the tag its handler reads, and whether it answered no
-// request; `handler` runs while it is handled, and an unused message (a dump cut short) is not the
-// answer.
+// request; a usable message is handed to its request, then `handler` runs; an unused message (a dump
+// cut short) is not the answer and runs no handler.
 Handled handle(PendingRequests& requests, const char* hex, const std::function<void()>& handler = {},
                bool used = true) {
     PendingRequests::Answering answering(requests, fromSynth(hex));
     const Handled handled{requests.tag(), requests.handlingUnasked()};
+    if (!used) return handled;
+    answering.answered();
     if (handler) handler();
-    if (used) answering.answered();
     return handled;
 }
 
@@ -196,57 +197,63 @@ TEST(PendingRequests, TheRequestBeingHandledOutlivesTheEndsOfTheOthers) {
     EXPECT_EQ(handle(requests, "4C 00"), (Handled{tag::Idle, false}));
 }
 
-// Setting the tag while an answer is handled ends that request only; the tag idle set while a dump
-// of nobody's request is handled changes nothing.
-TEST(PendingRequests, SettingTheTagWhileHandlingEndsTheRequestAnswered) {
+// The dispatcher hands an answer to its request before the handler runs: the request ends there,
+// once, recorded with its answer, so that the same dump arriving under the handler's modal window
+// (a save dialog) is the synthesizer's own; a mark the handler sets reads from then on.
+TEST(PendingRequests, AnAnswerIsHandedToItsRequestOnceBeforeItsHandlerRuns) {
     PendingRequests requests;
     requests.await(tag::WritePatch, pendingRequestsBytes("11 00 05"));
     requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 01"));
     requests.await(tag::Save, pendingRequestsBytes("10 00 05"));
 
-    EXPECT_EQ(handle(requests, "40 00 07", [&] { requests.endTheAnsweredRequest(); }), (Handled{tag::Idle, true}));
+    EXPECT_EQ(handle(requests, "40 00 07"), (Handled{tag::Idle, true}));
     EXPECT_EQ(requests.tag(), tag::Save);
     EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01", "save 10 00 05"}));
 
-    QByteArray readAfterSetting;
-    handle(
-        requests, "40 00 05",
-        [&] {
-            requests.endTheAnsweredRequest();
-            readAfterSetting = requests.tag();
-        },
-        false);
-    EXPECT_EQ(readAfterSetting, tag::Idle);
+    Handled nested;
+    QByteArray readUnderTheHandler;
+    EXPECT_EQ(handle(requests, "40 00 05",
+                     [&] {
+                         nested = handle(requests, "40 00 05");
+                         readUnderTheHandler = requests.tag();
+                     }),
+              (Handled{tag::Save, false}));
+    EXPECT_EQ(nested, (Handled{tag::Idle, true}));
+    EXPECT_EQ(readUnderTheHandler, tag::Save);
     EXPECT_EQ(requests.tag(), tag::Idle);
     EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 05", "wdat 0C 01"}));
+    ASSERT_EQ(requests.ended().size(), 1u);
+    EXPECT_EQ(requests.ended()[0].request.tag, tag::Save);
+    EXPECT_EQ(requests.ended()[0].answer, fromSynth("40 00 05"));
 
-    // A bank the write error's message window lets in is handled with its own request's tag, and the
-    // write's tag comes back for the rest of the error's handling.
-    QByteArray nested;
+    // A bank the write error's message window lets in goes to its own request, and the mark the
+    // error's handling sets reads after it.
+    QByteArray nestedTag;
     EXPECT_EQ(handle(requests, "22",
                      [&] {
-                         nested = handle(requests, "54 01").tag;
+                         nestedTag = handle(requests, "54 01").tag;
                          requests.sentAskingNothing();
                      }),
               (Handled{tag::WritePatch, false}));
-    EXPECT_EQ(nested, tag::WaveSequenceEdit);
+    EXPECT_EQ(nestedTag, tag::WaveSequenceEdit);
     EXPECT_EQ(requests.tag(), tag::Blank);
-    EXPECT_TRUE(waiting(requests).isEmpty());
+    EXPECT_EQ(waiting(requests), QStringList{QString::fromLatin1(tag::Blank) + " -"});
 }
 
 // A tag set with no request of its own (a window's mark, or a request whose answer is not known) is
-// answered by the next message while no request waits, and stays until a handler sets another; a
-// dump does not reach it while a request waits for another, a write's confirmation does.
+// answered by the next message while no request waits, and ends with it as a request does; a dump
+// does not reach it while a request waits for another, a write's confirmation does.
 TEST(PendingRequests, ATagSetAloneTakesWhatNoRequestWaitsFor) {
     PendingRequests requests;
     requests.awaitAnyAnswer(tag::Multisets);
     EXPECT_EQ(handle(requests, "62 00"), (Handled{tag::Multisets, false}));
-    EXPECT_EQ(waiting(requests), QStringList{"muld -"});
+    EXPECT_EQ(waiting(requests), QStringList{});
+    EXPECT_EQ(requests.tag(), tag::Idle);
+    requests.awaitAnyAnswer(tag::Multisets);
     requests.await(tag::Preload, pendingRequestsBytes("1D 00"), RequestWait::DumpWaitWindow);
     EXPECT_EQ(handle(requests, "51"), (Handled{tag::Idle, true}));
+    EXPECT_EQ(handle(requests, "62 00", {}, false), (Handled{tag::Idle, true}));
     EXPECT_EQ(handle(requests, "21"), (Handled{tag::Multisets, false}));
-    EXPECT_EQ(handle(requests, "62 00", [&] { requests.endTheAnsweredRequest(); }), (Handled{tag::Idle, true}));
-    requests.endTheAnsweredRequest();
     EXPECT_EQ(waiting(requests), QStringList{"prel 1D 00"});
     // A request whose answer is not known is such a mark too.
     requests.await(tag::OrganiserEditPerformance, pendingRequestsBytes("0F"));

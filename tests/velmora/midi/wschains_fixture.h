@@ -29,7 +29,7 @@ protected:
         m_safetyNet.callOnTimeout(qApp, [] {
             ADD_FAILURE() << "a modal window was still up after 20 s and had to be closed";
             velmora::state().PreloadStep = 0;
-            velmora::state().TransferState.endTheAnsweredRequest();
+            velmora::state().TransferState = velmora::PendingRequests{};
             velmora::forms().state.unload();
             velmora::forms().srmess.unload();
             velmora::forms().writec.unload();

@@ -160,7 +160,7 @@ TEST_F(PreloadChain, EachStepShowsItsTextAndTheWaitWindowSendsItsRequest) {
         const auto expected = preloadRequest(step, WsModel::SR);
         ASSERT_TRUE(expected);
         state().PreloadStep = step;
-        state().TransferState.endTheAnsweredRequest();
+        state().TransferState = PendingRequests{};
         QString shownWhileWaiting;
         QByteArray tagWhileWaiting;
         testsupport::runLater([&] {
@@ -207,7 +207,7 @@ TEST_F(PreloadChain, AClickOnTheWaitWindowOnlyClosesItAndTheChainGoesOnWithTheBa
         testsupport::emptyBankLists();
         takeReceived();
         state().PreloadStep = 0;
-        state().TransferState.endTheAnsweredRequest();
+        state().TransferState = PendingRequests{};
 
         int answered = 0;
         bool closedByClick = false;
@@ -350,11 +350,10 @@ TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
         int step;
         QByteArray tagBefore;
         int stepAfter;
-        QByteArray tagAfter;
     };
     const Case cases[] = {
-        {12, tag::Idle, 12, tag::Idle}, {12, tag::WritePerformance, 12, tag::WritePerformance}, {12, tag::Preload, 12, tag::Idle},
-        {0, tag::Preload, 0, tag::Idle},   {10, tag::Preload, 0, tag::Idle},  {13, tag::Preload, 0, tag::Idle},
+        {12, tag::Idle, 12}, {12, tag::WritePerformance, 12}, {12, tag::Preload, 12},
+        {0, tag::Preload, 0},   {10, tag::Preload, 0},  {13, tag::Preload, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << " tag " << c.tagBefore.constData());
@@ -367,7 +366,8 @@ TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
         EXPECT_TRUE(takeReceived().isEmpty());
         EXPECT_FALSE(velmora::forms().state.isLoaded());
         EXPECT_EQ(state().PreloadStep, c.stepAfter);
-        EXPECT_EQ(state().TransferState.tag(), c.tagAfter);
+        // The chain's end ends no request: what was asked ends when its answer is handed to it.
+        EXPECT_EQ(state().TransferState.tag(), c.tagBefore);
     }
 }
 

@@ -72,8 +72,6 @@ TEST_F(PatchDumpTest, ShowsTheLocationAndNameAndRewritesItsOwnEntryAndCacheRecor
     QSignalSpy clicks(main, &velmora::f1::patchListClicked);
     // Patch 7 of bank code 4 on the SR is RAM 3: label "3", list 3, record 71 + 7.
     velmora::state().PatchDumpData = WsDumpBuilder::patch(4, 7).name("Deep Pad Strings").message();
-    velmora::state().TransferState.awaitAnyAnswer(velmora::tag::WritePatch);
-
     velmora::HandlePatchDump();
 
     EXPECT_EQ(main->pnkpat->text(), "07");
@@ -91,7 +89,7 @@ TEST_F(PatchDumpTest, ShowsTheLocationAndNameAndRewritesItsOwnEntryAndCacheRecor
     cache.replace(77 * 18, 18, "07 Deep Pad String");
     EXPECT_EQ(readHomeFile("wspatch.dtn"), cache);
     EXPECT_EQ(velmora::state().WsUpdatingControls, 0);
-    EXPECT_EQ(velmora::state().TransferState.tag(), velmora::tag::Idle);
+    EXPECT_TRUE(velmora::state().TransferState.pending().empty()) << "the handler asks for nothing";
     EXPECT_TRUE(synth->received().isEmpty());
 }
 
@@ -174,13 +172,12 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
         EXPECT_EQ(velmora::state().WsUpdatingControls, 0);
         EXPECT_EQ(main->spat->text(), "Bells          "); // the saver proposes the name shown
     };
-    velmora::state().TransferState.awaitAnyAnswer(velmora::tag::Save);
     velmora::state().PatchDumpData = WsDumpBuilder::patch(0, 12)
                                          .name("Bells           ")
                                          .byte(WsDumpBuilder::oscillator(0, 146), 80)
                                          .message();
 
-    velmora::HandlePatchDump();
+    velmora::HandlePatchDump(velmora::AnswerUse::Save);
 
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(main->bnkpat->text(), "1");
@@ -190,7 +187,7 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
     EXPECT_FALSE(QFile::exists(homeFile("wspatch.dtn")));
     EXPECT_EQ(velmora::state().Osc[0].OscLevel, 42) << "a patch saved is not decoded";
     EXPECT_EQ(main->osclevel[0]->text(), "42"); // the cell shows the patch held, not the one saved
-    EXPECT_EQ(velmora::state().TransferState.tag(), velmora::tag::Idle);
+    EXPECT_TRUE(velmora::state().TransferState.pending().empty()) << "the handler asks for nothing";
 }
 
 // After a write the window's own controls say which item changed: bank label, number and name.

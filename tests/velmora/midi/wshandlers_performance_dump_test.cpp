@@ -152,13 +152,12 @@ TEST_F(PerformanceDumpTest, SaveRequestShowsLocationAndNameSendsNothingAndHandsI
     velmora::state().Effects.Effect1Type = 9;
     int saves = 0;
     velmora::dumpHandlerCallPoints().SavePerformanceFile = [&] { ++saves; };
-    velmora::state().TransferState.awaitAnyAnswer(velmora::tag::Save);
     velmora::state().PerformanceDumpData = WsDumpBuilder::performance(0, 20)
                                                .name("Strings         ")
                                                .byte(WsDumpBuilder::part(0, 4), 99)
                                                .message();
 
-    velmora::HandlePerformanceDump();
+    velmora::HandlePerformanceDump(velmora::AnswerUse::Save);
 
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(main->bnk1->text(), "1");

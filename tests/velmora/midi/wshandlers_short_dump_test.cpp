@@ -77,20 +77,19 @@ TEST_F(ShortDumpTest, DumpOneByteShortChangesNothingAnywhere) {
         WsDumpBuilder::performance(0, 9).name("After").byte(WsDumpBuilder::part(0, 4), 20).message();
     struct Case {
         const char* what;
-        QByteArray transferState;
-    } cases[] = {{"shown", velmora::tag::Preload}, {"saved", velmora::tag::Save}};
+        velmora::AnswerUse use;
+    } cases[] = {{"shown", velmora::AnswerUse::ContinuePreload}, {"saved", velmora::AnswerUse::Save}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         int saves = 0;
         velmora::dumpHandlerCallPoints().SavePatchFile = [&] { ++saves; };
         velmora::dumpHandlerCallPoints().SavePerformanceFile = [&] { ++saves; };
-        velmora::state().TransferState.awaitAnyAnswer(c.transferState);
         const Everything before = everything();
 
         velmora::state().PatchDumpData = patch.left(patch.size() - 1);
-        velmora::HandlePatchDump();
+        velmora::HandlePatchDump(c.use);
         velmora::state().PerformanceDumpData = performance.left(performance.size() - 1);
-        velmora::HandlePerformanceDump();
+        velmora::HandlePerformanceDump(c.use);
 
         EXPECT_TRUE(everything() == before);
         EXPECT_EQ(everything().controls, before.controls);

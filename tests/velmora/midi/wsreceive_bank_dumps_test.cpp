@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 
+#include <algorithm>
+
 using namespace velmora;
 using wstest::bytes;
 
@@ -171,16 +173,17 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
 }
 
 TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
+    // The bank ends the wait it answers as it is handed over, whatever follows (the chain's next
+    // step asks its own request).
     const struct {
         QByteArray tag;
         QStringList calls;
-        QByteArray tagAfter;
         QString status;
     } cases[] = {
-        {tag::Save, {"SavePatchBankFile"}, tag::Idle, ""},
-        {tag::Preload, {"PreloadNextBank"}, tag::Preload, " received..."},
-        {tag::Idle, {}, tag::Idle, " received..."},
-        {"prlc", {}, "prlc", " received..."},
+        {tag::Save, {"SavePatchBankFile"}, ""},
+        {tag::Preload, {"PreloadNextBank"}, " received..."},
+        {tag::Idle, {}, " received..."},
+        {"prlc", {}, " received..."},
     };
     f1& main = openEditor();
     for (const auto& c : cases) {
@@ -192,7 +195,7 @@ TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
         state().TransferState.awaitAnyAnswer(c.tag);
         dispatch(wstest::patchBankDump(0));
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state().TransferState.tag(), c.tagAfter);
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
         EXPECT_EQ(main.stat[0]->text(), c.status);
         EXPECT_EQ(main.combopatch[1]->count(), 35);
         // The tag alone waits under no wait window: the one up is another request's, and it stays
@@ -202,6 +205,38 @@ TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
         velmora::forms().state.unload();
         testsupport::processPendingEvents();
     }
+}
+
+// A save whose bank has not come after 8 s of silence runs no more, but still takes its bank when it
+// comes late: handed to the save once, and the same bank coming again is the synthesizer's own.
+TEST_F(BankDumpTest, ALapsedSaveRunsNoMoreAndItsLateBankIsSavedOnce) {
+    connectSynth();
+    f1& main = openEditor();
+    synth->answering = false;
+    Ask({tag::Save, bytes({0x1C}), bytes({0x00})});
+    testsupport::drainEvents();
+    ASSERT_EQ(WhatRuns().waiting.size(), 1u);
+    for (int second = 0; second < RequestSilentSeconds; ++second)
+        RequestSilenceTick();
+    const RunningRequests lapsed = WhatRuns();
+    EXPECT_TRUE(lapsed.idle());
+    ASSERT_EQ(lapsed.mayStillBeAnswered.size(), 1u);
+    EXPECT_EQ(lapsed.mayStillBeAnswered[0].asked, bytes({0x1C, 0x00}));
+    EXPECT_EQ(main.stat[0]->text(), "Dump not received");
+
+    const QByteArray bank = wstest::patchBankDump(0);
+    arrive(bank);
+    arrive(bank);
+    EXPECT_EQ(calls, QStringList{"SavePatchBankFile"});
+    const RunningRequests after = WhatRuns();
+    EXPECT_TRUE(after.idle());
+    EXPECT_TRUE(after.mayStillBeAnswered.empty());
+    const auto answeredSaves = std::count_if(after.ended.begin(), after.ended.end(), [](const EndedRequest& ended) {
+        return ended.request.tag == tag::Save && ended.how == RequestEnd::Answered;
+    });
+    EXPECT_EQ(answeredSaves, 1);
+    EXPECT_EQ(after.ended.back().answer, bank);
+    EXPECT_EQ(main.stat[0]->text(), " received...");
 }
 
 TEST_F(BankDumpTest, WhereEachBankGoes) {

@@ -104,5 +104,6 @@ TEST_F(DumpWaitTest, TheArrivingBankClosesTheModalWindowAndTheChainGoesOn) {
     EXPECT_EQ(main.combopatch[3]->count(), 35);
     EXPECT_EQ(main.stat[0]->text(), " received...");
     EXPECT_TRUE(main.Progress->isHidden());
-    EXPECT_EQ(state().TransferState.tag(), tag::Preload);
+    // The bank ended the step it answered; the chain's next step (only recorded here) would ask its own.
+    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
 }

@@ -75,9 +75,15 @@ private:
         velmora::ReceiveCallPoints& p = velmora::receiveCallPoints();
         const auto record = [this](const char* name) { return [this, name] { calls.append(name); }; };
         p.DecodeSystemSetupDump = record("DecodeSystemSetupDump");
-        p.ParseMultisetEX = record("ParseMultisetEX");
-        p.ParseMultisetAD = record("ParseMultisetAD");
-        p.ParseMultisetSR = record("ParseMultisetSR");
+        // A multiset bank that answers "Get" is recorded as such.
+        const auto recordParse = [this](const char* name) {
+            return [this, name](velmora::AnswerUse use) {
+                calls.append(use == velmora::AnswerUse::ChooseMultiset ? QString(name) + " for Get" : QString(name));
+            };
+        };
+        p.ParseMultisetEX = recordParse("ParseMultisetEX");
+        p.ParseMultisetAD = recordParse("ParseMultisetAD");
+        p.ParseMultisetSR = recordParse("ParseMultisetSR");
         p.ListMultisetNamesSR = record("ListMultisetNamesSR");
         p.MicroTuneDumpArrived = record("MicroTuneDumpArrived");
         velmora::stateChanges().listen(&m_copiesHeard, velmora::StateChange::CopyWritten,

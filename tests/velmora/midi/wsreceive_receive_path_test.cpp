@@ -102,10 +102,10 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         {"system setup", 0x51, 71, 0, SystemDump, false, {"DecodeSystemSetupDump"}},
         {"micro-tune of 297 bytes", 0x5A, 297, 0, SystemDump, false, {"MicroTuneDumpArrived"}},
         {"micro-tune of 296 bytes", 0x5A, 296, 0, SystemDump, false, {}},
-        {"multisets on the EX", 0x55, 2761, 2, MultisetBank, false, {"ParseMultisetEX"}},
-        {"multisets on the A/D", 0x55, 2761, 1, MultisetBank, false, {"ParseMultisetAD"}},
+        {"multisets on the EX", 0x55, 2761, 2, MultisetBank, false, {"ParseMultisetEX for Get"}},
+        {"multisets on the A/D", 0x55, 2761, 1, MultisetBank, false, {"ParseMultisetAD for Get"}},
         {"the A/D's multisets on the SR", 0x55, 2761, 0, None, true, {}},
-        {"multisets on the SR", 0x62, 7563, 0, MultisetBank, false, {"ParseMultisetSR", "ListMultisetNamesSR"}},
+        {"multisets on the SR", 0x62, 7563, 0, MultisetBank, false, {"ParseMultisetSR for Get", "ListMultisetNamesSR"}},
         {"multisets one byte short on the A/D", 0x55, 2760, 1, None, true, {}},
         {"multisets one byte long on the EX", 0x55, 2762, 2, None, true, {}},
         {"the SR's multisets cut short", 0x62, 7562, 0, None, true, {}},
@@ -124,7 +124,9 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         EXPECT_EQ(s.SystemDumpData, c.buffer == SystemDump ? m : QByteArray("before"));
         EXPECT_EQ(s.MultisetBankData, c.buffer == MultisetBank ? m : QByteArray("before"));
         EXPECT_EQ(s.ReceivedMessage, c.receivedKept ? m : QByteArray());
-        EXPECT_EQ(s.TransferState.tag(), tag::Multisets);
+        // A message kept or handled is the answer and ends the wait; one neither kept nor handled
+        // leaves it waiting.
+        EXPECT_EQ(s.TransferState.tag(), c.receivedKept ? tag::Multisets : tag::Idle);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(velmora::forms().md->Label4->text(), "MIDI COMMUNICATION - OK");
     }
@@ -216,7 +218,7 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(velmora::forms().srmess.isLoaded(), !c.hintClosed);
         if (c.slot) EXPECT_TRUE(state().TransferState.pending().empty());
-        state().TransferState.endTheAnsweredRequest();
+        state().TransferState = PendingRequests{};
     }
 }
 

@@ -164,17 +164,16 @@ TEST_F(WaveSequenceBankTest, TheCardOfTheADIsWrittenToTheCardRecords) {
 }
 
 TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdle) {
+    // The bank ends the wait it answers as it is handed over, whatever follows: the chain's next
+    // step asks its own request, and the editor's decode fills it only from the bank it asked for.
     const struct {
         QByteArray tag;
         QStringList calls;
-        QByteArray after;
     } cases[] = {
-        {tag::Save, {"SaveWaveSequenceBankFile"}, tag::Idle},
-        // The chain's next step owns the tag: it is left as that step set it (here, as it was).
-        {tag::Preload, {"PreloadNextBank"}, tag::Preload},
-        // An open sequence waits on until the decode has its own bank (the decode ends the wait).
-        {tag::WaveSequenceEdit, {"DecodeWaveSequence"}, tag::WaveSequenceEdit},
-        {"prlc", {}, tag::Idle},
+        {tag::Save, {"SaveWaveSequenceBankFile"}},
+        {tag::Preload, {"PreloadNextBank"}},
+        {tag::WaveSequenceEdit, {"DecodeWaveSequence"}},
+        {"prlc", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.constData());
@@ -185,7 +184,7 @@ TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdl
         // transfer goes on all the same.
         dispatch(wstest::waveSequenceBankDump(2));
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state().TransferState.tag(), c.after);
+        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
         // The tag alone waits under no wait window: the one up is another request's, and it stays.
         EXPECT_TRUE(velmora::forms().state.isLoaded());
         velmora::forms().state.unload();

@@ -64,7 +64,7 @@ TEST_F(OscillatorWindowTest, ActivationSelectsTheOscillatorAndFillsWithoutSendin
         SCOPED_TRACE(k);
         velmora::state().waveosc[k] = QString("R %1 Wave").arg(k);
         velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
-        state().TransferState.endTheAnsweredRequest();
+        state().TransferState = PendingRequests{};
         state().Osc[k].AmpModParams = {1, 2, 3, 4, -5, 4, 15};
         state().Osc[k].PitchParams[5] = 13;
         state().Osc[k].Lfo2Params[7] = 1;

@@ -70,7 +70,7 @@ TEST_F(PatchSenderTest, EachParameterGoesOutByItsRuleAndIsKept) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         state().LastOscillatorSelect = 0; // the selected-group case above needs no select first
-        EXPECT_TRUE(SendPatchParameter(nullptr, c.number, c.value, c.index));
+        EXPECT_TRUE(SendPatchParameter(WsSending::Send, nullptr, c.number, c.value, c.index));
         EXPECT_EQ(sent(), QList<QByteArray>{c.message});
         EXPECT_TRUE(c.kept(state()));
     }
@@ -81,30 +81,31 @@ TEST_F(PatchSenderTest, ASelectForTheNamedOscillatorGoesFirstWhenTheLastNamedAno
     SendOscillatorSelectEnvelopeForm(3);
     sent();
     state().EditOscillator = 1;
-    EXPECT_TRUE(SendPatchParameter(nullptr, 85, 13, state().EditOscillator));
+    EXPECT_TRUE(SendPatchParameter(WsSending::Send, nullptr, 85, 13, state().EditOscillator));
     EXPECT_EQ(sent(), (QList<QByteArray>{hex("F0423328414F00 31 0000F7"), hex("F0423328415500 2D31 00F7")}));
     EXPECT_EQ(state().Osc[1].PitchParams[5], 13); // "GLB" goes out as -1 and stays 13
-    EXPECT_TRUE(SendPatchParameter(nullptr, 93, 40, 1));
+    EXPECT_TRUE(SendPatchParameter(WsSending::Send, nullptr, 93, 40, 1));
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423328415D00 3430 00F7")});
     // Numbered and patch parameters need no select.
-    EXPECT_TRUE(SendPatchParameter(nullptr, 171, 50));
+    EXPECT_TRUE(SendPatchParameter(WsSending::Send, nullptr, 171, 50));
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423328412B01 3530 00F7")});
     EXPECT_EQ(state().LastOscillatorSelect, 1);
 }
 
-TEST_F(PatchSenderTest, NothingIsSentOrKeptWhileControlsAreFilledOrForNumbersOutsideTheMap) {
-    state().WsUpdatingControls = 1;
-    EXPECT_FALSE(SendPatchParameter(nullptr, 159, 5));
-    EXPECT_FALSE(SendPatchParameterBytes(148, "+32"));
-    state().WsUpdatingControls = 0;
-    EXPECT_FALSE(SendPatchParameter(nullptr, 149, 5));
-    EXPECT_FALSE(SendPatchParameter(nullptr, 79, 1));  // its text is given by the select builders
-    EXPECT_FALSE(SendPatchParameter(nullptr, 86, 5, 4)); // no oscillator 4
+TEST_F(PatchSenderTest, NothingIsSentOrKeptWhenTheCallerSaysSoOrForNumbersOutsideTheMap) {
+    EXPECT_FALSE(SendPatchParameter(WsSending::StoreOnly, nullptr, 159, 5));
+    EXPECT_FALSE(SendPatchParameterBytes(WsSending::StoreOnly, 148, "+32"));
+    EXPECT_FALSE(SendPatchParameter(WsSending::Send, nullptr, 149, 5));
+    EXPECT_FALSE(SendPatchParameter(WsSending::Send, nullptr, 79, 1));  // its text is given by the select builders
+    EXPECT_FALSE(SendPatchParameter(WsSending::Send, nullptr, 86, 5, 4)); // no oscillator 4
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(state().Osc[1].OscFineTune, 0);
     EXPECT_EQ(state().LastOscillatorSelect, -1);
-    // A given text goes out as it is, and the tables keep what they had.
-    EXPECT_TRUE(SendPatchParameterBytes(157, "+87"));
+    // A given text goes out as it is, and the tables keep what they had. The caller says whether it
+    // is sent, not the controls-filling flag a window may have raised meanwhile.
+    state().WsUpdatingControls = 1;
+    EXPECT_TRUE(SendPatchParameterBytes(WsSending::Send, 157, "+87"));
+    state().WsUpdatingControls = 0;
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423328411D01 2B3837 00F7")});
     EXPECT_EQ(state().Osc[1].OscLevel, 0);
 }

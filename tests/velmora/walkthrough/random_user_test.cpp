@@ -292,7 +292,7 @@ QStringList velmoraStillRunning(const MidiioLib::VirtualMidiDevice& device, cons
 // The lapsed requests still in Velmora's list though their answer could come.
 QStringList lapsedWithTheirAnswerPossible(const wstest::SimulatedWavestation& synth) {
     velmora::RunningRequests running = velmora::WhatRuns();
-    std::erase_if(running.waiting, [](const velmora::PendingRequest& request) { return !request.lapsed; });
+    running.waiting = running.mayStillBeAnswered;
     return stillRunning(running, true,
                         [&synth](const velmora::PendingRequest& request) { return answerCannotCome(synth, request); });
 }
