@@ -1112,6 +1112,66 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
     }
 }
 
+// An organiser copy stores what the Wavestation's edit buffer holds when its write request comes,
+// some 300 ms after the copy chose its source. On the EX the user copies RAM 1 03 over RAM 1 07 in
+// the organiser; in between the panel chooses RAM 1 12 and dumps it.
+// - At once, the dump reaches the program before the write request goes out, and the program's
+//   dump handler selects 12: the Wavestation stores "Perf 12", and the program names 07 so.
+// - At the cable's pace, behind a wave sequence bank, the dump reaches the program only after the
+//   write request went out: the Wavestation stores "Perf 12" while the program has no message to
+//   tell it so and names 07 "Perf 03". The check leaves 07 out by the order rule and agrees on the
+//   others.
+TEST_F(RandomUserInVelmora, AnOrganiserCopyStoresWhatThePanelChoseBeforeItsWrite) {
+    const struct {
+        const char* pace;
+        bool behindABank;
+        const char* listed;
+        int leftOut; // by the order rule
+    } cases[] = {
+        {"at once", false, "Perf 12", 0},
+        {"the cable's, behind a bank", true, "Perf 03", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pace);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(startAs(2));
+        const int leftOutBefore = agreement->leftOutBy("writes after the Wavestation's panel chose");
+        velmoratest::openWindow("util");
+        ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+        velmora::util& organiser = *velmora::forms().util.get();
+        QTest::mouseClick(organiser.sor[0], Qt::LeftButton);
+        QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return organiser.srs->count() == 50 && organiser.dst->count() == 50; }));
+        ASSERT_TRUE(testsupport::clickListRow(organiser.dst, 7));
+        ASSERT_TRUE(testsupport::clickListRow(organiser.srs, 3));
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        // The number, then the bank: the selection of RAM 1 03.
+        const QByteArray selection =
+            testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x41, 0x00, 0x00, '+', '0', 0x00, 0xF7});
+        const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x07, 0x00, 0xF7});
+        synth->device().clearReceived();
+        device->setWirePaced(c.behindABank);
+        QTest::mouseClick(organiser.Re, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(selection); }));
+        ASSERT_TRUE(organiser.Timer3->isActive());
+        if (c.behindABank) synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
+        synth->sendItemFromThePanel(WsItemKind::Performance, 0, 12);
+        ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
+        device->carryEverythingNow();
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        device->setWirePaced(false);
+        EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 7), QStringLiteral("Perf 12"));
+        EXPECT_EQ(listedName(velmora::state().comboperf[1], 7), QString::fromLatin1(c.listed));
+        EXPECT_EQ(agreement->leftOutBy("writes after the Wavestation's panel chose") - leftOutBefore, c.leftOut);
+        if (c.leftOut)
+            ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(7));
+        else
+            EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+        ASSERT_TRUE(velmora::forms().util->close());
+        testsupport::processPendingEvents();
+    }
+}
+
 // A model chosen from the main window's menu ends the program, which the rounds open again without
 // a new start of the process: the EX's patch list 3 showed its ROM bank, never received (blank), and
 // with the SR chosen the same list is RAM 3's, "Patch 00" .. on the Wavestation. Only the main
