@@ -430,7 +430,9 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     case BankSelectParameter:
         if (!number || value < 0 || value > 0x0F) break;
         m_selectedPerformanceBank = value;
-        if (m_editedPerformance) m_editedPerformance = selectedPerformance(value, m_editedPerformance->number);
+        // A buffer of no known place (its panel's program change, then a name) has no number to keep.
+        if (m_editedPerformance && m_editedPerformance->number >= 0)
+            m_editedPerformance = selectedPerformance(value, m_editedPerformance->number);
         break;
     case NumberSelectParameter:
         if (number && value >= 0 && value < layoutOf(WsItemKind::Performance).items)

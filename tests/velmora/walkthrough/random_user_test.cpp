@@ -91,9 +91,11 @@ QString sendDamaged(wstest::SimulatedWavestation& synth, std::mt19937_64& random
 }
 
 // Nothing is on its way between the program and the Wavestation, and the program has handled
-// everything that came.
+// everything that came: its output has handed every message to the cable (a busy machine may run
+// its pacing late), the cables are idle, and its input holds nothing untaken.
 bool nothingOnItsWay(const MidiioLib::VirtualMidiDevice& device) {
-    return device.everythingDelivered() && device.cableFromProgramIdle() && velmora::ports().miins.queuedCount() == 0;
+    return velmora::ports().moutc.microsUntilAllLeft() == 0 && device.everythingDelivered() &&
+           device.cableFromProgramIdle() && velmora::ports().miins.queuedCount() == 0;
 }
 
 // The program's silence after which a dump request left unanswered gives way, counted by the
@@ -874,6 +876,55 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
               QStringList{QStringLiteral("svpr 190005 answered by ") + QString::fromLatin1(tuning.toHex(' '))});
 }
 
+// The bank the simulated Wavestation sends carries the edits made in its sequences since it read
+// them: each edit below made in sequence 0 of a bank whose sequences 0 and 1 hold two steps each
+// (slots 1, 2 and 3, 4), then the bank packed and read again gives the sequences as edited, and
+// sequence 1 as it was. A sequence that gains a step takes the first free slot; one that loses
+// steps frees theirs.
+TEST(VelmoraRandomUserCheck, TheWavestationSendsItsSequencesWithTheirEdits) {
+    const auto parameter = [](int number, const char* value) {
+        return QByteArray(1, char(0x41)) + char(number & 0x7F) + char(number >> 7) + QByteArray(value);
+    };
+    const QByteArray dump = wstest::WaveSequenceBankBuilder(0)
+                                .chain(0, 1, {{0, 40, 0, 0, 24, 24, 99}, {0, 41, 0, 0, 24, 24, 99}})
+                                .chain(1, 3, {{0, 50, 0, 0, 10, 10, 80}, {0, 51, 0, 0, 10, 10, 80}})
+                                .message();
+    const struct {
+        const char* edit;
+        QList<QByteArray> parameters; // after the bank (176) and the sequence (175) are selected
+        int steps;
+    } cases[] = {
+        {"a level", {parameter(178, "+2"), parameter(184, "57")}, 2},
+        {"an extended wave tuned down", {parameter(178, "+1"), parameter(180, "400"), parameter(182, "-3")}, 2},
+        {"a fine tune, a crossfade and a duration", {parameter(178, "+2"), parameter(183, "-9"),
+                                                    parameter(186, "300"), parameter(185, "0")}, 2},
+        {"a step inserted", {parameter(178, "+1"), parameter(459, "+1"), parameter(184, "33")}, 3},
+        {"a step deleted", {parameter(178, "+2"), parameter(460, "+1")}, 1},
+        {"a reset", {parameter(475, "+1")}, 1},
+        {"the loop values", {parameter(187, "2"), parameter(188, "2"), parameter(189, "5"), parameter(190, "2"),
+                             parameter(338, "+1"), parameter(191, "3"), parameter(192, "-20")}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        wstest::SimulatedWaveSequences sequences([&](int) { return dump; });
+        sequences.receive(parameter(176, "0"));
+        sequences.receive(parameter(175, "0"));
+        for (const QByteArray& operands : c.parameters)
+            sequences.receive(operands);
+        ASSERT_EQ(sequences.faults(), QStringList());
+        ASSERT_EQ(sequences.edited()->steps.size(), c.steps);
+        const QByteArray packed = sequences.packed(0, dump);
+        int sum = 0;
+        for (qsizetype i = 6; i < packed.size() - 2; ++i)
+            sum += quint8(packed[i]);
+        EXPECT_EQ(quint8(packed[packed.size() - 2]), sum % 128);
+        const auto read = wstest::sequencesOfBankDump(packed);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ((*read)[0], *sequences.edited());
+        EXPECT_EQ((*read)[1], wstest::sequencesOfBankDump(dump)->at(1));
+    }
+}
+
 // A write the Wavestation never got (it answered nothing) waits for its confirmation until the
 // program ends; choosing the model ends it. The run opened after writes "Kept" to RAM 1 06 and the
 // Wavestation confirms that write: it names 06, not the ended run's 05.
@@ -1024,11 +1075,15 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         int lostAt; // "Kept" goes to the next slot
         const char* listedLost;
         bool keptKnown;
+        // The writes left out as their confirmation reached no input or no write waiting (which of
+        // the two depends on whether it arrived before the next run opened its input).
+        int leftOut;
     } cases[] = {
-        {"the program's end", ProgramEnded, 5, "Perf 05", true},
-        {"the input turned off", InputOff, 7, "Perf 07", true},
-        {"the next run's write", NextRunTookIt, 9, "Perf 09", false},
+        {"the program's end", ProgramEnded, 5, "Perf 05", true, 1},
+        {"the input turned off", InputOff, 7, "Perf 07", true, 1},
+        {"the next run's write", NextRunTookIt, 9, "Perf 09", false, 2}, // "Lost" and "Kept"
     };
+    using WriteLeftOut = wstest::SimulatedWavestation::WriteLeftOut;
     // Midi Setup: the Wavestation's input switched (after Stop, while the ports are started), then Start.
     const auto switchTheInput = [] {
         testsupport::runLater([] {
@@ -1062,6 +1117,11 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         SCOPED_TRACE(c.lostBy);
         ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_NO_FATAL_FAILURE(startAs(2));
+        const auto leftOut = [&] {
+            return synth->writesLeftOut(WriteLeftOut::ConfirmationReachedNoInput) +
+                   synth->writesLeftOut(WriteLeftOut::ConfirmationReachedNoWaitingWrite);
+        };
+        const int leftOutBefore = leftOut();
         if (c.loss == InputOff) {
             // A new run's Midi Setup offers Start while the ports are open.
             ASSERT_NO_FATAL_FAILURE(quit());
@@ -1108,6 +1168,7 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         EXPECT_EQ(listedName(velmora::state().comboperf[1], c.lostAt + 1), QStringLiteral("Kept"));
         EXPECT_FALSE(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt));
         EXPECT_EQ(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt + 1), c.keptKnown);
+        EXPECT_EQ(leftOut() - leftOutBefore, c.leftOut);
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     }
 }
