@@ -95,7 +95,14 @@ void sendWriteRequestOf(quint64 serial) {
     if (!copy.due || copy.serial != serial) return;
     copy.due = false;
     // What reloaded the edit buffer counts from the request on: the write stores what it holds then.
-    if (copy.write.written) copy.write.written->reloadsBefore = EditBufferReloads(copy.write.written->patch);
+    // An item the synthesizer sent since the copy chose its source reloaded it already (on the A/D
+    // and EX the dump handler selects it): the write stores that item, under its name.
+    if (copy.write.written) {
+        WrittenSlot& slot = *copy.write.written;
+        if (EditBufferReloads(slot.patch) > slot.reloadsBefore)
+            if (const std::optional<QString> held = NameInEditBuffer(slot.patch)) slot.name = *held;
+        slot.reloadsBefore = EditBufferReloads(slot.patch);
+    }
     Ask(copy.write);
 }
 
@@ -401,6 +408,8 @@ void util::prepareWrite(const Destination& destination, const QString& name, int
     slot.number = destination.row;
     slot.bankCode = destination.bank;
     slot.nameSerial = LastNameSentSerial(slot.patch);
+    // The reloads before the source was chosen: one since replaces it in the edit buffer.
+    slot.reloadsBefore = EditBufferReloads(slot.patch);
     copy.write = {patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance,
                   QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance)),
                   QByteArray(1, char(destination.bank)) + char(destination.row), RequestWait::UntilAnswered, slot};

@@ -1,5 +1,7 @@
 #include "support/velmora/SimulatedWaveSequences.h"
 
+#include <QScopeGuard>
+
 namespace wstest {
 
 namespace {
@@ -25,6 +27,29 @@ int signedByte(int value) {
 int dataWord(const QByteArray& dump, int d) {
     const int word = (dataByte(dump, d) << 8) | dataByte(dump, d + 1);
     return word >= 0x8000 ? word - 0x10000 : word;
+}
+
+void putDataByte(QByteArray& dump, int d, int value) {
+    const qsizetype at = DataStart + 2 * qsizetype(d);
+    dump[at] = char(value & 0x0F);
+    dump[at + 1] = char((value >> 4) & 0x0F);
+}
+
+void putDataWord(QByteArray& dump, int d, int value) {
+    putDataByte(dump, d, (value >> 8) & 0xFF);
+    putDataByte(dump, d + 1, value & 0xFF);
+}
+
+// The step slots a sequence's links go through, in order; 500 at the most, as a cycle of links
+// ends there.
+QList<int> linkedSlots(const QByteArray& dump, int number) {
+    QList<int> links;
+    int link = dataWord(dump, SimulatedWaveSequencesHeaderLength * number);
+    while (link > 0 && link <= LastSlot && links.size() < LastSlot) {
+        links.append(link);
+        link = dataWord(dump, StepSlotsStart + StepSlotLength * link);
+    }
+    return links;
 }
 
 SimulatedStep stepOfSlot(const QByteArray& dump, int slot) {
@@ -53,13 +78,35 @@ SimulatedSequence sequenceOfHeader(const QByteArray& dump, int number) {
     sequence.startStep = dataByte(dump, base + 7) + 1;
     sequence.source = dataByte(dump, base + 8) & 0x0F;
     sequence.amount = signedByte(dataByte(dump, base + 9));
-    int link = dataWord(dump, base);
-    // A sequence holds 500 steps at the most: a cycle of links ends there.
-    while (link > 0 && link <= LastSlot && sequence.steps.size() < LastSlot) {
-        sequence.steps.append(stepOfSlot(dump, link));
-        link = dataWord(dump, StepSlotsStart + StepSlotLength * link);
-    }
+    for (const int slot : linkedSlots(dump, number))
+        sequence.steps.append(stepOfSlot(dump, slot));
     return sequence;
+}
+
+void putStep(QByteArray& dump, int slot, const SimulatedStep& step, int next) {
+    const int base = StepSlotsStart + StepSlotLength * slot;
+    putDataWord(dump, base, next);
+    // The waves from 365 on are named by a coarse byte of 48 .. 99, the semitone plus 72.
+    const bool extended = step.wave >= 365;
+    const int waveField = extended ? step.wave - 365 : step.wave;
+    putDataByte(dump, base + 6, (dataByte(dump, base + 6) & 0xF0) | ((waveField >> 8) & 0x0F));
+    putDataByte(dump, base + 7, waveField & 0xFF);
+    putDataByte(dump, base + 8, extended ? step.semitone + 72 : step.semitone & 0xFF);
+    putDataByte(dump, base + 9, step.fine & 0xFF);
+    putDataWord(dump, base + 10, step.crossfade & 0xFFFF);
+    putDataWord(dump, base + 12, step.duration & 0xFFFF);
+    putDataByte(dump, base + 14, step.level & 0xFF);
+}
+
+void putHeader(QByteArray& dump, int number, const SimulatedSequence& sequence, int firstSlot) {
+    const int base = SimulatedWaveSequencesHeaderLength * number;
+    putDataWord(dump, base, firstSlot);
+    putDataByte(dump, base + 4, sequence.loopStart - 1);
+    putDataByte(dump, base + 5, sequence.loopEnd - 1);
+    putDataByte(dump, base + 6, (sequence.repeat & 0x7F) | (sequence.backForward ? 0x80 : 0));
+    putDataByte(dump, base + 7, sequence.startStep - 1);
+    putDataByte(dump, base + 8, (dataByte(dump, base + 8) & 0xF0) | (sequence.source & 0x0F));
+    putDataByte(dump, base + 9, sequence.amount & 0xFF);
 }
 
 // The value text of a parameter change: "+5", "-5" or "5".
@@ -141,6 +188,40 @@ std::optional<QList<SimulatedSequence>> sequencesOfBankDump(const QByteArray& du
     return sequences;
 }
 
+QByteArray SimulatedWaveSequences::packed(int bankCode, const QByteArray& dump) const {
+    const auto edited = m_memory.constFind(bankCode);
+    const std::optional<QList<SimulatedSequence>> sent = sequencesOfBankDump(dump);
+    if (edited == m_memory.constEnd() || !sent || edited->size() != sent->size()) return dump;
+    QByteArray packed = dump;
+    QList<QList<int>> linksOf;
+    QSet<int> used;
+    for (int number = 0; number < SequencesPerBank; ++number) {
+        linksOf.append(linkedSlots(dump, number));
+        for (const int slot : linksOf.last())
+            used.insert(slot);
+    }
+    for (int number = 0; number < SequencesPerBank; ++number) {
+        const SimulatedSequence& sequence = (*edited)[number];
+        if (sequence == (*sent)[number]) continue;
+        QList<int>& links = linksOf[number];
+        while (links.size() > sequence.steps.size())
+            used.remove(links.takeLast());
+        for (int slot = 1; slot <= LastSlot && links.size() < sequence.steps.size(); ++slot)
+            if (!used.contains(slot)) {
+                links.append(slot);
+                used.insert(slot);
+            }
+        putHeader(packed, number, sequence, links.isEmpty() ? 0 : links.first());
+        for (int k = 0; k < links.size(); ++k)
+            putStep(packed, links[k], sequence.steps[k], k + 1 < links.size() ? links[k + 1] : 0);
+    }
+    int sum = 0;
+    for (qsizetype i = DataStart; i < packed.size() - 2; ++i)
+        sum += quint8(packed[i]);
+    packed[packed.size() - 2] = char(sum % 128);
+    return packed;
+}
+
 SimulatedWaveSequences::SimulatedWaveSequences(BankSource banks) : m_banks(std::move(banks)) {}
 
 const SimulatedSequence* SimulatedWaveSequences::edited() const {
@@ -179,6 +260,11 @@ void SimulatedWaveSequences::receive(const QByteArray& operands) {
     }
     if (!edited()) return;
     SimulatedSequence& sequence = m_memory[m_bank][*m_number];
+    // Counted as applied when it changed the sequence.
+    const SimulatedSequence before = sequence;
+    const auto counted = qScopeGuard([&] {
+        if (!(sequence == before)) ++m_edits;
+    });
     if (parameter == SelectStep) {
         m_currentStep = *value;
         if (m_currentStep < 1 || m_currentStep > sequence.steps.size())

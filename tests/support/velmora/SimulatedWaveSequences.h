@@ -36,6 +36,7 @@ struct SimulatedSequence {
     bool backForward = false;
     int source = 0;
     int amount = 0;
+    bool operator==(const SimulatedSequence&) const = default;
 };
 
 // The sequences of a function-54 dump, read by the dump's layout: headers, linked step slots, the
@@ -54,17 +55,15 @@ public:
     void receive(const QByteArray& operands);
 
     // The synthesizer took a whole bank: its sequences are read from its dump again when next selected.
-    void bankReplaced(int bankCode) {
-        m_memory.remove(bankCode);
-        m_stale.remove(bankCode);
-    }
-    // The synthesizer sent a bank: its dump carries the bank as it arrived, not the edits made in
-    // its sequences since (this simulation does not pack them back), so whoever took it holds older
-    // steps until it sends the bank again.
-    void bankSent(int bankCode) {
-        if (m_memory.contains(bankCode)) m_stale.insert(bankCode);
-    }
-    bool sentBankOlderThanItsEdits(int bankCode) const { return m_stale.contains(bankCode); }
+    void bankReplaced(int bankCode) { m_memory.remove(bankCode); }
+    // The bank's dump with the edits made in its sequences since it was read packed into it, as the
+    // synthesizer sends it: each edited sequence keeps the step slots its links held, in order, and
+    // takes free ones for the steps it gained. What the memory does not keep (a slot's other bytes)
+    // stays as the dump had it.
+    QByteArray packed(int bankCode, const QByteArray& dump) const;
+
+    // How many values and step commands it applied to a sequence so far.
+    int edits() const { return m_edits; }
 
     // The sequence selected for editing; nothing before 175 named one.
     const SimulatedSequence* edited() const;
@@ -83,10 +82,10 @@ private:
 
     BankSource m_banks;
     QMap<int, QList<SimulatedSequence>> m_memory; // by bank code
-    QSet<int> m_stale;                            // banks sent while m_memory held them
     int m_bank = 0;
     std::optional<int> m_number;
     int m_currentStep = 0;
+    int m_edits = 0;
     QStringList m_faults;
 };
 

@@ -193,10 +193,13 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         m_namesDelivered.clear();
         if (message.isSysex()) delivered(message.sysex);
         m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed()});
-        m_reachedTheProgram.push_back(isStatus(message));
+        m_reachedTheProgram.push_back(
+            {isStatus(message), message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
+                                    quint8(message.sysex[4]) == layoutOf(WsItemKind::WaveSequence).bankFunction});
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
     m_device->setOnDeliveryEnded([this](const MidiioLib::MidiMessage& message, const QStringList& ports) {
+        if (message.isSysex()) m_waveSequenceBanksOnTheWay.removeOne(message.sysex);
         const bool reachedTheProgram =
             programInput.isEmpty() ? !ports.isEmpty() : ports.contains(programInput);
         if (reachedTheProgram) return;
@@ -240,7 +243,10 @@ void SimulatedWavestation::onReceive(const QByteArray& message) {
         m_requestsLeftUnanswered.append(operands);
         return;
     }
+    const int editsBefore = m_waveSequences.edits();
     m_waveSequences.receive(operands);
+    if (m_waveSequences.edits() != editsBefore && (!m_waveSequenceBanksOnTheWay.isEmpty() || waveSequenceBankWaitingInTheProgram()))
+        ++m_editsBehindABank;
     if (m_keepsMemory) takeParameter(operands);
     if (!answering) return;
     const QByteArray reply = m_keepsMemory ? replyFromMemory(operands) : replyTo(operands);
@@ -257,6 +263,15 @@ QByteArray& SimulatedWavestation::bank(WsItemKind kind, int bankCode) {
         m_banks.insert(key, dump);
     }
     return m_banks[key];
+}
+
+QByteArray SimulatedWavestation::sentBank(WsItemKind kind, int bankCode) {
+    QByteArray& held = bank(kind, bankCode);
+    if (kind == WsItemKind::WaveSequence) held = m_waveSequences.packed(bankCode, held);
+    QByteArray dump = held;
+    dump[2] = char(0x30 + (globalChannel & 0x0F));
+    if (kind == WsItemKind::WaveSequence) m_waveSequenceBanksOnTheWay.append(dump);
+    return dump;
 }
 
 QString SimulatedWavestation::itemName(WsItemKind kind, int bankCode, int number) {
@@ -291,10 +306,7 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
     const int bankCode = quint8(operands[1]);
     const int number = operands.size() > 2 ? quint8(operands[2]) : 0;
     if (function == layout.bankRequest) {
-        QByteArray dump = bank(*kind, bankCode);
-        dump[2] = char(0x30 + (globalChannel & 0x0F));
-        if (*kind == WsItemKind::WaveSequence) m_waveSequences.bankSent(bankCode);
-        return dump;
+        return sentBank(*kind, bankCode);
     }
     if (number >= layout.items) return {};
     if (function == layout.itemRequest) {
@@ -327,8 +339,13 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
                                : !m_editedPerformance || m_editedPerformance->nameKnownToTheProgram;
         // Either way the program knows the slot only once it has taken the write's confirmation.
         forget(*kind, bankCode, number);
-        const bool knowable = name && nameKnown && m_panelChose[*kind] < m_programNamed[*kind];
-        if (!knowable) ++m_writesLeftOut;
+        const std::optional<WriteLeftOut> unknowable =
+            !name                                          ? std::optional(WriteLeftOut::EditBufferNeverNamed)
+            : m_panelChose[*kind] >= m_programNamed[*kind] ? std::optional(WriteLeftOut::PanelChoseAfterTheProgram)
+            : !nameKnown                                   ? std::optional(WriteLeftOut::NameUnknownWhereSelected)
+                                                           : std::nullopt;
+        const bool knowable = !unknowable;
+        if (unknowable) ++m_writesLeftOut[*unknowable];
         m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable, m_device->inputsClosed()});
         if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
         if (*kind == WsItemKind::Performance && m_editedPerformance)
@@ -344,14 +361,20 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
 int SimulatedWavestation::confirmationsWaitingInTheProgram() const {
     const qsizetype waiting = messagesWaitingInTheProgram ? messagesWaitingInTheProgram() : 0;
     const auto first = m_reachedTheProgram.end() - std::min<qsizetype>(waiting, m_reachedTheProgram.size());
-    return int(std::count(first, m_reachedTheProgram.end(), true));
+    return int(std::count_if(first, m_reachedTheProgram.end(), [](const Reached& message) { return message.status; }));
+}
+
+bool SimulatedWavestation::waveSequenceBankWaitingInTheProgram() const {
+    const qsizetype waiting = messagesWaitingInTheProgram ? messagesWaitingInTheProgram() : 0;
+    const auto first = m_reachedTheProgram.end() - std::min<qsizetype>(waiting, m_reachedTheProgram.size());
+    return std::any_of(first, m_reachedTheProgram.end(), [](const Reached& message) { return message.waveSequenceBank; });
 }
 
 void SimulatedWavestation::confirmationLost() {
     if (m_unconfirmed.empty()) return;
     const std::optional<UnconfirmedWrite> write = m_unconfirmed.front();
     m_unconfirmed.pop_front();
-    if (write && write->knowable) ++m_writesLeftOut;
+    if (write && write->knowable) ++m_writesLeftOut[WriteLeftOut::ConfirmationReachedNoInput];
 }
 
 void SimulatedWavestation::confirmationDelivered() {
@@ -372,7 +395,7 @@ void SimulatedWavestation::confirmationDelivered() {
     const bool reachedAnotherRun = write->inputsClosed != m_device->inputsClosed();
     const bool reachedNoWaitingWrite = judged && !taken;
     if (!takenForThisWrite && (reachedAnotherRun || reachedNoWaitingWrite)) {
-        ++m_writesLeftOut;
+        ++m_writesLeftOut[WriteLeftOut::ConfirmationReachedNoWaitingWrite];
         return;
     }
     m_known.insert({write->kind, write->bankCode, write->number});
@@ -407,7 +430,9 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     case BankSelectParameter:
         if (!number || value < 0 || value > 0x0F) break;
         m_selectedPerformanceBank = value;
-        if (m_editedPerformance) m_editedPerformance = selectedPerformance(value, m_editedPerformance->number);
+        // A buffer of no known place (its panel's program change, then a name) has no number to keep.
+        if (m_editedPerformance && m_editedPerformance->number >= 0)
+            m_editedPerformance = selectedPerformance(value, m_editedPerformance->number);
         break;
     case NumberSelectParameter:
         if (number && value >= 0 && value < layoutOf(WsItemKind::Performance).items)
@@ -538,10 +563,7 @@ void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, i
 }
 
 void SimulatedWavestation::sendBankFromThePanel(WsItemKind kind, int bankCode) {
-    QByteArray dump = bank(kind, bankCode);
-    dump[2] = char(0x30 + (globalChannel & 0x0F));
-    if (kind == WsItemKind::WaveSequence) m_waveSequences.bankSent(bankCode);
-    m_device->sendToProgram(dump);
+    m_device->sendToProgram(sentBank(kind, bankCode));
 }
 
 void SimulatedWavestation::sendProgramChangeFromThePanel(int number) {

@@ -84,6 +84,9 @@ public:
     MidiioLib::VirtualMidiDevice& device() { return *m_device; }
     // The wave sequences as the messages received have edited them.
     const SimulatedWaveSequences& waveSequences() const { return m_waveSequences; }
+    // How many wave-sequence edits it took while a wave sequence bank it sent was on its way to the
+    // program or waited in its input: the bank carries the steps as they were before them.
+    int waveSequenceEditsBehindABank() const { return m_editsBehindABank; }
 
     // Keeps a memory of its own, as the synthesizer does: each bank holds at first the dump it answers
     // with; a bank dump received replaces it, a confirmed write stores the edit buffer's name in the
@@ -149,10 +152,28 @@ public:
     // told by.
     const QList<QByteArray>& lostOnTheWayToTheProgram() const { return m_lostOnTheWay; }
 
-    // The writes it confirmed and stored, and those of them whose slot the check leaves out (what it
-    // stored the program could not know).
+    // Why the check leaves out a write it stored: what it stored, or that it stored it, the program
+    // could not know.
+    enum class WriteLeftOut {
+        // Its edit buffer held what no message of the program's named: nothing chose an item yet,
+        // or its panel's program change chose one (which bank that takes is not modelled).
+        EditBufferNeverNamed,
+        // Its panel chose the edit buffer's item after the program's last name, selection or item
+        // message of that kind: the two crossed on the cables.
+        PanelChoseAfterTheProgram,
+        // The program selected the item by its place without knowing the name there.
+        NameUnknownWhereSelected,
+        // Its confirmation reached no input of the program's (the program ended, or its input was off).
+        ConfirmationReachedNoInput,
+        // Its confirmation reached another run of the program, or one with no write waiting for it.
+        ConfirmationReachedNoWaitingWrite,
+    };
+    // The writes it confirmed and stored, and those of them the check leaves out for `why`.
     int writesStored() const { return m_writesStored; }
-    int writesLeftOut() const { return m_writesLeftOut; }
+    int writesLeftOut(WriteLeftOut why) const {
+        const auto found = m_writesLeftOut.find(why);
+        return found == m_writesLeftOut.end() ? 0 : found->second;
+    }
 
 private:
     void onReceive(const QByteArray& message);
@@ -162,6 +183,8 @@ private:
     // The dump its memory holds for a bank, read from the fixture's reply the first time.
     QByteArray& bank(WsItemKind kind, int bankCode);
     QByteArray itemDump(WsItemKind kind, int bankCode, int number);
+    // A bank dump as it sends it: its wave sequences with their edits packed in.
+    QByteArray sentBank(WsItemKind kind, int bankCode);
     void takeDump(const QByteArray& message);
     // A message of its own that reached the program: a bank or item dump makes its names known.
     void delivered(const QByteArray& message);
@@ -170,6 +193,8 @@ private:
     void confirmationDelivered();
     // The confirmations among the messages waiting in the program's input.
     int confirmationsWaitingInTheProgram() const;
+    // Whether a wave sequence bank it sent waits in the program's input, untaken.
+    bool waveSequenceBankWaitingInTheProgram() const;
     // A status it sent reached no input of the program's (none open, or only another one): the
     // write it answers is one the program never heard confirmed.
     void confirmationLost();
@@ -234,11 +259,17 @@ private:
         int inputsClosed;
     };
     std::deque<std::optional<UnconfirmedWrite>> m_unconfirmed;
-    // Whether each message that reached the program's input was a status, the latest last (as many
-    // as its input could hold untaken).
-    std::deque<bool> m_reachedTheProgram;
+    // Whether each message that reached the program's input was a status or a wave sequence bank,
+    // the latest last (as many as its input could hold untaken).
+    struct Reached {
+        bool status;
+        bool waveSequenceBank;
+    };
+    std::deque<Reached> m_reachedTheProgram;
+    QList<QByteArray> m_waveSequenceBanksOnTheWay;
+    int m_editsBehindABank = 0;
     int m_writesStored = 0;
-    int m_writesLeftOut = 0;
+    std::map<WriteLeftOut, int> m_writesLeftOut;
 };
 
 } // namespace wstest

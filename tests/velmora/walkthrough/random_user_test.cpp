@@ -16,7 +16,9 @@
 #include "velmora/data/StoredBankCode.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/librarian/MainWindow.h"
+#include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/MessageWindow.h"
+#include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/MidiSetupWindow.h"
@@ -26,7 +28,9 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/patch/WaveSequenceWindow.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -87,9 +91,11 @@ QString sendDamaged(wstest::SimulatedWavestation& synth, std::mt19937_64& random
 }
 
 // Nothing is on its way between the program and the Wavestation, and the program has handled
-// everything that came.
+// everything that came: its output has handed every message to the cable (a busy machine may run
+// its pacing late), the cables are idle, and its input holds nothing untaken.
 bool nothingOnItsWay(const MidiioLib::VirtualMidiDevice& device) {
-    return device.everythingDelivered() && device.cableFromProgramIdle() && velmora::ports().miins.queuedCount() == 0;
+    return velmora::ports().moutc.microsUntilAllLeft() == 0 && device.everythingDelivered() &&
+           device.cableFromProgramIdle() && velmora::ports().miins.queuedCount() == 0;
 }
 
 // The program's silence after which a dump request left unanswered gives way, counted by the
@@ -300,8 +306,13 @@ QStringList lapsedWithTheirAnswerPossible(const wstest::SimulatedWavestation& sy
 // A transfer the program started waits for its answer, or a message is still on a cable. A message
 // is over once the program has handled it: it may still wait for its delivery or in the program's
 // input queue after it left the cable.
+// Messages the program still sends by its own timer count as on their way: the wave sequence
+// editor's paste (six messages, one a tick) and the organiser's write request behind its copy.
 bool velmoraTransferRunning(const MidiioLib::VirtualMidiDevice& device, const wstest::SimulatedWavestation& synth) {
-    return !velmoraStillRunning(device, synth).isEmpty() || !device.everythingDelivered() ||
+    velmora::VelmoraForms& windows = velmora::forms();
+    const bool sendsByItsTimer = (windows.waveseq.isLoaded() && windows.waveseq->Timer3->isActive()) ||
+                                 (windows.util.isLoaded() && windows.util->Timer3->isActive());
+    return sendsByItsTimer || !velmoraStillRunning(device, synth).isEmpty() || !device.everythingDelivered() ||
            velmora::ports().miins.queuedCount() > 0 || !device.cableFromProgramIdle();
 }
 
@@ -329,51 +340,187 @@ QString cut(const QString& name) {
     return text;
 }
 
-// What Velmora says the Wavestation holds, beside what it holds: the names the RAM banks' lists give
+// What Velmora says the Wavestation holds, beside what it holds, and each rule by which the check
+// leaves a case out, with how often it did. Compared at every look: the names the banks' lists give
 // every item whose name the Wavestation gave or took, and the steps of the wave sequence the editor
-// has open when the Wavestation edits the same one.
-std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedWavestation& synth) {
-    using namespace velmora;
-    const VelmoraState& s = state();
-    const WsModel model = modelOfSetting(s.SynthModel);
-    std::vector<testsupport::HeldValue> values;
-    // Closing the main window ends the program (a model chosen from its menu closes it too): until
-    // the main window is opened again, as the program's next start opens it and its load fills the
-    // lists from the name caches, they hold what the ended run left under the model it ran as.
-    if (!velmora::forms().f1.isLoaded()) return values;
-    for (const ListKind listKind : {ListKind::Performance, ListKind::Patch}) {
-        const bool performances = listKind == ListKind::Performance;
-        const WsItemKind kind = performances ? WsItemKind::Performance : WsItemKind::Patch;
-        for (const int list : {1, 2, 3, CardBankList}) {
-            const auto bank = bankOfList(list, model);
-            if (!bank || !bank->writePrefix || !listShown(list, listKind, model)) continue;
-            const int code = performances ? bank->bankCode : patchListBankCode(list, model).value_or(-1);
-            if (code != bank->bankCode) continue;
-            const QStringList& entries = performances ? s.comboperf[list] : s.combopatch[list];
-            for (int number = 0;
-                 number < itemsPerBank(performances ? ItemKind::Performance : ItemKind::Patch); ++number) {
-                if (!synth.nameKnownToTheProgram(kind, code, number)) continue;
-                // A slot a write still waits to store into is named once its write is confirmed.
-                const auto& pending = s.TransferState.pending();
-                if (std::any_of(pending.begin(), pending.end(), [&](const PendingRequest& request) {
-                        return request.written && request.written->patch != performances &&
-                               request.written->bankLabel == QString::number(bank->displayNumber) &&
-                               request.written->numberText == itemNumberText(number);
-                    }))
-                    continue;
-                values.push_back(
-                    {QStringLiteral("f1 %1 list %2").arg(performances ? "performance" : "patch").arg(list),
-                     QStringLiteral("item %1").arg(itemNumberText(number)), listedName(entries, number),
-                     cut(synth.itemName(kind, code, number))});
+// has open when the Wavestation edits the same one. The writes the Wavestation stored are counted by
+// the simulated Wavestation, which knows what of them the program could know.
+class WavestationAgreement : public QObject {
+public:
+    using WriteLeftOut = wstest::SimulatedWavestation::WriteLeftOut;
+
+    explicit WavestationAgreement(wstest::SimulatedWavestation& synth) : m_synth(synth) {
+        qApp->installEventFilter(this);
+    }
+    ~WavestationAgreement() override { qApp->removeEventFilter(this); }
+
+    // At every turn of the round: an editor closed asks for its bank when it opens again, which
+    // brings back the steps a panel instruction or a crossing bank left apart.
+    void follow() {
+        if (velmora::forms().waveseq.isLoaded()) return;
+        m_panelInstructionShown = false;
+        m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
+    }
+
+    std::vector<testsupport::HeldValue> compare() {
+        std::vector<testsupport::HeldValue> values;
+        ++m_looks;
+        if (!velmora::forms().f1.isLoaded()) {
+            ++m_looksWhileTheProgramEnded;
+            return values;
+        }
+        compareTheLists(values);
+        compareTheSteps(values);
+        return values;
+    }
+
+    // Each rule of the check: why it leaves a case out (the program is meant to differ from the
+    // Wavestation there, no program could tell, or the simulated Wavestation cannot model it yet),
+    // and how often it did.
+    struct Rule {
+        QString why;
+        std::function<int(const WavestationAgreement&)> count;
+    };
+    static const std::vector<Rule>& rules() {
+        const auto writes = [](WriteLeftOut why) {
+            return [why](const WavestationAgreement& agreement) { return agreement.m_synth.writesLeftOut(why); };
+        };
+        const auto counted = [](int WavestationAgreement::*count) {
+            return [count](const WavestationAgreement& agreement) { return agreement.*count; };
+        };
+        static const std::vector<Rule> all = {
+            {"writes of an edit buffer no message of the program's named (the simulated Wavestation cannot "
+             "model it yet: it holds no name before a message names its item, and does not know which bank "
+             "its panel's program change takes)",
+             writes(WriteLeftOut::EditBufferNeverNamed)},
+            {"writes after the Wavestation's panel chose its edit buffer's item later than the program's last "
+             "name, selection or item message of that kind (two senders crossing on the cables): it stores "
+             "the panel's item",
+             writes(WriteLeftOut::PanelChoseAfterTheProgram)},
+            {"writes of an item the program selected by its place without knowing its name there (by design: "
+             "a copy from a bank it never received names its destination blank)",
+             writes(WriteLeftOut::NameUnknownWhereSelected)},
+            {"writes whose confirmation reached no input of the program's (by design: the program ended, or "
+             "its input from the Wavestation was off, and takes nothing then)",
+             writes(WriteLeftOut::ConfirmationReachedNoInput)},
+            {"writes whose confirmation reached another run of the program, or one with no write waiting "
+             "(by design: a run ended knows nothing of the next one's writes)",
+             writes(WriteLeftOut::ConfirmationReachedNoWaitingWrite)},
+            {"looks while the main window was closed (by design: closing it, or choosing a model, ends the "
+             "program; its lists are filled again from the name caches when it opens)",
+             counted(&WavestationAgreement::m_looksWhileTheProgramEnded)},
+            {"list entries of items the Wavestation never sent nor took (by design: their names come from "
+             "the name cache)",
+             counted(&WavestationAgreement::m_entriesNeverTold)},
+            {"wave sequence steps on the A/D and EX after the editor asked for a step command on the "
+             "synthesizer's panel (by design: those models take it from their panel alone, which nobody "
+             "presses in the round), until the editor closes",
+             counted(&WavestationAgreement::m_stepsAfterAPanelInstruction)},
+            {"wave sequence steps the editor edited while a wave sequence bank of the Wavestation's was on its "
+             "way to the program or untaken in its input, until the editor closes (two senders crossing on the cables: the bank carries "
+             "the steps as they were before those edits, and the editor shows it when it comes)",
+             counted(&WavestationAgreement::m_stepsEditedBehindABank)},
+            {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
+             "cancelled or timed out, and it shows no steps)",
+             counted(&WavestationAgreement::m_stepsBeforeTheirBank)},
+        };
+        return all;
+    }
+    // How often the rule whose reason starts with `reason` left a case out.
+    int leftOutBy(const QString& reason) const {
+        for (const Rule& rule : rules())
+            if (rule.why.startsWith(reason)) return rule.count(*this);
+        ADD_FAILURE() << "no rule starts with " << qPrintable(reason);
+        return -1;
+    }
+    static QStringList leftOut() {
+        QStringList lines;
+        for (const Rule& rule : rules())
+            lines.append(rule.why);
+        return lines;
+    }
+
+    // What the round compared and left out, for its closing lines: the comparisons, then each rule
+    // with its count.
+    QString summary() const {
+        int writesLeftOut = 0;
+        for (const WriteLeftOut why :
+             {WriteLeftOut::EditBufferNeverNamed, WriteLeftOut::PanelChoseAfterTheProgram,
+              WriteLeftOut::NameUnknownWhereSelected, WriteLeftOut::ConfirmationReachedNoInput,
+              WriteLeftOut::ConfirmationReachedNoWaitingWrite})
+            writesLeftOut += m_synth.writesLeftOut(why);
+        QString text = QStringLiteral("%1 writes stored, %2 of them compared; %3 looks, %4 list entries "
+                                      "compared, %5 wave sequence steps compared; %6 requests left unanswered")
+                           .arg(m_synth.writesStored())
+                           .arg(m_synth.writesStored() - writesLeftOut)
+                           .arg(m_looks)
+                           .arg(m_entriesCompared)
+                           .arg(m_stepsCompared)
+                           .arg(m_synth.requestsLeftUnanswered());
+        for (const Rule& rule : rules())
+            text += QStringLiteral("\n  left out %1: %2").arg(rule.count(*this)).arg(rule.why);
+        return text;
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<velmora::adex*>(watched)) m_panelInstructionShown = true;
+        return false;
+    }
+
+    // The names the banks' lists give every item whose name the Wavestation gave or took: the RAM
+    // banks, and the card's once the program took them.
+    void compareTheLists(std::vector<testsupport::HeldValue>& values) {
+        using namespace velmora;
+        const VelmoraState& s = state();
+        const WsModel model = modelOfSetting(s.SynthModel);
+        for (const ListKind listKind : {ListKind::Performance, ListKind::Patch}) {
+            const bool performances = listKind == ListKind::Performance;
+            const WsItemKind kind = performances ? WsItemKind::Performance : WsItemKind::Patch;
+            for (const int list : {1, 2, 3, CardBankList}) {
+                const auto bank = bankOfList(list, model);
+                if (!bank || !listShown(list, listKind, model)) continue;
+                const int code = performances ? bank->bankCode : patchListBankCode(list, model).value_or(-1);
+                if (code != bank->bankCode) continue;
+                const QStringList& entries = performances ? s.comboperf[list] : s.combopatch[list];
+                for (int number = 0;
+                     number < itemsPerBank(performances ? ItemKind::Performance : ItemKind::Patch); ++number) {
+                    if (!m_synth.nameKnownToTheProgram(kind, code, number)) {
+                        ++m_entriesNeverTold;
+                        continue;
+                    }
+                    ++m_entriesCompared;
+                    values.push_back(
+                        {QStringLiteral("f1 %1 list %2").arg(performances ? "performance" : "patch").arg(list),
+                         QStringLiteral("item %1").arg(itemNumberText(number)), listedName(entries, number),
+                         cut(m_synth.itemName(kind, code, number))});
+                }
             }
         }
     }
-    const auto place = synth.waveSequences().editedPlace();
-    const wstest::SimulatedSequence* sequence = synth.waveSequences().edited();
-    if (model == WsModel::SR && velmora::forms().waveseq.isLoaded() && !s.WaveSequenceSteps.isEmpty() &&
-        place && sequence && !synth.waveSequences().sentBankOlderThanItsEdits(place->first) &&
-        place->first == s.OpenWaveSequenceBank &&
-        place->second == s.OpenWaveSequenceNumber) {
+
+    // The steps of the wave sequence the editor has open, when the Wavestation edits the same one.
+    void compareTheSteps(std::vector<testsupport::HeldValue>& values) {
+        using namespace velmora;
+        const VelmoraState& s = state();
+        const auto place = m_synth.waveSequences().editedPlace();
+        const wstest::SimulatedSequence* sequence = m_synth.waveSequences().edited();
+        if (!velmora::forms().waveseq.isLoaded() || !place || !sequence ||
+            place->first != s.OpenWaveSequenceBank || place->second != s.OpenWaveSequenceNumber)
+            return;
+        if (s.WaveSequenceSteps.isEmpty()) {
+            ++m_stepsBeforeTheirBank;
+            return;
+        }
+        if (modelOfSetting(s.SynthModel) != WsModel::SR && m_panelInstructionShown) {
+            ++m_stepsAfterAPanelInstruction;
+            return;
+        }
+        if (m_synth.waveSequenceEditsBehindABank() != m_editsBehindABankBefore) {
+            ++m_stepsEditedBehindABank;
+            return;
+        }
+        ++m_stepsCompared;
         QStringList held;
         for (int k = 0; k < s.WaveSequenceSteps.size(); ++k) {
             const StepValues v = s.WaveSequenceSteps.step(k);
@@ -389,35 +536,20 @@ std::vector<testsupport::HeldValue> compareWithTheWavestation(wstest::SimulatedW
                  .arg(place->first),
              held.join(u' '), synthSteps.join(u' ')});
     }
-    return values;
-}
 
-// Where Velmora and the Wavestation legitimately differ: left out of the comparison.
-const QStringList& velmoraDifferences() {
-    static const QStringList differences = {
-        "a write is pending until the Wavestation's write completed (21): "
-        "its item keeps the old entry until then",
-        "names of items the Wavestation never sent nor took come from the name cache",
-        "the lists while the main window is closed: closing it (or choosing a model) ends the program, and "
-        "they are filled again from the name caches when it opens",
-        "a write of an item the Wavestation's panel chose after the program's last name, selection or item "
-        "message of that kind: it stores the panel's item, whose dump may reach the program only after the "
-        "write went out, or which the program's last message crossed on the cables",
-        "the current performance: the simulated Wavestation takes parameters 0 and 2 as its selection, "
-        "which other windows (the wave sequence editor) also reach; left out until it tells them apart",
-        "the current patch: the Wavestation's patch edit buffer follows the part chosen on it, "
-        "which no message names",
-        "the ROM banks: nothing the program sends changes them; the card's banks are compared once the "
-        "program has taken them",
-        "the wave sequence's steps on the A/D and EX: their reset is pressed on the synthesizer's panel, "
-        "which the program asks the user to do and the simulated one is not told",
-        "the wave sequence editor before its bank arrived (its request cancelled or timed out): "
-        "it shows no steps",
-        "the steps of a wave sequence bank the simulated Wavestation sent after its sequences were edited: "
-        "its dump carries the bank as it arrived, not the edits since, until the program sends the bank again",
-    };
-    return differences;
-}
+    wstest::SimulatedWavestation& m_synth;
+    bool m_panelInstructionShown = false;
+    int m_looks = 0;
+    int m_looksWhileTheProgramEnded = 0;
+    int m_entriesCompared = 0;
+    int m_entriesNeverTold = 0;
+    int m_stepsCompared = 0;
+    int m_stepsAfterAPanelInstruction = 0;
+    int m_stepsBeforeTheirBank = 0;
+    int m_stepsEditedBehindABank = 0;
+    // The wave-sequence edits behind a bank the Wavestation had taken when the editor was last seen closed.
+    int m_editsBehindABankBefore = 0;
+};
 
 // The user writes the current performance to item `number` of RAM 1 as `name`: Write / "Write
 // Performance to WS", the name typed over the one shown, OK.
@@ -467,16 +599,14 @@ protected:
                                                  .chain(0, 1, {{0, 40, 0, 0, 24, 24, 99}, {0, 41, 0, 0, 24, 24, 99}})
                                                  .message());
         velmora::installCallPoints();
+        agreement.emplace(*synth);
     }
 
     void TearDown() override {
-        // For whoever weighs the check: how many of the round's writes it could compare.
-        fprintf(stderr, "random user: %d requests left unanswered\n", synth->requestsLeftUnanswered());
         fprintf(stderr, "random user: lapsed requests kept though their answer could come: %s\n",
                 qPrintable(lapsedWithTheirAnswerPossible(*synth).join(QStringLiteral(", "))));
-        fprintf(stderr, "random user: %d writes stored by the Wavestation, %d of them left out of the check\n",
-                synth->writesStored(), synth->writesLeftOut());
         session.reset();
+        agreement.reset();
         testsupport::VelmoraFixture::TearDown();
     }
 
@@ -494,8 +624,11 @@ protected:
         QTemporaryDir files;
         testsupport::RandomUser user(1, files.path());
         user.checkAgainstTheSynthesizer(
-            {[this] { return velmoraTransferRunning(*device, *synth); },
-             [this] { return compareWithTheWavestation(*synth); }, velmoraDifferences()});
+            {[this] {
+                 agreement->follow();
+                 return velmoraTransferRunning(*device, *synth);
+             },
+             [this] { return agreement->compare(); }, WavestationAgreement::leftOut()});
         const bool agrees = user.checkAgreementAtTheEnd(std::chrono::seconds(60));
         return {agrees, user.staleWindow()};
     }
@@ -565,7 +698,7 @@ protected:
     // The check compares RAM 1's performances but `number` and agrees with the Wavestation.
     void expectRamOneComparedBut(int number) {
         QStringList compared;
-        for (const testsupport::HeldValue& value : compareWithTheWavestation(*synth))
+        for (const testsupport::HeldValue& value : agreement->compare())
             if (value.window == QLatin1String("f1 performance list 1")) compared.append(value.what);
         EXPECT_EQ(compared.size(), 49);
         EXPECT_FALSE(compared.contains(QStringLiteral("item ") + velmora::itemNumberText(number)));
@@ -612,10 +745,11 @@ protected:
         session->startTransfersNowAndThen(wavestationTransfers());
         session->checkAgainstTheSynthesizer({[this] {
                                                  carryOnAtTheProgramsEnd();
+                                                 agreement->follow();
                                                  return velmoraTransferRunning(*device, *synth);
                                              },
-                                             [this] { return compareWithTheWavestation(*synth); },
-                                             velmoraDifferences(), [this] { hurry(); }});
+                                             [this] { return agreement->compare(); },
+                                             WavestationAgreement::leftOut(), [this] { hurry(); }});
         // Every other round at the pace of a MIDI cable, once the program has started.
         const bool wirePaced = round && testsupport::wirePacedRound(seed);
         device->setWirePaced(wirePaced);
@@ -639,6 +773,8 @@ protected:
                 << (velmora::ports().miins.queuedCount() > 0 ? "; a message in the program's input queue" : "")
                 << (device->cableFromProgramIdle() ? "" : "; a message on its way to the Wavestation");
             EXPECT_EQ(answeredByAnother(velmora::WhatRuns()), QStringList());
+            fprintf(stderr, "random user in %s: against the Wavestation: %s\n", name.c_str(),
+                    qPrintable(agreement->summary()));
             return;
         }
         const auto window = std::find_if(registry.begin(), registry.end(),
@@ -652,6 +788,7 @@ protected:
     std::optional<testsupport::RandomUserSession> session;
     std::shared_ptr<MidiioLib::VirtualMidiDevice> device;
     std::unique_ptr<wstest::SimulatedWavestation> synth;
+    std::optional<WavestationAgreement> agreement;
 };
 
 class VelmoraRandomUser : public RandomUserInVelmora, public ::testing::WithParamInterface<std::string> {};
@@ -757,6 +894,55 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
               QStringList{QStringLiteral("svpr 190005 answered by ") + QString::fromLatin1(tuning.toHex(' '))});
 }
 
+// The bank the simulated Wavestation sends carries the edits made in its sequences since it read
+// them: each edit below made in sequence 0 of a bank whose sequences 0 and 1 hold two steps each
+// (slots 1, 2 and 3, 4), then the bank packed and read again gives the sequences as edited, and
+// sequence 1 as it was. A sequence that gains a step takes the first free slot; one that loses
+// steps frees theirs.
+TEST(VelmoraRandomUserCheck, TheWavestationSendsItsSequencesWithTheirEdits) {
+    const auto parameter = [](int number, const char* value) {
+        return QByteArray(1, char(0x41)) + char(number & 0x7F) + char(number >> 7) + QByteArray(value);
+    };
+    const QByteArray dump = wstest::WaveSequenceBankBuilder(0)
+                                .chain(0, 1, {{0, 40, 0, 0, 24, 24, 99}, {0, 41, 0, 0, 24, 24, 99}})
+                                .chain(1, 3, {{0, 50, 0, 0, 10, 10, 80}, {0, 51, 0, 0, 10, 10, 80}})
+                                .message();
+    const struct {
+        const char* edit;
+        QList<QByteArray> parameters; // after the bank (176) and the sequence (175) are selected
+        int steps;
+    } cases[] = {
+        {"a level", {parameter(178, "+2"), parameter(184, "57")}, 2},
+        {"an extended wave tuned down", {parameter(178, "+1"), parameter(180, "400"), parameter(182, "-3")}, 2},
+        {"a fine tune, a crossfade and a duration", {parameter(178, "+2"), parameter(183, "-9"),
+                                                    parameter(186, "300"), parameter(185, "0")}, 2},
+        {"a step inserted", {parameter(178, "+1"), parameter(459, "+1"), parameter(184, "33")}, 3},
+        {"a step deleted", {parameter(178, "+2"), parameter(460, "+1")}, 1},
+        {"a reset", {parameter(475, "+1")}, 1},
+        {"the loop values", {parameter(187, "2"), parameter(188, "2"), parameter(189, "5"), parameter(190, "2"),
+                             parameter(338, "+1"), parameter(191, "3"), parameter(192, "-20")}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        wstest::SimulatedWaveSequences sequences([&](int) { return dump; });
+        sequences.receive(parameter(176, "0"));
+        sequences.receive(parameter(175, "0"));
+        for (const QByteArray& operands : c.parameters)
+            sequences.receive(operands);
+        ASSERT_EQ(sequences.faults(), QStringList());
+        ASSERT_EQ(sequences.edited()->steps.size(), c.steps);
+        const QByteArray packed = sequences.packed(0, dump);
+        int sum = 0;
+        for (qsizetype i = 6; i < packed.size() - 2; ++i)
+            sum += quint8(packed[i]);
+        EXPECT_EQ(quint8(packed[packed.size() - 2]), sum % 128);
+        const auto read = wstest::sequencesOfBankDump(packed);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ((*read)[0], *sequences.edited());
+        EXPECT_EQ((*read)[1], wstest::sequencesOfBankDump(dump)->at(1));
+    }
+}
+
 // A write the Wavestation never got (it answered nothing) waits for its confirmation until the
 // program ends; choosing the model ends it. The run opened after writes "Kept" to RAM 1 06 and the
 // Wavestation confirms that write: it names 06, not the ended run's 05.
@@ -840,7 +1026,7 @@ TEST_F(RandomUserInVelmora, ADumpAheadOfAWritesConfirmationLeavesTheWrittenSlotU
     }));
     EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Typed"));
     int compared = 0;
-    for (const testsupport::HeldValue& value : compareWithTheWavestation(*synth))
+    for (const testsupport::HeldValue& value : agreement->compare())
         compared += value.window == QLatin1String("f1 performance list 1");
     EXPECT_EQ(compared, 50);
     EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
@@ -920,11 +1106,15 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         const char* listedLost;
         bool lostKnown;
         bool keptKnown;
+        // The writes left out as their confirmation reached no input or no write waiting (which of
+        // the two depends on whether it arrived before the next run opened its input).
+        int leftOut;
     } cases[] = {
-        {"the program's end", ProgramEnded, 5, "Lost", true, true},
-        {"the input turned off", InputOff, 7, "Perf 07", false, true},
-        {"the next run's write", NextRunTookIt, 9, "Perf 09", false, false},
+        {"the program's end", ProgramEnded, 5, "Lost", true, true, 0},
+        {"the input turned off", InputOff, 7, "Perf 07", false, true, 1},
+        {"the next run's write", NextRunTookIt, 9, "Perf 09", false, false, 2}, // "Lost" and "Kept"
     };
+    using WriteLeftOut = wstest::SimulatedWavestation::WriteLeftOut;
     // Midi Setup: the Wavestation's input switched (after Stop, while the ports are started), then Start.
     const auto switchTheInput = [] {
         testsupport::runLater([] {
@@ -958,6 +1148,11 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         SCOPED_TRACE(c.lostBy);
         ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_NO_FATAL_FAILURE(startAs(2));
+        const auto leftOut = [&] {
+            return synth->writesLeftOut(WriteLeftOut::ConfirmationReachedNoInput) +
+                   synth->writesLeftOut(WriteLeftOut::ConfirmationReachedNoWaitingWrite);
+        };
+        const int leftOutBefore = leftOut();
         if (c.loss == InputOff) {
             // A new run's Midi Setup offers Start while the ports are open.
             ASSERT_NO_FATAL_FAILURE(quit());
@@ -1007,7 +1202,68 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
         EXPECT_EQ(listedName(velmora::state().comboperf[1], c.lostAt + 1), QStringLiteral("Kept"));
         EXPECT_EQ(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt), c.lostKnown);
         EXPECT_EQ(synth->nameKnownToTheProgram(WsItemKind::Performance, 0, c.lostAt + 1), c.keptKnown);
+        EXPECT_EQ(leftOut() - leftOutBefore, c.leftOut);
         EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+}
+
+// An organiser copy stores what the Wavestation's edit buffer holds when its write request comes,
+// some 300 ms after the copy chose its source. On the EX the user copies RAM 1 03 over RAM 1 07 in
+// the organiser; in between the panel chooses RAM 1 12 and dumps it.
+// - At once, the dump reaches the program before the write request goes out, and the program's
+//   dump handler selects 12: the Wavestation stores "Perf 12", and the program names 07 so.
+// - At the cable's pace, behind a wave sequence bank, the dump reaches the program only after the
+//   write request went out: the Wavestation stores "Perf 12" while the program has no message to
+//   tell it so and names 07 "Perf 03". The check leaves 07 out by the order rule and agrees on the
+//   others.
+TEST_F(RandomUserInVelmora, AnOrganiserCopyStoresWhatThePanelChoseBeforeItsWrite) {
+    const struct {
+        const char* pace;
+        bool behindABank;
+        const char* listed;
+        int leftOut; // by the order rule
+    } cases[] = {
+        {"at once", false, "Perf 12", 0},
+        {"the cable's, behind a bank", true, "Perf 03", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pace);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(startAs(2));
+        const int leftOutBefore = agreement->leftOutBy("writes after the Wavestation's panel chose");
+        velmoratest::openWindow("util");
+        ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+        velmora::util& organiser = *velmora::forms().util.get();
+        QTest::mouseClick(organiser.sor[0], Qt::LeftButton);
+        QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return organiser.srs->count() == 50 && organiser.dst->count() == 50; }));
+        ASSERT_TRUE(testsupport::clickListRow(organiser.dst, 7));
+        ASSERT_TRUE(testsupport::clickListRow(organiser.srs, 3));
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        // The number, then the bank: the selection of RAM 1 03.
+        const QByteArray selection =
+            testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x41, 0x00, 0x00, '+', '0', 0x00, 0xF7});
+        const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x07, 0x00, 0xF7});
+        synth->device().clearReceived();
+        device->setWirePaced(c.behindABank);
+        QTest::mouseClick(organiser.Re, Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(selection); }));
+        ASSERT_TRUE(organiser.Timer3->isActive());
+        if (c.behindABank) synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
+        synth->sendItemFromThePanel(WsItemKind::Performance, 0, 12);
+        ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
+        device->carryEverythingNow();
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        device->setWirePaced(false);
+        EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 7), QStringLiteral("Perf 12"));
+        EXPECT_EQ(listedName(velmora::state().comboperf[1], 7), QString::fromLatin1(c.listed));
+        EXPECT_EQ(agreement->leftOutBy("writes after the Wavestation's panel chose") - leftOutBefore, c.leftOut);
+        if (c.leftOut)
+            ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(7));
+        else
+            EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+        ASSERT_TRUE(velmora::forms().util->close());
+        testsupport::processPendingEvents();
     }
 }
 
@@ -1031,10 +1287,10 @@ TEST_F(RandomUserInVelmora, TheCheckWaitsForTheProgramAModelChoiceEnded) {
                 compared.append(value.what + QStringLiteral(": ") + value.program + u'/' + value.synthesizer);
         return compared;
     };
-    EXPECT_EQ(patchList3(compareWithTheWavestation(*synth)), QStringList());
+    EXPECT_EQ(patchList3(agreement->compare()), QStringList());
     velmoratest::openWindow("f1");
     ASSERT_TRUE(shown("f1"));
-    const QStringList compared = patchList3(compareWithTheWavestation(*synth));
+    const QStringList compared = patchList3(agreement->compare());
     ASSERT_EQ(compared.size(), 35);
     EXPECT_EQ(compared.front(), QStringLiteral("item 00: Patch 00/Patch 00"));
     EXPECT_EQ(compared.back(), QStringLiteral("item 34: Patch 34/Patch 34"));
