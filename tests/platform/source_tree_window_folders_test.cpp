@@ -62,12 +62,9 @@ TEST(SourceTree, HalvanesWindowFoldersAreLeaves) {
 }
 
 TEST(SourceTree, VelmorasWindowFoldersAreLeaves) {
-    // Two windows live outside the window folders and build on the key-playing base, the pointer
-    // hints and the window placement there: the MIDI setup and the settings editor.
-    QStringList exempt = kWindowWiring;
-    exempt << "midi/MidiSetupWindow.h" << "midi/MidiSetupWindow.cpp" << "files/SettingsEditorWindow.h"
-           << "files/SettingsEditorWindow.cpp";
-    const WindowFolderRule velmora{"velmora", {"librarian", "patch", "effects", "play"}, exempt};
+    // The windows kept in midi/ and files/ (the MIDI setup, the dump wait, the settings editor) build
+    // on the key-playing base, the pointer hints and the window placement, which lie below the windows.
+    const WindowFolderRule velmora{"velmora", {"librarian", "patch", "effects", "play"}, kWindowWiring};
     EXPECT_EQ(windowFolderIncludesBelowTheWindows(QStringLiteral(TESTS_SOURCE_DIR "/.."), velmora),
               QStringList{});
 }

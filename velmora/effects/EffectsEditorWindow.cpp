@@ -8,7 +8,7 @@
 #include "velmora/data/EffectBlock.h"
 #include "velmora/data/EffectCatalogue.h"
 #include "velmora/data/EffectValueFormat.h"
-#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"

@@ -8,7 +8,7 @@
 #include "velmora/files/SettingsCodec.h"
 #include "velmora/files/SettingsLineCaptions.h"
 #include "velmora/files/SettingsTextBox.h"
-#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

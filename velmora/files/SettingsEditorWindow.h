@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/forms/Form.h"
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/ComputerKeyboard.h"
 
 class QLineEdit;
 class QListWidget;

@@ -8,7 +8,7 @@
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/procedures/Message.h"

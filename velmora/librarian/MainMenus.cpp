@@ -19,7 +19,7 @@
 #include "velmora/midi/SystemSetupDump.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/OscillatorPanel.h"
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/ComputerKeyboard.h"
 #include "velmora/procedures/Message.h"
 
 #include <QAction>

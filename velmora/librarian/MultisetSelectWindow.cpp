@@ -8,7 +8,7 @@
 #include "velmora/data/MultisetBank.h"
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
-#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/procedures/Message.h"

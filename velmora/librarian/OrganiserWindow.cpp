@@ -9,7 +9,7 @@
 #include "velmora/data/BankItems.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/librarian/PointerHints.h"
+#include "velmora/PointerHints.h"
 #include "velmora/midi/BankSends.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/MidiPorts.h"

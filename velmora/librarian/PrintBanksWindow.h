@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/ComputerKeyboard.h"
 
 class QCheckBox;
 class QPushButton;

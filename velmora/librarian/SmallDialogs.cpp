@@ -4,7 +4,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/WindowPlacement.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "velmora/State.h"
 #include "velmora/data/NoteNames.h"
 #include "velmora/files/SettingsFile.h"
-#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>

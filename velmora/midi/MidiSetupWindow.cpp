@@ -2,12 +2,12 @@
 
 #include "velmora/State.h"
 #include "velmora/files/SettingsFile.h"
-#include "velmora/librarian/PointerHints.h"
+#include "velmora/PointerHints.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/ComputerKeyboard.h"
 #include "velmora/procedures/WaveSequenceUploads.h"
 
 #include <QCheckBox>

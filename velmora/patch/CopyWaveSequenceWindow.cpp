@@ -7,7 +7,7 @@
 #include "velmora/data/WaveSequenceCopy.h"
 #include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/librarian/ClickablePanel.h"
-#include "velmora/librarian/WindowPlacement.h"
+#include "velmora/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"

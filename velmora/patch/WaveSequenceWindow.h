@@ -5,7 +5,7 @@
 #include "velmora/data/WaveSequenceParameterMap.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/patch/WaveSequenceUpload.h"
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/ComputerKeyboard.h"
 #include "velmora/procedures/WaveSequenceUploads.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/ComputerKeyboard.h"
 
 #include <QByteArray>
 #include <QStringList>

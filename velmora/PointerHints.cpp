@@ -1,4 +1,4 @@
-#include "velmora/librarian/PointerHints.h"
+#include "velmora/PointerHints.h"
 
 #include <QEvent>
 #include <QWidget>

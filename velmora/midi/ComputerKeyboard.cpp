@@ -1,9 +1,8 @@
-#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/ComputerKeyboard.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/ModalBlocking.h"
 #include "platform/forms/VirtualKeys.h"
-#include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/files/ControllerNames.h"
