@@ -105,6 +105,11 @@ QList<QByteArray> SimulatedX3::receivedSysex() const {
 }
 
 void SimulatedX3::send(const QByteArray& message) {
+    if (message.size() > kFunctionOffset && at(message, 0) == kSysexStart && at(message, 3) == 0x35) {
+        editProgramDumpOnItsWay |= at(message, kFunctionOffset) == 0x40;
+        editCombinationDumpOnItsWay |= at(message, kFunctionOffset) == 0x49;
+        drumKitsDumpOnItsWay |= at(message, kFunctionOffset) == 0x52;
+    }
     if (chunkSize <= 0) {
         m_device->sendToProgram(message);
         return;
@@ -150,6 +155,8 @@ QByteArray SimulatedX3::identityReply() const {
 }
 
 void SimulatedX3::onReceive(const QByteArray& message) {
+    lastTaken.append(QStringLiteral("%1 (mode %2)").arg(QString::fromLatin1(message.left(12).toHex(' '))).arg(mode));
+    if (lastTaken.size() > 40) lastTaken.removeFirst();
     const bool wasTaking = std::exchange(m_taking, true);
     const auto done = qScopeGuard([this, wasTaking] { m_taking = wasTaking; });
     if (at(message, 0) == kSysexStart)
@@ -495,6 +502,11 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
                  : mode < 4 && (applyProgramParameter(editProgram, parameter, value) ||
                                 applyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
                                                      parameter, value));
+    if (placed && (mode < 2 ? editCombinationDumpOnItsWay : editProgramDumpOnItsWay)) {
+        // The program will take the buffer without this change: what it holds is no longer known.
+        (mode < 2 ? editCombinationKnownToTheProgram : editProgramKnownToTheProgram) = false;
+        ++parameterChangesCrossingADump;
+    }
     if (placed) {
         (mode < 2 ? combinationParametersChanged : programParametersChanged).insert(parameter);
         return;
