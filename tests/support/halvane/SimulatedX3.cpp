@@ -341,7 +341,9 @@ bool applyCombinationParameter(QByteArray& record, int parameter, int value) {
             };
             const int group = filters / X3TimbreBits::BankGroupUnit;
             if (sends(quint8(at(TimbreProgram)), group) == value) return true;
-            for (int g = 0; g < 4; ++g)
+            // The bank group it holds first: an external timbre's program change number leaves it
+            // as it is, for when the timbre plays an internal program again.
+            for (const int g : {group, (group + 1) % 4, (group + 2) % 4, (group + 3) % 4})
                 for (int program = 0; program < 256; ++program)
                     if (sends(program, g) == value) {
                         at(TimbreProgram) = char(program);
@@ -472,6 +474,15 @@ std::map<int, int> combinationValues(const QByteArray& record) {
             values[lamp.parameterBase + t] = (filters & lamp.bit) ? 1 : 0;
     }
     return values;
+}
+
+std::set<int> effectParameters(bool program, const std::set<int>& parameters) {
+    const QByteArray record(program ? kProgramRecord : kCombinationRecord, '\0');
+    const std::map<int, int> values = program ? programValues(record) : combinationValues(record);
+    std::set<int> effects;
+    for (const int parameter : parameters)
+        if (!values.count(parameter)) effects.insert(parameter);
+    return effects;
 }
 
 QString editedValuesText(bool program, const QByteArray& record, const std::set<int>& parameters) {

@@ -155,6 +155,9 @@ private:
 // bytes the program's model reads as others: only the values compare.
 QString editedValuesText(bool program, const QByteArray& record, const std::set<int>& parameters);
 
+// Of `parameters` (program or combination parameter numbers), those of the item's effect block.
+std::set<int> effectParameters(bool program, const std::set<int>& parameters);
+
 // Fixture records: the name "<prefix> <n>" padded to 10 characters, then pattern bytes.
 QByteArray fixtureRecord(const QByteArray& prefix, int number, qsizetype length, int seed);
 
