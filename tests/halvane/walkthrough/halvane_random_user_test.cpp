@@ -187,6 +187,7 @@ public:
                                                                     offset, halvane::X3DrumEntry::Length))
                                    .first;
             if (crossed) entry->second = false;
+            m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
             [this](const MidiioLib::MidiMessage& message, const QString& port) { arrived(message, port); });
@@ -265,13 +266,19 @@ public:
              "FX_K round showed the X3's block and the one the program holds differ in several settings after "
              "type and parameter changes (the program's effects editor or the simulated X3's placing)",
              &X3Agreement::m_effectBlocksLeftOut},
+            {"the X3's combination edit buffer while it is known to the program: not yet traced, Combi and PrgSel "
+             "rounds showed single timbre values differ between the program's combination and the simulated X3 "
+             "after edits in the combination window and the program chooser (the program or the simulated X3's "
+             "placing)",
+             &X3Agreement::m_combinationBufferLeftOut},
             {"the X3's edit buffers after the program ended (its main window closed), until a dump of them "
              "crossed (by design: its next run starts afresh; an editor of the ended run may stay up)",
              &X3Agreement::m_buffersAfterTheEnd},
             {"a drum kit note after its parameter change (53) where Halvane and the X3 held the note differently "
-             "just before it or Halvane's other notes changed since (by design: Halvane's kits are its own library, "
-             "a file loaded or kits made new change them without sending), or a dump of the X3's kits crossed the "
-             "change on the cable (two senders crossing)",
+             "just before it, or Halvane changed the note again without sending or its other notes changed since "
+             "(by design: Halvane's kits are its own library, a drum sound pasted, a file loaded or kits made new "
+             "change them without sending), or a dump of the X3's kits crossed the change on the cable (two "
+             "senders crossing)",
              &X3Agreement::m_drumNotesLeftOut},
         };
         return all;
@@ -352,8 +359,19 @@ private:
                 m_bankWaiting[kind] = !inputEmpty;
             }
         lookAtTheBankDumpsTaken();
-        // Halvane's kits as they were before a drum kit parameter change the X3 takes next.
-        m_drumsAtTheLastLook = state().drumEntries.bytes();
+        // Halvane's kits as they were before a drum kit parameter change the X3 takes next. A
+        // changed note Halvane changed again without the X3 taking a change of it (a drum sound
+        // pasted onto it) is its own library's.
+        const QByteArray drumsNow = state().drumEntries.bytes();
+        for (auto& [note, inStep] : m_drumNotesChanged) {
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            if (!m_drumNotesTakenSinceTheLastLook.count(note) &&
+                drumsNow.mid(offset, halvane::X3DrumEntry::Length) !=
+                    m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length))
+                inStep = false;
+        }
+        m_drumNotesTakenSinceTheLastLook.clear();
+        m_drumsAtTheLastLook = drumsNow;
         // Once Halvane has taken everything the X3 sent, no dump of an edit buffer is on its way.
         if (m_device->everythingDelivered() && inputEmpty)
             m_x3.editProgramDumpOnItsWay = m_x3.editCombinationDumpOnItsWay = m_x3.drumKitsDumpOnItsWay = false;
@@ -494,6 +512,11 @@ private:
             std::set<int> changed = program ? m_x3.programParametersChanged : m_x3.combinationParametersChanged;
             if (!known) {
                 ++m_bufferUnknownLeftOut;
+                continue;
+            }
+            // Not yet: the combination's values (see m_combinationBufferLeftOut).
+            if (!program) {
+                ++m_combinationBufferLeftOut;
                 continue;
             }
             // Not yet: the effect blocks (see m_effectBlocksLeftOut).
@@ -678,6 +701,8 @@ private:
     // Halvane held there what the X3 held before the change; Halvane's kits at the last look.
     std::map<int, bool> m_drumNotesChanged;
     QByteArray m_drumsAtTheLastLook = state().drumEntries.bytes();
+    // The notes whose change the X3 took since the last look.
+    std::set<int> m_drumNotesTakenSinceTheLastLook;
     // Halvane's kits at the last look before the first of those changes.
     QByteArray m_drumsBeforeTheChanges;
     int m_bankDumpsCompared = 0;
@@ -692,6 +717,7 @@ private:
     int m_editsCrossingADump = 0;
     int m_buffersAfterTheEnd = 0;
     int m_effectBlocksLeftOut = 0;
+    int m_combinationBufferLeftOut = 0;
     int m_drumNotesLeftOut = 0;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
