@@ -168,22 +168,26 @@ QString recordText(const QByteArray& record) {
 // is up).
 class X3Agreement {
 public:
-    // Whether the drum kit notes a parameter change changed are compared (see m_drumNotesLeftOut).
-    static constexpr bool kDrumNotesCompared = false;
     static constexpr int ProgramLength = 164, CombinationLength = 136;
     // The X3's banks as they change Halvane's memory, by the kind of write whose record they carry.
     enum BankKind { ProgramBanks, CombinationBanks, BankKinds };
 
-    // `editBuffers`: whether the X3's program edit buffer is compared (see m_editBuffersCompared).
-    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device,
-                bool editBuffers = false)
-        : m_x3(x3), m_device(std::move(device)), m_editBuffersCompared(editBuffers) {
+    X3Agreement(x3test::SimulatedX3& x3, std::shared_ptr<MidiioLib::VirtualMidiDevice> device)
+        : m_x3(x3), m_device(std::move(device)) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
         x3.onDrumParameter = [this](int note, const QByteArray& before) {
-            // Compared when both held the same there before the change.
+            // Compared when both held the same there before the change, and no dump of the kits
+            // the X3 sent crossed it (Halvane takes that dump without the change).
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            m_drumNotesChanged.try_emplace(note, before == m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length));
+            const bool crossed = m_x3.drumKitsDumpOnItsWay;
+            if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
+            const auto entry = m_drumNotesChanged
+                                   .try_emplace(note, before == m_drumsAtTheLastLook.mid(
+                                                                    offset, halvane::X3DrumEntry::Length))
+                                   .first;
+            if (crossed) entry->second = false;
+            m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
             [this](const MidiioLib::MidiMessage& message, const QString& port) { arrived(message, port); });
@@ -244,27 +248,37 @@ public:
             {"a bank dump of the X3's that reached an input of Halvane's closed before Halvane took it (the "
              "program ended): nothing took it",
              &X3Agreement::m_bankDumpsNotTaken},
-            {"the X3's program edit buffer after a program change, its panel or a parameter change it could not "
-             "place (the simulated X3 cannot place the effects' mix levels yet), until a dump of it crossed; in the "
-             "rounds for now always (not yet traced: PEG, VDF, PGM and osl rounds showed the program's editor "
-             "holding other values than it sent, on \"PA 0\" after the program's end and a receive run, and a "
-             "multisound 44 against 236); its own test compares it",
-             &X3Agreement::m_programBufferLeftOut},
+            {"the X3's program or combination edit buffer after a program change (by design: Halvane asks for "
+             "the item after its own; one from the X3's panel tells it nothing), a mode change or an item chosen on "
+             "its panel, or a parameter change it could not place (the simulated X3 cannot place the effects' mix "
+             "levels yet), until a dump of it crossed",
+             &X3Agreement::m_bufferUnknownLeftOut},
+            {"the X3's edit buffer after a parameter change of the program's crossed a dump of that buffer on the "
+             "cable (two senders crossing: the X3 dumped it, asked or from its panel, before the change reached it; "
+             "Halvane takes the dump, without the change, as its current item), until a dump of it crossed",
+             &X3Agreement::m_editsCrossingADump},
             {"the X3's edit buffers during and after a transfer of the transfer room (pull, receive run, "
              "transmission, loader), until a dump of them crossed: not yet traced, rounds showed the X3 on an "
              "item the transfer chose while Halvane's editor kept the values of another (a cancelled pull, edits "
              "during a receive run); the transfers' holding is being reworked",
              &X3Agreement::m_buffersAfterAPull},
+            {"the effect block of the X3's edit buffers after the effects editor changed it: not yet traced, an "
+             "FX_K round showed the X3's block and the one the program holds differ in several settings after "
+             "type and parameter changes (the program's effects editor or the simulated X3's placing)",
+             &X3Agreement::m_effectBlocksLeftOut},
+            {"the X3's combination edit buffer while it is known to the program: not yet traced, Combi and PrgSel "
+             "rounds showed single timbre values differ between the program's combination and the simulated X3 "
+             "after edits in the combination window and the program chooser (the program or the simulated X3's "
+             "placing)",
+             &X3Agreement::m_combinationBufferLeftOut},
             {"the X3's edit buffers after the program ended (its main window closed), until a dump of them "
              "crossed (by design: its next run starts afresh; an editor of the ended run may stay up)",
              &X3Agreement::m_buffersAfterTheEnd},
-            {"the X3's combination edit buffer (the simulated X3 cannot be trusted there yet: the values it "
-             "placed in many timbres differed from the program's after the zones window learned from its keys, "
-             "not yet traced)",
-             &X3Agreement::m_combinationBufferLeftOut},
-            {"a drum kit note after its parameter change (53): not compared yet; a DrumS round showed an entry "
-             "differ in two bytes where both held the same at the look before, not yet traced to the program or "
-             "the simulated X3 (and a note both held differently before: Halvane's kits are its own library)",
+            {"a drum kit note after its parameter change (53) where Halvane and the X3 held the note differently "
+             "just before it, or Halvane changed the note again without sending or its other notes changed since "
+             "(by design: Halvane's kits are its own library, a drum sound pasted, a file loaded or kits made new "
+             "change them without sending), or a dump of the X3's kits crossed the change on the cable (two "
+             "senders crossing)",
              &X3Agreement::m_drumNotesLeftOut},
         };
         return all;
@@ -345,6 +359,23 @@ private:
                 m_bankWaiting[kind] = !inputEmpty;
             }
         lookAtTheBankDumpsTaken();
+        // Halvane's kits as they were before a drum kit parameter change the X3 takes next. A
+        // changed note Halvane changed again without the X3 taking a change of it (a drum sound
+        // pasted onto it) is its own library's.
+        const QByteArray drumsNow = state().drumEntries.bytes();
+        for (auto& [note, inStep] : m_drumNotesChanged) {
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            if (!m_drumNotesTakenSinceTheLastLook.count(note) &&
+                drumsNow.mid(offset, halvane::X3DrumEntry::Length) !=
+                    m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length))
+                inStep = false;
+        }
+        m_drumNotesTakenSinceTheLastLook.clear();
+        m_drumsAtTheLastLook = drumsNow;
+        // Once Halvane has taken everything the X3 sent, no dump of an edit buffer is on its way.
+        if (m_device->everythingDelivered() && inputEmpty)
+            m_x3.editProgramDumpOnItsWay = m_x3.editCombinationDumpOnItsWay = m_x3.drumKitsDumpOnItsWay = false;
+        m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
         // Closing the main window ends the program; its next run starts afresh from the X3, while
         // an editor of the ended run may stay up with what it held.
         if (!forms().AMAIN.isLoaded()) {
@@ -477,29 +508,52 @@ private:
             return;
         const halvane::HalvaneState& s = state();
         for (const bool program : {true, false}) {
-            // The combination's values: its first rounds showed differences in many timbres at once
-            // after the zones window learned from keys played on the X3, not yet traced to the
-            // program or to the simulated X3's placing; left out until they are.
-            const bool known = program && m_editBuffersCompared ? m_x3.editProgramKnownToTheProgram : false;
-            const std::set<int>& changed =
-                program ? m_x3.programParametersChanged : m_x3.combinationParametersChanged;
+            const bool known = program ? m_x3.editProgramKnownToTheProgram : m_x3.editCombinationKnownToTheProgram;
+            std::set<int> changed = program ? m_x3.programParametersChanged : m_x3.combinationParametersChanged;
             if (!known) {
-                ++(program ? m_programBufferLeftOut : m_combinationBufferLeftOut);
+                ++m_bufferUnknownLeftOut;
                 continue;
+            }
+            // Not yet: the combination's values (see m_combinationBufferLeftOut).
+            if (!program) {
+                ++m_combinationBufferLeftOut;
+                continue;
+            }
+            // Not yet: the effect blocks (see m_effectBlocksLeftOut).
+            const std::set<int> effects = x3test::effectParameters(program, changed);
+            if (!effects.empty()) {
+                ++m_effectBlocksLeftOut;
+                for (const int parameter : effects)
+                    changed.erase(parameter);
             }
             if (changed.empty()) continue;
             ++(program ? m_programBufferCompared : m_combinationBufferCompared);
-            m_values.push_back({program ? "the current program" : "the current combination",
-                                program ? "the values the program changed in the X3's program edit buffer"
-                                        : "the values the program changed in the X3's combination edit buffer",
-                                x3test::editedValuesText(program, currentAsPlayed(program), changed),
-                                x3test::editedValuesText(program, program ? m_x3.editProgram : m_x3.editCombination,
-                                                         changed)});
+            // The values alone: the editor's name box renames the item without sending (the name
+            // goes to the X3 with the item, when it is written).
+            const QString held = x3test::editedValuesText(program, currentAsPlayed(program), changed);
+            const QString x3Holds =
+                x3test::editedValuesText(program, program ? m_x3.editProgram : m_x3.editCombination, changed);
+            const testsupport::HeldValue value{
+                program ? "the current program" : "the current combination",
+                QStringLiteral("the values the program changed in the X3's %1 edit buffer (\"%2\" there, \"%3\" in "
+                               "the program)")
+                    .arg(program ? "program" : "combination", x3Holds.left(10), held.left(10)),
+                held.mid(11), x3Holds.mid(11)};
+            if (value.program != value.synthesizer)
+                fprintf(stderr, "the X3 took last:\n  %s\n", qPrintable(m_x3.lastTaken.join(QStringLiteral("\n  "))));
+            m_values.push_back(value);
         }
+        // Halvane's kits changed elsewhere since (a file loaded, kits made new, a dump taken):
+        // its own library, changed without sending.
+        QByteArray othersNow = s.drumEntries.bytes(), othersBefore = m_drumsBeforeTheChanges;
         for (const auto& [note, inStep] : m_drumNotesChanged) {
-            // Not yet: a round showed a note's entry differ in two bytes (one nibble-swapped) where
-            // the X3 and Halvane held the same at the look before; not traced yet.
-            if (!inStep || !kDrumNotesCompared) {
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            othersNow.replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
+            othersBefore.replace(offset, halvane::X3DrumEntry::Length, QByteArray(halvane::X3DrumEntry::Length, '\0'));
+        }
+        const bool keptElsewhere = othersNow == othersBefore;
+        for (const auto& [note, inStep] : m_drumNotesChanged) {
+            if (!inStep || !keptElsewhere) {
                 ++m_drumNotesLeftOut;
                 continue;
             }
@@ -511,7 +565,6 @@ private:
                                 QString::fromLatin1(held.toHex()), QString::fromLatin1(x3Entry.toHex())});
         }
         m_drumNotesChanged.clear();
-        m_drumsAtTheLastLook = s.drumEntries.bytes();
     }
 
     // A message of the X3 reaches Halvane's input (before the input queues it).
@@ -638,27 +691,33 @@ private:
     // change once, oldest first.
     std::vector<Banks> m_heldSinceNoneOnItsWay;
     QObject m_listener;
-    const bool m_editBuffersCompared;
     // The X3's dumps of banks and drum kits that reached Halvane's input, by kind, oldest first: what
     // they carry; and what Halvane held when it last told a change of that kind meanwhile.
     std::array<std::deque<QByteArray>, TakenKinds> m_dumpsOnTheirWay;
     std::array<std::optional<QByteArray>, TakenKinds> m_heldWhenTold;
     // The bank pull running, as it started.
     std::optional<halvane::HalvaneState::X3BankPullRun> m_pull;
-    // The drum kit notes a parameter change changed since the last look, each with whether Halvane
-    // held there what the X3 held before the change; Halvane's kits at the last look.
+    // The drum kit notes a parameter change changed since the last comparison, each with whether
+    // Halvane held there what the X3 held before the change; Halvane's kits at the last look.
     std::map<int, bool> m_drumNotesChanged;
     QByteArray m_drumsAtTheLastLook = state().drumEntries.bytes();
+    // The notes whose change the X3 took since the last look.
+    std::set<int> m_drumNotesTakenSinceTheLastLook;
+    // Halvane's kits at the last look before the first of those changes.
+    QByteArray m_drumsBeforeTheChanges;
     int m_bankDumpsCompared = 0;
     int m_bankDumpsNotTaken = 0;
     int m_pullsCompared = 0;
     int m_programBufferCompared = 0;
-    int m_programBufferLeftOut = 0;
+    int m_bufferUnknownLeftOut = 0;
     int m_combinationBufferCompared = 0;
-    int m_combinationBufferLeftOut = 0;
     int m_drumNotesCompared = 0;
     int m_buffersAfterAPull = 0;
+    const int m_crossingBefore = m_x3.parameterChangesCrossingADump;
+    int m_editsCrossingADump = 0;
     int m_buffersAfterTheEnd = 0;
+    int m_effectBlocksLeftOut = 0;
+    int m_combinationBufferLeftOut = 0;
     int m_drumNotesLeftOut = 0;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
@@ -873,46 +932,87 @@ protected:
     const QString startFolder = QDir::currentPath();
 };
 
-class HalvaneRandomUser : public RandomUserInHalvane, public ::testing::WithParamInterface<std::string> {};
+// A round that once found a fault: its window, seed and number of actions.
+struct ReplayedRound {
+    const char* window;
+    uint64_t seed;
+    int actions;
+};
+
+class HalvaneRound : public RandomUserInHalvane {
+protected:
+    // The program started as the walk starts it and a round in the window `name`: the one CI gives
+    // it, or the round `replay` names (its seed gives the member and the pace).
+    void runIn(const std::string& name, const std::optional<ReplayedRound>& replay = std::nullopt) {
+        // The rounds take the members of the family in turn.
+        const uint64_t seed = replay ? replay->seed : testsupport::roundSeed(name);
+        x3->member = testsupport::roundModel(seed, Members);
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        // The libraries hold a few items, as a user's libraries do: their Send cells audition them.
+        for (int n = 0; n < 4; ++n) {
+            state().ProgramLibraryContents.append(x3test::fixtureRecord("Library", n, 164, 12000 + n));
+            state().CombinationLibraryContents.append(x3test::fixtureRecord("Library", n, 136, 13000 + n));
+        }
+        // The program's own message and confirm windows, questions in the toolkit's box.
+        session.emplace("halvane", halvane::confirmWindowPresenter(halvane::messageWindowPresenter({})),
+                        halvanetest::displayRules());
+        // The files the dialogs offer: whatever the program keeps in its folder, and an empty file of
+        // each kind it reads.
+        session->offerFilesOf(home.path(), {"*"});
+        ASSERT_NO_FATAL_FAILURE(session->offerEmptyFiles(
+            {"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
+        const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+        X3Agreement agreement(*x3, device);
+        session->playTheSynthesizer(x3Actions(*x3));
+        session->startTransfersNowAndThen(x3Transfers());
+        session->checkAgainstTheSynthesizer(
+            {[&agreement] { return agreement.follow(); }, [&agreement] { return agreement.compare(); },
+             X3Agreement::leftOut()});
+        // Every other round at the pace of a MIDI cable, once the program has started.
+        const bool wirePaced = testsupport::wirePacedRound(seed);
+        device->setWirePaced(wirePaced);
+        session->setWirePaced(wirePaced);
+        session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
+        session->goElsewhereWhile(loaderSends, elsewhereDuringTheSend);
+        if (replay)
+            session->replay(name, halvanetest::everyWindow(), halvanetest::windowOpeners(), seed, replay->actions);
+        else
+            session->run(name, halvanetest::everyWindow(), halvanetest::windowOpeners());
+        fprintf(stderr, "random user in %s: against the X3: %s\n", name.c_str(), qPrintable(agreement.summary()));
+    }
+};
+
+class HalvaneRandomUser : public HalvaneRound, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(HalvaneRandomUser, RandomActionsLeaveTheProgramWhole) {
-    // The rounds take the members of the family in turn.
-    const uint64_t seed = testsupport::roundSeed(GetParam());
-    x3->member = testsupport::roundModel(seed, Members);
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    // The libraries hold a few items, as a user's libraries do: their Send cells audition them.
-    for (int n = 0; n < 4; ++n) {
-        state().ProgramLibraryContents.append(x3test::fixtureRecord("Library", n, 164, 12000 + n));
-        state().CombinationLibraryContents.append(x3test::fixtureRecord("Library", n, 136, 13000 + n));
-    }
-    // The program's own message and confirm windows, questions in the toolkit's box.
-    session.emplace("halvane", halvane::confirmWindowPresenter(halvane::messageWindowPresenter({})),
-                    halvanetest::displayRules());
-    // The files the dialogs offer: whatever the program keeps in its folder, and an empty file of
-    // each kind it reads.
-    session->offerFilesOf(home.path(), {"*"});
-    ASSERT_NO_FATAL_FAILURE(
-        session->offerEmptyFiles({"npl", "ncl", "kfx", "drl", "ncp", "nsq", "_x3", "nal", "01g", "drk", "x_a", "x_p"}));
-    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    X3Agreement agreement(*x3, device);
-    session->playTheSynthesizer(x3Actions(*x3));
-    session->startTransfersNowAndThen(x3Transfers());
-    session->checkAgainstTheSynthesizer(
-        {[&agreement] { return agreement.follow(); }, [&agreement] { return agreement.compare(); },
-         X3Agreement::leftOut()});
-    // Every other round at the pace of a MIDI cable, once the program has started.
-    const bool wirePaced = testsupport::wirePacedRound(seed);
-    device->setWirePaced(wirePaced);
-    session->setWirePaced(wirePaced);
-    session->sendOnlyOnAFreeCable([device] { return device->cableToProgramIdle(); });
-    session->goElsewhereWhile(loaderSends, elsewhereDuringTheSend);
-    session->run(GetParam(), halvanetest::everyWindow(), halvanetest::windowOpeners());
-    fprintf(stderr, "random user in %s: against the X3: %s\n", GetParam().c_str(), qPrintable(agreement.summary()));
+    runIn(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Walked, HalvaneRandomUser,
                          ::testing::ValuesIn(testsupport::windowsOpened(halvanetest::windowOpeners())),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+class HalvaneRandomUserReplay : public HalvaneRound, public ::testing::WithParamInterface<ReplayedRound> {};
+
+TEST_P(HalvaneRandomUserReplay, TheRoundThatFoundAFaultLeavesTheProgramWhole) {
+    runIn(GetParam().window, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, HalvaneRandomUserReplay,
+                         ::testing::Values(
+                             // At the cable's pace: the program editor's edits went out while the
+                             // X3's answer to the program's request for its current program (a
+                             // program it had just chosen on its panel) was on its way back.
+                             ReplayedRound{"PEG", 928895781, 300},
+                             // A drum kit note changed after Halvane's kits changed without
+                             // sending (its own library) since the check last compared them.
+                             ReplayedRound{"DrumS", 273115818, 300},
+                             // A timbre's program chosen while it played externally, the timbre
+                             // switched on again: the simulated X3 had moved its bank group.
+                             ReplayedRound{"PrgSel", 868802684, 1500}),
+                         [](const ::testing::TestParamInfo<ReplayedRound>& info) {
+                             return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
+                         });
 
 // The check's own test: every write the X3 stores is compared, but for one a bank of its kind
 // replaced in Halvane's memory between Halvane storing it and the X3 storing it. The user renames
@@ -1054,30 +1154,44 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 }
 
 // The check's own test: the values the program editor changed are compared with the X3's program
-// edit buffer. A change sent from the pitch EG's first scroll bar agrees; the same with the X3
+// edit buffer. A change sent from the pitch EG's first scroll bar agrees, also with the item renamed
+// in the editor's name box since (the name goes to the X3 only with a write); the same with the X3
 // holding another value there (a change placed one off) fails on that parameter; with the X3's
-// buffer chosen by a program change since, it is left out.
+// buffer chosen by a program change since, it is left out; with a dump of the buffer the X3 sent
+// still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
+// change: left out and counted.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("Prg");
     halvanetest::openWindow("PEG");
     ASSERT_TRUE(shown("PEG"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum Fault { None, OneOff, ChosenSince };
-    for (const Fault fault : {None, OneOff, ChosenSince}) {
+    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump };
+    for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump}) {
         SCOPED_TRACE(int(fault));
-        X3Agreement agreement(*x3, device, true);
+        X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
         x3->editProgramKnownToTheProgram = true;
+        x3->editProgramDumpOnItsWay = false;
         x3->programParametersChanged.clear();
         QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
         const int before = bar->value();
+        // The X3's dump reaches Halvane's input; Halvane takes it once its event loop comes round.
+        if (fault == CrossingADump) x3->send(x3->programDump(x3->editProgram));
         QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
         ASSERT_NE(bar->value(), before);
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
         ASSERT_EQ(x3->programParametersChanged.size(), 1u);
         const int parameter = *x3->programParametersChanged.begin();
+        if (fault == Renamed) {
+            ASSERT_TRUE(testsupport::activateAndWait(forms().Prg.get()));
+            QLineEdit* name = forms().Prg->scnam;
+            name->setFocus(Qt::MouseFocusReason);
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Renamed"));
+            ASSERT_EQ(state().X3CurrentProgramName.left(7), QStringLiteral("Renamed")) << qPrintable(name->text());
+        }
         if (fault == OneOff) {
             // The value the X3 holds moved: its record as another item of its memory holds it.
             for (const QByteArray& other : x3->programs[2])
@@ -1101,8 +1215,51 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                       "the current program disagrees with the synthesizer on the values the program changed")),
                   fault == OneOff)
             << qPrintable(user.staleWindow());
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(
+            QStringLiteral(", %1 program and 0 combination edit-buffer looks")
+                .arg(fault == ChosenSince || fault == CrossingADump ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(fault == CrossingADump ? 1 : 0) +
+                                     X3Agreement::rules()[6].why))
+            << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The simulated X3 the check reads: a timbre's program sent while the timbre plays externally is a
+// program change number, and the bank group the timbre holds stays as it is; switched on again, the
+// timbre plays the program of that group (GM 89 sends 289), as Halvane's model of it reads it.
+TEST_F(RandomUserInHalvane, TheSimulatedX3KeepsAnExternalTimbresBankGroup) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    x3->mode = 0; // combination play
+    const qsizetype block = halvane::X3CombinationRecord::timbreOffset(0);
+    x3->editCombination[block + halvane::TimbreFilters] = char(halvane::X3TimbreBits::GmGroup *
+                                                               halvane::X3TimbreBits::BankGroupUnit);
+    x3->editCombination[block + halvane::TimbreChannelMode] = char(halvane::X3TimbreBits::External);
+    const auto change = [&](int parameter, int value) {
+        QByteArray message = QByteArray::fromHex("F04230354100000000F7");
+        message[5] = char(parameter & 0x7F);
+        message[6] = char(parameter >> 7);
+        message[7] = char(value & 0x7F);
+        message[8] = char(value >> 7);
+        halvane::X3Output().sendSysex(message);
+        ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(change(halvane::X3TimbreParameter(halvane::TimbreProgram, 0), 89));
+    EXPECT_EQ(quint8(x3->editCombination[block + halvane::TimbreProgram]), 89);
+    EXPECT_EQ(quint8(x3->editCombination[block + halvane::TimbreFilters]) / halvane::X3TimbreBits::BankGroupUnit,
+              halvane::X3TimbreBits::GmGroup);
+    ASSERT_NO_FATAL_FAILURE(change(halvane::kX3TimbreModeParameterBase, 1)); // on
+    EXPECT_EQ(x3test::editedValuesText(false, x3->editCombination,
+                                       {halvane::X3TimbreParameter(halvane::TimbreProgram, 0)})
+                  .mid(11),
+              QStringLiteral("0=289"));
 }
 
 } // namespace

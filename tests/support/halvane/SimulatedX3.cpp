@@ -106,6 +106,11 @@ QList<QByteArray> SimulatedX3::receivedSysex() const {
 }
 
 void SimulatedX3::send(const QByteArray& message) {
+    if (message.size() > kFunctionOffset && at(message, 0) == kSysexStart && at(message, 3) == 0x35) {
+        editProgramDumpOnItsWay |= at(message, kFunctionOffset) == 0x40;
+        editCombinationDumpOnItsWay |= at(message, kFunctionOffset) == 0x49;
+        drumKitsDumpOnItsWay |= at(message, kFunctionOffset) == 0x52;
+    }
     if (chunkSize <= 0) {
         m_device->sendToProgram(message);
         return;
@@ -151,6 +156,8 @@ QByteArray SimulatedX3::identityReply() const {
 }
 
 void SimulatedX3::onReceive(const QByteArray& message) {
+    lastTaken.append(QStringLiteral("%1 (mode %2)").arg(QString::fromLatin1(message.left(12).toHex(' '))).arg(mode));
+    if (lastTaken.size() > 40) lastTaken.removeFirst();
     const bool wasTaking = std::exchange(m_taking, true);
     const auto done = qScopeGuard([this, wasTaking] { m_taking = wasTaking; });
     if (at(message, 0) == kSysexStart)
@@ -335,7 +342,9 @@ bool applyCombinationParameter(QByteArray& record, int parameter, int value) {
             };
             const int group = filters / X3TimbreBits::BankGroupUnit;
             if (sends(quint8(at(TimbreProgram)), group) == value) return true;
-            for (int g = 0; g < 4; ++g)
+            // The bank group it holds first: an external timbre's program change number leaves it
+            // as it is, for when the timbre plays an internal program again.
+            for (const int g : {group, (group + 1) % 4, (group + 2) % 4, (group + 3) % 4})
                 for (int program = 0; program < 256; ++program)
                     if (sends(program, g) == value) {
                         at(TimbreProgram) = char(program);
@@ -468,6 +477,15 @@ std::map<int, int> combinationValues(const QByteArray& record) {
     return values;
 }
 
+std::set<int> effectParameters(bool program, const std::set<int>& parameters) {
+    const QByteArray record(program ? kProgramRecord : kCombinationRecord, '\0');
+    const std::map<int, int> values = program ? programValues(record) : combinationValues(record);
+    std::set<int> effects;
+    for (const int parameter : parameters)
+        if (!values.count(parameter)) effects.insert(parameter);
+    return effects;
+}
+
 QString editedValuesText(bool program, const QByteArray& record, const std::set<int>& parameters) {
     const std::map<int, int> values = program ? programValues(record) : combinationValues(record);
     QStringList texts;
@@ -496,6 +514,11 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
                  : mode < 4 && (applyProgramParameter(editProgram, parameter, value) ||
                                 applyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
                                                      parameter, value));
+    if (placed && (mode < 2 ? editCombinationDumpOnItsWay : editProgramDumpOnItsWay)) {
+        // The program will take the buffer without this change: what it holds is no longer known.
+        (mode < 2 ? editCombinationKnownToTheProgram : editProgramKnownToTheProgram) = false;
+        ++parameterChangesCrossingADump;
+    }
     if (placed) {
         (mode < 2 ? combinationParametersChanged : programParametersChanged).insert(parameter);
         return;

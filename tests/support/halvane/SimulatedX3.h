@@ -82,6 +82,19 @@ public:
     // the program's back. The tests that play its panel clear them.
     bool editProgramKnownToTheProgram = true;
     bool editCombinationKnownToTheProgram = false;
+    // A dump of its program or combination edit buffer it sent (asked for or from its panel) that
+    // the program has not taken yet: a parameter change it takes meanwhile crossed it, the program
+    // takes the buffer as it was before the change. Whoever watches the program's input clears them
+    // once the program took everything sent to it.
+    bool editProgramDumpOnItsWay = false;
+    bool editCombinationDumpOnItsWay = false;
+    // The same for a dump of its drum kits: a drum kit parameter change taken meanwhile crossed it.
+    bool drumKitsDumpOnItsWay = false;
+    // The last messages it took, oldest first, in hex with the mode it was in: what a difference
+    // in its edit buffers is traced from.
+    QStringList lastTaken;
+    // The parameter changes that crossed such a dump: each left the buffer unknown to the program.
+    int parameterChangesCrossingADump = 0;
     // The program and combination parameters it placed in its edit buffers since it last took or
     // sent a dump of them.
     std::set<int> programParametersChanged;
@@ -141,6 +154,9 @@ private:
 // which need not be the program's (a multisound has several codings), and the fixture records hold
 // bytes the program's model reads as others: only the values compare.
 QString editedValuesText(bool program, const QByteArray& record, const std::set<int>& parameters);
+
+// Of `parameters` (program or combination parameter numbers), those of the item's effect block.
+std::set<int> effectParameters(bool program, const std::set<int>& parameters);
 
 // Fixture records: the name "<prefix> <n>" padded to 10 characters, then pattern bytes.
 QByteArray fixtureRecord(const QByteArray& prefix, int number, qsizetype length, int seed);
