@@ -372,8 +372,10 @@ private:
         }
         m_drumNotesTakenSinceTheLastLook.clear();
         m_drumsAtTheLastLook = drumsNow;
-        // Once Halvane has taken everything the X3 sent, no dump of an edit buffer is on its way.
-        if (m_device->everythingDelivered() && inputEmpty)
+        // Once Halvane has taken everything the X3 sent, and the X3 everything Halvane sent before
+        // that, no dump of an edit buffer is on its way: a change Halvane sent before it took the
+        // dump, still on the cable to the X3 or held behind a transfer, crosses the dump there.
+        if (m_device->everythingDelivered() && inputEmpty && !writesMayBeOnTheirWay())
             m_x3.editProgramDumpOnItsWay = m_x3.editCombinationDumpOnItsWay = m_x3.drumKitsDumpOnItsWay = false;
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
         // Closing the main window ends the program; its next run starts afresh from the X3, while
@@ -1159,15 +1161,16 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // holding another value there (a change placed one off) fails on that parameter; with the X3's
 // buffer chosen by a program change since, it is left out; with a dump of the buffer the X3 sent
 // still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
-// change: left out and counted.
+// change: left out and counted, as when Halvane took the dump while the change was still on its way
+// to the X3.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("Prg");
     halvanetest::openWindow("PEG");
     ASSERT_TRUE(shown("PEG"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump };
-    for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump}) {
+    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken };
+    for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken}) {
         SCOPED_TRACE(int(fault));
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
@@ -1179,9 +1182,21 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         const int before = bar->value();
         // The X3's dump reaches Halvane's input; Halvane takes it once its event loop comes round.
         if (fault == CrossingADump) x3->send(x3->programDump(x3->editProgram));
+        // At the cable's pace, the edit behind a long message of another maker's on the cable to
+        // the X3: Halvane takes the X3's dump while its edit is still on its way there, and the
+        // check looks at that moment, as a round does at every turn.
+        if (fault == BehindTheDumpTaken) {
+            device->setWirePaced(true);
+            x3->send(x3->programDump(x3->editProgram));
+            halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        }
         QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
         ASSERT_NE(bar->value(), before);
-        ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
+        ASSERT_TRUE(processEventsUntil([&] {
+            agreement.follow();
+            return !halvaneTransferRunning(*device) && device->everythingDelivered();
+        }));
+        device->setWirePaced(false);
         ASSERT_EQ(x3->programParametersChanged.size(), 1u);
         const int parameter = *x3->programParametersChanged.begin();
         if (fault == Renamed) {
@@ -1218,9 +1233,10 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(
             QStringLiteral(", %1 program and 0 combination edit-buffer looks")
-                .arg(fault == ChosenSince || fault == CrossingADump ? 0 : 1)))
+                .arg(fault == ChosenSince || fault == CrossingADump || fault == BehindTheDumpTaken ? 0 : 1)))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(fault == CrossingADump ? 1 : 0) +
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ")
+                                         .arg(fault == CrossingADump || fault == BehindTheDumpTaken ? 1 : 0) +
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
