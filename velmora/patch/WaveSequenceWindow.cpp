@@ -730,18 +730,22 @@ void waveseq::PasteStep() {
     }
     showEditedStep();
     tellSequenceEdited();
+    PastedStep = step;
     PasteTick = 0;
     Timer3->start();
 }
 
-// The paste's messages, one a tick: the step, then level, duration, crossfade, semitone, fine.
+// The paste's messages, one a tick: the step, then level, duration, crossfade, semitone, fine. They
+// go to the step pasted on, with the values it holds now: a click on another step, a copy or a slider
+// between two ticks must neither move the rest of the paste to another step nor send values the
+// step no longer shows.
 void waveseq::Timer3Tick() {
-    const int step = std::max(0, selectedStep());
+    const int step = std::max(0, PastedStep);
     if (PasteTick == 0) {
         SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
-    } else {
-        const QString& clipboard = state().WaveStepClipboard;
-        const int value = clipboard.mid(StepFieldWidth * PasteTick, StepFieldWidth).trimmed().toInt();
+    } else if (step < state().WaveSequenceSteps.size()) {
+        SelectSynthWaveStep(step);
+        const int value = state().WaveSequenceSteps.value(StepColumns[PasteTick - 1], step);
         SendWaveSequenceParameter(StepColumnParameters[PasteTick - 1], signedValueText(value));
     }
     if (++PasteTick >= PasteMessages) {

@@ -90,6 +90,7 @@ public:
 
     int EditStepIndex = 0;
     int PasteTick = 0;
+    int PastedStep = 0; // the step the paste's ticks write
 
     // The hint of each control, shown in panel 2 when the pointer moves over it.
     QMap<QObject*, QString> hints;
