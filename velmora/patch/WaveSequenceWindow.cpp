@@ -602,6 +602,7 @@ void waveseq::restartCommandButtons(QPushButton* hidden) {
 void waveseq::insClick() {
     const int at = selectedStep();
     if (at < 0) return;
+    finishPaste();
     VelmoraState& s = state();
     {
         const UpdatingControlsScope inserting;
@@ -636,6 +637,7 @@ void waveseq::insClick() {
 void waveseq::dsClick() {
     const int at = selectedStep();
     if (at < 0 || sq->count() < 2) return;
+    finishPaste();
     {
         const UpdatingControlsScope deleting;
         EditStepIndex = at;
@@ -656,6 +658,7 @@ void waveseq::dsClick() {
 }
 
 void waveseq::rcomClick() {
+    finishPaste();
     VelmoraState& s = state();
     SendWaveSequenceParameter(WaveSequenceParameter::ResetWaveSequence, signedValueText(1));
     if (s.SynthModel == int(WsModel::AD))
@@ -752,6 +755,11 @@ void waveseq::Timer3Tick() {
         Timer3->stop();
         showDefaultPointer();
     }
+}
+
+void waveseq::finishPaste() {
+    while (Timer3->isActive())
+        Timer3Tick();
 }
 
 void waveseq::showFileMenu() {

@@ -137,6 +137,8 @@ public:
     void PasteStep();
     void Timer1Tick();
     void Timer3Tick();
+    // Sends what is left of a paste at once: a step command renumbers the steps after it.
+    void finishPaste();
     void StatusBarClick();
 
     // "Save Single WaveSequence" and "Load Single WaveSequence"; the load starts the upload of the

@@ -281,7 +281,8 @@ TEST_F(SynthStepTest, AfterSoloAndAfterWaveStepEditTheSlidersSelectTheirStepFirs
 }
 
 // The paste sends its step and values over six ticks; whatever the user does between two of them,
-// the rest of the paste still goes to the step pasted on, with the values that step shows.
+// the rest of the paste still goes to the step pasted on, with the values that step shows (before
+// a step command renumbers the steps).
 TEST_F(SynthStepTest, WhatTheUserDoesDuringAPasteLeavesThePastedStepAsTheEditorShowsIt) {
     const struct {
         const char* name;
@@ -303,6 +304,11 @@ TEST_F(SynthStepTest, WhatTheUserDoesDuringAPasteLeavesThePastedStepAsTheEditorS
          }},
         {"the pasted step's semitone nudged after the crossfade went", 4,
          [](waveseq& editor) { editor.stepSliders[3]->triggerAction(QAbstractSlider::SliderSingleStepSub); }},
+        {"the first step deleted after the level went", 2,
+         [this](waveseq& editor) {
+             clickStep(0);
+             QTest::mouseClick(editor.ds, Qt::LeftButton);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +324,7 @@ TEST_F(SynthStepTest, WhatTheUserDoesDuringAPasteLeavesThePastedStepAsTheEditorS
         for (; tick < 6; ++tick)
             editor.Timer3Tick();
         EXPECT_FALSE(editor.Timer3->isActive());
-        EXPECT_EQ(shown().steps[2].level, 12);
+        EXPECT_EQ(shown().steps.last().level, 12); // the pasted step, the last
         expectSynthHoldsWhatTheEditorShows();
         velmora::forms().waveseq.unload();
     }
