@@ -602,6 +602,7 @@ void waveseq::restartCommandButtons(QPushButton* hidden) {
 void waveseq::insClick() {
     const int at = selectedStep();
     if (at < 0) return;
+    finishPaste();
     VelmoraState& s = state();
     {
         const UpdatingControlsScope inserting;
@@ -636,6 +637,7 @@ void waveseq::insClick() {
 void waveseq::dsClick() {
     const int at = selectedStep();
     if (at < 0 || sq->count() < 2) return;
+    finishPaste();
     {
         const UpdatingControlsScope deleting;
         EditStepIndex = at;
@@ -656,6 +658,7 @@ void waveseq::dsClick() {
 }
 
 void waveseq::rcomClick() {
+    finishPaste();
     VelmoraState& s = state();
     SendWaveSequenceParameter(WaveSequenceParameter::ResetWaveSequence, signedValueText(1));
     if (s.SynthModel == int(WsModel::AD))
@@ -730,24 +733,33 @@ void waveseq::PasteStep() {
     }
     showEditedStep();
     tellSequenceEdited();
+    PastedStep = step;
     PasteTick = 0;
     Timer3->start();
 }
 
-// The paste's messages, one a tick: the step, then level, duration, crossfade, semitone, fine.
+// The paste's messages, one a tick: the step, then level, duration, crossfade, semitone, fine. They
+// go to the step pasted on, with the values it holds now: a click on another step, a copy or a slider
+// between two ticks must neither move the rest of the paste to another step nor send values the
+// step no longer shows.
 void waveseq::Timer3Tick() {
-    const int step = std::max(0, selectedStep());
+    const int step = std::max(0, PastedStep);
     if (PasteTick == 0) {
         SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
-    } else {
-        const QString& clipboard = state().WaveStepClipboard;
-        const int value = clipboard.mid(StepFieldWidth * PasteTick, StepFieldWidth).trimmed().toInt();
+    } else if (step < state().WaveSequenceSteps.size()) {
+        SelectSynthWaveStep(step);
+        const int value = state().WaveSequenceSteps.value(StepColumns[PasteTick - 1], step);
         SendWaveSequenceParameter(StepColumnParameters[PasteTick - 1], signedValueText(value));
     }
     if (++PasteTick >= PasteMessages) {
         Timer3->stop();
         showDefaultPointer();
     }
+}
+
+void waveseq::finishPaste() {
+    while (Timer3->isActive())
+        Timer3Tick();
 }
 
 void waveseq::showFileMenu() {

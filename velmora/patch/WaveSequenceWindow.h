@@ -90,6 +90,7 @@ public:
 
     int EditStepIndex = 0;
     int PasteTick = 0;
+    int PastedStep = 0; // the step the paste's ticks write
 
     // The hint of each control, shown in panel 2 when the pointer moves over it.
     QMap<QObject*, QString> hints;
@@ -136,6 +137,8 @@ public:
     void PasteStep();
     void Timer1Tick();
     void Timer3Tick();
+    // Sends what is left of a paste at once: a step command renumbers the steps after it.
+    void finishPaste();
     void StatusBarClick();
 
     // "Save Single WaveSequence" and "Load Single WaveSequence"; the load starts the upload of the

@@ -280,6 +280,56 @@ TEST_F(SynthStepTest, AfterSoloAndAfterWaveStepEditTheSlidersSelectTheirStepFirs
     }
 }
 
+// The paste sends its step and values over six ticks; whatever the user does between two of them,
+// the rest of the paste still goes to the step pasted on, with the values that step shows (before
+// a step command renumbers the steps).
+TEST_F(SynthStepTest, WhatTheUserDoesDuringAPasteLeavesThePastedStepAsTheEditorShowsIt) {
+    const struct {
+        const char* name;
+        int ticksBefore; // of the paste's six, before the user acts
+        std::function<void(waveseq&)> act;
+    } cases[] = {
+        {"another step clicked before the paste selected its step", 0,
+         [this](waveseq&) { clickStep(0); }},
+        {"another step clicked after the level went", 2, [this](waveseq&) { clickStep(0); }},
+        {"another step copied after the crossfade went", 4,
+         [this](waveseq& editor) {
+             clickStep(0);
+             editor.mnuCopy->trigger();
+         }},
+        {"another step's fine nudged after the duration went", 3,
+         [this](waveseq& editor) {
+             clickStep(0);
+             editor.stepSliders[4]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
+        {"the pasted step's semitone nudged after the crossfade went", 4,
+         [](waveseq& editor) { editor.stepSliders[3]->triggerAction(QAbstractSlider::SliderSingleStepSub); }},
+        {"the first step deleted after the level went", 2,
+         [this](waveseq& editor) {
+             clickStep(0);
+             QTest::mouseClick(editor.ds, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        waveseq& editor = open(distinctBank());
+        clickStep(1);
+        editor.mnuCopy->trigger();
+        clickStep(2);
+        editor.mnuPaste->trigger();
+        int tick = 0;
+        for (; tick < c.ticksBefore; ++tick)
+            editor.Timer3Tick();
+        c.act(editor);
+        for (; tick < 6; ++tick)
+            editor.Timer3Tick();
+        EXPECT_FALSE(editor.Timer3->isActive());
+        EXPECT_EQ(shown().steps.last().level, 12); // the pasted step, the last
+        expectSynthHoldsWhatTheEditorShows();
+        velmora::forms().waveseq.unload();
+    }
+}
+
 // The program's own file dialog, answered by choosing `path` in it.
 void chooseInTheFileDialog(const QString& path) {
     testsupport::runLater([path] {
