@@ -258,7 +258,7 @@ void ModulationDialog::vsChange(int index) {
     // Only the value sent is stored (the sender writes it back): the other sliders may still show
     // another oscillator or an older patch, and storing them would leave the tables unlike the
     // synthesizer.
-    SendPatchParameter(WsSendingUnlessFilling(), this, m_layout.sliders[index].parameter, value, s.EditOscillator);
+    SendPatchParameter(WsSending::Send, this, m_layout.sliders[index].parameter, value, s.EditOscillator);
 }
 
 void ModulationDialog::SSCommand1Click() {
@@ -334,9 +334,9 @@ void cxosc::vsChange(int index) {
     if (s.WsUpdatingControls == 1) return;
     const int k = m_oscillator;
     if (!modulationDialogIsOscillator(k)) return;
-    // The number names the oscillator itself; the sender writes the value back into its table.
-    // The sender writes the value back into the oscillator's table, which the main window's cells show.
-    SendPatchParameter(WsSendingUnlessFilling(), this, m_layout.sliders[index].parameter + OscillatorParameterStep * k, value);
+    // The number names the oscillator itself; the sender writes the value back into the oscillator's
+    // table, which the main window's cells show.
+    SendPatchParameter(WsSending::Send, this, m_layout.sliders[index].parameter + OscillatorParameterStep * k, value);
     if (index == SlopeSlider) sv[SlopeSlider]->setText(slopeText(s.Osc[k].OscSlope));
 }
 

@@ -295,8 +295,8 @@ void vec::tvChange(int segment) {
     const int value = tv[segment]->value();
     t[segment]->setText(QString::number(value));
     if (state().WsUpdatingControls == 1) return;
-    SendPatchParameterBytes(WsSendingUnlessFilling(), PointSelectParameter, "+" + QByteArray::number(segment + 1));
-    SendPatchParameter(WsSendingUnlessFilling(), this, TimeParameter, value, segment);
+    SendPatchParameterBytes(WsSending::Send, PointSelectParameter, "+" + QByteArray::number(segment + 1));
+    SendPatchParameter(WsSending::Send, this, TimeParameter, value, segment);
     redraw();
 }
 
@@ -318,12 +318,12 @@ void vec::HScroll5Change() {
     const int value = HScroll5->value();
     state().Vector.VectorLoopRepeat = value;
     showRepeat();
-    if (state().WsUpdatingControls != 1) SendPatchParameter(WsSendingUnlessFilling(), this, RepeatParameter, value);
+    if (state().WsUpdatingControls != 1) SendPatchParameter(WsSending::Send, this, RepeatParameter, value);
 }
 
 void vec::msrClick(int list) {
     if (state().WsUpdatingControls == 1) return;
-    SendPatchParameter(WsSendingUnlessFilling(), this, FirstSourceParameter + 2 * list, msr[list]->currentIndex());
+    SendPatchParameter(WsSending::Send, this, FirstSourceParameter + 2 * list, msr[list]->currentIndex());
 }
 
 void vec::HScroll1Change(int index) {
@@ -456,8 +456,8 @@ void VectorMixDialog::vsaChange(int point) {
     const int slider = vsa[point]->value();
     const int mix = m_ac ? slider - MixOffset : MixOffset - slider;
     if (sending) {
-        SendPatchParameterBytes(WsSendingUnlessFilling(), PointSelectParameter, QByteArray::number(point));
-        SendPatchParameter(WsSendingUnlessFilling(), this, m_ac ? AcMixParameter : BdMixParameter, mix, point);
+        SendPatchParameterBytes(WsSending::Send, PointSelectParameter, QByteArray::number(point));
+        SendPatchParameter(WsSending::Send, this, m_ac ? AcMixParameter : BdMixParameter, mix, point);
     }
     (m_ac ? state().Vector.VectorAcMix : state().Vector.VectorBdMix)[point] = mix;
     sv[point]->setText(QString::number(mix));
