@@ -243,11 +243,11 @@ void PrgSel::PrList_Click() {
     const std::size_t i = std::size_t(t);
     const int kind = s.TimbreBankKinds[i];
     SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]),
-                         X3SendingUnlessFilling(), this);
+                         X3Sending::Send, this);
     int& filters = s.X3TimbreBytes[TimbreFilters][i];
     filters = (filters & X3TimbreBits::ChannelModeMask) + bankGroupBits(kind, filters);
     const bool second = kind == X3TimbreBank::B || kind == X3TimbreBank::D;
-    SetTimbreProgram(t, second ? row + kSecondBankFrom : row, X3SendingUnlessFilling(), this);
+    SetTimbreProgram(t, second ? row + kSecondBankFrom : row, X3Sending::Send, this);
     s.TimbreExternalFlags[i] = kind == kExternalBank ? 1 : 0;
     showData();
 }

@@ -246,7 +246,7 @@ void Slider::VS_Change(int value) {
     laB->setText(QString::number(value));
     if (state().X3UpdatingControls == 1) return;
     if (value != m_lastSent && state().X3EditMode == X3EditModes::Program)
-        SetProgramParameter(Tag, VSTag, value, X3SendingUnlessFilling(), this);
+        SetProgramParameter(Tag, VSTag, value, X3Sending::Send, this);
     m_lastSent = value;
 }
 
@@ -446,13 +446,13 @@ void osl::oscL_Click(QListWidgetItem* entry) {
     const QString text = entry->text();
     int bank = 0;
     if (text.startsWith(QLatin1String(" C"))) {
-        SetMultisoundLowByte(Tag, text.mid(2, 2).toInt(), X3SendingUnlessFilling(), this);
+        SetMultisoundLowByte(Tag, text.mid(2, 2).toInt(), X3Sending::Send, this);
         bank = kCardBank;
     } else {
-        SetMultisoundLowByte(Tag, position % 256, X3SendingUnlessFilling(), this);
+        SetMultisoundLowByte(Tag, position % 256, X3Sending::Send, this);
         bank = position / 256;
     }
-    SetMultisoundBank(Tag, bank, X3SendingUnlessFilling(), this);
+    SetMultisoundBank(Tag, bank, X3Sending::Send, this);
 }
 
 } // namespace halvane
