@@ -18,15 +18,22 @@ using namespace velmora;
 
 namespace {
 
-const QByteArray kTags[] = {tag::Idle,
-                            tag::Blank,
-                            tag::Save,
-                            tag::Preload,
-                            tag::WritePerformance,
-                            tag::WritePatch,
-                            tag::OrganiserPerformance,
-                            tag::OrganiserPatch,
-                            tag::WaveSequenceEdit};
+// What an answer does and the tag its request is read as, as the program's askers pair them.
+struct AskedFor {
+    AnswerUse use;
+    QByteArray tag;
+};
+const AskedFor kAskedFor[] = {{AnswerUse::Show, tag::Idle},
+                              {AnswerUse::Show, tag::Blank},
+                              {AnswerUse::Save, tag::Save},
+                              {AnswerUse::ContinuePreload, tag::Preload},
+                              {AnswerUse::Show, tag::WritePerformance},
+                              {AnswerUse::Show, tag::WritePatch},
+                              {AnswerUse::Show, tag::OrganiserPerformance},
+                              {AnswerUse::Show, tag::OrganiserPatch},
+                              {AnswerUse::Show, tag::OrganiserEditPerformance},
+                              {AnswerUse::EditWaveSequence, tag::WaveSequenceEdit},
+                              {AnswerUse::ChooseMultiset, tag::Multisets}};
 
 void checkBuffers(const VelmoraState& s) {
     const auto emptyOr = [](const QByteArray& buffer, qsizetype length) {
@@ -69,14 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::InputReader input(fuzz::bytesOf(data, size));
     VelmoraState& s = fuzz::freshVelmoraState();
     s.SynthModel = input.choice(3);
-    s.TransferState.awaitAnyAnswer(kTags[input.choice(std::size(kTags))]);
-    // Requests waiting beside the tag: each asks for up to three bytes of request and waits for its
-    // answer, if it has one.
+    // A mark of something sent, or a request of any answer.
+    const AskedFor& first = kAskedFor[input.choice(std::size(kAskedFor))];
+    if (input.flag())
+        s.TransferState.markSent(first.tag);
+    else
+        s.TransferState.awaitAnyAnswer(first.use, first.tag);
+    // Requests waiting beside it: each asks for up to three bytes of request and waits for its
+    // answer, or for any answer when nothing known answers it.
     for (int request = input.choice(4); request > 0; --request) {
-        const QByteArray& tag = kTags[input.choice(std::size(kTags))];
-        const QByteArray asked = input.take(input.choice(4));
-        s.TransferState.await(tag, asked,
-                              input.flag() ? RequestWait::DumpWaitWindow : RequestWait::UntilAnswered);
+        const AskedFor& asked = kAskedFor[input.choice(std::size(kAskedFor))];
+        const QByteArray bytes = input.take(input.choice(4));
+        s.TransferState.await({asked.use, asked.tag, bytes, {},
+                               input.flag() ? RequestWait::DumpWaitWindow : RequestWait::UntilAnswered});
     }
     if (input.flag()) velmora::forms().f1.get(); // with the main window open, or without
 

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes[5] = char(bankCode);
         if (shape == 2) bytes[WaveSequenceBankDump::Length - 1] = char(0xF7);
     }
-    s.TransferState.awaitAnyAnswer(tag::WaveSequenceEdit);
+    s.TransferState.awaitAnyAnswer(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit);
     s.OpenWaveSequenceNumber = std::clamp(sequence, 0, 31);
     s.OpenWaveSequenceBank = askedBank;
     // The dispatcher knows a wave-sequence bank by its model and function bytes, not by its length: an

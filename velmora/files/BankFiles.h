@@ -1,7 +1,7 @@
 #pragma once
 
 // Whole patch and performance banks saved to "*.syx" files, as they arrived: the bank handlers offer
-// the save dialog when the bank was asked for with tag::Save.
+// the save dialog when the bank was asked for to be saved (AnswerUse::Save).
 
 #include "velmora/data/DumpTypes.h"
 

@@ -27,7 +27,7 @@ void requestItemForSave(quint8 request, const QString& bankLabel, const QString&
     bool numberRead = false;
     const int number = numberText.toInt(&numberRead);
     if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return;
-    Ask({tag::Save, QByteArray(1, char(request)) + char(*bankCode), QByteArray(1, char(number))});
+    Ask({AnswerUse::Save, tag::Save, QByteArray(1, char(request)) + char(*bankCode), QByteArray(1, char(number))});
 }
 
 struct ItemFileKind {
@@ -86,7 +86,7 @@ std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
 bool loadItemFile(const ItemFileKind& kind) {
     const std::optional<QByteArray> file = chooseItemFile(kind);
     if (!file) return false;
-    state().TransferState.sentAskingNothing();
+    state().TransferState.markSent();
     SendWholeDump(*file);
     QByteArray sent = *file;
     sent[ChannelByteOffset] = char(currentHeaderChannelByte());

@@ -474,7 +474,7 @@ void unpk::ReceiveEntry(int entry) {
     if (entry >= entries.size() || entries[entry].text.isEmpty()) return;
     showStatus(QStringLiteral("Receiving dump") + entries[entry].text);
     // Awaited while its window is up and, as every dump asked for saving, while its bytes keep coming.
-    Ask({tag::Save, QByteArray(1, char(entries[entry].request)), QByteArray(1, char(entries[entry].bankCode)),
+    Ask({AnswerUse::Save, tag::Save, QByteArray(1, char(entries[entry].request)), QByteArray(1, char(entries[entry].bankCode)),
          RequestWait::DumpWaitWindow});
     SSPanel1->hide();
     showStatus(QString());

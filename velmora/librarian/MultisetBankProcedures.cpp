@@ -126,7 +126,7 @@ void RequestMultisetBank() {
     s.CurrentMultisetNumber = 0;
     // Whatever bank arrives is decoded; only the one asked for also chooses the set the
     // synthesizer edits.
-    Ask({tag::Multisets, QByteArray(1, char(DumpRequest::Multisets)), QByteArray()});
+    Ask({AnswerUse::ChooseMultiset, tag::Multisets, QByteArray(1, char(DumpRequest::Multisets)), QByteArray()});
     // The set the answer is shown from is the first: the choice list marks it from now on, the
     // window that asked too.
     stateChanges().changed(StateChange::Multisets);

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -410,7 +411,7 @@ void util::prepareWrite(const Destination& destination, const QString& name, int
     slot.nameSerial = LastNameSentSerial(slot.patch);
     // The reloads before the source was chosen: one since replaces it in the edit buffer.
     slot.reloadsBefore = EditBufferReloads(slot.patch);
-    copy.write = {patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance,
+    copy.write = {AnswerUse::Show, patchMode() ? tag::OrganiserPatch : tag::OrganiserPerformance,
                   QByteArray(1, char(patchMode() ? WriteRequest::Patch : WriteRequest::Performance)),
                   QByteArray(1, char(destination.bank)) + char(destination.row), RequestWait::UntilAnswered, slot};
     const VelmoraState& s = state();
@@ -459,7 +460,8 @@ void util::onUnload() {
         QTimer::singleShot(std::max(0, Timer3->remainingTime()), forms().f1.get(),
                            [serial = dueCopy().serial] { sendWriteRequestOf(serial); });
     // Its "Edit" of a performance ends with it; a bank asked for saving still goes to its save.
-    state().TransferState.end(tag::OrganiserEditPerformance, RequestEnd::WindowClosed);
+    for (const int request : std::exchange(m_editRequests, {}))
+        state().TransferState.endRequest(request, RequestEnd::WindowClosed);
     StopSilenceWhenNoneCounts();
 }
 
@@ -549,8 +551,17 @@ void util::duodClick() {
     }
     showWaitPointer();
     // A save lapses as an item's does, after a silence; the pointer comes back then at the latest.
-    Ask({tag::Save, QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank)),
+    Ask({AnswerUse::Save, tag::Save, QByteArray(1, char(patchMode() ? DumpRequest::PatchBank : DumpRequest::PerformanceBank)),
          QByteArray(1, char(m_sourceBank))});
+}
+
+void util::askEditOfPerformance(const QByteArray& functionBytes, const QByteArray& dataBytes) {
+    const RequestEnded forget = [window = QPointer<util>(this)](const EndedRequest& ended) {
+        if (window) std::erase(window->m_editRequests, ended.request.id);
+    };
+    const int request = Ask({AnswerUse::Show, tag::OrganiserEditPerformance, functionBytes, dataBytes,
+                             RequestWait::UntilAnswered, std::nullopt, forget});
+    if (request != 0) m_editRequests.push_back(request);
 }
 
 void util::CopyItemFileToSlot() {
@@ -618,7 +629,7 @@ void util::edpClick() {
             if (patchMode())
                 AskUnlisted(asked, QByteArray(1, char(source)));
             else
-                Ask({tag::OrganiserEditPerformance, asked, QByteArray(1, char(source))});
+                askEditOfPerformance(asked, QByteArray(1, char(source)));
         }
     } else {
         // The entry chosen in the file goes to the synthesizer again and is shown in the main

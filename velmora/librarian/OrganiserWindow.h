@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -109,6 +110,9 @@ private:
     void colourButtons(const std::array<QPushButton*, BankButtons>& buttons, int chosen);
     void blackenSource();
     int selectedRow(const QListWidget* list) const;
+    // Asks for a performance, shown in the main window as any that arrives; the request ends with
+    // this window.
+    void askEditOfPerformance(const QByteArray& functionBytes, const QByteArray& dataBytes);
     ItemKind kind() const { return patchMode() ? ItemKind::Patch : ItemKind::Performance; }
 
     bool m_sourceIsFile = false;
@@ -117,6 +121,7 @@ private:
     int m_destinationBank = -1;
     int m_listedDestinationBank = -1;
     QByteArray m_bank; // the bank file loaded as the source
+    std::vector<int> m_editRequests; // its Edit of a performance, each request until it ends
 };
 
 } // namespace velmora

@@ -134,7 +134,7 @@ void writec::oksClick() {
     slot.number = destination->number;
     slot.nameSerial = LastNameSentSerial(patch);
     slot.reloadsBefore = EditBufferReloads(patch);
-    const int write = Ask({patch ? tag::WritePatch : tag::WritePerformance,
+    const int write = Ask({AnswerUse::Show, patch ? tag::WritePatch : tag::WritePerformance,
                            QByteArray(1, char(patch ? WriteRequest::Patch : WriteRequest::Performance)),
                            QByteArray(1, char(destination->bankCode)) + char(destination->number),
                            RequestWait::UntilAnswered, slot});

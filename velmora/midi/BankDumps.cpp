@@ -81,9 +81,8 @@ void handleBankDump(const BankKind& bank, AnswerUse use) {
         const forms::StateChanges::Batch oneChange(stateChanges());
         listReceivedBank(bank);
     }
-    // The wait is over: its window goes before the save dialog, which the user may leave open for as
-    // long as they like.
-    EndDumpWait();
+    // The wait window of the request it answers went when the request was handed its answer, before
+    // the save dialog, which the user may leave open for as long as they like.
     if (use == AnswerUse::Save) {
         bank.saveBankFile();
         return;

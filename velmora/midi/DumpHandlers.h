@@ -47,7 +47,7 @@ void RenamePerformanceEntry();
 // take the name it was written under; the current item and the status text stay.
 void RenameEntryOfSlot(const WrittenSlot& slot);
 
-// Where the tag::Save path goes on: the item-file savers. Unset: the item is shown and not saved.
+// Where an answer to be saved (AnswerUse::Save) goes on: the item-file savers. Unset: the item is shown and not saved.
 struct DumpHandlerCallPoints {
     forms::CallPoint<void()> SavePatchFile{"SavePatchFile"};
     forms::CallPoint<void()> SavePerformanceFile{"SavePerformanceFile"};

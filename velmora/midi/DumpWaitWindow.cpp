@@ -59,7 +59,7 @@ void DumpWaitWindow::Timer1Tick() {
     // that is many seconds later): until then the bar stands still.
     if (!RequestHasLeft(m_request)) return;
     if (StepMainProgress()) return;
-    if (!state().TransferState.waitsOutSilence(tag::Save)) {
+    if (!state().TransferState.waitsOutSilence(AnswerUse::Save)) {
         // A dump asked for saving lapses by its own rule, after a silence: a slow bank is still
         // coming after this window's time.
         ShowStatus("Dump not received");

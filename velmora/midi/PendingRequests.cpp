@@ -27,45 +27,80 @@ std::optional<quint8> functionOf(const QByteArray& message) {
 
 } // namespace
 
-AnswerUse answerUseOf(const QByteArray& tag) {
-    if (tag == tag::Save) return AnswerUse::Save;
-    if (tag == tag::Preload) return AnswerUse::ContinuePreload;
-    if (tag == tag::WaveSequenceEdit) return AnswerUse::EditWaveSequence;
-    if (tag == tag::Multisets) return AnswerUse::ChooseMultiset;
-    return AnswerUse::Show;
+PendingRequests::Changing::Changing(PendingRequests& requests) : m_requests(requests) {
+    ++m_requests.m_changing;
 }
 
-int PendingRequests::await(const QByteArray& tag, const QByteArray& asked, RequestWait wait,
-                           std::optional<WrittenSlot> written, WriteConfirmation confirmation) {
-    const std::optional<AwaitedAnswer> answer = answerToRequest(asked);
-    if (!answer) {
-        // Nothing known answers it: it is taken as the mark the tag alone would be.
-        if (tag != tag::Idle) setMark(tag);
-        return 0;
+PendingRequests::Changing::~Changing() {
+    if (--m_requests.m_changing == 0) m_requests.runEndedCalls();
+}
+
+void PendingRequests::runEndedCalls() {
+    // A call may ask or end requests itself: what it ends is told after it, in turn.
+    while (!m_endedCalls.empty()) {
+        EndedCall ended = std::move(m_endedCalls.front());
+        m_endedCalls.pop_front();
+        ended.call(ended.record);
     }
-    if (!isWrite(*answer)) {
-        // The same request asked again is one request; one that lapsed gives way to this one.
-        removeWhere(RequestEnd::GaveWay, [&](const PendingRequest& request) {
-            if (!request.answer || *request.answer != *answer) return false;
-            return request.tag == tag || request.lapsed;
+}
+
+int PendingRequests::await(const Request& request, WriteConfirmation confirmation) {
+    const Changing changing(*this);
+    PendingRequest entered;
+    entered.asked = request.functionBytes + request.dataBytes;
+    entered.answer = answerToRequest(entered.asked);
+    entered.use = request.use;
+    entered.tag = request.tag;
+    entered.wait = request.wait;
+    entered.written = request.written;
+    entered.ended = request.ended;
+    if (!entered.answer) {
+        // Nothing known answers it: the next message no other request waits for does.
+        removeWhere(RequestEnd::GaveWay, [](const PendingRequest& waiting) { return !waiting.answer; });
+        return enter(std::move(entered));
+    }
+    const AwaitedAnswer& answer = *entered.answer;
+    if (!isWrite(answer)) {
+        // The same request asked again for the same use is one request; one that lapsed gives way
+        // to this one.
+        removeWhere(RequestEnd::GaveWay, [&](const PendingRequest& waiting) {
+            if (!waiting.answer || *waiting.answer != answer) return false;
+            return waiting.use == request.use || waiting.lapsed;
         });
     } else if (confirmation == WriteConfirmation::OnThePanel) {
         // The single tag of old stays until another is set: the newer write's YES names its slot.
         removeWhere(RequestEnd::NewerWrite,
-                    [&](const PendingRequest& request) { return request.answer && isWrite(*request.answer); });
+                    [&](const PendingRequest& waiting) { return waiting.answer && isWrite(*waiting.answer); });
     }
-    const int id = m_nextId++;
-    PendingRequest request;
-    request.id = id;
-    request.asked = asked;
-    request.answer = answer;
-    request.tag = tag;
-    request.wait = wait;
-    request.lapse = lapseOf(*answer, confirmation);
-    request.written = std::move(written);
+    entered.lapse = lapseOf(answer, confirmation);
+    return enter(std::move(entered));
+}
+
+int PendingRequests::awaitAnyAnswer(AnswerUse use, const QByteArray& tag, RequestEnded ended) {
+    return await(Request(use, tag, {}, {}, RequestWait::UntilAnswered, std::nullopt, std::move(ended)));
+}
+
+int PendingRequests::enter(PendingRequest request) {
+    request.id = m_nextId++;
+    if (request.tag != tag::Idle) {
+        m_setTag = request.tag;
+        m_markSet = false;
+    }
     m_requests.push_back(std::move(request));
-    if (tag != tag::Idle) m_setTag = tag;
-    return id;
+    return m_requests.back().id;
+}
+
+void PendingRequests::markSent(const QByteArray& mark) {
+    // Read from now on, also by the rest of the handling of the message being handled.
+    if (m_handling) m_handling->tag = mark;
+    m_setTag = mark;
+    m_markSet = mark != tag::Idle;
+}
+
+void PendingRequests::tagNoLongerNames(const QByteArray& tag) {
+    if (m_setTag != tag) return;
+    m_setTag = tag::Idle;
+    m_markSet = false;
 }
 
 void PendingRequests::sent(int id, quint64 number) {
@@ -74,10 +109,11 @@ void PendingRequests::sent(int id, quint64 number) {
 
 void PendingRequests::sentUnderWaitWindow(quint64 number) {
     for (PendingRequest& request : m_requests)
-        if (request.wait == RequestWait::DumpWaitWindow && request.answer && !request.message) request.message = number;
+        if (request.wait == RequestWait::DumpWaitWindow && !request.message) request.message = number;
 }
 
 void PendingRequests::giveWay(const QByteArray& asked) {
+    const Changing changing(*this);
     const std::optional<AwaitedAnswer> answer = answerToRequest(asked);
     if (!answer) return;
     removeWhere(RequestEnd::GaveWay,
@@ -85,6 +121,7 @@ void PendingRequests::giveWay(const QByteArray& asked) {
 }
 
 void PendingRequests::endRequest(int id, RequestEnd how) {
+    const Changing changing(*this);
     if (!find(id)) return;
     if (m_handling && m_handling->id == id) m_handling->tag = tag::Idle;
     const QByteArray tag = find(id)->tag;
@@ -93,7 +130,7 @@ void PendingRequests::endRequest(int id, RequestEnd how) {
     const bool othersWait = std::any_of(m_requests.begin(), m_requests.end(), [&](const PendingRequest& request) {
         return request.tag == tag && !handled(request);
     });
-    if (m_setTag == tag && !othersWait) m_setTag = tag::Idle;
+    if (!othersWait) tagNoLongerNames(tag);
 }
 
 void PendingRequests::bankSentOverWrites(bool patch, int bankCode,
@@ -134,23 +171,28 @@ template <class Ends> void PendingRequests::removeWhere(RequestEnd how, Ends end
 }
 
 bool PendingRequests::endUnderWaitWindow() {
+    const Changing changing(*this);
     return endWhere(RequestEnd::Cancelled,
                     [](const PendingRequest& request) { return request.wait == RequestWait::DumpWaitWindow; });
 }
 
 void PendingRequests::programEnds() {
+    const Changing changing(*this);
     removeWhere(RequestEnd::ProgramEnded,
                 [](const PendingRequest& request) { return !request.answer || !isWrite(*request.answer); });
     for (PendingRequest& request : m_requests)
         if (request.answer && isWrite(*request.answer)) request.lapse = RequestLapse::Ends;
     m_setTag = tag::Idle;
+    m_markSet = false;
 }
 
 bool PendingRequests::endRequestsOfTheOldAddress() {
-    return endWhere(RequestEnd::AddressChanged, [](const PendingRequest& request) { return request.answer.has_value(); });
+    const Changing changing(*this);
+    return endWhere(RequestEnd::AddressChanged, [](const PendingRequest&) { return true; });
 }
 
 std::vector<PendingRequest> PendingRequests::silentSecond(const std::function<bool(quint64 number)>& hasLeft) {
+    const Changing changing(*this);
     std::vector<PendingRequest> lapsing;
     for (PendingRequest& request : m_requests) {
         if (request.lapse == RequestLapse::Never || request.lapsed || handled(request)) continue;
@@ -172,9 +214,9 @@ void PendingRequests::heard() {
         request.silentSeconds = 0;
 }
 
-bool PendingRequests::waitsOutSilence(const QByteArray& tag) const {
+bool PendingRequests::waitsOutSilence(AnswerUse use) const {
     return std::any_of(m_requests.begin(), m_requests.end(), [&](const PendingRequest& request) {
-        return request.tag == tag && request.lapse != RequestLapse::Never && !request.lapsed;
+        return request.use == use && request.lapse != RequestLapse::Never && !request.lapsed;
     });
 }
 
@@ -192,34 +234,17 @@ bool PendingRequests::handled(const PendingRequest& request) const {
     return m_handling && m_handling->id == request.id;
 }
 
-void PendingRequests::setTag(const QByteArray& tag) {
-    if (m_handling && tag == tag::Idle && m_handling->tag == tag::Idle) {
-        // A message no request waits for, or the answer to a request of the tag idle: the requests
-        // waiting and the tag as set stay.
-        return;
-    }
-    // The request the message answers ended when it was handed the answer; a mark set meanwhile
-    // reads from then on.
-    if (m_handling) m_handling->tag = tag;
-    setMark(tag);
-}
-
 QByteArray PendingRequests::tag() const {
     return m_handling ? m_handling->tag : m_setTag;
 }
 
-bool PendingRequests::end(const QByteArray& tag, RequestEnd how, std::optional<RequestWait> wait) {
+bool PendingRequests::end(AnswerUse use, RequestEnd how, std::optional<RequestWait> wait) {
+    const Changing changing(*this);
     std::vector<int> ended;
-    for (const PendingRequest& request : m_requests) {
-        // The mark of a tag set alone stands for any request of its tag.
-        if (request.tag == tag && (!wait || !request.answer || request.wait == *wait))
-            ended.push_back(request.id);
-    }
-    for (const int id : ended) {
-        remove(id, how);
-        if (m_handling && m_handling->id == id) m_handling->tag = tag::Idle;
-    }
-    if (m_setTag == tag && !waits(tag)) m_setTag = tag::Idle;
+    for (const PendingRequest& request : m_requests)
+        if (request.use == use && (!wait || request.wait == *wait)) ended.push_back(request.id);
+    for (const int id : ended)
+        endRequest(id, how);
     return !ended.empty();
 }
 
@@ -231,51 +256,37 @@ bool PendingRequests::waits(const QByteArray& tag) const {
 PendingRequests::Handling PendingRequests::handledAsUnasked() const {
     const bool requestWaits = std::any_of(m_requests.begin(), m_requests.end(),
                                           [](const PendingRequest& r) { return r.answer.has_value(); });
-    return Handling{std::nullopt, requestWaits, tag::Idle, {}, tag::Idle, std::nullopt};
+    return Handling{std::nullopt, requestWaits, tag::Idle, {}, AnswerUse::Show, std::nullopt};
 }
 
 std::optional<PendingRequests::Handling> PendingRequests::answerOf(const QByteArray& message) const {
     for (const PendingRequest& request : m_requests)
         if (request.answer && isAnswer(message, *request.answer))
-            return Handling{request.id, false, request.tag, {}, request.tag, std::nullopt};
+            return Handling{request.id, false, request.tag, {}, request.use, std::nullopt};
     const Handling unasked = handledAsUnasked();
     const std::optional<quint8> function = functionOf(message);
     const bool dump = function && isDumpFunction(*function);
     if (!(dump && unasked.unasked)) {
         for (const PendingRequest& request : m_requests)
-            if (!request.answer) return Handling{request.id, false, request.tag, {}, request.tag, std::nullopt};
+            if (!request.answer) return Handling{request.id, false, request.tag, {}, request.use, std::nullopt};
     }
     // Handled as sent by the synthesizer by itself; the windows of the requests waiting stay.
     return unasked;
-}
-
-void PendingRequests::setMark(const QByteArray& tag) {
-    m_setTag = tag;
-    const auto mark = std::find_if(m_requests.begin(), m_requests.end(),
-                                   [](const PendingRequest& request) { return !request.answer; });
-    if (tag == tag::Idle) {
-        if (mark != m_requests.end()) m_requests.erase(mark);
-    } else if (mark != m_requests.end()) {
-        mark->tag = tag;
-    } else {
-        PendingRequest added;
-        added.id = m_nextId++;
-        added.tag = tag;
-        m_requests.push_back(added);
-    }
 }
 
 void PendingRequests::remove(int id, RequestEnd how) {
     const auto found = std::find_if(m_requests.begin(), m_requests.end(),
                                     [id](const PendingRequest& request) { return request.id == id; });
     if (found == m_requests.end()) return;
-    // The mark of a tag set alone asked for nothing: only requests keep a record.
-    if (found->answer) {
-        const bool answered = how == RequestEnd::Answered && m_handling && m_handling->id == id;
-        m_ended.push_back(EndedRequest{*found, how, answered ? m_handling->message : QByteArray()});
-        if (m_ended.size() > EndedRequestsKept) m_ended.pop_front();
-    }
+    RequestEnded call = std::move(found->ended);
+    found->ended = nullptr;
+    const bool answered = how == RequestEnd::Answered && m_handling && m_handling->id == id;
+    EndedRequest record{*found, how, answered ? m_handling->message : QByteArray()};
     m_requests.erase(found);
+    m_ended.push_back(record);
+    if (m_ended.size() > EndedRequestsKept) m_ended.pop_front();
+    // Told once the call that ended it has done all its changes (Changing).
+    if (call) m_endedCalls.push_back(EndedCall{std::move(call), std::move(record)});
 }
 
 PendingRequest* PendingRequests::find(int id) {
@@ -296,15 +307,22 @@ PendingRequests::Answering::~Answering() {
 }
 
 AnswerUse PendingRequests::Answering::use() const {
-    return answerUseOf(m_requests.m_handling->answerTag);
+    return m_requests.m_handling->use;
 }
 
 void PendingRequests::Answering::answered() {
+    const Changing changing(m_requests);
     Handling& handling = *m_requests.m_handling;
-    if (!handling.id || handling.handedOver) return;
+    if (handling.handedOver) return;
+    if (!handling.id) {
+        // A mark reads until the synthesizer's next message that no request waits for.
+        if (m_requests.m_markSet) m_requests.tagNoLongerNames(m_requests.m_setTag);
+        return;
+    }
     const PendingRequest* request = m_requests.find(*handling.id);
     if (!request) return;
     handling.handedOver = *request;
+    handling.handedOver->ended = nullptr;
     const QByteArray tag = request->tag;
     // A confirmed write leaves its dialog's tag set, as the single tag of old stayed; the
     // organiser's copy is over with it. Any other answer leaves the tag as set idle, once no other
@@ -312,7 +330,7 @@ void PendingRequests::Answering::answered() {
     const bool tagStays = request->answer && isWrite(*request->answer) && request->written &&
                           !request->written->organiser;
     m_requests.remove(*handling.id, RequestEnd::Answered);
-    if (!tagStays && m_requests.m_setTag == tag && !m_requests.waits(tag)) m_requests.m_setTag = tag::Idle;
+    if (!tagStays && !m_requests.waits(tag)) m_requests.tagNoLongerNames(tag);
 }
 
 } // namespace velmora

@@ -1,11 +1,11 @@
 #pragma once
 
 // What the synthesizer's replies are for: the one list of the requests that wait for their answers.
-// Each request says what it asked for, the answer it waits for (its kind, bank and number) and what
-// that answer does, by its four-character tag. Several requests wait together: a bank asked for to
-// be saved, writes waiting for their confirmations and a preload chain each get their own answer,
-// whatever was asked for after them. A message no request waits for is one the synthesizer sent by
-// itself and is handled with the tag idle.
+// Each request says what it asked for, the answer it waits for (its kind, bank and number), what that
+// answer does (its AnswerUse, given by the asker) and, where the asker must learn that it ended, what
+// to run then. Several requests wait together: a bank asked for to be saved, writes waiting for their
+// confirmations and a preload chain each get their own answer, whatever was asked for after them. A
+// message no request waits for is one the synthesizer sent by itself and is shown.
 //
 // Every request has an end, and an ended request never takes a later one's answer. Its silence
 // counts from when its bytes have left on the cable (the output paces at the cable's speed, so a
@@ -20,21 +20,24 @@
 //                                             to a later request for the same answer
 //   preload step, card bank (wait window)     when it left / its answer; Cancel; after 8 s of silence
 //                                             it gives way (a click on the window only closes it)
-//   wave-sequence editor's bank, "ptsh"       when it left / its answer; its window closing; after
+//   wave-sequence editor's bank               when it left / its answer; its window closing; an
+//                                             upload into the sequence; after 8 s of silence it
+//                                             gives way
+//   the organiser's Edit of a performance     when it left / its answer; its window closing; after
 //                                             8 s of silence it gives way
-//   multiset bank ("muld")                    none / its answer (it keeps its wait however long)
+//   multiset bank                             none / its answer (it keeps its wait however long)
 //   every request, writes included            a change of the global channel or the MIDI output
 // A whole bank the program sends over a bank a request waits for is what that request's answer
 // then stands for (a save still saves the answer as it came).
 //
 // A request is asked through one call (Ask, in ReceivePath) that sends it and enters it here with
-// what it asked, the answer it waits for (read from what it asked), what that answer does (its
-// tag, which names an AnswerUse), its wait window if it has one; how long it may wait follows from
-// its kind, as the table above gives it. The dispatcher hands a message that answers a request to
-// that request (Answering::answered): the request ends there, once, recorded with the message, and
-// the handler of the message's kind is told what the answer does (Answering::use). A message no
-// request waits for goes to the same handlers as a dump the synthesizer sent by itself. A mark of no
-// answer of its own is a named call (sentAskingNothing).
+// what it asked, the answer it waits for (read from what it asked), what that answer does, its wait
+// window if it has one, and its `ended` call; how long it may wait follows from its kind, as the
+// table above gives it. The dispatcher hands a message that answers a request to that request
+// (Answering::answered): the request ends there, once, recorded with the message, and the handler of
+// the message's kind is told what the answer does (Answering::use). A message no request waits for
+// goes to the same handlers as a dump the synthesizer sent by itself. Every request leaves the list
+// in one place, which keeps its record and then, once the list is whole again, runs its `ended` call.
 //
 // Five dump requests go out without an entry (AskUnlisted): their answer does what the same dump
 // sent by the synthesizer by itself does, so no handler needs to know it was asked for, and an
@@ -46,9 +49,11 @@
 //   the micro-tune window's request          the scales, decoded for that window whoever asked
 // A request of the list that lapsed waiting for the same answer gives way to them (giveWay).
 //
-// The list also keeps the tag as it was last set (what `state().TransferState.tag()` reads), so
-// that a mark with no request of its own still reads as the tag the handlers know: while a message
-// is handled, reading gives the tag of the request it answers.
+// The four-character tag each request carries is only what `state().TransferState.tag()` reads (the
+// program's own record of what it waits for, which other code reads): it never decides what an
+// answer does. The list keeps the tag as it was last set, by a request or by a mark of something
+// sent that asks for nothing (markSent); while a message is handled, reading gives the tag of the
+// request it answers.
 
 #include "velmora/midi/RequestAnswers.h"
 
@@ -76,13 +81,13 @@ inline const QByteArray OrganiserPatch = "ulpc";
 inline const QByteArray WaveSequenceEdit = "wdat";
 inline const QByteArray OrganiserEditPerformance = "ptsh"; // the organiser's "Edit Performance"
 inline const QByteArray Multisets = "muld";
-// Marks of no answer of their own: the oscillator and envelope windows' patch edits.
+// The mark of the oscillator and envelope windows' patch edits, which ask for nothing.
 inline const QByteArray PatchEdit = "pcxs";
 } // namespace tag
 
 // What the answer to a request does besides what every message of its kind does (a dump is kept,
-// listed and cached whoever asked): named by the request's tag, told by the dispatcher to the
-// handler of the answer's kind.
+// listed and cached whoever asked): given by the asker, told by the dispatcher to the handler of the
+// answer's kind.
 enum class AnswerUse {
     Show,             // as a dump the synthesizer sent by itself
     Save,             // the item or bank goes to its save dialog instead of the editors
@@ -90,7 +95,6 @@ enum class AnswerUse {
     EditWaveSequence, // the wave-sequence editor decodes the sequence it opened
     ChooseMultiset,   // "Get": the synthesizer is told to edit the set shown
 };
-AnswerUse answerUseOf(const QByteArray& tag);
 
 // Whether a request waits under the dump-wait window: one that does ends with that window's Cancel; a
 // click on the window only closes it, and the request waits on.
@@ -137,27 +141,37 @@ struct WrittenSlot {
     friend bool operator==(const WrittenSlot&, const WrittenSlot&) = default;
 };
 
-// A request to ask: what its answer does (its tag), the function and data bytes to send, and its
-// wait window if it has one; a write carries the slot it stores into.
+struct EndedRequest;
+// Run once when a request has left the list, however it ended, with the record it left; never while
+// the list is being changed, so it may ask or end requests itself.
+using RequestEnded = std::function<void(const EndedRequest&)>;
+
+// A request to ask: what its answer does, the tag it is read as while it waits, the function and
+// data bytes to send, its wait window if it has one; a write carries the slot it stores into; an
+// asker that must learn when it ended gives what to run then.
 struct Request {
     Request() = default;
-    Request(QByteArray tag, QByteArray functionBytes, QByteArray dataBytes,
-            RequestWait wait = RequestWait::UntilAnswered, std::optional<WrittenSlot> written = std::nullopt)
-        : tag(std::move(tag)), functionBytes(std::move(functionBytes)), dataBytes(std::move(dataBytes)), wait(wait),
-          written(std::move(written)) {}
-    QByteArray tag;
+    Request(AnswerUse use, QByteArray tag, QByteArray functionBytes, QByteArray dataBytes,
+            RequestWait wait = RequestWait::UntilAnswered, std::optional<WrittenSlot> written = std::nullopt,
+            RequestEnded ended = {})
+        : use(use), tag(std::move(tag)), functionBytes(std::move(functionBytes)), dataBytes(std::move(dataBytes)),
+          wait(wait), written(std::move(written)), ended(std::move(ended)) {}
+    AnswerUse use = AnswerUse::Show;
+    QByteArray tag = tag::Idle;
     QByteArray functionBytes;
     QByteArray dataBytes;
     RequestWait wait = RequestWait::UntilAnswered;
     std::optional<WrittenSlot> written;
+    RequestEnded ended;
 };
 
 struct PendingRequest {
     int id = 0;
     QByteArray asked; // the function and data bytes as sent
-    // None: the tag was set with no request of a known answer; the next message the synthesizer
-    // sends while no other request waits answers it, and it waits until a handler sets another tag.
+    // None: a request whose answer is not known (awaitAnyAnswer): the next message the synthesizer
+    // sends that no other request waits for answers it.
     std::optional<AwaitedAnswer> answer;
+    AnswerUse use = AnswerUse::Show;
     QByteArray tag;
     RequestWait wait = RequestWait::UntilAnswered;
     RequestLapse lapse = RequestLapse::Never;
@@ -173,6 +187,7 @@ struct PendingRequest {
     // request's (a save gets it), but the lists keep the bank sent, which the synthesizer holds now.
     bool overtakenByABankSent = false;
     QByteArray bankSent; // that bank, as it went out
+    RequestEnded ended;  // run once it has left the list; the record keeps none
 };
 
 // How a request ended.
@@ -207,23 +222,22 @@ class PendingRequests {
         bool unasked = false;  // while other requests wait
         QByteArray tag;
         QByteArray message; // the message being handled
-        QByteArray answerTag; // the tag of the request it answers, as it was when it came
+        AnswerUse use = AnswerUse::Show; // what the answer does, as its request said when it came
         // The request it answered, once handed over: ended then, and still read by the handlers.
         std::optional<PendingRequest> handedOver;
     };
 
 public:
-    // A request just put on the wire (`asked`: its function and data bytes), whose answer does what
-    // `tag` says. Writes wait in the order sent, each for its own confirmation (the synthesizer
-    // stores and confirms every write, in the order it got them); the same dump request asked again
-    // with the same tag stays one request, and one that lapsed gives way to this one; any other
-    // request waits on beside it. A request of the tag idle does not change the tag as it was set.
-    // Gives the request's id.
+    // A request just put on the wire (its function and data bytes as `request` gives them), whose
+    // answer does what `request.use` says. Writes wait in the order sent, each for its own
+    // confirmation (the synthesizer stores and confirms every write, in the order it got them); the
+    // same dump request asked again with the same tag stays one request, and one that lapsed gives
+    // way to this one; any other request waits on beside it. A request of the tag idle does not
+    // change the tag as it was set. Bytes that ask for nothing known here make a request of any
+    // answer (awaitAnyAnswer). Gives the request's id.
     // A write confirmed on the panel (the SR) ends every older write still waiting: the newer
     // write's confirmation names the newer slot.
-    int await(const QByteArray& tag, const QByteArray& asked, RequestWait wait = RequestWait::UntilAnswered,
-              std::optional<WrittenSlot> written = std::nullopt,
-              WriteConfirmation confirmation = WriteConfirmation::AsStored);
+    int await(const Request& request, WriteConfirmation confirmation = WriteConfirmation::AsStored);
     // The request `id` was handed to the output as message `number`.
     void sent(int id, quint64 number);
     // The dump-wait window sent its request as message `number`: the requests under it not yet sent.
@@ -232,24 +246,26 @@ public:
     // request for the same answer gives way to it, so that answer does what that request does.
     void giveWay(const QByteArray& asked);
 
-    // The marks of no answer of their own, each by name (they set the tag as the single tag of old
-    // was set):
-    // Something went out that asks for nothing (an item file's dump, a write the synthesizer
-    // refused, a micro-tune file; the oscillator and envelope windows' selections, marked
-    // tag::PatchEdit): the tag reads `mark`, as a request of no kind, until another is set.
-    void sentAskingNothing(const QByteArray& mark = tag::Blank) { setTag(mark); }
-    // A request of `tag` whose answer is not known: the next message no request waits for is its
-    // answer, handled under `tag`.
-    void awaitAnyAnswer(const QByteArray& tag) { setTag(tag); }
+    // Something went out that asks for nothing: an item file's or a micro-tune file's dump, the
+    // oscillator and envelope windows' selections (tag::PatchEdit), or a write the synthesizer
+    // refused. No request waits for it and no message answers it; the tag reads `mark` until
+    // another is set or the next message no request waits for has been handled.
+    void markSent(const QByteArray& mark = tag::Blank);
+    // A request whose answer is not known: the next message no other request waits for answers it
+    // (a dump only while no request of a known answer waits, since that dump may be the
+    // synthesizer's own), does what `use` says, and ends there; it is read as `tag` meanwhile. It
+    // never lapses; a newer one takes its place. Gives its id.
+    int awaitAnyAnswer(AnswerUse use, const QByteArray& tag, RequestEnded ended = {});
 
     // While a message is handled: the tag of the request it answers (idle for a message no request
     // waits for). Otherwise the tag as it was set last.
     QByteArray tag() const;
 
-    // Ends every request of `tag` (of the given wait only, when one is given), recorded as ended
-    // `how`; the tag as set goes back to idle when it named them. Whether any request ended.
-    bool end(const QByteArray& tag, RequestEnd how, std::optional<RequestWait> wait = std::nullopt);
-    // Whether a request of `tag` waits.
+    // Ends every request whose answer does `use` (of the given wait only, when one is given),
+    // recorded as ended `how`; the tag as set goes back to idle when it named them. Whether any
+    // request ended.
+    bool end(AnswerUse use, RequestEnd how, std::optional<RequestWait> wait = std::nullopt);
+    // Whether a request read as `tag` waits.
     bool waits(const QByteArray& tag) const;
     // Ends the request `id`, if it still waits.
     void endRequest(int id, RequestEnd how);
@@ -269,8 +285,8 @@ public:
     bool endUnderWaitWindow();
     // The global channel or the MIDI output changed: every request asked before ends, writes too.
     // What was sent to another channel or device is never answered, and a write never lapses: left
-    // waiting, it would take the confirmation of the next write and name its own slot after it. The
-    // marks of no answer stay.
+    // waiting, it would take the confirmation of the next write and name its own slot after it. A
+    // mark of something sent stays.
     bool endRequestsOfTheOldAddress();
     // A second in which nothing came from the synthesizer: counts for each request whose message
     // has left on the cable (`hasLeft` of its number; every request counts without it). Gives the
@@ -278,8 +294,8 @@ public:
     std::vector<PendingRequest> silentSecond(const std::function<bool(quint64 number)>& hasLeft = {});
     // Something came from the synthesizer: every silence starts again.
     void heard();
-    // Whether a request of `tag` still waits out its silence before it lapses.
-    bool waitsOutSilence(const QByteArray& tag) const;
+    // Whether a request whose answer does `use` still waits out its silence before it lapses.
+    bool waitsOutSilence(AnswerUse use) const;
     // Whether any request counts the silence.
     bool countsSilence() const;
 
@@ -318,13 +334,32 @@ public:
     bool handlingUnasked() const { return m_handling && m_handling->unasked; }
 
 private:
+    // Held by every call that may take requests off the list: the `ended` calls of the requests
+    // that left run once the outermost such call has done its changes.
+    class Changing {
+    public:
+        explicit Changing(PendingRequests& requests);
+        ~Changing();
+        Changing(const Changing&) = delete;
+        Changing& operator=(const Changing&) = delete;
+
+    private:
+        PendingRequests& m_requests;
+    };
+    struct EndedCall {
+        RequestEnded call;
+        EndedRequest record;
+    };
+
     std::optional<Handling> answerOf(const QByteArray& message) const;
     // A message no request waits for: handled with the tag idle, and the requests wait on.
     Handling handledAsUnasked() const;
-    void setTag(const QByteArray& tag);
-    void setMark(const QByteArray& tag);
+    int enter(PendingRequest request);
+    // The tag as set goes back to idle if it is `tag`.
+    void tagNoLongerNames(const QByteArray& tag);
     // Every request leaves the list here, and leaves its record.
     void remove(int id, RequestEnd how);
+    void runEndedCalls();
     PendingRequest* find(int id);
     bool handled(const PendingRequest& request) const;
     template <class Ends> std::vector<int> waitingWhere(Ends ends) const;
@@ -333,8 +368,11 @@ private:
 
     std::vector<PendingRequest> m_requests;
     std::deque<EndedRequest> m_ended;
+    std::deque<EndedCall> m_endedCalls;
+    int m_changing = 0;
     std::optional<Handling> m_handling;
     QByteArray m_setTag = tag::Idle;
+    bool m_markSet = false; // the tag as set is a mark of something sent, which no request waits for
     int m_nextId = 1;
 };
 

@@ -98,6 +98,17 @@ bool usable(const QByteArray& message, WsModel model) {
     }
 }
 
+// The dump-wait window waits for its request: when the request ends, whichever way, the window goes,
+// and the progress bar it drives; then the asker learns of the end. A dump that answers another
+// request, or one asked for without the window, leaves them up.
+RequestEnded closingTheDumpWait(RequestEnded asker) {
+    return [asker = std::move(asker)](const EndedRequest& ended) {
+        HideMainProgress();
+        requestWindowCallPoints().CloseDumpWait();
+        if (asker) asker(ended);
+    };
+}
+
 } // namespace
 
 ReceiveCallPoints& receiveCallPoints() {
@@ -252,8 +263,9 @@ int Ask(const Request& request) {
     const WriteConfirmation confirmation = static_cast<WsModel>(s.SynthModel) == WsModel::SR
                                                ? WriteConfirmation::OnThePanel
                                                : WriteConfirmation::AsStored;
-    const int id = s.TransferState.await(request.tag, request.functionBytes + request.dataBytes, request.wait,
-                                         request.written, confirmation);
+    Request entered = request;
+    if (request.wait == RequestWait::DumpWaitWindow) entered.ended = closingTheDumpWait(request.ended);
+    const int id = s.TransferState.await(entered, confirmation);
     if (s.TransferState.countsSilence()) requestSilenceTimer().start();
     if (request.wait == RequestWait::DumpWaitWindow)
         requestWindowCallPoints().ShowDumpWait();
@@ -300,7 +312,7 @@ void RequestSilenceTick() {
     const std::vector<PendingRequest> lapsed = s.TransferState.silentSecond(RequestHasLeft);
     StopSilenceWhenNoneCounts();
     const bool saveLapsed = std::any_of(lapsed.begin(), lapsed.end(),
-                                        [](const PendingRequest& request) { return request.tag == tag::Save; });
+                                        [](const PendingRequest& request) { return request.use == AnswerUse::Save; });
     if (!saveLapsed) return;
     // A save whose item or bank has not come: said as the wait window says it. It still takes its
     // answer, should that come late.
@@ -319,9 +331,8 @@ void RequestsHeard() {
 RunningRequests WhatRuns() {
     const VelmoraState& s = state();
     RunningRequests running;
-    // The marks of a tag set alone ask for nothing: they are no request that runs.
     for (const PendingRequest& request : s.TransferState.pending())
-        if (request.answer) (request.lapsed ? running.mayStillBeAnswered : running.waiting).push_back(request);
+        (request.lapsed ? running.mayStillBeAnswered : running.waiting).push_back(request);
     running.ended = s.TransferState.ended();
     running.dumpWaitWindowUp = requestWindowCallPoints().DumpWaitShown();
     running.waveSequenceUpload = s.WaveSequenceUploadTarget.has_value();
@@ -331,15 +342,6 @@ RunningRequests WhatRuns() {
 void MidiAddressChanged() {
     state().TransferState.endRequestsOfTheOldAddress();
     StopSilenceWhenNoneCounts();
-}
-
-void EndDumpWait() {
-    // Only the answered request's own window goes: a bank asked for without one (a save, the
-    // wave-sequence editor's) leaves the wait window of another request up, and that request waits on.
-    const PendingRequest* answered = state().TransferState.answered();
-    if (!answered || answered->wait != RequestWait::DumpWaitWindow) return;
-    HideMainProgress();
-    requestWindowCallPoints().CloseDumpWait();
 }
 
 void HandleWriteComplete() {
@@ -354,7 +356,7 @@ void HandleWriteComplete() {
 
 void ShowWriteError() {
     ShowMessage(WriteErrorText, WriteErrorTitle);
-    state().TransferState.sentAskingNothing();
+    state().TransferState.markSent();
 }
 
 QString wrongFileSizeText(const QString& dialogTitle, const QString& fileName, qint64 length) {

@@ -59,9 +59,10 @@ void DispatchSysex(MessageSource source = MessageSource::Synthesizer);
 
 // Asks `request`: its bytes go into SysexFunctionBytes and SysexDataBytes, it waits in the list of
 // pending requests for its own answer (its kind, bank and number) beside every request already
-// waiting, and it is sent; one under the dump-wait window is sent by that window, shown modally
-// here (the call returns once it has closed). Gives the request's handle; a write the stopped
-// output cannot send waits for nothing and gives 0.
+// waiting, its answer does what `request.use` says, and it is sent; one under the dump-wait window
+// is sent by that window, shown modally here (the call returns once it has closed), which closes
+// when the request ends, before `request.ended` runs. Gives the request's handle; a write the
+// stopped output cannot send waits for nothing and gives 0 (its `ended` never runs).
 int Ask(const Request& request);
 
 // The dump-wait window has handed its request to the output as message `message`: the silence of
@@ -103,11 +104,6 @@ RunningRequests WhatRuns();
 // The global channel or the MIDI output changed: the dump requests asked before it are answered on
 // the old address, if ever, and end.
 void MidiAddressChanged();
-
-// A requested dump has come: the wait window of the request it answers goes, and the progress bar
-// it drives. A dump that answers no request, or one asked for without the window, leaves them to the
-// request waiting under it.
-void EndDumpWait();
 
 // The two status replies.
 void HandleWriteComplete();

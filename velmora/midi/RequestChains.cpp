@@ -55,7 +55,7 @@ void PreloadNextBank() {
     ShowStatus(request->statusText);
     // The step after this one is known before the window waits: its bank's handler runs under it.
     s.PreloadStep = request->nextStep;
-    Ask({tag::Preload, request->functionBytes, request->dataBytes, RequestWait::DumpWaitWindow});
+    Ask({AnswerUse::ContinuePreload, tag::Preload, request->functionBytes, request->dataBytes, RequestWait::DumpWaitWindow});
 }
 
 void PreloadAllRam() {
@@ -68,8 +68,8 @@ void PreloadCardBank(quint8 request) {
         if (kind.request != request) continue;
         ShowStatus(QStringLiteral("Requesting Dump - ") + QLatin1String(kind.text) +
                    QStringLiteral(" Bn Card"));
-        // Its answer is handled with the tag idle, and the tag as set stays.
-        Ask({tag::Idle, QByteArray(1, char(request)), QByteArray(1, char(*bankCodeOfList(CardBankList))),
+        // Its answer is shown as the synthesizer's own bank would be, and the tag as set stays.
+        Ask({AnswerUse::Show, tag::Idle, QByteArray(1, char(request)), QByteArray(1, char(*bankCodeOfList(CardBankList))),
              RequestWait::DumpWaitWindow});
     }
 }

@@ -110,8 +110,6 @@ void HandleWaveSequenceBankDump(AnswerUse use) {
     // the lists keep the bank sent.
     if (!answered || !answered->overtakenByABankSent) listReceivedWaveSequenceBank(dump, bankCode);
     ReceiveCallPoints& points = receiveCallPoints();
-    // The wait is over before the save dialog opens, as for the other banks.
-    EndDumpWait();
     switch (use) {
     case AnswerUse::Save:
         points.SaveWaveSequenceBankFile();

@@ -292,7 +292,7 @@ void EnvelopeGraph::LoadSlidersFromArrays() {
 }
 
 void EnvelopeGraph::sendSelect() {
-    state().TransferState.sentAskingNothing(tag::PatchEdit);
+    state().TransferState.markSent(tag::PatchEdit);
     SendOscillatorSelectEnvelopeForm(CurrentGraph);
 }
 

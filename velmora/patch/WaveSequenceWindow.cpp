@@ -336,7 +336,7 @@ void waveseq::onUnload() {
     // Unloaded with the program: nothing is refused any more for an upload that ends here.
     m_upload->stop();
     // Its bank request ends with it: a bank that comes later decodes nothing for a closed editor.
-    state().TransferState.end(tag::WaveSequenceEdit, RequestEnd::WindowClosed);
+    state().TransferState.end(AnswerUse::EditWaveSequence, RequestEnd::WindowClosed);
     StopSilenceWhenNoneCounts();
     if (forms().wse.isLoaded()) forms().wse.unload();
 }
@@ -841,7 +841,7 @@ void OpenWaveSequenceEditor(WsModel model) {
         s.WaveSequenceWaves.clear();
     }
     stateChanges().changed(StateChange::WaveSequence);
-    Ask({tag::WaveSequenceEdit, QByteArray(1, char(DumpRequest::WaveSequenceBank)),
+    Ask({AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, QByteArray(1, char(DumpRequest::WaveSequenceBank)),
          QByteArray(1, char(bank->bankCode))});
 }
 

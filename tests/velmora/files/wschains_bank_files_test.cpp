@@ -43,7 +43,7 @@ TEST_F(BankFiles, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWrittenAsItArriv
         const QByteArray bank = c.patch ? wstest::patchBankDump(c.bankCode, {"Kept"})
                                         : wstest::performanceBankDump(c.bankCode, {"Kept"});
         files.queueChoice(homeFile("chosen.syx"));
-        state().TransferState.awaitAnyAnswer(tag::Save);
+        state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
         arrive(bank);
 
         ASSERT_EQ(files.requests.size(), 1u);
@@ -62,7 +62,7 @@ TEST_F(BankFiles, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWrittenAsItArriv
 TEST_F(BankFiles, ARomBankKeepsTheNameTheDialogHeld) {
     velmora::programFileDialog().FileName = "earlier.syx";
     files.queueChoice(homeFile("rom.syx"));
-    state().TransferState.awaitAnyAnswer(tag::Save);
+    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
     const QByteArray bank = wstest::patchBankDump(2);
     arrive(bank);
 
@@ -74,7 +74,7 @@ TEST_F(BankFiles, ARomBankKeepsTheNameTheDialogHeld) {
 
 TEST_F(BankFiles, CancelWritesNothingAndKeepsTheBankInItsBuffer) {
     files.queueCancel();
-    state().TransferState.awaitAnyAnswer(tag::Save);
+    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
     const QByteArray bank = wstest::performanceBankDump(1);
     arrive(bank);
 

@@ -491,7 +491,7 @@ TEST_F(ItemFiles, AnAnsweredSaveRequestNoLongerLapses) {
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
     EXPECT_EQ(state().TransferState.tag(), tag::Idle);
     // Someone else asks for a bank to save meanwhile; the item's time running out leaves it alone.
-    state().TransferState.awaitAnyAnswer(tag::Save);
+    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
     silenceRunsOut();
     EXPECT_EQ(state().TransferState.tag(), tag::Save);
     // Cancelled: nothing written, the dump stays in its buffer.

@@ -37,7 +37,7 @@ TEST_F(WaveSequenceBankFile, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWritt
         files.requests.clear();
         const QByteArray bank = wstest::WaveSequenceBankBuilder(c.bankCode, {"Kept"}).chain(3, 7, {{}, {}}).message();
         files.queueChoice(homeFile("chosen.syx"));
-        state().TransferState.awaitAnyAnswer(tag::Save);
+        state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
         arrive(bank);
 
         ASSERT_EQ(files.requests.size(), 1u);
@@ -55,7 +55,7 @@ TEST_F(WaveSequenceBankFile, ABankAskedForSavingIsOfferedUnderItsOwnNameAndWritt
 TEST_F(WaveSequenceBankFile, ARomBankKeepsTheNameTheDialogHeldAndCancelWritesNothing) {
     velmora::programFileDialog().FileName = "earlier.syx";
     files.queueCancel();
-    state().TransferState.awaitAnyAnswer(tag::Save);
+    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
     const QByteArray bank = wstest::waveSequenceBankDump(2);
     arrive(bank);
 

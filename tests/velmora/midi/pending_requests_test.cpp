@@ -14,6 +14,11 @@ QByteArray pendingRequestsBytes(const char* hex) {
     return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
 }
 
+// A request asking for `hex` (its function and data bytes), whose answer does `use`.
+Request asking(AnswerUse use, const QByteArray& tag, const char* hex, RequestWait wait = RequestWait::UntilAnswered) {
+    return Request(use, tag, pendingRequestsBytes(hex), {}, wait);
+}
+
 // A message from the synthesizer: header, the given function and operand bytes, F7.
 QByteArray fromSynth(const char* hex) {
     return pendingRequestsBytes("F0 42 30 28") + pendingRequestsBytes(hex) + char(0xF7);
@@ -38,7 +43,7 @@ Handled handle(PendingRequests& requests, const char* hex, const std::function<v
     return handled;
 }
 
-// What waits, oldest first: the tag and what was asked ("-" for a tag set with no request).
+// What waits, oldest first: the tag and what was asked ("-" for a request of any answer).
 QStringList waiting(const PendingRequests& requests) {
     QStringList entries;
     for (const PendingRequest& request : requests.pending())
@@ -55,9 +60,9 @@ QStringList waiting(const PendingRequests& requests) {
 // bank cut short leaves its request waiting.
 TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
     PendingRequests requests;
-    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
-    requests.await(tag::Save, pendingRequestsBytes("1D 00"));
-    requests.await(tag::Preload, pendingRequestsBytes("1C 01"), RequestWait::DumpWaitWindow);
+    requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05"));
+    requests.await(asking(AnswerUse::Save, tag::Save, "1D 00"));
+    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "1C 01", RequestWait::DumpWaitWindow));
     EXPECT_EQ(requests.tag(), tag::Preload);
     EXPECT_EQ(waiting(requests), (QStringList{"svpr 1A 00 05", "save 1D 00", "prel 1C 01"}));
 
@@ -92,11 +97,11 @@ TEST(PendingRequests, RequestsWaitTogetherAndEachAnswerGoesToItsOwn) {
 // write asked twice is two writes. The same dump request asked again is one request.
 TEST(PendingRequests, WritesWaitInTheOrderSentAndEachConfirmationGoesToTheOldest) {
     PendingRequests requests;
-    requests.await(tag::Save, pendingRequestsBytes("1D 00"));
-    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
-    requests.await(tag::OrganiserPatch, pendingRequestsBytes("11 01 07"));
-    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
-    requests.await(tag::Save, pendingRequestsBytes("1D 00"));
+    requests.await(asking(AnswerUse::Save, tag::Save, "1D 00"));
+    requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05"));
+    requests.await(asking(AnswerUse::Show, tag::OrganiserPatch, "11 01 07"));
+    requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05"));
+    requests.await(asking(AnswerUse::Save, tag::Save, "1D 00"));
     EXPECT_EQ(waiting(requests),
               (QStringList{"svpr 1A 00 05", "ulpc 11 01 07", "svpr 1A 00 05", "save 1D 00"}));
     EXPECT_EQ(handle(requests, "21"), (Handled{tag::WritePerformance, false}));
@@ -123,18 +128,17 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
                 lapsed.append(QString::fromLatin1(request.tag));
         return lapsed;
     };
-    requests.sent(requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 00")), 1);
-    requests.sent(requests.await(tag::Save, pendingRequestsBytes("10 00 05")), 2);
-    requests.sent(requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05")), 3);
-    requests.sent(requests.await(tag::WritePatch, pendingRequestsBytes("11 00 06"), RequestWait::UntilAnswered,
-                                 std::nullopt, WriteConfirmation::OnThePanel),
+    requests.sent(requests.await(asking(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, "0C 00")), 1);
+    requests.sent(requests.await(asking(AnswerUse::Save, tag::Save, "10 00 05")), 2);
+    requests.sent(requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05")), 3);
+    requests.sent(requests.await(asking(AnswerUse::Show, tag::WritePatch, "11 00 06"), WriteConfirmation::OnThePanel),
                   4);
-    requests.sent(requests.await(tag::Multisets, pendingRequestsBytes("06")), 5);
-    requests.await(tag::Preload, pendingRequestsBytes("1C 01"), RequestWait::DumpWaitWindow);
+    requests.sent(requests.await(asking(AnswerUse::ChooseMultiset, tag::Multisets, "06")), 5);
+    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "1C 01", RequestWait::DumpWaitWindow));
     EXPECT_TRUE(requests.countsSilence());
     // The SR's newer write has ended the older one.
     EXPECT_EQ(waiting(requests), (QStringList{"wdat 0C 00", "save 10 00 05", "svph 11 00 06", "muld 06", "prel 1C 01"}));
-    requests.sent(requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05")), 6);
+    requests.sent(requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05")), 6);
 
     // Nothing has left yet: a bank went out before them.
     EXPECT_TRUE(silence(3 * RequestSilentSeconds).isEmpty());
@@ -154,13 +158,13 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
     // The lapsed save still takes its late answer; the preload's bank 0 after the editor's lapsed
     // request: the preload takes it.
     EXPECT_EQ(handle(requests, "40 00 05").tag, tag::Save);
-    requests.await(tag::Preload, pendingRequestsBytes("0C 00"), RequestWait::DumpWaitWindow);
+    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "0C 00", RequestWait::DumpWaitWindow));
     EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 06", "muld 06", "prel 1C 01", "prel 0C 00"}));
     EXPECT_EQ(handle(requests, "54 00").tag, tag::Preload);
 
     EXPECT_TRUE(requests.endUnderWaitWindow());
     EXPECT_EQ(waiting(requests), (QStringList{"svph 11 00 06", "muld 06"}));
-    requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 01"));
+    requests.await(asking(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, "0C 01"));
     EXPECT_TRUE(requests.endRequestsOfTheOldAddress());
     EXPECT_EQ(waiting(requests), QStringList{});
     EXPECT_FALSE(requests.endRequestsOfTheOldAddress());
@@ -170,8 +174,8 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
 // lapsed request for the same answer, which then waits no more; one still within its silence waits on.
 TEST(PendingRequests, ALapsedRequestGivesWayToAnUnlistedOneForTheSameAnswer) {
     PendingRequests requests;
-    requests.await(tag::Save, pendingRequestsBytes("19 00 03"));
-    requests.await(tag::Save, pendingRequestsBytes("19 00 04"));
+    requests.await(asking(AnswerUse::Save, tag::Save, "19 00 03"));
+    requests.await(asking(AnswerUse::Save, tag::Save, "19 00 04"));
     requests.giveWay(pendingRequestsBytes("19 00 03"));
     EXPECT_EQ(waiting(requests), (QStringList{"save 19 00 03", "save 19 00 04"}));
     for (int second = 0; second < RequestSilentSeconds; ++second)
@@ -185,8 +189,8 @@ TEST(PendingRequests, ALapsedRequestGivesWayToAnUnlistedOneForTheSameAnswer) {
 // handler, whatever window closes meanwhile.
 TEST(PendingRequests, TheRequestBeingHandledOutlivesTheEndsOfTheOthers) {
     PendingRequests requests;
-    requests.await(tag::Preload, pendingRequestsBytes("1D 00"), RequestWait::DumpWaitWindow);
-    requests.await(tag::Save, pendingRequestsBytes("1C 00"), RequestWait::DumpWaitWindow);
+    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "1D 00", RequestWait::DumpWaitWindow));
+    requests.await(asking(AnswerUse::Save, tag::Save, "1C 00", RequestWait::DumpWaitWindow));
     QByteArray tagWhileHandled;
     handle(requests, "4D 00", [&] {
         requests.endUnderWaitWindow();
@@ -202,9 +206,9 @@ TEST(PendingRequests, TheRequestBeingHandledOutlivesTheEndsOfTheOthers) {
 // (a save dialog) is the synthesizer's own; a mark the handler sets reads from then on.
 TEST(PendingRequests, AnAnswerIsHandedToItsRequestOnceBeforeItsHandlerRuns) {
     PendingRequests requests;
-    requests.await(tag::WritePatch, pendingRequestsBytes("11 00 05"));
-    requests.await(tag::WaveSequenceEdit, pendingRequestsBytes("0C 01"));
-    requests.await(tag::Save, pendingRequestsBytes("10 00 05"));
+    requests.await(asking(AnswerUse::Show, tag::WritePatch, "11 00 05"));
+    requests.await(asking(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, "0C 01"));
+    requests.await(asking(AnswerUse::Save, tag::Save, "10 00 05"));
 
     EXPECT_EQ(handle(requests, "40 00 07"), (Handled{tag::Idle, true}));
     EXPECT_EQ(requests.tag(), tag::Save);
@@ -227,36 +231,36 @@ TEST(PendingRequests, AnAnswerIsHandedToItsRequestOnceBeforeItsHandlerRuns) {
     EXPECT_EQ(requests.ended()[0].answer, fromSynth("40 00 05"));
 
     // A bank the write error's message window lets in goes to its own request, and the mark the
-    // error's handling sets reads after it.
+    // error's handling sets reads after it; it is no request.
     QByteArray nestedTag;
     EXPECT_EQ(handle(requests, "22",
                      [&] {
                          nestedTag = handle(requests, "54 01").tag;
-                         requests.sentAskingNothing();
+                         requests.markSent();
                      }),
               (Handled{tag::WritePatch, false}));
     EXPECT_EQ(nestedTag, tag::WaveSequenceEdit);
     EXPECT_EQ(requests.tag(), tag::Blank);
-    EXPECT_EQ(waiting(requests), QStringList{QString::fromLatin1(tag::Blank) + " -"});
+    EXPECT_TRUE(waiting(requests).isEmpty());
 }
 
-// A tag set with no request of its own (a window's mark, or a request whose answer is not known) is
-// answered by the next message while no request waits, and ends with it as a request does; a dump
-// does not reach it while a request waits for another, a write's confirmation does.
-TEST(PendingRequests, ATagSetAloneTakesWhatNoRequestWaitsFor) {
+// A request whose answer is not known is answered by the next message while no request waits, and
+// ends with it; a dump does not reach it while a request waits for another, a write's confirmation
+// does.
+TEST(PendingRequests, ARequestOfAnyAnswerTakesWhatNoRequestWaitsFor) {
     PendingRequests requests;
-    requests.awaitAnyAnswer(tag::Multisets);
+    requests.awaitAnyAnswer(AnswerUse::ChooseMultiset, tag::Multisets);
     EXPECT_EQ(handle(requests, "62 00"), (Handled{tag::Multisets, false}));
     EXPECT_EQ(waiting(requests), QStringList{});
     EXPECT_EQ(requests.tag(), tag::Idle);
-    requests.awaitAnyAnswer(tag::Multisets);
-    requests.await(tag::Preload, pendingRequestsBytes("1D 00"), RequestWait::DumpWaitWindow);
+    requests.awaitAnyAnswer(AnswerUse::ChooseMultiset, tag::Multisets);
+    requests.await(asking(AnswerUse::ContinuePreload, tag::Preload, "1D 00", RequestWait::DumpWaitWindow));
     EXPECT_EQ(handle(requests, "51"), (Handled{tag::Idle, true}));
     EXPECT_EQ(handle(requests, "62 00", {}, false), (Handled{tag::Idle, true}));
     EXPECT_EQ(handle(requests, "21"), (Handled{tag::Multisets, false}));
     EXPECT_EQ(waiting(requests), QStringList{"prel 1D 00"});
-    // A request whose answer is not known is such a mark too.
-    requests.await(tag::OrganiserEditPerformance, pendingRequestsBytes("0F"));
+    // Bytes that ask for nothing known make such a request too.
+    requests.await(asking(AnswerUse::Show, tag::OrganiserEditPerformance, "0F"));
     EXPECT_EQ(waiting(requests), (QStringList{"prel 1D 00", "ptsh -"}));
 }
 
@@ -265,18 +269,113 @@ TEST(PendingRequests, ATagSetAloneTakesWhatNoRequestWaitsFor) {
 // named what ended.
 TEST(PendingRequests, EndingARequestLeavesTheOthersWaiting) {
     PendingRequests requests;
-    requests.await(tag::Save, pendingRequestsBytes("10 00 05"));
-    requests.await(tag::WritePerformance, pendingRequestsBytes("1A 00 05"));
-    requests.await(tag::Save, pendingRequestsBytes("1C 00"), RequestWait::DumpWaitWindow);
-    requests.await(tag::Idle, pendingRequestsBytes("0C 03"), RequestWait::DumpWaitWindow);
+    requests.await(asking(AnswerUse::Save, tag::Save, "10 00 05"));
+    requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 00 05"));
+    requests.await(asking(AnswerUse::Save, tag::Save, "1C 00", RequestWait::DumpWaitWindow));
+    requests.await(asking(AnswerUse::Show, tag::Idle, "0C 03", RequestWait::DumpWaitWindow));
     EXPECT_EQ(requests.tag(), tag::Save);
 
-    EXPECT_FALSE(requests.end(tag::Preload, RequestEnd::Cancelled));
-    EXPECT_TRUE(requests.end(tag::Save, RequestEnd::Cancelled, RequestWait::DumpWaitWindow));
+    EXPECT_FALSE(requests.end(AnswerUse::ContinuePreload, RequestEnd::Cancelled));
+    EXPECT_TRUE(requests.end(AnswerUse::Save, RequestEnd::Cancelled, RequestWait::DumpWaitWindow));
     EXPECT_EQ(requests.tag(), tag::Save);
-    EXPECT_TRUE(requests.end(tag::Idle, RequestEnd::Cancelled, RequestWait::DumpWaitWindow));
+    EXPECT_TRUE(requests.end(AnswerUse::Show, RequestEnd::Cancelled, RequestWait::DumpWaitWindow));
     EXPECT_EQ(waiting(requests), (QStringList{"save 10 00 05", "svpr 1A 00 05"}));
-    EXPECT_TRUE(requests.end(tag::Save, RequestEnd::Cancelled));
+    EXPECT_TRUE(requests.end(AnswerUse::Save, RequestEnd::Cancelled));
     EXPECT_EQ(requests.tag(), tag::Idle);
     EXPECT_EQ(waiting(requests), QStringList{"svpr 1A 00 05"});
+}
+
+// However a request ends, the asker's `ended` call runs once, with the record it left, after the
+// call that ended it has taken it off the list (so the call may ask again); an ended request's call
+// never runs a second time, whatever ends later.
+TEST(PendingRequests, TheAskersEndedCallRunsOnceForEachWayARequestEnds) {
+    struct Ending {
+        const char* name;
+        const char* asked;
+        RequestWait wait;
+        std::function<void(PendingRequests&)> end;
+        RequestEnd how;
+        QByteArray answer; // the message that answered it, F0 .. F7
+    };
+    const auto silence = [](PendingRequests& requests) {
+        for (int second = 0; second < RequestSilentSeconds; ++second)
+            requests.silentSecond();
+    };
+    const Ending endings[] = {
+        {"answered", "1D 01", RequestWait::UntilAnswered, [](PendingRequests& r) { handle(r, "4D 01"); },
+         RequestEnd::Answered, fromSynth("4D 01")},
+        {"Cancel", "1D 01", RequestWait::DumpWaitWindow, [](PendingRequests& r) { r.endUnderWaitWindow(); },
+         RequestEnd::Cancelled, {}},
+        {"window closed", "1D 01", RequestWait::UntilAnswered,
+         [](PendingRequests& r) { r.end(AnswerUse::Save, RequestEnd::WindowClosed); }, RequestEnd::WindowClosed, {}},
+        {"address changed", "1A 00 05", RequestWait::UntilAnswered,
+         [](PendingRequests& r) { r.endRequestsOfTheOldAddress(); }, RequestEnd::AddressChanged, {}},
+        {"program end", "1D 01", RequestWait::UntilAnswered, [](PendingRequests& r) { r.programEnds(); },
+         RequestEnd::ProgramEnded, {}},
+        {"a write's silence", "1A 00 05", RequestWait::UntilAnswered, silence, RequestEnd::Lapsed, {}},
+        {"gave way after its silence", "1D 01", RequestWait::UntilAnswered,
+         [&](PendingRequests& r) {
+             silence(r);
+             r.giveWay(pendingRequestsBytes("1D 01"));
+         },
+         RequestEnd::GaveWay, {}},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        PendingRequests requests;
+        std::vector<EndedRequest> told;
+        bool stillListed = true;
+        const int id = requests.await(Request(AnswerUse::Save, tag::Save, pendingRequestsBytes(ending.asked), {},
+                                              ending.wait, std::nullopt, [&](const EndedRequest& ended) {
+                                                  told.push_back(ended);
+                                                  stillListed = !requests.pending().empty();
+                                                  // Asked again from here: the list is whole.
+                                                  requests.await(asking(AnswerUse::Show, tag::Idle, "0E 00"));
+                                              }));
+        ending.end(requests);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].request.id, id);
+        EXPECT_EQ(told[0].how, ending.how);
+        EXPECT_EQ(told[0].answer, ending.answer);
+        EXPECT_FALSE(stillListed);
+        EXPECT_EQ(waiting(requests), QStringList{"xxxx 0E 00"});
+
+        // Nothing that ends requests later tells it again.
+        handle(requests, "4D 01");
+        requests.endUnderWaitWindow();
+        requests.endRequestsOfTheOldAddress();
+        requests.programEnds();
+        EXPECT_EQ(told.size(), 1u);
+    }
+}
+
+// A request asked again gives way to the new one, and an older write on the SR to a newer: the older
+// request's call runs, the newer one's waits for its own end.
+TEST(PendingRequests, ARequestTakenOverByANewerOneIsToldItEnded) {
+    const struct {
+        const char* asked;
+        WriteConfirmation confirmation;
+        RequestEnd how;
+    } cases[] = {
+        {"1D 01", WriteConfirmation::AsStored, RequestEnd::GaveWay},
+        {"11 00 06", WriteConfirmation::OnThePanel, RequestEnd::NewerWrite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        PendingRequests requests;
+        std::vector<std::pair<int, RequestEnd>> told;
+        const auto ask = [&] {
+            return requests.await(Request(AnswerUse::Show, tag::Blank, pendingRequestsBytes(c.asked), {},
+                                          RequestWait::UntilAnswered, std::nullopt,
+                                          [&](const EndedRequest& ended) {
+                                              told.emplace_back(ended.request.id, ended.how);
+                                          }),
+                                  c.confirmation);
+        };
+        const int older = ask();
+        const int newer = ask();
+        EXPECT_EQ(told, (std::vector<std::pair<int, RequestEnd>>{{older, c.how}}));
+        EXPECT_EQ(requests.pending().size(), 1u);
+        EXPECT_EQ(requests.pending()[0].id, newer);
+    }
 }

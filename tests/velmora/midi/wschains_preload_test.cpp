@@ -348,17 +348,22 @@ TEST_F(PreloadChain, AWrongLengthBankStopsTheChainAndTheWindowRunsOut) {
 TEST_F(PreloadChain, AStepWithoutARequestSendsNothingAndEndsTheChain) {
     struct Case {
         int step;
+        AnswerUse use;
         QByteArray tagBefore;
         int stepAfter;
     };
     const Case cases[] = {
-        {12, tag::Idle, 12}, {12, tag::WritePerformance, 12}, {12, tag::Preload, 12},
-        {0, tag::Preload, 0},   {10, tag::Preload, 0},  {13, tag::Preload, 0},
+        {12, AnswerUse::Show, tag::Idle, 12},
+        {12, AnswerUse::Show, tag::WritePerformance, 12},
+        {12, AnswerUse::ContinuePreload, tag::Preload, 12},
+        {0, AnswerUse::ContinuePreload, tag::Preload, 0},
+        {10, AnswerUse::ContinuePreload, tag::Preload, 0},
+        {13, AnswerUse::ContinuePreload, tag::Preload, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "step " << c.step << " tag " << c.tagBefore.constData());
         state().PreloadStep = c.step;
-        state().TransferState.awaitAnyAnswer(c.tagBefore);
+        state().TransferState.awaitAnyAnswer(c.use, c.tagBefore);
         state().SysexFunctionBytes = hexBytes("1C");
         state().SysexDataBytes = hexBytes("04");
         PreloadNextBank();
@@ -394,7 +399,7 @@ TEST_F(PreloadChain, ABankAskedForSavingEndsWithCancelAndWaitsOnWhenItsWindowIsC
         });
         closeModalsLater();
         // Shows the wait window, which sends it.
-        Ask({tag::Save, hexBytes("1C"), hexBytes("01"), RequestWait::DumpWaitWindow});
+        Ask({AnswerUse::Save, tag::Save, hexBytes("1C"), hexBytes("01"), RequestWait::DumpWaitWindow});
         testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); });
         if (end == End::RunOutAndClick) {
             // A bank asked for saving waits out its own silence past the window's time.

@@ -159,7 +159,7 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
         SCOPED_TRACE(c.what);
         s.PatchBankData = "held patch bank";
         s.PerformanceBankData = "held performance bank";
-        s.TransferState.awaitAnyAnswer(tag::Preload);
+        s.TransferState.awaitAnyAnswer(AnswerUse::ContinuePreload, tag::Preload);
         arrive(c.message);
         EXPECT_EQ(s.PatchBankData, "held patch bank");
         EXPECT_EQ(s.PerformanceBankData, "held performance bank");
@@ -172,18 +172,20 @@ TEST_F(BankDumpTest, ABankOfAnyOtherLengthChangesNothing) {
     }
 }
 
-TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
+TEST_F(BankDumpTest, WhatTheAnswerDoesDecidesWhatFollowsTheListing) {
     // The bank ends the wait it answers as it is handed over, whatever follows (the chain's next
-    // step asks its own request).
+    // step asks its own request). The tag the request is read as decides nothing.
     const struct {
+        AnswerUse use;
         QByteArray tag;
         QStringList calls;
         QString status;
     } cases[] = {
-        {tag::Save, {"SavePatchBankFile"}, ""},
-        {tag::Preload, {"PreloadNextBank"}, " received..."},
-        {tag::Idle, {}, " received..."},
-        {"prlc", {}, " received..."},
+        {AnswerUse::Save, tag::Save, {"SavePatchBankFile"}, ""},
+        {AnswerUse::ContinuePreload, tag::Preload, {"PreloadNextBank"}, " received..."},
+        {AnswerUse::Show, tag::Idle, {}, " received..."},
+        {AnswerUse::Show, "prlc", {}, " received..."},
+        {AnswerUse::Show, tag::Save, {}, " received..."},
     };
     f1& main = openEditor();
     for (const auto& c : cases) {
@@ -192,7 +194,7 @@ TEST_F(BankDumpTest, TheTagDecidesWhatFollowsTheListing) {
         main.stat[0]->clear();
         main.Progress->show();
         velmora::forms().state.get();
-        state().TransferState.awaitAnyAnswer(c.tag);
+        state().TransferState.awaitAnyAnswer(c.use, c.tag);
         dispatch(wstest::patchBankDump(0));
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(state().TransferState.tag(), tag::Idle);
@@ -213,7 +215,7 @@ TEST_F(BankDumpTest, ALapsedSaveRunsNoMoreAndItsLateBankIsSavedOnce) {
     connectSynth();
     f1& main = openEditor();
     synth->answering = false;
-    Ask({tag::Save, bytes({0x1C}), bytes({0x00})});
+    Ask({AnswerUse::Save, tag::Save, bytes({0x1C}), bytes({0x00})});
     testsupport::drainEvents();
     ASSERT_EQ(WhatRuns().waiting.size(), 1u);
     for (int second = 0; second < RequestSilentSeconds; ++second)
@@ -271,7 +273,7 @@ TEST_F(BankDumpTest, ARomBankFillsItsOwnListAndCacheBlockButNoFile) {
     f1& main = openEditor();
     QStringList filesAfter = QDir(home.path()).entryList(QDir::Files) << "wsperf.dtn";
     filesAfter.sort();
-    state().TransferState.awaitAnyAnswer(tag::Preload);
+    state().TransferState.awaitAnyAnswer(AnswerUse::ContinuePreload, tag::Preload);
     dispatch(wstest::performanceBankDump(2));
     for (int list = 1; list <= 12; ++list)
         EXPECT_EQ(main.comboperf[list]->count(), list == 11 ? 50 : 0) << list;

@@ -24,6 +24,10 @@ protected:
         state().SysexDataBytes = bytes({0x04});
     }
     DumpWaitWindow& waitWindow() { return *velmora::forms().state.get(); }
+    // The preload chain's request for patch bank RAM 3, under the wait window.
+    static Request preloadStep() {
+        return {AnswerUse::ContinuePreload, tag::Preload, bytes({0x1C}), bytes({0x04}), RequestWait::DumpWaitWindow};
+    }
 };
 
 } // namespace
@@ -64,7 +68,7 @@ TEST_F(DumpWaitTest, CancelClosesTheWindowAndStopsThePreloadChain) {
     f1& main = openEditor();
     leaveBankRequest();
     state().PreloadStep = 5;
-    state().TransferState.awaitAnyAnswer(tag::Preload);
+    state().TransferState.awaitAnyAnswer(AnswerUse::ContinuePreload, tag::Preload);
     waitWindow().showForm();
     waitWindow().Cancel->click();
     testsupport::processPendingEvents();
@@ -93,12 +97,16 @@ TEST_F(DumpWaitTest, AClickOnTheWindowClosesItWithoutStoppingTheChain) {
 TEST_F(DumpWaitTest, TheArrivingBankClosesTheModalWindowAndTheChainGoesOn) {
     connectSynth();
     f1& main = openEditor();
-    leaveBankRequest();
-    state().TransferState.awaitAnyAnswer(tag::Preload);
     // Should the bank never come, the window is closed after a while so that the test ends.
-    QTimer::singleShot(5000, &main, [] { velmora::forms().state.unload(); });
-    waitWindow().showModal();
+    const QObject giveUp;
+    bool gaveUp = false;
+    QTimer::singleShot(20000, &giveUp, [&] {
+        gaveUp = true;
+        velmora::forms().state.unload();
+    });
+    Ask(preloadStep());
 
+    EXPECT_FALSE(gaveUp);
     EXPECT_EQ(calls, QStringList{"PreloadNextBank"});
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_EQ(main.combopatch[3]->count(), 35);
@@ -106,4 +114,45 @@ TEST_F(DumpWaitTest, TheArrivingBankClosesTheModalWindowAndTheChainGoesOn) {
     EXPECT_TRUE(main.Progress->isHidden());
     // The bank ended the step it answered; the chain's next step (only recorded here) would ask its own.
     EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+}
+
+// The window waits for its request: whichever way the request ends, the window goes, and the progress
+// bar with it. A click on it only closes it (above).
+TEST_F(DumpWaitTest, TheWindowGoesWhenItsRequestEnds) {
+    connectSynth();
+    f1& main = openEditor();
+    const struct {
+        const char* name;
+        bool answering;
+        std::function<void()> end;
+        RequestEnd how;
+    } cases[] = {
+        {"its bank arrives", true, [] {}, RequestEnd::Answered},
+        {"Cancel", false, [this] { waitWindow().Cancel->click(); }, RequestEnd::Cancelled},
+        // The synthesizer's identity reply names global channel 6: the request went to channel 1.
+        {"the global channel changes", false,
+         [this] { arrive(bytes({0xF0, 0x7E, 0x05, 0x06, 0x02, 0x42, 0x28, 0x00, 0xF7})); },
+         RequestEnd::AddressChanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        synth->answering = c.answering;
+        const QObject giveUp;
+        bool gaveUp = false;
+        QTimer::singleShot(20000, &giveUp, [&] {
+            gaveUp = true;
+            velmora::forms().state.unload();
+        });
+        testsupport::runLater(c.end);
+        Ask(preloadStep());
+        testsupport::processPendingEvents();
+
+        EXPECT_FALSE(gaveUp);
+        EXPECT_FALSE(velmora::forms().state.isLoaded());
+        EXPECT_TRUE(main.Progress->isHidden());
+        EXPECT_TRUE(state().TransferState.pending().empty());
+        ASSERT_FALSE(state().TransferState.ended().empty());
+        EXPECT_EQ(state().TransferState.ended().back().how, c.how);
+    }
+    EXPECT_EQ(state().GlobalChannel, 5);
 }

@@ -118,7 +118,7 @@ TEST_F(ReceivePathTest, TheDispatcherKeepsEachMessageInItsBufferAndCallsItsHandl
         VelmoraState& s = state();
         s.SystemDumpData = s.MultisetBankData = "before";
         s.SynthModel = c.model;
-        s.TransferState.awaitAnyAnswer(tag::Multisets);
+        s.TransferState.awaitAnyAnswer(AnswerUse::ChooseMultiset, tag::Multisets);
         const QByteArray m = message(c.function, c.length);
         dispatch(m);
         EXPECT_EQ(s.SystemDumpData, c.buffer == SystemDump ? m : QByteArray("before"));
@@ -146,17 +146,17 @@ TEST_F(ReceivePathTest, SingleDumpsAreKeptAndLeaveTheTagIdleWhileCutOnesChangeNo
     const QByteArray patch = wstest::WsDumpBuilder::patch(0, 3).name("Keeper").message();
     const QByteArray performance = wstest::WsDumpBuilder::performance(1, 4).name("Keeper").message();
     VelmoraState& s = state();
-    s.TransferState.awaitAnyAnswer(tag::OrganiserEditPerformance);
+    s.TransferState.awaitAnyAnswer(AnswerUse::Show, tag::OrganiserEditPerformance);
     dispatch(patch);
     EXPECT_EQ(s.PatchDumpData, patch);
     EXPECT_TRUE(s.ReceivedMessage.isEmpty());
     EXPECT_EQ(s.TransferState.tag(), tag::Idle);
-    s.TransferState.awaitAnyAnswer(tag::OrganiserEditPerformance);
+    s.TransferState.awaitAnyAnswer(AnswerUse::Show, tag::OrganiserEditPerformance);
     dispatch(performance);
     EXPECT_EQ(s.PerformanceDumpData, performance);
     EXPECT_EQ(s.TransferState.tag(), tag::Idle);
 
-    s.TransferState.awaitAnyAnswer(tag::Save);
+    s.TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
     dispatch(patch.left(860));
     dispatch(performance.left(370));
     EXPECT_EQ(s.PatchDumpData, patch);
@@ -176,18 +176,20 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         return slot;
     };
     const struct {
+        AnswerUse use;
         QByteArray tag;
-        std::optional<WrittenSlot> slot; // none: the tag is set as a mark, with no write of its own
+        std::optional<WrittenSlot> slot; // none: a request of any answer, with no write of its own
         bool patchRenamed, performanceRenamed;
         QStringList calls;
         bool hintClosed;
     } cases[] = {
-        {tag::WritePerformance, performanceSlot, false, true, {}, true},
-        {tag::WritePatch, patchSlot, true, false, {}, true},
-        {tag::OrganiserPerformance, organiser(performanceSlot), false, true, {"OrganiserPerformanceWritten"}, true},
-        {tag::OrganiserPatch, organiser(patchSlot), true, false, {"OrganiserPatchWritten"}, true},
-        {tag::WritePerformance, std::nullopt, false, false, {}, false},
-        {tag::Save, std::nullopt, false, false, {}, false},
+        {AnswerUse::Show, tag::WritePerformance, performanceSlot, false, true, {}, true},
+        {AnswerUse::Show, tag::WritePatch, patchSlot, true, false, {}, true},
+        {AnswerUse::Show, tag::OrganiserPerformance, organiser(performanceSlot), false, true,
+         {"OrganiserPerformanceWritten"}, true},
+        {AnswerUse::Show, tag::OrganiserPatch, organiser(patchSlot), true, false, {"OrganiserPatchWritten"}, true},
+        {AnswerUse::Show, tag::WritePerformance, std::nullopt, false, false, {}, false},
+        {AnswerUse::Save, tag::Save, std::nullopt, false, false, {}, false},
     };
     connectSynth(4);
     openEditor();
@@ -202,9 +204,9 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
         const QByteArray function = patch ? bytes({0x11, 0x00}) : bytes({0x1A, 0x01});
         const QByteArray data = patch ? bytes({0x05}) : bytes({0x07});
         if (c.slot) {
-            Ask({c.tag, function, data, RequestWait::UntilAnswered, c.slot});
+            Ask({c.use, c.tag, function, data, RequestWait::UntilAnswered, c.slot});
         } else {
-            state().TransferState.awaitAnyAnswer(c.tag);
+            state().TransferState.awaitAnyAnswer(c.use, c.tag);
             state().SysexFunctionBytes = function;
             state().SysexDataBytes = data;
             SendSysexMessage();
@@ -225,7 +227,7 @@ TEST_F(ReceivePathTest, WriteCompletedRenamesTheSlotItsWriteCarries) {
 TEST_F(ReceivePathTest, AWriteErrorIsShownAndLeavesTheTagBlank) {
     connectSynth();
     synth->writeReply = 0x22;
-    state().TransferState.awaitAnyAnswer(tag::WritePerformance);
+    state().TransferState.awaitAnyAnswer(AnswerUse::Show, tag::WritePerformance);
     state().SysexFunctionBytes = bytes({0x1A, 0x01});
     state().SysexDataBytes = bytes({0x31});
     SendSysexMessage();
@@ -265,7 +267,7 @@ TEST_F(ReceivePathTest, MessagesQueuedTogetherAreHandledInOrderEachSeeingTheTagT
     connectSynth();
     WrittenSlot copy{true, "1", "05", "Copied"};
     copy.organiser = true;
-    Ask({tag::OrganiserPatch, bytes({0x11, 0x00}), bytes({0x05}), RequestWait::UntilAnswered, copy});
+    Ask({AnswerUse::Show, tag::OrganiserPatch, bytes({0x11, 0x00}), bytes({0x05}), RequestWait::UntilAnswered, copy});
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(wstest::statusReply(0x21));
     synth->device().sendToProgram(systemDump());

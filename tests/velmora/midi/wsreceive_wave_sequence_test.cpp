@@ -163,23 +163,24 @@ TEST_F(WaveSequenceBankTest, TheCardOfTheADIsWrittenToTheCardRecords) {
     EXPECT_EQ(velmora::forms().f1->stat[0]->text(), "WaveSequence Card Bank Received...");
 }
 
-TEST_F(WaveSequenceBankTest, TheTagDecidesWhatFollowsAndTheDispatcherThenGoesIdle) {
+TEST_F(WaveSequenceBankTest, WhatTheAnswerDoesDecidesWhatFollowsAndTheDispatcherThenGoesIdle) {
     // The bank ends the wait it answers as it is handed over, whatever follows: the chain's next
     // step asks its own request, and the editor's decode fills it only from the bank it asked for.
     const struct {
+        AnswerUse use;
         QByteArray tag;
         QStringList calls;
     } cases[] = {
-        {tag::Save, {"SaveWaveSequenceBankFile"}},
-        {tag::Preload, {"PreloadNextBank"}},
-        {tag::WaveSequenceEdit, {"DecodeWaveSequence"}},
-        {"prlc", {}},
+        {AnswerUse::Save, tag::Save, {"SaveWaveSequenceBankFile"}},
+        {AnswerUse::ContinuePreload, tag::Preload, {"PreloadNextBank"}},
+        {AnswerUse::EditWaveSequence, tag::WaveSequenceEdit, {"DecodeWaveSequence"}},
+        {AnswerUse::Show, "prlc", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.constData());
         calls.clear();
         velmora::forms().state.get();
-        state().TransferState.awaitAnyAnswer(c.tag);
+        state().TransferState.awaitAnyAnswer(c.use, c.tag);
         // A ROM bank: listed into the directory and its records without an automatic copy; the
         // transfer goes on all the same.
         dispatch(wstest::waveSequenceBankDump(2));
@@ -198,7 +199,7 @@ TEST_F(WaveSequenceBankTest, ABankOfAnyOtherLengthChangesNothing) {
          {bank.left(17574) + char(0xF7), bank.left(17575) + char(0) + char(0xF7)}) {
         SCOPED_TRACE(message.size());
         state().WaveSequenceBankData = "held";
-        state().TransferState.awaitAnyAnswer(tag::WaveSequenceEdit);
+        state().TransferState.awaitAnyAnswer(AnswerUse::EditWaveSequence, tag::WaveSequenceEdit);
         dispatch(message);
         EXPECT_EQ(state().WaveSequenceBankData, "held");
         EXPECT_EQ(state().TransferState.tag(), tag::WaveSequenceEdit);
