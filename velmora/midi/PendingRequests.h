@@ -246,15 +246,20 @@ public:
     // request for the same answer gives way to it, so that answer does what that request does.
     void giveWay(const QByteArray& asked);
 
-    // Something went out that asks for nothing: an item file's or a micro-tune file's dump, the
-    // oscillator and envelope windows' selections (tag::PatchEdit), or a write the synthesizer
-    // refused. No request waits for it and no message answers it; the tag reads `mark` until
-    // another is set or the next message no request waits for has been handled.
+    // Something went out that asks for nothing, and the tag says so (`mark`):
+    //   an item file or a micro-tune file loaded      its whole dump went out: blanks
+    //   the write error's message                     the write it ended was refused: blanks
+    //   the oscillator and envelope windows            their selection went out: tag::PatchEdit
+    // No request waits for it, so the messages that follow are handled as they would be without
+    // it: each goes to the request it answers, or is shown as the synthesizer's own. The mark
+    // changes only what the tag reads: `mark` until another tag is set or the next message no
+    // request waits for has been handled.
     void markSent(const QByteArray& mark = tag::Blank);
     // A request whose answer is not known: the next message no other request waits for answers it
     // (a dump only while no request of a known answer waits, since that dump may be the
     // synthesizer's own), does what `use` says, and ends there; it is read as `tag` meanwhile. It
-    // never lapses; a newer one takes its place. Gives its id.
+    // never lapses; a newer one takes its place. The program asks none (every request it asks
+    // names its answer); it stands for a request whose bytes were sent some other way. Gives its id.
     int awaitAnyAnswer(AnswerUse use, const QByteArray& tag, RequestEnded ended = {});
 
     // While a message is handled: the tag of the request it answers (idle for a message no request
