@@ -55,6 +55,9 @@ public:
         // The organiser chose the source of a patch copy as the selected part's patch: the part tables
         // follow the grid's assignments alone, which send the patch's bank and number without a sign.
         PatchChosenAsACopysSource,
+        // A patch was written: the program shows the written slot as the current part's patch, and
+        // which part of its performance plays a patch written is not modelled.
+        PatchWritten,
     };
 
     // The buffer takes `data` (a selection, a dump it took, its panel's choice): `why` says why the
@@ -64,6 +67,9 @@ public:
     void takenByTheProgram(const QByteArray& data);
     // The program's run ended: the next one knows nothing of the buffer.
     void programEnded() { m_programHolds.reset(); }
+    // A patch write was stored; what the program was told of the parts' patches holds until it
+    // takes a performance again.
+    void patchWritten() { m_patchWrittenSinceTaken = true; }
     // A part parameter (function 41): applied to the buffer and to what the program holds; false
     // when `parameter` is none of the part's.
     bool takeParameter(int parameter, const QByteArray& valueText);
@@ -80,6 +86,7 @@ private:
     std::optional<QByteArray> m_data;
     std::optional<QByteArray> m_programHolds;
     Apart m_apartBecause = Apart::NothingTaken;
+    bool m_patchWrittenSinceTaken = false;
     int m_selectedPart = 0;
 };
 

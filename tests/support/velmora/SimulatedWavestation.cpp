@@ -348,7 +348,10 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         const bool knowable = !unknowable;
         if (unknowable) ++m_writesLeftOut[*unknowable];
         m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable, m_device->inputsClosed()});
-        if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
+        if (*kind == WsItemKind::Patch) {
+            m_editedPatchPlace = std::make_pair(bankCode, number);
+            m_performanceBuffer.patchWritten();
+        }
         if (*kind == WsItemKind::Performance && m_editedPerformance)
             m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name,
                                              m_editedPerformance->nameKnownToTheProgram};

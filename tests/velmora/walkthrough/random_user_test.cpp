@@ -2,6 +2,7 @@
 #include "support/common/HexBytes.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/RandomUser.h"
+#include "support/common/SeamResponders.h"
 #include "support/common/Walkthrough.h"
 #include "support/velmora/MultisetBankBuilder.h"
 #include "support/velmora/SimulatedWavestation.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -561,6 +563,10 @@ public:
              "it makes the patch the selected part's on the Wavestation and leaves the part tables as they are), "
              "until the program takes a performance",
              buffers(Apart::PatchChosenAsACopysSource)},
+            {"looks at the performance edit buffer after a patch write the Wavestation stored (the simulated "
+             "Wavestation does not model which part of its performance plays a patch written, which the program "
+             "shows as the current part's patch), until the program takes a performance",
+             buffers(Apart::PatchWritten)},
             {"looks at the patch edit buffer (the simulated Wavestation does not model the patch parameters of "
              "function 41)",
              counted(&WavestationAgreement::m_patchBuffersNotModelled)},
@@ -1527,6 +1533,186 @@ TEST_F(RandomUserInVelmora, TheCheckWaitsForTheProgramAModelChoiceEnded) {
     ASSERT_EQ(compared.size(), 35);
     EXPECT_EQ(compared.front(), QStringLiteral("item 00: Patch 00/Patch 00"));
     EXPECT_EQ(compared.back(), QStringLiteral("item 34: Patch 34/Patch 34"));
+}
+
+// The check compares the parts of Velmora's current performance with the performance in the
+// Wavestation's edit buffer. On the EX, RAM 1 00 chosen, the user ticks part 3's sustain box off and
+// mutes part 4 in the main window's grid: the Wavestation plays part 3 without its pedal and part 4
+// at volume 0, and the check agrees on all 8 parts. Then a volume for part 2 reaches the Wavestation
+// that the program never put into its tables (a program that changed the synthesizer behind its own
+// back): the check fails on part 2.
+TEST_F(RandomUserInVelmora, TheCheckComparesTheCurrentPerformanceWithTheEditBuffer) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    velmora::f1& main = *velmora::forms().f1.get();
+    ASSERT_TRUE(main.sustain[2]->isChecked());
+    QTest::mouseClick(main.sustain[2], Qt::LeftButton);
+    QTest::mouseClick(main.partmute[3], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const auto parts = synth->performanceBuffer().parts();
+    EXPECT_EQ(parts[2].sustain, 1);
+    EXPECT_EQ(parts[3].volume, 0);
+    EXPECT_EQ(parts[4].volume, 4); // as RAM 1 00 stores it
+    int compared = 0;
+    for (const testsupport::HeldValue& value : agreement->compare())
+        compared += value.window == QLatin1String("the current performance");
+    EXPECT_EQ(compared, 8);
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    velmora::ports().moutc.sendSysex(testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x41, 0x38, 0x00, '+', '2', 0x00, 0xF7}));
+    velmora::ports().moutc.sendSysex(testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x41, 0x3D, 0x00, '9', 0x00, 0xF7}));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const auto [agrees, failure] = checkAtTheEnd();
+    EXPECT_FALSE(agrees);
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("the current performance disagrees with the synthesizer on part 2: "
+                                                  "the program says \"patch 1:1 volume 1 ")))
+        << qPrintable(failure);
+    EXPECT_TRUE(failure.contains(QStringLiteral("the synthesizer holds \"patch 1:1 volume 9 "))) << qPrintable(failure);
+}
+
+// The check leaves out the edit buffer while it holds a performance the program was not told of, by
+// the rule that says why, until the program takes a performance again. Each case on the EX, after
+// RAM 1 04 was chosen: then a look compares nothing of the buffer and counts the case's rule once;
+// the user chooses RAM 1 04 again in the main window's list, and the check compares its 8 parts and
+// agrees.
+TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const auto organiserSource = [](bool patches, int row) {
+        velmoratest::openWindow("util");
+        ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+        velmora::util& organiser = *velmora::forms().util.get();
+        if (patches != organiser.patchMode()) QTest::mouseClick(organiser.Prpc, Qt::LeftButton);
+        QTest::mouseClick(organiser.sor[0], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return organiser.srs->count() == (patches ? 35 : 50); }));
+        ASSERT_TRUE(testsupport::clickListRow(organiser.srs, row));
+        ASSERT_TRUE(organiser.close());
+        testsupport::processPendingEvents();
+    };
+    const QString loaded = home.filePath(QStringLiteral("loaded.wpr"));
+    {
+        QByteArray dump = wstest::WsDumpBuilder::performance(0, 9).message();
+        dump.replace(7, wstest::SimulatedPerformanceBuffer::Length,
+                     variedPerformanceBank(1).mid(6 + wstest::SimulatedPerformanceBuffer::Length * 9,
+                                                  wstest::SimulatedPerformanceBuffer::Length));
+        QFile file(loaded);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(dump), dump.size());
+    }
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* rule;
+    } cases[] = {
+        {"the panel's program change", [this] { synth->sendProgramChangeFromThePanel(7); },
+         "looks at the performance edit buffer after the Wavestation's panel chose"},
+        {"the organiser's choice of a performance copy's source", [&] { organiserSource(false, 3); },
+         "looks at the performance edit buffer after the program selected"},
+        {"the organiser's choice of a patch copy's source", [&] { organiserSource(true, 5); },
+         "looks at the performance edit buffer after the organiser chose the source of a patch copy"},
+        {"a performance file loaded",
+         [&] {
+             testsupport::ScopedFileDialogResponder files;
+             files.queueChoice(loaded);
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Load Single Performance"}));
+             testsupport::processPendingEvents();
+             ASSERT_EQ(files.requests.size(), 1u);
+         },
+         "looks at the performance edit buffer after the program sent a performance dump into it"},
+        {"a patch written",
+         [] {
+             testsupport::runLater([] {
+                 velmora::writec& dialog = *velmora::forms().writec.get();
+                 QTest::keyClicks(dialog.sper, QStringLiteral("Kept"));
+                 dialog.Combo1->setCurrentIndex(8);
+                 testsupport::processPendingEvents();
+                 QTest::mouseClick(dialog.oks, Qt::LeftButton);
+             });
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Patch to WS"}));
+         },
+         "looks at the performance edit buffer after a patch write"},
+        {"the program's end",
+         [this] {
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+             testsupport::processPendingEvents();
+             agreement->follow(); // the round's turn that sees the program ended
+             velmoratest::openWindow("f1");
+             ASSERT_TRUE(shown("f1"));
+         },
+         "looks at the performance edit buffer before the program took a performance in its run"},
+    };
+    const auto chooseRamOne04 = [this] {
+        ASSERT_TRUE(testsupport::clickListRow(velmora::forms().f1->comboperf[1], 4));
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    };
+    const auto bufferValues = [this] {
+        int compared = 0;
+        for (const testsupport::HeldValue& value : agreement->compare())
+            compared += value.window == QLatin1String("the current performance");
+        return compared;
+    };
+    ASSERT_NO_FATAL_FAILURE(chooseRamOne04());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = agreement->leftOutBy(QString::fromLatin1(c.rule));
+        ASSERT_NO_FATAL_FAILURE(c.act());
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        EXPECT_EQ(bufferValues(), 0);
+        EXPECT_EQ(agreement->leftOutBy(QString::fromLatin1(c.rule)) - before, 1);
+        ASSERT_NO_FATAL_FAILURE(chooseRamOne04());
+        EXPECT_EQ(bufferValues(), 8);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+}
+
+// A copy from a bank the program never received names its destination blank, while the Wavestation
+// stores the source's name there. On the EX the user copies the card's 03 (its bank never preloaded)
+// over RAM 1 07 in the organiser: the check leaves the write out by its rule, and agrees on RAM 1's
+// other names.
+TEST_F(RandomUserInVelmora, ACopyFromABankNeverReceivedLeavesItsDestinationOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("writes of an item the program selected by its place without knowing its name");
+    const int before = agreement->leftOutBy(rule);
+    velmoratest::openWindow("util");
+    ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+    velmora::util& organiser = *velmora::forms().util.get();
+    QTest::mouseClick(organiser.sor[3], Qt::LeftButton);
+    QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return organiser.srs->count() == 50 && organiser.dst->count() == 50; }));
+    ASSERT_TRUE(testsupport::clickListRow(organiser.dst, 7));
+    ASSERT_TRUE(testsupport::clickListRow(organiser.srs, 3));
+    QTest::mouseClick(organiser.Re, Qt::LeftButton);
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x07, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 7), QStringLiteral("Perf 03"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 7), QString());
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(7));
+    ASSERT_TRUE(organiser.close());
+    testsupport::processPendingEvents();
+}
+
+// The wave sequence editor whose bank never came shows no steps, which the check leaves out. On the
+// EX the Wavestation leaves the next request unanswered and the user opens the editor on RAM 1's
+// first sequence: its request gives way after the silence, the editor shows no steps while the
+// Wavestation edits that sequence, and the check counts its rule at its look and agrees.
+TEST_F(RandomUserInVelmora, TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCame) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("wave sequence steps of an editor whose bank has not arrived");
+    const int before = agreement->leftOutBy(rule);
+    synth->leaveRequestsUnanswered(1);
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
+    letTheSilencePass();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const velmora::VelmoraState& s = velmora::state();
+    ASSERT_TRUE(s.WaveSequenceSteps.isEmpty());
+    ASSERT_EQ(synth->waveSequences().editedPlace(), std::make_pair(s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber));
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
 }
 
 // Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
