@@ -425,9 +425,11 @@ void SimulatedWavestation::choosePerformance(int bankCode, int number, Simulated
 void SimulatedWavestation::selectedByTheProgram(int bankCode, int number) {
     auto& reached = m_performancesThatReachedTheProgram;
     const auto place = std::make_pair(bankCode, number);
-    const auto taken = std::find_if(reached.rbegin(), reached.rend(), [&](const auto& dump) { return dump.first == place; });
+    const auto taken =
+        std::find_if(reached.rbegin(), reached.rend(), [&](const auto& dump) { return dump.place == place; });
     if (taken == reached.rend()) return;
-    m_performanceBuffer.takenByTheProgram(taken->second);
+    m_performanceBuffer.takenByTheProgram(taken->data);
+    if (taken->tellsItsName) m_known.insert({WsItemKind::Performance, bankCode, number});
     reached.erase(reached.begin(), taken.base());
 }
 
@@ -513,11 +515,15 @@ void SimulatedWavestation::delivered(const QByteArray& message) {
     } else if (function == layout.itemFunction &&
                message.size() == layout.itemLength + ItemHeaderLength + 2 &&
                quint8(message[6]) < layout.items) {
-        deliveredName(*kind, bankCode, quint8(message[6]), readName(message, ItemHeaderLength, NameLength));
+        const int number = quint8(message[6]);
+        deliveredName(*kind, bankCode, number, readName(message, ItemHeaderLength, NameLength));
         if (*kind == WsItemKind::Performance) {
-            m_performancesThatReachedTheProgram.emplace_back(
-                std::make_pair(bankCode, int(quint8(message[6]))),
-                message.mid(ItemHeaderLength, SimulatedPerformanceBuffer::Length));
+            // Its name counts once the program selects it.
+            const bool tellsItsName = !m_namesDelivered.empty();
+            m_namesDelivered.clear();
+            m_performancesThatReachedTheProgram.push_back(
+                {std::make_pair(bankCode, number), message.mid(ItemHeaderLength, SimulatedPerformanceBuffer::Length),
+                 tellsItsName});
             if (m_performancesThatReachedTheProgram.size() > MessagesRemembered)
                 m_performancesThatReachedTheProgram.pop_front();
         }
@@ -548,6 +554,9 @@ void SimulatedWavestation::forget(WsItemKind kind, int bankCode, int number) {
     m_known.erase(slot);
     for (NamesInTheInput& waiting : m_namesInTheInput)
         std::erase(waiting.tellsNamesOf, slot);
+    if (kind == WsItemKind::Performance)
+        for (PerformanceThatReachedTheProgram& reached : m_performancesThatReachedTheProgram)
+            if (reached.place == std::make_pair(bankCode, number)) reached.tellsItsName = false;
     std::erase(m_namesDelivered, slot);
 }
 

@@ -99,7 +99,8 @@ public:
     // wave sequence, trailing blanks taken off).
     QString itemName(WsItemKind kind, int bankCode, int number);
     // Whether it told the program the item's name or the program stored it there: a bank dump or
-    // an item dump it sent that reached the program's input (one sent while that input was closed,
+    // an item dump it sent that reached the program's input (a performance's once the program
+    // selected it, as it does with one it shows and lists; one sent while that input was closed,
     // or another, never reached it) with the name the item still has (not one a write stored since
     // it was sent changed, none while a write it stored there waits for its confirmation behind the
     // dump), a bank dump it received, a write it stored once its
@@ -238,10 +239,15 @@ private:
     mutable std::deque<NamesInTheInput> m_namesInTheInput;
     // The names the message being delivered tells.
     std::vector<std::tuple<WsItemKind, int, int>> m_namesDelivered;
-    // The performance dumps that reached the program's input, oldest first, each with its place: the
-    // program takes one as its current performance by selecting its place (a dump asked for its file
-    // it does not select).
-    std::deque<std::pair<std::pair<int, int>, QByteArray>> m_performancesThatReachedTheProgram;
+    // The performance dumps that reached the program's input, oldest first: the program takes one as
+    // its current performance, and lists its name, by selecting its place (a dump asked for its file
+    // it neither selects nor lists). Whether its name still tells the program the slot's name.
+    struct PerformanceThatReachedTheProgram {
+        std::pair<int, int> place;
+        QByteArray data;
+        bool tellsItsName;
+    };
+    std::deque<PerformanceThatReachedTheProgram> m_performancesThatReachedTheProgram;
     SimulatedPerformanceBuffer m_performanceBuffer;
     // Where the performance in the edit buffer was chosen from (its bank code and number).
     std::optional<std::pair<int, int>> m_performancePlace;

@@ -1693,6 +1693,41 @@ TEST_F(RandomUserInVelmora, ACopyFromABankNeverReceivedLeavesItsDestinationOut) 
     testsupport::processPendingEvents();
 }
 
+// A write of an edit buffer that no message of the program's named: on the EX the user opens the
+// write dialog for the current performance, the Wavestation's panel meanwhile chooses a performance
+// by a program change (which the program follows not), and the user writes to RAM 1 08 with the
+// name the dialog shows, which the program sent before. What the Wavestation stores there the
+// program cannot know: the check leaves the write out by its rule, and agrees on RAM 1's other names;
+// so it does after the user saves the current performance, 08, to a file: the dump the Wavestation
+// sends for it the program saves without listing its name.
+TEST_F(RandomUserInVelmora, AWriteOfAnEditBufferNoMessageNamedIsLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("writes of an edit buffer no message of the program's named");
+    const int before = agreement->leftOutBy(rule);
+    testsupport::runLater([this] {
+        synth->sendProgramChangeFromThePanel(12);
+        processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); });
+        velmora::writec& dialog = *velmora::forms().writec.get();
+        dialog.Combo1->setCurrentIndex(8);
+        testsupport::processPendingEvents();
+        QTest::mouseClick(dialog.oks, Qt::LeftButton);
+    });
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x08, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(8));
+    testsupport::ScopedFileDialogResponder files;
+    files.queueChoice(home.filePath(QStringLiteral("saved.wpr")));
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Save Performance to HD"}));
+    const QByteArray saveRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x19, 0x00, 0x08, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(saveRequest); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth) && !files.requests.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(8));
+}
+
 // The wave sequence editor whose bank never came shows no steps, which the check leaves out. On the
 // EX the Wavestation leaves the next request unanswered and the user opens the editor on RAM 1's
 // first sequence: its request gives way after the silence, the editor shows no steps while the
