@@ -97,7 +97,11 @@ QByteArray partsOf(const QByteArray& data) {
 } // namespace
 
 void SimulatedPerformanceBuffer::replace(const QByteArray& data, Apart why) {
-    m_data = data.leftJustified(Length, '\0', true);
+    const QByteArray replaced = data.leftJustified(Length, '\0', true);
+    // The same performance chosen again (the bank select after the number) keeps the reason it has.
+    const bool sameParts = m_data && partsOf(*m_data) == partsOf(replaced);
+    m_data = replaced;
+    if (sameParts) return;
     if (m_programHolds && partsOf(*m_programHolds) != partsOf(*m_data)) m_apartBecause = why;
 }
 

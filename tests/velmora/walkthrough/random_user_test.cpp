@@ -555,9 +555,9 @@ public:
              "change or by a dump that reached no input of the program's (by design: the program follows no program "
              "change; it takes nothing while its input is closed), until it takes one",
              buffers(Apart::PanelChose)},
-            {"looks at the performance edit buffer after the program took a dump of a performance the buffer no longer "
-             "held as the dump carried it (two senders crossing on the cables: a part change of the program's reached "
-             "the Wavestation after it sent the dump), until it takes one",
+            {"looks at the performance edit buffer after the program took a dump of a performance the Wavestation's "
+             "memory no longer held as the dump carried it (two senders crossing on the cables: a write of the "
+             "program's stored another performance there while the dump was on its way), until it takes one",
              buffers(Apart::TakenApart)},
             {"looks at the performance edit buffer after the organiser chose the source of a patch copy (by design: "
              "it makes the patch the selected part's on the Wavestation and leaves the part tables as they are), "
@@ -1504,6 +1504,47 @@ TEST_F(RandomUserInVelmora, AnOrganiserCopyStoresWhatThePanelChoseBeforeItsWrite
         ASSERT_TRUE(velmora::forms().util->close());
         testsupport::processPendingEvents();
     }
+}
+
+// A performance dump the Wavestation sent before a write stored another performance in its slot
+// makes the program's current performance one the Wavestation no longer holds there. On the EX at
+// the cable's pace the Wavestation's panel dumps RAM 1 05 behind a wave sequence bank; meanwhile the
+// user copies RAM 1 02 over RAM 1 05 in the organiser. The dump then reaches the program, which
+// makes 05 current with the parts the dump carried, while the Wavestation, selecting 05, plays the
+// parts of 02 stored there: the check leaves the buffer out by its rule.
+TEST_F(RandomUserInVelmora, ADumpCrossedByAWriteLeavesTheEditBufferOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("looks at the performance edit buffer after the program took a dump of a "
+                                        "performance the Wavestation's memory no longer held");
+    velmoratest::openWindow("util");
+    ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+    velmora::util& organiser = *velmora::forms().util.get();
+    QTest::mouseClick(organiser.sor[0], Qt::LeftButton);
+    QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return organiser.srs->count() == 50 && organiser.dst->count() == 50; }));
+    ASSERT_TRUE(testsupport::clickListRow(organiser.dst, 5));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const int before = agreement->leftOutBy(rule);
+    device->setWirePaced(true);
+    synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
+    synth->sendItemFromThePanel(WsItemKind::Performance, 0, 5);
+    ASSERT_TRUE(testsupport::clickListRow(organiser.srs, 2));
+    QTest::mouseClick(organiser.Re, Qt::LeftButton);
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
+    ASSERT_FALSE(device->cableToProgramIdle());
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    device->setWirePaced(false);
+    EXPECT_EQ(velmora::state().pnk1, QStringLiteral("05"));
+    int compared = 0;
+    for (const testsupport::HeldValue& value : agreement->compare())
+        compared += value.window == QLatin1String("the current performance");
+    EXPECT_EQ(compared, 0);
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    ASSERT_TRUE(organiser.close());
+    testsupport::processPendingEvents();
 }
 
 // A model chosen from the main window's menu ends the program, which the rounds open again without
