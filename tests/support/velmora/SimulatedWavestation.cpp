@@ -1,5 +1,6 @@
 #include "support/velmora/SimulatedWavestation.h"
 
+#include "support/velmora/PackedNibbles.h"
 #include "support/velmora/WsDumpBuilder.h"
 
 namespace wstest {
@@ -10,12 +11,6 @@ constexpr int HeaderLength = 6; // F0 42 3n 28 function bank
 constexpr int PatchBankLength = 29828;
 constexpr int PerformanceBankLength = 18108;
 constexpr int WaveSequenceBankLength = 17576;
-
-// Puts data byte `value` as two nibbles, low first, at message offset `at`.
-void putByte(QByteArray& message, qsizetype at, int value) {
-    message[at] = char(value & 0x0F);
-    message[at + 1] = char((value >> 4) & 0x0F);
-}
 
 void putName(QByteArray& message, qsizetype at, const QByteArray& name, int length) {
     for (int c = 0; c < length; ++c)
@@ -111,8 +106,7 @@ int nameLength(WsItemKind kind) {
 QByteArray readName(const QByteArray& message, qsizetype at, int length) {
     QByteArray name;
     for (int c = 0; c < length && at + 2 * c + 1 < message.size(); ++c)
-        name.append(
-            char((quint8(message[at + 2 * c]) & 0x0F) | ((quint8(message[at + 2 * c + 1]) & 0x0F) << 4)));
+        name.append(char(byteAt(message, at + 2 * c)));
     return name;
 }
 
@@ -327,6 +321,13 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
             : m_editedPerformance      ? std::optional<QByteArray>(m_editedPerformance->name.toLatin1())
                                        : std::nullopt;
         ++m_writesStored;
+        // What no message named it does not store: which bank its panel's program change takes is not
+        // modelled.
+        const std::optional<QByteArray>& performance = m_performanceBuffer.data();
+        if (*kind == WsItemKind::Performance && performance && name) {
+            bank(*kind, bankCode).replace(nameOffset(*kind, number), performance->size(), *performance);
+            m_performancePlace = std::make_pair(bankCode, number);
+        }
         if (name) {
             putName(bank(*kind, bankCode), nameOffset(*kind, number), *name, NameLength);
             finish(bank(*kind, bankCode));
@@ -347,7 +348,10 @@ QByteArray SimulatedWavestation::replyFromMemory(const QByteArray& operands) {
         const bool knowable = !unknowable;
         if (unknowable) ++m_writesLeftOut[*unknowable];
         m_unconfirmed.push_back(UnconfirmedWrite{*kind, bankCode, number, knowable, m_device->inputsClosed()});
-        if (*kind == WsItemKind::Patch) m_editedPatchPlace = std::make_pair(bankCode, number);
+        if (*kind == WsItemKind::Patch) {
+            m_editedPatchPlace = std::make_pair(bankCode, number);
+            m_performanceBuffer.patchWritten();
+        }
         if (*kind == WsItemKind::Performance && m_editedPerformance)
             m_editedPerformance = EditedItem{bankCode, number, m_editedPerformance->name,
                                              m_editedPerformance->nameKnownToTheProgram};
@@ -408,6 +412,27 @@ void SimulatedWavestation::selectPatch(int bankCode, int number) {
     m_editedPatchNameKnown = nameKnownToTheProgram(WsItemKind::Patch, bankCode, number);
 }
 
+QByteArray SimulatedWavestation::performanceData(int bankCode, int number) {
+    return bank(WsItemKind::Performance, bankCode)
+        .mid(nameOffset(WsItemKind::Performance, number), SimulatedPerformanceBuffer::Length);
+}
+
+void SimulatedWavestation::choosePerformance(int bankCode, int number, SimulatedPerformanceBuffer::Apart why) {
+    m_performancePlace = std::make_pair(bankCode, number);
+    m_performanceBuffer.replace(performanceData(bankCode, number), why);
+}
+
+void SimulatedWavestation::selectedByTheProgram(int bankCode, int number) {
+    auto& reached = m_performancesThatReachedTheProgram;
+    const auto place = std::make_pair(bankCode, number);
+    const auto taken =
+        std::find_if(reached.rbegin(), reached.rend(), [&](const auto& dump) { return dump.place == place; });
+    if (taken == reached.rend()) return;
+    m_performanceBuffer.takenByTheProgram(taken->data);
+    if (taken->tellsItsName) m_known.insert({WsItemKind::Performance, bankCode, number});
+    reached.erase(reached.begin(), taken.base());
+}
+
 SimulatedWavestation::EditedItem SimulatedWavestation::selectedPerformance(int bankCode, int number) {
     return EditedItem{bankCode, number, itemName(WsItemKind::Performance, bankCode, number),
                       nameKnownToTheProgram(WsItemKind::Performance, bankCode, number)};
@@ -419,6 +444,7 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
     const QByteArray text = operands.mid(3);
     bool number = false;
     const int value = (text.startsWith('+') ? text.mid(1) : text).toInt(&number);
+    m_performanceBuffer.takeParameter(parameter, text);
     if (parameter == BankSelectParameter || parameter == NumberSelectParameter ||
         parameter == PerformanceNameParameter)
         m_programNamed[WsItemKind::Performance] = ++m_order;
@@ -433,10 +459,17 @@ void SimulatedWavestation::takeParameter(const QByteArray& operands) {
         // A buffer of no known place (its panel's program change, then a name) has no number to keep.
         if (m_editedPerformance && m_editedPerformance->number >= 0)
             m_editedPerformance = selectedPerformance(value, m_editedPerformance->number);
+        if (m_performancePlace) {
+            choosePerformance(value, m_performancePlace->second, SimulatedPerformanceBuffer::Apart::SelectedByPlace);
+            selectedByTheProgram(value, m_performancePlace->second);
+        }
         break;
     case NumberSelectParameter:
-        if (number && value >= 0 && value < layoutOf(WsItemKind::Performance).items)
+        if (number && value >= 0 && value < layoutOf(WsItemKind::Performance).items) {
             m_editedPerformance = selectedPerformance(m_selectedPerformanceBank, value);
+            choosePerformance(m_selectedPerformanceBank, value, SimulatedPerformanceBuffer::Apart::SelectedByPlace);
+            selectedByTheProgram(m_selectedPerformanceBank, value);
+        }
         break;
     // A name change renames the edit buffer; the item keeps its name until the buffer is written
     // there, and the program lists the item's name until then. After its panel's program change the
@@ -482,7 +515,18 @@ void SimulatedWavestation::delivered(const QByteArray& message) {
     } else if (function == layout.itemFunction &&
                message.size() == layout.itemLength + ItemHeaderLength + 2 &&
                quint8(message[6]) < layout.items) {
-        deliveredName(*kind, bankCode, quint8(message[6]), readName(message, ItemHeaderLength, NameLength));
+        const int number = quint8(message[6]);
+        deliveredName(*kind, bankCode, number, readName(message, ItemHeaderLength, NameLength));
+        if (*kind == WsItemKind::Performance) {
+            // Its name counts once the program selects it.
+            const bool tellsItsName = !m_namesDelivered.empty();
+            m_namesDelivered.clear();
+            m_performancesThatReachedTheProgram.push_back(
+                {std::make_pair(bankCode, number), message.mid(ItemHeaderLength, SimulatedPerformanceBuffer::Length),
+                 tellsItsName});
+            if (m_performancesThatReachedTheProgram.size() > MessagesRemembered)
+                m_performancesThatReachedTheProgram.pop_front();
+        }
     }
 }
 
@@ -510,6 +554,9 @@ void SimulatedWavestation::forget(WsItemKind kind, int bankCode, int number) {
     m_known.erase(slot);
     for (NamesInTheInput& waiting : m_namesInTheInput)
         std::erase(waiting.tellsNamesOf, slot);
+    if (kind == WsItemKind::Performance)
+        for (PerformanceThatReachedTheProgram& reached : m_performancesThatReachedTheProgram)
+            if (reached.place == std::make_pair(bankCode, number)) reached.tellsItsName = false;
     std::erase(m_namesDelivered, slot);
 }
 
@@ -545,6 +592,9 @@ void SimulatedWavestation::takeDump(const QByteArray& message) {
             m_editedPatchNameKnown = true;
         } else {
             m_editedPerformance = EditedItem{bankCode, quint8(message[6]), trimmedName(name)};
+            m_performancePlace = std::make_pair(bankCode, int(quint8(message[6])));
+            m_performanceBuffer.replace(message.mid(ItemHeaderLength, SimulatedPerformanceBuffer::Length),
+                                        SimulatedPerformanceBuffer::Apart::SentByTheProgram);
         }
     }
 }
@@ -557,8 +607,10 @@ void SimulatedWavestation::sendItemFromThePanel(WsItemKind kind, int bankCode, i
         m_editedPatchPlace = std::make_pair(bankCode, number);
         m_editedPatchNameKnown = true;
     }
-    if (kind == WsItemKind::Performance)
+    if (kind == WsItemKind::Performance) {
         m_editedPerformance = EditedItem{bankCode, number, itemName(kind, bankCode, number)};
+        choosePerformance(bankCode, number, SimulatedPerformanceBuffer::Apart::PanelChose);
+    }
     m_device->sendToProgram(dump);
 }
 
@@ -569,6 +621,10 @@ void SimulatedWavestation::sendBankFromThePanel(WsItemKind kind, int bankCode) {
 void SimulatedWavestation::sendProgramChangeFromThePanel(int number) {
     m_editedPerformance.reset();
     m_panelChose[WsItemKind::Performance] = ++m_order;
+    // Within the bank of the performance it plays; the program follows no program change.
+    choosePerformance(m_performancePlace ? m_performancePlace->first : m_selectedPerformanceBank,
+                      number % layoutOf(WsItemKind::Performance).items,
+                      SimulatedPerformanceBuffer::Apart::PanelChose);
     m_device->sendToProgram(bytes({0xC0 | (globalChannel & 0x0F), number & 0x7F}));
 }
 

@@ -5,6 +5,7 @@
 // receives (the device's received()). Replies go to the program through the event loop.
 
 #include "platform/midi/VirtualMidi.h"
+#include "support/velmora/SimulatedPerformanceBuffer.h"
 #include "support/velmora/SimulatedWaveSequences.h"
 
 #include <QByteArray>
@@ -98,7 +99,8 @@ public:
     // wave sequence, trailing blanks taken off).
     QString itemName(WsItemKind kind, int bankCode, int number);
     // Whether it told the program the item's name or the program stored it there: a bank dump or
-    // an item dump it sent that reached the program's input (one sent while that input was closed,
+    // an item dump it sent that reached the program's input (a performance's once the program
+    // selected it, as it does with one it shows and lists; one sent while that input was closed,
     // or another, never reached it) with the name the item still has (not one a write stored since
     // it was sent changed, none while a write it stored there waits for its confirmation behind the
     // dump), a bank dump it received, a write it stored once its
@@ -125,6 +127,13 @@ public:
         bool nameKnownToTheProgram = true;
     };
     std::optional<EditedItem> editedPerformance() const { return m_editedPerformance; }
+    // The data of the performance in its edit buffer, as the program's part changes left it, and
+    // whether the program was told what it holds: a selection, a dump it took or sent, its panel's
+    // choice put a performance there as its memory stores it, and only a dump the program took as
+    // its current performance (or sent) tells the program.
+    const SimulatedPerformanceBuffer& performanceBuffer() const { return m_performanceBuffer; }
+    // What the program was told ends with its run.
+    void programEnded() { m_performanceBuffer.programEnded(); }
     // Its own panel: the item chosen (it becomes the edit buffer) and dumped, a whole bank dumped,
     // a performance chosen by a program change: sent to the program.
     void sendItemFromThePanel(WsItemKind kind, int bankCode, int number);
@@ -201,6 +210,11 @@ private:
     void takeParameter(const QByteArray& operands);
     // The performance a selection by bank and number puts into the edit buffer.
     EditedItem selectedPerformance(int bankCode, int number);
+    // The data of a performance as its memory stores it, and its choice into the edit buffer.
+    QByteArray performanceData(int bankCode, int number);
+    void choosePerformance(int bankCode, int number, SimulatedPerformanceBuffer::Apart why);
+    // A selection of the program's that names the place of a dump that reached it: it took that dump.
+    void selectedByTheProgram(int bankCode, int number);
     // The patch the current part's patch selection puts into the patch edit buffer.
     void selectPatch(int bankCode, int number);
     void markBankKnown(WsItemKind kind, int bankCode);
@@ -225,6 +239,18 @@ private:
     mutable std::deque<NamesInTheInput> m_namesInTheInput;
     // The names the message being delivered tells.
     std::vector<std::tuple<WsItemKind, int, int>> m_namesDelivered;
+    // The performance dumps that reached the program's input, oldest first: the program takes one as
+    // its current performance, and lists its name, by selecting its place (a dump asked for its file
+    // it neither selects nor lists). Whether its name still tells the program the slot's name.
+    struct PerformanceThatReachedTheProgram {
+        std::pair<int, int> place;
+        QByteArray data;
+        bool tellsItsName;
+    };
+    std::deque<PerformanceThatReachedTheProgram> m_performancesThatReachedTheProgram;
+    SimulatedPerformanceBuffer m_performanceBuffer;
+    // Where the performance in the edit buffer was chosen from (its bank code and number).
+    std::optional<std::pair<int, int>> m_performancePlace;
     // The order of what set an edit buffer: the program's messages that name or select its item (a
     // name, a selection, an item dump or request) against its panel's choices, per kind. A write
     // stores what the later of the two put there; the program knows it only when that was its own.

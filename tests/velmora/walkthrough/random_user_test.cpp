@@ -2,6 +2,7 @@
 #include "support/common/HexBytes.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/RandomUser.h"
+#include "support/common/SeamResponders.h"
 #include "support/common/Walkthrough.h"
 #include "support/velmora/MultisetBankBuilder.h"
 #include "support/velmora/SimulatedWavestation.h"
@@ -13,6 +14,7 @@
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
+#include "velmora/data/PerformanceDumpDecoder.h"
 #include "velmora/data/StoredBankCode.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/librarian/MainWindow.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -40,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -333,6 +337,110 @@ QString stepText(int level, int duration, int crossfade, int semitone, int fine)
     return QStringLiteral("%1/%2/%3/%4/%5").arg(level).arg(duration).arg(crossfade).arg(semitone).arg(fine);
 }
 
+constexpr int PatchesPerList = 35;
+
+// The bank code the Wavestation's patch requests and assignments name for patch list n (1 .. 12)
+// on the SR, the A/D and the EX, as the model setting numbers them.
+int patchListBankCodeOn(int model, int list) {
+    static constexpr int AboveList5 = 1; // lists 6 .. 10 are banks 7 .. 11 on every model
+    static constexpr int codes[Models][5] = {{0, 1, 4, 5, 6}, {0, 1, 4, 2, 3}, {0, 1, 2, 3, 6}};
+    if (list >= 1 && list <= 5) return codes[std::clamp(model, 0, Models - 1)][list - 1];
+    if (list >= 6 && list <= 10) return list + AboveList5;
+    return list == 11 ? 2 : 3;
+}
+
+// A part of a performance as a text: each value the part tables hold, the keys as given.
+QString partText(const wstest::SimulatedPart& p, const QString& keys) {
+    const QString patch = p.patchNumber < 0 ? QStringLiteral("none")
+                                            : QStringLiteral("%1:%2").arg(p.patchBankCode).arg(p.patchNumber);
+    return QStringLiteral("patch %1 volume %2 fx %3 voice %4 play %5 keys %6 velocities %7-%8 transpose %9 "
+                          "detune %10 scale %11 key %12 sustain %13 delay %14")
+        .arg(patch)
+        .arg(p.volume)
+        .arg(p.fxMix)
+        .arg(p.voiceMode)
+        .arg(p.playMode)
+        .arg(keys)
+        .arg(p.velocityLow)
+        .arg(p.velocityHigh)
+        .arg(p.transpose)
+        .arg(p.detune)
+        .arg(p.scale)
+        .arg(p.scaleKey)
+        .arg(p.sustain == 1 ? "off" : "on")
+        .arg(p.delay);
+}
+
+// The values of part k of a performance the text compares: patch (bank and number), volume, FX mix,
+// voice, play mode, the two keys and velocities, transpose, detune, scale, key, sustain, delay.
+constexpr int PartValuesCompared = 16;
+
+// Part k of part tables as the Wavestation should play it on `model`: a muted part at volume 0.
+QString tablesPart(const velmora::PartTables& s, int model, bool muted, int k) {
+    const std::size_t at = std::size_t(k);
+    const auto signedValue = [](int value) { return value >= 128 ? value - 256 : value; };
+    wstest::SimulatedPart p;
+    const int index = s.PartPatchIndex[at];
+    p.patchNumber = index < 0 ? -1 : index % PatchesPerList;
+    p.patchBankCode = index < 0 ? -1 : patchListBankCodeOn(model, index / PatchesPerList + 1);
+    p.volume = muted ? 0 : s.PartVolume[at];
+    p.fxMix = s.PartFxMix[at];
+    p.voiceMode = s.PartVoiceMode[at];
+    p.playMode = s.PartPlayMode[at];
+    p.velocityLow = s.PartVelocityLow[at];
+    p.velocityHigh = s.PartVelocityHigh[at];
+    p.transpose = signedValue(s.PartTranspose[at]);
+    p.detune = signedValue(s.PartDetune[at]);
+    p.scale = s.PartScale[at];
+    p.scaleKey = s.PartScaleKey[at];
+    p.sustain = s.PartSustain[at];
+    p.delay = s.PartDelay[at];
+    return partText(p, QStringLiteral("%1-%2").arg(s.PartKeyLow[at]).arg(s.PartKeyHigh[at]));
+}
+
+QString programsPart(const velmora::VelmoraState& s, int k) {
+    return tablesPart(s, s.SynthModel, s.partmute[std::size_t(k)], k);
+}
+
+QString wavestationsPart(const wstest::SimulatedPart& p) {
+    return partText(p, QStringLiteral("%1-%2").arg(p.keyLow).arg(p.keyHigh));
+}
+
+// A performance bank whose performances differ in every value of every part, named as the simulated
+// Wavestation names its performances ("Perf 00" ..), each part's patch from a bank every model has
+// (RAM 1, RAM 2, ROM, card) or none.
+QByteArray variedPerformanceBank(int bankCode) {
+    using wstest::WsDumpBuilder;
+    static constexpr int VoiceNibbles[] = {0, 8, 9, 10, 12, 13, 14};
+    WsDumpBuilder bank = WsDumpBuilder::performanceBank(bankCode);
+    for (int item = 0; item < 50; ++item) {
+        const QByteArray name = ("Perf " + QByteArray::number(item).rightJustified(2, '0')).leftJustified(16, ' ');
+        for (int c = 0; c < name.size(); ++c)
+            bank.byte(WsDumpBuilder::inPerformanceBank(item, 8 + 2 * c), quint8(name[c]));
+        for (int k = 0; k < 8; ++k) {
+            const int v = 8 * item + k + 3 * bankCode;
+            const auto at = [&](int o) { return WsDumpBuilder::inPerformanceBank(item, WsDumpBuilder::part(k, o)); };
+            bank.nibble(at(0), v % 4)
+                .byte(at(2), v % 37) // 35 and 36: no patch
+                .byte(at(4), v % 100)
+                .byte(at(6), v % 106)
+                .nibble(at(8), VoiceNibbles[v % 7])
+                .nibble(at(9), 1 + v % 3) // LOCAL, MIDI, BOTH, with no bank above the card
+                .byte(at(10), v % 60)
+                .byte(at(12), 60 + v % 68)
+                .byte(at(14), v % 64)
+                .byte(at(16), 64 + v % 64)
+                .byte(at(18), v % 49 - 24)
+                .byte(at(20), v % 99 - 49)
+                .nibble(at(22), v % 16)
+                .nibble(at(24), v % 12)
+                .nibble(at(30), v % 2)
+                .word(at(32), v * 37 % 10000);
+        }
+    }
+    return bank.message();
+}
+
 QString cut(const QString& name) {
     QString text = name.left(velmora::ItemNameBoxLength);
     while (text.endsWith(u' '))
@@ -357,6 +465,7 @@ public:
     // At every turn of the round: an editor closed asks for its bank when it opens again, which
     // brings back the steps a panel instruction or a crossing bank left apart.
     void follow() {
+        if (!velmora::forms().f1.isLoaded()) m_synth.programEnded();
         if (velmora::forms().waveseq.isLoaded()) return;
         m_panelInstructionShown = false;
         m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
@@ -371,6 +480,8 @@ public:
         }
         compareTheLists(values);
         compareTheSteps(values);
+        compareThePerformanceBuffer(values);
+        if (!velmora::state().PatchDumpData.isEmpty()) ++m_patchBuffersNotModelled;
         return values;
     }
 
@@ -382,8 +493,15 @@ public:
         std::function<int(const WavestationAgreement&)> count;
     };
     static const std::vector<Rule>& rules() {
+        using Apart = wstest::SimulatedPerformanceBuffer::Apart;
         const auto writes = [](WriteLeftOut why) {
             return [why](const WavestationAgreement& agreement) { return agreement.m_synth.writesLeftOut(why); };
+        };
+        const auto buffers = [](Apart why) {
+            return [why](const WavestationAgreement& agreement) {
+                const auto found = agreement.m_performanceBuffersApart.find(why);
+                return found == agreement.m_performanceBuffersApart.end() ? 0 : found->second;
+            };
         };
         const auto counted = [](int WavestationAgreement::*count) {
             return [count](const WavestationAgreement& agreement) { return agreement.*count; };
@@ -423,6 +541,35 @@ public:
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
              counted(&WavestationAgreement::m_stepsBeforeTheirBank)},
+            {"looks at the performance edit buffer before the program took a performance in its run (by design: "
+             "a run shows none before; one started again keeps no part it edited before its end)",
+             buffers(Apart::NothingTaken)},
+            {"looks at the performance edit buffer after the program selected a performance by its bank and number "
+             "without asking for it (by design: the organiser's copies select their source so), until it takes one",
+             buffers(Apart::SelectedByPlace)},
+            {"looks at the performance edit buffer after the program sent a performance dump into it (the simulated "
+             "Wavestation cannot tell a performance file the program loads and shows from an organiser's copy from a "
+             "file, which sends its source without showing it), until the program takes one",
+             buffers(Apart::SentByTheProgram)},
+            {"looks at the performance edit buffer after the Wavestation's panel chose its performance by a program "
+             "change or by a dump that reached no input of the program's (by design: the program follows no program "
+             "change; it takes nothing while its input is closed), until it takes one",
+             buffers(Apart::PanelChose)},
+            {"looks at the performance edit buffer after the program took a dump of a performance the Wavestation's "
+             "memory no longer held as the dump carried it (two senders crossing on the cables: a write of the "
+             "program's stored another performance there while the dump was on its way), until it takes one",
+             buffers(Apart::TakenApart)},
+            {"looks at the performance edit buffer after the organiser chose the source of a patch copy (by design: "
+             "it makes the patch the selected part's on the Wavestation and leaves the part tables as they are), "
+             "until the program takes a performance",
+             buffers(Apart::PatchChosenAsACopysSource)},
+            {"looks at the performance edit buffer after a patch write the Wavestation stored (the simulated "
+             "Wavestation does not model which part of its performance plays a patch written, which the program "
+             "shows as the current part's patch), until the program takes a performance",
+             buffers(Apart::PatchWritten)},
+            {"looks at the patch edit buffer (the simulated Wavestation does not model the patch parameters of "
+             "function 41)",
+             counted(&WavestationAgreement::m_patchBuffersNotModelled)},
         };
         return all;
     }
@@ -450,12 +597,14 @@ public:
               WriteLeftOut::ConfirmationReachedNoWaitingWrite})
             writesLeftOut += m_synth.writesLeftOut(why);
         QString text = QStringLiteral("%1 writes stored, %2 of them compared; %3 looks, %4 list entries "
-                                      "compared, %5 wave sequence steps compared; %6 requests left unanswered")
+                                      "compared, %5 wave sequence steps compared, %6 performance edit-buffer values "
+                                      "compared; %7 requests left unanswered")
                            .arg(m_synth.writesStored())
                            .arg(m_synth.writesStored() - writesLeftOut)
                            .arg(m_looks)
                            .arg(m_entriesCompared)
                            .arg(m_stepsCompared)
+                           .arg(m_performanceValuesCompared)
                            .arg(m_synth.requestsLeftUnanswered());
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(rule.count(*this)).arg(rule.why);
@@ -537,7 +686,27 @@ private:
              held.join(u' '), synthSteps.join(u' ')});
     }
 
+    // The parts of the performance in the Wavestation's edit buffer against the program's current
+    // performance, at a look when nothing is on its way and the program was told what the buffer holds.
+    void compareThePerformanceBuffer(std::vector<testsupport::HeldValue>& values) {
+        if (!nothingOnItsWay(m_synth.device()) || velmoraTransferRunning(m_synth.device(), m_synth)) return;
+        const wstest::SimulatedPerformanceBuffer& buffer = m_synth.performanceBuffer();
+        if (const auto apart = buffer.apartFromTheProgram()) {
+            ++m_performanceBuffersApart[*apart];
+            return;
+        }
+        const auto parts = buffer.parts();
+        for (int k = 0; k < 8; ++k) {
+            m_performanceValuesCompared += PartValuesCompared;
+            values.push_back({QStringLiteral("the current performance"), QStringLiteral("part %1").arg(k + 1),
+                              programsPart(velmora::state(), k), wavestationsPart(parts[std::size_t(k)])});
+        }
+    }
+
     wstest::SimulatedWavestation& m_synth;
+    std::map<wstest::SimulatedPerformanceBuffer::Apart, int> m_performanceBuffersApart;
+    int m_performanceValuesCompared = 0;
+    int m_patchBuffersNotModelled = 0;
     bool m_panelInstructionShown = false;
     int m_looks = 0;
     int m_looksWhileTheProgramEnded = 0;
@@ -593,6 +762,8 @@ protected:
             return velmora::portsSetUp() ? velmora::ports().miins.queuedCount() : 0;
         };
         synth->programTakesOnlyConfirmations = [] { return velmora::state().TakesOnlyWriteConfirmations; };
+        for (int bank = 0; bank < Banks; ++bank)
+            synth->setReply(testsupport::bytes({0x1D, bank}), variedPerformanceBank(bank));
         synth->setReply(testsupport::bytes({0x0E, 0x00}), wstest::systemSetupDump({}));
         synth->setReply(testsupport::bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}));
         synth->setReply(testsupport::bytes({0x0C, 0x00}), wstest::WaveSequenceBankBuilder(0)
@@ -943,6 +1114,74 @@ TEST(VelmoraRandomUserCheck, TheWavestationSendsItsSequencesWithTheirEdits) {
     }
 }
 
+// The simulated Wavestation plays the part parameters it takes as the synthesizer stores them: each
+// case below, sent to a performance whose every value is 0 after part 3 was selected (56 = "+3"),
+// leaves the part as the case says, read by the simulation and by the program's decoder from the
+// same bytes (on the SR, whose bank codes the patches are named by), with the nibbles the case
+// gives at their message positions of a single dump. The program's part changes reach what it was
+// told of the buffer too, but for the organiser's choice of a patch copy's source (its bank and
+// number with a sign).
+TEST(VelmoraRandomUserCheck, TheWavestationPlaysThePartParametersItTakes) {
+    using Apart = wstest::SimulatedPerformanceBuffer::Apart;
+    using Parameters = std::vector<std::pair<int, QByteArray>>;
+    const struct {
+        const char* what;
+        Parameters parameters;
+        int part; // 1 .. 8
+        std::function<void(wstest::SimulatedPart&)> expected;
+        std::vector<std::pair<int, int>> nibbles; // message position, nibble
+        std::optional<Apart> apart;
+    } cases[] = {
+        {"transpose and detune down", {{67, "-12"}, {68, "-49"}}, 3,
+         [](auto& p) { p.transpose = -12, p.detune = -49; }, {{172, 4}, {173, 0xF}, {174, 0xF}, {175, 0xC}}, {}},
+        {"a volume, then muted", {{61, "80"}, {61, "+0"}}, 3, [](auto& p) { p.volume = 0; }, {}, {}},
+        {"a volume and an FX mix", {{61, "80"}, {62, "30"}}, 3, [](auto& p) { p.volume = 80, p.fxMix = 30; },
+         {{158, 0}, {159, 5}, {160, 0xE}, {161, 1}}, {}},
+        {"unison legato, high key", {{60, "+3"}, {71, "+1"}}, 3, [](auto& p) { p.voiceMode = 5; }, {{162, 13}}, {}},
+        {"polyphonic after unison", {{60, "+2"}, {71, "+2"}, {60, "+1"}}, 3, [](auto& p) { p.voiceMode = 0; }, {}, {}},
+        {"play mode, scale and key", {{75, "3"}, {72, "5"}, {73, "1"}}, 3,
+         [](auto& p) { p.playMode = 2, p.scale = 5, p.scaleKey = 0; }, {{163, 3}}, {}},
+        {"the pedal off and a delay", {{69, "+1"}, {70, "300"}}, 3, [](auto& p) { p.sustain = 1, p.delay = 300; },
+         {{184, 1}, {186, 1}, {187, 0}, {188, 0xC}, {189, 2}}, {}},
+        {"a bottom key above the top key takes it along, and back", {{63, "48"}, {64, "36"}}, 3,
+         [](auto& p) { p.keyLow = 36, p.keyHigh = 36; }, {}, {}},
+        {"velocities", {{65, "10"}, {66, "100"}}, 3, [](auto& p) { p.velocityLow = 10, p.velocityHigh = 100; }, {}, {}},
+        {"a RAM 3 patch keeps the play mode", {{75, "3"}, {57, "4"}, {58, "12"}}, 3,
+         [](auto& p) { p.playMode = 2, p.patchBankCode = 4, p.patchNumber = 12; }, {{154, 2}, {163, 7}}, {}},
+        {"a ROM patch", {{57, "2"}, {58, "10"}}, 3, [](auto& p) { p.patchBankCode = 2, p.patchNumber = 10; }, {}, {}},
+        {"the patch taken away", {{57, QByteArray(1, '\0')}, {58, "-1"}}, 3,
+         [](auto& p) { p.patchBankCode = -1, p.patchNumber = -1; }, {}, {}},
+        {"another part, selected without a sign", {{56, "2"}, {61, "55"}}, 2, [](auto& p) { p.volume = 55; }, {}, {}},
+        {"the organiser's source patch", {{58, "+7"}, {57, "+1"}}, 3,
+         [](auto& p) { p.patchBankCode = 1, p.patchNumber = 7; }, {}, Apart::PatchChosenAsACopysSource},
+    };
+    const QByteArray zeros(wstest::SimulatedPerformanceBuffer::Length, '\0');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wstest::SimulatedPerformanceBuffer buffer;
+        buffer.replace(zeros, Apart::SelectedByPlace);
+        buffer.takenByTheProgram(zeros);
+        buffer.takeParameter(56, "+3");
+        for (const auto& [parameter, value] : c.parameters)
+            EXPECT_TRUE(buffer.takeParameter(parameter, value));
+        wstest::SimulatedPart expected;
+        c.expected(expected);
+        const auto parts = buffer.parts();
+        EXPECT_EQ(wavestationsPart(parts[std::size_t(c.part - 1)]), wavestationsPart(expected));
+        QByteArray dump = wstest::WsDumpBuilder::performance().message();
+        dump.replace(7, buffer.data()->size(), *buffer.data());
+        const auto decoded = velmora::decodePerformanceDump(dump);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(tablesPart(decoded->Parts, 0, false, c.part - 1), wavestationsPart(expected));
+        for (const auto& [position, nibble] : c.nibbles)
+            EXPECT_EQ(quint8(dump[position - 1]), nibble) << "at position " << position;
+        EXPECT_EQ(buffer.apartFromTheProgram(), c.apart);
+    }
+    wstest::SimulatedPerformanceBuffer buffer;
+    EXPECT_FALSE(buffer.takeParameter(3, "Name"));
+    EXPECT_EQ(buffer.apartFromTheProgram(), Apart::NothingTaken);
+}
+
 // A write the Wavestation never got (it answered nothing) waits for its confirmation until the
 // program ends; choosing the model ends it. The run opened after writes "Kept" to RAM 1 06 and the
 // Wavestation confirms that write: it names 06, not the ended run's 05.
@@ -1267,6 +1506,47 @@ TEST_F(RandomUserInVelmora, AnOrganiserCopyStoresWhatThePanelChoseBeforeItsWrite
     }
 }
 
+// A performance dump the Wavestation sent before a write stored another performance in its slot
+// makes the program's current performance one the Wavestation no longer holds there. On the EX at
+// the cable's pace the Wavestation's panel dumps RAM 1 05 behind a wave sequence bank; meanwhile the
+// user copies RAM 1 02 over RAM 1 05 in the organiser. The dump then reaches the program, which
+// makes 05 current with the parts the dump carried, while the Wavestation, selecting 05, plays the
+// parts of 02 stored there: the check leaves the buffer out by its rule.
+TEST_F(RandomUserInVelmora, ADumpCrossedByAWriteLeavesTheEditBufferOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("looks at the performance edit buffer after the program took a dump of a "
+                                        "performance the Wavestation's memory no longer held");
+    velmoratest::openWindow("util");
+    ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+    velmora::util& organiser = *velmora::forms().util.get();
+    QTest::mouseClick(organiser.sor[0], Qt::LeftButton);
+    QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return organiser.srs->count() == 50 && organiser.dst->count() == 50; }));
+    ASSERT_TRUE(testsupport::clickListRow(organiser.dst, 5));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const int before = agreement->leftOutBy(rule);
+    device->setWirePaced(true);
+    synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
+    synth->sendItemFromThePanel(WsItemKind::Performance, 0, 5);
+    ASSERT_TRUE(testsupport::clickListRow(organiser.srs, 2));
+    QTest::mouseClick(organiser.Re, Qt::LeftButton);
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x05, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
+    ASSERT_FALSE(device->cableToProgramIdle());
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    device->setWirePaced(false);
+    EXPECT_EQ(velmora::state().pnk1, QStringLiteral("05"));
+    int compared = 0;
+    for (const testsupport::HeldValue& value : agreement->compare())
+        compared += value.window == QLatin1String("the current performance");
+    EXPECT_EQ(compared, 0);
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    ASSERT_TRUE(organiser.close());
+    testsupport::processPendingEvents();
+}
+
 // A model chosen from the main window's menu ends the program, which the rounds open again without
 // a new start of the process: the EX's patch list 3 showed its ROM bank, never received (blank), and
 // with the SR chosen the same list is RAM 3's, "Patch 00" .. on the Wavestation. Only the main
@@ -1294,6 +1574,221 @@ TEST_F(RandomUserInVelmora, TheCheckWaitsForTheProgramAModelChoiceEnded) {
     ASSERT_EQ(compared.size(), 35);
     EXPECT_EQ(compared.front(), QStringLiteral("item 00: Patch 00/Patch 00"));
     EXPECT_EQ(compared.back(), QStringLiteral("item 34: Patch 34/Patch 34"));
+}
+
+// The check compares the parts of Velmora's current performance with the performance in the
+// Wavestation's edit buffer. On the EX, RAM 1 00 chosen, the user ticks part 3's sustain box off and
+// mutes part 4 in the main window's grid: the Wavestation plays part 3 without its pedal and part 4
+// at volume 0, and the check agrees on all 8 parts. Then a volume for part 2 reaches the Wavestation
+// that the program never put into its tables (a program that changed the synthesizer behind its own
+// back): the check fails on part 2.
+TEST_F(RandomUserInVelmora, TheCheckComparesTheCurrentPerformanceWithTheEditBuffer) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    velmora::f1& main = *velmora::forms().f1.get();
+    ASSERT_TRUE(main.sustain[2]->isChecked());
+    QTest::mouseClick(main.sustain[2], Qt::LeftButton);
+    QTest::mouseClick(main.partmute[3], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const auto parts = synth->performanceBuffer().parts();
+    EXPECT_EQ(parts[2].sustain, 1);
+    EXPECT_EQ(parts[3].volume, 0);
+    EXPECT_EQ(parts[4].volume, 4); // as RAM 1 00 stores it
+    int compared = 0;
+    for (const testsupport::HeldValue& value : agreement->compare())
+        compared += value.window == QLatin1String("the current performance");
+    EXPECT_EQ(compared, 8);
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    velmora::ports().moutc.sendSysex(testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x41, 0x38, 0x00, '+', '2', 0x00, 0xF7}));
+    velmora::ports().moutc.sendSysex(testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x41, 0x3D, 0x00, '9', 0x00, 0xF7}));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const auto [agrees, failure] = checkAtTheEnd();
+    EXPECT_FALSE(agrees);
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("the current performance disagrees with the synthesizer on part 2: "
+                                                  "the program says \"patch 1:1 volume 1 ")))
+        << qPrintable(failure);
+    EXPECT_TRUE(failure.contains(QStringLiteral("the synthesizer holds \"patch 1:1 volume 9 "))) << qPrintable(failure);
+}
+
+// The check leaves out the edit buffer while it holds a performance the program was not told of, by
+// the rule that says why, until the program takes a performance again. Each case on the EX, after
+// RAM 1 04 was chosen: then a look compares nothing of the buffer and counts the case's rule once;
+// the user chooses RAM 1 04 again in the main window's list, and the check compares its 8 parts and
+// agrees.
+TEST_F(RandomUserInVelmora, TheCheckLeavesOutAnEditBufferTheProgramWasNotTold) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const auto organiserSource = [](bool patches, int row) {
+        velmoratest::openWindow("util");
+        ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+        velmora::util& organiser = *velmora::forms().util.get();
+        if (patches != organiser.patchMode()) QTest::mouseClick(organiser.Prpc, Qt::LeftButton);
+        QTest::mouseClick(organiser.sor[0], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return organiser.srs->count() == (patches ? 35 : 50); }));
+        ASSERT_TRUE(testsupport::clickListRow(organiser.srs, row));
+        ASSERT_TRUE(organiser.close());
+        testsupport::processPendingEvents();
+    };
+    const QString loaded = home.filePath(QStringLiteral("loaded.wpr"));
+    {
+        QByteArray dump = wstest::WsDumpBuilder::performance(0, 9).message();
+        dump.replace(7, wstest::SimulatedPerformanceBuffer::Length,
+                     variedPerformanceBank(1).mid(6 + wstest::SimulatedPerformanceBuffer::Length * 9,
+                                                  wstest::SimulatedPerformanceBuffer::Length));
+        QFile file(loaded);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(dump), dump.size());
+    }
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* rule;
+    } cases[] = {
+        {"the panel's program change", [this] { synth->sendProgramChangeFromThePanel(7); },
+         "looks at the performance edit buffer after the Wavestation's panel chose"},
+        {"the organiser's choice of a performance copy's source", [&] { organiserSource(false, 3); },
+         "looks at the performance edit buffer after the program selected"},
+        {"the organiser's choice of a patch copy's source", [&] { organiserSource(true, 5); },
+         "looks at the performance edit buffer after the organiser chose the source of a patch copy"},
+        {"a performance file loaded",
+         [&] {
+             testsupport::ScopedFileDialogResponder files;
+             files.queueChoice(loaded);
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Load Single Performance"}));
+             testsupport::processPendingEvents();
+             ASSERT_EQ(files.requests.size(), 1u);
+         },
+         "looks at the performance edit buffer after the program sent a performance dump into it"},
+        {"a patch written",
+         [] {
+             testsupport::runLater([] {
+                 velmora::writec& dialog = *velmora::forms().writec.get();
+                 QTest::keyClicks(dialog.sper, QStringLiteral("Kept"));
+                 dialog.Combo1->setCurrentIndex(8);
+                 testsupport::processPendingEvents();
+                 QTest::mouseClick(dialog.oks, Qt::LeftButton);
+             });
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Patch to WS"}));
+         },
+         "looks at the performance edit buffer after a patch write"},
+        {"the program's end",
+         [this] {
+             ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+             testsupport::processPendingEvents();
+             agreement->follow(); // the round's turn that sees the program ended
+             velmoratest::openWindow("f1");
+             ASSERT_TRUE(shown("f1"));
+         },
+         "looks at the performance edit buffer before the program took a performance in its run"},
+    };
+    const auto chooseRamOne04 = [this] {
+        ASSERT_TRUE(testsupport::clickListRow(velmora::forms().f1->comboperf[1], 4));
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    };
+    const auto bufferValues = [this] {
+        int compared = 0;
+        for (const testsupport::HeldValue& value : agreement->compare())
+            compared += value.window == QLatin1String("the current performance");
+        return compared;
+    };
+    ASSERT_NO_FATAL_FAILURE(chooseRamOne04());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = agreement->leftOutBy(QString::fromLatin1(c.rule));
+        ASSERT_NO_FATAL_FAILURE(c.act());
+        ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+        EXPECT_EQ(bufferValues(), 0);
+        EXPECT_EQ(agreement->leftOutBy(QString::fromLatin1(c.rule)) - before, 1);
+        ASSERT_NO_FATAL_FAILURE(chooseRamOne04());
+        EXPECT_EQ(bufferValues(), 8);
+        EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    }
+}
+
+// A copy from a bank the program never received names its destination blank, while the Wavestation
+// stores the source's name there. On the EX the user copies the card's 03 (its bank never preloaded)
+// over RAM 1 07 in the organiser: the check leaves the write out by its rule, and agrees on RAM 1's
+// other names.
+TEST_F(RandomUserInVelmora, ACopyFromABankNeverReceivedLeavesItsDestinationOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("writes of an item the program selected by its place without knowing its name");
+    const int before = agreement->leftOutBy(rule);
+    velmoratest::openWindow("util");
+    ASSERT_TRUE(processEventsUntil([] { return shown("util"); }));
+    velmora::util& organiser = *velmora::forms().util.get();
+    QTest::mouseClick(organiser.sor[3], Qt::LeftButton);
+    QTest::mouseClick(organiser.des[0], Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return organiser.srs->count() == 50 && organiser.dst->count() == 50; }));
+    ASSERT_TRUE(testsupport::clickListRow(organiser.dst, 7));
+    ASSERT_TRUE(testsupport::clickListRow(organiser.srs, 3));
+    QTest::mouseClick(organiser.Re, Qt::LeftButton);
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x07, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 7), QStringLiteral("Perf 03"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 7), QString());
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(7));
+    ASSERT_TRUE(organiser.close());
+    testsupport::processPendingEvents();
+}
+
+// A write of an edit buffer that no message of the program's named: on the EX the user opens the
+// write dialog for the current performance, the Wavestation's panel meanwhile chooses a performance
+// by a program change (which the program follows not), and the user writes to RAM 1 08 with the
+// name the dialog shows, which the program sent before. What the Wavestation stores there the
+// program cannot know: the check leaves the write out by its rule, and agrees on RAM 1's other names;
+// so it does after the user saves the current performance, 08, to a file: the dump the Wavestation
+// sends for it the program saves without listing its name.
+TEST_F(RandomUserInVelmora, AWriteOfAnEditBufferNoMessageNamedIsLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("writes of an edit buffer no message of the program's named");
+    const int before = agreement->leftOutBy(rule);
+    testsupport::runLater([this] {
+        synth->sendProgramChangeFromThePanel(12);
+        processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); });
+        velmora::writec& dialog = *velmora::forms().writec.get();
+        dialog.Combo1->setCurrentIndex(8);
+        testsupport::processPendingEvents();
+        QTest::mouseClick(dialog.oks, Qt::LeftButton);
+    });
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x08, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(8));
+    testsupport::ScopedFileDialogResponder files;
+    files.queueChoice(home.filePath(QStringLiteral("saved.wpr")));
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Save Performance to HD"}));
+    const QByteArray saveRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x19, 0x00, 0x08, 0x00, 0xF7});
+    ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(saveRequest); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth) && !files.requests.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(expectRamOneComparedBut(8));
+}
+
+// The wave sequence editor whose bank never came shows no steps, which the check leaves out. On the
+// EX the Wavestation leaves the next request unanswered and the user opens the editor on RAM 1's
+// first sequence: its request gives way after the silence, the editor shows no steps while the
+// Wavestation edits that sequence, and the check counts its rule at its look and agrees.
+TEST_F(RandomUserInVelmora, TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCame) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("wave sequence steps of an editor whose bank has not arrived");
+    const int before = agreement->leftOutBy(rule);
+    synth->leaveRequestsUnanswered(1);
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
+    letTheSilencePass();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    const velmora::VelmoraState& s = velmora::state();
+    ASSERT_TRUE(s.WaveSequenceSteps.isEmpty());
+    ASSERT_EQ(synth->waveSequences().editedPlace(), std::make_pair(s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber));
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
 }
 
 // Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
