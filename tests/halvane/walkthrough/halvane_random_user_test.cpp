@@ -250,8 +250,8 @@ public:
              &X3Agreement::m_bankDumpsNotTaken},
             {"the X3's program or combination edit buffer after a program change (by design: Halvane asks for "
              "the item after its own; one from the X3's panel tells it nothing), a mode change or an item chosen on "
-             "its panel, or a parameter change it could not place (the simulated X3 cannot place the effects' mix "
-             "levels yet), until a dump of it crossed",
+             "its panel, or a parameter change it could not place (by design: effect types 15, 40 and 41 number both "
+             "their balance slots 175, the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
             {"the X3's edit buffer after a parameter change of the program's crossed a dump of that buffer on the "
              "cable (two senders crossing: the X3 dumped it, asked or from its panel, before the change reached it; "
@@ -262,10 +262,6 @@ public:
              "item the transfer chose while Halvane's editor kept the values of another (a cancelled pull, edits "
              "during a receive run); the transfers' holding is being reworked",
              &X3Agreement::m_buffersAfterAPull},
-            {"the effect block of the X3's edit buffers after the effects editor changed it: not yet traced, an "
-             "FX_K round showed the X3's block and the one the program holds differ in several settings after "
-             "type and parameter changes (the program's effects editor or the simulated X3's placing)",
-             &X3Agreement::m_effectBlocksLeftOut},
             {"the X3's combination edit buffer while it is known to the program: not yet traced, Combi and PrgSel "
              "rounds showed single timbre values differ between the program's combination and the simulated X3 "
              "after edits in the combination window and the program chooser (the program or the simulated X3's "
@@ -298,7 +294,8 @@ public:
     QString summary() const {
         QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
-                                      "looks, %7 drum kit notes compared; %8 requests left unanswered")
+                                      "looks (%9 with the effect block), %7 drum kit notes compared; %8 requests "
+                                      "left unanswered")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
                            .arg(m_transmissionsCompared)
                            .arg(m_bankDumpsCompared)
@@ -306,7 +303,8 @@ public:
                            .arg(m_programBufferCompared)
                            .arg(m_combinationBufferCompared)
                            .arg(m_drumNotesCompared)
-                           .arg(m_x3.requestsLeftUnanswered());
+                           .arg(m_x3.requestsLeftUnanswered())
+                           .arg(m_effectBlocksCompared);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -521,14 +519,8 @@ private:
                 ++m_combinationBufferLeftOut;
                 continue;
             }
-            // Not yet: the effect blocks (see m_effectBlocksLeftOut).
-            const std::set<int> effects = x3test::effectParameters(program, changed);
-            if (!effects.empty()) {
-                ++m_effectBlocksLeftOut;
-                for (const int parameter : effects)
-                    changed.erase(parameter);
-            }
             if (changed.empty()) continue;
+            if (!x3test::effectParameters(program, changed).empty()) ++m_effectBlocksCompared;
             ++(program ? m_programBufferCompared : m_combinationBufferCompared);
             // The values alone: the editor's name box renames the item without sending (the name
             // goes to the X3 with the item, when it is written).
@@ -718,7 +710,7 @@ private:
     const int m_crossingBefore = m_x3.parameterChangesCrossingADump;
     int m_editsCrossingADump = 0;
     int m_buffersAfterTheEnd = 0;
-    int m_effectBlocksLeftOut = 0;
+    int m_effectBlocksCompared = 0;
     int m_combinationBufferLeftOut = 0;
     int m_drumNotesLeftOut = 0;
     int m_writesCompared = 0;
