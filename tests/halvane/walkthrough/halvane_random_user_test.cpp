@@ -1,10 +1,13 @@
 #include "halvane/CallPoints.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
+#include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramEditorWindow.h"
+#include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/LibraryWindow.h"
 #include "halvane/main/MainWindow.h"
@@ -257,11 +260,10 @@ public:
              "cable (two senders crossing: the X3 dumped it, asked or from its panel, before the change reached it; "
              "Halvane takes the dump, without the change, as its current item), until a dump of it crossed",
              &X3Agreement::m_editsCrossingADump},
-            {"the X3's edit buffers during and after a transfer of the transfer room (pull, receive run, "
-             "transmission, loader), until a dump of them crossed: not yet traced, rounds showed the X3 on an "
-             "item the transfer chose while Halvane's editor kept the values of another (a cancelled pull, edits "
-             "during a receive run); the transfers' holding is being reworked",
-             &X3Agreement::m_buffersAfterAPull},
+            {"the X3's program edit buffer after the combination loader sent, until a dump of it crossed (by "
+             "design: the loader's programs pass through that buffer on their way to their places, while "
+             "Halvane's program editor keeps its own program)",
+             &X3Agreement::m_programBufferAfterTheLoader},
             {"the X3's combination edit buffer while it is known to the program: not yet traced, Combi and PrgSel "
              "rounds showed single timbre values differ between the program's combination and the simulated X3 "
              "after edits in the combination window and the program chooser (the program or the simulated X3's "
@@ -386,12 +388,17 @@ private:
             m_pull.reset(); // ended, stored or stopped
         else if (state().BankPullRun.mode >= 0)
             m_pull = state().BankPullRun;
-        // A transfer of the transfer room chooses items on the X3 and holds the program's sends
-        // meanwhile: the edit buffers are compared again once a dump of them crossed after it.
-        if (halvane::X3RunningTransfer() != halvane::X3TransferKind::None) {
-            if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersAfterAPull;
-            m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
+        // The combination loader sends each program it moves into the X3's program edit buffer and
+        // writes it from there, while Halvane's program editor keeps the program it held: that
+        // buffer is compared again once a dump of it crossed. (The pull applies every item it takes
+        // and leaves what it chose but did not take unknown, as any program change does; a receive
+        // run and a transmission change no edit buffer.)
+        const bool loaderSending = loaderSends();
+        if (loaderSending) {
+            m_programBufferAfterTheLoader += int(!m_loaderWasSending);
+            m_x3.editProgramKnownToTheProgram = false;
         }
+        m_loaderWasSending = loaderSending;
     }
 
     // A bank dump of the X3's reached Halvane's input: once Halvane has handled everything that came,
@@ -706,7 +713,9 @@ private:
     int m_bufferUnknownLeftOut = 0;
     int m_combinationBufferCompared = 0;
     int m_drumNotesCompared = 0;
-    int m_buffersAfterAPull = 0;
+    // The loader's sends whose program edit buffer was left out, and whether it sent at the last look.
+    int m_programBufferAfterTheLoader = 0;
+    bool m_loaderWasSending = false;
     const int m_crossingBefore = m_x3.parameterChangesCrossingADump;
     int m_editsCrossingADump = 0;
     int m_buffersAfterTheEnd = 0;
@@ -1232,6 +1241,87 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
+    }
+}
+
+// The check's own test: the combination loader moves the program of combination A:02's first
+// timbre (A:05, as Halvane's memory holds it) through the X3's program edit buffer to its place,
+// while Halvane's program editor keeps program A:03. An effect edit in program mode after the send
+// changes the X3's buffer: its block is the loader's program's, not the editor's, so the buffer is
+// left out and counted until a dump of it crossed. Once the X3 sent that dump (from its panel)
+// Halvane holds the buffer, and the next effect edit is compared with it, effect block and all.
+TEST_F(RandomUserInHalvane, TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QByteArray& combination = x3->combinations[0][2];
+    for (int t = 0; t < halvane::kX3TimbreCount; ++t) {
+        const qsizetype block = halvane::X3CombinationRecord::timbreOffset(t);
+        combination[block + halvane::TimbreProgram] = char(5);
+        combination[block + halvane::TimbreFilters] = char(halvane::X3TimbreBits::RamGroup);
+        combination[block + halvane::TimbreChannelMode] = char(t == 0 ? 0 : halvane::X3TimbreBits::Off);
+    }
+    X3Agreement agreement(*x3, device);
+    const auto settled = [&] {
+        agreement.follow();
+        return !halvaneTransferRunning(*device) && device->everythingDelivered();
+    };
+    halvanetest::openWindow("CombiLoad");
+    ASSERT_TRUE(shown("CombiLoad"));
+    forms().CombiLoad->tbSend->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return loaderSends(); }));
+    ASSERT_TRUE(processEventsUntil(settled, 20000));
+    ASSERT_EQ(x3->editProgram, x3->programs[0][5]);
+    halvane::AMAIN& main = *forms().AMAIN.get();
+    QTest::mouseClick(main.tbar1->widgetForAction(main.tbarPrograms), Qt::LeftButton);
+    halvanetest::openWindow("FX_K");
+    ASSERT_TRUE(shown("FX_K"));
+    ASSERT_EQ(state().X3EditMode, halvane::X3EditModes::Program);
+    ASSERT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][3].left(10));
+    constexpr qsizetype effects = halvane::X3ProgramRecord::EffectBlockOffset;
+    ASSERT_NE(x3->editProgram.mid(effects), state().X3CurrentProgram.mid(effects));
+    // A shown slot of FX1 moved by its keys.
+    const auto editAnEffect = [&] {
+        halvane::FX_K& window = *forms().FX_K.get();
+        QSlider* slider = nullptr;
+        for (int slot = 0; slot < halvane::kX3EffectSlotCount && !slider; ++slot)
+            if (window.slotPanel(0, slot)->isVisible()) slider = window.slotSlider(0, slot);
+        ASSERT_NE(slider, nullptr);
+        const int before = slider->value();
+        slider->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_NE(slider->value(), before);
+        ASSERT_TRUE(processEventsUntil(settled));
+    };
+    const auto check = [&](bool leftOut) {
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(
+            QStringLiteral(", %1 program and 0 combination edit-buffer looks (%1 with the effect block)")
+                .arg(leftOut ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[7].why))
+            << qPrintable(agreement.summary());
+    };
+    ASSERT_NO_FATAL_FAILURE(editAnEffect());
+    ASSERT_FALSE(x3->programParametersChanged.empty());
+    {
+        SCOPED_TRACE("after the loader");
+        check(true);
+    }
+    // The X3 dumps its program edit buffer from its panel: Halvane takes it as its current program.
+    x3->editProgramKnownToTheProgram = true;
+    x3->programParametersChanged.clear();
+    x3->send(x3->programDump(x3->editProgram));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return settled() && state().X3CurrentProgram.left(10) == x3->programs[0][5].left(10); }));
+    ASSERT_NO_FATAL_FAILURE(editAnEffect());
+    {
+        SCOPED_TRACE("after the dump crossed");
+        check(false);
     }
 }
 
