@@ -221,7 +221,7 @@ public:
     // meanwhile, and which banks may still enter Halvane's memory.
     bool follow() {
         ++m_moment;
-        look();
+        look(NothingArriving);
         return halvaneTransferRunning(*m_device);
     }
 
@@ -344,15 +344,18 @@ private:
     // Those, or one in the X3's hands.
     bool writesMayBeOnTheirWay() const { return writesMayComeBehind() || m_x3.takingAMessage(); }
 
-    // What this moment tells: no write on its way, or banks taken in by now.
-    void look() {
+    // What this moment tells: no write on its way, or banks taken in by now. A message of the X3's
+    // reaching Halvane's input is not queued there yet: the input is not empty then.
+    enum Arrival { NothingArriving, MessageArriving };
+    void look(Arrival arrival) {
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
             m_heldSinceNoneOnItsWay.clear();
         } else if (Banks now = banksNow(); m_heldSinceNoneOnItsWay.empty() || m_heldSinceNoneOnItsWay.back() != now) {
             m_heldSinceNoneOnItsWay.push_back(std::move(now));
         }
-        const bool inputEmpty = !halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0;
+        const bool inputEmpty = arrival == NothingArriving &&
+                                (!halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0);
         for (int kind = 0; kind < BankKinds; ++kind)
             if (m_bankWaiting[kind]) {
                 m_bankTakenBy[kind] = m_moment;
@@ -571,7 +574,7 @@ private:
     // A message of the X3 reaches Halvane's input (before the input queues it).
     void arrived(const MidiioLib::MidiMessage& message, const QString& port) {
         ++m_moment;
-        look();
+        look(MessageArriving);
         const QByteArray& bytes = message.sysex;
         if (bytes.size() < 5 || !bytes.startsWith(QByteArray::fromHex("F042")) || quint8(bytes[3]) != 0x35) return;
         const quint8 function = quint8(bytes[4]);
@@ -594,7 +597,7 @@ private:
 
     void stored(int function, int bank, int number) {
         ++m_moment;
-        look();
+        look(NothingArriving);
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
             const bool program = function == 0x11;
@@ -1163,15 +1166,17 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // buffer chosen by a program change since, it is left out; with a dump of the buffer the X3 sent
 // still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
 // change: left out and counted, as when Halvane took the dump while the change was still on its way
-// to the X3.
+// to the X3, and as when the dump had reached Halvane's input but waited there to be handled while
+// the user made the change.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("Prg");
     halvanetest::openWindow("PEG");
     ASSERT_TRUE(shown("PEG"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken };
-    for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken}) {
+    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, BeforeTheDumpIsHandled };
+    for (const Fault fault :
+         {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, BeforeTheDumpIsHandled}) {
         SCOPED_TRACE(int(fault));
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
@@ -1190,6 +1195,14 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
             device->setWirePaced(true);
             x3->send(x3->programDump(x3->editProgram));
             halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        }
+        // The dump reached Halvane's input and waits there for the input's handler.
+        if (fault == BeforeTheDumpIsHandled) {
+            x3->send(x3->programDump(x3->editProgram));
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return halvane::X3SysexInput().queuedCount() > 0;
+            }));
         }
         QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
         ASSERT_NE(bar->value(), before);
@@ -1231,13 +1244,15 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                       "the current program disagrees with the synthesizer on the values the program changed")),
                   fault == OneOff)
             << qPrintable(user.staleWindow());
+        const bool crossing =
+            fault == CrossingADump || fault == BehindTheDumpTaken || fault == BeforeTheDumpIsHandled;
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(
             QStringLiteral(", %1 program and 0 combination edit-buffer looks")
-                .arg(fault == ChosenSince || fault == CrossingADump || fault == BehindTheDumpTaken ? 0 : 1)))
+                .arg(fault == ChosenSince || crossing ? 0 : 1)))
             << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ")
-                                         .arg(fault == CrossingADump || fault == BehindTheDumpTaken ? 1 : 0) +
+                                         .arg(crossing ? 1 : 0) +
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
