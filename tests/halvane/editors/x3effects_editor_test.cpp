@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -226,6 +227,65 @@ TEST_F(X3EffectsEditorTest, SlotsModulationAndSwitchesSendWithTheirOwnProcessors
     // The X3's program edit buffer took every change.
     EXPECT_EQ(x3->editProgram.mid(135), halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState));
     EXPECT_TRUE(x3->unplacedParameterChanges.isEmpty());
+}
+
+// The X3 takes the placement and its mix controls as the window holds them: PARALLEL3 starts with
+// its four levels at 5 and leaving it puts mix 3 full right and mix 4 full left, unsent on both
+// sides; the levels and the mix values the user moves arrive as numbers 161..164 and 159, 160.
+TEST_F(X3EffectsEditorTest, TheX3TakesThePlacementAndItsMixControlsAsTheWindowHoldsThem) {
+    const QByteArray block = effectBlock(1, 19, 0x10);
+    open(block);
+    x3->editProgram.replace(135, 29, block); // the X3 plays the same block
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* mixBytes; // bytes 7 and 8 of the X3's block
+    } steps[] = {
+        {"PARALLEL3", [&] { choose(fx->Route, 3); }, "55 55"},
+        {"FX2 L up", [&] { fx->mix[2]->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, "55 65"},
+        {"FX1 R down", [&] { fx->mix[1]->triggerAction(QAbstractSlider::SliderSingleStepSub); }, "54 65"},
+        {"SERIAL", [&] { choose(fx->Route, 0); }, "01 65"},
+        {"mix 3 down", [&] { fx->mix[0]->triggerAction(QAbstractSlider::SliderSingleStepSub); }, "02 65"},
+        {"mix 4 to off", [&] { fx->mix[1]->triggerAction(QAbstractSlider::SliderToMinimum); }, "02 66"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.act();
+        EXPECT_EQ(x3->editProgram.mid(135 + 6, 2).toHex(' '), QByteArray(step.mixBytes));
+        EXPECT_EQ(x3->editProgram.mid(135), halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState));
+    }
+    EXPECT_TRUE(x3->unplacedParameterChanges.isEmpty());
+}
+
+// Types 15, 40 and 41 number both their balance slots (3 and 7) 175: a change of either reaches the
+// X3 as the same message, which it cannot place, so its buffer is no longer the program's. Where a
+// type keeps the two under their own numbers, or has only one, the X3 takes the change where the
+// window holds it.
+TEST_F(X3EffectsEditorTest, TheX3CannotPlaceABalanceOfTwoSlotsUnderOneNumber) {
+    const struct {
+        int type;
+        int slot;
+        int number;
+        bool placed;
+    } cases[] = {
+        {13, 7, 175, true}, {15, 3, 175, false}, {15, 7, 175, false}, {40, 7, 175, false},
+        {41, 3, 175, false}, {42, 3, 175, true}, {42, 7, 176, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " slot " << c.slot);
+        const QByteArray block = effectBlock(c.type, 0);
+        open(block);
+        x3->editProgram.replace(135, 29, block);
+        x3->editProgramKnownToTheProgram = true;
+        x3->unplacedParameterChanges.clear();
+        fx->slotSlider(0, c.slot)->triggerAction(QAbstractSlider::SliderSingleStepSub); // from WET
+        const int value = fx->model().fx[0].slot[std::size_t(c.slot)].value;
+        EXPECT_EQ(sysexSent(), (QList<QByteArray>{effect(c.number, value), effect(c.number, value)}));
+        EXPECT_EQ(x3->editProgramKnownToTheProgram, c.placed);
+        EXPECT_EQ(x3->unplacedParameterChanges.size(), c.placed ? 0 : 2);
+        EXPECT_EQ(x3->editProgram.mid(135) == halvane::X3EncodeEffectBlock(fx->model(), state().X3EffectEditState),
+                  c.placed);
+    }
 }
 
 TEST_F(X3EffectsEditorTest, InCombinationModeTheNumbersLieNineteenLower) {

@@ -1,10 +1,13 @@
 #include "halvane/CallPoints.h"
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/data/CombinationRecord.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
+#include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramEditorWindow.h"
+#include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/ConfirmWindow.h"
 #include "halvane/library/LibraryWindow.h"
 #include "halvane/main/MainWindow.h"
@@ -218,7 +221,7 @@ public:
     // meanwhile, and which banks may still enter Halvane's memory.
     bool follow() {
         ++m_moment;
-        look();
+        look(NothingArriving);
         return halvaneTransferRunning(*m_device);
     }
 
@@ -250,22 +253,17 @@ public:
              &X3Agreement::m_bankDumpsNotTaken},
             {"the X3's program or combination edit buffer after a program change (by design: Halvane asks for "
              "the item after its own; one from the X3's panel tells it nothing), a mode change or an item chosen on "
-             "its panel, or a parameter change it could not place (the simulated X3 cannot place the effects' mix "
-             "levels yet), until a dump of it crossed",
+             "its panel, or a parameter change it could not place (by design: effect types 15, 40 and 41 number both "
+             "their balance slots 175, the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
             {"the X3's edit buffer after a parameter change of the program's crossed a dump of that buffer on the "
              "cable (two senders crossing: the X3 dumped it, asked or from its panel, before the change reached it; "
              "Halvane takes the dump, without the change, as its current item), until a dump of it crossed",
              &X3Agreement::m_editsCrossingADump},
-            {"the X3's edit buffers during and after a transfer of the transfer room (pull, receive run, "
-             "transmission, loader), until a dump of them crossed: not yet traced, rounds showed the X3 on an "
-             "item the transfer chose while Halvane's editor kept the values of another (a cancelled pull, edits "
-             "during a receive run); the transfers' holding is being reworked",
-             &X3Agreement::m_buffersAfterAPull},
-            {"the effect block of the X3's edit buffers after the effects editor changed it: not yet traced, an "
-             "FX_K round showed the X3's block and the one the program holds differ in several settings after "
-             "type and parameter changes (the program's effects editor or the simulated X3's placing)",
-             &X3Agreement::m_effectBlocksLeftOut},
+            {"the X3's program edit buffer after the combination loader sent, until a dump of it crossed (by "
+             "design: the loader's programs pass through that buffer on their way to their places, while "
+             "Halvane's program editor keeps its own program)",
+             &X3Agreement::m_programBufferAfterTheLoader},
             {"the X3's combination edit buffer while it is known to the program: not yet traced, Combi and PrgSel "
              "rounds showed single timbre values differ between the program's combination and the simulated X3 "
              "after edits in the combination window and the program chooser (the program or the simulated X3's "
@@ -298,7 +296,8 @@ public:
     QString summary() const {
         QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
-                                      "looks, %7 drum kit notes compared; %8 requests left unanswered")
+                                      "looks (%9 with the effect block), %7 drum kit notes compared; %8 requests "
+                                      "left unanswered")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
                            .arg(m_transmissionsCompared)
                            .arg(m_bankDumpsCompared)
@@ -306,7 +305,8 @@ public:
                            .arg(m_programBufferCompared)
                            .arg(m_combinationBufferCompared)
                            .arg(m_drumNotesCompared)
-                           .arg(m_x3.requestsLeftUnanswered());
+                           .arg(m_x3.requestsLeftUnanswered())
+                           .arg(m_effectBlocksCompared);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -344,15 +344,18 @@ private:
     // Those, or one in the X3's hands.
     bool writesMayBeOnTheirWay() const { return writesMayComeBehind() || m_x3.takingAMessage(); }
 
-    // What this moment tells: no write on its way, or banks taken in by now.
-    void look() {
+    // What this moment tells: no write on its way, or banks taken in by now. A message of the X3's
+    // reaching Halvane's input is not queued there yet: the input is not empty then.
+    enum Arrival { NothingArriving, MessageArriving };
+    void look(Arrival arrival) {
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
             m_heldSinceNoneOnItsWay.clear();
         } else if (Banks now = banksNow(); m_heldSinceNoneOnItsWay.empty() || m_heldSinceNoneOnItsWay.back() != now) {
             m_heldSinceNoneOnItsWay.push_back(std::move(now));
         }
-        const bool inputEmpty = !halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0;
+        const bool inputEmpty = arrival == NothingArriving &&
+                                (!halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0);
         for (int kind = 0; kind < BankKinds; ++kind)
             if (m_bankWaiting[kind]) {
                 m_bankTakenBy[kind] = m_moment;
@@ -388,12 +391,17 @@ private:
             m_pull.reset(); // ended, stored or stopped
         else if (state().BankPullRun.mode >= 0)
             m_pull = state().BankPullRun;
-        // A transfer of the transfer room chooses items on the X3 and holds the program's sends
-        // meanwhile: the edit buffers are compared again once a dump of them crossed after it.
-        if (halvane::X3RunningTransfer() != halvane::X3TransferKind::None) {
-            if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersAfterAPull;
-            m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
+        // The combination loader sends each program it moves into the X3's program edit buffer and
+        // writes it from there, while Halvane's program editor keeps the program it held: that
+        // buffer is compared again once a dump of it crossed. (The pull applies every item it takes
+        // and leaves what it chose but did not take unknown, as any program change does; a receive
+        // run and a transmission change no edit buffer.)
+        const bool loaderSending = loaderSends();
+        if (loaderSending) {
+            m_programBufferAfterTheLoader += int(!m_loaderWasSending);
+            m_x3.editProgramKnownToTheProgram = false;
         }
+        m_loaderWasSending = loaderSending;
     }
 
     // A bank dump of the X3's reached Halvane's input: once Halvane has handled everything that came,
@@ -521,14 +529,8 @@ private:
                 ++m_combinationBufferLeftOut;
                 continue;
             }
-            // Not yet: the effect blocks (see m_effectBlocksLeftOut).
-            const std::set<int> effects = x3test::effectParameters(program, changed);
-            if (!effects.empty()) {
-                ++m_effectBlocksLeftOut;
-                for (const int parameter : effects)
-                    changed.erase(parameter);
-            }
             if (changed.empty()) continue;
+            if (!x3test::effectParameters(program, changed).empty()) ++m_effectBlocksCompared;
             ++(program ? m_programBufferCompared : m_combinationBufferCompared);
             // The values alone: the editor's name box renames the item without sending (the name
             // goes to the X3 with the item, when it is written).
@@ -572,7 +574,7 @@ private:
     // A message of the X3 reaches Halvane's input (before the input queues it).
     void arrived(const MidiioLib::MidiMessage& message, const QString& port) {
         ++m_moment;
-        look();
+        look(MessageArriving);
         const QByteArray& bytes = message.sysex;
         if (bytes.size() < 5 || !bytes.startsWith(QByteArray::fromHex("F042")) || quint8(bytes[3]) != 0x35) return;
         const quint8 function = quint8(bytes[4]);
@@ -595,7 +597,7 @@ private:
 
     void stored(int function, int bank, int number) {
         ++m_moment;
-        look();
+        look(NothingArriving);
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
             const bool program = function == 0x11;
@@ -714,11 +716,13 @@ private:
     int m_bufferUnknownLeftOut = 0;
     int m_combinationBufferCompared = 0;
     int m_drumNotesCompared = 0;
-    int m_buffersAfterAPull = 0;
+    // The loader's sends whose program edit buffer was left out, and whether it sent at the last look.
+    int m_programBufferAfterTheLoader = 0;
+    bool m_loaderWasSending = false;
     const int m_crossingBefore = m_x3.parameterChangesCrossingADump;
     int m_editsCrossingADump = 0;
     int m_buffersAfterTheEnd = 0;
-    int m_effectBlocksLeftOut = 0;
+    int m_effectBlocksCompared = 0;
     int m_combinationBufferLeftOut = 0;
     int m_drumNotesLeftOut = 0;
     int m_writesCompared = 0;
@@ -1162,15 +1166,17 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // buffer chosen by a program change since, it is left out; with a dump of the buffer the X3 sent
 // still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
 // change: left out and counted, as when Halvane took the dump while the change was still on its way
-// to the X3.
+// to the X3, and as when the dump had reached Halvane's input but waited there to be handled while
+// the user made the change.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("Prg");
     halvanetest::openWindow("PEG");
     ASSERT_TRUE(shown("PEG"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken };
-    for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken}) {
+    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, BeforeTheDumpIsHandled };
+    for (const Fault fault :
+         {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, BeforeTheDumpIsHandled}) {
         SCOPED_TRACE(int(fault));
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
@@ -1189,6 +1195,14 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
             device->setWirePaced(true);
             x3->send(x3->programDump(x3->editProgram));
             halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
+        }
+        // The dump reached Halvane's input and waits there for the input's handler.
+        if (fault == BeforeTheDumpIsHandled) {
+            x3->send(x3->programDump(x3->editProgram));
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return halvane::X3SysexInput().queuedCount() > 0;
+            }));
         }
         QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
         ASSERT_NE(bar->value(), before);
@@ -1230,16 +1244,99 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                       "the current program disagrees with the synthesizer on the values the program changed")),
                   fault == OneOff)
             << qPrintable(user.staleWindow());
+        const bool crossing =
+            fault == CrossingADump || fault == BehindTheDumpTaken || fault == BeforeTheDumpIsHandled;
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(
             QStringLiteral(", %1 program and 0 combination edit-buffer looks")
-                .arg(fault == ChosenSince || fault == CrossingADump || fault == BehindTheDumpTaken ? 0 : 1)))
+                .arg(fault == ChosenSince || crossing ? 0 : 1)))
             << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ")
-                                         .arg(fault == CrossingADump || fault == BehindTheDumpTaken ? 1 : 0) +
+                                         .arg(crossing ? 1 : 0) +
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
+    }
+}
+
+// The check's own test: the combination loader moves the program of combination A:02's first
+// timbre (A:05, as Halvane's memory holds it) through the X3's program edit buffer to its place,
+// while Halvane's program editor keeps program A:03. An effect edit in program mode after the send
+// changes the X3's buffer: its block is the loader's program's, not the editor's, so the buffer is
+// left out and counted until a dump of it crossed. Once the X3 sent that dump (from its panel)
+// Halvane holds the buffer, and the next effect edit is compared with it, effect block and all.
+TEST_F(RandomUserInHalvane, TheCheckLeavesOutTheProgramBufferTheLoaderSentItsProgramsThrough) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QByteArray& combination = x3->combinations[0][2];
+    for (int t = 0; t < halvane::kX3TimbreCount; ++t) {
+        const qsizetype block = halvane::X3CombinationRecord::timbreOffset(t);
+        combination[block + halvane::TimbreProgram] = char(5);
+        combination[block + halvane::TimbreFilters] = char(halvane::X3TimbreBits::RamGroup);
+        combination[block + halvane::TimbreChannelMode] = char(t == 0 ? 0 : halvane::X3TimbreBits::Off);
+    }
+    X3Agreement agreement(*x3, device);
+    const auto settled = [&] {
+        agreement.follow();
+        return !halvaneTransferRunning(*device) && device->everythingDelivered();
+    };
+    halvanetest::openWindow("CombiLoad");
+    ASSERT_TRUE(shown("CombiLoad"));
+    forms().CombiLoad->tbSend->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return loaderSends(); }));
+    ASSERT_TRUE(processEventsUntil(settled, 20000));
+    ASSERT_EQ(x3->editProgram, x3->programs[0][5]);
+    halvane::AMAIN& main = *forms().AMAIN.get();
+    QTest::mouseClick(main.tbar1->widgetForAction(main.tbarPrograms), Qt::LeftButton);
+    halvanetest::openWindow("FX_K");
+    ASSERT_TRUE(shown("FX_K"));
+    ASSERT_EQ(state().X3EditMode, halvane::X3EditModes::Program);
+    ASSERT_EQ(state().X3CurrentProgram.left(10), x3->programs[0][3].left(10));
+    constexpr qsizetype effects = halvane::X3ProgramRecord::EffectBlockOffset;
+    ASSERT_NE(x3->editProgram.mid(effects), state().X3CurrentProgram.mid(effects));
+    // A shown slot of FX1 moved by its keys.
+    const auto editAnEffect = [&] {
+        halvane::FX_K& window = *forms().FX_K.get();
+        QSlider* slider = nullptr;
+        for (int slot = 0; slot < halvane::kX3EffectSlotCount && !slider; ++slot)
+            if (window.slotPanel(0, slot)->isVisible()) slider = window.slotSlider(0, slot);
+        ASSERT_NE(slider, nullptr);
+        const int before = slider->value();
+        slider->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        ASSERT_NE(slider->value(), before);
+        ASSERT_TRUE(processEventsUntil(settled));
+    };
+    const auto check = [&](bool leftOut) {
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(
+            QStringLiteral(", %1 program and 0 combination edit-buffer looks (%1 with the effect block)")
+                .arg(leftOut ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[7].why))
+            << qPrintable(agreement.summary());
+    };
+    ASSERT_NO_FATAL_FAILURE(editAnEffect());
+    ASSERT_FALSE(x3->programParametersChanged.empty());
+    {
+        SCOPED_TRACE("after the loader");
+        check(true);
+    }
+    // The X3 dumps its program edit buffer from its panel: Halvane takes it as its current program.
+    x3->editProgramKnownToTheProgram = true;
+    x3->programParametersChanged.clear();
+    x3->send(x3->programDump(x3->editProgram));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return settled() && state().X3CurrentProgram.left(10) == x3->programs[0][5].left(10); }));
+    ASSERT_NO_FATAL_FAILURE(editAnEffect());
+    {
+        SCOPED_TRACE("after the dump crossed");
+        check(false);
     }
 }
 

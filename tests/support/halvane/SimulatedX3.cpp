@@ -384,16 +384,56 @@ bool applyCombinationParameter(QByteArray& record, int parameter, int value) {
     return false;
 }
 
+// A mix control of the effects into the mix bytes: mix 3 and mix 4 of placements 0..2 (a split s
+// held as 102 - s, off as 102), the four levels of PARALLEL3 (a nibble each). Only the controls
+// the placement has.
+bool placeEffectMix(halvane::X3EffectSettings& settings, int number, int value) {
+    namespace Map = halvane::X3EffectParameterMap;
+    auto& bytes = settings.MixValues;
+    if (settings.Placement < 3 && number >= Map::Mix && number < Map::Mix + 2) {
+        bytes[std::size_t(number - Map::Mix)] = halvane::kX3MixSplitMaximum + 1 - value;
+        return true;
+    }
+    if (settings.Placement == 3 && number >= Map::Level && number < Map::Level + 4) {
+        const int level = number - Map::Level;
+        int& byte = bytes[std::size_t(level / 2)];
+        byte = level % 2 == 0 ? value * 16 + byte % 16 : byte / 16 * 16 + value;
+        return true;
+    }
+    return false;
+}
+
+// A placement chosen: PARALLEL3 starts with its four levels at 5, and leaving it puts mix 3 full
+// right and mix 4 full left.
+void placeEffectPlacement(halvane::X3EffectSettings& settings, int placement) {
+    if (settings.Placement == 3) settings.MixValues = {1, halvane::kX3MixSplitMaximum};
+    settings.Placement = placement;
+    if (placement == 3) settings.MixValues = {0x55, 0x55};
+}
+
+// The slot of `processor` that a change of `number` sets; none where the type shows none under it,
+// or two (types 15, 40 and 41 number both their balance slots alike: which one the change is for
+// the message does not say).
+halvane::X3EffectSlot* effectSlotNumbered(halvane::X3EffectProcessor& processor, int number) {
+    halvane::X3EffectSlot* found = nullptr;
+    for (halvane::X3EffectSlot& slot : processor.slot)
+        if (slot.shown && slot.number == number) {
+            if (found) return nullptr;
+            found = &slot;
+        }
+    return found;
+}
+
 // An effect parameter, numbered as in program edit, into the effect block at `blockOffset`, as
-// the program's own model of the block reads and writes it. The mix levels stay as they are.
+// the program's own model of the block reads and writes it.
 bool applyEffectParameter(QByteArray& record, qsizetype blockOffset, int number, int value) {
     using namespace halvane;
     namespace Map = X3EffectParameterMap;
     X3EffectSlots model;
     X3EffectSettings settings;
     if (!X3DecodeEffectBlock(record.mid(blockOffset, X3EffectBlock::Length), model, settings)) return false;
-    bool placed = number == Map::Placement;
-    if (placed) settings.Placement = value;
+    bool placed = number == Map::Placement || placeEffectMix(settings, number, value);
+    if (number == Map::Placement) placeEffectPlacement(settings, value);
     for (int fx = 0; fx < 2 && !placed; ++fx) {
         X3EffectProcessor& processor = model.fx[std::size_t(fx)];
         if ((placed = number == Map::Type + fx)) {
@@ -407,12 +447,9 @@ bool applyEffectParameter(QByteArray& record, qsizetype blockOffset, int number,
             processor.modSource = value;
         } else if ((placed = number == processor.modAmountNumber)) {
             processor.modAmount = value;
-        } else {
-            for (X3EffectSlot& slot : processor.slot)
-                if (!placed && slot.shown && slot.number == number) {
-                    slot.value = value;
-                    placed = true;
-                }
+        } else if (X3EffectSlot* slot = effectSlotNumbered(processor, number)) {
+            slot->value = value;
+            placed = true;
         }
     }
     if (placed) record.replace(blockOffset, X3EffectBlock::Length, X3EncodeEffectBlock(model, settings));

@@ -69,8 +69,10 @@ public:
     QByteArray editCombination;   // the combination edit buffer
     int mode = 2;                 // program play
     int selectedBank = 0;         // by bank select (CC 32)
-    // The parameter changes it took but placed nowhere: a mix level of the effects, or one that
-    // arrived in a mode without an edit buffer (multi, global).
+    // The parameter changes it took but placed nowhere: a balance of an effect type that numbers
+    // both its balance slots alike (which one the change sets the message does not say), a mix
+    // control the effects' placement does not have, or one that arrived in a mode without an edit
+    // buffer (multi, global).
     QList<QByteArray> unplacedParameterChanges;
     // Its panel changed its edit buffer (an item chosen or dumped there) since the program last
     // sent it an item: what a write then stores need not be what the program sent. The tests that
@@ -78,8 +80,8 @@ public:
     bool panelUsedSinceTheProgramsItem = false;
     // Whether the program was told what its edit buffers hold: a dump of the buffer it took from the
     // program or sent it (asked for or from its panel). No longer once a program change, its panel
-    // or a parameter change it could not place (an effect's mix level) changed the buffer behind
-    // the program's back. The tests that play its panel clear them.
+    // or a parameter change it could not place (an effect's balance of two slots) changed the
+    // buffer behind the program's back. The tests that play its panel clear them.
     bool editProgramKnownToTheProgram = true;
     bool editCombinationKnownToTheProgram = false;
     // A dump of its program or combination edit buffer it sent (asked for or from its panel) that
