@@ -16,6 +16,7 @@
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,15 @@ struct X3LinkState {
     QList<QByteArray> PulledItems; // the records that pull received, in order
     // Its request for the current item went out: the next answer of the item's kind is its item.
     bool BankPullAwaitingAnswer = false;
+    // The requests for the current item that went out while no pull ran and are still owed their
+    // answers (X3Transfers.h): how many, since when the last of them has left on the cable (invalid
+    // while it is on its way), and how many were made, so that only the last one's departure counts.
+    struct X3OwedAnswer {
+        int owed = 0;
+        QElapsedTimer sinceLeft;
+        quint64 requests = 0;
+    };
+    X3OwedAnswer CurrentAnswerOwed;
     // The combination loader's send messages in order, an empty one a spacer that reaches no port, with the status
     // text of each; the position is the number of entries handed over so far.
     QList<QByteArray> LoaderSendQueue;

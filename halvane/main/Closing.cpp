@@ -9,7 +9,6 @@
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/Messages.h"
-#include "platform/files/WholeFile.h"
 
 #include <QFileInfo>
 
@@ -73,7 +72,7 @@ bool X3KeepRunDataBeforeClosing() {
     s.X3AllDataImage = currentImage(s);
     if (s.X3AllDataImage.size() != kX3AllDataImageLength || !X3ShouldWriteStartupImage(facts)) return true;
     const QString path = X3StartupImagePath();
-    if (files::writeWholeFile(path, s.X3AllDataImage)) return true;
+    if (X3WriteAllDataFile(path, s.X3AllDataImage)) return true;
     forms::MessageRequest question;
     question.text = path + QStringLiteral("\r\n") + X3FileNotWrittenText + QStringLiteral("\r\n\r\n") +
                     X3EndWithoutStartupImageText;

@@ -424,6 +424,7 @@ void handleCompleteMessage(const QByteArray& message) {
     HalvaneState& s = state();
     const X3ReceiveHooks& hooks = x3ReceiveHooks();
     s.X3ReceivedMessage = message;
+    X3MessageFromTheX3(message);
     if (byteAt(message, kInquiryUniversalOffset) == kUniversalMessage) {
         // A receive run or a transmission waits for it to start.
         X3HandshakeAnswered();

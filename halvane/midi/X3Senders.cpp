@@ -103,8 +103,9 @@ void X3RequestCurrent() {
     showRequestStatus(request->status);
     // The answer is the X3's edit buffer: while a transfer fills it, the request waits behind the
     // transfer's last message, or it would bring back the transfer's item as the current one.
-    if (X3SendOrHold(request->message, X3Sender::CurrentRequest) && x3SenderHooks().currentRequested)
-        x3SenderHooks().currentRequested();
+    if (!X3SendOrHold(request->message, X3Sender::CurrentRequest)) return;
+    X3CurrentRequestWentOut();
+    if (x3SenderHooks().currentRequested) x3SenderHooks().currentRequested();
 }
 
 void X3RequestBank(int kind) {

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -275,6 +276,46 @@ bool takeAsPulledItem(const QByteArray& message) {
     return true;
 }
 
+// A request for the current item that went out while no pull ran is still owed its answer: a
+// pull started meanwhile would take that answer for its first item, and every item after it one
+// place on. The X3 answers in the order asked, so the pull begins once every answer owed came, or
+// once the X3 had the pull's reply limit to give them after the last request left (one it will never
+// answer, in another mode, is forgotten then).
+bool anAnswerIsOwed() {
+    HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
+    if (answer.owed > 0 && answer.sinceLeft.isValid() && answer.sinceLeft.elapsed() >= kX3PullReplyLimitMs)
+        answer.owed = 0;
+    return answer.owed > 0;
+}
+
+// A Start that waits for something before its transfer begins, while its window lives.
+struct WaitingStart {
+    QPointer<QObject> window;
+    std::function<void()> start;
+    bool waits() const { return window && start; }
+};
+
+// The Start that waits for an answer still owed.
+WaitingStart& answerWait() {
+    static WaitingStart waiting;
+    return waiting;
+}
+
+constexpr int kOwedAnswerLookMs = 20;
+
+void lookWhetherTheAnswerCame() {
+    if (!answerWait().waits()) {
+        answerWait() = {};
+        return;
+    }
+    if (anAnswerIsOwed()) {
+        QTimer::singleShot(kOwedAnswerLookMs, answerWait().window.data(), [] { lookWhetherTheAnswerCame(); });
+        return;
+    }
+    const WaitingStart waited = std::exchange(answerWait(), {});
+    waited.start();
+}
+
 constexpr int kDrumDumpIntervalMs = 50;
 constexpr int kSelectionTickMs = 10;
 constexpr int kLastSelectionStep = 4;
@@ -309,6 +350,12 @@ void X3StartBankPull(QObject* window, std::function<void()> finished) {
     if (X3TransferStartWaits(say)) return;
     if (X3StartWhenTheCableIsFree(window, say, [window, finished] { X3StartBankPull(window, finished); }))
         return;
+    if (anAnswerIsOwed()) {
+        const bool looking = answerWait().waits();
+        answerWait() = {window, [window, finished] { X3StartBankPull(window, finished); }};
+        if (!looking) QTimer::singleShot(kOwedAnswerLookMs, window, [] { lookWhetherTheAnswerCame(); });
+        return;
+    }
     // Only a program or a combination bank can be pulled: in any other mode there is nothing to
     // ask for, and a pull that asks for nothing would hold the receive path for ever.
     HalvaneState::X3BankPullRun run;
@@ -351,6 +398,7 @@ void stopBankPull(bool usersChoiceStays) {
     stopCableTimer(x3TransferTimers().ReplyTm);
     shownIn<BankPullDisplay>().window = nullptr;
     shownIn<BankPullDisplay>().display = {};
+    answerWait() = {};
     if (!running) return;
     s.PulledItems.clear();
     X3TransferEnds(X3TransferKind::BankPull);
@@ -404,6 +452,24 @@ void X3BankPullRequestWentOut() {
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
     state().BankPullAwaitingAnswer = true;
     startWhenLeft(x3TransferTimers().ReplyTm);
+}
+
+void X3CurrentRequestWentOut() {
+    if (X3TransferRuns(X3TransferKind::BankPull)) return;
+    HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
+    ++answer.owed;
+    answer.sinceLeft.invalidate();
+    const quint64 request = ++answer.requests;
+    MidiioLib::MIDIOutput& output = X3Output();
+    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [request] {
+        HalvaneState::X3OwedAnswer& left = state().CurrentAnswerOwed;
+        if (left.requests == request) left.sinceLeft.start();
+    });
+}
+
+void X3MessageFromTheX3(const QByteArray& message) {
+    int& owed = state().CurrentAnswerOwed.owed;
+    if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
 }
 
 void X3TransferBegins(X3TransferKind kind) {
@@ -575,14 +641,9 @@ bool X3TransferStartWaits(const std::function<void(const QString&)>& say) {
 
 namespace {
 
-// The Start that waits for a transmission to leave on the cable, while its window lives.
-struct CableWait {
-    QPointer<QObject> window;
-    std::function<void()> start;
-};
-
-CableWait& cableWait() {
-    static CableWait waiting;
+// The Start that waits for a transmission to leave on the cable.
+WaitingStart& cableWait() {
+    static WaitingStart waiting;
     return waiting;
 }
 
@@ -592,8 +653,8 @@ void transmissionLeft() {
     if (!s.TransmissionOnTheCable) return;
     s.TransmissionOnTheCable = false;
     X3TransferEnds(X3TransferKind::Transmit);
-    const CableWait waited = std::exchange(cableWait(), {});
-    if (waited.window && waited.start) waited.start();
+    const WaitingStart waited = std::exchange(cableWait(), {});
+    if (waited.waits()) waited.start();
 }
 
 } // namespace
@@ -608,7 +669,7 @@ bool X3StartWhenTheCableIsFree(QObject* window, const std::function<void(const Q
 }
 
 bool X3StartWaitsForTheCable() {
-    return cableWait().window && cableWait().start;
+    return cableWait().waits();
 }
 
 void X3TransmissionHandedOver() {

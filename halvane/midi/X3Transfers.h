@@ -85,6 +85,12 @@ void X3SetBankPullDelay(int milliseconds);
 void X3BankPullMessageArrived();
 // The request for the current item went out: its answer is the pull's item.
 void X3BankPullRequestWentOut();
+// A request for the current item went out while no pull runs: its answer is owed, and a pull
+// started meanwhile begins once every answer owed came (or the X3 had the pull's reply limit to give
+// them), so that it does not take such an answer for its first item.
+void X3CurrentRequestWentOut();
+// A whole message came from the X3: a program or combination dump pays an answer owed.
+void X3MessageFromTheX3(const QByteArray& message);
 
 // The drum library's dump of a library entry into a kit note: one parameter of the entry 50 ms
 // after the one before has left on the cable, each stored in the kit and sent; 200 ms after the

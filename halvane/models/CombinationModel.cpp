@@ -64,21 +64,19 @@ X3EffectSettings combinationEffects() {
     return X3EffectSettingsFromBlock(s.X3CombinationEffectBlock, s.X3EffectEditState);
 }
 
-// A zone setter: nothing at all when the byte is already stored.
-void setZone(X3TimbreField field, int timbre, int byte, X3Sending sending, const QObject* origin) {
-    if (!validTimbre(timbre) || stored(field, timbre) == byte) return;
+// The setter of a field that goes out as one parameter: stores the byte and, when sent, sends it.
+void setField(X3TimbreField field, int timbre, int byte, X3Sending sending, const QObject* origin) {
+    if (!validTimbre(timbre)) return;
     stored(field, timbre) = byte;
     if (!keptAsEdit(timbre, sending)) return;
     sendField(field, timbre);
     tellEdit(origin);
 }
 
-void setSigned(X3TimbreField field, int timbre, int byte, X3Sending sending, const QObject* origin) {
-    if (!validTimbre(timbre)) return;
-    stored(field, timbre) = byte;
-    if (!keptAsEdit(timbre, sending)) return;
-    sendField(field, timbre);
-    tellEdit(origin);
+// A zone setter: nothing at all when the byte is already stored.
+void setZone(X3TimbreField field, int timbre, int byte, X3Sending sending, const QObject* origin) {
+    if (!validTimbre(timbre) || stored(field, timbre) == byte) return;
+    setField(field, timbre, byte, sending, origin);
 }
 
 // The filter lamps of a byte: the control change lamp for 8 and more of (byte mod 32), then after
@@ -175,28 +173,19 @@ void SetTimbreProgram(int timbre, int byte, X3Sending sending, const QObject* or
 }
 
 void SetTimbreVolume(int timbre, int byte, X3Sending sending, const QObject* origin) {
-    if (!validTimbre(timbre)) return;
-    stored(TimbreVolume, timbre) = byte;
-    if (!keptAsEdit(timbre, sending)) return;
-    sendField(TimbreVolume, timbre);
-    tellEdit(origin);
+    setField(TimbreVolume, timbre, byte, sending, origin);
 }
 
 void SetTimbreTranspose(int timbre, int byte, X3Sending sending, const QObject* origin) {
-    setSigned(TimbreTranspose, timbre, byte, sending, origin);
+    setField(TimbreTranspose, timbre, byte, sending, origin);
 }
 
 void SetTimbreDetune(int timbre, int byte, X3Sending sending, const QObject* origin) {
-    setSigned(TimbreDetune, timbre, byte, sending, origin);
+    setField(TimbreDetune, timbre, byte, sending, origin);
 }
 
 void SetTimbrePan(int timbre, int byte, X3Sending sending, const QObject* origin) {
-    if (!validTimbre(timbre)) return;
-    const int pan = X3FoldTimbrePan(byte);
-    stored(TimbrePan, timbre) = pan;
-    if (!keptAsEdit(timbre, sending)) return;
-    sendField(TimbrePan, timbre);
-    tellEdit(origin);
+    setField(TimbrePan, timbre, X3FoldTimbrePan(byte), sending, origin);
 }
 
 void SetTimbreSends(int timbre, int byte, X3Sending sending, const QObject* origin) {

@@ -535,6 +535,36 @@ TEST_F(X3BankPull, AnItemTheX3SendsByItselfBetweenTwoRequestsIsNotTaken) {
     }
 }
 
+// A request for the current item the main window made just before Start is still owed its answer:
+// the pull begins once that answer came, so that it is not taken for the first item, and every item
+// after it one place on.
+TEST_F(X3BankPull, AnAnswerOwedToAnEarlierRequestIsNotTakenForAnItem) {
+    writeCaches();
+    halvane::forms().AMAIN->showForm();
+    halvane::PullB* pull = openProgramPull(X3ProgramBanks::C);
+    // The user's choice of C 7 in the main list asks the X3 for it; the X3 has not answered yet.
+    ASSERT_TRUE(testsupport::clickListRow(halvane::forms().AMAIN->ProgList, 7));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303510F7")); }));
+    x3->clearReceived();
+
+    pull->SSPanel1->click();
+    settle();
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+    EXPECT_EQ(pull->SSPanel1->text(), "Start");
+
+    // The answer comes, and the pull begins.
+    x3->silent = false;
+    x3->send(x3->programDump(x3->programs[2][7]));
+    x3->silent = true;
+    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3TransferRuns(halvane::X3TransferKind::BankPull); }));
+    for (int n = 0; n < 100; ++n)
+        answerProgram(X3ProgramBanks::C, n);
+    testsupport::processPendingEvents();
+
+    EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
+    EXPECT_EQ(readHomeFile("prgcard.dat").left(16400), joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
+}
+
 TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
     writeCaches();
     halvane::PullB* pull = openProgramPull(X3ProgramBanks::C);

@@ -387,10 +387,6 @@ private:
             if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersAfterTheEnd;
             m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
         }
-        if (!halvane::X3TransferRuns(halvane::X3TransferKind::BankPull))
-            m_pull.reset(); // ended, stored or stopped
-        else if (state().BankPullRun.mode >= 0)
-            m_pull = state().BankPullRun;
         // The combination loader sends each program it moves into the X3's program edit buffer and
         // writes it from there, while Halvane's program editor keeps the program it held: that
         // buffer is compared again once a dump of it crossed. (The pull applies every item it takes
@@ -467,12 +463,12 @@ private:
                 m_heldWhenTold[std::size_t(kind)] = now;
             }
         }
-        // The pull stores its bank as it finishes, before it ends as a transfer.
-        if (m_pull && halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) && state().BankPullRun.mode < 0 &&
+        // The pull stores its bank as it finishes, before it ends as a transfer; it may start and
+        // finish between two looks (at once, a bank takes a moment), so it is known by that alone.
+        if (halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) && state().BankPullRun.mode < 0 &&
             (kinds & (Told::ProgramBanks | Told::CombinationBanks))) {
-            const bool programs = m_pull->mode == halvane::X3EditModes::Program;
-            const int bank = m_pull->bank;
-            m_pull.reset();
+            const bool programs = kinds & Told::ProgramBanks;
+            const int bank = state().BankPullRun.bank;
             QByteArray x3Bank;
             for (const QByteArray& record : programs ? m_x3.programs[std::size_t(bank)]
                                                      : m_x3.combinations[std::size_t(bank)])
@@ -699,8 +695,6 @@ private:
     // they carry; and what Halvane held when it last told a change of that kind meanwhile.
     std::array<std::deque<QByteArray>, TakenKinds> m_dumpsOnTheirWay;
     std::array<std::optional<QByteArray>, TakenKinds> m_heldWhenTold;
-    // The bank pull running, as it started.
-    std::optional<halvane::HalvaneState::X3BankPullRun> m_pull;
     // The drum kit notes a parameter change changed since the last comparison, each with whether
     // Halvane held there what the X3 held before the change; Halvane's kits at the last look.
     std::map<int, bool> m_drumNotesChanged;

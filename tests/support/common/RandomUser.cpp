@@ -68,6 +68,12 @@ constexpr int TransferStartPerMille = 8;
 // How often in a hundred of the user's turns in the window, while the window under test runs
 // something by itself that other windows may meet, the user acts in one of those instead.
 constexpr int ElsewherePercent = 40;
+// How often in a hundred of the user's turns in a window under test shown modally (a transfer's own
+// window), while a transfer runs, the user leaves it to run to its end before acting again: a user
+// who clicks on at once never sees a bank pull or a receive run through.
+constexpr int PatiencePercent = 3;
+// How long such a wait lasts at the most: well within the time a run may go without an action.
+constexpr std::chrono::seconds PatientWaitAtMost{30};
 // How often the round's end looks whether the transfers have ended, and notes that it still waits.
 constexpr int MillisecondsBetweenLooksAtTheTransfers = 20;
 constexpr qint64 MillisecondsBetweenWaitingNotes = 10000;
@@ -291,6 +297,14 @@ void RandomUser::tick() {
     QWidget* window = m_target();
     const bool windowShown = window && window->isVisible();
     m_cameUp = m_cameUp || windowShown;
+    if (!popup && modal && modal == window && m_waitingPatiently) {
+        if (m_memory.transferRunning() && !stopped() &&
+            m_waitingPatiently->elapsed() < qint64(PatientWaitAtMost.count()) * 1000) {
+            QTimer::singleShot(MillisecondsBetweenLooksAtTheTransfers, this, [this] { tick(); });
+            return;
+        }
+        m_waitingPatiently.reset();
+    }
     if (!popup && modal && modal == window && m_done >= m_wanted && waitsForItsTransfer(modal)) {
         QTimer::singleShot(MillisecondsBetweenLooksAtTheTransfers, this, [this] { tick(); });
         return;
@@ -338,6 +352,8 @@ void RandomUser::tick() {
                 note(QStringLiteral("close the window under test, shown modally"));
                 modal->close();
             }
+        } else if (modal && modal == window && waitsPatiently()) {
+            note(QStringLiteral("let what runs go on to its end"));
         } else if (modal || !(goElsewhere() || startATransfer())) {
             actInWindow(window);
         }
@@ -384,6 +400,15 @@ bool RandomUser::waitsForItsTransfer(QWidget* modal) {
         m_waitingToClose.start();
     }
     return m_waitingToClose.elapsed() < qint64(TransfersEndWithin.count()) * 1000;
+}
+
+bool RandomUser::waitsPatiently() {
+    if (!m_memory.transferRunning || !m_memory.transferRunning() ||
+        int(m_synthesizerRandom() % 100) >= PatiencePercent)
+        return false;
+    m_waitingPatiently.emplace();
+    m_waitingPatiently->start();
+    return true;
 }
 
 bool RandomUser::goElsewhere() {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -220,6 +221,9 @@ private:
     bool actAsSynthesizer(bool modalUp);
     bool startATransfer();
     bool goElsewhere();
+    // Now and then, while a transfer runs, the user waits for its end instead of acting: true when
+    // the wait begins (m_waitingPatiently).
+    bool waitsPatiently();
     // At the end of a run, the window under test shown modally without a close box (a transfer
     // window that ends by its own Exit) is left up until the transfers have ended (at most
     // TransfersEndWithin): true while the user waits for them.
@@ -267,6 +271,7 @@ private:
     int m_depth = 0; // actions still running, one inside another's loop
     QElapsedTimer m_sinceOpened;
     QElapsedTimer m_waitingToClose; // invalid while the user waits for no transfer
+    std::optional<QElapsedTimer> m_waitingPatiently; // since the user waits for what runs to end
     QPointer<QWidget> m_modal;
     int m_actionsInModal = 0;
     // The modal window waiting for its answer, and for how many ticks it has.
