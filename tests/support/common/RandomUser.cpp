@@ -305,7 +305,13 @@ void RandomUser::tick() {
         }
         m_waitingPatiently.reset();
     }
-    if (!popup && modal && modal == window && m_done >= m_wanted && waitsForItsTransfer(modal)) {
+    if (!popup && modal && modal == window && m_done >= m_wanted) {
+        // The run's last action left the window up for its transfer: once that ended, it is closed
+        // as the last action would have closed it, with no action more.
+        if (!waitsForItsTransfer(modal)) {
+            note(QStringLiteral("close the window under test, shown modally"));
+            modal->close();
+        }
         QTimer::singleShot(MillisecondsBetweenLooksAtTheTransfers, this, [this] { tick(); });
         return;
     }
@@ -403,7 +409,7 @@ bool RandomUser::waitsForItsTransfer(QWidget* modal) {
 }
 
 bool RandomUser::waitsPatiently() {
-    if (!m_memory.transferRunning || !m_memory.transferRunning() ||
+    if (!m_patient || !m_memory.transferRunning || !m_memory.transferRunning() ||
         int(m_synthesizerRandom() % 100) >= PatiencePercent)
         return false;
     m_waitingPatiently.emplace();
@@ -942,6 +948,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
         return QString::fromLatin1(shown->metaObject()->className());
     }, rules);
     user.failWhenIdle(QString::fromLatin1(window.name), IdleLimit);
+    user.letTransfersRunNowAndThen();
     // scripts/random-user gives its windows a time to stop at, as seconds since 1970.
     if (const uint64_t deadline = environmentNumber("RANDOM_USER_DEADLINE", 0)) user.stopAt(qint64(deadline) * 1000);
     int done = 0;

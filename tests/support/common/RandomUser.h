@@ -200,6 +200,10 @@ public:
     // the user's and the synthesizer's own, taken while one ran.
     int transfersStarted() const { return m_transfersStarted; }
     int overlaps() const { return m_overlaps; }
+    // Now and then, while a transfer runs, the user of a window under test shown modally (a
+    // transfer's own window) lets it run to its end before acting again, as a user who started a
+    // bank pull or a receive run waits for it; off unless asked for.
+    void letTransfersRunNowAndThen() { m_patient = true; }
     // Now and then, in place of the user's action in the window, one of `starts`: a long transfer
     // begun from wherever the program offers it (a menu of the main window, a button of another).
     void startTransfersNowAndThen(SynthesizerActions starts) { m_transferStarts = std::move(starts); }
@@ -271,6 +275,7 @@ private:
     int m_depth = 0; // actions still running, one inside another's loop
     QElapsedTimer m_sinceOpened;
     QElapsedTimer m_waitingToClose; // invalid while the user waits for no transfer
+    bool m_patient = false;
     std::optional<QElapsedTimer> m_waitingPatiently; // since the user waits for what runs to end
     QPointer<QWidget> m_modal;
     int m_actionsInModal = 0;
