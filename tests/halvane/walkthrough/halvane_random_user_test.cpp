@@ -27,6 +27,7 @@
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -266,11 +267,6 @@ public:
              "FX_K round showed the X3's block and the one the program holds differ in several settings after "
              "type and parameter changes (the program's effects editor or the simulated X3's placing)",
              &X3Agreement::m_effectBlocksLeftOut},
-            {"the X3's combination edit buffer while it is known to the program: not yet traced, Combi and PrgSel "
-             "rounds showed single timbre values differ between the program's combination and the simulated X3 "
-             "after edits in the combination window and the program chooser (the program or the simulated X3's "
-             "placing)",
-             &X3Agreement::m_combinationBufferLeftOut},
             {"the X3's edit buffers after the program ended (its main window closed), until a dump of them "
              "crossed (by design: its next run starts afresh; an editor of the ended run may stay up)",
              &X3Agreement::m_buffersAfterTheEnd},
@@ -344,8 +340,9 @@ private:
     // Those, or one in the X3's hands.
     bool writesMayBeOnTheirWay() const { return writesMayComeBehind() || m_x3.takingAMessage(); }
 
-    // What this moment tells: no write on its way, or banks taken in by now.
-    void look() {
+    // What this moment tells: no write on its way, or banks taken in by now. `arriving`: a message
+    // of the X3's is reaching Halvane's input at this moment, not yet in its queue.
+    void look(bool arriving = false) {
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
             m_heldSinceNoneOnItsWay.clear();
@@ -374,8 +371,10 @@ private:
         m_drumsAtTheLastLook = drumsNow;
         // Once Halvane has taken everything the X3 sent, and the X3 everything Halvane sent before
         // that, no dump of an edit buffer is on its way: a change Halvane sent before it took the
-        // dump, still on the cable to the X3 or held behind a transfer, crosses the dump there.
-        if (m_device->everythingDelivered() && inputEmpty && !writesMayBeOnTheirWay())
+        // dump, still on the cable to the X3 or held behind a transfer, crosses the dump there. A
+        // message still arriving is not taken: the input queues it now and Halvane takes it a turn
+        // of its event loop later, and a change reaching the X3 meanwhile crosses it.
+        if (m_device->everythingDelivered() && inputEmpty && !arriving && !writesMayBeOnTheirWay())
             m_x3.editProgramDumpOnItsWay = m_x3.editCombinationDumpOnItsWay = m_x3.drumKitsDumpOnItsWay = false;
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
         // Closing the main window ends the program; its next run starts afresh from the X3, while
@@ -516,11 +515,6 @@ private:
                 ++m_bufferUnknownLeftOut;
                 continue;
             }
-            // Not yet: the combination's values (see m_combinationBufferLeftOut).
-            if (!program) {
-                ++m_combinationBufferLeftOut;
-                continue;
-            }
             // Not yet: the effect blocks (see m_effectBlocksLeftOut).
             const std::set<int> effects = x3test::effectParameters(program, changed);
             if (!effects.empty()) {
@@ -572,7 +566,7 @@ private:
     // A message of the X3 reaches Halvane's input (before the input queues it).
     void arrived(const MidiioLib::MidiMessage& message, const QString& port) {
         ++m_moment;
-        look();
+        look(true);
         const QByteArray& bytes = message.sysex;
         if (bytes.size() < 5 || !bytes.startsWith(QByteArray::fromHex("F042")) || quint8(bytes[3]) != 0x35) return;
         const quint8 function = quint8(bytes[4]);
@@ -719,7 +713,6 @@ private:
     int m_editsCrossingADump = 0;
     int m_buffersAfterTheEnd = 0;
     int m_effectBlocksLeftOut = 0;
-    int m_combinationBufferLeftOut = 0;
     int m_drumNotesLeftOut = 0;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
@@ -1162,16 +1155,19 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // buffer chosen by a program change since, it is left out; with a dump of the buffer the X3 sent
 // still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
 // change: left out and counted, as when Halvane took the dump while the change was still on its way
-// to the X3.
+// to the X3, and as when the change reached the X3 just after the dump reached Halvane's input,
+// before Halvane took it from there.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("Prg");
     halvanetest::openWindow("PEG");
     ASSERT_TRUE(shown("PEG"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken };
-    for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken}) {
+    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, AsTheDumpArrives };
+    for (const Fault fault :
+         {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, AsTheDumpArrives}) {
         SCOPED_TRACE(int(fault));
+        const bool crossesADump = fault == CrossingADump || fault == BehindTheDumpTaken || fault == AsTheDumpArrives;
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
         x3->editProgramKnownToTheProgram = true;
@@ -1190,11 +1186,25 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
             x3->send(x3->programDump(x3->editProgram));
             halvane::X3Output().sendSysex(QByteArray("\xF0\x7D") + QByteArray(1000, '\0') + QByteArray("\xF7"));
         }
-        QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
-        ASSERT_NE(bar->value(), before);
+        const Qt::Key key = bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left;
+        if (fault == AsTheDumpArrives) {
+            // The edit the moment the dump is in Halvane's input, which Halvane takes from there a
+            // turn of its event loop later. The key goes straight to the bar: the test library's
+            // key click would run the event loop first, and Halvane take the dump before the edit.
+            device->setOnDeliveryEnded([&device, bar, key](const MidiioLib::MidiMessage&, const QStringList&) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &press);
+                device->setOnDeliveryEnded({}); // last: this handler goes with it
+            });
+            x3->send(x3->programDump(x3->editProgram));
+        } else {
+            QTest::keyClick(bar, key);
+            ASSERT_NE(bar->value(), before);
+        }
         ASSERT_TRUE(processEventsUntil([&] {
             agreement.follow();
-            return !halvaneTransferRunning(*device) && device->everythingDelivered();
+            return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+                   (fault != AsTheDumpArrives || halvane::X3SysexInput().queuedCount() == 0);
         }));
         device->setWirePaced(false);
         ASSERT_EQ(x3->programParametersChanged.size(), 1u);
@@ -1233,10 +1243,10 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(
             QStringLiteral(", %1 program and 0 combination edit-buffer looks")
-                .arg(fault == ChosenSince || fault == CrossingADump || fault == BehindTheDumpTaken ? 0 : 1)))
+                .arg(fault == ChosenSince || crossesADump ? 0 : 1)))
             << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ")
-                                         .arg(fault == CrossingADump || fault == BehindTheDumpTaken ? 1 : 0) +
+                                         .arg(crossesADump ? 1 : 0) +
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
