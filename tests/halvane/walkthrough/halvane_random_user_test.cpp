@@ -1253,6 +1253,54 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
     }
 }
 
+// The check's own test: the values the combination window changed are compared with the X3's
+// combination edit buffer, as the program's are with its program edit buffer. A timbre's program
+// change filter lamp clicked agrees; the same with the X3 holding the lamp as it was (a change it
+// placed wrongly) fails on that parameter.
+TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheCombinationWindowChangedInTheX3sEditBuffer) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("Combi");
+    ASSERT_TRUE(shown("Combi"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const int parameter = halvane::kX3FilterLampsInSendOrder[0].parameterBase + 1; // timbre 2's lamp
+    for (const bool placedWrongly : {false, true}) {
+        SCOPED_TRACE(placedWrongly ? "placed wrongly" : "placed");
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(processEventsUntil([&] {
+            agreement.follow();
+            return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+                   halvane::X3SysexInput().queuedCount() == 0;
+        }));
+        // Halvane asked for the combination it chose: the X3's answer made its buffer known.
+        ASSERT_TRUE(x3->editCombinationKnownToTheProgram);
+        const QByteArray before = x3->editCombination;
+        QTest::mouseClick(forms().Combi->Cpr[1], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] {
+            agreement.follow();
+            return !halvaneTransferRunning(*device) && device->everythingDelivered();
+        }));
+        ASSERT_EQ(x3->combinationParametersChanged, std::set<int>{parameter});
+        if (placedWrongly) x3->editCombination = before;
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !placedWrongly);
+        const QString held = x3test::editedValuesText(false, state().X3CurrentCombination, {parameter});
+        EXPECT_EQ(user.staleWindow(),
+                  placedWrongly
+                      ? QStringLiteral("the current combination disagrees with the synthesizer on the values the "
+                                       "program changed in the X3's combination edit buffer (\"%1\" there, \"%1\" "
+                                       "in the program): the program says \"%2\", the synthesizer holds \"%3\" "
+                                       "(check 1 against the synthesizer)")
+                            .arg(QString::fromLatin1(before.left(10)), held.mid(11),
+                                 x3test::editedValuesText(false, before, {parameter}).mid(11))
+                      : QString());
+        EXPECT_TRUE(agreement.summary().contains(QStringLiteral(", 0 program and 1 combination edit-buffer looks")))
+            << qPrintable(agreement.summary());
+    }
+}
+
 } // namespace
 
 namespace {
