@@ -340,9 +340,10 @@ private:
     // Those, or one in the X3's hands.
     bool writesMayBeOnTheirWay() const { return writesMayComeBehind() || m_x3.takingAMessage(); }
 
-    // What this moment tells: no write on its way, or banks taken in by now. `arriving`: a message
-    // of the X3's is reaching Halvane's input at this moment, not yet in its queue.
-    void look(bool arriving = false) {
+    // What this moment tells: no write on its way, or banks taken in by now. `arriving`: the
+    // function of the X3's message reaching Halvane's input at this moment, not yet in its queue
+    // (-1 for none).
+    void look(int arriving = -1) {
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
             m_heldSinceNoneOnItsWay.clear();
@@ -372,10 +373,13 @@ private:
         // Once Halvane has taken everything the X3 sent, and the X3 everything Halvane sent before
         // that, no dump of an edit buffer is on its way: a change Halvane sent before it took the
         // dump, still on the cable to the X3 or held behind a transfer, crosses the dump there. A
-        // message still arriving is not taken: the input queues it now and Halvane takes it a turn
-        // of its event loop later, and a change reaching the X3 meanwhile crosses it.
-        if (m_device->everythingDelivered() && inputEmpty && !arriving && !writesMayBeOnTheirWay())
-            m_x3.editProgramDumpOnItsWay = m_x3.editCombinationDumpOnItsWay = m_x3.drumKitsDumpOnItsWay = false;
+        // dump still arriving is not taken: the input queues it now and Halvane takes it a turn of
+        // its event loop later, and a change reaching the X3 meanwhile crosses it.
+        if (m_device->everythingDelivered() && inputEmpty && !writesMayBeOnTheirWay()) {
+            m_x3.editProgramDumpOnItsWay &= arriving == 0x40;
+            m_x3.editCombinationDumpOnItsWay &= arriving == 0x49;
+            m_x3.drumKitsDumpOnItsWay &= arriving == 0x52;
+        }
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
         // Closing the main window ends the program; its next run starts afresh from the X3, while
         // an editor of the ended run may stay up with what it held.
@@ -566,9 +570,10 @@ private:
     // A message of the X3 reaches Halvane's input (before the input queues it).
     void arrived(const MidiioLib::MidiMessage& message, const QString& port) {
         ++m_moment;
-        look(true);
         const QByteArray& bytes = message.sysex;
-        if (bytes.size() < 5 || !bytes.startsWith(QByteArray::fromHex("F042")) || quint8(bytes[3]) != 0x35) return;
+        const bool x3s = bytes.size() >= 5 && bytes.startsWith(QByteArray::fromHex("F042")) && quint8(bytes[3]) == 0x35;
+        look(x3s ? quint8(bytes[4]) : -1);
+        if (!x3s) return;
         const quint8 function = quint8(bytes[4]);
         // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
         // input's port keeps the name it was opened under; its tag takes the model's name later.
