@@ -181,7 +181,7 @@ public:
             // Compared when both held the same there before the change, and no dump of the kits
             // the X3 sent crossed it (Halvane takes that dump without the change).
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            const bool crossed = m_x3.drumKitsDumpOnItsWay;
+            const bool crossed = m_x3.drumKitsDumpsOnTheirWay > 0;
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
             const auto entry = m_drumNotesChanged
                                    .try_emplace(note, before == m_drumsAtTheLastLook.mid(
@@ -370,15 +370,20 @@ private:
         }
         m_drumNotesTakenSinceTheLastLook.clear();
         m_drumsAtTheLastLook = drumsNow;
-        // Once Halvane has taken everything the X3 sent, and the X3 everything Halvane sent before
-        // that, no dump of an edit buffer is on its way: a change Halvane sent before it took the
-        // dump, still on the cable to the X3 or held behind a transfer, crosses the dump there. A
-        // dump still arriving is not taken: the input queues it now and Halvane takes it a turn of
-        // its event loop later, and a change reaching the X3 meanwhile crosses it.
-        if (m_device->everythingDelivered() && inputEmpty && !writesMayBeOnTheirWay()) {
-            m_x3.editProgramDumpOnItsWay &= arriving == 0x40;
-            m_x3.editCombinationDumpOnItsWay &= arriving == 0x49;
-            m_x3.drumKitsDumpOnItsWay &= arriving == 0x52;
+        // The edit-buffer and drum kit dumps that reached Halvane's input are taken once it is
+        // empty; a change Halvane sent before it took one, still on the cable to the X3 or held
+        // behind a transfer, crosses it there: it stays on its way for the X3 until nothing Halvane
+        // sent can still be on its way. Once Halvane has taken everything the X3 sent, and the X3
+        // everything Halvane sent, none is. A dump still arriving is not taken: the input queues it
+        // now and Halvane takes it a turn of its event loop later, and a change reaching the X3
+        // meanwhile crosses it.
+        const bool noneFollows = !writesMayBeOnTheirWay();
+        const bool noneBehind = m_device->everythingDelivered() && inputEmpty && noneFollows;
+        for (int kind = 0; kind < DumpKinds; ++kind) {
+            int& onTheirWay = m_x3.*dumpsOnTheirWay(DumpKind(kind));
+            if (inputEmpty) m_dumpsTaken[kind] += std::exchange(m_dumpsInTheInput[kind], 0);
+            if (noneFollows) onTheirWay = std::max(0, onTheirWay - std::exchange(m_dumpsTaken[kind], 0));
+            if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
         }
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
         // Closing the main window ends the program; its next run starts afresh from the X3, while
@@ -421,6 +426,16 @@ private:
 
     // The kinds of the X3's dumps Halvane takes whole into its memory.
     enum TakenKind { TakenPrograms, TakenCombinations, TakenDrums, TakenKinds };
+    // The kinds of the X3's dumps a parameter change crosses: its edit buffers and its drum kits.
+    enum DumpKind { ProgramBuffer, CombinationBuffer, DrumKits, DumpKinds };
+    static int dumpFunction(DumpKind kind) {
+        return kind == ProgramBuffer ? 0x40 : kind == CombinationBuffer ? 0x49 : 0x52;
+    }
+    static int x3test::SimulatedX3::*dumpsOnTheirWay(DumpKind kind) {
+        return kind == ProgramBuffer       ? &x3test::SimulatedX3::editProgramDumpsOnTheirWay
+               : kind == CombinationBuffer ? &x3test::SimulatedX3::editCombinationDumpsOnTheirWay
+                                           : &x3test::SimulatedX3::drumKitsDumpsOnTheirWay;
+    }
     static int dumpFunction(TakenKind kind) {
         return kind == TakenPrograms ? 0x4C : kind == TakenCombinations ? 0x4D : 0x52;
     }
@@ -575,6 +590,9 @@ private:
         look(x3s ? quint8(bytes[4]) : -1);
         if (!x3s) return;
         const quint8 function = quint8(bytes[4]);
+        if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
+            for (int kind = 0; kind < DumpKinds; ++kind)
+                m_dumpsInTheInput[kind] += function == dumpFunction(DumpKind(kind));
         // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
         // input's port keeps the name it was opened under; its tag takes the model's name later.
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
@@ -687,6 +705,9 @@ private:
     // By kind: banks that reached Halvane's input, not yet seen taken; the last moment such banks
     // may have entered Halvane's memory.
     std::array<bool, BankKinds> m_bankWaiting{};
+    // By kind: the X3's dumps a parameter change crosses that reached Halvane's input since it was
+    // last seen empty; those Halvane took since nothing it sent could last be on its way.
+    std::array<int, DumpKinds> m_dumpsInTheInput{}, m_dumpsTaken{};
     std::array<int, BankKinds> m_bankTakenBy{-1, -1};
     // What Halvane held since the last moment nothing of its could be on its way to the X3, each
     // change once, oldest first.
@@ -1161,25 +1182,50 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
 // change: left out and counted, as when Halvane took the dump while the change was still on its way
 // to the X3, and as when the change reached the X3 just after the dump reached Halvane's input,
-// before Halvane took it from there.
+// before Halvane took it from there. A change Halvane sends after it took the dump is compared, also
+// while a long message the X3 sent after the dump is still on the cable.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("Prg");
     halvanetest::openWindow("PEG");
     ASSERT_TRUE(shown("PEG"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, AsTheDumpArrives };
-    for (const Fault fault :
-         {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, AsTheDumpArrives}) {
+    enum Fault {
+        None,
+        Renamed,
+        OneOff,
+        ChosenSince,
+        CrossingADump,
+        BehindTheDumpTaken,
+        AsTheDumpArrives,
+        AfterTheDumpTaken
+    };
+    for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken,
+                              AsTheDumpArrives, AfterTheDumpTaken}) {
         SCOPED_TRACE(int(fault));
         const bool crossesADump = fault == CrossingADump || fault == BehindTheDumpTaken || fault == AsTheDumpArrives;
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
         x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpOnItsWay = false;
+        x3->editProgramDumpsOnTheirWay = 0;
         x3->programParametersChanged.clear();
         QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
+        if (fault == AfterTheDumpTaken) {
+            // At the cable's pace, the X3's panel chose an item and dumped it, and a long message of
+            // another maker's follows it to Halvane: the edit comes once Halvane took the dump and
+            // what it sent meanwhile has left.
+            device->setWirePaced(true);
+            x3->editProgram = x3->programs[0][5];
+            x3->send(x3->programDump(x3->editProgram));
+            x3->send(QByteArray("\xF0\x7D") + QByteArray(10000, '\0') + QByteArray("\xF7"));
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return state().X3CurrentProgram.left(10) == x3->programs[0][5].left(10) &&
+                       device->cableFromProgramIdle();
+            }));
+            ASSERT_FALSE(device->everythingDelivered());
+        }
         const int before = bar->value();
         // The X3's dump reaches Halvane's input; Halvane takes it once its event loop comes round.
         if (fault == CrossingADump) x3->send(x3->programDump(x3->editProgram));
@@ -1206,11 +1252,14 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
             QTest::keyClick(bar, key);
             ASSERT_NE(bar->value(), before);
         }
-        ASSERT_TRUE(processEventsUntil([&] {
-            agreement.follow();
-            return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
-                   (fault != AsTheDumpArrives || halvane::X3SysexInput().queuedCount() == 0);
-        }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                agreement.follow();
+                return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+                       ((fault != AsTheDumpArrives && fault != AfterTheDumpTaken) ||
+                        halvane::X3SysexInput().queuedCount() == 0);
+            },
+            20000));
         device->setWirePaced(false);
         ASSERT_EQ(x3->programParametersChanged.size(), 1u);
         const int parameter = *x3->programParametersChanged.begin();
