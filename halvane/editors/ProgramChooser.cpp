@@ -242,13 +242,16 @@ void PrgSel::PrList_Click() {
     const int t = s.CurrentTimbre;
     const std::size_t i = std::size_t(t);
     const int kind = s.TimbreBankKinds[i];
+    // The external flag follows the bank chosen before the mode and the program go out: set after
+    // them, a timbre switched on or off since its bank button would be sent as it was (an internal
+    // program, mode on or off) while the program holds an external one.
+    s.TimbreExternalFlags[i] = kind == kExternalBank ? 1 : 0;
     SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][i]),
                          X3Sending::Send, this);
     int& filters = s.X3TimbreBytes[TimbreFilters][i];
     filters = (filters & X3TimbreBits::ChannelModeMask) + bankGroupBits(kind, filters);
     const bool second = kind == X3TimbreBank::B || kind == X3TimbreBank::D;
     SetTimbreProgram(t, second ? row + kSecondBankFrom : row, X3Sending::Send, this);
-    s.TimbreExternalFlags[i] = kind == kExternalBank ? 1 : 0;
     showData();
 }
 

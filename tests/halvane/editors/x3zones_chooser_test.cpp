@@ -362,6 +362,27 @@ TEST_F(X3ZonesAndChooser, ChoosingExternalSendsModeTwoAtOnceAndThenTheProgramCha
     EXPECT_EQ(chooser.Combo1->itemText(0), "Chn 1 -  P:100  E X T");
 }
 
+// A timbre whose byte 11 names a bank group the X3 does not have, put on the external bank and
+// switched off with the mode switch (which leaves it on the external bank: its program names no
+// internal one), then a program chosen in the external list: the timbre plays that program change
+// number externally, and the X3 is told so (mode 2 and the number), not the mode the switch left.
+TEST_F(X3ZonesAndChooser, AnExternalProgramChosenAfterTheModeSwitchSendsTheExternalMode) {
+    QByteArray record = state().X3CurrentCombination;
+    record[at(0, 10)] = char(0xC0);
+    state().X3CurrentCombination = record;
+    halvane::ApplyCombinationRecord(record);
+    halvane::PrgSel& chooser = openChooser(0);
+    QTest::mouseClick(chooser.BnCom[5], Qt::LeftButton);
+    QTest::mouseClick(chooser.mods, Qt::LeftButton);
+    ASSERT_EQ(chooser.mods->text(), "OFF");
+    x3->clearReceived();
+    QTest::mouseClick(chooser.PrList->viewport(), Qt::LeftButton, {},
+                      chooser.PrList->visualItemRect(chooser.PrList->item(9)).center());
+    EXPECT_EQ(x3->received(), (QList<QByteArray>{change("00010200"), change("00000900")}));
+    EXPECT_EQ(chooser.mods->text(), "EXT");
+    EXPECT_EQ(window->InsNam[0]->text(), " P:09   E X T");
+}
+
 TEST_F(X3ZonesAndChooser, ChoosingRomDEntry5StoresProgram105InTheRomGroupAndSends505) {
     halvane::PrgSel& chooser = openChooser(2);
     QTest::mouseClick(chooser.BnCom[3], Qt::LeftButton);

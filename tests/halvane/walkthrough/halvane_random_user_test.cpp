@@ -30,6 +30,7 @@
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -183,7 +184,7 @@ public:
             // Compared when both held the same there before the change, and no dump of the kits
             // the X3 sent crossed it (Halvane takes that dump without the change).
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            const bool crossed = m_x3.drumKitsDumpOnItsWay;
+            const bool crossed = m_x3.drumKitsDumpsOnTheirWay > 0;
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
             const auto entry = m_drumNotesChanged
                                    .try_emplace(note, before == m_drumsAtTheLastLook.mid(
@@ -221,7 +222,7 @@ public:
     // meanwhile, and which banks may still enter Halvane's memory.
     bool follow() {
         ++m_moment;
-        look(NothingArriving);
+        look();
         return halvaneTransferRunning(*m_device);
     }
 
@@ -264,11 +265,6 @@ public:
              "design: the loader's programs pass through that buffer on their way to their places, while "
              "Halvane's program editor keeps its own program)",
              &X3Agreement::m_programBufferAfterTheLoader},
-            {"the X3's combination edit buffer while it is known to the program: not yet traced, Combi and PrgSel "
-             "rounds showed single timbre values differ between the program's combination and the simulated X3 "
-             "after edits in the combination window and the program chooser (the program or the simulated X3's "
-             "placing)",
-             &X3Agreement::m_combinationBufferLeftOut},
             {"the X3's edit buffers after the program ended (its main window closed), until a dump of them "
              "crossed (by design: its next run starts afresh; an editor of the ended run may stay up)",
              &X3Agreement::m_buffersAfterTheEnd},
@@ -344,17 +340,17 @@ private:
     // Those, or one in the X3's hands.
     bool writesMayBeOnTheirWay() const { return writesMayComeBehind() || m_x3.takingAMessage(); }
 
-    // What this moment tells: no write on its way, or banks taken in by now. A message of the X3's
-    // reaching Halvane's input is not queued there yet: the input is not empty then.
-    enum Arrival { NothingArriving, MessageArriving };
-    void look(Arrival arrival) {
+    // What this moment tells: no write on its way, or banks taken in by now. `arriving`: the
+    // function of the X3's message reaching Halvane's input at this moment, not yet in its queue
+    // (-1 for none): the input is not empty then.
+    void look(int arriving = -1) {
         if (!writesMayBeOnTheirWay()) {
             m_noWriteOnItsWayAt = m_moment;
             m_heldSinceNoneOnItsWay.clear();
         } else if (Banks now = banksNow(); m_heldSinceNoneOnItsWay.empty() || m_heldSinceNoneOnItsWay.back() != now) {
             m_heldSinceNoneOnItsWay.push_back(std::move(now));
         }
-        const bool inputEmpty = arrival == NothingArriving &&
+        const bool inputEmpty = arriving < 0 &&
                                 (!halvane::X3PortsSetUp() || halvane::X3SysexInput().queuedCount() == 0);
         for (int kind = 0; kind < BankKinds; ++kind)
             if (m_bankWaiting[kind]) {
@@ -375,11 +371,21 @@ private:
         }
         m_drumNotesTakenSinceTheLastLook.clear();
         m_drumsAtTheLastLook = drumsNow;
-        // Once Halvane has taken everything the X3 sent, and the X3 everything Halvane sent before
-        // that, no dump of an edit buffer is on its way: a change Halvane sent before it took the
-        // dump, still on the cable to the X3 or held behind a transfer, crosses the dump there.
-        if (m_device->everythingDelivered() && inputEmpty && !writesMayBeOnTheirWay())
-            m_x3.editProgramDumpOnItsWay = m_x3.editCombinationDumpOnItsWay = m_x3.drumKitsDumpOnItsWay = false;
+        // The edit-buffer and drum kit dumps that reached Halvane's input are taken once it is
+        // empty; a change Halvane sent before it took one, still on the cable to the X3 or held
+        // behind a transfer, crosses it there: it stays on its way for the X3 until nothing Halvane
+        // sent can still be on its way. Once Halvane has taken everything the X3 sent, and the X3
+        // everything Halvane sent, none is. A dump still arriving is not taken: the input queues it
+        // now and Halvane takes it a turn of its event loop later, and a change reaching the X3
+        // meanwhile crosses it.
+        const bool noneFollows = !writesMayBeOnTheirWay();
+        const bool noneBehind = m_device->everythingDelivered() && inputEmpty && noneFollows;
+        for (int kind = 0; kind < DumpKinds; ++kind) {
+            int& onTheirWay = m_x3.*dumpsOnTheirWay(DumpKind(kind));
+            if (inputEmpty) m_dumpsTaken[kind] += std::exchange(m_dumpsInTheInput[kind], 0);
+            if (noneFollows) onTheirWay = std::max(0, onTheirWay - std::exchange(m_dumpsTaken[kind], 0));
+            if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
+        }
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
         // Closing the main window ends the program; its next run starts afresh from the X3, while
         // an editor of the ended run may stay up with what it held.
@@ -422,6 +428,16 @@ private:
 
     // The kinds of the X3's dumps Halvane takes whole into its memory.
     enum TakenKind { TakenPrograms, TakenCombinations, TakenDrums, TakenKinds };
+    // The kinds of the X3's dumps a parameter change crosses: its edit buffers and its drum kits.
+    enum DumpKind { ProgramBuffer, CombinationBuffer, DrumKits, DumpKinds };
+    static int dumpFunction(DumpKind kind) {
+        return kind == ProgramBuffer ? 0x40 : kind == CombinationBuffer ? 0x49 : 0x52;
+    }
+    static int x3test::SimulatedX3::*dumpsOnTheirWay(DumpKind kind) {
+        return kind == ProgramBuffer       ? &x3test::SimulatedX3::editProgramDumpsOnTheirWay
+               : kind == CombinationBuffer ? &x3test::SimulatedX3::editCombinationDumpsOnTheirWay
+                                           : &x3test::SimulatedX3::drumKitsDumpsOnTheirWay;
+    }
     static int dumpFunction(TakenKind kind) {
         return kind == TakenPrograms ? 0x4C : kind == TakenCombinations ? 0x4D : 0x52;
     }
@@ -520,10 +536,6 @@ private:
                 ++m_bufferUnknownLeftOut;
                 continue;
             }
-            // Not yet: the combination's values (see m_combinationBufferLeftOut).
-            if (!program) {
-                ++m_combinationBufferLeftOut;
-                continue;
             }
             if (changed.empty()) continue;
             if (!x3test::effectParameters(program, changed).empty()) ++m_effectBlocksCompared;
@@ -570,10 +582,14 @@ private:
     // A message of the X3 reaches Halvane's input (before the input queues it).
     void arrived(const MidiioLib::MidiMessage& message, const QString& port) {
         ++m_moment;
-        look(MessageArriving);
         const QByteArray& bytes = message.sysex;
-        if (bytes.size() < 5 || !bytes.startsWith(QByteArray::fromHex("F042")) || quint8(bytes[3]) != 0x35) return;
+        const bool x3s = bytes.size() >= 5 && bytes.startsWith(QByteArray::fromHex("F042")) && quint8(bytes[3]) == 0x35;
+        look(x3s ? quint8(bytes[4]) : -1);
+        if (!x3s) return;
         const quint8 function = quint8(bytes[4]);
+        if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
+            for (int kind = 0; kind < DumpKinds; ++kind)
+                m_dumpsInTheInput[kind] += function == dumpFunction(DumpKind(kind));
         // What a whole dump of banks or drum kits carries, for the moment Halvane takes it. The
         // input's port keeps the name it was opened under; its tag takes the model's name later.
         if (halvane::X3PortsSetUp() && port.startsWith(halvane::X3MidiInTag))
@@ -593,7 +609,7 @@ private:
 
     void stored(int function, int bank, int number) {
         ++m_moment;
-        look(NothingArriving);
+        look();
         const halvane::HalvaneState& s = state();
         if (function == 0x11 || function == 0x1A) {
             const bool program = function == 0x11;
@@ -686,6 +702,9 @@ private:
     // By kind: banks that reached Halvane's input, not yet seen taken; the last moment such banks
     // may have entered Halvane's memory.
     std::array<bool, BankKinds> m_bankWaiting{};
+    // By kind: the X3's dumps a parameter change crosses that reached Halvane's input since it was
+    // last seen empty; those Halvane took since nothing it sent could last be on its way.
+    std::array<int, DumpKinds> m_dumpsInTheInput{}, m_dumpsTaken{};
     std::array<int, BankKinds> m_bankTakenBy{-1, -1};
     // What Halvane held since the last moment nothing of its could be on its way to the X3, each
     // change once, oldest first.
@@ -717,7 +736,6 @@ private:
     int m_editsCrossingADump = 0;
     int m_buffersAfterTheEnd = 0;
     int m_effectBlocksCompared = 0;
-    int m_combinationBufferLeftOut = 0;
     int m_drumNotesLeftOut = 0;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
@@ -1160,25 +1178,52 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // buffer chosen by a program change since, it is left out; with a dump of the buffer the X3 sent
 // still on its way to Halvane as the change reaches the X3, Halvane takes the buffer without the
 // change: left out and counted, as when Halvane took the dump while the change was still on its way
-// to the X3, and as when the dump had reached Halvane's input but waited there to be handled while
-// the user made the change.
+// to the X3, as when the dump had reached Halvane's input but waited there to be handled while
+// the user made the change, and as when the change reached the X3 just after the dump reached
+// Halvane's input, before Halvane took it from there. A change Halvane sends after it took the dump
+// is compared, also while a long message the X3 sent after the dump is still on the cable.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     halvanetest::openWindow("Prg");
     halvanetest::openWindow("PEG");
     ASSERT_TRUE(shown("PEG"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    enum Fault { None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, BeforeTheDumpIsHandled };
-    for (const Fault fault :
-         {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken, BeforeTheDumpIsHandled}) {
+    enum Fault {
+        None,
+        Renamed,
+        OneOff,
+        ChosenSince,
+        CrossingADump,
+        BehindTheDumpTaken,
+        BeforeTheDumpIsHandled,
+        AsTheDumpArrives,
+        AfterTheDumpTaken
+    };
+    for (const Fault fault : {None, Renamed, OneOff, ChosenSince, CrossingADump, BehindTheDumpTaken,
+                              BeforeTheDumpIsHandled, AsTheDumpArrives, AfterTheDumpTaken}) {
         SCOPED_TRACE(int(fault));
         X3Agreement agreement(*x3, device);
         // An answer to a request makes the buffer known again, as after the program's choice.
         x3->editProgramKnownToTheProgram = true;
-        x3->editProgramDumpOnItsWay = false;
+        x3->editProgramDumpsOnTheirWay = 0;
         x3->programParametersChanged.clear();
         QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
+        if (fault == AfterTheDumpTaken) {
+            // At the cable's pace, the X3's panel chose an item and dumped it, and a long message of
+            // another maker's follows it to Halvane: the edit comes once Halvane took the dump and
+            // what it sent meanwhile has left.
+            device->setWirePaced(true);
+            x3->editProgram = x3->programs[0][5];
+            x3->send(x3->programDump(x3->editProgram));
+            x3->send(QByteArray("\xF0\x7D") + QByteArray(10000, '\0') + QByteArray("\xF7"));
+            ASSERT_TRUE(processEventsUntil([&] {
+                agreement.follow();
+                return state().X3CurrentProgram.left(10) == x3->programs[0][5].left(10) &&
+                       device->cableFromProgramIdle();
+            }));
+            ASSERT_FALSE(device->everythingDelivered());
+        }
         const int before = bar->value();
         // The X3's dump reaches Halvane's input; Halvane takes it once its event loop comes round.
         if (fault == CrossingADump) x3->send(x3->programDump(x3->editProgram));
@@ -1198,12 +1243,29 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                 return halvane::X3SysexInput().queuedCount() > 0;
             }));
         }
-        QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
-        ASSERT_NE(bar->value(), before);
-        ASSERT_TRUE(processEventsUntil([&] {
-            agreement.follow();
-            return !halvaneTransferRunning(*device) && device->everythingDelivered();
-        }));
+        const Qt::Key key = bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left;
+        if (fault == AsTheDumpArrives) {
+            // The edit the moment the dump is in Halvane's input, which Halvane takes from there a
+            // turn of its event loop later. The key goes straight to the bar: the test library's
+            // key click would run the event loop first, and Halvane take the dump before the edit.
+            device->setOnDeliveryEnded([&device, bar, key](const MidiioLib::MidiMessage&, const QStringList&) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(bar, &press);
+                device->setOnDeliveryEnded({}); // last: this handler goes with it
+            });
+            x3->send(x3->programDump(x3->editProgram));
+        } else {
+            QTest::keyClick(bar, key);
+            ASSERT_NE(bar->value(), before);
+        }
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                agreement.follow();
+                return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+                       ((fault != AsTheDumpArrives && fault != AfterTheDumpTaken) ||
+                        halvane::X3SysexInput().queuedCount() == 0);
+            },
+            20000));
         device->setWirePaced(false);
         ASSERT_EQ(x3->programParametersChanged.size(), 1u);
         const int parameter = *x3->programParametersChanged.begin();
@@ -1238,8 +1300,8 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                       "the current program disagrees with the synthesizer on the values the program changed")),
                   fault == OneOff)
             << qPrintable(user.staleWindow());
-        const bool crossing =
-            fault == CrossingADump || fault == BehindTheDumpTaken || fault == BeforeTheDumpIsHandled;
+        const bool crossing = fault == CrossingADump || fault == BehindTheDumpTaken ||
+                              fault == BeforeTheDumpIsHandled || fault == AsTheDumpArrives;
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(
             QStringLiteral(", %1 program and 0 combination edit-buffer looks")
@@ -1331,6 +1393,91 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutTheProgramBufferTheLoaderSentItsPro
     {
         SCOPED_TRACE("after the dump crossed");
         check(false);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The simulated X3 the check reads: a timbre's program sent while the timbre plays externally is a
+// program change number, and the bank group the timbre holds stays as it is; switched on again, the
+// timbre plays the program of that group (GM 89 sends 289), as Halvane's model of it reads it.
+TEST_F(RandomUserInHalvane, TheSimulatedX3KeepsAnExternalTimbresBankGroup) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    x3->mode = 0; // combination play
+    const qsizetype block = halvane::X3CombinationRecord::timbreOffset(0);
+    x3->editCombination[block + halvane::TimbreFilters] = char(halvane::X3TimbreBits::GmGroup *
+                                                               halvane::X3TimbreBits::BankGroupUnit);
+    x3->editCombination[block + halvane::TimbreChannelMode] = char(halvane::X3TimbreBits::External);
+    const auto change = [&](int parameter, int value) {
+        QByteArray message = QByteArray::fromHex("F04230354100000000F7");
+        message[5] = char(parameter & 0x7F);
+        message[6] = char(parameter >> 7);
+        message[7] = char(value & 0x7F);
+        message[8] = char(value >> 7);
+        halvane::X3Output().sendSysex(message);
+        ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
+    };
+    ASSERT_NO_FATAL_FAILURE(change(halvane::X3TimbreParameter(halvane::TimbreProgram, 0), 89));
+    EXPECT_EQ(quint8(x3->editCombination[block + halvane::TimbreProgram]), 89);
+    EXPECT_EQ(quint8(x3->editCombination[block + halvane::TimbreFilters]) / halvane::X3TimbreBits::BankGroupUnit,
+              halvane::X3TimbreBits::GmGroup);
+    ASSERT_NO_FATAL_FAILURE(change(halvane::kX3TimbreModeParameterBase, 1)); // on
+    EXPECT_EQ(x3test::editedValuesText(false, x3->editCombination,
+                                       {halvane::X3TimbreParameter(halvane::TimbreProgram, 0)})
+                  .mid(11),
+              QStringLiteral("0=289"));
+}
+
+} // namespace
+
+// The check's own test: the values the combination window changed are compared with the X3's
+// combination edit buffer, as the program's are with its program edit buffer. A timbre's program
+// change filter lamp clicked agrees; the same with the X3 holding the lamp as it was (a change it
+// placed wrongly) fails on that parameter.
+TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheCombinationWindowChangedInTheX3sEditBuffer) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("Combi");
+    ASSERT_TRUE(shown("Combi"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const int parameter = halvane::kX3FilterLampsInSendOrder[0].parameterBase + 1; // timbre 2's lamp
+    for (const bool placedWrongly : {false, true}) {
+        SCOPED_TRACE(placedWrongly ? "placed wrongly" : "placed");
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(processEventsUntil([&] {
+            agreement.follow();
+            return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+                   halvane::X3SysexInput().queuedCount() == 0;
+        }));
+        // Halvane asked for the combination it chose: the X3's answer made its buffer known.
+        ASSERT_TRUE(x3->editCombinationKnownToTheProgram);
+        const QByteArray before = x3->editCombination;
+        QTest::mouseClick(forms().Combi->Cpr[1], Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] {
+            agreement.follow();
+            return !halvaneTransferRunning(*device) && device->everythingDelivered();
+        }));
+        ASSERT_EQ(x3->combinationParametersChanged, std::set<int>{parameter});
+        if (placedWrongly) x3->editCombination = before;
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !placedWrongly);
+        const QString held = x3test::editedValuesText(false, state().X3CurrentCombination, {parameter});
+        EXPECT_EQ(user.staleWindow(),
+                  placedWrongly
+                      ? QStringLiteral("the current combination disagrees with the synthesizer on the values the "
+                                       "program changed in the X3's combination edit buffer (\"%1\" there, \"%1\" "
+                                       "in the program): the program says \"%2\", the synthesizer holds \"%3\" "
+                                       "(check 1 against the synthesizer)")
+                            .arg(QString::fromLatin1(before.left(10)), held.mid(11),
+                                 x3test::editedValuesText(false, before, {parameter}).mid(11))
+                      : QString());
+        EXPECT_TRUE(agreement.summary().contains(QStringLiteral(", 0 program and 1 combination edit-buffer looks")))
+            << qPrintable(agreement.summary());
     }
 }
 

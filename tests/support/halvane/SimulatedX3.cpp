@@ -107,9 +107,11 @@ QList<QByteArray> SimulatedX3::receivedSysex() const {
 
 void SimulatedX3::send(const QByteArray& message) {
     if (message.size() > kFunctionOffset && at(message, 0) == kSysexStart && at(message, 3) == 0x35) {
-        editProgramDumpOnItsWay |= at(message, kFunctionOffset) == 0x40;
-        editCombinationDumpOnItsWay |= at(message, kFunctionOffset) == 0x49;
-        drumKitsDumpOnItsWay |= at(message, kFunctionOffset) == 0x52;
+        // Whole dumps only: a damaged one the program's input may never take whole.
+        const int function = at(message, kFunctionOffset);
+        editProgramDumpsOnTheirWay += function == 0x40 && message.size() == 194;
+        editCombinationDumpsOnTheirWay += function == 0x49 && message.size() == 162;
+        drumKitsDumpsOnTheirWay += function == 0x52 && message.size() == 1927;
     }
     if (chunkSize <= 0) {
         m_device->sendToProgram(message);
@@ -551,7 +553,7 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
                  : mode < 4 && (applyProgramParameter(editProgram, parameter, value) ||
                                 applyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
                                                      parameter, value));
-    if (placed && (mode < 2 ? editCombinationDumpOnItsWay : editProgramDumpOnItsWay)) {
+    if (placed && (mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0) {
         // The program will take the buffer without this change: what it holds is no longer known.
         (mode < 2 ? editCombinationKnownToTheProgram : editProgramKnownToTheProgram) = false;
         ++parameterChangesCrossingADump;

@@ -84,14 +84,14 @@ public:
     // buffer behind the program's back. The tests that play its panel clear them.
     bool editProgramKnownToTheProgram = true;
     bool editCombinationKnownToTheProgram = false;
-    // A dump of its program or combination edit buffer it sent (asked for or from its panel) that
-    // the program has not taken yet: a parameter change it takes meanwhile crossed it, the program
-    // takes the buffer as it was before the change. Whoever watches the program's input clears them
-    // once the program took everything sent to it.
-    bool editProgramDumpOnItsWay = false;
-    bool editCombinationDumpOnItsWay = false;
-    // The same for a dump of its drum kits: a drum kit parameter change taken meanwhile crossed it.
-    bool drumKitsDumpOnItsWay = false;
+    // The dumps of its program or combination edit buffer it sent (asked for or from its panel)
+    // that the program has not taken yet: a parameter change it takes meanwhile crossed them, the
+    // program takes the buffer as it was before the change. Whoever watches the program's input
+    // counts them down as the program takes them.
+    int editProgramDumpsOnTheirWay = 0;
+    int editCombinationDumpsOnTheirWay = 0;
+    // The same for dumps of its drum kits: a drum kit parameter change taken meanwhile crossed them.
+    int drumKitsDumpsOnTheirWay = 0;
     // The last messages it took, oldest first, in hex with the mode it was in: what a difference
     // in its edit buffers is traced from.
     QStringList lastTaken;
