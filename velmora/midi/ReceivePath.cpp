@@ -256,7 +256,7 @@ int Ask(const Request& request) {
                                          request.written, confirmation);
     if (s.TransferState.countsSilence()) requestSilenceTimer().start();
     if (request.wait == RequestWait::DumpWaitWindow)
-        requestWindowCallPoints().ShowDumpWait();
+        requestWindowCallPoints().ShowDumpWait(request);
     else
         s.TransferState.sent(id, SendSysexMessage());
     return id;
