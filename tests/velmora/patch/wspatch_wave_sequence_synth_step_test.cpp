@@ -322,7 +322,8 @@ TEST_F(SynthStepTest, WhatTheUserDoesDuringAPasteLeavesThePastedStepAsTheEditorS
         for (; tick < c.ticksBefore; ++tick)
             editor.Timer3Tick();
         c.act(editor);
-        for (; tick < 6; ++tick)
+        // A step command sends the rest of the paste at once, which stops its timer.
+        for (; tick < 6 && editor.Timer3->isActive(); ++tick)
             editor.Timer3Tick();
         EXPECT_FALSE(editor.Timer3->isActive());
         EXPECT_EQ(shown().steps.last().level, 12); // the pasted step, the last
