@@ -288,8 +288,9 @@ QStringList answeredByAnother(const velmora::RunningRequests& running) {
 }
 
 // What keeps the round's end waiting. A request that lapsed keeps it waiting no more: a lapsed
-// request whose answer came and which stays in the list all the same (seen on the preload's bank
-// requests) is listed apart, in the round's report, until it is traced.
+// request whose answer could come and which stays in the list all the same is listed apart, in the
+// round's report (the preload's and the card's bank requests stayed so while the dump-wait window,
+// coming up over the multiset selection, sent that window's mode change in their place).
 QStringList velmoraStillRunning(const MidiioLib::VirtualMidiDevice& device, const wstest::SimulatedWavestation& synth) {
     return stillRunning(velmora::WhatRuns(), theWavestationHearsTheProgram(device, synth.globalChannel),
                         [](const velmora::PendingRequest&) { return true; });
@@ -1326,7 +1327,13 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // At once: the card's patch bank sent from the panel reached the
                              // program's input while the Midi Setup's test closed it, and was
                              // dropped untaken; the check took its names as known.
-                             ReplayedRun{"f1", 561947916, 500, true}),
+                             ReplayedRun{"f1", 561947916, 500, true},
+                             // At once, on the EX and on the SR: the editor closed by its close box
+                             // while a paste still sent; the rest of the paste never went, and the
+                             // editor opened again on that sequence (its bank left unanswered)
+                             // showed the pasted values the Wavestation did not hold.
+                             ReplayedRun{"waveseq", 10000, 2000, true},
+                             ReplayedRun{"waveseq", 10002, 2000, true}),
                          [](const ::testing::TestParamInfo<ReplayedRun>& info) {
                              return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
                          });
