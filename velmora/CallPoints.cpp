@@ -21,7 +21,7 @@ void installWaveSequenceBankCallPoints() {
 // The registry stays out of midi/: the receive path reaches these windows through its call points.
 void installRequestWindowCallPoints() {
     RequestWindowCallPoints& receive = requestWindowCallPoints();
-    receive.ShowDumpWait = [] { forms().state->showModal(); };
+    receive.ShowDumpWait = [](const Request& request) { forms().state->waitFor(request); };
     receive.CloseDumpWait = [] { forms().state.unload(); };
     receive.CloseWriteHint = [] { forms().srmess.unload(); };
     receive.DumpWaitShown = [] { return forms().state.isLoaded(); };

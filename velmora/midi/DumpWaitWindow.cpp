@@ -46,10 +46,22 @@ DumpWaitWindow::DumpWaitWindow() {
     connect(Cancel, &QPushButton::clicked, this, &DumpWaitWindow::CancelClick);
 }
 
+void DumpWaitWindow::waitFor(const Request& request) {
+    m_shownFor = request;
+    showModal();
+}
+
 void DumpWaitWindow::onActivate() {
     showWaitPointer();
     ShowMainProgress(0, TicksBeforeGivingUp);
     Timer1->start();
+    // The request it was shown for, not what the shared strings hold by the time it comes up: the
+    // window it takes the focus from may send a message of its own as it loses it (the multiset
+    // selection returns the synthesizer to performance mode) through those strings.
+    if (m_shownFor) {
+        state().SysexFunctionBytes = m_shownFor->functionBytes;
+        state().SysexDataBytes = m_shownFor->dataBytes;
+    }
     m_request = SendSysexMessage();
     RequestsUnderWaitWindowSent(m_request);
 }

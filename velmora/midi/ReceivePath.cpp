@@ -268,7 +268,7 @@ int Ask(const Request& request) {
     const int id = s.TransferState.await(entered, confirmation);
     if (s.TransferState.countsSilence()) requestSilenceTimer().start();
     if (request.wait == RequestWait::DumpWaitWindow)
-        requestWindowCallPoints().ShowDumpWait();
+        requestWindowCallPoints().ShowDumpWait(request);
     else
         s.TransferState.sent(id, SendSysexMessage());
     return id;

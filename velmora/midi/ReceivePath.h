@@ -139,7 +139,8 @@ ReceiveCallPoints& receiveCallPoints();
 // The windows a request shows and closes: the window registry installs them as it is made, so the
 // receive path reaches windows through these only.
 struct RequestWindowCallPoints {
-    forms::CallPoint<void()> ShowDumpWait{"ShowDumpWait"}; // the dump-wait window, modal; it sends the request
+    // The dump-wait window, modal, for the request given; it sends that request.
+    forms::CallPoint<void(const Request&)> ShowDumpWait{"ShowDumpWait"};
     forms::CallPoint<void()> CloseDumpWait{"CloseDumpWait"};
     forms::CallPoint<void()> CloseWriteHint{"CloseWriteHint"};                   // the SR's "press YES" hint
     forms::CallPoint<bool()> DumpWaitShown{"DumpWaitShown"};                     // whether it is up

@@ -333,6 +333,9 @@ void waveseq::onLoad() {
 }
 
 void waveseq::onUnload() {
+    // The state keeps the pasted values, which the editor shows again when it opens on the same
+    // sequence: the synthesizer gets them too.
+    finishPaste();
     // Unloaded with the program: nothing is refused any more for an upload that ends here.
     m_upload->stop();
     // Its bank request ends with it: a bank that comes later decodes nothing for a closed editor.
@@ -743,6 +746,11 @@ void waveseq::PasteStep() {
 // between two ticks must neither move the rest of the paste to another step nor send values the
 // step no longer shows.
 void waveseq::Timer3Tick() {
+    // A tick that comes after the paste's last message has nothing left to send.
+    if (PasteTick >= PasteMessages) {
+        Timer3->stop();
+        return;
+    }
     const int step = std::max(0, PastedStep);
     if (PasteTick == 0) {
         SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));

@@ -137,7 +137,8 @@ public:
     void PasteStep();
     void Timer1Tick();
     void Timer3Tick();
-    // Sends what is left of a paste at once: a step command renumbers the steps after it.
+    // Sends what is left of a paste at once: a step command renumbers the steps after it, and the
+    // window's closing ends its timer.
     void finishPaste();
     void StatusBarClick();
 

@@ -402,6 +402,11 @@ void SimulatedWavestation::confirmationDelivered() {
         ++m_writesLeftOut[WriteLeftOut::ConfirmationReachedNoWaitingWrite];
         return;
     }
+    const Slot written{write->kind, write->bankCode, write->number};
+    if (!takenForThisWrite && programWaitsForAWriteTo && !programWaitsForAWriteTo(written)) {
+        ++m_writesLeftOut[WriteLeftOut::ConfirmationCameAfterItsWriteEnded];
+        return;
+    }
     m_known.insert({write->kind, write->bankCode, write->number});
 }
 

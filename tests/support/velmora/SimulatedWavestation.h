@@ -67,9 +67,14 @@ public:
     // stored only when the program takes it for that write. A write is left out of the check only
     // when its confirmation reaches another run of the program (its run ended since), or reaches no
     // waiting write (the write had lapsed): one the same run takes for another of its writes still
-    // leaves the write compared, since the program must know each of its writes' confirmations.
+    // leaves the write compared while the program still waits for it (programWaitsForAWriteTo),
+    // since the program must know each of its writes' confirmations.
     // Unset: it takes each for its write.
     std::function<std::optional<Slot>(int ahead)> writeTheProgramTakesAConfirmationFor;
+    // Whether the program still waits for a write into `slot`: one it has ended (a newer write on the
+    // SR, a silence on the A/D and EX) learns nothing from a confirmation that comes after, which
+    // the program takes for the write it waits for then. Unset: every write waits until answered.
+    std::function<bool(const Slot& slot)> programWaitsForAWriteTo;
     // How many of the messages that reached the program's input it has not taken yet.
     std::function<int()> messagesWaitingInTheProgram;
     // Whether the program takes nothing but its writes' confirmations now (its end, the windows
@@ -176,6 +181,9 @@ public:
         ConfirmationReachedNoInput,
         // Its confirmation reached another run of the program, or one with no write waiting for it.
         ConfirmationReachedNoWaitingWrite,
+        // Its confirmation came after the program had ended the write, and the program took it for
+        // a newer one.
+        ConfirmationCameAfterItsWriteEnded,
     };
     // The writes it confirmed and stored, and those of them the check leaves out for `why`.
     int writesStored() const { return m_writesStored; }

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace velmora;
 using wschains::hexBytes;
 
@@ -48,6 +50,33 @@ protected:
         for (QAction* action : menu->actions())
             if (action->text() == text) return action->trigger();
         ADD_FAILURE() << "no menu item " << text.toStdString();
+    }
+    // "Preload All Ram", its wait window clicked away as soon as it is up: the first request waits on.
+    void startTheChainAndClickItsWindowAway() {
+        testsupport::runLater(
+            [] { QTest::mouseClick(velmora::forms().state->Panel1, Qt::LeftButton, {}, QPoint(1, 1)); });
+        closeModalsLater();
+        PreloadAllRam();
+        testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); });
+        ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1D 00 00 F7")});
+    }
+    // The chain's `bank` arrives; under the next step's wait window `meanwhile` happens, then Cancel.
+    // Gives what reached the synthesizer from the bank's arrival until the window was up.
+    QList<QByteArray> askedUnderTheNextWindow(const QByteArray& bank, const std::function<void()>& meanwhile = {}) {
+        QList<QByteArray> asked;
+        QTimer user;
+        user.callOnTimeout([&] {
+            if (!velmora::forms().state.isLoaded()) return;
+            user.stop();
+            asked = takeReceived();
+            if (meanwhile) meanwhile();
+            velmora::forms().state->Cancel->click();
+        });
+        user.start(1);
+        arrive(bank);
+        testsupport::processEventsUntil([&] { return !user.isActive(); });
+        testsupport::processPendingEvents();
+        return asked;
     }
     // Midi / Global Channel / `channel` (1 .. 16).
     void pickGlobalChannel(int channel) const { main->GlobalChannelItems[channel - 1]->trigger(); }
@@ -547,12 +576,7 @@ TEST_F(PreloadChain, AWriteMadeAfterTheChainWasClickedAwayNamesItsSlot) {
     for (int n = 0; n < 50; ++n)
         testsupport::addBankListEntry(main->comboperf[2],
                                       QStringLiteral("%1 Perf %1").arg(n, 2, 10, QChar('0')));
-    testsupport::runLater(
-        [] { QTest::mouseClick(velmora::forms().state->Panel1, Qt::LeftButton, {}, QPoint(1, 1)); });
-    closeModalsLater();
-    PreloadAllRam();
-    testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); });
-    ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1D 00 00 F7")});
+    ASSERT_NO_FATAL_FAILURE(startTheChainAndClickItsWindowAway());
 
     testsupport::runLater([] {
         writec& dialog = *velmora::forms().writec.get();
@@ -565,20 +589,9 @@ TEST_F(PreloadChain, AWriteMadeAfterTheChainWasClickedAwayNamesItsSlot) {
     ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1A 01 05 00 F7")});
 
     // Under the next step's wait window: what it asked, the write's confirmation, then Cancel.
-    QList<QByteArray> askedNext;
-    QTimer user;
-    user.callOnTimeout([&] {
-        if (!velmora::forms().state.isLoaded()) return;
-        user.stop();
-        askedNext = takeReceived();
-        arrive(wstest::statusReply(0x21, 3));
-        velmora::forms().state->Cancel->click();
-    });
-    user.start(1);
-    arrive(wstest::performanceBankDump(0, {"Asked For"}, 3));
-    testsupport::processEventsUntil([&] { return !user.isActive(); });
-    testsupport::processPendingEvents();
-    EXPECT_EQ(askedNext, QList<QByteArray>{hexBytes("F0 42 33 28 1C 00 00 F7")});
+    EXPECT_EQ(askedUnderTheNextWindow(wstest::performanceBankDump(0, {"Asked For"}, 3),
+                                      [this] { arrive(wstest::statusReply(0x21, 3)); }),
+              QList<QByteArray>{hexBytes("F0 42 33 28 1C 00 00 F7")});
     EXPECT_FALSE(velmora::forms().state.isLoaded());
     EXPECT_EQ(state().PreloadStep, 0);
     EXPECT_EQ(main->comboperf[1]->item(0)->text(), "00 Asked For       ");
@@ -586,6 +599,29 @@ TEST_F(PreloadChain, AWriteMadeAfterTheChainWasClickedAwayNamesItsSlot) {
     EXPECT_EQ(main->pnk1->text(), "05");
     EXPECT_EQ(main->comboperf[2]->item(5)->text(), "05 Choir          ");
     EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
+// The user clicks the chain's wait window away and goes to the multiset selection (Mode / Edit
+// Multisets, OK), which puts the Wavestation in multiset mode; then the chain's bank comes. The next
+// step's wait window comes up over the selection, which returns the Wavestation to performance mode
+// as it loses the focus: the window still asks for the next bank, not for that mode a second time.
+TEST_F(PreloadChain, TheNextStepAsksForItsBankOverAWindowThatSendsAsItLosesTheFocus) {
+    synth->answering = false;
+    ASSERT_NO_FATAL_FAILURE(startTheChainAndClickItsWindowAway());
+
+    pick(main->mnuMode, "Edit Multisets");
+    QTest::mouseClick(velmora::forms().multi->ok, Qt::LeftButton);
+    testsupport::processPendingEvents();
+    const QList<QByteArray> opening = takeReceived();
+    ASSERT_FALSE(opening.isEmpty());
+    ASSERT_EQ(opening.last(), hexBytes("F0 42 33 28 41 04 00 2B 32 00 F7"));
+
+    EXPECT_EQ(askedUnderTheNextWindow(wstest::performanceBankDump(0, {"Asked For"}, 3)),
+              (QList<QByteArray>{hexBytes("F0 42 33 28 41 04 00 2B 31 00 F7"), hexBytes("F0 42 33 28 1C 00 00 F7")}));
+    EXPECT_EQ(main->comboperf[1]->item(0)->text(), "00 Asked For       ");
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    velmora::forms().mulsel.unload();
+    velmora::forms().multi.unload();
 }
 
 // The wave-sequence editor asks for RAM 1's sequences (S:01:05) and gets nothing: Velmora is on

@@ -131,9 +131,10 @@ protected:
 
     // The synthesizer's steps are the editor's, and no value or command of the editor's reached it
     // without a step selected. An inserted step's wave is the editor's guess, which no message names.
-    void expectSynthHoldsWhatTheEditorShows() {
+    void expectSynthHoldsWhatTheEditorShows() { expectSynthHolds(shown().steps); }
+    // The same for steps the editor showed earlier.
+    void expectSynthHolds(QList<SimulatedStep> editorSteps) {
         const SimulatedSequence& synthSequence = held();
-        QList<SimulatedStep> editorSteps = shown().steps;
         for (qsizetype k = 0; k < editorSteps.size() && k < synthSequence.steps.size(); ++k)
             if (synthSequence.steps[k].wave == 0) editorSteps[k].wave = 0;
         EXPECT_EQ(describe(synthSequence.steps), describe(editorSteps));
@@ -321,13 +322,34 @@ TEST_F(SynthStepTest, WhatTheUserDoesDuringAPasteLeavesThePastedStepAsTheEditorS
         for (; tick < c.ticksBefore; ++tick)
             editor.Timer3Tick();
         c.act(editor);
-        for (; tick < 6; ++tick)
+        // A step command sends the rest of the paste at once, which stops its timer.
+        for (; tick < 6 && editor.Timer3->isActive(); ++tick)
             editor.Timer3Tick();
         EXPECT_FALSE(editor.Timer3->isActive());
         EXPECT_EQ(shown().steps.last().level, 12); // the pasted step, the last
         expectSynthHoldsWhatTheEditorShows();
         velmora::forms().waveseq.unload();
     }
+}
+
+// The editor closed by its close box while a paste still sends keeps the pasted values, and shows
+// them again when it opens on the same sequence: the rest of the paste goes out as it closes, and
+// the synthesizer holds the steps as the editor showed them ("Exit" only hides the editor, whose
+// paste goes on).
+TEST_F(SynthStepTest, ClosingTheEditorDuringAPasteSendsTheRestOfIt) {
+    waveseq& closed = open(distinctBank());
+    clickStep(1);
+    closed.mnuCopy->trigger();
+    clickStep(2);
+    closed.mnuPaste->trigger();
+    closed.Timer3Tick();
+    closed.Timer3Tick(); // the step and its level went
+    const SimulatedSequence pasted = shown();
+    ASSERT_EQ(pasted.steps[2].level, 12);
+    closed.close();
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().waveseq.isLoaded());
+    expectSynthHolds(pasted.steps);
 }
 
 // The program's own file dialog, answered by choosing `path` in it.

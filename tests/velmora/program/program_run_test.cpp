@@ -87,8 +87,11 @@ public:
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         // A session of its own: the virtual display and the program below xvfb-run end with it.
         m_process.setChildProcessModifier([] { ::setsid(); });
-        // The display and its key, once the server is up, then the program in the shell's place.
-        m_process.start("xvfb-run", {"-a", "-s", QStringLiteral("-screen 0 %1x%2x24").arg(ScreenWidth).arg(ScreenHeight),
+        // The display and its key, once the server is up, then the program in the shell's place. The
+        // key goes into a folder of the test's own: xvfb-run's own folder stays behind when its end
+        // is forced.
+        m_process.start("xvfb-run", {"-a", "-f", QDir(m_displayKey.path()).filePath("Xauthority"), "-s",
+                                     QStringLiteral("-screen 0 %1x%2x24").arg(ScreenWidth).arg(ScreenHeight),
                                      "sh", "-c", "echo \"$DISPLAY $XAUTHORITY\"; exec \"$0\"", programPath()});
         if (!m_process.waitForStarted(WaitMilliseconds)) return;
         m_session = pid_t(m_process.processId());
@@ -274,6 +277,7 @@ private:
     }
 
     QTemporaryDir m_home;
+    QTemporaryDir m_displayKey; // the virtual display's key, which outlives the display
     pid_t m_session = 0;
     QProcess m_process;
     QString m_display;

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -292,8 +293,9 @@ QStringList answeredByAnother(const velmora::RunningRequests& running) {
 }
 
 // What keeps the round's end waiting. A request that lapsed keeps it waiting no more: a lapsed
-// request whose answer came and which stays in the list all the same (seen on the preload's bank
-// requests) is listed apart, in the round's report, until it is traced.
+// request whose answer could come and which stays in the list all the same is listed apart, in the
+// round's report (the preload's and the card's bank requests stayed so while the dump-wait window,
+// coming up over the multiset selection, sent that window's mode change in their place).
 QStringList velmoraStillRunning(const MidiioLib::VirtualMidiDevice& device, const wstest::SimulatedWavestation& synth) {
     return stillRunning(velmora::WhatRuns(), theWavestationHearsTheProgram(device, synth.globalChannel),
                         [](const velmora::PendingRequest&) { return true; });
@@ -524,6 +526,10 @@ public:
             {"writes whose confirmation reached another run of the program, or one with no write waiting "
              "(by design: a run ended knows nothing of the next one's writes)",
              writes(WriteLeftOut::ConfirmationReachedNoWaitingWrite)},
+            {"writes whose confirmation came after the program had ended them, which it took for a newer "
+             "write (by design: on the SR a newer write ends an older one still waiting, on the A/D and EX "
+             "a silence ends it)",
+             writes(WriteLeftOut::ConfirmationCameAfterItsWriteEnded)},
             {"looks while the main window was closed (by design: closing it, or choosing a model, ends the "
              "program; its lists are filled again from the name caches when it opens)",
              counted(&WavestationAgreement::m_looksWhileTheProgramEnded)},
@@ -594,7 +600,7 @@ public:
         for (const WriteLeftOut why :
              {WriteLeftOut::EditBufferNeverNamed, WriteLeftOut::PanelChoseAfterTheProgram,
               WriteLeftOut::NameUnknownWhereSelected, WriteLeftOut::ConfirmationReachedNoInput,
-              WriteLeftOut::ConfirmationReachedNoWaitingWrite})
+              WriteLeftOut::ConfirmationReachedNoWaitingWrite, WriteLeftOut::ConfirmationCameAfterItsWriteEnded})
             writesLeftOut += m_synth.writesLeftOut(why);
         QString text = QStringLiteral("%1 writes stored, %2 of them compared; %3 looks, %4 list entries "
                                       "compared, %5 wave sequence steps compared, %6 performance edit-buffer values "
@@ -757,6 +763,11 @@ protected:
         synth->programInput = velmora::ports().miins.Tag;
         synth->writeTheProgramTakesAConfirmationFor = [](int ahead) {
             return writeTheProgramWaitsFor(ahead);
+        };
+        synth->programWaitsForAWriteTo = [](const wstest::SimulatedWavestation::Slot& slot) {
+            for (int ahead = 0; const auto waiting = writeTheProgramWaitsFor(ahead); ++ahead)
+                if (*waiting == slot) return true;
+            return false;
         };
         synth->messagesWaitingInTheProgram = [] {
             return velmora::portsSetUp() ? velmora::ports().miins.queuedCount() : 0;
@@ -1446,6 +1457,57 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
     }
 }
 
+// On the SR a newer write ends an older one still waiting, and the older one's confirmation, coming
+// after, is taken for the newer write. At the cable's pace, behind a wave sequence bank the
+// Wavestation sends from its panel, the user writes the current performance to RAM 1 05 as "Older"
+// and then to 06 as "Newer", clicking the SR's hint away each time. The Wavestation stores and
+// confirms both; the program names 06 "Newer" on the first confirmation and keeps 05's old name,
+// while the Wavestation holds "Older" there. The check leaves 05 out (and 06, whose own
+// confirmation finds no write waiting) and agrees on the others.
+TEST_F(RandomUserInVelmora, OnTheSrAnOlderWritesLateConfirmationLeavesItsSlotUnknown) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_EQ(velmora::state().SynthModel, 0);
+    QTimer hintClickedAway;
+    hintClickedAway.callOnTimeout([] {
+        if (velmora::forms().srmess.isLoaded() && velmora::forms().srmess->isVisible())
+            QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton);
+    });
+    hintClickedAway.start(1);
+    const auto writeRequest = [](int number) {
+        return testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, number, 0x00, 0xF7});
+    };
+    const int endedBefore = agreement->leftOutBy("writes whose confirmation came after");
+    const int unwaitedBefore = agreement->leftOutBy("writes whose confirmation reached another run");
+    device->setWirePaced(true);
+    synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
+    for (const auto& [name, number] : {std::pair{"Older", 5}, std::pair{"Newer", 6}}) {
+        const QByteArray request = writeRequest(number);
+        ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QString::fromLatin1(name), number));
+        ASSERT_TRUE(processEventsUntil([&] {
+            return device->cableFromProgramIdle() && synth->received().contains(request) &&
+                   !velmora::forms().srmess.isLoaded();
+        }));
+    }
+    ASSERT_FALSE(device->cableToProgramIdle());
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    device->setWirePaced(false);
+    hintClickedAway.stop();
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 5), QStringLiteral("Older"));
+    EXPECT_EQ(synth->itemName(WsItemKind::Performance, 0, 6), QStringLiteral("Newer"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 5), QStringLiteral("Perf 05"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 6), QStringLiteral("Newer"));
+    EXPECT_EQ(agreement->leftOutBy("writes whose confirmation came after") - endedBefore, 1);
+    EXPECT_EQ(agreement->leftOutBy("writes whose confirmation reached another run") - unwaitedBefore, 1);
+    QStringList compared;
+    for (const testsupport::HeldValue& value : agreement->compare())
+        if (value.window == QLatin1String("f1 performance list 1")) compared.append(value.what);
+    EXPECT_FALSE(compared.contains(QStringLiteral("item 05")));
+    EXPECT_FALSE(compared.contains(QStringLiteral("item 06")));
+    EXPECT_EQ(compared.size(), 48);
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+}
+
 // An organiser copy stores what the Wavestation's edit buffer holds when its write request comes,
 // some 300 ms after the copy chose its source. On the EX the user copies RAM 1 03 over RAM 1 07 in
 // the organiser; in between the panel chooses RAM 1 12 and dumps it.
@@ -1821,7 +1883,18 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // At once: the card's patch bank sent from the panel reached the
                              // program's input while the Midi Setup's test closed it, and was
                              // dropped untaken; the check took its names as known.
-                             ReplayedRun{"f1", 561947916, 500, true}),
+                             ReplayedRun{"f1", 561947916, 500, true},
+                             // At once, on the EX and on the SR: the editor closed by its close box
+                             // while a paste still sent; the rest of the paste never went, and the
+                             // editor opened again on that sequence (its bank left unanswered)
+                             // showed the pasted values the Wavestation did not hold.
+                             ReplayedRun{"waveseq", 10000, 2000, true},
+                             ReplayedRun{"waveseq", 10002, 2000, true},
+                             // At the cable's pace on the SR, on a loaded machine: a write the
+                             // program had ended by a newer one was confirmed after, and the
+                             // program took that confirmation for the newer write; the check took
+                             // the older write's slot (on the card) as known.
+                             ReplayedRun{"writec", 10003, 2000, true}),
                          [](const ::testing::TestParamInfo<ReplayedRun>& info) {
                              return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
                          });
