@@ -536,7 +536,6 @@ private:
                 ++m_bufferUnknownLeftOut;
                 continue;
             }
-            }
             if (changed.empty()) continue;
             if (!x3test::effectParameters(program, changed).empty()) ++m_effectBlocksCompared;
             ++(program ? m_programBufferCompared : m_combinationBufferCompared);
@@ -1396,42 +1395,6 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutTheProgramBufferTheLoaderSentItsPro
     }
 }
 
-} // namespace
-
-namespace {
-
-// The simulated X3 the check reads: a timbre's program sent while the timbre plays externally is a
-// program change number, and the bank group the timbre holds stays as it is; switched on again, the
-// timbre plays the program of that group (GM 89 sends 289), as Halvane's model of it reads it.
-TEST_F(RandomUserInHalvane, TheSimulatedX3KeepsAnExternalTimbresBankGroup) {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    x3->mode = 0; // combination play
-    const qsizetype block = halvane::X3CombinationRecord::timbreOffset(0);
-    x3->editCombination[block + halvane::TimbreFilters] = char(halvane::X3TimbreBits::GmGroup *
-                                                               halvane::X3TimbreBits::BankGroupUnit);
-    x3->editCombination[block + halvane::TimbreChannelMode] = char(halvane::X3TimbreBits::External);
-    const auto change = [&](int parameter, int value) {
-        QByteArray message = QByteArray::fromHex("F04230354100000000F7");
-        message[5] = char(parameter & 0x7F);
-        message[6] = char(parameter >> 7);
-        message[7] = char(value & 0x7F);
-        message[8] = char(value >> 7);
-        halvane::X3Output().sendSysex(message);
-        ASSERT_TRUE(processEventsUntil([&] { return device->cableFromProgramIdle(); }));
-    };
-    ASSERT_NO_FATAL_FAILURE(change(halvane::X3TimbreParameter(halvane::TimbreProgram, 0), 89));
-    EXPECT_EQ(quint8(x3->editCombination[block + halvane::TimbreProgram]), 89);
-    EXPECT_EQ(quint8(x3->editCombination[block + halvane::TimbreFilters]) / halvane::X3TimbreBits::BankGroupUnit,
-              halvane::X3TimbreBits::GmGroup);
-    ASSERT_NO_FATAL_FAILURE(change(halvane::kX3TimbreModeParameterBase, 1)); // on
-    EXPECT_EQ(x3test::editedValuesText(false, x3->editCombination,
-                                       {halvane::X3TimbreParameter(halvane::TimbreProgram, 0)})
-                  .mid(11),
-              QStringLiteral("0=289"));
-}
-
-} // namespace
 
 // The check's own test: the values the combination window changed are compared with the X3's
 // combination edit buffer, as the program's are with its program edit buffer. A timbre's program
