@@ -1821,7 +1821,11 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // At once: the card's patch bank sent from the panel reached the
                              // program's input while the Midi Setup's test closed it, and was
                              // dropped untaken; the check took its names as known.
-                             ReplayedRun{"f1", 561947916, 500, true}),
+                             ReplayedRun{"f1", 561947916, 500, true},
+                             // "<< Replace >>", and another source entry chosen before the copy's
+                             // write request went out: the Wavestation stored that entry, and the
+                             // lists named the slot after the entry highlighted at Replace.
+                             ReplayedRun{"util", 391281966, 500, true}),
                          [](const ::testing::TestParamInfo<ReplayedRun>& info) {
                              return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
                          });
