@@ -95,13 +95,17 @@ void sendWriteRequestOf(quint64 serial) {
     DueCopy& copy = dueCopy();
     if (!copy.due || copy.serial != serial) return;
     copy.due = false;
-    // What reloaded the edit buffer counts from the request on: the write stores what it holds then.
-    // An item the synthesizer sent since the copy chose its source reloaded it already (on the A/D
-    // and EX the dump handler selects it): the write stores that item, under its name.
+    // What chose or reloaded the edit buffer counts from the request on: the write stores what it
+    // holds then. A source the user chose since the copy chose its own, or an item the synthesizer
+    // sent since (on the A/D and EX the dump handler selects it), is in the edit buffer already: the
+    // write stores that item, under its name.
     if (copy.write.written) {
         WrittenSlot& slot = *copy.write.written;
-        if (EditBufferReloads(slot.patch) > slot.reloadsBefore)
+        const bool chosenSince = LastNameSentSerial(slot.patch) > slot.nameSerial;
+        const bool reloadedSince = EditBufferReloads(slot.patch) > slot.reloadsBefore;
+        if (chosenSince || reloadedSince)
             if (const std::optional<QString> held = NameInEditBuffer(slot.patch)) slot.name = *held;
+        slot.nameSerial = LastNameSentSerial(slot.patch);
         slot.reloadsBefore = EditBufferReloads(slot.patch);
     }
     Ask(copy.write);

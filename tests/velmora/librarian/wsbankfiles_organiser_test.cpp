@@ -747,6 +747,49 @@ TEST_F(Organiser, ReplaceStoresTheHighlightedSourceWhateverWasAuditionedSince) {
     }
 }
 
+// "<< Replace >>" with source 05 onto RAM 2 slot 08, and before its write request goes out the user
+// chooses source 09: the synthesizer's edit buffer holds 09 when the request comes, so it stores 09
+// in slot 08. The organiser's list, the main window's and wsperf.dtn name the slot after 09 too.
+TEST_F(Organiser, ASourceChosenBeforeTheCopysWriteRequestIsWhatTheSlotIsNamedAfter) {
+    const QByteArray bank = wstest::performanceBankDump(0, {"", "", "", "", "", "From File Five", "", "", "",
+                                                            "From File Nine"});
+    const struct {
+        const char* what;
+        bool file;
+        QString stored; // as the synthesizer's memory holds it
+        QString entry08;
+    } cases[] = {
+        {"bank", false, "Perf 09", "08 Perf 09        "},
+        {"bank file", true, "From File Nine", "08 From File Nine "},
+    };
+    connectSynth();
+    synth->keepMemory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        util& window = open();
+        chooseSource(window, c.file ? &bank : nullptr);
+        click(window.des[1]);
+        clickEntry(window.srs, 5);
+        window.Timer2Tick();
+        clickEntry(window.dst, 8);
+        click(window.Re);
+        window.Timer2Tick();
+        clickEntry(window.srs, 9);
+        window.Timer2Tick();
+        takeReceived();
+        sendWriteAndWaitForTheAnswer(window);
+        EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 1A 01 08 00 F7")});
+        EXPECT_EQ(synth->itemName(wstest::WsItemKind::Performance, 1, 8), c.stored);
+        EXPECT_EQ(window.dst->item(8)->text(), c.entry08);
+        EXPECT_EQ(main->comboperf[2]->item(8)->text(), c.entry08);
+        EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 59), c.entry08);
+        window.Timer1Tick();
+        velmora::forms().util.unload();
+        velmora::forms().srmess.unload();
+        testsupport::processPendingEvents();
+    }
+}
+
 // Taking the keyboard focus chooses no source entry; only a click or a key on an entry does.
 TEST_F(Organiser, TheFocusAloneChoosesNoSource) {
     util& window = open();

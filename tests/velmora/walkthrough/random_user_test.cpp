@@ -1894,7 +1894,11 @@ INSTANTIATE_TEST_SUITE_P(Found, VelmoraRandomUserReplay,
                              // program had ended by a newer one was confirmed after, and the
                              // program took that confirmation for the newer write; the check took
                              // the older write's slot (on the card) as known.
-                             ReplayedRun{"writec", 10003, 2000, true}),
+                             ReplayedRun{"writec", 10003, 2000, true},
+                             // "<< Replace >>", and another source entry chosen before the copy's
+                             // write request went out: the Wavestation stored that entry, and the
+                             // lists named the slot after the entry highlighted at Replace.
+                             ReplayedRun{"util", 391281966, 500, true}),
                          [](const ::testing::TestParamInfo<ReplayedRun>& info) {
                              return std::string(info.param.window) + "_" + std::to_string(info.param.seed);
                          });
