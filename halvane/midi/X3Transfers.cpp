@@ -281,6 +281,24 @@ bool takeAsPulledItem(const QByteArray& message) {
 // place on. The X3 answers in the order asked, so the pull begins once every answer owed came, or
 // once the X3 had the pull's reply limit to give them after the last request left (one it will never
 // answer, in another mode, is forgotten then).
+// One more answer is owed; its limit counts from when the request has left on the cable (now, for a
+// request already on its way whose hand-over is past).
+void oweAnAnswer(bool countFromNow) {
+    HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
+    ++answer.owed;
+    const quint64 request = ++answer.requests;
+    if (countFromNow) {
+        answer.sinceLeft.start();
+        return;
+    }
+    answer.sinceLeft.invalidate();
+    MidiioLib::MIDIOutput& output = X3Output();
+    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [request] {
+        HalvaneState::X3OwedAnswer& left = state().CurrentAnswerOwed;
+        if (left.requests == request) left.sinceLeft.start();
+    });
+}
+
 bool anAnswerIsOwed() {
     HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
     if (answer.owed > 0 && answer.sinceLeft.isValid() && answer.sinceLeft.elapsed() >= kX3PullReplyLimitMs)
@@ -393,7 +411,8 @@ void stopBankPull(bool usersChoiceStays) {
     if (running && usersChoiceStays)
         s.BankPullRun.endedInTheUsersChoice = giveTheUsersPlaceBack(s.BankPullRun.mode);
     s.BankPullRun.mode = -1;
-    s.BankPullAwaitingAnswer = false;
+    // The item asked for last may still come: a pull started next must not take it for its own.
+    if (std::exchange(s.BankPullAwaitingAnswer, false)) oweAnAnswer(true);
     stopCableTimer(x3TransferTimers().Timer1);
     stopCableTimer(x3TransferTimers().ReplyTm);
     shownIn<BankPullDisplay>().window = nullptr;
@@ -456,15 +475,7 @@ void X3BankPullRequestWentOut() {
 
 void X3CurrentRequestWentOut() {
     if (X3TransferRuns(X3TransferKind::BankPull)) return;
-    HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
-    ++answer.owed;
-    answer.sinceLeft.invalidate();
-    const quint64 request = ++answer.requests;
-    MidiioLib::MIDIOutput& output = X3Output();
-    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [request] {
-        HalvaneState::X3OwedAnswer& left = state().CurrentAnswerOwed;
-        if (left.requests == request) left.sinceLeft.start();
-    });
+    oweAnAnswer(false);
 }
 
 void X3MessageFromTheX3(const QByteArray& message) {

@@ -535,34 +535,54 @@ TEST_F(X3BankPull, AnItemTheX3SendsByItselfBetweenTwoRequestsIsNotTaken) {
     }
 }
 
-// A request for the current item the main window made just before Start is still owed its answer:
-// the pull begins once that answer came, so that it is not taken for the first item, and every item
-// after it one place on.
+// An answer of the X3's is still owed when Start is clicked: the pull begins once that answer came,
+// so that it is not taken for the first item, and every item after it one place on.
 TEST_F(X3BankPull, AnAnswerOwedToAnEarlierRequestIsNotTakenForAnItem) {
+    const struct {
+        const char* what;
+        int owedNumber; // the program of bank C whose answer is owed
+    } cases[] = {
+        {"the main list's choice asked for its program", 7},
+        {"a pull cancelled while its item was on its way", 3},
+    };
     writeCaches();
     halvane::forms().AMAIN->showForm();
-    halvane::PullB* pull = openProgramPull(X3ProgramBanks::C);
-    // The user's choice of C 7 in the main list asks the X3 for it; the X3 has not answered yet.
-    ASSERT_TRUE(testsupport::clickListRow(halvane::forms().AMAIN->ProgList, 7));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303510F7")); }));
-    x3->clearReceived();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        halvane::PullB* pull = openProgramPull(X3ProgramBanks::C);
+        if (c.owedNumber == 7) {
+            // The X3 has not answered the request the choice of C 7 made yet.
+            ASSERT_TRUE(testsupport::clickListRow(halvane::forms().AMAIN->ProgList, 7));
+            ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303510F7")); }));
+        } else {
+            pull->SSPanel1->click();
+            for (int n = 0; n < 3; ++n)
+                answerProgram(X3ProgramBanks::C, n);
+            ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303510F7")); }));
+            pull->SSPanel1->click(); // Cancel, with item 3 asked for
+            ASSERT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+        }
+        x3->clearReceived();
 
-    pull->SSPanel1->click();
-    settle();
-    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
-    EXPECT_EQ(pull->SSPanel1->text(), "Start");
+        pull->SSPanel1->click();
+        settle();
+        EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+        EXPECT_EQ(pull->SSPanel1->text(), "Start");
 
-    // The answer comes, and the pull begins.
-    x3->silent = false;
-    x3->send(x3->programDump(x3->programs[2][7]));
-    x3->silent = true;
-    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3TransferRuns(halvane::X3TransferKind::BankPull); }));
-    for (int n = 0; n < 100; ++n)
-        answerProgram(X3ProgramBanks::C, n);
-    testsupport::processPendingEvents();
+        // The answer comes, and the pull begins.
+        x3->silent = false;
+        x3->send(x3->programDump(x3->programs[2][std::size_t(c.owedNumber)]));
+        x3->silent = true;
+        ASSERT_TRUE(
+            testsupport::waitUntil([] { return halvane::X3TransferRuns(halvane::X3TransferKind::BankPull); }));
+        for (int n = 0; n < 100; ++n)
+            answerProgram(X3ProgramBanks::C, n);
+        testsupport::processPendingEvents();
 
-    EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
-    EXPECT_EQ(readHomeFile("prgcard.dat").left(16400), joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
+        EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C),
+                  joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
+        EXPECT_EQ(readHomeFile("prgcard.dat").left(16400), joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
+    }
 }
 
 TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
