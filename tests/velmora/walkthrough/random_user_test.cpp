@@ -1,3 +1,4 @@
+#include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/HexBytes.h"
 #include "support/common/MenuClicks.h"
@@ -1547,11 +1548,23 @@ TEST_F(RandomUserInVelmora, AnOrganiserCopyStoresWhatThePanelChoseBeforeItsWrite
         const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x07, 0x00, 0xF7});
         synth->device().clearReceived();
         device->setWirePaced(c.behindABank);
+        // The copy's 300 ms are the test's: on a slow machine they would run out before the panel's
+        // messages are sent.
+        const testsupport::HandTickedTimers held{organiser.Timer3};
         QTest::mouseClick(organiser.Re, Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(selection); }));
         ASSERT_TRUE(organiser.Timer3->isActive());
         if (c.behindABank) synth->sendBankFromThePanel(WsItemKind::WaveSequence, 0);
         synth->sendItemFromThePanel(WsItemKind::Performance, 0, 12);
+        // At once the dump is handled before the 300 ms are up; behind the bank it is still on the
+        // cable then.
+        if (!c.behindABank)
+            ASSERT_TRUE(processEventsUntil([&] {
+                return device->everythingDelivered() && velmora::ports().miins.queuedCount() == 0 &&
+                       device->cableFromProgramIdle() &&
+                       velmora::state().TransferState.pending().empty();
+            }));
+        organiser.Timer3Tick();
         ASSERT_TRUE(processEventsUntil([&] { return synth->received().contains(writeRequest); }));
         device->carryEverythingNow();
         ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
