@@ -186,6 +186,8 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         settleNamesInTheInput();
         m_namesDelivered.clear();
         if (message.isSysex()) delivered(message.sysex);
+        const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
+        if (bank >= 0) m_editsBehindABankWhenTheLastBankReachedWasSent = m_editsBehindABankWhenSent[bank];
         m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed()});
         m_reachedTheProgram.push_back(
             {isStatus(message), message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
@@ -193,7 +195,11 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         if (m_reachedTheProgram.size() > MessagesRemembered) m_reachedTheProgram.pop_front();
     });
     m_device->setOnDeliveryEnded([this](const MidiioLib::MidiMessage& message, const QStringList& ports) {
-        if (message.isSysex()) m_waveSequenceBanksOnTheWay.removeOne(message.sysex);
+        const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
+        if (bank >= 0) {
+            m_waveSequenceBanksOnTheWay.removeAt(bank);
+            m_editsBehindABankWhenSent.removeAt(bank);
+        }
         const bool reachedTheProgram =
             programInput.isEmpty() ? !ports.isEmpty() : ports.contains(programInput);
         if (reachedTheProgram) return;
@@ -264,7 +270,10 @@ QByteArray SimulatedWavestation::sentBank(WsItemKind kind, int bankCode) {
     if (kind == WsItemKind::WaveSequence) held = m_waveSequences.packed(bankCode, held);
     QByteArray dump = held;
     dump[2] = char(0x30 + (globalChannel & 0x0F));
-    if (kind == WsItemKind::WaveSequence) m_waveSequenceBanksOnTheWay.append(dump);
+    if (kind == WsItemKind::WaveSequence) {
+        m_waveSequenceBanksOnTheWay.append(dump);
+        m_editsBehindABankWhenSent.append(m_editsBehindABank);
+    }
     return dump;
 }
 

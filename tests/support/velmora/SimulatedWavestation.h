@@ -93,6 +93,12 @@ public:
     // How many wave-sequence edits it took while a wave sequence bank it sent was on its way to the
     // program or waited in its input: the bank carries the steps as they were before them.
     int waveSequenceEditsBehindABank() const { return m_editsBehindABank; }
+    // Whether the wave sequence bank that last reached the program carries every edit it took: none
+    // came while it was on its way, nor while another was, and no other is on its way now.
+    bool lastWaveSequenceBankReachedCarriesEveryEdit() const {
+        return m_waveSequenceBanksOnTheWay.isEmpty() &&
+               m_editsBehindABank == m_editsBehindABankWhenTheLastBankReachedWasSent;
+    }
 
     // Keeps a memory of its own, as the synthesizer does: each bank holds at first the dump it answers
     // with; a bank dump received replaces it, a confirmed write stores the edit buffer's name in the
@@ -301,6 +307,9 @@ private:
     };
     std::deque<Reached> m_reachedTheProgram;
     QList<QByteArray> m_waveSequenceBanksOnTheWay;
+    // The edits behind a bank counted when each bank on its way was sent, in the same order.
+    QList<int> m_editsBehindABankWhenSent;
+    int m_editsBehindABankWhenTheLastBankReachedWasSent = 0;
     int m_editsBehindABank = 0;
     int m_writesStored = 0;
     std::map<WriteLeftOut, int> m_writesLeftOut;

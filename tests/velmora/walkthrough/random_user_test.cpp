@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -462,16 +463,21 @@ public:
 
     explicit WavestationAgreement(wstest::SimulatedWavestation& synth) : m_synth(synth) {
         qApp->installEventFilter(this);
+        // Steps edited behind a bank agree again once the editor shows a bank that carries those
+        // edits; closing it is not enough, as its next opening may get no bank and show what it held.
+        velmora::stateChanges().listen(this, velmora::StateChange::WaveSequenceDecoded, [this](auto) {
+            if (m_synth.lastWaveSequenceBankReachedCarriesEveryEdit())
+                m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
+        });
     }
     ~WavestationAgreement() override { qApp->removeEventFilter(this); }
 
     // At every turn of the round: an editor closed asks for its bank when it opens again, which
-    // brings back the steps a panel instruction or a crossing bank left apart.
+    // brings back the steps a panel instruction left apart.
     void follow() {
         if (!velmora::forms().f1.isLoaded()) m_synth.programEnded();
         if (velmora::forms().waveseq.isLoaded()) return;
         m_panelInstructionShown = false;
-        m_editsBehindABankBefore = m_synth.waveSequenceEditsBehindABank();
     }
 
     std::vector<testsupport::HeldValue> compare() {
@@ -542,8 +548,9 @@ public:
              "presses in the round), until the editor closes",
              counted(&WavestationAgreement::m_stepsAfterAPanelInstruction)},
             {"wave sequence steps the editor edited while a wave sequence bank of the Wavestation's was on its "
-             "way to the program or untaken in its input, until the editor closes (two senders crossing on the cables: the bank carries "
-             "the steps as they were before those edits, and the editor shows it when it comes)",
+             "way to the program or untaken in its input, until the editor shows a bank sent after them (two "
+             "senders crossing on the cables: the bank carries the steps as they were before those edits, and the "
+             "editor shows it when it comes)",
              counted(&WavestationAgreement::m_stepsEditedBehindABank)},
             {"wave sequence steps of an editor whose bank has not arrived (by design: its request was "
              "cancelled or timed out, and it shows no steps)",
@@ -723,7 +730,8 @@ private:
     int m_stepsAfterAPanelInstruction = 0;
     int m_stepsBeforeTheirBank = 0;
     int m_stepsEditedBehindABank = 0;
-    // The wave-sequence edits behind a bank the Wavestation had taken when the editor was last seen closed.
+    // The wave-sequence edits behind a bank the Wavestation had taken when the editor last showed a
+    // bank that carried them all.
     int m_editsBehindABankBefore = 0;
 };
 
@@ -1864,6 +1872,61 @@ TEST_F(RandomUserInVelmora, TheCheckLeavesOutTheStepsOfAnEditorWhoseBankNeverCam
     ASSERT_EQ(synth->waveSequences().editedPlace(), std::make_pair(s.OpenWaveSequenceBank, s.OpenWaveSequenceNumber));
     EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
     EXPECT_EQ(agreement->leftOutBy(rule) - before, 1);
+}
+
+// Steps the editor edited while their bank was on its way stay apart from the Wavestation until the
+// editor takes a bank sent after those edits: closing it is not enough, as its next opening may get
+// no answer and show the steps it held. On the EX the user opens the editor on RAM 1's first
+// sequence, closes it, opens it again and moves the fine tune while the answer is still on the
+// cable: the bank shows the fine tune as it was. The editor closed and opened again with its request
+// left unanswered still shows it, and the check leaves it out rather than failing; opened once more
+// with its bank answered, it shows the edit and the check compares the steps again.
+TEST_F(RandomUserInVelmora, StepsEditedBehindABankStayLeftOutUntilTheEditorTakesOneAgain) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QString rule = QStringLiteral("wave sequence steps the editor edited while a wave sequence bank");
+    const velmora::VelmoraState& s = velmora::state();
+    const auto reopenTheEditor = [&] {
+        ASSERT_TRUE(velmora::forms().waveseq->close());
+        testsupport::processPendingEvents();
+        agreement->follow();
+        velmoratest::openWindow("waveseq");
+        ASSERT_TRUE(processEventsUntil([] { return shown("waveseq"); }));
+    };
+    velmoratest::openWindow("waveseq");
+    ASSERT_TRUE(processEventsUntil([&] { return shown("waveseq") && !s.WaveSequenceSteps.isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    device->setWirePaced(true);
+    ASSERT_NO_FATAL_FAILURE(reopenTheEditor());
+    ASSERT_TRUE(processEventsUntil([&] { return !device->cableToProgramIdle(); }));
+    QSlider* fine = velmora::forms().waveseq->stepSliders[4];
+    const int fineBefore = fine->value();
+    QTest::mouseClick(fine, Qt::LeftButton, {}, QPoint(fine->width() / 2, fine->height() - 4));
+    ASSERT_NE(fine->value(), fineBefore);
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    device->setWirePaced(false);
+    ASSERT_EQ(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), fineBefore);
+    ASSERT_NE(synth->waveSequences().edited()->steps.value(0).fine, fineBefore);
+    const int before = agreement->leftOutBy(rule);
+    synth->leaveRequestsUnanswered(1);
+    ASSERT_NO_FATAL_FAILURE(reopenTheEditor());
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
+    letTheSilencePass();
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    ASSERT_EQ(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), fineBefore);
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+    const int leftOut = agreement->leftOutBy(rule);
+    EXPECT_GT(leftOut - before, 0);
+    // Opened again with its bank answered, the editor shows the edit and the check compares again.
+    ASSERT_NO_FATAL_FAILURE(reopenTheEditor());
+    ASSERT_TRUE(processEventsUntil([&] { return !velmoraTransferRunning(*device, *synth); }));
+    ASSERT_NE(s.WaveSequenceSteps.value(velmora::StepColumn::Fine, 0), fineBefore);
+    int compared = 0;
+    for (const testsupport::HeldValue& value : agreement->compare())
+        compared += value.window == QLatin1String("waveseq") && value.program == value.synthesizer;
+    EXPECT_EQ(compared, 1);
+    EXPECT_EQ(agreement->leftOutBy(rule), leftOut);
 }
 
 // Runs that once found a fault. Some used a window after it was deleted: "Exit" unloads its window
