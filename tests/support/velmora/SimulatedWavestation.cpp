@@ -188,7 +188,8 @@ SimulatedWavestation::SimulatedWavestation(std::shared_ptr<MidiioLib::VirtualMid
         if (message.isSysex()) delivered(message.sysex);
         const qsizetype bank = message.isSysex() ? m_waveSequenceBanksOnTheWay.indexOf(message.sysex) : -1;
         if (bank >= 0) m_editsBehindABankWhenTheLastBankReachedWasSent = m_editsBehindABankWhenSent[bank];
-        m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed()});
+        m_namesInTheInput.push_back({std::exchange(m_namesDelivered, {}), m_device->inputsClosed(),
+                                     std::exchange(m_performanceDelivered, std::nullopt)});
         m_reachedTheProgram.push_back(
             {isStatus(message), message.isSysex() && message.sysex.size() == WaveSequenceBankLength &&
                                     quint8(message.sysex[4]) == layoutOf(WsItemKind::WaveSequence).bankFunction});
@@ -437,6 +438,8 @@ void SimulatedWavestation::choosePerformance(int bankCode, int number, Simulated
 }
 
 void SimulatedWavestation::selectedByTheProgram(int bankCode, int number) {
+    // What the program dropped untaken meanwhile it cannot select.
+    settleNamesInTheInput();
     auto& reached = m_performancesThatReachedTheProgram;
     const auto place = std::make_pair(bankCode, number);
     const auto taken =
@@ -535,9 +538,10 @@ void SimulatedWavestation::delivered(const QByteArray& message) {
             // Its name counts once the program selects it.
             const bool tellsItsName = !m_namesDelivered.empty();
             m_namesDelivered.clear();
+            m_performanceDelivered = ++m_performancesDelivered;
             m_performancesThatReachedTheProgram.push_back(
                 {std::make_pair(bankCode, number), message.mid(ItemHeaderLength, SimulatedPerformanceBuffer::Length),
-                 tellsItsName});
+                 tellsItsName, *m_performanceDelivered});
             if (m_performancesThatReachedTheProgram.size() > MessagesRemembered)
                 m_performancesThatReachedTheProgram.pop_front();
         }
@@ -579,9 +583,15 @@ void SimulatedWavestation::settleNamesInTheInput() const {
     const bool dropped = programTakesOnlyConfirmations && programTakesOnlyConfirmations();
     while (qsizetype(m_namesInTheInput.size()) > waiting) {
         const NamesInTheInput& taken = m_namesInTheInput.front();
-        if (!dropped && taken.inputsClosedBefore == m_device->inputsClosed())
+        if (!dropped && taken.inputsClosedBefore == m_device->inputsClosed()) {
             for (const auto& slot : taken.tellsNamesOf)
                 m_known.insert(slot);
+        } else if (taken.performanceDump) {
+            // A performance dump the program never took: no later selection of its place takes it.
+            std::erase_if(m_performancesThatReachedTheProgram, [&](const PerformanceThatReachedTheProgram& reached) {
+                return reached.serial == *taken.performanceDump;
+            });
+        }
         m_namesInTheInput.pop_front();
     }
 }

@@ -249,6 +249,8 @@ private:
     struct NamesInTheInput {
         std::vector<std::tuple<WsItemKind, int, int>> tellsNamesOf;
         int inputsClosedBefore = 0;
+        // The performance dump it is, if any (its serial): dropped untaken, it is forgotten.
+        std::optional<int> performanceDump;
     };
     mutable std::deque<NamesInTheInput> m_namesInTheInput;
     // The names the message being delivered tells.
@@ -256,12 +258,17 @@ private:
     // The performance dumps that reached the program's input, oldest first: the program takes one as
     // its current performance, and lists its name, by selecting its place (a dump asked for its file
     // it neither selects nor lists). Whether its name still tells the program the slot's name.
+    // A dump the program dropped untaken (at its end, or as its input closed) leaves the list.
     struct PerformanceThatReachedTheProgram {
         std::pair<int, int> place;
         QByteArray data;
         bool tellsItsName;
+        int serial;
     };
-    std::deque<PerformanceThatReachedTheProgram> m_performancesThatReachedTheProgram;
+    mutable std::deque<PerformanceThatReachedTheProgram> m_performancesThatReachedTheProgram;
+    // The serial of the performance dump being delivered, and how many were.
+    std::optional<int> m_performanceDelivered;
+    int m_performancesDelivered = 0;
     SimulatedPerformanceBuffer m_performanceBuffer;
     // Where the performance in the edit buffer was chosen from (its bank code and number).
     std::optional<std::pair<int, int>> m_performancePlace;

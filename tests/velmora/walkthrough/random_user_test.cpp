@@ -1466,6 +1466,40 @@ TEST_F(RandomUserInVelmora, AConfirmationAnswersItsOwnWriteWhereverItWent) {
     }
 }
 
+// A performance the Wavestation's panel sends while the program's end waits for a write's
+// confirmation reaches the open input and is dropped there untaken. The next run's choice of another
+// card performance selects the card bank first: the Wavestation's edit buffer then holds the dropped
+// performance's place, but the program never took its name, so the check must not count it known.
+TEST_F(RandomUserInVelmora, APerformanceDroppedAtTheEndIsNotTakenByALaterSelection) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(startAs(2));
+    const QByteArray writeRequest = testsupport::bytes({0xF0, 0x42, 0x30, 0x28, 0x1A, 0x00, 0x07, 0x00, 0xF7});
+    device->setWirePaced(true);
+    ASSERT_NO_FATAL_FAILURE(writeCurrentPerformance(QStringLiteral("Kept"), 7));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return device->cableFromProgramIdle() && synth->received().contains(writeRequest); }));
+    ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"File", "Quit"}));
+    testsupport::processPendingEvents();
+    ASSERT_FALSE(velmora::forms().f1.isLoaded());
+    // The end waits for the confirmation with the Wavestation's input open; the panel's card
+    // performance 09 comes behind it.
+    ASSERT_TRUE(velmora::portsSetUp());
+    ASSERT_NE(velmora::ports().miins.state(), 0);
+    synth->sendItemFromThePanel(WsItemKind::Performance, 3, 9);
+    device->carryEverythingNow();
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
+    device->setWirePaced(false);
+    velmoratest::openWindow("f1");
+    ASSERT_TRUE(shown("f1"));
+    velmora::f1& main = *velmora::forms().f1.get();
+    ASSERT_TRUE(testsupport::clickListRow(main.comboperf[velmora::CardBankList], 5));
+    ASSERT_TRUE(processEventsUntil([&] { return nothingOnItsWay(*device); }));
+    EXPECT_EQ(listedName(velmora::state().comboperf[1], 7), QStringLiteral("Kept"));
+    EXPECT_EQ(listedName(velmora::state().comboperf[velmora::CardBankList], 9), QString());
+    EXPECT_FALSE(synth->nameKnownToTheProgram(WsItemKind::Performance, 3, 9));
+    EXPECT_EQ(checkAtTheEnd(), std::make_pair(true, QString()));
+}
+
 // On the SR a newer write ends an older one still waiting, and the older one's confirmation, coming
 // after, is taken for the newer write. At the cable's pace, behind a wave sequence bank the
 // Wavestation sends from its panel, the user writes the current performance to RAM 1 05 as "Older"
