@@ -403,7 +403,7 @@ void util::prepareWrite(const Destination& destination, const QString& name, int
     const WsModel model = modelOfSetting(state().SynthModel);
     DueCopy& copy = dueCopy();
     // A copy whose request never went out is replaced: it waits for no confirmation.
-    copy = {.due = true, .serial = copy.serial + 1};
+    copy = {.due = true, .serial = copy.serial + 1, .write = {}};
     WrittenSlot slot;
     slot.patch = patchMode();
     slot.organiser = true;

@@ -396,7 +396,9 @@ TEST_F(X3TransferGateTest, TheSongSetupsMessagesWaitBehindTheLoadersWriteInTheOr
         ASSERT_NO_FATAL_FAILURE(startSend());
         ASSERT_NO_FATAL_FAILURE((this->*c.wait)());
         ASSERT_TRUE(testsupport::activateAndWait(setup)); // its activation puts the X3 into its mode
-        if (c.inTheChooser) ASSERT_TRUE(testsupport::activateAndWait(chooser));
+        if (c.inTheChooser) {
+            ASSERT_TRUE(testsupport::activateAndWait(chooser));
+        }
         c.act(setup, chooser);
         ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
 

@@ -6,6 +6,7 @@
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
 #include "halvane/editors/EffectsEditorWindow.h"
+#include "halvane/editors/ProgramChooser.h"
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/ConfirmWindow.h"
@@ -255,7 +256,8 @@ public:
             {"the X3's program or combination edit buffer after a program change (by design: Halvane asks for "
              "the item after its own; one from the X3's panel tells it nothing), a mode change or an item chosen on "
              "its panel, or a parameter change it could not place (by design: effect types 15, 40 and 41 number both "
-             "their balance slots 175, the X3 cannot tell which one a change sets), until a dump of it crossed",
+             "their balance slots 175, and a timbre's program values 300..327 are both GM 100..127 and ROM C 00..27; "
+             "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
             {"the X3's edit buffer after a parameter change of the program's crossed a dump of that buffer on the "
              "cable (two senders crossing: the X3 dumped it, asked or from its panel, before the change reached it; "
@@ -1443,6 +1445,55 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheCombinationWindowChanged
         EXPECT_TRUE(agreement.summary().contains(QStringLiteral(", 0 program and 1 combination edit-buffer looks")))
             << qPrintable(agreement.summary());
     }
+}
+
+// The check's own test: the X3's timbre 1 plays ROM C 05 when the user chooses GM 120 for it in
+// the program chooser. Halvane sends 319, which ROM C 19 sends as well; the X3 reads it in the
+// group its timbre holds. Switched to external, the timbre's program change number is then 119 in
+// Halvane and 19 in the X3: no program could tell, so the buffer is left out until a dump of it
+// crossed, and counted.
+TEST_F(RandomUserInHalvane, TheCheckLeavesOutATimbreProgramTwoBankGroupsSendAlike) {
+    for (auto& bank : x3->combinations)
+        for (QByteArray& record : bank) {
+            const qsizetype block = halvane::X3CombinationRecord::timbreOffset(0);
+            record[block + halvane::TimbreProgram] = char(5);
+            record[block + halvane::TimbreFilters] =
+                char(halvane::X3TimbreBits::RomGroup * halvane::X3TimbreBits::BankGroupUnit);
+            record[block + halvane::TimbreChannelMode] = char(0);
+        }
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("Combi");
+    ASSERT_TRUE(shown("Combi"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    X3Agreement agreement(*x3, device);
+    const auto settle = [&] {
+        return processEventsUntil([&] {
+            agreement.follow();
+            return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+                   halvane::X3SysexInput().queuedCount() == 0;
+        });
+    };
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(x3->editCombinationKnownToTheProgram);
+    halvanetest::openWindow("PrgSel");
+    halvane::PrgSel* chooser = forms().PrgSel.get();
+    ASSERT_TRUE(shown("PrgSel"));
+    QTest::mouseClick(chooser->BnCom[halvane::X3TimbreBank::GM], Qt::LeftButton);
+    ASSERT_TRUE(testsupport::clickListRow(chooser->PrList, 119));
+    QTest::mouseClick(chooser->BnCom[halvane::X3TimbreBank::External], Qt::LeftButton);
+    ASSERT_TRUE(settle());
+    const qsizetype block = halvane::X3CombinationRecord::timbreOffset(0);
+    EXPECT_EQ(quint8(x3->editCombination[block + halvane::TimbreProgram]), 19);
+    EXPECT_EQ(x3->valuesReadTwoWays, 1);
+    EXPECT_FALSE(x3->editCombinationKnownToTheProgram);
+    QTemporaryDir files;
+    testsupport::RandomUser user(1, files.path());
+    user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                     X3Agreement::leftOut()});
+    EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+    EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
+                                                          X3Agreement::rules()[5].why))
+        << qPrintable(agreement.summary());
 }
 
 } // namespace

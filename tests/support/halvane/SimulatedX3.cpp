@@ -325,8 +325,10 @@ bool applyProgramParameter(QByteArray& record, int parameter, int value) {
 }
 
 // A combination parameter into the combination edit buffer, numbered and coded as the program's
-// combination codecs number and code them.
-bool applyCombinationParameter(QByteArray& record, int parameter, int value) {
+// combination codecs number and code them. `twoReadings` tells a timbre's program value that two bank groups send alike: 300..327 is both
+// GM 100..127 and ROM C 00..27. The X3 reads it in the group the timbre holds first; the program
+// may have meant the other.
+bool applyCombinationParameter(QByteArray& record, int parameter, int value, bool& twoReadings) {
     using namespace halvane;
     for (int t = 0; t < kX3TimbreCount; ++t) {
         const qsizetype block = X3CombinationRecord::timbreOffset(t);
@@ -343,6 +345,16 @@ bool applyCombinationParameter(QByteArray& record, int parameter, int value) {
                 return X3ChooseTimbreProgram(program, group, external).sent.value_or(-1);
             };
             const int group = filters / X3TimbreBits::BankGroupUnit;
+            if (!external) {
+                int groupsSending = 0;
+                for (int g = 0; g < 4; ++g)
+                    for (int program = 0; program < 256; ++program)
+                        if (sends(program, g) == value) {
+                            ++groupsSending;
+                            break;
+                        }
+                twoReadings = groupsSending > 1;
+            }
             if (sends(quint8(at(TimbreProgram)), group) == value) return true;
             // The bank group it holds first: an external timbre's program change number leaves it
             // as it is, for when the timbre plays an internal program again.
@@ -546,8 +558,9 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
     const int parameter = twoByteValue(at(message, 5), at(message, 6));
     const int value = twoByteValue(at(message, 7), at(message, 8));
     // Combination edit numbers the effect parameters lower than program edit.
+    bool twoReadings = false;
     const bool placed =
-        mode < 2 ? applyCombinationParameter(editCombination, parameter, value) ||
+        mode < 2 ? applyCombinationParameter(editCombination, parameter, value, twoReadings) ||
                        applyEffectParameter(editCombination, halvane::X3CombinationRecord::EffectBlockOffset,
                                             parameter + halvane::X3EffectParameterMap::CombinationShift, value)
                  : mode < 4 && (applyProgramParameter(editProgram, parameter, value) ||
@@ -557,6 +570,12 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
         // The program will take the buffer without this change: what it holds is no longer known.
         (mode < 2 ? editCombinationKnownToTheProgram : editProgramKnownToTheProgram) = false;
         ++parameterChangesCrossingADump;
+    }
+    if (placed && twoReadings) {
+        // Placed by the X3's own reading, which need not be the program's.
+        editCombinationKnownToTheProgram = false;
+        ++valuesReadTwoWays;
+        return;
     }
     if (placed) {
         (mode < 2 ? combinationParametersChanged : programParametersChanged).insert(parameter);

@@ -74,14 +74,18 @@ public:
     // control the effects' placement does not have, or one that arrived in a mode without an edit
     // buffer (multi, global).
     QList<QByteArray> unplacedParameterChanges;
+    // The timbre program values it took that two bank groups send alike (GM 100..127 and ROM C
+    // 00..27 both send 300..327): it placed them as the group its timbre held reads them.
+    int valuesReadTwoWays = 0;
     // Its panel changed its edit buffer (an item chosen or dumped there) since the program last
     // sent it an item: what a write then stores need not be what the program sent. The tests that
     // play its panel set it.
     bool panelUsedSinceTheProgramsItem = false;
     // Whether the program was told what its edit buffers hold: a dump of the buffer it took from the
     // program or sent it (asked for or from its panel). No longer once a program change, its panel
-    // or a parameter change it could not place (an effect's balance of two slots) changed the
-    // buffer behind the program's back. The tests that play its panel clear them.
+    // or a parameter change it could not place (an effect's balance of two slots, a timbre program
+    // value two bank groups send) changed the buffer behind the program's back. The tests that play
+    // its panel clear them.
     bool editProgramKnownToTheProgram = true;
     bool editCombinationKnownToTheProgram = false;
     // The dumps of its program or combination edit buffer it sent (asked for or from its panel)
