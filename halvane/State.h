@@ -81,13 +81,15 @@ struct X3LinkState {
     // empty) the choice of the current item of edit mode `choiceMode`, with the place (bank, number)
     // it was made at. `modeReports` is X3ModeReportsTaken when it was made, or -1 for a message
     // that belongs to no mode (the globals, a dump request): one made for a mode goes only while
-    // the X3 has not left that mode since.
+    // the X3 has not left that mode since. `asksForTheCurrentItem`: the message asks for the X3's
+    // edit buffer, whose answer is owed once it has gone out.
     struct X3HeldSend {
         QByteArray message;
         int choiceMode = -1;
         int choiceBank = 0;
         int choiceNumber = 0;
         int modeReports = -1;
+        bool asksForTheCurrentItem = false;
     };
     QList<X3HeldSend> X3HeldSends;
     // How often Halvane followed the X3 into another edit mode (its PROG or COMBI button).

@@ -100,7 +100,6 @@ void PullB::onLoad() {
 
 void installBankPullCallPoints() {
     x3ReceiveHooks().bankPull = [] { X3BankPullMessageArrived(); };
-    x3SenderHooks().currentRequested = [] { X3BankPullRequestWentOut(); };
 }
 
 void PullB::showData() {

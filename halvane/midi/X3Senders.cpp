@@ -105,7 +105,6 @@ void X3RequestCurrent() {
     // transfer's last message, or it would bring back the transfer's item as the current one.
     if (!X3SendOrHold(request->message, X3Sender::CurrentRequest)) return;
     X3CurrentRequestWentOut();
-    if (x3SenderHooks().currentRequested) x3SenderHooks().currentRequested();
 }
 
 void X3RequestBank(int kind) {

@@ -83,9 +83,6 @@ struct X3SenderHooks {
     // The receive window prepares for a bank request: its bar's maximum (none: unchanged) and its
     // status text (none: unchanged).
     forms::CallPoint<void(std::optional<int> barMaximum, const std::optional<QString>& status)> prepareReceiveWindow{"prepareReceiveWindow"};
-    // A request for the current program or combination went out: the bank pull takes only the
-    // answer to it as its item.
-    forms::CallPoint<void()> currentRequested{"currentRequested"};
 };
 
 X3SenderHooks& x3SenderHooks();

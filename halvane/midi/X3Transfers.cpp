@@ -467,15 +467,13 @@ void X3BankPullMessageArrived() {
     X3DispatchAndEcho();
 }
 
-void X3BankPullRequestWentOut() {
-    if (!X3TransferRuns(X3TransferKind::BankPull)) return;
+void X3CurrentRequestWentOut() {
+    if (!X3TransferRuns(X3TransferKind::BankPull)) {
+        oweAnAnswer(false);
+        return;
+    }
     state().BankPullAwaitingAnswer = true;
     startWhenLeft(x3TransferTimers().ReplyTm);
-}
-
-void X3CurrentRequestWentOut() {
-    if (X3TransferRuns(X3TransferKind::BankPull)) return;
-    oweAnAnswer(false);
 }
 
 void X3MessageFromTheX3(const QByteArray& message) {
@@ -763,6 +761,7 @@ bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
         HalvaneState::X3HeldSend held;
         held.message = message;
         held.modeReports = modeReportsFor(action);
+        held.asksForTheCurrentItem = sender == X3Sender::CurrentRequest;
         state().X3HeldSends.append(held);
         return false;
     }
@@ -793,6 +792,7 @@ void X3HoldingTransferEnded() {
         if (theX3LeftItsMode(send)) continue;
         if (!send.message.isEmpty()) {
             sendPastTheGate(send.message);
+            if (send.asksForTheCurrentItem) X3CurrentRequestWentOut();
             continue;
         }
         // The choice belongs to the mode it was made in: Halvane left it, the X3 is not taken there.

@@ -83,11 +83,10 @@ void X3SetBankPullDelay(int milliseconds);
 // Every whole message the X3 sends while the pull runs: the item asked for is taken, anything else
 // is handled as when no pull runs.
 void X3BankPullMessageArrived();
-// The request for the current item went out: its answer is the pull's item.
-void X3BankPullRequestWentOut();
-// A request for the current item went out while no pull runs: its answer is owed, and a pull
-// started meanwhile begins once every answer owed came (or the X3 had the pull's reply limit to give
-// them), so that it does not take such an answer for its first item.
+// A request for the current item went out (at once, or from behind a transfer that held it). While
+// a pull runs its answer is the pull's item. Otherwise its answer is owed, and a pull started
+// meanwhile begins once every answer owed came (or the X3 had the pull's reply limit to give them),
+// so that it does not take such an answer for its first item.
 void X3CurrentRequestWentOut();
 // A whole message came from the X3: a program or combination dump pays an answer owed.
 void X3MessageFromTheX3(const QByteArray& message);

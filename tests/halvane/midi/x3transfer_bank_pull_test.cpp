@@ -585,6 +585,68 @@ TEST_F(X3BankPull, AnAnswerOwedToAnEarlierRequestIsNotTakenForAnItem) {
     }
 }
 
+// The user chose a combination just before Start: its request for the combination waits behind the
+// combination pull and goes out as the pull ends. Its answer is owed then, and a pull started next
+// begins once it came; taken for that pull's first item, it would put every item one place on.
+TEST_F(X3BankPull, ARequestHeldBehindAPullIsOwedItsAnswerOnceItWentOut) {
+    writeCaches();
+    halvane::AMAIN& main = *halvane::forms().AMAIN.get();
+    main.showForm();
+    state().X3EditMode = halvane::X3EditModes::Combination;
+    state().CurrentCombinationBank = X3CombinationBanks::D;
+    x3->mode = 0;
+    halvane::FillCombinationList(state().combinationBanks, X3CombinationBanks::D, *main.CombList);
+    halvane::X3TransferTimers& t = halvane::x3TransferTimers();
+    timers.hold(t.Timer2);
+    timers.hold(t.Timer1);
+    timers.hold(t.ReplyTm);
+    ASSERT_TRUE(testsupport::clickListRow(main.CombList, 7));
+    halvane::PullB* pull = halvane::forms().PullB.get();
+    pull->SSPanel1->click();
+    ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+    // The choice's steps come round while the pull runs: its request waits at the gate.
+    while (t.Timer2->isActive())
+        t.Timer2_Timer();
+    ASSERT_EQ(std::count_if(state().X3HeldSends.begin(), state().X3HeldSends.end(),
+                            [](const auto& held) { return held.message == hex("F042303519F7"); }),
+              1);
+    for (int n = 0; n < 99; ++n)
+        pullNextItem();
+    // The last item is answered; the X3 then falls silent, and the held request goes out.
+    x3->silent = true;
+    x3->clearReceived();
+    t.Timer1_Timer();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303519F7")); }));
+    x3->clearReceived();
+    x3->silent = false;
+    x3->send(x3->combinationDump(x3->combinations[3][99]));
+    x3->silent = true;
+    ASSERT_TRUE(
+        testsupport::waitUntil([] { return !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303519F7")); }));
+    ASSERT_EQ(state().combinationBanks.bankBytes(X3CombinationBanks::D), joined(x3->combinations[3]));
+
+    // The X3 changes the bank on its own meanwhile: the next pull must read what it holds now.
+    for (int n = 0; n < 100; ++n)
+        x3->combinations[3][std::size_t(n)] = x3->combinations[2][std::size_t(n)];
+    ASSERT_FALSE(halvane::forms().PullB.isLoaded());
+    pull = halvane::forms().PullB.get();
+    pull->SSPanel1->click();
+    settle();
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+
+    // The answer comes, and the pull begins.
+    x3->silent = false;
+    x3->send(x3->combinationDump(x3->editCombination));
+    ASSERT_TRUE(
+        testsupport::waitUntil([] { return halvane::X3TransferRuns(halvane::X3TransferKind::BankPull); }));
+    for (int n = 0; n < 100; ++n)
+        pullNextItem();
+    testsupport::processPendingEvents();
+    EXPECT_EQ(state().combinationBanks.bankBytes(X3CombinationBanks::D), joined(x3->combinations[3]));
+    EXPECT_EQ(readHomeFile("cmbcard.dat").mid(13600), joined(x3->combinations[3]));
+}
+
 TEST_F(X3BankPull, CancelAfter40ProgramsLeavesTheBankAndTheCachesUnchanged) {
     writeCaches();
     halvane::PullB* pull = openProgramPull(X3ProgramBanks::C);
