@@ -200,6 +200,8 @@ public:
                                        halvane::X3StateChange::ProgramBanks | halvane::X3StateChange::CombinationBanks |
                                            halvane::X3StateChange::DrumKits,
                                        [this](forms::StateChanges::Kinds kinds) { banksChanged(kinds); });
+        halvane::stateChanges().listen(&m_listener, halvane::X3StateChange::Transfers,
+                                       [this](forms::StateChanges::Kinds) { pullBeganOrEnded(); });
     }
     ~X3Agreement() {
         m_x3.onStored = {};
@@ -260,8 +262,9 @@ public:
              "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
             {"the X3's edit buffer after a parameter change of the program's crossed a dump of that buffer on the "
-             "cable (two senders crossing: the X3 dumped it, asked or from its panel, before the change reached it; "
-             "Halvane takes the dump, without the change, as its current item), until a dump of it crossed",
+             "cable, until a dump of it crossed (two senders crossing for a dump from the X3's panel; by design for "
+             "one Halvane asked for: it takes every dump of the buffer as its current item, also one the X3 sent "
+             "before a change Halvane sent after its request reached it)",
              &X3Agreement::m_editsCrossingADump},
             {"the X3's program edit buffer after the combination loader sent, until a dump of it crossed (by "
              "design: the loader's programs pass through that buffer on their way to their places, while "
@@ -276,6 +279,10 @@ public:
              "change them without sending), or a dump of the X3's kits crossed the change on the cable (two "
              "senders crossing)",
              &X3Agreement::m_drumNotesLeftOut},
+            {"a bank pull that began while a message of the X3's own was still on its way to Halvane (two senders "
+             "crossing: a dump from its panel, or an answer its cable held back behind a long message, reaches "
+             "Halvane after the pull's request left and is taken as the item asked for)",
+             &X3Agreement::m_pullsCrossedLeftOut},
         };
         return all;
     }
@@ -493,6 +500,10 @@ private:
                 x3Bank += record;
             const QByteArray held =
                 programs ? state().programBanks.bankBytes(bank) : state().combinationBanks.bankBytes(bank);
+            if (std::exchange(m_pullCrossed, false)) {
+                ++m_pullsCrossedLeftOut;
+                return;
+            }
             ++m_pullsCompared;
             const int length = programs ? ProgramLength : CombinationLength;
             for (qsizetype n = 0; n * length < std::max(held.size(), x3Bank.size()); ++n)
@@ -504,6 +515,15 @@ private:
                     break;
                 }
         }
+    }
+
+    // A pull that begins while something the X3 sent is still on its way: that message, or one the
+    // X3's cable holds behind it, may reach Halvane after the pull's request left.
+    void pullBeganOrEnded() {
+        const bool runs = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
+        if (runs && !m_pullRuns) m_pullCrossed = !m_device->everythingDelivered();
+        if (!runs) m_pullCrossed = false;
+        m_pullRuns = runs;
     }
 
     // Halvane's current program or combination as its editor holds it (what it sent the X3 of it):
@@ -726,6 +746,8 @@ private:
     int m_bankDumpsCompared = 0;
     int m_bankDumpsNotTaken = 0;
     int m_pullsCompared = 0;
+    int m_pullsCrossedLeftOut = 0;
+    bool m_pullRuns = false, m_pullCrossed = false;
     int m_programBufferCompared = 0;
     int m_bufferUnknownLeftOut = 0;
     int m_combinationBufferCompared = 0;
@@ -1493,6 +1515,52 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutATimbreProgramTwoBankGroupsSendAlik
     EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
     EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
                                                           X3Agreement::rules()[5].why))
+        << qPrintable(agreement.summary());
+}
+
+// The check's own test: at the cable's pace the X3 sends a long message of another maker's and then,
+// from its panel, program B:64; the user starts a pull of bank A meanwhile. The panel's program
+// reaches Halvane after the pull's first request left, and Halvane takes it for item A:00, every
+// item after it one place on. No program could tell: the pull is left out, and counted.
+TEST_F(RandomUserInHalvane, TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWasOnItsWay) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    X3Agreement agreement(*x3, device);
+    ASSERT_TRUE(processEventsUntil([&] {
+        agreement.follow();
+        return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+               halvane::X3SysexInput().queuedCount() == 0;
+    }));
+    // The pull's window is modal: the user acts in it while it is up, and the pull's end closes it.
+    bool pulled = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(shown("PullB"));
+        halvane::PullB* pull = forms().PullB.get();
+        device->setWirePaced(true);
+        x3->send(QByteArray("\xF0\x7D") + QByteArray(3000, '\0') + QByteArray("\xF7"));
+        x3->editProgram = x3->programs[1][64];
+        x3->send(x3->programDump(x3->editProgram));
+        QTest::mouseClick(pull->SSPanel1, Qt::LeftButton);
+        pulled = processEventsUntil(
+            [&] {
+                agreement.follow();
+                return !halvane::X3TransferRuns(halvane::X3TransferKind::BankPull) &&
+                       device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0;
+            },
+            60000);
+        if (forms().PullB.isLoaded()) forms().PullB->unloadForm();
+    });
+    halvanetest::openWindow("PullB");
+    device->setWirePaced(false);
+    ASSERT_TRUE(pulled);
+    EXPECT_EQ(state().programBanks.bankBytes(0).left(X3Agreement::ProgramLength), x3->programs[1][64]);
+    QTemporaryDir files;
+    testsupport::RandomUser user(1, files.path());
+    user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                     X3Agreement::leftOut()});
+    EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+    EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
+                                                          X3Agreement::rules()[10].why))
         << qPrintable(agreement.summary());
 }
 
