@@ -969,6 +969,18 @@ protected:
             [this] { return state().X3CurrentProgram.left(10) == x3->programs[0][3].left(10); }, 3000));
     }
 
+    // The check at a round's end passes, the case left out once by rule `rule`.
+    static void expectTheCheckToPassLeavingOutOne(X3Agreement& agreement, std::size_t rule) {
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+        EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
+                                                              X3Agreement::rules()[rule].why))
+            << qPrintable(agreement.summary());
+    }
+
     std::optional<testsupport::RandomUserSession> session;
     const QString startFolder = QDir::currentPath();
 };
@@ -1508,14 +1520,7 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutATimbreProgramTwoBankGroupsSendAlik
     EXPECT_EQ(quint8(x3->editCombination[block + halvane::TimbreProgram]), 19);
     EXPECT_EQ(x3->valuesReadTwoWays, 1);
     EXPECT_FALSE(x3->editCombinationKnownToTheProgram);
-    QTemporaryDir files;
-    testsupport::RandomUser user(1, files.path());
-    user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
-                                     X3Agreement::leftOut()});
-    EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
-    EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
-                                                          X3Agreement::rules()[5].why))
-        << qPrintable(agreement.summary());
+    expectTheCheckToPassLeavingOutOne(agreement, 5);
 }
 
 // The check's own test: at the cable's pace the X3 sends a long message of another maker's and then,
@@ -1554,14 +1559,7 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWas
     device->setWirePaced(false);
     ASSERT_TRUE(pulled);
     EXPECT_EQ(state().programBanks.bankBytes(0).left(X3Agreement::ProgramLength), x3->programs[1][64]);
-    QTemporaryDir files;
-    testsupport::RandomUser user(1, files.path());
-    user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
-                                     X3Agreement::leftOut()});
-    EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
-    EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
-                                                          X3Agreement::rules()[10].why))
-        << qPrintable(agreement.summary());
+    expectTheCheckToPassLeavingOutOne(agreement, 10);
 }
 
 } // namespace
