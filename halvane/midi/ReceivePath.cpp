@@ -474,7 +474,9 @@ void X3HandleIncomingSysex(const QByteArray& chunk) {
 }
 
 void X3HandleSysexProgress(qsizetype bytes) {
-    if (state().X3StartUpRunning || bytes <= 0) return;
+    if (bytes <= 0) return;
+    X3BytesFromTheX3();
+    if (state().X3StartUpRunning) return;
     showReceiveProgress(bytes);
 }
 

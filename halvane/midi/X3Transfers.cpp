@@ -279,8 +279,8 @@ bool takeAsPulledItem(const QByteArray& message) {
 // A request for the current item that went out while no pull ran is still owed its answer: a
 // pull started meanwhile would take that answer for its first item, and every item after it one
 // place on. The X3 answers in the order asked, so the pull begins once every answer owed came, or
-// once the X3 had the pull's reply limit to give them after the last request left (one it will never
-// answer, in another mode, is forgotten then).
+// once the X3 had the pull's reply limit to give them after the last request left and its cable last
+// carried anything (one it will never answer, in another mode, is forgotten then).
 // One more answer is owed; its limit counts from when the request has left on the cable (now, for a
 // request already on its way whose hand-over is past).
 void oweAnAnswer(bool countFromNow) {
@@ -477,8 +477,17 @@ void X3CurrentRequestWentOut() {
 }
 
 void X3MessageFromTheX3(const QByteArray& message) {
+    X3BytesFromTheX3();
     int& owed = state().CurrentAnswerOwed.owed;
     if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
+}
+
+void X3BytesFromTheX3() {
+    // While the X3's cable carries a message of its own, an answer it owes waits behind it: its
+    // limit counts from the last byte that came, not only from when the request left.
+    // One forgotten already stays forgotten.
+    HalvaneState::X3OwedAnswer& answer = state().CurrentAnswerOwed;
+    if (anAnswerIsOwed() && answer.sinceLeft.isValid()) answer.sinceLeft.start();
 }
 
 void X3TransferBegins(X3TransferKind kind) {

@@ -90,6 +90,9 @@ void X3BankPullMessageArrived();
 void X3CurrentRequestWentOut();
 // A whole message came from the X3: a program or combination dump pays an answer owed.
 void X3MessageFromTheX3(const QByteArray& message);
+// Bytes came from the X3 (a whole message, or more of one still arriving): an answer still owed
+// gets the reply limit again from now.
+void X3BytesFromTheX3();
 
 // The drum library's dump of a library entry into a kit note: one parameter of the entry 50 ms
 // after the one before has left on the cable, each stored in the kit and sent; 200 ms after the

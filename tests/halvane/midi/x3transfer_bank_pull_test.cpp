@@ -8,6 +8,7 @@
 #include "halvane/procedures/Selection.h"
 #include "support/common/FullDisk.h"
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -583,6 +584,44 @@ TEST_F(X3BankPull, AnAnswerOwedToAnEarlierRequestIsNotTakenForAnItem) {
                   joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
         EXPECT_EQ(readHomeFile("prgcard.dat").left(16400), joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
     }
+}
+
+// At the cable's pace the X3 is sending a long message of its own (3.2 s) when the main list's
+// choice of C 07 asks for its program: the answer waits behind it on the X3's cable. Start, clicked
+// more than the reply limit after the request left but while that message still arrives, waits for
+// the answer; the bank then holds every item in its place.
+TEST_F(X3BankPull, AnAnswerBehindALongMessageOfTheX3sOwnIsStillOwed) {
+    writeCaches();
+    halvane::forms().AMAIN->showForm();
+    halvane::PullB* pull = openProgramPull(X3ProgramBanks::C);
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    device->setWirePaced(true);
+    x3->chunkSize = 256;
+    x3->send(hex("F07D") + QByteArray(10000, '\0') + hex("F7"));
+    x3->chunkSize = 0;
+    ASSERT_TRUE(testsupport::clickListRow(halvane::forms().AMAIN->ProgList, 7));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(hex("F042303510F7")); }));
+    QElapsedTimer sinceTheRequest;
+    sinceTheRequest.start();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return sinceTheRequest.elapsed() > halvane::kX3PullReplyLimitMs + 300; },
+                                       halvane::kX3PullReplyLimitMs + 5000));
+    x3->clearReceived();
+
+    pull->SSPanel1->click();
+    settle();
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
+
+    // The answer comes behind the long message, and the pull begins.
+    x3->silent = false;
+    x3->send(x3->programDump(x3->programs[2][7]));
+    x3->silent = true;
+    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3TransferRuns(halvane::X3TransferKind::BankPull); },
+                                       10000));
+    device->setWirePaced(false);
+    for (int n = 0; n < 100; ++n)
+        answerProgram(X3ProgramBanks::C, n);
+    testsupport::processPendingEvents();
+    EXPECT_EQ(state().programBanks.bankBytes(X3ProgramBanks::C), joined(x3->programs[std::size_t(X3ProgramBanks::C)]));
 }
 
 // The user chose a combination just before Start: its request for the combination waits behind the
