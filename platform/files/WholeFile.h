@@ -15,8 +15,10 @@ constexpr qint64 WholeFileReadLimit = 64 * 1024 * 1024;
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes = WholeFileReadLimit);
 
 // Writes `bytes` as the file's whole content through a temporary file that replaces the old one
-// only when everything was written: a failed write leaves the previous file as it was and, when
-// `error` is given, says why there.
+// only when everything was written and reached the disk: a failed write leaves the previous file as
+// it was and, when `error` is given, says why there. The temporary file has a short name of its own
+// in the same folder, so any name the system accepts can be written over. A file written over keeps
+// its permissions; a symbolic link stays a link and the file it names gets the content.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // The files whose failed write the user has been told of in this run. A file the program writes by

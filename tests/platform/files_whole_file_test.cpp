@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,4 +112,92 @@ TEST_F(WholeFile, AFileThatFitsIsWrittenWhole) {
         EXPECT_TRUE(files::writeWholeFile(path, QByteArray(100, 'n')));
     }
     EXPECT_EQ(files::readWholeFile(path), QByteArray(100, 'n'));
+}
+
+namespace {
+
+// A name of exactly `bytes` bytes in UTF-8: two-byte letters, one ASCII letter for an odd count.
+QString nameOfBytes(int bytes) {
+    QString name(bytes / 2, QChar(0x00FC)); // "ü"
+    if (bytes % 2) name += QLatin1Char('a');
+    return name;
+}
+
+QStringList everyEntry(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+// A name may fill a folder entry to its last byte; the temporary file must still fit beside it.
+TEST_F(WholeFile, SavesOverAFileWhoseNameFillsAFolderEntry) {
+    for (const int bytes : {240, 250, 255}) {
+        SCOPED_TRACE(bytes);
+        const QString name = nameOfBytes(bytes);
+        ASSERT_EQ(name.toUtf8().size(), bytes);
+        const QString path = QDir(folder.path()).filePath(name);
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write("old content, longer than the new"), 32);
+        old.close();
+
+        QString error;
+        EXPECT_TRUE(files::writeWholeFile(path, QByteArray("new\r\n\xF7", 6), &error)) << error.toStdString();
+
+        EXPECT_EQ(files::readWholeFile(path), QByteArray("new\r\n\xF7", 6));
+        EXPECT_EQ(everyEntry(folder.path()), QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// What a failed write meets even as root: a folder where the file should be, a name longer than a
+// folder entry holds. Nothing is replaced, nothing is left behind, and the reason is given.
+TEST_F(WholeFile, AWriteTheSystemRefusesKeepsWhatWasThere) {
+    const QString inTheWay = QDir(folder.path()).filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkdir(inTheWay));
+    QFile inside(QDir(inTheWay).filePath(QStringLiteral("kept.dat")));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    ASSERT_EQ(inside.write("kept"), 4);
+    inside.close();
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"a folder in the file's place", inTheWay},
+        {"a name of 256 bytes", QDir(folder.path()).filePath(nameOfBytes(256))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(files::writeWholeFile(c.path, QByteArray("new"), &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(everyEntry(folder.path()), QStringList{QStringLiteral("taken")});
+        EXPECT_EQ(everyEntry(inTheWay), QStringList{QStringLiteral("kept.dat")});
+        EXPECT_EQ(files::readWholeFile(inside.fileName()), QByteArray("kept"));
+    }
+}
+
+// A file written over keeps who may read it; a new one gets what the umask leaves of read and write
+// for all. A symbolic link stays a link, and the file it names gets the content.
+TEST_F(WholeFile, AFileWrittenOverKeepsItsPermissionsAndALinkStaysALink) {
+    const QString kept = write("old");
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(files::writeWholeFile(kept, "new"));
+    EXPECT_EQ(files::readWholeFile(kept), QByteArray("new"));
+    EXPECT_EQ(QFileInfo(kept).permissions() & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+    const mode_t mask = ::umask(022);
+    const QString fresh = QDir(folder.path()).filePath(QStringLiteral("fresh.ini"));
+    const bool written = files::writeWholeFile(fresh, "fresh");
+    ::umask(mask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(QFileInfo(fresh).permissions() & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    const QString link = QDir(folder.path()).filePath(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(kept, link));
+    ASSERT_TRUE(files::writeWholeFile(link, "through the link"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(files::readWholeFile(kept), QByteArray("through the link"));
 }
