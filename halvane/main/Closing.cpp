@@ -6,9 +6,12 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/files/ListFiles.h"
+#include "halvane/main/ProgramFolderLock.h"
 #include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/Messages.h"
+
+#include "platform/files/WholeFile.h"
 
 #include <QFileInfo>
 
@@ -21,6 +24,29 @@ namespace {
 std::optional<QByteArray>& startupImage() {
     static std::optional<QByteArray> image;
     return image;
+}
+
+// A file as this run saw it on disk: there or not and, when it could be read, its bytes. A file
+// larger than any the program writes there is told apart from others only by being there.
+struct FileSeenOnDisk {
+    bool exists = false;
+    std::optional<QByteArray> bytes;
+    bool operator==(const FileSeenOnDisk&) const = default;
+};
+
+constexpr qint64 kLargestStartupImageFileCompared = 1024 * 1024;
+
+FileSeenOnDisk seeFile(const QString& path) {
+    FileSeenOnDisk seen;
+    seen.exists = QFileInfo::exists(path);
+    if (seen.exists) seen.bytes = files::readWholeFile(path, kLargestStartupImageFileCompared);
+    return seen;
+}
+
+// `_x3.dat` as this run found it at its start or last wrote it.
+std::optional<FileSeenOnDisk>& startupImageFileSeen() {
+    static std::optional<FileSeenOnDisk> seen;
+    return seen;
 }
 
 QByteArray currentImage(const HalvaneState& s) {
@@ -41,10 +67,12 @@ QString X3StartupImagePath() {
     return X3ProgramFile(QStringLiteral("_x3.dat"));
 }
 
-bool X3ShouldWriteStartupImage(const X3StartupImageFacts& facts) {
-    if (!facts.startUpRan) return false;
-    if (!facts.fileExists || facts.loadedAtStartUp) return true;
-    return facts.dataChanged;
+X3StartupImageStep X3StartupImageStepAtClosing(const X3StartupImageFacts& facts) {
+    if (!facts.startUpRan) return X3StartupImageStep::Keep;
+    if (facts.changedOnDisk)
+        return facts.dataChanged ? X3StartupImageStep::AskFirst : X3StartupImageStep::Keep;
+    if (!facts.fileExists || facts.loadedAtStartUp || facts.dataChanged) return X3StartupImageStep::Write;
+    return X3StartupImageStep::Keep;
 }
 
 X3StartupImageFacts X3CurrentStartupImageFacts() {
@@ -52,35 +80,46 @@ X3StartupImageFacts X3CurrentStartupImageFacts() {
     const QString path = X3StartupImagePath();
     X3StartupImageFacts facts;
     facts.startUpRan = !s.StartupDataFilePath.isEmpty();
-    facts.fileExists = QFileInfo::exists(path);
+    if (!facts.startUpRan) return facts;
+    const FileSeenOnDisk now = seeFile(path);
+    const QByteArray image = currentImage(s);
+    facts.fileExists = now.exists;
     facts.loadedAtStartUp = s.StartupDataFileLoaded && samePath(s.StartupDataFilePath, path);
-    if (facts.startUpRan && facts.fileExists && !facts.loadedAtStartUp) {
-        // When what the start-up left is not known, the file on disk is kept.
-        const std::optional<QByteArray>& before = startupImage();
-        facts.dataChanged = before && *before != currentImage(s);
-    }
+    // When what the start-up left is not known, the file on disk is kept.
+    const std::optional<QByteArray>& before = startupImage();
+    facts.dataChanged = before && *before != image;
+    // A file that already holds the image needs nothing from this run, whoever wrote it.
+    const std::optional<FileSeenOnDisk>& seen = startupImageFileSeen();
+    facts.changedOnDisk = seen && *seen != now && now.bytes != image;
     return facts;
 }
 
 void X3RememberStartupImage() {
     startupImage() = currentImage(state());
+    startupImageFileSeen() = seeFile(X3StartupImagePath());
 }
 
 bool X3KeepRunDataBeforeClosing() {
     HalvaneState& s = state();
     const X3StartupImageFacts facts = X3CurrentStartupImageFacts();
     s.X3AllDataImage = currentImage(s);
-    if (s.X3AllDataImage.size() != kX3AllDataImageLength || !X3ShouldWriteStartupImage(facts)) return true;
+    if (s.X3AllDataImage.size() != kX3AllDataImageLength) return true;
+    switch (X3StartupImageStepAtClosing(facts)) {
+    case X3StartupImageStep::Keep:
+        return true;
+    case X3StartupImageStep::AskFirst:
+        if (!X3AskYesDefaultNo(X3StartupImageChangedText)) return true;
+        break;
+    case X3StartupImageStep::Write:
+        break;
+    }
     const QString path = X3StartupImagePath();
-    if (X3WriteAllDataFile(path, s.X3AllDataImage)) return true;
-    forms::MessageRequest question;
-    question.text = path + QStringLiteral("\r\n") + X3FileNotWrittenText + QStringLiteral("\r\n\r\n") +
-                    X3EndWithoutStartupImageText;
-    question.title = X3ApplicationTitle;
-    question.buttons = forms::Buttons::YesNo;
-    question.icon = forms::Icon::Question;
-    question.defaultAnswer = forms::Answer::No;
-    return forms::showMessageBox(question) == forms::Answer::Yes;
+    if (X3WriteAllDataFile(path, s.X3AllDataImage)) {
+        startupImageFileSeen() = FileSeenOnDisk{true, s.X3AllDataImage};
+        return true;
+    }
+    return X3AskYesDefaultNo(path + QStringLiteral("\r\n") + X3FileNotWrittenText +
+                             QStringLiteral("\r\n\r\n") + X3EndWithoutStartupImageText);
 }
 
 bool X3CloseMainWindow() {
@@ -128,6 +167,8 @@ bool X3CloseMainWindow() {
 
     if (s.AllDataFileListLoaded) WriteOwnListFile(X3AllDataFileListPath(), s.AllDataFileList);
 
+    // Nothing more is written: the next run may have the folder.
+    X3LetGoOfProgramFolder();
     EndProgram();
     closing = false;
     return true;

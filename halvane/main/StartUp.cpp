@@ -10,6 +10,7 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Closing.h"
 #include "halvane/main/MainWindow.h"
+#include "halvane/main/ProgramFolderLock.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
@@ -107,6 +108,12 @@ void LoadStartupData(const QStringList& arguments) {
 }
 
 void X3StartUp(const QStringList& arguments) {
+    // Before anything in the program folder is read: another run has it, and this one ends.
+    if (!X3TakeProgramFolder()) {
+        X3ShowMessage(X3ProgramFolderInUseText(X3ProgramFolder()));
+        EndProgram();
+        return;
+    }
     HalvaneState& s = state();
     // What the start-up fills in (the default blocks, the banks, the files read) is told once, when
     // it is done: a window drawn meanwhile would show the program mode the defaults are made in.
@@ -127,9 +134,8 @@ void X3StartUp(const QStringList& arguments) {
     x3Ports();
     s.X3PlayVelocity = 100;
     s.X3PlayBaseNote = 48;
-    s.nameTables =
-        BuildX3NameTables(X3ProgramFile(QString::fromLatin1(kX3MultisoundCardFile)),
-                          X3ProgramFile(QString::fromLatin1(kX3DrumSoundCardFile)));
+    s.nameTables = BuildX3NameTables(X3ProgramFile(QString::fromLatin1(kX3MultisoundCardFile)),
+                                     X3ProgramFile(QString::fromLatin1(kX3DrumSoundCardFile)));
     if (s.NoEditorPreload == 0 && x3EditorPreloadHook()) x3EditorPreloadHook()();
     s.X3EditMode = X3EditModes::None;
 

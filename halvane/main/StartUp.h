@@ -25,7 +25,9 @@ struct X3StartupFile {
 // A path of 4 characters or fewer names no file.
 X3StartupFile X3StartupFilePath(const QStringList& arguments, const QString& programFolder);
 
-// The start-up tick's work, with the program's own command line.
+// The start-up tick's work, with the program's own command line. It first takes the program folder
+// (X3TakeProgramFolder); when another running Halvane has it, the start says so and the program
+// ends without reading or writing anything there.
 void StartUp();
 // The whole start-up; `arguments` as for X3StartupFilePath.
 void X3StartUp(const QStringList& arguments);

@@ -5,13 +5,28 @@
 
 namespace halvane {
 
-void X3ShowMessage(const QString& text) {
+namespace {
+
+forms::MessageRequest titledMessage(const QString& text, forms::Buttons buttons,
+                                    forms::Answer defaultAnswer) {
     forms::MessageRequest request;
     request.text = text;
     request.title = X3ApplicationTitle;
-    request.buttons = forms::Buttons::Ok;
-    request.defaultAnswer = forms::Answer::Ok;
-    forms::showMessageBox(request);
+    request.buttons = buttons;
+    request.defaultAnswer = defaultAnswer;
+    return request;
+}
+
+} // namespace
+
+void X3ShowMessage(const QString& text) {
+    forms::showMessageBox(titledMessage(text, forms::Buttons::Ok, forms::Answer::Ok));
+}
+
+bool X3AskYesDefaultNo(const QString& text) {
+    forms::MessageRequest question = titledMessage(text, forms::Buttons::YesNo, forms::Answer::No);
+    question.icon = forms::Icon::Question;
+    return forms::showMessageBox(question) == forms::Answer::Yes;
 }
 
 void X3ShowStatus(int field, const QString& text) {

@@ -3,6 +3,7 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/x3files_fixture.h"
+#include "support/common/FullDisk.h"
 
 #include <QDir>
 #include <QFileDevice>
@@ -59,6 +60,29 @@ TEST_F(X3SavingTest, AllDataFileIsTheImageOfBanksAAndBDrumKitsAndGlobal) {
     ASSERT_EQ(expected.size(), 61708);
     EXPECT_EQ(readFile("all._x3"), expected);
     EXPECT_EQ(state().X3AllDataImage, expected);
+}
+
+// A name the system accepts, up to a folder entry's 255 bytes ("ü" is two of them), is saved over
+// as any other: no message, the new content whole, nothing left beside it.
+TEST_F(X3SavingTest, AllDataFileSavesOverAFileWhoseNameFillsAFolderEntry) {
+    for (const int bytes : {240, 250, 255}) {
+        SCOPED_TRACE(bytes);
+        const int letters = (bytes - 4) / 2;
+        const QString name = QString(letters, QChar(0x00FC)) + ((bytes - 4) % 2 ? "a" : "") + "._x3";
+        ASSERT_EQ(name.toUtf8().size(), bytes);
+        writeFile(name, "yesterday's file");
+        state().programBanks.setRecord(0, 0, x3files::programRecord(0, bytes));
+        dialogs.queueChoice(path(name));
+
+        EXPECT_TRUE(SaveAllDataFile());
+
+        EXPECT_EQ(messages.texts(), QStringList());
+        ASSERT_EQ(state().X3AllDataImage.size(), 61708);
+        EXPECT_EQ(state().X3AllDataImage.left(164), x3files::programRecord(0, bytes));
+        EXPECT_EQ(readFile(name), state().X3AllDataImage);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        ASSERT_TRUE(QFile::remove(path(name)));
+    }
 }
 
 TEST_F(X3SavingTest, BankFilesHoldThePairStartingAtTheBankAndPadWithInitRecords) {
@@ -288,16 +312,20 @@ TEST_F(X3SavingTest, CancelInEverySaveDialogWritesNothing) {
 }
 
 TEST_F(X3SavingTest, AFailedWriteKeepsTheOldFileAndTellsTheUser) {
-    // The replacement is written beside the file first; a name too long for that leaves no room to
-    // write, whoever runs the test.
-    const QString longName = QString(250, QLatin1Char('k')) + ".x_b";
-    writeFile(longName, "previous content");
-    dialogs.queueChoice(path(longName));
+    // A full disk, for whoever runs the test.
+    const QString kept = QStringLiteral("kept.x_b");
+    writeFile(kept, "previous content");
+    dialogs.queueChoice(path(kept));
 
-    EXPECT_FALSE(SaveProgramBankFile(0));
+    bool written = true;
+    {
+        const testsupport::FullDisk full(0);
+        written = SaveProgramBankFile(0);
+    }
+    EXPECT_FALSE(written);
 
-    EXPECT_EQ(readFile(longName), "previous content");
-    EXPECT_EQ(messages.texts(), QStringList{path(longName) + "\r\nFile could not be written!"});
+    EXPECT_EQ(readFile(kept), "previous content");
+    EXPECT_EQ(messages.texts(), QStringList{path(kept) + "\r\nFile could not be written!"});
 }
 
 TEST_F(X3SavingTest, AFailedWriteIntoAReadOnlyFolderKeepsTheOldFile) {

@@ -439,15 +439,18 @@ TEST_F(X3DrumLibraryTest, SavingWritesTheTagAndTheEntriesAndLoadingReadsThemBack
     EXPECT_EQ(lib->windowTitle(), QStringLiteral("Drum Sound Library - ") + kept);
     EXPECT_EQ(lib->LibraryChanged(), 0);
 
-    // A write that fails is reported and changes nothing: file name, caption and the changed mark.
+    // A write that fails (a full disk) is reported and changes nothing: file name, caption and the
+    // changed mark.
     paste(three[0]);
-    const QString tooLong =
-        writeFile(QString(250, QLatin1Char('d')) + QStringLiteral(".drl"), "previous content");
-    files.queueChoice(tooLong);
+    const QString keptFile = writeFile(QStringLiteral("other.drl"), "previous content");
+    files.queueChoice(keptFile);
     messages.requests.clear();
-    lib->mnuSaveAs->trigger();
-    EXPECT_EQ(messages.texts(), QStringList{tooLong + QStringLiteral("\r\nFile could not be written!")});
-    EXPECT_EQ(readFile(tooLong), "previous content");
+    {
+        const testsupport::FullDisk full(0);
+        lib->mnuSaveAs->trigger();
+    }
+    EXPECT_EQ(messages.texts(), QStringList{keptFile + QStringLiteral("\r\nFile could not be written!")});
+    EXPECT_EQ(readFile(keptFile), "previous content");
     EXPECT_EQ(lib->LibraryFilePath, kept);
     EXPECT_EQ(lib->windowTitle(), QStringLiteral("Drum Sound Library - ") + kept);
     EXPECT_EQ(lib->LibraryChanged(), 1);

@@ -7,6 +7,7 @@
 #include "halvane/midi/ComputerKeyboardForm.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
+#include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
 
@@ -456,17 +457,21 @@ TEST_F(X3EffectLibraryTest, SaveWritesOnlyToAnEffectLibraryFileName) {
     EXPECT_EQ(files.requests.size(), dialogs + 2);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.txt"))));
 
-    // A write that fails keeps the old file, the caption, the remembered list and the changed mark.
-    const QString longName = path(QString(250, QLatin1Char('k')) + QStringLiteral(".kfx"));
-    writeFile(QFileInfo(longName).fileName(), "previous content");
+    // A write that fails (a full disk) keeps the old file, the caption, the remembered list and the
+    // changed mark.
+    const QString keptFile = path(QStringLiteral("kept.kfx"));
+    writeFile(QFileInfo(keptFile).fileName(), "previous content");
     lib->setWindowTitle(QString(kCaption) + " - " + upper);
     lib->LibraryChanged() = 1;
     const QStringList remembered = state().X3EffectLibraryFileList;
     messages.requests.clear();
-    files.queueChoice(longName);
-    lib->mnuSaveAs->trigger();
-    EXPECT_EQ(readFile(longName), "previous content");
-    EXPECT_EQ(messages.texts(), QStringList{longName + QStringLiteral("\r\nFile could not be written!")});
+    files.queueChoice(keptFile);
+    {
+        const testsupport::FullDisk full(0);
+        lib->mnuSaveAs->trigger();
+    }
+    EXPECT_EQ(readFile(keptFile), "previous content");
+    EXPECT_EQ(messages.texts(), QStringList{keptFile + QStringLiteral("\r\nFile could not be written!")});
     EXPECT_EQ(lib->windowTitle(), QString(kCaption) + " - " + upper);
     EXPECT_EQ(state().X3EffectLibraryFileList, remembered);
     EXPECT_EQ(lib->LibraryChanged(), 1);

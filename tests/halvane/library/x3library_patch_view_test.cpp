@@ -3,6 +3,7 @@
 #include "halvane/main/x3edit_fixture.h"
 #include "platform/forms/FontDialogSeam.h"
 #include "platform/print/Printer.h"
+#include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/X3PatchViewFixture.h"
 
@@ -146,19 +147,21 @@ TEST_F(X3PatchViewTest, TheDopFileIsWrittenWhereTheUserChoseAndRemembered) {
     EXPECT_EQ(state().settings.textLine(Line::PatchNameDefinitionPath), path);
     EXPECT_TRUE(messages.requests.empty());
 
-    // A write that cannot be done keeps the old file and says so.
-    const QString longName =
-        output + QLatin1Char('/') + QString(250, QLatin1Char('d')) + QStringLiteral(".ini");
+    // A write that cannot be done (a full disk) keeps the old file and says so.
+    const QString keptFile = output + QStringLiteral("/x3_dop_kept.ini");
     {
-        QFile old(longName);
+        QFile old(keptFile);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("previous content");
     }
-    files.queueChoice(longName);
-    view->mnuDop->trigger();
-    EXPECT_EQ(fileBytes(longName), QByteArray("previous content"));
-    EXPECT_EQ(messages.texts(), QStringList{longName + QStringLiteral("\r\nFile could not be written!")});
-    QFile::remove(longName);
+    files.queueChoice(keptFile);
+    {
+        const testsupport::FullDisk full(0);
+        view->mnuDop->trigger();
+    }
+    EXPECT_EQ(fileBytes(keptFile), QByteArray("previous content"));
+    EXPECT_EQ(messages.texts(), QStringList{keptFile + QStringLiteral("\r\nFile could not be written!")});
+    QFile::remove(keptFile);
 }
 
 TEST_F(X3PatchViewTest, TheCubaseScriptGoesToItsChosenPathAndIntoTheText) {

@@ -5,6 +5,7 @@
 #include "halvane/library/x3library_fixture.h"
 #include "halvane/main/MessageWindow.h"
 #include "halvane/main/WriteDialog.h"
+#include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MenuClicks.h"
 #include "support/common/PictureChecks.h"
@@ -208,16 +209,19 @@ TEST_F(X3RecordLibraryTest, SavingWritesTheRecordsAsHeld) {
     EXPECT_EQ(files.requests.size(), dialogs + 2);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("x.txt"))));
 
-    // A write that fails keeps the old file and the caption, and says so.
-    const QString longName = path(QString(250, QLatin1Char('k')) + QStringLiteral(".npl"));
-    writeFile(QFileInfo(longName).fileName(), "previous content");
+    // A write that fails (a full disk) keeps the old file and the caption, and says so.
+    const QString keptFile = path(QStringLiteral("kept.npl"));
+    writeFile(QFileInfo(keptFile).fileName(), "previous content");
     lib->setWindowTitle(QStringLiteral("Program Library - ") + kept);
     lib->LibraryChanged() = 1;
     messages.requests.clear();
-    files.queueChoice(longName);
-    lib->mnuSaveAs->trigger();
-    EXPECT_EQ(readFile(longName), "previous content");
-    EXPECT_EQ(messages.texts(), QStringList{longName + QStringLiteral("\r\nFile could not be written!")});
+    files.queueChoice(keptFile);
+    {
+        const testsupport::FullDisk full(0);
+        lib->mnuSaveAs->trigger();
+    }
+    EXPECT_EQ(readFile(keptFile), "previous content");
+    EXPECT_EQ(messages.texts(), QStringList{keptFile + QStringLiteral("\r\nFile could not be written!")});
     EXPECT_EQ(lib->windowTitle(), QStringLiteral("Program Library - ") + kept);
     EXPECT_EQ(lib->LibraryChanged(), 1);
 }

@@ -30,8 +30,10 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -314,6 +316,102 @@ TEST_F(X3ClosingTest, TheAllDataImageReplacesX3DatOnlyWhereThatLosesNothingOfThe
     }
 }
 
+// `_x3.dat` as the user or another run leaves it while this run goes on (today's banks saved by
+// another window, an older copy put back, the file removed): closing keeps it when this run
+// changed nothing, and asks before it replaces it with what this run changed.
+TEST_F(X3ClosingTest, AnX3DatChangedOnDiskDuringTheRunIsKeptOrAskedAbout) {
+    const QByteArray yesterday = image(3);
+    const QByteArray today = image(9);
+    const auto receiveBank = [&] {
+        state().X3ReceivedMessage = x3->programBanksDump();
+        halvane::X3DispatchSysex();
+    };
+    const auto writeToday = [&] { writeHomeFile(QStringLiteral("_x3.dat"), today); };
+    const auto removeIt = [&] { ASSERT_TRUE(QFile::remove(homeFile(QStringLiteral("_x3.dat")))); };
+    const auto saveThroughTheFileMenu = [&] {
+        files.queueChoice(homeFile(QStringLiteral("_x3.dat")));
+        window->mnuSaveAll->trigger();
+    };
+    enum class Left { Today, Missing, ThisRunsBanks };
+    const struct {
+        const char* name;
+        bool startsWithFile; // yesterday's `_x3.dat`, loaded at the start
+        std::vector<std::function<void()>> during;
+        std::optional<forms::Answer> answer; // to the question; none: no question is asked
+        Left left;
+    } cases[] = {
+        {"another run saved today's banks, this run changed nothing", true, {writeToday}, {}, Left::Today},
+        {"the user removed it, this run changed nothing", true, {removeIt}, {}, Left::Missing},
+        {"a first run, another run wrote it meanwhile, this run changed nothing",
+         false,
+         {writeToday},
+         {},
+         Left::Today},
+        {"another run saved today's banks, this run received a bank, No",
+         true,
+         {receiveBank, writeToday},
+         forms::Answer::No,
+         Left::Today},
+        {"another run saved today's banks, this run received a bank, Yes",
+         true,
+         {writeToday, receiveBank},
+         forms::Answer::Yes,
+         Left::ThisRunsBanks},
+        {"the user removed it, this run received a bank, Yes",
+         true,
+         {receiveBank, removeIt},
+         forms::Answer::Yes,
+         Left::ThisRunsBanks},
+        // What this run wrote there itself is its own.
+        {"this run received a bank and saved it there through the File menu",
+         true,
+         {receiveBank, saveThroughTheFileMenu},
+         {},
+         Left::ThisRunsBanks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.startsWithFile) writeHomeFile(QStringLiteral("_x3.dat"), yesterday);
+        start();
+        ASSERT_EQ(state().StartupDataFileLoaded, c.startsWithFile);
+        for (const auto& step : c.during)
+            step();
+        const QByteArray banks = halvane::X3BuildAllDataImage(state().programBanks, state().combinationBanks,
+                                                              state().drumEntries, state().X3CurrentGlobal);
+        ASSERT_NE(banks, today);
+        if (c.answer) messages.queueAnswer(*c.answer);
+        messages.requests.clear();
+
+        window->mnuExit->trigger();
+
+        if (c.answer) {
+            ASSERT_EQ(messages.requests.size(), 1u);
+            EXPECT_EQ(messages.requests[0].text,
+                      "_x3.dat was changed since this run loaded it. Replace it with this run's banks?");
+            EXPECT_EQ(messages.requests[0].buttons, forms::Buttons::YesNo);
+            EXPECT_EQ(messages.requests[0].defaultAnswer, forms::Answer::No);
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList());
+        }
+        const QByteArray onDisk = readHomeFile(QStringLiteral("_x3.dat"));
+        switch (c.left) {
+        case Left::Today:
+            EXPECT_EQ(onDisk, today);
+            break;
+        case Left::Missing:
+            EXPECT_EQ(onDisk, QByteArray("(missing)"));
+            break;
+        case Left::ThisRunsBanks:
+            EXPECT_EQ(onDisk, banks);
+            break;
+        }
+        // Either way the program ended.
+        EXPECT_FALSE(forms().AMAIN.isLoaded());
+    }
+}
+
 // A master tune set in the global editor is kept in memory only: `_x3.dat` is where it outlives
 // the run, also when the start-up loaded another file or could not load `_x3.dat`.
 TEST_F(X3ClosingTest, AMasterTuneSetInTheGlobalEditorIsInX3DatAtTheNextStart) {
@@ -481,20 +579,30 @@ TEST_F(X3ClosingTest, TheListOfAllDataFilesIsWrittenOnlyWhenThisRunReadIt) {
     EXPECT_EQ(readHomeFile(QStringLiteral("all_lib.ini")), QByteArray());
 }
 
-TEST(X3StartupImageDecision, WritesUnlessAFileTheStartUpDidNotLoadWouldBeLost) {
+TEST(X3StartupImageDecision, WritesUnlessAFileTheStartUpDidNotLoadOrOneChangedOnDiskWouldBeLost) {
+    using Step = halvane::X3StartupImageStep;
     const struct {
-        halvane::X3StartupImageFacts facts;
-        bool write;
+        halvane::X3StartupImageFacts facts; // ran, exists, loaded, data changed, changed on disk
+        Step step;
     } cases[] = {
-        {{false, false, false, false}, false},                                      // the start-up never ran
-        {{false, true, true, true}, false},    {{true, false, false, false}, true}, // first run
-        {{true, true, true, false}, true},                                          // loaded at start
-        {{true, true, false, false}, false}, // not loaded, nothing changed
-        {{true, true, false, true}, true},   // not loaded, the data changed
+        {{false, false, false, false, false}, Step::Keep}, // the start-up never ran
+        {{false, true, true, true, true}, Step::Keep},
+        {{true, false, false, false, false}, Step::Write}, // first run
+        {{true, true, true, false, false}, Step::Write},   // loaded at start
+        {{true, true, false, false, false}, Step::Keep},   // not loaded, nothing changed
+        {{true, true, false, true, false}, Step::Write},   // not loaded, the data changed
+        // Another run or the user wrote, replaced or removed the file during the run.
+        {{true, true, true, false, true}, Step::Keep},
+        {{true, false, true, false, true}, Step::Keep},
+        {{true, true, false, false, true}, Step::Keep},
+        {{true, true, true, true, true}, Step::AskFirst},
+        {{true, false, true, true, true}, Step::AskFirst},
+        {{true, true, false, true, true}, Step::AskFirst},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(halvane::X3ShouldWriteStartupImage(c.facts), c.write)
-            << c.facts.startUpRan << c.facts.fileExists << c.facts.loadedAtStartUp << c.facts.dataChanged;
+        EXPECT_EQ(halvane::X3StartupImageStepAtClosing(c.facts), c.step)
+            << c.facts.startUpRan << c.facts.fileExists << c.facts.loadedAtStartUp << c.facts.dataChanged
+            << c.facts.changedOnDisk;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "halvane/data/EffectBlock.h"
 #include "halvane/data/ProgramRecord.h"
 #include "halvane/files/SettingsFile.h"
+#include "halvane/main/ProgramFolderLock.h"
 #include "halvane/main/StartUp.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/models/ProgramModel.h"
@@ -734,6 +735,8 @@ void HalvaneTest::TearDown() {
     halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
     halvane::x3EditorPreloadHook() = nullptr;
     x3.reset();
+    // The run is over: its program folder goes with the test.
+    halvane::X3LetGoOfProgramFolder();
     qunsetenv(halvane::X3HomeVariable);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/forms/StateChanges.h"
 #include "support/common/CaptionCheck.h"
+#include "support/common/FullDisk.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/SeamResponders.h"
 #include "support/common/WindowShows.h"
@@ -189,13 +190,16 @@ TEST_F(EffectLibrary, LoadAndSaveAsGoThroughTheDialogInTheProgramFolder) {
 }
 
 TEST_F(EffectLibrary, AFailedSaveKeepsTheOldFileAndSaysSo) {
-    // Its name leaves no room for the temporary file written beside it, whoever runs the test.
-    const QString name = QString(251, 'n') + ".fx_";
+    // A full disk, for whoever runs the test.
+    const QString name = "kept.fx_";
     writeHomeFile(name, "old");
     writeHomeFile("default.fx_", entriesBytes(2));
     openLibrary();
     dialogs.queueChoice(homeFile(name));
-    library->mnuSaveAs->trigger();
+    {
+        const testsupport::FullDisk full(0);
+        library->mnuSaveAs->trigger();
+    }
     EXPECT_EQ(readHomeFile(name), "old");
     EXPECT_EQ(messages.texts(), QStringList{homeFile(name) + "\nFile could not be written!"});
     EXPECT_EQ(library->cmd.FileName, "default.fx_");

@@ -1,0 +1,51 @@
+#include "halvane/main/ProgramFolderLock.h"
+
+#include "halvane/data/ProgramFolder.h"
+
+#include <QLockFile>
+#include <memory>
+
+namespace halvane {
+
+namespace {
+
+struct HeldProgramFolder {
+    QString lockPath;
+    std::unique_ptr<QLockFile> lock;
+};
+
+HeldProgramFolder& heldProgramFolder() {
+    static HeldProgramFolder held;
+    return held;
+}
+
+} // namespace
+
+QString X3ProgramFolderInUseText(const QString& folder) {
+    return QStringLiteral("Halvane is already running on the program folder\r\n") + folder +
+           QStringLiteral("\r\nThis start ends, so that neither run writes over the files of the other.");
+}
+
+bool X3TakeProgramFolder() {
+    HeldProgramFolder& held = heldProgramFolder();
+    const QString path = X3ProgramFile(X3ProgramFolderLockName);
+    if (held.lock && held.lockPath == path) return true;
+    X3LetGoOfProgramFolder();
+    auto lock = std::make_unique<QLockFile>(path);
+    // Only a running process keeps the folder, however long it has run; the lock of one that is
+    // gone is taken over however fresh it is.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        held = {path, std::move(lock)};
+        return true;
+    }
+    return lock->error() != QLockFile::LockFailedError;
+}
+
+void X3LetGoOfProgramFolder() {
+    HeldProgramFolder& held = heldProgramFolder();
+    held.lock.reset(); // removes the lock file
+    held.lockPath.clear();
+}
+
+} // namespace halvane
