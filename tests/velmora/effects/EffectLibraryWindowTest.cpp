@@ -189,6 +189,25 @@ TEST_F(EffectLibrary, LoadAndSaveAsGoThroughTheDialogInTheProgramFolder) {
     EXPECT_EQ(readHomeFile("default.fx_"), entryBytes(2) + entryBytes(3));
 }
 
+// A name the system accepts, up to a folder entry's 255 bytes ("ü" is two of them), is saved over
+// as any other: no message, the new content whole.
+TEST_F(EffectLibrary, SaveAsWritesOverAFileWhoseNameFillsAFolderEntry) {
+    writeHomeFile("default.fx_", entriesBytes(3));
+    openLibrary();
+    for (const int bytes : {240, 250, 255}) {
+        SCOPED_TRACE(bytes);
+        const QString name = QString((bytes - 4) / 2, QChar(0x00FC)) + ((bytes - 4) % 2 ? "a" : "") + ".fx_";
+        ASSERT_EQ(name.toUtf8().size(), bytes);
+        writeHomeFile(name, "old");
+        dialogs.queueChoice(homeFile(name));
+
+        library->mnuSaveAs->trigger();
+
+        EXPECT_EQ(messages.texts(), QStringList());
+        EXPECT_EQ(readHomeFile(name), entriesBytes(3));
+    }
+}
+
 TEST_F(EffectLibrary, AFailedSaveKeepsTheOldFileAndSaysSo) {
     // A full disk, for whoever runs the test.
     const QString name = "kept.fx_";
