@@ -3,6 +3,7 @@
 #include "halvane/data/ProgramFolder.h"
 
 #include <QLockFile>
+#include <QSysInfo>
 #include <memory>
 
 namespace halvane {
@@ -39,7 +40,19 @@ bool X3TakeProgramFolder() {
         held = {path, std::move(lock)};
         return true;
     }
-    return lock->error() != QLockFile::LockFailedError;
+    if (lock->error() != QLockFile::LockFailedError) return true;
+    // A lock written under another host name (the machine was renamed, or the folder is shared
+    // over the network) names a process this machine cannot look for. A running Halvane keeps its
+    // lock file locked while it runs; one that is not is left over and goes.
+    qint64 process = 0;
+    QString host;
+    QString application;
+    if (lock->getLockInfo(&process, &host, &application) && host != QSysInfo::machineHostName() &&
+        lock->removeStaleLockFile() && lock->tryLock(0)) {
+        held = {path, std::move(lock)};
+        return true;
+    }
+    return false;
 }
 
 void X3LetGoOfProgramFolder() {

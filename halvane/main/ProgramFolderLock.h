@@ -14,7 +14,8 @@ QString X3ProgramFolderInUseText(const QString& folder);
 
 // Takes the program folder for this run, before any other file there is read or written. False
 // when another running process holds it. A lock left by a run that ended without letting go (a
-// crash: its process is gone) is taken over. Taken again by the same process for the same folder,
+// crash: its process is gone), also one written under another host name that no running process
+// keeps locked, is taken over. Taken again by the same process for the same folder,
 // the run keeps it; for another folder (a new run in the same process), the earlier one is let go
 // first. A folder where no lock file can be made at all (read-only) does not stop the run: no run
 // can write there anyway.

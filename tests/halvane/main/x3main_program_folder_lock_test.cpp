@@ -106,6 +106,18 @@ TEST_F(X3ProgramFolderLock, TheLockOfARunThatEndedWithoutLettingGoDoesNotBlock) 
     EXPECT_EQ(lockHolder(), QByteArray::number(QCoreApplication::applicationPid()));
 }
 
+// A lock file from a machine of another name (this one renamed since, or the folder shared over
+// the network) whose process no longer keeps it locked: it is left over and does not block.
+TEST_F(X3ProgramFolderLock, ALeftOverLockFromAnotherHostNameDoesNotBlock) {
+    writeHomeFile(halvane::X3ProgramFolderLockName, "4000000\nhalvane\nanother-machine\n");
+
+    startThisRun();
+
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_TRUE(state().StartupDataFileLoaded);
+    EXPECT_EQ(lockHolder(), QByteArray::number(QCoreApplication::applicationPid()));
+}
+
 // Exit lets the folder go once everything is written; a later run of the same process, on the
 // same folder, starts as any other.
 TEST_F(X3ProgramFolderLock, ARunHoldsTheFolderUntilItEndsAndTheNextRunStartsAfterIt) {
