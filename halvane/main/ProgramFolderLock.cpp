@@ -20,6 +20,16 @@ HeldProgramFolder& heldProgramFolder() {
     return held;
 }
 
+// A lock written under another host name (the machine was renamed, or the folder is shared over
+// the network) names a process this machine cannot look for. A running Halvane keeps its lock file
+// locked while it runs, so one that is not locked any more is left over and may go.
+bool writtenUnderAnotherHostName(const QLockFile& lock) {
+    qint64 process = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&process, &host, &application) && host != QSysInfo::machineHostName();
+}
+
 } // namespace
 
 QString X3ProgramFolderInUseText(const QString& folder) {
@@ -36,23 +46,14 @@ bool X3TakeProgramFolder() {
     // Only a running process keeps the folder, however long it has run; the lock of one that is
     // gone is taken over however fresh it is.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
+    const bool taken = lock->tryLock(0) ||
+                       (lock->error() == QLockFile::LockFailedError && writtenUnderAnotherHostName(*lock) &&
+                        lock->removeStaleLockFile() && lock->tryLock(0));
+    if (taken) {
         held = {path, std::move(lock)};
         return true;
     }
-    if (lock->error() != QLockFile::LockFailedError) return true;
-    // A lock written under another host name (the machine was renamed, or the folder is shared
-    // over the network) names a process this machine cannot look for. A running Halvane keeps its
-    // lock file locked while it runs; one that is not is left over and goes.
-    qint64 process = 0;
-    QString host;
-    QString application;
-    if (lock->getLockInfo(&process, &host, &application) && host != QSysInfo::machineHostName() &&
-        lock->removeStaleLockFile() && lock->tryLock(0)) {
-        held = {path, std::move(lock)};
-        return true;
-    }
-    return false;
+    return lock->error() != QLockFile::LockFailedError;
 }
 
 void X3LetGoOfProgramFolder() {
