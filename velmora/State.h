@@ -32,7 +32,11 @@ namespace velmora {
 
 // The synthesizer being edited.
 struct SynthesizerState {
+    // The model read at start: fixed for the whole run (the layout, lists, numberings and what is
+    // sent follow it).
     int SynthModel = 0;    // 0 SR, 1 A/D, 2 EX and keyboard
+    // The model chosen in the model menu since, for the next start: the settings file holds it.
+    std::optional<int> SynthModelForNextStart;
     int GlobalChannel = 0; // the synthesizer's global MIDI channel 0 .. 15
 };
 

@@ -133,7 +133,7 @@ QByteArray settingsFileText(VelmoraState& s, const PortEnables& enables, const Q
     lines.append(s.SettingsLine1);
     lines.append(s.SettingsLine2);
     number(s.WindowsMode);
-    number(s.SynthModel);
+    number(s.SynthModelForNextStart.value_or(s.SynthModel));
     number(s.GlobalChannel);
     number(s.MidiOutSelection);
     lines.append(truthText(enables.output));

@@ -469,15 +469,21 @@ void f1::ColorsClick() {
 
 void f1::ModelClick(int chosen) {
     VelmoraState& s = state();
-    const int previous = s.SynthModel;
-    s.SynthModel = chosen;
-    // Unsaved, the choice would be lost with the restart it asks for: the program goes on as it was.
-    if (!SaveSettingsFile()) {
-        s.SynthModel = previous;
-        for (int i = 0; i < 3; ++i)
-            mnuws[i]->setChecked(i == previous);
+    // The run keeps the model it started with: its windows, lists, numberings and requests are
+    // built for it. The choice is for the next start, which it asks for by ending the program, so it
+    // asks first whether the program may end (an upload runs, the effect library is not saved):
+    // refused, nothing is saved and the menu shows what it showed.
+    if (!MayEndProgram()) {
+        showModelTicks();
         return;
     }
+    const std::optional<int> before = s.SynthModelForNextStart;
+    s.SynthModelForNextStart = chosen;
+    // Unsaved, the choice would be lost with the restart it asks for: the program goes on as it was.
+    const bool saved = SaveSettingsFile();
+    if (!saved) s.SynthModelForNextStart = before;
+    showModelTicks();
+    if (!saved) return;
     md& setup = *forms().md.get();
     if (setup.cbi[0]->count() == 0) return;
     setup.ShowSavedChoices();

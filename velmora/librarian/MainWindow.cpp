@@ -133,6 +133,14 @@ WsModel f1::model() const {
     return modelOfSetting(state().SynthModel);
 }
 
+// The model the next start takes: the one chosen in the menu, or else the one this run took.
+void f1::showModelTicks() {
+    const VelmoraState& s = state();
+    const int ticked = s.SynthModelForNextStart.value_or(s.SynthModel);
+    for (int i = 0; i < 3; ++i)
+        mnuws[i]->setChecked(i == ticked);
+}
+
 void f1::onLoad() {
     StartOfARun();
     VelmoraState& s = state();
@@ -141,8 +149,7 @@ void f1::onLoad() {
     mnuSROptions->menuAction()->setVisible(m == WsModel::SR);
     mnuAdInputs->setVisible(m == WsModel::AD);
     if (m == WsModel::AD) s.AnalogInputSettings = QByteArray(AnalogInputSettingsLength, '0');
-    for (int i = 0; i < 3; ++i)
-        mnuws[i]->setChecked(i == int(m));
+    showModelTicks();
     for (int list = 1; list <= BankListCount; ++list) {
         for (QListWidget* names : {comboperf[list], combopatch[list]}) {
             QPalette palette = names->palette();

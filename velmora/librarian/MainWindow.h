@@ -235,6 +235,7 @@ public:
     void ColorsClick();
     // The model choice of the Wavestation menu (0 SR, 1 AD, 2 EX/Kbd).
     void ModelClick(int model);
+    void showModelTicks();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -36,9 +36,16 @@ MidiPorts::MidiPorts() {
     miins.Tag = "Midi In - WS Sysex";
     miin[0].Tag = "Midi In External Keyboard";
 
-    connect(&miins, &MidiioLib::MIDIInput::messagesArrived, this, [this] { ReceiveSysexMessages(miins); });
-    // A dump awaited is still coming while its bytes arrive: no request's silence runs meanwhile.
+    // The limits of the requests look at what arrives before it is handled: a message that held
+    // one has ended, and its whole span counts from its last byte.
+    connect(&miins, &MidiioLib::MIDIInput::messagesArrived, this, [this] {
+        RequestsHeard();
+        ReceiveSysexMessages(miins);
+    });
+    // A message that may be an answer is still coming while its bytes arrive: it holds the limits.
     connect(&miins, &MidiioLib::MIDIInput::sysexBytesArrived, this, [] { RequestsHeard(); });
+    // A request's limit starts when it has left on the cable.
+    connect(&moutc, &MidiioLib::MIDIOutput::messagesLeft, this, [] { RequestsHeard(); });
     connect(&miin[0], &MidiioLib::MIDIInput::messagesArrived, this, [this] { PassKeyboardThru(miin[0], moutc); });
     // A port's error event is shown with the port's Tag as the title.
     connect(&moutc, &MidiioLib::MIDIOutput::error, this, [this](const QString& text) { ShowMessage(text, moutc.Tag); });

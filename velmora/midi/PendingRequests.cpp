@@ -191,15 +191,42 @@ bool PendingRequests::endRequestsOfTheOldAddress() {
     return endWhere(RequestEnd::AddressChanged, [](const PendingRequest&) { return true; });
 }
 
-std::vector<PendingRequest> PendingRequests::silentSecond(const std::function<bool(quint64 number)>& hasLeft) {
+namespace {
+// Whether the message arriving holds `request`'s limit: the answer queues behind a message begun
+// before the request left, and a message begun since may be the answer itself.
+bool holdsTheLimit(const ArrivingMessage& arriving, const PendingRequest& request) {
+    if (!request.leftAtMicros || !request.answer) return false;
+    return arriving.beganMicros < *request.leftAtMicros || mayBeAnswer(arriving.head, *request.answer);
+}
+} // namespace
+
+void PendingRequests::heard(const CableNow& cable) {
+    for (PendingRequest& request : m_requests) {
+        if (!request.leftAtMicros && (!cable.hasLeft || (request.message && cable.hasLeft(*request.message))))
+            request.leftAtMicros = cable.nowMicros;
+        if (cable.arriving && holdsTheLimit(*cable.arriving, request)) {
+            request.heldByMessageBegun = cable.arriving->beganMicros;
+            continue;
+        }
+        if (!request.heldByMessageBegun) continue;
+        // The message that held it has ended: the whole span from its last byte. One still arriving
+        // whose function byte said it is no answer never held it: its count goes on.
+        const bool turnedOutNoAnswer =
+            cable.arriving && cable.arriving->beganMicros == *request.heldByMessageBegun;
+        if (!turnedOutNoAnswer) request.silentSeconds = 0;
+        request.heldByMessageBegun.reset();
+    }
+}
+
+std::vector<PendingRequest> PendingRequests::silentSecond(const CableNow& cable) {
     const Changing changing(*this);
+    heard(cable);
     std::vector<PendingRequest> lapsing;
     for (PendingRequest& request : m_requests) {
         if (request.lapse == RequestLapse::Never || request.lapsed || handled(request)) continue;
         // Still in the program's own output, behind what went before it: the synthesizer has not
-        // heard it, so its silence has not begun.
-        const bool left = hasLeft ? request.message && hasLeft(*request.message) : true;
-        if (!left) continue;
+        // heard it, so its limit has not begun.
+        if (!request.leftAtMicros || request.heldByMessageBegun) continue;
         if (++request.silentSeconds < RequestSilentSeconds) continue;
         request.lapsed = true;
         lapsing.push_back(request);
@@ -207,11 +234,6 @@ std::vector<PendingRequest> PendingRequests::silentSecond(const std::function<bo
     for (const PendingRequest& request : lapsing)
         if (request.lapse == RequestLapse::Ends) endRequest(request.id, RequestEnd::Lapsed);
     return lapsing;
-}
-
-void PendingRequests::heard() {
-    for (PendingRequest& request : m_requests)
-        request.silentSeconds = 0;
 }
 
 bool PendingRequests::waitsOutSilence(AnswerUse use) const {

@@ -7,25 +7,32 @@
 // confirmations and a preload chain each get their own answer, whatever was asked for after them. A
 // message no request waits for is one the synthesizer sent by itself and is shown.
 //
-// Every request has an end, and an ended request never takes a later one's answer. Its silence
+// Every request has an end, and an ended request never takes a later one's answer. Its limit
 // counts from when its bytes have left on the cable (the output paces at the cable's speed, so a
-// request asked behind a bank Velmora sends waits in Velmora's own output first):
-//   request                                   clock starts / ends on
-//   write on the A/D and EX                   when it left / its confirmation or write error, oldest
-//                                             first; 8 s of silence (a `21` then names nothing)
-//   write on the SR                           none / its confirmation or write error; a newer write
-//                                             (the YES hint may stay up as long as the user likes)
-//   item or bank asked for saving             when it left / its answer, saved also after it lapsed
-//                                             ("Dump not received" at 8 s of silence); it gives way
-//                                             to a later request for the same answer
-//   preload step, card bank (wait window)     when it left / its answer; Cancel; after 8 s of silence
-//                                             it gives way (a click on the window only closes it)
-//   wave-sequence editor's bank               when it left / its answer; its window closing; an
-//                                             upload into the sequence; after 8 s of silence it
+// request asked behind a bank Velmora sends waits in Velmora's own output first). While the
+// Wavestation sends a message that began before the request left (the answer queues behind it), or
+// one begun since that may be the answer (of the awaited function, or its function byte not yet
+// in), the limit holds; after that message's last byte it counts its whole span again. Other
+// messages do not touch it: a panel sending dumps never keeps a write alive.
+//   request                                   clock starts / held by / ends on
+//   write on the A/D and EX                   when it left / a message begun before, a `21` or
+//                                             `22` arriving / its confirmation or write error,
+//                                             oldest first; 8 s (a `21` then names nothing)
+//   write on the SR                           none / - / its confirmation or write error; a newer
+//                                             write (the YES hint may stay up as long as the user
+//                                             likes)
+//   item or bank asked for saving             when it left / a message begun before, a dump of its
+//                                             kind arriving / its answer, saved also after it
+//                                             lapsed ("Dump not received" at 8 s); it gives way to
+//                                             a later request for the same answer
+//   preload step, card bank (wait window)     when it left / as a save / its answer; Cancel; after
+//                                             8 s it gives way (a click on the window only closes it)
+//   wave-sequence editor's bank               when it left / as a save / its answer; its window
+//                                             closing; an upload into the sequence; after 8 s it
 //                                             gives way
-//   the organiser's Edit of a performance     when it left / its answer; its window closing; after
-//                                             8 s of silence it gives way
-//   multiset bank                             none / its answer (it keeps its wait however long)
+//   the organiser's Edit of a performance     when it left / as a save / its answer; its window
+//                                             closing; after 8 s it gives way
+//   multiset bank                             none / - / its answer (it keeps its wait however long)
 //   every request, writes included            a change of the global channel or the MIDI output
 // A whole bank the program sends over a bank a request waits for is what that request's answer
 // then stands for (a save still saves the answer as it came).
@@ -60,6 +67,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -118,8 +126,24 @@ enum class RequestLapse {
 // Who confirms a write: the synthesizer as it stores (A/D, EX), or its user pressing YES (SR).
 enum class WriteConfirmation { AsStored, OnThePanel };
 
-// Seconds in which nothing came from the synthesizer before a dump request lapses.
+// Seconds of a request's limit: counted from when it left, held while a message that may answer it
+// (or began before it left) arrives.
 inline constexpr int RequestSilentSeconds = 8;
+
+// The System Exclusive message the synthesizer is sending now: when its first piece came (on the
+// clock the departures are timed by) and its first bytes, as far as they have come.
+struct ArrivingMessage {
+    int64_t beganMicros = 0;
+    QByteArray head;
+};
+
+// What a limit sees of the cables: whether a message of the output has left (empty: every one
+// has), the time now, and the message arriving, if one is.
+struct CableNow {
+    std::function<bool(quint64 number)> hasLeft;
+    int64_t nowMicros = 0;
+    std::optional<ArrivingMessage> arriving;
+};
 
 // The slot a write stores its item in, as the main window and the organiser name it, and the name
 // the synthesizer stores with it. Carried by the write's request, so that each confirmation names
@@ -179,7 +203,11 @@ struct PendingRequest {
     // counts from when that message has left on the cable. None until it is handed on (the
     // dump-wait window sends its request once it is up).
     std::optional<quint64> message;
-    int silentSeconds = 0; // seconds without a byte from the synthesizer since it left
+    std::optional<int64_t> leftAtMicros; // when its message was seen to have left on the cable
+    int silentSeconds = 0; // seconds of its limit counted since it left, or since a message held it
+    // The beginning of the message arriving that holds its limit (began before it left, or may be
+    // its answer); none while none does.
+    std::optional<int64_t> heldByMessageBegun;
     bool lapsed = false;   // gave way: a later request for the same answer takes it
     std::optional<WrittenSlot> written;
     // A whole bank the program sent after this request went out is what its answer asks for: the
@@ -193,7 +221,7 @@ struct PendingRequest {
 // How a request ended.
 enum class RequestEnd {
     Answered,       // its answer came (a message of its kind, bank and number)
-    Lapsed,         // a write of the A/D or EX after 8 s of silence since it left
+    Lapsed,         // a write of the A/D or EX after 8 s of its limit since it left
     GaveWay,        // a later request for the same answer took it (after a lapse, or asked again)
     NewerWrite,     // on the SR: a newer write, whose YES names the newer slot
     Cancelled,      // the dump-wait window's Cancel
@@ -293,12 +321,14 @@ public:
     // waiting, it would take the confirmation of the next write and name its own slot after it. A
     // mark of something sent stays.
     bool endRequestsOfTheOldAddress();
-    // A second in which nothing came from the synthesizer: counts for each request whose message
-    // has left on the cable (`hasLeft` of its number; every request counts without it). Gives the
-    // requests that lapsed now: a write of the A/D and EX ends; a dump request gives way.
-    std::vector<PendingRequest> silentSecond(const std::function<bool(quint64 number)>& hasLeft = {});
-    // Something came from the synthesizer: every silence starts again.
-    void heard();
+    // A second of the limits: counts for each request whose message has left on the cable and whose
+    // limit no arriving message holds (`heard` first). Gives the requests that lapsed now: a write
+    // of the A/D and EX ends; a dump request gives way.
+    std::vector<PendingRequest> silentSecond(const CableNow& cable = {});
+    // What is on the cables now (a piece came, a message completed, messages left): notes when
+    // requests left, holds the limits the arriving message holds, and starts again the whole span
+    // of those a message held until its last byte.
+    void heard(const CableNow& cable);
     // Whether a request whose answer does `use` still waits out its silence before it lapses.
     bool waitsOutSilence(AnswerUse use) const;
     // Whether any request counts the silence.

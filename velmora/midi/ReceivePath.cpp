@@ -3,6 +3,7 @@
 #include "velmora/midi/ProgressMeters.h"
 
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/PacedSender.h"
 #include "velmora/State.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/DumpHandlers.h"
@@ -307,9 +308,21 @@ bool RequestHasLeft(quint64 message) {
     return ports().moutc.hasLeft(message);
 }
 
+namespace {
+// What the limits see: the program's output by what has left, its synthesizer input by what is
+// arriving now. Ports let go (the program's end) hear nothing more.
+CableNow cableNow() {
+    CableNow cable{RequestHasLeft, MidiioLib::steadyMicros(), std::nullopt};
+    if (portsSetUp() && ports().miins.messageArriving())
+        cable.arriving =
+            ArrivingMessage{ports().miins.arrivingMessageBeganMicros(), ports().miins.arrivingMessageHead()};
+    return cable;
+}
+} // namespace
+
 void RequestSilenceTick() {
     VelmoraState& s = state();
-    const std::vector<PendingRequest> lapsed = s.TransferState.silentSecond(RequestHasLeft);
+    const std::vector<PendingRequest> lapsed = s.TransferState.silentSecond(cableNow());
     StopSilenceWhenNoneCounts();
     const bool saveLapsed = std::any_of(lapsed.begin(), lapsed.end(),
                                         [](const PendingRequest& request) { return request.use == AnswerUse::Save; });
@@ -325,7 +338,7 @@ void StopSilenceWhenNoneCounts() {
 }
 
 void RequestsHeard() {
-    state().TransferState.heard();
+    state().TransferState.heard(cableNow());
 }
 
 RunningRequests WhatRuns() {

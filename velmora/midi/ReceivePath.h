@@ -75,11 +75,13 @@ bool RequestHasLeft(quint64 message);
 // and not entered (PendingRequests.h names them and why).
 void AskUnlisted(const QByteArray& functionBytes, const QByteArray& dataBytes);
 
-// The silences of the requests waiting: a tick each second while one counts them (tests call the
-// tick instead of waiting). Bytes from the synthesizer start every silence again.
+// The limits of the requests waiting: a tick each second while one counts (tests call the tick
+// instead of waiting). A message from the synthesizer holds a limit only while it may answer the
+// request or began before the request left (PendingRequests.h).
 inline constexpr int RequestSilenceTickMilliseconds = 1000;
 QTimer& requestSilenceTimer();
 void RequestSilenceTick();
+// The cables changed (a piece came, a message completed, messages left): the limits look again.
 void RequestsHeard();
 // The timer stops once no request waiting counts a silence (its answer came, its window closed).
 void StopSilenceWhenNoneCounts();

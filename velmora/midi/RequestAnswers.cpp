@@ -73,10 +73,23 @@ std::optional<AwaitedAnswer> answerToRequest(const QByteArray& request) {
     return std::nullopt;
 }
 
+namespace {
+bool answersAsFunction(int function, const AwaitedAnswer& awaited) {
+    return function == awaited.function || alsoAnswers(awaited.function) == function;
+}
+} // namespace
+
+bool mayBeAnswer(const QByteArray& head, const AwaitedAnswer& awaited) {
+    const std::optional<int> model = requestAnswersByteOf(head, ModelByteOffset);
+    if (model && *model != WavestationModel) return false;
+    const std::optional<int> function = requestAnswersByteOf(head, FunctionByteOffset);
+    return !function || answersAsFunction(*function, awaited);
+}
+
 bool isAnswer(const QByteArray& message, const AwaitedAnswer& awaited) {
     const std::optional<int> function = requestAnswersByteOf(message, FunctionByteOffset);
     if (!function) return false;
-    if (*function != awaited.function && alsoAnswers(awaited.function) != *function) return false;
+    if (!answersAsFunction(*function, awaited)) return false;
     if (awaited.bank && requestAnswersByteOf(message, DumpBankOffset) != awaited.bank) return false;
     if (awaited.number && requestAnswersByteOf(message, DumpNumberOffset) != awaited.number) return false;
     return true;

@@ -26,6 +26,12 @@ std::optional<AwaitedAnswer> answerToRequest(const QByteArray& request);
 // Whether a received message (F0 .. F7) is the awaited answer.
 bool isAnswer(const QByteArray& message, const AwaitedAnswer& awaited);
 
+// Whether a message still arriving, of which `head` has come (F0 first), may be the awaited answer:
+// its function is awaited's (a write's status, confirmation or error, for a write), or its
+// function byte has not come yet. Which bank or number it carries is not asked: the answer of its
+// kind queues behind it whatever it is.
+bool mayBeAnswer(const QByteArray& head, const AwaitedAnswer& awaited);
+
 // Whether a received message of this function is a dump, which the synthesizer also sends by itself.
 bool isDumpFunction(quint8 function);
 

@@ -33,7 +33,7 @@ void waveseq::SaveSingleWaveSequence() {
     content.repeat = s.WaveLoopRepeat;
     content.waves = s.WaveSequenceWaves;
     content.columns = s.WaveSequenceSteps;
-    startInFolderOfLastFile();
+    // Like every item save dialog it opens in the working folder, and leaves it where it was.
     saveThroughDialog({"wss", "*.wss", WaveSequenceFileFilter, "Save Single WaveSequence"},
                       waveSequenceFileText(content));
 }

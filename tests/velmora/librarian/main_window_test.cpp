@@ -9,8 +9,11 @@
 #include "platform/forms/FormSlot.h"
 #include "platform/print/Printer.h"
 #include "support/common/CaptionCheck.h"
+#include "support/common/HandTickedTimers.h"
 #include "support/common/PictureChecks.h"
 #include "velmora/files/SettingsCodec.h"
+#include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/patch/WaveSequenceWindow.h"
 #include "velmora/play/PianoKeys.h"
 
 #include <QAction>
@@ -791,19 +794,91 @@ TEST_F(MainWindowTest, PrintSetupAsksThePrinter) {
 
 namespace {
 
-TEST_F(MainWindowTest, ChoosingAModelWithoutAKeyboardInputOnlySavesIt) {
+// The model menu's ticks, SR, A/D, EX.
+QList<bool> modelTicks(const f1& main) {
+    return {main.mnuws[0]->isChecked(), main.mnuws[1]->isChecked(), main.mnuws[2]->isChecked()};
+}
+
+// Oscillator A's wave cell, sequence 9 of RAM 2 chosen in Wave Select, "Edit Wave Sequence".
+velmora::waveseq& openWaveSequenceEditor(f1& main) {
+    QTest::mouseClick(main.waveosc[0], Qt::LeftButton);
+    velmora::waveselect& select = *velmora::forms().waveselect.get();
+    EXPECT_TRUE(testsupport::clickListRow(select.wavenames, 516 + 9));
+    QTest::mouseClick(select.SSCommand3, Qt::LeftButton);
+    return *velmora::forms().waveseq.get();
+}
+
+class ModelMenuTest : public MainWindowTest {
+protected:
+    QByteArray modelInTheSettingsFile() const {
+        const QList<QByteArray> lines = readHomeFile("wavestat.ini").split('\n');
+        return lines.size() > velmora::SettingsLine::SynthModel
+                   ? lines[velmora::SettingsLine::SynthModel].trimmed()
+                   : QByteArray();
+    }
+    // The wave-sequence editor behaves as the SR's: Reset asks nothing of the user at the panel,
+    // and its File menu loads a sequence.
+    void expectTheSrsWaveSequenceEditor(velmora::waveseq& editor) {
+        const QStringList before = testsupport::shownMessages(messages);
+        QTest::mouseClick(editor.rcom, Qt::LeftButton);
+        EXPECT_EQ(testsupport::shownMessages(messages), before);
+        emit editor.mnuFile->aboutToShow();
+        EXPECT_TRUE(editor.mnuLoad->isEnabled());
+        editor.mnuFile->hide();
+    }
+};
+
+// With no MIDI input device (off-line) an SR run's user chooses "Wavestation AD", then again: the
+// settings file holds the A/D for the next start, the menu ticks the A/D alone both times, nothing
+// is said, and the run stays an SR run, as its wave-sequence editor shows.
+TEST_F(ModelMenuTest, OffLineTheModelChosenIsForTheNextStartAndTickedAlone) {
     setModel(WsModel::SR);
     f1& main = *velmora::forms().f1.get(); // no MIDI devices at all
     main.showForm();
     ASSERT_EQ(velmora::forms().md->cbi[0]->count(), 0); // loading it tells of the missing devices
-    const std::size_t before = messages.requests.size();
-    main.mnuws[1]->trigger();
-    EXPECT_EQ(messages.requests.size(), before);
+    const QStringList shown = testsupport::shownMessages(messages);
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        main.mnuws[1]->trigger();
+        EXPECT_EQ(modelTicks(main), (QList<bool>{false, true, false}));
+        EXPECT_EQ(modelInTheSettingsFile(), "1");
+    }
+    EXPECT_EQ(testsupport::shownMessages(messages), shown);
     EXPECT_TRUE(velmora::forms().f1.isLoaded());
-    const QList<QByteArray> lines = readHomeFile("wavestat.ini").split('\n');
-    ASSERT_GT(lines.size(), velmora::SettingsLine::SynthModel);
-    EXPECT_EQ(lines[velmora::SettingsLine::SynthModel].trimmed(), "1");
-    EXPECT_TRUE(main.mnuws[0]->isChecked()) << "the model takes effect at the next start";
+    EXPECT_EQ(state().SynthModel, int(WsModel::SR));
+    expectTheSrsWaveSequenceEditor(openWaveSequenceEditor(main));
+}
+
+// An SR run loads a ".wss" into a wave sequence; while the upload runs the user chooses "Wavestation
+// EX/Kbd". The program may not end: only the upload's message is shown, and the settings file, the
+// model and the ticks stay as they were. The upload goes on, and the editor is still the SR's.
+TEST_F(ModelMenuTest, DuringAnUploadTheChoiceIsRefusedAndNothingChanges) {
+    testsupport::HandTickedTimers editorClock;
+    editorClock.holdTimersOfEvery<velmora::waveseq>();
+    f1& main = open(WsModel::SR);
+    velmora::waveseq& editor = openWaveSequenceEditor(main);
+    writeHomeFile("one.wss", "1    Forwa1    1    1    0    032  99   24   24   0    0    ");
+    files.queueChoice(homeFile("one.wss"));
+    editor.mnuLoad->trigger();
+    ASSERT_TRUE(editor.uploading());
+    const QByteArray settings = readHomeFile("wavestat.ini");
+    const QStringList shown = testsupport::shownMessages(messages);
+
+    main.mnuws[2]->trigger();
+    const QStringList now = testsupport::shownMessages(messages);
+    ASSERT_EQ(now.size(), shown.size() + 1);
+    EXPECT_TRUE(now.back().startsWith("WS Velmora - Load Single WaveSequence|Loading Wave Sequence: "))
+        << now.back().toStdString();
+    EXPECT_EQ(readHomeFile("wavestat.ini"), settings);
+    EXPECT_EQ(modelTicks(main), (QList<bool>{true, false, false}));
+    EXPECT_EQ(state().SynthModel, int(WsModel::SR));
+    EXPECT_FALSE(state().SynthModelForNextStart.has_value());
+    EXPECT_TRUE(velmora::forms().f1.isLoaded());
+
+    for (int tick = 0; editor.uploading() && tick < 5000; ++tick)
+        editor.Timer2Tick();
+    EXPECT_FALSE(editor.uploading());
+    expectTheSrsWaveSequenceEditor(editor);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 
 using namespace velmora;
@@ -899,6 +900,50 @@ TEST_F(WritesBehindABank, AWriteTheWavestationNeverHeardEndsAfterASilenceAndTheN
     EXPECT_EQ(main->pnk1->text(), "02");
 }
 
+// On the EX the Wavestation does not hear Velmora (it listens on channel 2) but its MIDI OUT reaches
+// Velmora. The user writes "Lost" to 2-01; for the next minute the user chooses a performance on the
+// Wavestation's panel every 4 s, each dump crossing the cable in pieces and shown. Those dumps are no
+// answer to the write: 8 s after it left it has lapsed. Once the channel is right, "Kept" written
+// to 2-02 takes its own confirmation: 2-01 keeps "Perf 01" in the list and in wsperf.dtn, nothing
+// is said, and nothing waits.
+TEST_F(WritesBehindABank, TheWavestationsOwnDumpsDoNotKeepAWriteItNeverHeardWaiting) {
+    synth->device().setWirePaced(true);
+    synth->globalChannel = 1;
+    write("2-01", "Lost");
+    ASSERT_EQ(state().TransferState.pending().size(), 1u);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().cableFromProgramIdle(); }));
+    const MidiioLib::MIDIInput& input = velmora::ports().miins;
+    for (int second = 0; second < 60; second += 4) {
+        const int number = 10 + second / 4;
+        synth->sendItemFromThePanel(wstest::WsItemKind::Performance, 0, number);
+        // Two seconds pass while the dump arrives, two once it is shown.
+        const QString shown = QStringLiteral("Perf %1").arg(number);
+        ASSERT_TRUE(testsupport::processEventsUntil(
+            [&] { return input.messageArriving() || main->sper->text().trimmed() == shown; }));
+        RequestSilenceTick();
+        RequestSilenceTick();
+        ASSERT_TRUE(testsupport::processEventsUntil([&] { return main->sper->text().trimmed() == shown; }));
+        RequestSilenceTick();
+        RequestSilenceTick();
+    }
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    const RunningRequests running = WhatRuns();
+    EXPECT_EQ(std::count_if(running.ended.begin(), running.ended.end(),
+                            [](const EndedRequest& ended) { return ended.how == RequestEnd::Lapsed; }),
+              1);
+
+    synth->globalChannel = 0;
+    write("2-02", "Kept");
+    ASSERT_TRUE(writesConfirmed());
+    EXPECT_EQ(held(1, 1), "Perf 01");
+    EXPECT_EQ(main->comboperf[2]->item(1)->text(), "01 Perf 01");
+    // Nothing named 2-01 in wsperf.dtn: its record stays blank.
+    EXPECT_EQ(readNameCacheRecord(ItemKind::Performance, 52).trimmed(), QByteArray());
+    expectListedAsHeld(1, 2, "Kept");
+    EXPECT_EQ(testsupport::shownMessages(messages), QStringList());
+    EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
 // On the SR a write the stopped output dropped reached no panel: the "press YES" hint does not ask
 // for a confirmation that cannot come, and nothing waits.
 TEST_F(WriteDialog, OnTheSrAWriteTheStoppedOutputDroppedShowsNoHint) {
@@ -961,28 +1006,7 @@ QString endWindowSays() {
 
 // Besides the write, what the Wavestation sends while the program ends: nothing, or the answer to
 // "Save Single Performance to Disk" asked behind the bank and RAM 2's bank sent from its panel.
-class WritesBehindABankAtTheEnd : public WritesBehindABank, public ::testing::WithParamInterface<bool> {
-protected:
-    // The user sends RAM 1's patch bank from a file with the bank SysEx manager: 29,828 bytes, some
-    // 9.5 s on the cable, which what the user does meanwhile waits behind in the program's output.
-    void sendAPatchBankFromAFile() {
-        writeHomeFile("bank.syx", wstest::patchBankDump(0, {"From File"}));
-        synth->device().setWirePaced(true);
-        testsupport::runLater([this] {
-            unpk& manager = *velmora::forms().unpk.get();
-            files.queueChoice(homeFile("bank.syx"));
-            manager.toolButton("openf")->trigger();
-            QTest::mouseClick(manager.perbk[0], Qt::LeftButton);
-            manager.toolButton("transmit")->trigger();
-            EXPECT_EQ(manager.dup->text(), "1");
-            QTest::mouseClick(manager.dumpButton, Qt::LeftButton);
-            velmora::forms().unpk.unload();
-        });
-        for (QAction* action : main->findChildren<QAction*>())
-            if (action->text() == "WS Bank Sysex Manager") action->trigger();
-        testsupport::processPendingEvents();
-    }
-};
+class WritesBehindABankAtTheEnd : public WritesBehindABank, public ::testing::WithParamInterface<bool> {};
 
 } // namespace
 
@@ -996,7 +1020,7 @@ protected:
 // (taken, it would have written RAM 2's 50 records).
 TEST_P(WritesBehindABankAtTheEnd, TheEndTakesTheConfirmationOfAWriteStillOnItsWayAndNothingElse) {
     const bool saveAndPanelBank = GetParam();
-    sendAPatchBankFromAFile();
+    sendAPatchBankFromAFile(*main);
     ASSERT_FALSE(synth->device().cableFromProgramIdle());
     if (saveAndPanelBank) main->toolButton("save")->trigger();
     write("2-05", "Alpha");

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -114,9 +115,8 @@ TEST(PendingRequests, WritesWaitInTheOrderSentAndEachConfirmationGoesToTheOldest
 // Every request has an end besides its answer, and its silence counts from when its message has left
 // on the cable. Eight seconds of silence end a write of the A/D or EX, and let a save or any other
 // dump request give way to a later one for the same answer (which then takes it; a lapsed save takes
-// its late answer still); a write on the SR and the multiset bank's request never lapse. Bytes heard
-// start every silence again. The wait window's Cancel ends what it shows; a change of channel or
-// output ends every request, writes too.
+// its late answer still); a write on the SR and the multiset bank's request never lapse. The wait
+// window's Cancel ends what it shows; a change of channel or output ends every request, writes too.
 TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
     PendingRequests requests;
     quint64 leftUpTo = 0; // the output's messages up to this one have left on the cable
@@ -124,7 +124,7 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
         QStringList lapsed;
         for (int second = 0; second < seconds; ++second)
             for (const PendingRequest& request :
-                 requests.silentSecond([&](quint64 number) { return number <= leftUpTo; }))
+                 requests.silentSecond({[&](quint64 number) { return number <= leftUpTo; }, 0, std::nullopt}))
                 lapsed.append(QString::fromLatin1(request.tag));
         return lapsed;
     };
@@ -143,8 +143,6 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
     // Nothing has left yet: a bank went out before them.
     EXPECT_TRUE(silence(3 * RequestSilentSeconds).isEmpty());
     leftUpTo = 6;
-    EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
-    requests.heard();
     EXPECT_TRUE(silence(RequestSilentSeconds - 1).isEmpty());
     EXPECT_EQ(silence(1), (QStringList{"wdat", "save", "svpr"}));
     EXPECT_EQ(waiting(requests),
@@ -168,6 +166,80 @@ TEST(PendingRequests, EachRequestEndsByItsOwnRule) {
     EXPECT_TRUE(requests.endRequestsOfTheOldAddress());
     EXPECT_EQ(waiting(requests), QStringList{});
     EXPECT_FALSE(requests.endRequestsOfTheOldAddress());
+}
+
+namespace {
+
+// A request asked and left on the cable at 1000 µs, then seconds of its limit: `before` with
+// nothing arriving, `during` while `arriving` arrives, `after` once it has ended. Gives the second
+// of the three stretches' count (1-based, through them all) at which the request lapsed; 0 when it
+// did not.
+int pendingRequestsLapseSecond(const char* asked, const std::optional<ArrivingMessage>& arriving, int before,
+                               int during, int after) {
+    PendingRequests requests;
+    requests.sent(requests.await(asking(AnswerUse::Show, tag::Idle, asked)), 1);
+    requests.heard({{}, 1000, std::nullopt});
+    int second = 0;
+    const auto count = [&](int seconds, const std::optional<ArrivingMessage>& now) {
+        for (int s = 0; s < seconds; ++s) {
+            ++second;
+            if (!requests.silentSecond({{}, 5000 + second, now}).empty()) return true;
+        }
+        return false;
+    };
+    if (count(before, std::nullopt) || count(during, arriving) || count(after, std::nullopt)) return second;
+    return 0;
+}
+
+} // namespace
+
+// A request's limit holds while the Wavestation sends a message that began before the request left
+// (its answer queues behind it) or one begun since that may be the answer: a write's `21` or `22`,
+// a dump of the kind asked for, any message whose function byte has not come yet. After that
+// message's last byte the limit counts its whole span again. Any other message leaves it counting:
+// a panel sending dumps never keeps a write alive.
+TEST(PendingRequests, ALimitIsHeldOnlyByAMessageThatMayBeItsAnswerOrBeganBeforeItLeft) {
+    const struct {
+        const char* what;
+        const char* asked;
+        int64_t began; // the request left at 1000
+        const char* head;
+        bool holds;
+    } cases[] = {
+        {"write, a performance dump from the panel", "1A 01 01", 2000, "F0 42 30 28 49 01 01 00", false},
+        {"write, its confirmation", "1A 01 01", 2000, "F0 42 30 28 21", true},
+        {"write, a write error", "1A 01 01", 2000, "F0 42 30 28 22", true},
+        {"write, its function byte not yet in", "1A 01 01", 2000, "F0 42 30 28", true},
+        {"write, a dump begun before it left", "1A 01 01", 500, "F0 42 30 28 4D 01", true},
+        {"performance bank, a patch bank", "1D 01", 2000, "F0 42 30 28 4C 01", false},
+        {"performance bank, a performance bank", "1D 01", 2000, "F0 42 30 28 4D 00", true},
+        {"performance bank, another model's message", "1D 01", 2000, "F0 42 30 27 4D 01", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ArrivingMessage arriving{c.began, pendingRequestsBytes(c.head)};
+        if (c.holds) {
+            // Held for 20 s after 7 s, then a whole span again.
+            EXPECT_EQ(pendingRequestsLapseSecond(c.asked, arriving, RequestSilentSeconds - 1, 20,
+                                                 RequestSilentSeconds),
+                      RequestSilentSeconds - 1 + 20 + RequestSilentSeconds);
+        } else {
+            EXPECT_EQ(pendingRequestsLapseSecond(c.asked, arriving, RequestSilentSeconds - 1, 20, 0),
+                      RequestSilentSeconds);
+        }
+    }
+
+    // A message that held the limit until its function byte said it is no answer held nothing:
+    // the count goes on from where it was.
+    PendingRequests requests;
+    requests.sent(requests.await(asking(AnswerUse::Show, tag::WritePerformance, "1A 01 01")), 1);
+    for (int second = 1; second < RequestSilentSeconds - 1; ++second)
+        EXPECT_TRUE(requests.silentSecond({{}, 1000, std::nullopt}).empty());
+    EXPECT_TRUE(
+        requests.silentSecond({{}, 3000, ArrivingMessage{2000, pendingRequestsBytes("F0 42 30")}}).empty());
+    requests.heard({{}, 3001, ArrivingMessage{2000, pendingRequestsBytes("F0 42 30 28 49 01")}});
+    EXPECT_TRUE(requests.silentSecond({{}, 4000, std::nullopt}).empty());
+    EXPECT_EQ(requests.silentSecond({{}, 5000, std::nullopt}).size(), 1u);
 }
 
 // A request that enters no list (the main window's choice of a performance) takes the place of a

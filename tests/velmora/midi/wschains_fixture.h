@@ -5,9 +5,13 @@
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/CallPoints.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/librarian/BankSysexManager.h"
 #include "velmora/midi/DumpHandlers.h"
 #include "velmora/midi/wsreceive_fixture.h"
 
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace wschains {
@@ -50,6 +54,26 @@ protected:
     // the one a working Cancel leaves too. The net is taken down with the test, so it never fires
     // into another one.
     void closeModalsLater() { m_safetyNet.start(SafetyNetMilliseconds); }
+
+    // The user sends RAM 1's patch bank from a file with the bank SysEx manager: 29,828 bytes, some
+    // 9.5 s on the cable, which what the user does meanwhile waits behind in the program's output.
+    void sendAPatchBankFromAFile(velmora::f1& main) {
+        writeHomeFile("bank.syx", wstest::patchBankDump(0, {"From File"}, synth->globalChannel));
+        synth->device().setWirePaced(true);
+        testsupport::runLater([this] {
+            velmora::unpk& manager = *velmora::forms().unpk.get();
+            files.queueChoice(homeFile("bank.syx"));
+            manager.toolButton("openf")->trigger();
+            QTest::mouseClick(manager.perbk[0], Qt::LeftButton);
+            manager.toolButton("transmit")->trigger();
+            EXPECT_EQ(manager.dup->text(), "1");
+            QTest::mouseClick(manager.dumpButton, Qt::LeftButton);
+            velmora::forms().unpk.unload();
+        });
+        for (QAction* action : main.findChildren<QAction*>())
+            if (action->text() == "WS Bank Sysex Manager") action->trigger();
+        testsupport::processPendingEvents();
+    }
 
     // The System Exclusive messages the synthesizer received since the last call.
     QList<QByteArray> takeReceived() {

@@ -454,6 +454,53 @@ TEST_F(PreloadChain, ABankAskedForSavingEndsWithCancelAndWaitsOnWhenItsWindowIsC
     }
 }
 
+// "Preload All Ram" asked while a patch bank the user sends from a file goes out (some 9.5 s on the
+// cable): the wait window's request waits behind the bank in the program's output, and the window's
+// 12 s count from when the request has left. However long the window ticks behind the bank, it says
+// "Dump not received" only after 12 s more.
+TEST_F(PreloadChain, TheWaitWindowsTwelveSecondsCountFromWhenItsRequestHasLeft) {
+    synth->answering = false;
+    sendAPatchBankFromAFile(*main);
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    takeReceived();
+    testsupport::HandTickedTimers held;
+    held.holdTimersOfEvery<DumpWaitWindow>();
+    const QByteArray request = hexBytes("F0 42 33 28 1D 00 00 F7");
+    struct {
+        bool leftBehindTheBank = true;
+        QString statusBehindTheBank, statusAfterTwelveSeconds, statusAfterThat;
+        int progressBehindTheBank = -1, progressAfterTwelveSeconds = -1;
+    } seen;
+    testsupport::runLater([&] {
+        DumpWaitWindow& window = *velmora::forms().state.get();
+        for (int tick = 0; tick <= DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+            window.Timer1Tick();
+        seen.leftBehindTheBank = synth->received().contains(request);
+        seen.statusBehindTheBank = main->stat[0]->text();
+        seen.progressBehindTheBank = main->Progress->value();
+        testsupport::processEventsUntil([&] { return synth->received().contains(request); }, 30000);
+        testsupport::drainEvents();
+        for (int tick = 0; tick < DumpWaitWindow::TicksBeforeGivingUp; ++tick)
+            window.Timer1Tick();
+        seen.statusAfterTwelveSeconds = main->stat[0]->text();
+        seen.progressAfterTwelveSeconds = main->Progress->value();
+        window.Timer1Tick();
+        seen.statusAfterThat = main->stat[0]->text();
+        window.Cancel->click();
+    });
+    closeModalsLater();
+    pick(main->mnuMidi, "Preload All Ram");
+    testsupport::processEventsUntil([] { return !velmora::forms().state.isLoaded(); });
+
+    EXPECT_FALSE(seen.leftBehindTheBank);
+    EXPECT_NE(seen.statusBehindTheBank, "Dump not received");
+    EXPECT_EQ(seen.progressBehindTheBank, 0);
+    EXPECT_NE(seen.statusAfterTwelveSeconds, "Dump not received");
+    EXPECT_EQ(seen.progressAfterTwelveSeconds, DumpWaitWindow::TicksBeforeGivingUp);
+    EXPECT_EQ(seen.statusAfterThat, "Dump not received");
+    EXPECT_EQ(takeReceived().count(request), 1);
+}
+
 namespace {
 
 // Midi / "Preload Card": the menu item, the request it sends and the bank the card answers with.

@@ -837,6 +837,36 @@ TEST_F(WaveSequenceFileTest, BothDialogsOpenInTheFolderOfTheLastFileReadOrWritte
     }
 }
 
+// Velmora was started from another folder, where the item open dialogs start; it works in its data
+// folder. The ".wss" save dialog opens in the data folder, as the other item save dialogs do, and a
+// ".wss" saved elsewhere leaves it there: the next save opens there too. The open dialog starts in
+// the folder of the file saved, and from then on the save dialog opens where the open one started.
+TEST_F(WaveSequenceFileTest, TheSaveDialogOpensInTheDataFolderUntilAnItemFileWasOpened) {
+    const QString base = testsupport::ownFolderIn("wspatch-output");
+    for (const char* folder : {"started from", "saved"})
+        ASSERT_TRUE(QDir(base).mkpath(folder));
+    state().FileDialogFolder = base + "/started from";
+    waveseq& window = opened();
+    const auto canonical = [](const QString& folder) { return QDir(folder).canonicalPath(); };
+
+    files.queueChoice(base + "/saved/one.wss");
+    window.mnuSave->trigger();
+    files.queueCancel();
+    window.mnuSave->trigger();
+    files.queueCancel();
+    window.mnuLoad->trigger();
+    files.queueCancel();
+    window.mnuSave->trigger();
+
+    ASSERT_EQ(files.requests.size(), 4u);
+    EXPECT_TRUE(QFile::exists(base + "/saved/one.wss"));
+    const QString dataFolder = canonical(home.path());
+    EXPECT_EQ(canonical(files.requests[0].initialDir), dataFolder) << "first save";
+    EXPECT_EQ(canonical(files.requests[1].initialDir), dataFolder) << "save after a save";
+    EXPECT_EQ(canonical(files.requests[2].initialDir), canonical(base + "/saved")) << "load";
+    EXPECT_EQ(canonical(files.requests[3].initialDir), canonical(base + "/saved")) << "save after the load";
+}
+
 TEST_F(WaveSequenceFileTest, ARefusedFileSendsNothing) {
     const struct {
         const char* name;

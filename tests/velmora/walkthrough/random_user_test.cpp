@@ -1664,11 +1664,11 @@ TEST_F(RandomUserInVelmora, ADumpCrossedByAWriteLeavesTheEditBufferOut) {
     testsupport::processPendingEvents();
 }
 
-// A model chosen from the main window's menu ends the program, which the rounds open again without
-// a new start of the process: the EX's patch list 3 showed its ROM bank, never received (blank), and
-// with the SR chosen the same list is RAM 3's, "Patch 00" .. on the Wavestation. Only the main
-// window's load fills the lists under the model chosen, so until it opens again the check compares
-// nothing; then it compares RAM 3's names, which agree.
+// A model chosen from the main window's menu is for the next start, and ends the program: until a
+// new run opens the main window the check compares nothing. The run that chose it kept its model,
+// the EX, whose patch list 3 showed its ROM bank, never received (blank). The next start takes the
+// SR from the settings file, and its patch list 3 is RAM 3's, "Patch 00" .. on the Wavestation,
+// whose names agree.
 TEST_F(RandomUserInVelmora, TheCheckWaitsForTheProgramAModelChoiceEnded) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(startAs(2));
@@ -1676,7 +1676,7 @@ TEST_F(RandomUserInVelmora, TheCheckWaitsForTheProgramAModelChoiceEnded) {
     ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Wavestation", "Wavestation SR"}));
     testsupport::processPendingEvents();
     ASSERT_FALSE(velmora::forms().f1.isLoaded());
-    ASSERT_EQ(velmora::state().SynthModel, 0);
+    EXPECT_EQ(velmora::state().SynthModel, 2);
     const auto patchList3 = [](const std::vector<testsupport::HeldValue>& values) {
         QStringList compared;
         for (const testsupport::HeldValue& value : values)
@@ -1685,7 +1685,9 @@ TEST_F(RandomUserInVelmora, TheCheckWaitsForTheProgramAModelChoiceEnded) {
         return compared;
     };
     EXPECT_EQ(patchList3(agreement->compare()), QStringList());
-    velmoratest::openWindow("f1");
+    velmora::state() = velmora::VelmoraState{};
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_EQ(velmora::state().SynthModel, 0);
     ASSERT_TRUE(shown("f1"));
     const QStringList compared = patchList3(agreement->compare());
     ASSERT_EQ(compared.size(), 35);
