@@ -62,9 +62,12 @@ void startWhenLeft(QTimer* timer) {
     timer->stop();
     const quint64 start = ++cableTimerStarts(timer);
     MidiioLib::MIDIOutput& output = X3Output();
-    output.whenLeft(output.lastMessageNumber(), timer, [timer, start] {
+    // A message the output dropped will not be answered either: the limit runs all the same, and
+    // the transfer ends as its limit says.
+    const auto startNow = [timer, start] {
         if (cableTimerStarts(timer) == start) timer->start();
-    });
+    };
+    output.whenLeft(output.lastMessageNumber(), timer, startNow, startNow);
 }
 
 void stopCableTimer(QTimer* timer) {
@@ -293,10 +296,12 @@ void oweAnAnswer(bool countFromNow) {
     }
     answer.sinceLeft.invalidate();
     MidiioLib::MIDIOutput& output = X3Output();
-    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [request] {
+    // A request the output dropped is never answered: its limit runs out all the same.
+    const auto countFromThen = [request] {
         HalvaneState::X3OwedAnswer& left = state().CurrentAnswerOwed;
         if (left.requests == request) left.sinceLeft.start();
-    });
+    };
+    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), countFromThen, countFromThen);
 }
 
 bool anAnswerIsOwed() {
@@ -696,15 +701,33 @@ void X3TransmissionHandedOver() {
     output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [] { transmissionLeft(); });
 }
 
-QString X3ClosingWaitsText(X3TransferKind kind) {
+namespace {
+
+// A transfer that holds the X3 says so, and how to go on: `control` again once it is done.
+QString transferWaitsText(X3TransferKind kind, const QString& control) {
     switch (kind) {
     case X3TransferKind::LoaderSend:
-        return QStringLiteral("Combination Loader is sending: Exit again when it is done");
+        return QStringLiteral("Combination Loader is sending: %1 again when it is done").arg(control);
     case X3TransferKind::BankPull:
-        return QStringLiteral("A bank is being pulled from the X3: Stop it or Exit again when it is done");
+        return QStringLiteral("A bank is being pulled from the X3: Stop it or %1 again when it is done").arg(control);
     default:
         return {};
     }
+}
+
+} // namespace
+
+QString X3ClosingWaitsText(X3TransferKind kind) {
+    return transferWaitsText(kind, QStringLiteral("Exit"));
+}
+
+QString X3PortControlRefusedText(const QString& control) {
+    if (X3TransferHoldsTheX3()) return transferWaitsText(X3RunningTransfer(), control);
+    // The drum library's dump writes a kit note one parameter at a time: cut, the X3's note would
+    // hold part of the entry while the kit shows all of it.
+    if (shownIn<X3DrumDumpDisplay>().window)
+        return QStringLiteral("Drum Library is dumping into a kit: %1 again when it is done").arg(control);
+    return {};
 }
 
 X3TransferOwnSends::X3TransferOwnSends() {

@@ -3,6 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/procedures/Message.h"
+#include "platform/forms/OutputWaitWindow.h"
 
 namespace velmora {
 
@@ -71,6 +72,10 @@ void ReopenMidiPorts() {
     if (enabled[PortEnable::KeyboardInput]) OpenKeyboardMidiIn();
     if (enabled[PortEnable::SynthInput]) OpenSynthMidiIn();
     if (enabled[PortEnable::Output]) OpenMidiOut();
+}
+
+bool OutputHasSentWhatItHeld() {
+    return forms::waitUntilOutputHasSent(ports().moutc, OutputSynthesizerName);
 }
 
 void closeAllButTheSynthInput(MidiPorts& host) {

@@ -152,7 +152,7 @@ void md::Test() {
 
 void md::Start() {
     // An upload sends the rest of its messages to the output it began with.
-    if (RefusedWhileWaveSequenceUploads()) return;
+    if (RefusedWhileWaveSequenceUploads() || !OutputHasSentWhatItHeld()) return ShowSavedChoices();
     const int output = state().MidiOutSelection;
     cex2->setEnabled(true);
     okwc->setEnabled(false);
@@ -164,7 +164,7 @@ void md::Start() {
 }
 
 void md::Stop() {
-    if (RefusedWhileWaveSequenceUploads()) return;
+    if (RefusedWhileWaveSequenceUploads() || !OutputHasSentWhatItHeld()) return ShowSavedChoices();
     cex2->setEnabled(false);
     okwc->setEnabled(true);
     takeChoices();

@@ -304,7 +304,8 @@ bool RequestHasLeft(quint64 message) {
     // At the program's end the output was closed after sending and reports everything as gone: a
     // request is among what it still sends until it has sent everything.
     if (state().TakesOnlyWriteConfirmations && MidiioLib::outputsStillSending()) return false;
-    return ports().moutc.hasLeft(message);
+    // A request the output dropped is never answered: its silence counts as if it had left.
+    return ports().moutc.isSettled(message);
 }
 
 void RequestSilenceTick() {
