@@ -58,16 +58,21 @@ quint64& cableTimerStarts(const QTimer* timer) {
     return starts[timer];
 }
 
-void startWhenLeft(QTimer* timer) {
+// `dropped` runs instead when the output dropped the message (a failing device). Without it, a
+// message dropped is not answered either: the limit runs all the same, and the transfer ends as its
+// limit says.
+void startWhenLeft(QTimer* timer, std::function<void()> dropped = {}) {
     timer->stop();
     const quint64 start = ++cableTimerStarts(timer);
     MidiioLib::MIDIOutput& output = X3Output();
-    // A message the output dropped will not be answered either: the limit runs all the same, and
-    // the transfer ends as its limit says.
     const auto startNow = [timer, start] {
         if (cableTimerStarts(timer) == start) timer->start();
     };
-    output.whenLeft(output.lastMessageNumber(), timer, startNow, startNow);
+    const auto ifStillWaiting = [timer, start, dropped = std::move(dropped)] {
+        if (cableTimerStarts(timer) == start) dropped();
+    };
+    output.whenLeft(output.lastMessageNumber(), timer, startNow,
+                    dropped ? std::function<void()>(ifStillWaiting) : std::function<void()>(startNow));
 }
 
 void stopCableTimer(QTimer* timer) {
@@ -115,13 +120,32 @@ template <class Display> ShownIn<Display>& shownIn() {
 
 // The next entry of the loader's send goes to the X3 and its status text is returned; none once
 // every entry went.
+// The status text of the loader's last entry that went to the X3 (a spacer sends nothing).
+QString& loaderEntryLastSent() {
+    static QString status;
+    return status;
+}
+
 std::optional<QString> loaderSendStep() {
     HalvaneState& s = state();
     if (s.LoaderSendPosition >= s.LoaderSendQueue.size()) return std::nullopt;
     const qsizetype entry = s.LoaderSendPosition++;
     const QByteArray& message = s.LoaderSendQueue[entry];
-    if (!message.isEmpty()) X3Output().sendSysex(message);
+    if (!message.isEmpty()) {
+        loaderEntryLastSent() = s.LoaderStatusQueue.value(entry);
+        X3Output().sendSysex(message);
+    }
     return s.LoaderStatusQueue.value(entry);
+}
+
+// A failing device dropped an entry of the loader's send: the send ends there, and the user learns
+// which entry did not reach the X3.
+void loaderEntryDropped() {
+    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
+    const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
+    if (loader.window && loader.display.ended) loader.display.ended();
+    X3StopLoaderSend();
+    X3ShowMessage(QStringLiteral("Combination Loader: ") + loaderEntryLastSent().trimmed() + X3NotArrivedText);
 }
 
 // What the bank pull tells its window: that the pull took its bank.
@@ -642,7 +666,7 @@ void X3TransferTimers::TimSyx_Timer() {
         // The next entry 200 ms after this one has left (a spacer's 200 ms after the one before):
         // the X3 gets its time to store what it took, whatever else was on the cable. The send
         // ends a tick after its last write has left.
-        startWhenLeft(TimSyx);
+        startWhenLeft(TimSyx, [] { loaderEntryDropped(); });
         if (shown && loader.display.entrySent) loader.display.entrySent(*status);
         return;
     }
@@ -680,6 +704,15 @@ void transmissionLeft() {
     if (waited.waits()) waited.start();
 }
 
+// A failing device dropped what the transmission had left to send: it ends as not sent, and the user
+// learns what did not reach the X3. The cable is free for a Start that waited.
+void transmissionDropped() {
+    if (!state().TransmissionOnTheCable) return;
+    const QString transmitted = X3TransmitCaptionOf(state().TransmitStartedChoice);
+    transmissionLeft();
+    X3ShowMessage(transmitted + X3NotArrivedText);
+}
+
 } // namespace
 
 bool X3StartWhenTheCableIsFree(QObject* window, const std::function<void(const QString&)>& say,
@@ -698,7 +731,8 @@ bool X3StartWaitsForTheCable() {
 void X3TransmissionHandedOver() {
     state().TransmissionOnTheCable = true;
     MidiioLib::MIDIOutput& output = X3Output();
-    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [] { transmissionLeft(); });
+    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [] { transmissionLeft(); },
+                    [] { transmissionDropped(); });
 }
 
 namespace {

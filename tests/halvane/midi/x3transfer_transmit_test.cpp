@@ -499,6 +499,21 @@ TEST_F(X3TransmissionOnTheCable, APortControlMeanwhileWaitsUntilTheTransmissionH
     }
 }
 
+// The X3's interface fails while the transmission is on the cable: what it dropped never reached the
+// X3, so the transmission ends as not sent and the user is told what did not arrive, besides the
+// port's own report.
+TEST_F(X3TransmissionOnTheCable, WhatAFailingInterfaceDroppedEndsTheTransmissionAsNotSent) {
+    ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
+    x3->device()->setFailsToTake(true);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !halvane::X3TransferRuns(halvane::X3TransferKind::Transmit); }, kCableBound));
+    testsupport::drainEvents();
+    EXPECT_FALSE(x3->receivedSysex().contains(file));
+    EXPECT_FALSE(halvane::X3Output().holdsMessages());
+    EXPECT_EQ(messages.texts(), (QStringList{"Any Sysex File did not reach the X3!",
+                                             halvane::X3Output().Tag + "\r\nMIDI data could not be sent: the device is gone."}));
+}
+
 // Both windows answer a handshake that gets no reply the same way.
 class X3TransferWatchdog : public x3transfer::X3TransferTest,
                            public ::testing::WithParamInterface<const char*> {};

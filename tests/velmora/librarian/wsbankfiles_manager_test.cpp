@@ -1010,3 +1010,15 @@ TEST_F(BankManager, AStopWhoseWaitIsGivenUpLeavesThePortOpenAndSending) {
     EXPECT_EQ(synth->itemName(wstest::WsItemKind::Patch, 0, 0), "From File");
     EXPECT_EQ(shown(), QStringList{});
 }
+
+// The Wavestation's interface fails while "Patch Bank 1" is on the cable: the bank never arrived,
+// and the user is told so by the bank's name, besides the port's own report.
+TEST_F(BankManager, ABankAFailingInterfaceDroppedIsNamedAsNotArrived) {
+    bankOnTheCableAndTheMidiSetupOpen();
+    synth->device().setFailsToTake(true);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return !velmora::ports().moutc.holdsMessages(); }, 40000));
+    testsupport::drainEvents();
+    EXPECT_NE(synth->itemName(wstest::WsItemKind::Patch, 0, 0), "From File");
+    EXPECT_EQ(shown(), (QStringList{"WS Velmora - Velmora|Patch Bank 1 did not reach the Wavestation!",
+                                    "WS Velmora - Midi OUT - WS Sysex|MIDI data could not be sent: the device is gone."}));
+}
