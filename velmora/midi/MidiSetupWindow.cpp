@@ -11,6 +11,7 @@
 #include "velmora/procedures/WaveSequenceUploads.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -174,6 +175,11 @@ void md::Stop() {
     // Nothing asked before can be answered now.
     MidiAddressChanged();
     Test();
+}
+
+void md::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    hideForm();
 }
 
 void md::ShowSavedChoices() {

@@ -154,6 +154,12 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
 void ShowDeviceInquiryReply() {
     VelmoraState& s = state();
     const QByteArray& message = s.ReceivedMessage;
+    // The inquiry goes to every device on the port: only the Wavestation's reply names its channel.
+    // Another instrument's changes nothing, neither the channel nor what the setup says.
+    if (message.size() <= DeviceInquiry::ReplyFamilyOffset ||
+        receivePathByteAt(message, DeviceInquiry::ReplyMakerOffset) != KorgId ||
+        receivePathByteAt(message, DeviceInquiry::ReplyFamilyOffset) != WavestationModel)
+        return;
     const std::optional<int> channel = message.size() > DeviceInquiry::ReplyChannelOffset
                                            ? std::optional<int>(receivePathByteAt(message, DeviceInquiry::ReplyChannelOffset))
                                            : std::nullopt;
