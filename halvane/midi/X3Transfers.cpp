@@ -370,6 +370,18 @@ constexpr int kDrumAuditionIntervalMs = 200;
 
 } // namespace
 
+namespace {
+
+// A failing device dropped a step of the drum library's dump: the dump ends there, and the user
+// learns which kit note the X3 did not get whole.
+void drumDumpStepDropped() {
+    const int note = state().DrumDumpRun.target;
+    X3StopDrumDump();
+    X3ShowMessage(QStringLiteral("Drum Library's dump into kit note %1").arg(note) + X3NotArrivedText);
+}
+
+} // namespace
+
 void X3StartDrumDump(QObject* window, X3DrumDumpDisplay display) {
     QTimer* timer = x3TransferTimers().DumpTm;
     if (timer->isActive()) return;
@@ -626,7 +638,7 @@ void X3TransferTimers::DumpTm_Timer() {
         X3SendDrumParameter(run.target, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
                             X3DrumDumpStepValue(run.entry, step));
         // The next step (the audition after the last) counts from when this one has left.
-        startWhenLeft(DumpTm);
+        startWhenLeft(DumpTm, [] { drumDumpStepDropped(); });
         // The kit editor and the library's own note list show the note as it now is.
         stateChanges().changed(X3StateChange::DrumKits);
         return;

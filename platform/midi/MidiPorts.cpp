@@ -220,6 +220,8 @@ void MIDIOutput::closeAfterSending() {
             keptRunning() = std::make_unique<QEventLoopLocker>();
         }
         if (!watched) watchStillSending();
+        // What it held goes on out: nothing of it was dropped, though the port hears no more of it.
+        everythingLeft();
     }
     close();
 }

@@ -161,11 +161,14 @@ TEST_F(MidiWirePaced, ClosingTheOutputDropsWhatIsStillOnItsCable) {
 
 // Closed after sending, the port is closed at once while the rest of what it was given goes on out,
 // paced as before; its connection is let go once that is out, at once when nothing was on its way.
+// Nothing of it was dropped: whoever waits for it hears it left.
 TEST_F(MidiWirePaced, ClosingAfterSendingLetsWhatIsOnTheCableArriveFirst) {
     const QByteArray dump = sysexOfLength(600);
-    output.sendSysex(dump);
+    const MIDIOutput::MessageNumber dumpNumber = output.sendSysex(dump);
     output.closeAfterSending();
     EXPECT_EQ(output.state(), 0);
+    EXPECT_TRUE(output.hasLeft(dumpNumber));
+    EXPECT_FALSE(output.wasDropped(dumpNumber));
     EXPECT_TRUE(outputsStillSending());
     EXPECT_EQ(synth->openOutputCount(), 1);
     ASSERT_TRUE(waitUntil([&] { return !synth->received().isEmpty(); }, kGiveUpMs));
