@@ -68,11 +68,12 @@ void startWhenLeft(QTimer* timer, std::function<void()> dropped = {}) {
     const auto startNow = [timer, start] {
         if (cableTimerStarts(timer) == start) timer->start();
     };
-    const auto ifStillWaiting = [timer, start, dropped = std::move(dropped)] {
-        if (cableTimerStarts(timer) == start) dropped();
-    };
-    output.whenLeft(output.lastMessageNumber(), timer, startNow,
-                    dropped ? std::function<void()>(ifStillWaiting) : std::function<void()>(startNow));
+    std::function<void()> failed = startNow;
+    if (dropped)
+        failed = [timer, start, dropped = std::move(dropped)] {
+            if (cableTimerStarts(timer) == start) dropped();
+        };
+    output.whenLeft(output.lastMessageNumber(), timer, startNow, std::move(failed));
 }
 
 void stopCableTimer(QTimer* timer) {

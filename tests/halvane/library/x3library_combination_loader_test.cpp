@@ -531,6 +531,27 @@ TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsThePortControlsAreRefusedAndS
     setup->Exit_IO->click();
 }
 
+// The X3's interface fails during the loader's send: the entry it dropped never reached the X3, so
+// the send ends there, not as sent, and the user is told which entry did not arrive besides the
+// port's own report.
+TEST_F(X3CombinationLoaderTest, AnEntryAFailingInterfaceDroppedEndsTheSendAndIsNamed) {
+    CombiLoad* loader = open(kTwoRamTimbres);
+    loader->tbSend->trigger();
+    ASSERT_FALSE(tick().isEmpty()); // the change to program mode
+    tick();                         // the spacer
+    messages.requests.clear();
+    x3->device()->setFailsToTake(true);
+    EXPECT_TRUE(tick().isEmpty()); // the first program's dump, dropped
+    testsupport::drainEvents();
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    const QStringList shown = messages.texts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("Combination Loader: Sending Program Chn: ")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(" did not reach the X3!")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].endsWith("MIDI data could not be sent: the device is gone.")) << shown[1].toStdString();
+    x3->device()->setFailsToTake(false);
+}
+
 // A combination chosen in the main window while the loader sends would become the X3's edit buffer
 // between the loader's dump and its write: it is chosen on the X3 once the last write went out.
 TEST_F(X3CombinationLoaderTest, AnItemChosenWhileTheLoaderSendsIsChosenAfterItsLastWrite) {
