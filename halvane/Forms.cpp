@@ -63,7 +63,7 @@ void unloadAllForms() {
 }
 
 void EndProgram() {
-    forms::endProgram({.synthesizer = QStringLiteral("the X3"), .unloadAll = unloadAllForms});
+    forms::endProgram({.synthesizer = X3SynthesizerName, .unloadAll = unloadAllForms});
 }
 
 } // namespace halvane

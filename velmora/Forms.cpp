@@ -6,6 +6,7 @@
 #include "platform/forms/ProgramEnd.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/State.h"
+#include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/WritesAtTheEnd.h"
 
 namespace velmora {
@@ -91,7 +92,7 @@ bool MayEndProgram() {
 void EndProgram() {
     // Before the windows go: from now on only the confirmations of the writes sent are taken.
     BeginTakingOnlyWriteConfirmations();
-    forms::endProgram({.synthesizer = QStringLiteral("the Wavestation"),
+    forms::endProgram({.synthesizer = OutputSynthesizerName,
                        .unloadAll = unloadAllForms,
                        .stillAwaiting = ConfirmationsAwaitedAtTheEnd,
                        .ended = EndOfTheRun});

@@ -225,12 +225,19 @@ void MIDI_IOI::TEST_I_O() {
     X3AskTheX3();
 }
 
+void MIDI_IOI::showAgain() {
+    selectSavedEntries();
+    showData();
+}
+
 void MIDI_IOI::Enable_IO_Click() {
+    if (!X3PortControlMayAct(QStringLiteral("START"))) return showAgain();
     takeSelectionsFromLists();
     X3StartPorts();
 }
 
 void MIDI_IOI::Disable_IO_Click() {
+    if (!X3PortControlMayAct(QStringLiteral("STOP"))) return showAgain();
     takeSelectionsFromLists();
     X3StopPorts();
 }
@@ -241,6 +248,7 @@ void MIDI_IOI::Exit_IO_Click() {
 
 void MIDI_IOI::ChKbd_Click() {
     if (state().X3UpdatingControls == 1) return;
+    if (!X3PortControlMayAct(QStringLiteral("Activate"))) return showAgain();
     state().KeyboardActivate = checkValue(ChKbd);
     takeSelectionsFromLists();
     X3KeyboardActivateClicked();
@@ -258,6 +266,8 @@ void MIDI_IOI::vap_Click() {
 
 void MIDI_IOI::vat_Change() {
     if (state().X3UpdatingControls == 1) return;
+    // A new size stops started ports.
+    if (state().PortsStopEnabled && !X3PortControlMayAct(QStringLiteral("Buffer Size"))) return showAgain();
     vap->setText(X3BufferSizeCaption(vat->value()));
     // STOP, should the ports stop, takes the lists as its click does.
     if (state().PortsStopEnabled) takeSelectionsFromLists();

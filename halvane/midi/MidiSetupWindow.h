@@ -67,6 +67,8 @@ public:
     void vat_Change();
 
 private:
+    // A port control refused or given up: the lists, ticks and bar show the ports as they are.
+    void showAgain();
     void listDevices();
     void selectSavedEntries();
     void takeSelectionsFromLists();

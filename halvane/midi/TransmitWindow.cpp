@@ -19,22 +19,6 @@ namespace {
 constexpr int kSysexFileOption = 3;
 constexpr int kSequencerOption = 4;
 
-struct TransmitOption {
-    const char* caption;
-    const QString& tag;
-};
-
-const TransmitOption& option(int index) {
-    static const TransmitOption options[MidiTran::kOptionCount] = {
-        {"All Global, Drums, Combis, Programs.", X3TransmitChoice::Everything},
-        {"All Program Bank Data", X3TransmitChoice::Programs},
-        {"All Combination Bank Data", X3TransmitChoice::Combinations},
-        {"Any Sysex File", X3TransmitChoice::SysexFile},
-        {"Sequencer Data", X3TransmitChoice::Sequencer},
-    };
-    return options[index];
-}
-
 } // namespace
 
 MidiTran::MidiTran()
@@ -45,7 +29,7 @@ MidiTran::MidiTran()
 
     auto* group = new QButtonGroup(this);
     for (int index = 0; index < kOptionCount; ++index) {
-        CheckMidi[index] = new QRadioButton(QString::fromLatin1(option(index).caption), centralWidget());
+        CheckMidi[index] = new QRadioButton(QString::fromLatin1(X3TransmitOptionAt(index).caption), centralWidget());
         group->addButton(CheckMidi[index], index);
         optionsLayout()->addWidget(CheckMidi[index]);
         // Every click acts, also on the option already set: Start again, the next file asked for.
@@ -80,7 +64,7 @@ void MidiTran::onUnload() {
 
 void MidiTran::CheckMidi_Click(int index) {
     if (state().X3UpdatingControls == 1 || index < 0 || index >= kOptionCount) return;
-    X3ChooseTransmission(option(index).tag, index == kSysexFileOption ? LoadRawSysexFile() : QByteArray());
+    X3ChooseTransmission(X3TransmitOptionAt(index).tag, index == kSysexFileOption ? LoadRawSysexFile() : QByteArray());
 }
 
 void MidiTran::SStart_Click() {

@@ -19,7 +19,7 @@ class MidiTran : public X3TransferWindow {
 public:
     MidiTran();
 
-    static constexpr int kOptionCount = 5;
+    static constexpr int kOptionCount = X3TransmitOptionCount;
     // 0 "All Global, Drums, Combis, Programs.", 1 "All Program Bank Data", 2 "All Combination Bank
     // Data", 3 "Any Sysex File", 4 "Sequencer Data" (hidden).
     std::array<QRadioButton*, kOptionCount> CheckMidi{};

@@ -9,6 +9,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/OutputWaitWindow.h"
 #include "platform/midi/MidiSystemCheck.h"
 
 #include <QCoreApplication>
@@ -323,8 +324,19 @@ void X3StopPorts() {
     X3AskTheX3();
 }
 
+bool X3PortControlMayAct(const QString& control) {
+    const QString refused = X3PortControlRefusedText(control);
+    if (!refused.isEmpty()) {
+        X3ShowMessage(refused);
+        return false;
+    }
+    return forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName);
+}
+
 void X3KeyboardActivateClicked() {
     X3SendAllNotesOff();
+    // The silence reaches the X3 before the ports close: starting them closes the output.
+    if (!forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName)) return;
     X3StartPorts();
 }
 

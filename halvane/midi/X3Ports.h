@@ -99,6 +99,15 @@ void X3AskTheX3();
 void X3StartPorts();
 // STOP: every port closes, and the X3 is asked (which the closed output does not send).
 void X3StopPorts();
+// Whom the output sends to, as the windows that wait for it name it.
+inline const QString X3SynthesizerName = QStringLiteral("the X3");
+
+// Whether a user's port control (`control`: "START", "STOP", "Activate", "Buffer Size") may act now.
+// While a transfer holds the X3 between two of its messages it is refused with a message naming the
+// transfer. While the output still holds messages it waits, in a modal window, until what the output
+// held now has left on the cable; false when the user gave that up (the ports stay as they are).
+// Refused or given up, the window shows again what it showed before.
+bool X3PortControlMayAct(const QString& control);
 // The keyboard's "Activate" was clicked: every channel is silenced, then the ports start.
 void X3KeyboardActivateClicked();
 // A new buffer step, as the user set it: open ports release their buffers (they stop), and the

@@ -58,13 +58,22 @@ quint64& cableTimerStarts(const QTimer* timer) {
     return starts[timer];
 }
 
-void startWhenLeft(QTimer* timer) {
+// `dropped` runs instead when the output dropped the message (a failing device). Without it, a
+// message dropped is not answered either: the limit runs all the same, and the transfer ends as its
+// limit says.
+void startWhenLeft(QTimer* timer, std::function<void()> dropped = {}) {
     timer->stop();
     const quint64 start = ++cableTimerStarts(timer);
     MidiioLib::MIDIOutput& output = X3Output();
-    output.whenLeft(output.lastMessageNumber(), timer, [timer, start] {
+    const auto startNow = [timer, start] {
         if (cableTimerStarts(timer) == start) timer->start();
-    });
+    };
+    std::function<void()> failed = startNow;
+    if (dropped)
+        failed = [timer, start, dropped = std::move(dropped)] {
+            if (cableTimerStarts(timer) == start) dropped();
+        };
+    output.whenLeft(output.lastMessageNumber(), timer, startNow, std::move(failed));
 }
 
 void stopCableTimer(QTimer* timer) {
@@ -112,13 +121,32 @@ template <class Display> ShownIn<Display>& shownIn() {
 
 // The next entry of the loader's send goes to the X3 and its status text is returned; none once
 // every entry went.
+// The status text of the loader's last entry that went to the X3 (a spacer sends nothing).
+QString& loaderEntryLastSent() {
+    static QString status;
+    return status;
+}
+
 std::optional<QString> loaderSendStep() {
     HalvaneState& s = state();
     if (s.LoaderSendPosition >= s.LoaderSendQueue.size()) return std::nullopt;
     const qsizetype entry = s.LoaderSendPosition++;
     const QByteArray& message = s.LoaderSendQueue[entry];
-    if (!message.isEmpty()) X3Output().sendSysex(message);
+    if (!message.isEmpty()) {
+        loaderEntryLastSent() = s.LoaderStatusQueue.value(entry);
+        X3Output().sendSysex(message);
+    }
     return s.LoaderStatusQueue.value(entry);
+}
+
+// A failing device dropped an entry of the loader's send: the send ends there, and the user learns
+// which entry did not reach the X3.
+void loaderEntryDropped() {
+    if (!X3TransferRuns(X3TransferKind::LoaderSend)) return;
+    const ShownIn<X3LoaderSendDisplay>& loader = shownIn<X3LoaderSendDisplay>();
+    if (loader.window && loader.display.ended) loader.display.ended();
+    X3StopLoaderSend();
+    X3ShowMessage(QStringLiteral("Combination Loader: ") + loaderEntryLastSent().trimmed() + X3NotArrivedText);
 }
 
 // What the bank pull tells its window: that the pull took its bank.
@@ -293,10 +321,12 @@ void oweAnAnswer(bool countFromNow) {
     }
     answer.sinceLeft.invalidate();
     MidiioLib::MIDIOutput& output = X3Output();
-    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [request] {
+    // A request the output dropped is never answered: its limit runs out all the same.
+    const auto countFromThen = [request] {
         HalvaneState::X3OwedAnswer& left = state().CurrentAnswerOwed;
         if (left.requests == request) left.sinceLeft.start();
-    });
+    };
+    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), countFromThen, countFromThen);
 }
 
 bool anAnswerIsOwed() {
@@ -338,6 +368,18 @@ constexpr int kDrumDumpIntervalMs = 50;
 constexpr int kSelectionTickMs = 10;
 constexpr int kLastSelectionStep = 4;
 constexpr int kDrumAuditionIntervalMs = 200;
+
+} // namespace
+
+namespace {
+
+// A failing device dropped a step of the drum library's dump: the dump ends there, and the user
+// learns which kit note the X3 did not get whole.
+void drumDumpStepDropped() {
+    const int note = state().DrumDumpRun.target;
+    X3StopDrumDump();
+    X3ShowMessage(QStringLiteral("Drum Library's dump into kit note %1").arg(note) + X3NotArrivedText);
+}
 
 } // namespace
 
@@ -597,7 +639,7 @@ void X3TransferTimers::DumpTm_Timer() {
         X3SendDrumParameter(run.target, X3DrumLibraryDumpSteps()[std::size_t(step)].parameter,
                             X3DrumDumpStepValue(run.entry, step));
         // The next step (the audition after the last) counts from when this one has left.
-        startWhenLeft(DumpTm);
+        startWhenLeft(DumpTm, [] { drumDumpStepDropped(); });
         // The kit editor and the library's own note list show the note as it now is.
         stateChanges().changed(X3StateChange::DrumKits);
         return;
@@ -637,7 +679,7 @@ void X3TransferTimers::TimSyx_Timer() {
         // The next entry 200 ms after this one has left (a spacer's 200 ms after the one before):
         // the X3 gets its time to store what it took, whatever else was on the cable. The send
         // ends a tick after its last write has left.
-        startWhenLeft(TimSyx);
+        startWhenLeft(TimSyx, [] { loaderEntryDropped(); });
         if (shown && loader.display.entrySent) loader.display.entrySent(*status);
         return;
     }
@@ -675,6 +717,15 @@ void transmissionLeft() {
     if (waited.waits()) waited.start();
 }
 
+// A failing device dropped what the transmission had left to send: it ends as not sent, and the user
+// learns what did not reach the X3. The cable is free for a Start that waited.
+void transmissionDropped() {
+    if (!state().TransmissionOnTheCable) return;
+    const QString transmitted = X3TransmitCaptionOf(state().TransmitStartedChoice);
+    transmissionLeft();
+    X3ShowMessage(transmitted + X3NotArrivedText);
+}
+
 } // namespace
 
 bool X3StartWhenTheCableIsFree(QObject* window, const std::function<void(const QString&)>& say,
@@ -693,18 +744,37 @@ bool X3StartWaitsForTheCable() {
 void X3TransmissionHandedOver() {
     state().TransmissionOnTheCable = true;
     MidiioLib::MIDIOutput& output = X3Output();
-    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [] { transmissionLeft(); });
+    output.whenLeft(output.lastMessageNumber(), &x3TransferTimers(), [] { transmissionLeft(); },
+                    [] { transmissionDropped(); });
 }
 
-QString X3ClosingWaitsText(X3TransferKind kind) {
+namespace {
+
+// A transfer that holds the X3 says so, and how to go on: `control` again once it is done.
+QString transferWaitsText(X3TransferKind kind, const QString& control) {
     switch (kind) {
     case X3TransferKind::LoaderSend:
-        return QStringLiteral("Combination Loader is sending: Exit again when it is done");
+        return QStringLiteral("Combination Loader is sending: %1 again when it is done").arg(control);
     case X3TransferKind::BankPull:
-        return QStringLiteral("A bank is being pulled from the X3: Stop it or Exit again when it is done");
+        return QStringLiteral("A bank is being pulled from the X3: Stop it or %1 again when it is done").arg(control);
     default:
         return {};
     }
+}
+
+} // namespace
+
+QString X3ClosingWaitsText(X3TransferKind kind) {
+    return transferWaitsText(kind, QStringLiteral("Exit"));
+}
+
+QString X3PortControlRefusedText(const QString& control) {
+    if (X3TransferHoldsTheX3()) return transferWaitsText(X3RunningTransfer(), control);
+    // The drum library's dump writes a kit note one parameter at a time: cut, the X3's note would
+    // hold part of the entry while the kit shows all of it.
+    if (shownIn<X3DrumDumpDisplay>().window)
+        return QStringLiteral("Drum Library is dumping into a kit: %1 again when it is done").arg(control);
+    return {};
 }
 
 X3TransferOwnSends::X3TransferOwnSends() {

@@ -174,6 +174,13 @@ bool X3StartWaitsForTheCable();
 void X3TransmissionHandedOver();
 // What closing the program says while a holding transfer runs (empty for none).
 QString X3ClosingWaitsText(X3TransferKind kind);
+// What follows the name of what a failing device dropped before it reached the X3 (a transmission's
+// choice, the loader's entry).
+inline const QString X3NotArrivedText = QStringLiteral(" did not reach the X3!");
+// What a port control ("START", "STOP", an "Activate", the buffer bar) says when it is refused
+// because a transfer holds the X3 between two of its messages (the loader's send, a bank pull, the
+// drum library's dump): the closing's message with the control's name. Empty while none does.
+QString X3PortControlRefusedText(const QString& control);
 
 // ---------------------------------------------------------------------------------------------
 // The gate

@@ -102,6 +102,23 @@ void transmitSet(const QString& choice) {
 
 } // namespace
 
+const X3TransmitOption& X3TransmitOptionAt(int index) {
+    static const X3TransmitOption options[X3TransmitOptionCount] = {
+        {"All Global, Drums, Combis, Programs.", X3TransmitChoice::Everything},
+        {"All Program Bank Data", X3TransmitChoice::Programs},
+        {"All Combination Bank Data", X3TransmitChoice::Combinations},
+        {"Any Sysex File", X3TransmitChoice::SysexFile},
+        {"Sequencer Data", X3TransmitChoice::Sequencer},
+    };
+    return options[index];
+}
+
+QString X3TransmitCaptionOf(const QString& choice) {
+    for (int index = 0; index < X3TransmitOptionCount; ++index)
+        if (X3TransmitOptionAt(index).tag == choice) return QString::fromLatin1(X3TransmitOptionAt(index).caption);
+    return choice;
+}
+
 bool X3MultiEffectHeld() {
     return !state().X3MultiEffectBlock.isEmpty();
 }

@@ -36,6 +36,17 @@ inline const QString Multi = QStringLiteral("AllMulti");
 inline const QString Initial = QStringLiteral("AllPro"); // Start's choice before any option is chosen
 } // namespace X3TransmitChoice
 
+// The transmit window's options, in its order: the caption the user reads, and the choice it makes.
+struct X3TransmitOption {
+    const char* caption;
+    const QString& tag;
+};
+inline constexpr int X3TransmitOptionCount = 5;
+const X3TransmitOption& X3TransmitOptionAt(int index);
+// The caption of the option that makes `choice` ("All Program Bank Data"); the choice itself when
+// none does.
+QString X3TransmitCaptionOf(const QString& choice);
+
 // The transmit window opens: no option is chosen.
 void X3TransmissionOpens();
 // An option was clicked: the next Start sends `choice`. For the SysEx file, `file` is what the

@@ -19,19 +19,25 @@ QPointer<ProgramEndWindow>& shownEndWindow() {
 }
 } // namespace
 
-ProgramEndWindow::ProgramEndWindow() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
-    setObjectName(QStringLiteral("ProgramEndWindow"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QCoreApplication::applicationName());
-    auto* layout = new QVBoxLayout(this);
+SendingLines addSendingLines(QWidget* window) {
+    auto* layout = new QVBoxLayout(window);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    Sending = new QLabel(this);
-    BytesLeft = new QLabel(this);
-    for (QLabel* label : {Sending, BytesLeft}) {
+    SendingLines lines{layout, new QLabel(window), new QLabel(window)};
+    for (QLabel* label : {lines.sending, lines.bytesLeft}) {
         label->setAlignment(Qt::AlignCenter);
         label->setMinimumWidth(280);
         layout->addWidget(label);
     }
+    return lines;
+}
+
+ProgramEndWindow::ProgramEndWindow() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("ProgramEndWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QCoreApplication::applicationName());
+    const SendingLines lines = addSendingLines(this);
+    Sending = lines.sending;
+    BytesLeft = lines.bytesLeft;
     shownEndWindow() = this;
 }
 

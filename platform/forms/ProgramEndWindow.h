@@ -9,8 +9,19 @@
 class QCloseEvent;
 class QKeyEvent;
 class QLabel;
+class QVBoxLayout;
 
 namespace forms {
+
+// The two centred lines of a window that says what an output still sends ("Sending to the X3: 12 s
+// left", "37,493 bytes left"), added to `window` in a fixed-size column: the program's end and a
+// port control's wait show them alike.
+struct SendingLines {
+    QVBoxLayout* layout;
+    QLabel* sending;
+    QLabel* bytesLeft;
+};
+SendingLines addSendingLines(QWidget* window);
 
 // The small window the program's end shows while an output still sends what it was given (or the
 // program still waits for an answer): what goes out and how long it takes yet. It offers nothing

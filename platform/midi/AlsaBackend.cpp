@@ -140,6 +140,7 @@ public:
               [this] { reportError(alsaError(QStringLiteral("MIDI data could not be sent"), m_writeResult)); }) {
         snd_midi_event_new(16, &m_encoder);
         m_paced.setMessagesLeft([this](int count) { reportDeparted(count); });
+        m_paced.setMessagesDropped([this](int count) { reportDropped(count); });
     }
     ~AlsaOutput() override {
         // A dump cut short by closing still gets its end, so the receiver drops it instead of

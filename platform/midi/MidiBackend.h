@@ -42,18 +42,25 @@ public:
     virtual bool idle() const { return true; }
     // How long until every message handed to it has left on the cable (0 for an unpaced one).
     virtual int64_t microsUntilAllLeft() const { return 0; }
-    // Hears, in the order sent, each time messages have had their last byte leave on the cable
-    // (or were dropped for good by a failure): how many. An unpaced connection reports a message
-    // as it takes it. The sink may run inside a send: it only books.
+    // Hears, in the order sent, each time messages have had their last byte leave on the cable:
+    // how many. An unpaced connection reports a message as it takes it. The sink may run inside a
+    // send: it only books.
     void setDepartureSink(DepartureSink sink) { m_departureSink = std::move(sink); }
+    // Hears, in the same order, of messages a failing device dropped for good: they never reach
+    // the cable. Each report follows the departures of every message handed on before them.
+    void setDropSink(DepartureSink sink) { m_dropSink = std::move(sink); }
 
 protected:
     void reportDeparted(int count) const {
         if (count > 0 && m_departureSink) m_departureSink(count);
     }
+    void reportDropped(int count) const {
+        if (count > 0 && m_dropSink) m_dropSink(count);
+    }
 
 private:
     DepartureSink m_departureSink;
+    DepartureSink m_dropSink;
 };
 
 using MessageSink = std::function<void(const MidiMessage&)>;

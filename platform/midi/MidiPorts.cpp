@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <vector>
 
 namespace MidiioLib {
@@ -83,7 +85,10 @@ bool MIDIOutput::open(int device) {
     m_open = connectPort(this, m_connection, m_error, [&](QString* error) {
         return midiBackend().openOutput(device, portNameOf(Tag, "MIDI Out"), error);
     });
-    if (m_open) m_connection->setDepartureSink([this](int count) { takeDeparted(count); });
+    if (m_open) {
+        m_connection->setDepartureSink([this](int count) { takeDeparted(count); });
+        m_connection->setDropSink([this](int count) { takeDropped(count); });
+    }
     return m_open;
 }
 
@@ -91,7 +96,7 @@ void MIDIOutput::close() {
     m_connection.reset();
     m_open = false;
     m_wireNormaliser.reset();
-    everythingLeft();
+    everythingDropped();
 }
 
 void MIDIOutput::takeDeparted(int count) {
@@ -99,19 +104,47 @@ void MIDIOutput::takeDeparted(int count) {
     postLeftCallbacks();
 }
 
-// What this port handed on will no longer be heard of: nobody waits for it.
+void MIDIOutput::takeDropped(int count) {
+    const MessageNumber last = std::min(m_numbered, m_left + MessageNumber(count));
+    if (last == m_left) return;
+    if (!m_dropped.empty() && m_dropped.back().last == m_left)
+        m_dropped.back().last = last;
+    else
+        m_dropped.push_back({m_left + 1, last});
+    m_left = last;
+    postLeftCallbacks();
+}
+
+// Closed after sending: what this port handed on still goes out, though the port no longer hears
+// of it.
 void MIDIOutput::everythingLeft() {
     if (m_left == m_numbered) return;
     m_left = m_numbered;
     postLeftCallbacks();
 }
 
-void MIDIOutput::whenLeft(MessageNumber number, QObject* context, std::function<void()> then) {
-    if (hasLeft(number)) {
-        if (context) then();
+// Closed at once: what this port still held never reaches the device.
+void MIDIOutput::everythingDropped() {
+    takeDropped(int(std::min<MessageNumber>(m_numbered - m_left, MessageNumber(INT_MAX))));
+}
+
+bool MIDIOutput::wasDropped(MessageNumber number) const {
+    const auto after = std::upper_bound(m_dropped.begin(), m_dropped.end(), number,
+                                        [](MessageNumber n, const DroppedRun& run) { return n < run.first; });
+    return after != m_dropped.begin() && number <= std::prev(after)->last;
+}
+
+void MIDIOutput::whenLeft(MessageNumber number, QObject* context, std::function<void()> then,
+                          std::function<void()> failed) {
+    if (isSettled(number)) {
+        if (!context) return;
+        if (!wasDropped(number))
+            then();
+        else if (failed)
+            failed();
         return;
     }
-    m_whenLeft.emplace(number, WhenLeft{context, std::move(then)});
+    m_whenLeft.emplace(number, WhenLeft{context, std::move(then), std::move(failed)});
 }
 
 int64_t MIDIOutput::microsUntilAllLeft() const {
@@ -129,9 +162,15 @@ void MIDIOutput::postLeftCallbacks() {
 void MIDIOutput::runLeftCallbacks() {
     m_leftCallbacksPosted = false;
     while (!m_whenLeft.empty() && m_whenLeft.begin()->first <= m_left) {
+        const MessageNumber number = m_whenLeft.begin()->first;
         WhenLeft waiting = std::move(m_whenLeft.begin()->second);
         m_whenLeft.erase(m_whenLeft.begin());
-        if (waiting.context) waiting.then(); // may send, close or reopen this output
+        if (!waiting.context) continue;
+        // Either may send, close or reopen this output.
+        if (!wasDropped(number))
+            waiting.then();
+        else if (waiting.failed)
+            waiting.failed();
     }
     emit messagesLeft();
 }
@@ -183,6 +222,8 @@ void MIDIOutput::closeAfterSending() {
             keptRunning() = std::make_unique<QEventLoopLocker>();
         }
         if (!watched) watchStillSending();
+        // What it held goes on out: nothing of it was dropped, though the port hears no more of it.
+        everythingLeft();
     }
     close();
 }
@@ -214,9 +255,17 @@ quint64 MIDIOutput::messagesGiven() {
     return givenToOutputs();
 }
 
+// A message handed to a closed output: numbered, and dropped at once.
+MIDIOutput::MessageNumber MIDIOutput::numberUnsent() {
+    ++m_numbered;
+    takeDropped(1);
+    return m_numbered;
+}
+
 MIDIOutput::MessageNumber MIDIOutput::sendShort(uint8_t status, uint8_t data1, uint8_t data2) {
     ++givenToOutputs();
-    if (!m_connection || status < 0x80 || status == 0xF0 || status == 0xF7) return m_numbered;
+    if (status < 0x80 || status == 0xF0 || status == 0xF7) return m_numbered;
+    if (!m_connection) return numberUnsent();
     // Numbered before it is handed on: an unpaced connection says at once that it has left.
     ++m_numbered;
     m_connection->sendShort(status, data1 & 0x7F, data2 & 0x7F);
@@ -227,7 +276,7 @@ MIDIOutput::MessageNumber MIDIOutput::sendSysex(const QByteArray& bytes) {
     ++givenToOutputs();
     m_lastSysex = bytes;
     emit lastSysexKept();
-    if (!m_connection) return m_numbered;
+    if (!m_connection) return numberUnsent();
     for (const QByteArray& message : m_wireNormaliser.feed(bytes)) {
         ++m_numbered;
         m_connection->sendSysex(message);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace MidiioLib {
 
@@ -25,9 +26,9 @@ class MIDIOutput : public QObject {
     Q_OBJECT
 public:
     // Numbers messages in the order handed on, across opening and closing. A send returns the
-    // number of the last message it handed on; one that handed on nothing (a closed output, a piece
-    // of a message still without its F7) returns the number of the message before, so waiting for
-    // it never waits for anything that will not leave.
+    // number of the last message it handed on. A send to a closed output hands on nothing: its
+    // message gets a number of its own that never leaves. A piece of a message still without its
+    // F7 returns the number of the message before, so nobody waits for a message not yet begun.
     using MessageNumber = quint64;
 
     explicit MIDIOutput(QObject* parent = nullptr);
@@ -41,6 +42,8 @@ public:
     // Opens on `device` (-1 = the system's default output). False when it cannot be opened;
     // `errorText()` then says why. Opening an open port closes it first.
     bool open(int device);
+    // Closes the port at once: what it still held never leaves (it counts as not sent). A user's
+    // port control waits until the output holds nothing instead.
     void close();
     // Closes the port as `close` does, while what it was given goes on out to the device, paced
     // as before, and only then is the connection let go: a program that ends sends the rest of a
@@ -59,12 +62,24 @@ public:
 
     // The number of the newest message handed on.
     MessageNumber lastMessageNumber() const { return m_numbered; }
-    // True once message `number` and every message before it has left on the cable (its last
-    // byte), or will never leave (the output closed, or it failed and dropped what waited).
-    bool hasLeft(MessageNumber number) const { return number <= m_left; }
-    // Runs `then` once `hasLeft(number)`: at once when it has already; otherwise from the event
-    // loop, in the order the messages leave, and not at all once `context` is gone.
-    void whenLeft(MessageNumber number, QObject* context, std::function<void()> then);
+    // True once message `number` has left on the cable (its last byte). A message that will never
+    // leave (handed to a closed output, dropped by closing or by a failing device) has not left,
+    // ever: the synthesizer did not get it.
+    bool hasLeft(MessageNumber number) const { return isSettled(number) && !wasDropped(number); }
+    // True when message `number` will never leave: it was dropped.
+    bool wasDropped(MessageNumber number) const;
+    // True once nothing more will be heard of message `number` and those before it: each has left
+    // or was dropped.
+    bool isSettled(MessageNumber number) const { return number <= m_left; }
+    // True while messages handed on have neither left nor been dropped: a port control waits until
+    // `isSettled(lastMessageNumber())` as it was at the press.
+    bool holdsMessages() const { return m_left < m_numbered; }
+    // Runs `then` once message `number` has left, or `failed` once it was dropped (a failing
+    // device, a closed output): at once when that is known already; otherwise from the event
+    // loop, in the order of the messages, and not at all once `context` is gone. Without `failed`
+    // a dropped message runs nothing.
+    void whenLeft(MessageNumber number, QObject* context, std::function<void()> then,
+                  std::function<void()> failed = {});
     // How long until everything handed on has left on the cable, by the paced schedule.
     int64_t microsUntilAllLeft() const;
     // How many messages the outputs of this process were given to send, open or not: a check that
@@ -79,21 +94,31 @@ signals:
     void error(const QString& text);
     // `sendSysex` kept a new last message, at once, open or not: what shows it follows from here.
     void lastSysexKept();
-    // Messages have left on the cable (through the event loop; one emission may stand for several).
+    // Messages have left on the cable or were dropped (through the event loop; one emission may
+    // stand for several).
     void messagesLeft();
 
 private:
     void takeDeparted(int count);
+    void takeDropped(int count);
+    MessageNumber numberUnsent();
     void everythingLeft();
+    void everythingDropped();
     void postLeftCallbacks();
     void runLeftCallbacks();
 
     struct WhenLeft {
         QPointer<QObject> context;
         std::function<void()> then;
+        std::function<void()> failed;
+    };
+    struct DroppedRun {
+        MessageNumber first;
+        MessageNumber last;
     };
     MessageNumber m_numbered = 0; // the newest message handed on
-    MessageNumber m_left = 0;     // every message up to this one has left
+    MessageNumber m_left = 0;     // every message up to this one has left or was dropped
+    std::vector<DroppedRun> m_dropped; // in order; neighbouring runs joined
     std::multimap<MessageNumber, WhenLeft> m_whenLeft;
     bool m_leftCallbacksPosted = false;
     std::unique_ptr<OutputConnection> m_connection;

@@ -11,6 +11,18 @@ namespace {
 // dump keeps the wire's full rate; nothing ever leaves before its booked time. A wake-up later
 // than this starts the wire over from now, so a stalled loop never sends a burst.
 constexpr int64_t kOnTimeSlackMicros = 3000;
+
+// Whether `item` is the last of its message: a short message, or the piece with the F7.
+int endsAMessage(const WireItem& item) {
+    return !item.sysexChunk || item.bytes.endsWith(char(0xF7)) ? 1 : 0;
+}
+
+int endsFrom(const std::vector<WireItem>& items, size_t first) {
+    int ends = 0;
+    for (size_t i = first; i < items.size(); ++i)
+        ends += endsAMessage(items[i]);
+    return ends;
+}
 } // namespace
 
 int64_t steadyMicros() {
@@ -35,9 +47,9 @@ void PacedSender::pushShort(const QByteArray& bytes) {
     pump();
 }
 
-bool PacedSender::handOver(const WireItem& item) {
+bool PacedSender::handOver(const WireItem& item, int notHandedOver) {
     if (m_write(item)) return true;
-    drop();
+    drop(notHandedOver);
     if (m_failed) {
         const std::function<void()> failed = m_failed; // may end this sender
         failed();
@@ -45,11 +57,18 @@ bool PacedSender::handOver(const WireItem& item) {
     return false;
 }
 
-void PacedSender::drop() {
-    const int gone = m_pacer.clear() + m_pacer.takeMessagesLeft(INT64_MAX);
+// The messages taken whole into the driver go on; the rest never will.
+void PacedSender::drop(int notHandedOver) {
+    for (const InFlight& inFlight : m_onTheWire)
+        notHandedOver += endsAMessage(inFlight.item);
+    const int taken = m_pacer.takeMessagesLeft(INT64_MAX);
+    const int waiting = m_pacer.clear();
     m_onTheWire.clear();
     m_timer.stop();
-    reportLeft(gone);
+    const int cut = std::min(taken, notHandedOver);
+    reportLeft(taken - cut);
+    const int dropped = cut + waiting;
+    if (dropped > 0 && m_messagesDropped) m_messagesDropped(dropped);
 }
 
 void PacedSender::reportLeft(int count) {
@@ -66,7 +85,7 @@ void PacedSender::handOverEverythingNow() {
         if (!m_onTheWire.empty()) {
             const WireItem arrived = std::move(m_onTheWire.front().item);
             m_onTheWire.pop_front();
-            if (!handOver(arrived)) return;
+            if (!handOver(arrived, endsAMessage(arrived))) return;
             continue;
         }
         if (m_pacer.idle()) {
@@ -85,7 +104,7 @@ void PacedSender::pump() {
         if (!m_onTheWire.empty() && m_onTheWire.front().arrivesAt <= now) {
             const WireItem arrived = std::move(m_onTheWire.front().item);
             m_onTheWire.pop_front();
-            if (!handOver(arrived)) return;
+            if (!handOver(arrived, endsAMessage(arrived))) return;
             continue;
         }
         const int64_t booked = m_pacer.nextDueMicros();
@@ -95,11 +114,11 @@ void PacedSender::pump() {
             reportLeft(m_pacer.takeMessagesLeft(now));
             break;
         }
-        for (WireItem& item : due) {
+        for (size_t i = 0; i < due.size(); ++i) {
             if (m_handOver == HandOver::OnArrival) {
                 // The pacer booked the wire up to the end of this item: that is when it arrives.
-                m_onTheWire.push_back({std::move(item), m_pacer.nextDueMicros()});
-            } else if (!handOver(item)) {
+                m_onTheWire.push_back({std::move(due[i]), m_pacer.nextDueMicros()});
+            } else if (!handOver(due[i], endsFrom(due, i))) {
                 return;
             }
         }

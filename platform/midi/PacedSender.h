@@ -20,14 +20,22 @@ class PacedSender {
 public:
     enum class HandOver { OnDeparture, OnArrival };
     // Returns false when the item could not be written: everything still waiting is dropped, then
-    // `failed` runs, last, so it may report the failure even if that ends this sender.
+    // `failed` runs, last, so it may report the failure even if that ends this sender. What is
+    // pushed as System Exclusive is whole messages, each ending with its only F7, wherever writes
+    // may fail: a piece ending with F7 is how a failure tells the end of a message.
     using Write = std::function<bool(const WireItem& item)>;
 
     PacedSender(HandOver handOver, Write write, std::function<void()> failed = {});
     // Called each time messages have had their last byte leave the wire, with how many, in the
-    // order pushed. Messages dropped by a failed write count as gone too, so nobody waits for them.
-    // Called from inside `pump`, which a push runs as well: a listener defers what it does.
+    // order pushed. Called from inside `pump`, which a push runs as well: a listener defers what it
+    // does.
     void setMessagesLeft(std::function<void(int count)> messagesLeft) { m_messagesLeft = std::move(messagesLeft); }
+    // Called once a failed write dropped messages, with how many: the one it cut and every one
+    // behind it. The messages handed over whole before the failure are reported as left first, as
+    // the driver has them. Run before `failed`.
+    void setMessagesDropped(std::function<void(int count)> messagesDropped) {
+        m_messagesDropped = std::move(messagesDropped);
+    }
     PacedSender(const PacedSender&) = delete;
     PacedSender& operator=(const PacedSender&) = delete;
 
@@ -50,14 +58,17 @@ private:
         WireItem item;
         int64_t arrivesAt;
     };
-    bool handOver(const WireItem& item);
-    void drop();
+    // False when the write failed: everything was dropped then; `notHandedOver` ends those
+    // messages taken from the pacer that were not handed over whole (the failed item among them).
+    bool handOver(const WireItem& item, int notHandedOver);
+    void drop(int notHandedOver);
     void reportLeft(int count);
 
     HandOver m_handOver;
     Write m_write;
     std::function<void()> m_failed;
     std::function<void(int)> m_messagesLeft;
+    std::function<void(int)> m_messagesDropped;
     WirePacer m_pacer;
     std::deque<InFlight> m_onTheWire; // taken from the pacer, not yet arrived (OnArrival only)
     QTimer m_timer;

@@ -38,13 +38,20 @@ public:
 private:
     // Without a cable a message has left as soon as the device took it.
     void recordAtOnce(const QByteArray& message) {
+        if (m_device->failsToTake()) return failNow();
         m_device->record(message);
         reportDeparted(1);
+    }
+
+    void failNow() {
+        reportDropped(1);
+        reportError(m_device->takeFailureText());
     }
 
     // The device takes a message once its last piece is in: a short message, or the chunk that
     // carries the F7 (a message handed to an output always ends with its only F7).
     bool arrive(const WireItem& item) {
+        if (m_device->failsToTake()) return false;
         const bool ends = !item.sysexChunk || item.bytes.endsWith(char(0xF7));
         if (ends && !m_sending.empty()) {
             const QByteArray message = std::move(m_sending.front());
@@ -56,9 +63,14 @@ private:
 
     PacedSender& cable() {
         if (!m_cable) {
-            m_cable = std::make_unique<PacedSender>(PacedSender::HandOver::OnArrival,
-                                                    [this](const WireItem& item) { return arrive(item); });
+            m_cable = std::make_unique<PacedSender>(
+                PacedSender::HandOver::OnArrival, [this](const WireItem& item) { return arrive(item); },
+                [this] {
+                    m_sending.clear();
+                    reportError(m_device->takeFailureText());
+                });
             m_cable->setMessagesLeft([this](int count) { reportDeparted(count); });
+            m_cable->setMessagesDropped([this](int count) { reportDropped(count); });
         }
         return *m_cable;
     }
@@ -151,6 +163,11 @@ void VirtualMidiDevice::carryEverythingNow() {
 bool VirtualMidiDevice::cableFromProgramIdle() const {
     return std::all_of(m_outputs.begin(), m_outputs.end(),
                        [](const VirtualOutput* output) { return output->idle(); });
+}
+
+void VirtualMidiDevice::setFailsToTake(bool fail, const QString& errorText) {
+    m_failsToTake = fail;
+    m_takeFailureText = errorText;
 }
 
 void VirtualMidiDevice::setFailToOpen(bool fail, Role which, const QString& errorText) {

@@ -60,6 +60,13 @@ public:
     // crossed through the event loop.
     void carryEverythingNow();
 
+    // Makes the device stop taking what the program's outputs send, as one unplugged does: while
+    // on, the next message (or piece of one) that reaches it fails, and the output drops it with
+    // everything behind it and reports `errorText`. What the device took before stays taken.
+    void setFailsToTake(bool fail, const QString& errorText = QStringLiteral("MIDI data could not be sent: the device is gone."));
+    bool failsToTake() const { return m_failsToTake; }
+    QString takeFailureText() const { return m_takeFailureText; }
+
     // Makes opening fail (for the ports of `which` role) with `errorText`.
     void setFailToOpen(bool fail, Role which = OutputAndInput,
                        const QString& errorText = QStringLiteral("The device is not available."));
@@ -127,6 +134,8 @@ private:
     Role m_role;
     int m_failingRoles = 0;
     QString m_failText;
+    bool m_failsToTake = false;
+    QString m_takeFailureText;
     QList<QByteArray> m_received;
     std::function<void(const QByteArray&)> m_onReceive;
     std::function<void(const MidiMessage&, const QString&)> m_onDelivered;

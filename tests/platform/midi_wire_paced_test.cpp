@@ -5,6 +5,7 @@
 #include "support/common/HexBytes.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -193,11 +194,14 @@ TEST_F(MidiWirePaced, ClosingTheOutputDropsWhatIsStillOnItsCable) {
 
 // Closed after sending, the port is closed at once while the rest of what it was given goes on out,
 // paced as before; its connection is let go once that is out, at once when nothing was on its way.
+// Nothing of it was dropped: whoever waits for it hears it left.
 TEST_F(MidiWirePaced, ClosingAfterSendingLetsWhatIsOnTheCableArriveFirst) {
     const QByteArray dump = sysexOfLength(600);
-    output.sendSysex(dump);
+    const MIDIOutput::MessageNumber dumpNumber = output.sendSysex(dump);
     output.closeAfterSending();
     EXPECT_EQ(output.state(), 0);
+    EXPECT_TRUE(output.hasLeft(dumpNumber));
+    EXPECT_FALSE(output.wasDropped(dumpNumber));
     EXPECT_TRUE(outputsStillSending());
     EXPECT_EQ(synth->openOutputCount(), 1);
     ASSERT_TRUE(waitUntil([&] { return !synth->received().isEmpty(); }, kGiveUpMs));
@@ -249,6 +253,24 @@ TEST(MidiPacedSender, AFailedWriteDropsWhatWaitsAndIsReportedOnce) {
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(sender.idle());
     EXPECT_FALSE(waitUntil([&] { return writes > 1; }, 300)); // the other two chunks never leave
+}
+
+// A write that fails in the middle of a dump: the message handed over whole before it counts as
+// left (the driver has it), the dump it cut and the message behind it as dropped, in that order.
+TEST(MidiPacedSender, AFailedWriteCountsTheMessagesItCutAsDropped) {
+    int writes = 0;
+    QList<QString> told;
+    PacedSender sender(PacedSender::HandOver::OnDeparture, [&](const WireItem&) { return ++writes < 3; },
+                       [&] { told.append("failed"); });
+    sender.setMessagesLeft([&](int count) { told.append(QString("left %1").arg(count)); });
+    sender.setMessagesDropped([&](int count) { told.append(QString("dropped %1").arg(count)); });
+    sender.pushShort(hex("90 3C 64"));
+    sender.pushSysex(sysexOfLength(600));
+    sender.pushShort(hex("80 3C 00"));
+    ASSERT_TRUE(waitUntil([&] { return told.contains("failed"); }, kGiveUpMs));
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(told, (QList<QString>{"left 1", "dropped 2", "failed"}));
+    EXPECT_TRUE(sender.idle());
 }
 
 // Handed over on departure, the first chunk leaves at once and the next only when the wire has
@@ -304,22 +326,74 @@ TEST_F(MidiWirePaced, TheOutputSaysWhenEachMessageHasLeftOnTheCable) {
     EXPECT_TRUE(atOnce);
 }
 
-// What will never leave is not waited for: the messages a closed output dropped, and those a send
-// to a closed output never handed on. A waiter whose context is gone is not called.
-TEST_F(MidiWirePaced, WhatAClosedOutputDroppedCountsAsGone) {
+// What a closed output dropped never reached the device: it has not left, and whoever waits for
+// it hears of the failure. A send to a closed output is numbered and dropped at once. A waiter whose
+// context is gone is not called.
+TEST_F(MidiWirePaced, WhatAClosedOutputDroppedNeverLeaves) {
     const MIDIOutput::MessageNumber dumpNumber = output.sendSysex(sysexOfLength(3125));
     bool called = false;
     auto gone = std::make_unique<QObject>();
-    output.whenLeft(dumpNumber, gone.get(), [&] { called = true; });
+    output.whenLeft(dumpNumber, gone.get(), [&] { called = true; }, [&] { called = true; });
     gone.reset();
-    int heardOfTheDump = 0;
+    QList<QString> heard;
     QObject thisTest;
-    output.whenLeft(dumpNumber, &thisTest, [&] { ++heardOfTheDump; });
+    output.whenLeft(dumpNumber, &thisTest, [&] { heard.append("left"); }, [&] { heard.append("dropped"); });
+    EXPECT_TRUE(output.holdsMessages());
     output.close();
-    EXPECT_TRUE(output.hasLeft(dumpNumber));
+    EXPECT_FALSE(output.holdsMessages());
+    EXPECT_FALSE(output.hasLeft(dumpNumber));
+    EXPECT_TRUE(output.wasDropped(dumpNumber));
+    EXPECT_TRUE(output.isSettled(dumpNumber));
     drainEvents();
-    EXPECT_EQ(heardOfTheDump, 1);
+    EXPECT_EQ(heard, QList<QString>{"dropped"});
     EXPECT_FALSE(called);
-    EXPECT_TRUE(output.hasLeft(output.sendShort(0x90, 0x3C, 0x64)));
+    const MIDIOutput::MessageNumber unsent = output.sendShort(0x90, 0x3C, 0x64);
+    EXPECT_EQ(unsent, dumpNumber + 1);
+    EXPECT_FALSE(output.hasLeft(unsent));
+    output.whenLeft(unsent, &thisTest, [&] { heard.append("left"); }, [&] { heard.append("dropped at once"); });
+    EXPECT_EQ(heard, (QList<QString>{"dropped", "dropped at once"}));
+    EXPECT_TRUE(synth->received().isEmpty());
+}
+
+// A device that fails while a bank is on the cable: what it took before stays left, the message it
+// cut and every one behind it count as not sent, each waiter hears of the failure in order, and the
+// output says so once. Messages handed on after the device is back leave as usual.
+TEST_F(MidiWirePaced, WhatAFailingDeviceDroppedCountsAsNotSent) {
+    const QByteArray before = hex("F0 42 30 28 19 00 03 F7");
+    const QByteArray dump = sysexOfLength(3125);
+    const QByteArray request = hex("F0 42 30 28 12 F7");
+    QSignalSpy errors(&output, &MIDIOutput::error);
+    const MIDIOutput::MessageNumber beforeNumber = output.sendSysex(before);
+    const MIDIOutput::MessageNumber dumpNumber = output.sendSysex(dump);
+    const MIDIOutput::MessageNumber requestNumber = output.sendSysex(request);
+    QList<QString> heard;
+    QObject thisTest;
+    const std::pair<MIDIOutput::MessageNumber, QString> waits[] = {
+        {beforeNumber, "before"}, {dumpNumber, "dump"}, {requestNumber, "request"}};
+    for (const auto& wait : waits) {
+        const QString name = wait.second;
+        output.whenLeft(wait.first, &thisTest, [&heard, name] { heard.append(name + " left"); },
+                        [&heard, name] { heard.append(name + " dropped"); });
+    }
+    ASSERT_TRUE(waitUntil([&] { return output.hasLeft(beforeNumber); }, kGiveUpMs));
+    synth->setFailsToTake(true);
+    ASSERT_TRUE(waitUntil([&] { return output.isSettled(requestNumber); }, kGiveUpMs));
+    EXPECT_EQ(synth->received(), QList<QByteArray>{before});
+    EXPECT_TRUE(output.hasLeft(beforeNumber));
+    for (MIDIOutput::MessageNumber number : {dumpNumber, requestNumber}) {
+        EXPECT_FALSE(output.hasLeft(number));
+        EXPECT_TRUE(output.wasDropped(number));
+    }
+    EXPECT_FALSE(output.holdsMessages());
+    drainEvents();
+    EXPECT_EQ(heard, (QList<QString>{"before left", "dump dropped", "request dropped"}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), QString("MIDI data could not be sent: the device is gone."));
+
+    synth->setFailsToTake(false);
+    const MIDIOutput::MessageNumber again = output.sendSysex(request);
+    ASSERT_TRUE(waitUntil([&] { return output.isSettled(again); }, kGiveUpMs));
+    EXPECT_TRUE(output.hasLeft(again));
+    EXPECT_EQ(synth->received(), (QList<QByteArray>{before, request}));
 }
 } // namespace

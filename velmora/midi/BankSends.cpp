@@ -5,6 +5,7 @@
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/WaveSequenceBank.h"
 #include "velmora/procedures/Message.h"
 
 namespace velmora {
@@ -26,6 +27,28 @@ void bankGoesOverWhatWaits(const QByteArray& message) {
     });
 }
 
+// The bank `message` is, by the name of its automatic file ("Patch Bank 1").
+QString nameOfBankSent(const QByteArray& message) {
+    std::optional<QString> file;
+    if (message.size() > BankCodeOffset) {
+        const int bankCode = quint8(message[BankCodeOffset]);
+        switch (quint8(message[FunctionByteOffset])) {
+        case PatchBankDump::Function:
+            file = bankFileName(ItemKind::Patch, bankCode);
+            break;
+        case PerformanceBankDump::Function:
+            file = bankFileName(ItemKind::Performance, bankCode);
+            break;
+        case WaveSequenceBankDump::Function:
+            file = waveSequenceBankFileName(bankCode);
+            break;
+        default:
+            break;
+        }
+    }
+    return file ? file->chopped(int(QStringLiteral(".syx").size())) : QStringLiteral("The bank");
+}
+
 } // namespace
 
 bool SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
@@ -40,6 +63,11 @@ bool SendBankAndTakeIn(const QByteArray& message, qsizetype firstPiece) {
     } else {
         output.sendSysex(message);
     }
+    // The lists take the bank now, as sent; a device that fails before its last byte has left
+    // drops it, and the user learns which bank the Wavestation did not get.
+    output.whenLeft(output.lastMessageNumber(), &output, [] {}, [bank = nameOfBankSent(message)] {
+        ShowMessage(bank + BankNotArrivedText, QStringLiteral("Velmora"));
+    });
     bankGoesOverWhatWaits(message);
     // The bank is the program's own, not an answer: a request waiting for that bank waits on for
     // the synthesizer's.

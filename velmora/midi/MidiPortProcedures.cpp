@@ -2,7 +2,9 @@
 
 #include "velmora/State.h"
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/midi/SelectMemory.h"
 #include "velmora/procedures/Message.h"
+#include "platform/forms/OutputWaitWindow.h"
 
 namespace velmora {
 
@@ -16,11 +18,14 @@ void reportPortFailure(const QString& tag) {
 }
 
 void openOutput(MidiPorts& host) {
+    // Another device, or the same one again, may have another part, oscillator and step selected.
+    ForgetSynthesizerSelects();
     // Entry 0 of the output list is the system's default output, device -1.
     if (!host.moutc.open(state().MidiOutSelection - 1)) reportPortFailure(host.moutc.Tag);
 }
 
 void closeOutput(MidiPorts& host) {
+    ForgetSynthesizerSelects();
     if (host.moutc.state() > 0 || host.moutc.deviceId() == -1) host.moutc.close();
 }
 
@@ -71,6 +76,10 @@ void ReopenMidiPorts() {
     if (enabled[PortEnable::KeyboardInput]) OpenKeyboardMidiIn();
     if (enabled[PortEnable::SynthInput]) OpenSynthMidiIn();
     if (enabled[PortEnable::Output]) OpenMidiOut();
+}
+
+bool OutputHasSentWhatItHeld() {
+    return forms::waitUntilOutputHasSent(ports().moutc, OutputSynthesizerName);
 }
 
 void closeAllButTheSynthInput(MidiPorts& host) {

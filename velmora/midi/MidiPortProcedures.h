@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+
 namespace velmora {
+
+// Whom the output sends to, as the windows that wait for it name it.
+inline const QString OutputSynthesizerName = QStringLiteral("the Wavestation");
 
 class MidiPorts;
 
@@ -8,6 +13,10 @@ class MidiPorts;
 // window's lists and enable boxes). A port that cannot be opened is reported by its Tag; the other
 // ports are still handled.
 void ReopenMidiPorts();
+// A port control ("Stop", "Start") never throws away what the output still holds: it waits, in a
+// modal window, until what the output held now has left on the cable. False when the user gave the
+// wait up: the ports stay as they are, and the control does nothing.
+bool OutputHasSentWhatItHeld();
 void OpenMidiOut();
 void CloseMidiOut();
 void OpenSynthMidiIn();

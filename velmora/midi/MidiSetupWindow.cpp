@@ -11,6 +11,7 @@
 #include "velmora/procedures/WaveSequenceUploads.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -152,7 +153,7 @@ void md::Test() {
 
 void md::Start() {
     // An upload sends the rest of its messages to the output it began with.
-    if (RefusedWhileWaveSequenceUploads()) return;
+    if (RefusedWhileWaveSequenceUploads() || !OutputHasSentWhatItHeld()) return ShowSavedChoices();
     const int output = state().MidiOutSelection;
     cex2->setEnabled(true);
     okwc->setEnabled(false);
@@ -164,7 +165,7 @@ void md::Start() {
 }
 
 void md::Stop() {
-    if (RefusedWhileWaveSequenceUploads()) return;
+    if (RefusedWhileWaveSequenceUploads() || !OutputHasSentWhatItHeld()) return ShowSavedChoices();
     cex2->setEnabled(false);
     okwc->setEnabled(true);
     takeChoices();
@@ -174,6 +175,11 @@ void md::Stop() {
     // Nothing asked before can be answered now.
     MidiAddressChanged();
     Test();
+}
+
+void md::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    hideForm();
 }
 
 void md::ShowSavedChoices() {

@@ -50,6 +50,11 @@ public:
     // window does; lists not filled yet are left alone.
     void ShowSavedChoices();
 
+protected:
+    // The window system's close (the close box, Alt+F4) hides the window as "Exit" does: it stays
+    // loaded for the whole run, and the ports stay as they are.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void takeChoices();
     void showPortEnables();

@@ -1,6 +1,7 @@
 #include "velmora/midi/PartParameters.h"
 
 #include "velmora/State.h"
+#include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -8,9 +9,14 @@ namespace velmora {
 
 namespace {
 
+// The part a select handed on now names, as far as the synthesizer is known to have it.
+void rememberPartSelect(int part) {
+    state().PartSelectedLast = SelectsReachTheSynthesizer() ? part : PartSelectForgotten;
+}
+
 void sendPartSelectText(int part, const QByteArray& valueText) {
     SendParameterChange(ParameterChangeMessage::Function, PartSelectParameter, valueText);
-    state().PartSelectedLast = part;
+    rememberPartSelect(part);
 }
 
 } // namespace
@@ -25,7 +31,7 @@ void sendUnsignedPartSelect(int part) {
 
 void sendPartSelectUnlessSelected(int part) {
     const int last = state().PartSelectedLast;
-    if (last >= 0 && last != part) sendPartSelect(part);
+    if (last != -1 && last != part) sendPartSelect(part);
 }
 
 void sendPartParameter(PartParameter parameter, const QByteArray& valueText) {
@@ -48,7 +54,7 @@ void sendPartSelectAndValueAsOne(uint8_t channelByte, int part, PartParameter pa
     s.SysexDataBytes.append(char(WavestationModel));
     s.SysexDataBytes += parameterAddress(ParameterChangeMessage::Function, parameter) + valueText;
     SendSysexMessage();
-    s.PartSelectedLast = part;
+    rememberPartSelect(part);
 }
 
 } // namespace velmora

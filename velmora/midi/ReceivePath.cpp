@@ -155,6 +155,12 @@ void ReceiveSysexMessages(MidiioLib::MIDIInput& input) {
 void ShowDeviceInquiryReply() {
     VelmoraState& s = state();
     const QByteArray& message = s.ReceivedMessage;
+    // The inquiry goes to every device on the port: only the Wavestation's reply names its channel.
+    // Another instrument's changes nothing, neither the channel nor what the setup says.
+    if (message.size() <= DeviceInquiry::ReplyFamilyOffset ||
+        receivePathByteAt(message, DeviceInquiry::ReplyMakerOffset) != KorgId ||
+        receivePathByteAt(message, DeviceInquiry::ReplyFamilyOffset) != WavestationModel)
+        return;
     const std::optional<int> channel = message.size() > DeviceInquiry::ReplyChannelOffset
                                            ? std::optional<int>(receivePathByteAt(message, DeviceInquiry::ReplyChannelOffset))
                                            : std::nullopt;
@@ -305,7 +311,8 @@ bool RequestHasLeft(quint64 message) {
     // At the program's end the output was closed after sending and reports everything as gone: a
     // request is among what it still sends until it has sent everything.
     if (state().TakesOnlyWriteConfirmations && MidiioLib::outputsStillSending()) return false;
-    return ports().moutc.hasLeft(message);
+    // A request the output dropped is never answered: its silence counts as if it had left.
+    return ports().moutc.isSettled(message);
 }
 
 namespace {

@@ -39,6 +39,8 @@ struct DeviceInquiry {
     static QByteArray message();
     static constexpr int ReplyMarkOffset = 1;    // byte 2: 7E
     static constexpr int ReplyChannelOffset = 2; // byte 3: the global channel
+    static constexpr int ReplyMakerOffset = 5;   // byte 6: 42, Korg
+    static constexpr int ReplyFamilyOffset = 6;  // byte 7: 28, the Wavestation family
 };
 
 // Names travel as exactly this many characters.

@@ -2,6 +2,7 @@
 
 #include "velmora/State.h"
 #include "velmora/data/PatchParameterMap.h"
+#include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 void sendSelect(const QByteArray& valueBytes, int oscillator) {
     SendParameterChange(ParameterChangeMessage::Function, OscillatorSelectParameter, valueBytes);
-    state().LastOscillatorSelect = oscillator;
+    state().LastOscillatorSelect = SelectsReachTheSynthesizer() ? oscillator : -1;
 }
 
 bool patchSenderSend(WsSending sending, const PatchParameter& parameter, const QByteArray& valueBytes, int index) {
@@ -69,7 +70,7 @@ void SendWaveSequenceParameter(WaveSequenceParameter parameter, const QByteArray
         // "+3" and "3" name the same step.
         bool number = false;
         const int step = (valueText.startsWith('+') ? valueText.mid(1) : valueText).toInt(&number);
-        synthStep = number ? step : 0;
+        synthStep = number && SelectsReachTheSynthesizer() ? step : 0;
         break;
     }
     // An inserted step takes the selected step's place, and the synthesizer edits it there: the

@@ -3,6 +3,7 @@
 #include "platform/midi/MidiMessage.h"
 #include "velmora/State.h"
 #include "velmora/midi/ReceivePath.h"
+#include "velmora/midi/SelectMemory.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/procedures/WaveSequenceUploads.h"
 
@@ -15,7 +16,11 @@ void ChangeGlobalChannel(int channel) {
     // An upload addresses the rest of its messages to the channel it began with.
     if (channel != before && RefusedWhileWaveSequenceUploads()) channel = before;
     s.GlobalChannel = channel;
-    if (channel != before) MidiAddressChanged();
+    if (channel != before) {
+        MidiAddressChanged();
+        // The selects went out on the old channel, which the synthesizer may not hear.
+        ForgetSynthesizerSelects();
+    }
     s.glb = QString::number(channel + HeaderChannelCaptionBase);
     stateChanges().changed(StateChange::MidiSetup);
 }

@@ -3,7 +3,9 @@
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/main/x3edit_fixture.h"
 #include "halvane/midi/BankPull.h"
+#include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceiveWindow.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/TransferWindow.h"
 #include "halvane/midi/TransmitWindow.h"
 #include "halvane/midi/X3Transfers.h"
@@ -11,6 +13,7 @@
 #include "support/common/HandTickedTimers.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
+#include "support/common/ScrollBarClicks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -477,6 +480,76 @@ TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsTheTransfersWaitAndTheCloseBo
     EXPECT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::BankPull));
     EXPECT_EQ(x3->received().value(0), hex("B02000"));
     pull->unloadForm();
+}
+
+// While the loader sends, every port control of "Midi Setup" is refused with the loader's message:
+// cut after its first write, the X3 would keep other items than Halvane's banks. Each control shows
+// again what it showed (STOP still offered, the keyboard's box clear, the bar where it was), the
+// ports stay open, and the send goes on to its last write, which reaches the X3.
+TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsThePortControlsAreRefusedAndShowWhatTheyShowed) {
+    CombiLoad* loader = open(kTwoRamTimbres);
+    loader->tbSend->trigger();
+    ASSERT_FALSE(tick().isEmpty()); // the first program's dump and write
+    halvane::MIDI_IOI* setup = forms().MIDI_IOI.get();
+    setup->showForm();
+    testsupport::processPendingEvents();
+    messages.requests.clear();
+    const int barBefore = setup->vat->value();
+    const QString captionBefore = setup->vap->text();
+    const bool startOffered = setup->Enable_IO->isEnabled();
+    const struct {
+        const char* control;
+        std::function<void()> use;
+    } controls[] = {
+        {"STOP", [&] { QTest::mouseClick(setup->Disable_IO, Qt::LeftButton); }},
+        {"Activate", [&] { setup->ChKbd->click(); }},
+        {"Buffer Size",
+         [&] {
+             setup->vap->click();
+             testsupport::clickArrow(setup->vat, QStyle::SC_ScrollBarAddLine);
+         }},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control);
+        messages.requests.clear();
+        c.use();
+        testsupport::processPendingEvents();
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QString("Combination Loader is sending: %1 again when it is done").arg(c.control)});
+        EXPECT_EQ(halvane::X3Output().state(), 2);
+        EXPECT_TRUE(setup->Disable_IO->isEnabled());
+        EXPECT_EQ(setup->Enable_IO->isEnabled(), startOffered);
+        EXPECT_FALSE(setup->ChKbd->isChecked());
+        EXPECT_EQ(setup->vat->value(), barBefore);
+        EXPECT_EQ(setup->vap->text(), captionBefore);
+    }
+    QList<QByteArray> sent;
+    for (int ticks = 0; halvane::x3TransferTimers().TimSyx->isActive() && ticks < 100; ++ticks) sent += tick();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.last(), hex("F0423035" "1A0000F7")); // the combination written to A:00 at last
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    setup->Exit_IO->click();
+}
+
+// The X3's interface fails during the loader's send: the entry it dropped never reached the X3, so
+// the send ends there, not as sent, and the user is told which entry did not arrive besides the
+// port's own report.
+TEST_F(X3CombinationLoaderTest, AnEntryAFailingInterfaceDroppedEndsTheSendAndIsNamed) {
+    CombiLoad* loader = open(kTwoRamTimbres);
+    loader->tbSend->trigger();
+    ASSERT_FALSE(tick().isEmpty()); // the change to program mode
+    tick();                         // the spacer
+    messages.requests.clear();
+    x3->device()->setFailsToTake(true);
+    EXPECT_TRUE(tick().isEmpty()); // the first program's dump, dropped
+    testsupport::drainEvents();
+    EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    const QStringList shown = messages.texts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].startsWith("Combination Loader: Sending Program Chn: ")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(" did not reach the X3!")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].endsWith("MIDI data could not be sent: the device is gone.")) << shown[1].toStdString();
+    x3->device()->setFailsToTake(false);
 }
 
 // A combination chosen in the main window while the loader sends would become the X3's edit buffer

@@ -3,9 +3,16 @@
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/midi/X3Ports.h"
+#include "platform/forms/OutputWaitWindow.h"
+#include "support/common/ScrollBarClicks.h"
 #include "halvane/midi/x3transfer_fixture.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -438,6 +445,73 @@ TEST_F(X3TransmissionOnTheCable, AnotherTransmissionMeanwhileWaitsForTheCableAnd
     EXPECT_EQ(x3->receivedSysex(),
               (QList<QByteArray>{DeviceInquiry, file, DeviceInquiry, x3->combinationBanksDump()}));
     EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+// While the transmission is on the cable the user opens "Midi Setup" and uses a port control: (a)
+// STOP, then START; (b) the keyboard input's "Activate"; (c) the buffer bar one step, then START.
+// Each waits, in its window, until what the output held has left, then acts: the X3 receives the
+// whole file, nothing is shown, and the ports are open again at the end.
+TEST_F(X3TransmissionOnTheCable, APortControlMeanwhileWaitsUntilTheTransmissionHasLeft) {
+    const struct {
+        const char* control;
+        std::function<void(halvane::MIDI_IOI*)> use;
+    } controls[] = {
+        {"STOP, then START",
+         [](halvane::MIDI_IOI* setup) {
+             QTest::mouseClick(setup->Disable_IO, Qt::LeftButton);
+             QTest::mouseClick(setup->Enable_IO, Qt::LeftButton);
+         }},
+        {"the keyboard's Activate", [](halvane::MIDI_IOI* setup) { setup->ChKbd->click(); }},
+        {"the buffer bar, then START",
+         [](halvane::MIDI_IOI* setup) {
+             setup->vap->click();
+             testsupport::clickArrow(setup->vat, QStyle::SC_ScrollBarAddLine);
+             QTest::mouseClick(setup->Enable_IO, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control);
+        x3->clearReceived();
+        ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
+        halvane::MIDI_IOI* setup = halvane::forms().MIDI_IOI.get();
+        setup->showForm();
+        int waitsShown = 0;
+        // Each wait window is looked at, then the cable carries what the output holds at its pace.
+        QTimer looks;
+        looks.setInterval(20);
+        looks.callOnTimeout([&] {
+            if (!forms::OutputWaitWindow::shown()) return;
+            ++waitsShown;
+            EXPECT_TRUE(forms::OutputWaitWindow::shown()->Sending->text().startsWith("Sending to the X3: "));
+            x3->device()->carryEverythingNow();
+        });
+        looks.start();
+        c.use(setup);
+        looks.stop();
+        EXPECT_GE(waitsShown, 1);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return x3->device()->cableFromProgramIdle(); }, kCableBound));
+        testsupport::drainEvents();
+        EXPECT_TRUE(x3->receivedSysex().contains(file));
+        EXPECT_EQ(halvane::X3Output().state(), 2);
+        EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::Transmit));
+        EXPECT_EQ(messages.texts(), QStringList{});
+        setup->Exit_IO->click();
+    }
+}
+
+// The X3's interface fails while the transmission is on the cable: what it dropped never reached the
+// X3, so the transmission ends as not sent and the user is told what did not arrive, besides the
+// port's own report.
+TEST_F(X3TransmissionOnTheCable, WhatAFailingInterfaceDroppedEndsTheTransmissionAsNotSent) {
+    ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
+    x3->device()->setFailsToTake(true);
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !halvane::X3TransferRuns(halvane::X3TransferKind::Transmit); }, kCableBound));
+    testsupport::drainEvents();
+    EXPECT_FALSE(x3->receivedSysex().contains(file));
+    EXPECT_FALSE(halvane::X3Output().holdsMessages());
+    EXPECT_EQ(messages.texts(), (QStringList{"Any Sysex File did not reach the X3!",
+                                             halvane::X3Output().Tag + "\r\nMIDI data could not be sent: the device is gone."}));
 }
 
 // Both windows answer a handshake that gets no reply the same way.

@@ -12,6 +12,8 @@
 #include "velmora/librarian/PartGrid.h"
 #include "velmora/librarian/VelocityZonesWindow.h"
 
+#include "velmora/midi/MidiSetupWindow.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -141,6 +143,27 @@ TEST_F(PartGridTest, EachComboChoiceSendsItsPartParametersOnly) {
     QTest::mousePress(main.combp->viewport(), Qt::LeftButton, {}, cellCentre(main, 1, f1::VolColumn));
     EXPECT_TRUE(main.cosc->isHidden());
     EXPECT_TRUE(takeReceived().isEmpty());
+}
+
+// Part 3's Scale cell, "Stop", part 5's Scale cell (its select handed to the closed output reaches
+// nothing), "Start", a scale picked: the Wavestation sets the scale of part 5, which the grid shows.
+TEST_F(PartGridTest, APartSelectHandedToAClosedOutputDoesNotCount) {
+    f1& main = open();
+    md& setup = *velmora::forms().md.get();
+    clickCell(main, 2, f1::ScaleColumn);
+    setup.cex2->click();
+    clickCell(main, 4, f1::ScaleColumn);
+    setup.okwc->click();
+    choose(main.cosc, 0);
+    EXPECT_EQ(state().CurrentPart, 4);
+    // The part the Wavestation's last part select named when the scale reached it.
+    int selected = -1;
+    int scaleWentTo = -1;
+    for (const QByteArray& message : takeReceived()) {
+        if (message.startsWith(hexBytes("F0 42 30 28 41 38 00 2B"))) selected = message[8] - '1';
+        if (message.startsWith(hexBytes("F0 42 30 28 41 48 00"))) scaleWentTo = selected;
+    }
+    EXPECT_EQ(scaleWentTo, 4);
 }
 
 // The highlighted cell is the part's cell chosen with the left button: a right or middle press on

@@ -8,6 +8,8 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "velmora/patch/WaveSelectWindow.h"
+#include "velmora/midi/MidiSetupWindow.h"
+#include "platform/forms/OutputWaitWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +87,17 @@ protected:
         QTest::mouseClick(window.perbk[0], Qt::LeftButton);
         click(window, "transmit");
         QTest::mouseClick(window.dumpButton, Qt::LeftButton);
+    }
+    // On the EX, "Patch Bank 1" from a file whose patch 00 is "From File" goes out to a Wavestation
+    // that keeps it (9.5 s on the cable), and the user opens the MIDI setup.
+    md& bankOnTheCableAndTheMidiSetupOpen() {
+        const QString path = writeFile("bank.syx", wstest::patchBankDump(0, {"From File"}));
+        synth->keepMemory();
+        synth->device().setWirePaced(true);
+        withManager([&](unpk& window) { sendTheFilesFirstBank(window, path); }, WsModel::EX);
+        md& setup = *velmora::forms().md.get();
+        setup.showForm();
+        return setup;
     }
 };
 
@@ -923,4 +936,89 @@ TEST_F(BankManager, AWaveSequenceBankSentOverTheEditorsRequestLeavesEverythingWi
     EXPECT_EQ(readHomeFile("WaveSequence Bank 1.syx"), sentBank);
     EXPECT_EQ(state().WaveSequenceWaves.size(), 3);
     EXPECT_TRUE(state().TransferState.pending().empty());
+}
+
+namespace {
+
+// What a port control's wait window said while it was up, and whether one was up at all.
+struct OutputWaitSeen {
+    bool shown = false;
+    QString sending;
+};
+
+// Queues what the user does while a port control waits: the wait window is looked at (and left as a
+// picture under wsbankfiles-output/), then either the cable carries what it holds, at its pace, or
+// the user gives the wait up.
+void whileThePortControlWaits(OutputWaitSeen& seen, wstest::SimulatedWavestation& synth, bool giveUp,
+                              const QString& picture) {
+    testsupport::runLater([&seen, &synth, giveUp, picture] {
+        forms::OutputWaitWindow* window = forms::OutputWaitWindow::shown();
+        seen.shown = window != nullptr;
+        if (!window) return;
+        seen.sending = window->Sending->text();
+        window->grab().save(outputFolder() + "/" + picture);
+        if (giveUp)
+            QTest::mouseClick(window->KeepPort, Qt::LeftButton);
+        else
+            synth.device().carryEverythingNow();
+    });
+}
+
+} // namespace
+
+// On the EX the bank manager sends "Patch Bank 1" from a file whose patch 00 is "From File" (9.5 s on
+// the cable). While it goes out the user opens the MIDI setup and presses "Stop", then "Start". Stop
+// waits in its window until the bank has left, then closes the ports: the Wavestation stores the
+// whole bank, as the lists, the name cache and the automatic bank file say, and nothing is shown.
+TEST_F(BankManager, StopAndStartWhileABankIsOnTheCableWaitUntilTheBankHasLeft) {
+    md& setup = bankOnTheCableAndTheMidiSetupOpen();
+    ASSERT_FALSE(synth->device().cableFromProgramIdle());
+    OutputWaitSeen seen;
+    whileThePortControlWaits(seen, *synth, false, "stop-waits-for-the-bank.png");
+    QTest::mouseClick(setup.cex2, Qt::LeftButton);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.sending.startsWith("Sending to the Wavestation: ")) << seen.sending.toStdString();
+    EXPECT_EQ(velmora::ports().moutc.state(), 0);
+    QTest::mouseClick(setup.okwc, Qt::LeftButton);
+    EXPECT_EQ(velmora::ports().moutc.state(), 2);
+    synth->device().carryEverythingNow();
+    testsupport::drainEvents();
+
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::Patch, 0, 0), "From File");
+    const QList<QByteArray> received = takeReceived();
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_EQ(quint8(received.first()[4]), 0x4C);
+    EXPECT_EQ(readHomeFile("Patch Bank 1.syx"), received.first());
+    EXPECT_EQ(received.last(), hexBytes("F0 7E 7F 06 01 F7")); // Start's inquiry, once open again
+    EXPECT_TRUE(readHomeFile("wspatch.dtn").contains("00 From File"));
+    EXPECT_EQ(shown(), QStringList{});
+}
+
+// The user gives the wait up: the ports stay as they were, open and sending, and the bank still
+// reaches the Wavestation whole. "Stop" stays offered.
+TEST_F(BankManager, AStopWhoseWaitIsGivenUpLeavesThePortOpenAndSending) {
+    md& setup = bankOnTheCableAndTheMidiSetupOpen();
+    OutputWaitSeen seen;
+    whileThePortControlWaits(seen, *synth, true, "stop-given-up.png");
+    QTest::mouseClick(setup.cex2, Qt::LeftButton);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(velmora::ports().moutc.state(), 2);
+    EXPECT_TRUE(setup.cex2->isEnabled());
+    EXPECT_FALSE(synth->device().cableFromProgramIdle());
+    synth->device().carryEverythingNow();
+    testsupport::drainEvents();
+    EXPECT_EQ(synth->itemName(wstest::WsItemKind::Patch, 0, 0), "From File");
+    EXPECT_EQ(shown(), QStringList{});
+}
+
+// The Wavestation's interface fails while "Patch Bank 1" is on the cable: the bank never arrived,
+// and the user is told so by the bank's name, besides the port's own report.
+TEST_F(BankManager, ABankAFailingInterfaceDroppedIsNamedAsNotArrived) {
+    bankOnTheCableAndTheMidiSetupOpen();
+    synth->device().setFailsToTake(true);
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return !velmora::ports().moutc.holdsMessages(); }, 40000));
+    testsupport::drainEvents();
+    EXPECT_NE(synth->itemName(wstest::WsItemKind::Patch, 0, 0), "From File");
+    EXPECT_EQ(shown(), (QStringList{"WS Velmora - Velmora|Patch Bank 1 did not reach the Wavestation!",
+                                    "WS Velmora - Midi OUT - WS Sysex|MIDI data could not be sent: the device is gone."}));
 }

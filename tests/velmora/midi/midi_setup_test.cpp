@@ -5,7 +5,10 @@
 #include "velmora/State.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/SysexSender.h"
+#include "velmora/librarian/MainWindow.h"
+#include "support/common/MidiTestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEnterEvent>
@@ -269,6 +272,57 @@ TEST_F(MidiSetupTest, UnloadingTheSetupWindowUnloadsThePortHostAndClosesThePorts
     EXPECT_FALSE(velmora::portsSetUp());
     EXPECT_EQ(synth->openInputCount(), 0);
     EXPECT_EQ(synth->openOutputCount(), 0);
+}
+
+// The window system's close (the close box, Alt+F4) hides the MIDI setup as "Exit" does: it stays
+// loaded and every port stays open, so what the Wavestation sends afterwards is still heard.
+TEST_F(MidiSetupTest, TheWindowSystemsCloseHidesTheWindowAndLeavesThePortsOpen) {
+    auto synth = addSynth();
+    velmora::state().MidiOutSelection = 1;
+    velmora::state().SavedPortEnables = {true, true, true};
+    setup()->showForm();
+    ASSERT_TRUE(setup()->isVisible());
+    EXPECT_FALSE(setup()->close());
+    testsupport::processPendingEvents();
+    EXPECT_FALSE(setup()->isVisible());
+    EXPECT_TRUE(velmora::forms().md.isLoaded());
+    EXPECT_TRUE(velmora::portsSetUp());
+    EXPECT_EQ(synth->openInputCount(), 2);
+    EXPECT_EQ(synth->openOutputCount(), 1);
+    EXPECT_EQ(shownMessages(messages), QStringList{});
+}
+
+// The inquiry goes to every device on the port. Only a reply that names Korg and the Wavestation
+// family sets the global channel; another device's reply leaves the channel, the setup's caption and
+// the Global Channel menu's tick as they were.
+TEST_F(MidiSetupTest, OnlyTheWavestationsIdentityReplyNamesTheGlobalChannel) {
+    const struct {
+        const char* who;
+        const char* reply;
+        int channel;
+        QString caption;
+    } cases[] = {
+        {"another maker", "F0 7E 05 06 02 41 28 00 00 00 01 00 00 00 F7", 0, " NO MIDI COMMUNICATION"},
+        {"another Korg family", "F0 7E 05 06 02 42 35 00 00 00 01 00 00 00 F7", 0, " NO MIDI COMMUNICATION"},
+        {"the Wavestation", "F0 7E 05 06 02 42 28 00 00 00 01 00 00 00 F7", 5,
+         "MIDI OK - Korg WaveStation Glb Chn: 6"},
+    };
+    auto synth = addSynth();
+    velmora::state().MidiOutSelection = 1;
+    velmora::state().MidiInSelection = {0, 0};
+    velmora::state().SavedPortEnables = {true, false, true};
+    velmora::f1& main = *velmora::forms().f1.get();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        main.GlobalChannelItems[0]->trigger();
+        setup()->comtst->click();
+        synth->sendToProgram(QByteArray::fromHex(QByteArray(c.reply).replace(' ', "")));
+        testsupport::drainEvents();
+        EXPECT_EQ(velmora::state().GlobalChannel, c.channel);
+        EXPECT_EQ(setup()->windowTitle(), c.caption);
+        for (int item = 0; item < 16; ++item)
+            EXPECT_EQ(main.GlobalChannelItems[item]->isChecked(), item == c.channel) << item;
+    }
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(SysexSenderTest, LastCommandWindowOpenFollowsEveryMessageSent) {
     EXPECT_EQ(window->Text1->text(), "F0,42,30,28,49,0,5,11,F7,7F,");
 }
 
-// Closing the MIDI port setup sets the ports up anew, output and all; the message sent last is
+// Unloading the MIDI port setup sets the ports up anew, output and all; the message sent last is
 // still the one the window shows (the setup's own device inquiry), not a blank.
 TEST_F(SysexSenderTest, LastCommandWindowKeepsTheLastMessageWhenThePortsAreSetUpAnew) {
     velmora::LastCom* window = velmora::forms().LastCom.get();
@@ -138,7 +138,7 @@ TEST_F(SysexSenderTest, LastCommandWindowKeepsTheLastMessageWhenThePortsAreSetUp
     setup->showForm();
     const QString inquiry = "F0,7E,7F,6,1,F7,";
     ASSERT_EQ(window->Text1->text(), inquiry);
-    setup->close();
+    velmora::forms().md.unload();
     ASSERT_FALSE(velmora::forms().md.isLoaded());
     window->hideForm();
     window->showForm();

@@ -11,6 +11,7 @@
 #include "support/velmora/SimulatedWavestation.h"
 #include "velmora/patch/WaveSequenceReportWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
+#include "velmora/midi/MidiSetupWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -169,6 +170,22 @@ TEST_F(SynthStepTest, AClickSelectsTheClickedStepEveryTimeAndTheSlidersEditIt) {
         EXPECT_EQ(sent(), QList<QByteArray>{change("413801", QByteArray::number(c.level + 1).constData())});
         expectSynthHoldsWhatTheEditorShows();
     }
+}
+
+// Step 3's level turned up, "Stop", step 1 clicked (its select handed to the closed output reaches
+// nothing), "Start", step 1's level turned up: the level goes to step 1, as the editor shows it.
+TEST_F(SynthStepTest, AStepSelectHandedToAClosedOutputDoesNotCount) {
+    waveseq& editor = open(wspatch::threeStepBank());
+    md& setup = *velmora::forms().md.get();
+    clickStep(2);
+    editor.stepSliders[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    setup.cex2->click();
+    clickStep(0);
+    setup.okwc->click();
+    sent();
+    editor.stepSliders[0]->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(sent(), (QList<QByteArray>{change("413201", "+1"), change("413801", "96")}));
+    expectSynthHoldsWhatTheEditorShows();
 }
 
 TEST_F(SynthStepTest, ARightOrMiddlePressOnAStepLeavesTheEditedStepHighlightedAndEdited) {
