@@ -201,6 +201,8 @@ enum class RequestEnd {
     Replaced,       // what it asked for was replaced from elsewhere (a wave-sequence upload)
     AddressChanged, // a change of the global channel or the MIDI output
     ProgramEnded,   // the program ended, and nothing but a write's confirmation is taken any more
+    RunEnded,       // the end was over before its confirmation came (a write: the input closed, a
+                    // next run began)
 };
 
 // The record a request leaves when it ends: the request as it waited last, how it ended and, when
@@ -286,6 +288,9 @@ public:
     // The program ends: every request but the writes ends with it, and each write waits at most
     // `RequestSilentSeconds` of silence after it left, the SR's as well.
     void programEnds();
+    // The program's end is over: every request still waiting ends with the run, so that no answer
+    // of it names a slot for the next run; the tag as set goes back to idle.
+    void runEnds();
     // The dump-wait window's Cancel: every request under it ends.
     bool endUnderWaitWindow();
     // The global channel or the MIDI output changed: every request asked before ends, writes too.
