@@ -26,7 +26,8 @@
 //   the organiser's Edit of a performance     when it left / its answer; its window closing; after
 //                                             8 s of silence it gives way
 //   multiset bank                             none / its answer (it keeps its wait however long)
-//   every request, writes included            a change of the global channel or the MIDI output
+//   every request, writes included            a change of the global channel or the MIDI output;
+//                                             the end of the program's run
 // A whole bank the program sends over a bank a request waits for is what that request's answer
 // then stands for (a save still saves the answer as it came).
 //
