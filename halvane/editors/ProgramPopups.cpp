@@ -68,7 +68,8 @@ QPointer<QLabel>& SliderPopupTarget() {
 
 QPoint X3SliderPopupPosition(const QRect& control, const QSize& popup, const QRect& room) {
     int left = control.left() + control.width() + kPopupGapPixels;
-    if (left + popup.width() > room.left() + room.width()) left = control.left() + kPopupGapPixels - popup.width();
+    if (left + popup.width() > room.left() + room.width())
+        left = control.left() + kPopupGapPixels - popup.width();
     int top = control.top();
     if (top + popup.height() > room.top() + room.height()) top -= popup.height();
     return {left, qMax(top, room.top())};

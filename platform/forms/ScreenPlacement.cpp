@@ -40,7 +40,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (watched != m_window || (type != QEvent::Move && type != QEvent::Show && type != QEvent::WindowActivate))
+        if (watched != m_window ||
+            (type != QEvent::Move && type != QEvent::Show && type != QEvent::WindowActivate))
             return false;
         if (marginsOf(m_window->windowHandle()).isNull()) return false;
         const QRect frame = m_window->frameGeometry();

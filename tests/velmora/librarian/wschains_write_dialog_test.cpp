@@ -1066,7 +1066,8 @@ protected:
         withDialog(true, [&](writec& dialog) {
             dialog.Combo1->setCurrentIndex(entryIndex(dialog, "C-05"));
             if (GetParam() == WsModel::SR)
-                testsupport::runLater([] { QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton); });
+                testsupport::runLater(
+                    [] { QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton); });
             dialog.oks->click();
         });
         ASSERT_EQ(state().TransferState.pending().size(), 1u);
@@ -1101,7 +1102,8 @@ TEST_P(WriteDialogAtTheEnd, TheEndWaitsForAWritesConfirmationUntilEightSecondsOf
     EXPECT_EQ(endWindowSays(), QString());
     EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_TRUE(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6).isEmpty());
-    EXPECT_EQ(endedFrom(endedBefore), (std::vector<std::pair<QString, RequestEnd>>{{"write", RequestEnd::Lapsed}}));
+    EXPECT_EQ(endedFrom(endedBefore),
+              (std::vector<std::pair<QString, RequestEnd>>{{"write", RequestEnd::Lapsed}}));
 }
 
 // The program starts again while its end still waits for a write's confirmation (the tests' runs
@@ -1112,7 +1114,8 @@ TEST_P(WriteDialogAtTheEnd, AWriteStillWaitingWhenTheEndIsOverEndsWithTheRun) {
     main = &openEditor();
     EXPECT_EQ(endWindowSays(), QString());
     EXPECT_TRUE(state().TransferState.pending().empty());
-    EXPECT_EQ(endedFrom(endedBefore), (std::vector<std::pair<QString, RequestEnd>>{{"write", RequestEnd::RunEnded}}));
+    EXPECT_EQ(endedFrom(endedBefore),
+              (std::vector<std::pair<QString, RequestEnd>>{{"write", RequestEnd::RunEnded}}));
     EXPECT_TRUE(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6).isEmpty());
 }
 
