@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/forms/MessageWindow.h"
+#include "platform/forms/ScreenPlacement.h"
 
 namespace velmora {
 

@@ -66,12 +66,13 @@ QPointer<QLabel>& SliderPopupTarget() {
     return target;
 }
 
-QPoint X3SliderPopupPosition(const QRect& control, const QSize& popup, const QSize& screen) {
+QPoint X3SliderPopupPosition(const QRect& control, const QSize& popup, const QRect& room) {
     int left = control.left() + control.width() + kPopupGapPixels;
-    if (left + popup.width() > screen.width()) left = control.left() + kPopupGapPixels - popup.width();
+    if (left + popup.width() > room.left() + room.width())
+        left = control.left() + kPopupGapPixels - popup.width();
     int top = control.top();
-    if (top + popup.height() > screen.height()) top -= popup.height();
-    return {left, qMax(top, 0)};
+    if (top + popup.height() > room.top() + room.height()) top -= popup.height();
+    return {left, qMax(top, room.top())};
 }
 
 void ShowSliderPopup(QWidget* window, QLabel* control) {
@@ -79,7 +80,8 @@ void ShowSliderPopup(QWidget* window, QLabel* control) {
     Slider& popup = *forms().Slider.get();
     const QRect where(control->mapToGlobal(QPoint(0, 0)), control->size());
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    popup.move(X3SliderPopupPosition(where, popup.size(), screen ? screen->size() : QSize(1024, 768)));
+    popup.move(X3SliderPopupPosition(where, popup.size(),
+                                     screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768)));
     popup.showForm();
 }
 

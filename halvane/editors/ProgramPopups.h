@@ -27,9 +27,10 @@ namespace halvane {
 QPointer<QLabel>& SliderPopupTarget();
 
 // Where the pop-up goes for a control at `control` (global pixels): to the control's right, 4
-// pixels away; left of it when it would pass the screen's right edge; raised by its own height
-// when it would pass the bottom, never above the top.
-QPoint X3SliderPopupPosition(const QRect& control, const QSize& popup, const QSize& screen);
+// pixels away; left of it when it would pass the right edge of the screen's free area `room` (the
+// part no panel of the desktop takes); raised by its own height when it would pass its bottom,
+// never above its top.
+QPoint X3SliderPopupPosition(const QRect& control, const QSize& popup, const QRect& room);
 
 // Places the pop-up slider beside `control` of `window` and shows it.
 void ShowSliderPopup(QWidget* window, QLabel* control);

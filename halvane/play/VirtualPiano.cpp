@@ -4,14 +4,13 @@
 #include "halvane/State.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/midi/ComputerKeyboard.h"
+#include "platform/forms/ScreenPlacement.h"
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -168,12 +167,7 @@ void piano::onLoad() {
     vt_Change();
     VL->setValue(X3NoteOnVelocity(s.X3PlayVelocity));
     VL_Change();
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect placement = frameGeometry();
-        placement.moveCenter(screen->availableGeometry().center());
-        move(placement.topLeft());
-    }
+    forms::centreOnScreen(this);
 }
 
 void piano::onActivate() {

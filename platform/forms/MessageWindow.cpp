@@ -3,14 +3,11 @@
 #include "platform/forms/ActivationTracker.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 namespace forms {
@@ -51,20 +48,6 @@ private:
 };
 
 } // namespace
-
-void centreOnScreen(QWidget* window) {
-    window->adjustSize();
-    centreFrameOnScreen(window);
-}
-
-void centreFrameOnScreen(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect room = screen->availableGeometry();
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(room.center());
-    window->move(std::max(frame.left(), room.left()), std::max(frame.top(), room.top()));
-}
 
 MessageWindowForm::MessageWindowForm() {
     ActivationTracker::markAsMessageWindow(this);

@@ -3,18 +3,13 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormSlot.h"
 #include "platform/forms/MessageSeam.h"
+#include "platform/forms/ScreenPlacement.h"
 
 #include <QLabel>
 
 class QPushButton;
 
 namespace forms {
-
-// Places `window` (at its size hint when it has no size yet) in the middle of its screen.
-void centreOnScreen(QWidget* window);
-// Places the frame of `window`, at the size it has, in the middle of its screen's free area; a frame
-// larger than that area keeps its top left corner (the title bar and close box) on the screen.
-void centreFrameOnScreen(QWidget* window);
 
 // The body of each program's one message window: a fixed dialog, not in the task bar, with the
 // centred text `Label` and the default button `cmdOK` "OK".

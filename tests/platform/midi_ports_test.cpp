@@ -13,21 +13,8 @@ using testsupport::waitUntil;
 namespace {
 
 using testsupport::hex;
-
-QList<QByteArray> hexList(const std::vector<const char*>& texts) {
-    QList<QByteArray> list;
-    for (const char* text : texts)
-        list.append(hex(text));
-    return list;
-}
-
-MidiMessage shortMessage(uint8_t status, uint8_t data1 = 0, uint8_t data2 = 0) {
-    MidiMessage message;
-    message.status = status;
-    message.data1 = data1;
-    message.data2 = data2;
-    return message;
-}
+using testsupport::hexList;
+using testsupport::midiMessage;
 
 // A synthesizer on virtual device 0 ("WS"), and a keyboard that only sends (input device 1).
 class MidiPorts : public ::testing::Test {
@@ -179,7 +166,7 @@ TEST_F(MidiPorts, InputFiltersOnlyTheChosenStatusBytes) {
         MIDIInput in;
         in.setFilter(c.status, c.filterOn);
         EXPECT_EQ(in.isFiltered(c.status), c.filterOn && !c.kept);
-        in.receive(shortMessage(c.status, 0x3C, 0x40));
+        in.receive(midiMessage(c.status, 0x3C, 0x40));
         EXPECT_EQ(in.queuedCount(), c.kept ? 1 : 0) << "status " << int(c.status) << " filter " << c.filterOn;
     }
 }
@@ -195,7 +182,7 @@ TEST_F(MidiPorts, InputQueueGivesTheOldestMessageFirst) {
     MidiMessage dump;
     dump.status = 0xF0;
     dump.sysex = hex("F0 42 30 28 4C 01 F7");
-    in.receive(shortMessage(0x91, 0x3C, 0x64));
+    in.receive(midiMessage(0x91, 0x3C, 0x64));
     in.receive(dump);
     ASSERT_EQ(in.queuedCount(), 2);
     EXPECT_EQ(in.currentStatus(), 0x91);
@@ -216,8 +203,8 @@ TEST_F(MidiPorts, InputQueueGivesTheOldestMessageFirst) {
 TEST_F(MidiPorts, ArrivalIsAnnouncedThroughTheEventLoopOncePerBatch) {
     MIDIInput in;
     QSignalSpy arrived(&in, &MIDIInput::messagesArrived);
-    in.receive(shortMessage(0x90, 0x3C, 0x64));
-    in.receive(shortMessage(0x80, 0x3C, 0x00));
+    in.receive(midiMessage(0x90, 0x3C, 0x64));
+    in.receive(midiMessage(0x80, 0x3C, 0x00));
     EXPECT_EQ(arrived.count(), 0); // never from inside the delivery
     drainEvents();
     EXPECT_EQ(arrived.count(), 1);
@@ -228,7 +215,7 @@ TEST_F(MidiPorts, WhileEventsAreOffMessagesWaitAndSwitchingOnAnnouncesThem) {
     MIDIInput in;
     QSignalSpy arrived(&in, &MIDIInput::messagesArrived);
     in.setEventsEnabled(false);
-    in.receive(shortMessage(0x90, 0x3C, 0x64));
+    in.receive(midiMessage(0x90, 0x3C, 0x64));
     drainEvents();
     EXPECT_EQ(arrived.count(), 0);
     EXPECT_EQ(in.queuedCount(), 1);
@@ -241,7 +228,7 @@ TEST_F(MidiPorts, WhileEventsAreOffMessagesWaitAndSwitchingOnAnnouncesThem) {
     in.dropCurrent();
     in.setEventsEnabled(false);
     in.setEventsEnabled(true);
-    in.receive(shortMessage(0x90, 0x3E, 0x64));
+    in.receive(midiMessage(0x90, 0x3E, 0x64));
     in.setEventsEnabled(false);
     drainEvents();
     EXPECT_EQ(arrived.count(), 1);
@@ -319,7 +306,7 @@ TEST_F(MidiPorts, AnInputDestroyedWithADeliveryOnItsWayIsNotReached) {
     auto in = std::make_unique<MIDIInput>();
     ASSERT_TRUE(in->open(0));
     synth->sendToProgram(hex("F0 42 30 28 4C F7"));
-    in->receive(shortMessage(0x90, 0x3C, 0x64)); // an announcement on its way as well
+    in->receive(midiMessage(0x90, 0x3C, 0x64)); // an announcement on its way as well
     in.reset();
     drainEvents(); // under the sanitizers this would catch a dangling port
     EXPECT_EQ(synth->openInputCount(), 0);

@@ -186,6 +186,17 @@ void PendingRequests::programEnds() {
     m_markSet = false;
 }
 
+void PendingRequests::runEnds() {
+    const Changing changing(*this);
+    std::vector<int> waiting;
+    for (const PendingRequest& request : m_requests)
+        waiting.push_back(request.id);
+    for (const int id : waiting)
+        remove(id, RequestEnd::RunEnded);
+    m_setTag = tag::Idle;
+    m_markSet = false;
+}
+
 bool PendingRequests::endRequestsOfTheOldAddress() {
     const Changing changing(*this);
     return endWhere(RequestEnd::AddressChanged, [](const PendingRequest&) { return true; });

@@ -33,7 +33,8 @@
 //   the organiser's Edit of a performance     when it left / as a save / its answer; its window
 //                                             closing; after 8 s it gives way
 //   multiset bank                             none / - / its answer (it keeps its wait however long)
-//   every request, writes included            a change of the global channel or the MIDI output
+//   every request, writes included            a change of the global channel or the MIDI output;
+//                                             the end of the program's run
 // A whole bank the program sends over a bank a request waits for is what that request's answer
 // then stands for (a save still saves the answer as it came).
 //
@@ -229,6 +230,8 @@ enum class RequestEnd {
     Replaced,       // what it asked for was replaced from elsewhere (a wave-sequence upload)
     AddressChanged, // a change of the global channel or the MIDI output
     ProgramEnded,   // the program ended, and nothing but a write's confirmation is taken any more
+    RunEnded,       // the end was over before its confirmation came (a write: the input closed, a
+                    // next run began)
 };
 
 // The record a request leaves when it ends: the request as it waited last, how it ended and, when
@@ -314,6 +317,9 @@ public:
     // The program ends: every request but the writes ends with it, and each write waits at most
     // `RequestSilentSeconds` of silence after it left, the SR's as well.
     void programEnds();
+    // The program's end is over: every request still waiting ends with the run, so that no answer
+    // of it names a slot for the next run; the tag as set goes back to idle.
+    void runEnds();
     // The dump-wait window's Cancel: every request under it ends.
     bool endUnderWaitWindow();
     // The global channel or the MIDI output changed: every request asked before ends, writes too.

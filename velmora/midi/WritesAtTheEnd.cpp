@@ -51,7 +51,7 @@ void EndOfTheRun() {
     VelmoraState& s = state();
     // What reached the Wavestation's input before the end looked again: its confirmations count.
     if (portsSetUp()) ReceiveSysexMessages(ports().miins);
-    s.TransferState = PendingRequests{};
+    s.TransferState.runEnds();
     s.TakesOnlyWriteConfirmations = false;
     StopSilenceWhenNoneCounts();
     releasePorts();

@@ -3,6 +3,7 @@
 #include "halvane/data/X3Banks.h"
 #include "halvane/files/SongSetupFile.h"
 #include "halvane/midi/SongSetupMessages.h"
+#include "support/common/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,7 @@ QList<QByteArray> bytesOf(const QList<X3ChannelMessage>& messages) {
     return out;
 }
 
-QList<QByteArray> hexList(std::initializer_list<const char*> texts) {
-    QList<QByteArray> out;
-    for (const char* text : texts)
-        out.append(QByteArray::fromHex(text));
-    return out;
-}
+using testsupport::hexList;
 
 TEST(X3SongSetupData, ValuesReadAsThePanelsShowThem) {
     using F = X3SongSetupFormat;

@@ -2,6 +2,7 @@
 #include "halvane/main/x3main_fixture.h"
 #include "halvane/models/ProgramModel.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "support/halvane/X3ProgramRecordFields.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +18,10 @@ using halvane::X3Lamp;
 using x3main::hex;
 using x3main::modeChange;
 
-// Record offsets (from 0) the tests touch.
-constexpr int kMode = 10, kAssignHold = 11, kLow1 = 12, kBank1 = 13, kOctave1 = 14, kLow2 = 15, kBank2 = 16;
-constexpr int kX3programModelPitchEgStart = 21, kVdfMg = 29, kSends1 = 82, kSends2 = 129, kPan1 = 86, kPan2 = 133;
-constexpr int kVdfVelocitySwitches1 = 79, kUnused = 134, kEffects = 135;
+// Record offsets (from 0) the tests touch: the shared ones and these.
+using namespace x3test::programField;
+constexpr int kAssignHold = 11, kOctave1 = 14, kX3programModelPitchEgStart = 21, kVdfMg = 29;
+constexpr int kVdfVelocitySwitches1 = 79, kUnused = 134;
 
 QByteArray initProgram() {
     return halvane::MakeInitProgram(halvane::X3MakeDefaultEffectBlock());

@@ -35,7 +35,8 @@ constexpr int kX3programPopupsMode = 10;
 using x3editors::programInMode;
 
 TEST(X3SliderPopup, GoesBesideTheLabelAndStaysOnTheScreen) {
-    const QSize popup(48, 180), screen(1024, 768);
+    const QSize popup(48, 180);
+    const QRect screen(0, 0, 1024, 768);
     const struct {
         const char* what;
         QRect control;
@@ -51,8 +52,12 @@ TEST(X3SliderPopup, GoesBesideTheLabelAndStaysOnTheScreen) {
         EXPECT_EQ(halvane::X3SliderPopupPosition(c.control, popup, screen), c.expected);
     }
     // Raised by its height, but never above the top of the screen.
-    EXPECT_EQ(halvane::X3SliderPopupPosition(QRect(10, 100, 40, 16), QSize(48, 700), QSize(1024, 768)),
-              QPoint(54, 0));
+    EXPECT_EQ(halvane::X3SliderPopupPosition(QRect(10, 100, 40, 16), QSize(48, 700), screen), QPoint(54, 0));
+    // A desktop's panels take the top 30 and the bottom 40 pixels: the edges are the free area's.
+    const QRect room(0, 30, 1024, 698);
+    EXPECT_EQ(halvane::X3SliderPopupPosition(QRect(100, 560, 40, 16), popup, room), QPoint(144, 380));
+    EXPECT_EQ(halvane::X3SliderPopupPosition(QRect(100, 560, 40, 16), popup, screen), QPoint(144, 560));
+    EXPECT_EQ(halvane::X3SliderPopupPosition(QRect(10, 100, 40, 16), QSize(48, 700), room), QPoint(54, 30));
 }
 
 TEST(X3SliderPopup, CycleStepsMinimumMiddleMaximum) {

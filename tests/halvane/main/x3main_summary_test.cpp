@@ -3,6 +3,7 @@
 #include "halvane/data/NameTables.h"
 #include "halvane/models/EditorServices.h"
 #include "support/common/QtGtestPrinters.h"
+#include "support/halvane/X3ProgramRecordFields.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,10 +13,9 @@ namespace {
 
 using halvane::X3ProgramSummary;
 
-// Program record fields (offsets from 0).
-constexpr int kX3mainSummaryMode = 10, kLow1 = 12, kBank1 = 13, kLow2 = 15, kBank2 = 16;
-constexpr int kLevel1 = 65, kLevel2 = 112, kSends1 = 82, kSends2 = 129, kPan1 = 86, kPan2 = 133;
-constexpr int kProgramEffects = 135, kEffectFlags = 8;
+// Program record fields (offsets from 0): the shared ones and these.
+using namespace x3test::programField;
+constexpr int kLevel1 = 65, kLevel2 = 112, kEffectFlags = 8;
 
 QByteArray x3mainSummaryInitProgram() {
     return halvane::MakeInitProgram(halvane::X3MakeDefaultEffectBlock());
@@ -73,7 +73,7 @@ TEST_F(X3Summaries, ASingleProgramShowsItsMultisoundsLevelsPansAndSends) {
 
 TEST_F(X3Summaries, ADrumsProgramShowsDrumKitsAndADoubleOneItsSecondOscillator) {
     QByteArray drums = x3mainSummaryInitProgram();
-    put(drums, kX3mainSummaryMode, 2);
+    put(drums, kMode, 2);
     put(drums, kLow1, 20); // above the last kit: shown as kit 15
     put(drums, kBank1, 3);
     put(drums, kLow2, 2);
@@ -84,7 +84,7 @@ TEST_F(X3Summaries, ADrumsProgramShowsDrumKitsAndADoubleOneItsSecondOscillator) 
     EXPECT_FALSE(drumSummary.secondOscillatorEnabled);
 
     QByteArray twoOscillators = x3mainSummaryInitProgram();
-    put(twoOscillators, kX3mainSummaryMode, 1);
+    put(twoOscillators, kMode, 1);
     const X3ProgramSummary doubleSummary = halvane::X3SummarizeProgram(twoOscillators, names);
     EXPECT_EQ(doubleSummary.oscillatorMode, QString("DOUBLE"));
     EXPECT_TRUE(doubleSummary.secondOscillatorEnabled);
@@ -93,12 +93,12 @@ TEST_F(X3Summaries, ADrumsProgramShowsDrumKitsAndADoubleOneItsSecondOscillator) 
 
 TEST_F(X3Summaries, ValuesWithoutANameKeepWhatIsShown) {
     QByteArray record = x3mainSummaryInitProgram();
-    put(record, kX3mainSummaryMode, 7);
+    put(record, kMode, 7);
     put(record, kLow1, 200);
     put(record, kBank1, 16); // card multisound 200: this card has 3
     put(record, kPan1, 40);  // between the last position and OFF
-    put(record, kProgramEffects, 48);
-    put(record, kProgramEffects + 1, 255);
+    put(record, kEffects, 48);
+    put(record, kEffects + 1, 255);
 
     const X3ProgramSummary summary = halvane::X3SummarizeProgram(record, names);
     EXPECT_EQ(summary.oscillatorMode, std::nullopt);

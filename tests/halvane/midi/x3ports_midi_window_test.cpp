@@ -1,9 +1,10 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
 #include "halvane/midi/X3Senders.h"
+#include "halvane/midi/x3ports_fixture.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
-#include "halvane/midi/x3ports_fixture.h"
+#include "support/halvane/SimulatedX3.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,7 @@ using namespace x3ports;
 
 namespace {
 
-const QByteArray DeviceInquiry = bytes({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+using x3test::DeviceInquiry;
 
 using X3PortsMidiWindowTest = X3PortsTest;
 

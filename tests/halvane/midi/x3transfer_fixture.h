@@ -24,7 +24,7 @@ namespace x3transfer {
 
 using testsupport::hex;
 
-inline const QByteArray DeviceInquiry = QByteArray::fromHex("F07E7F0601F7");
+using x3test::DeviceInquiry;
 
 // Records one after the other, as a bank holds them.
 inline QByteArray joined(const QList<QByteArray>& records) {

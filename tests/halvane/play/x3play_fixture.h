@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/files/SettingsFile.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/HexBytes.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/halvane/SimulatedX3.h"
 
@@ -15,12 +16,7 @@
 namespace x3play {
 
 // Short messages as they reach the X3: "90 30 64".
-inline QList<QByteArray> hexList(std::initializer_list<const char*> texts) {
-    QList<QByteArray> list;
-    for (const char* text : texts)
-        list.append(QByteArray::fromHex(text));
-    return list;
-}
+using testsupport::hexList;
 
 // Halvane with its ports open on the simulated X3 (and, for the tests that need one, an external
 // keyboard on the keyboard input), the main window loaded for the status texts, and nothing sent

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QListWidget>
 #include <QPointer>
@@ -102,6 +103,11 @@ void doubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers 
 
 bool anyMouseButtonHeld() {
     return QTestPrivate::qtestMouseButtons != Qt::NoButton;
+}
+
+void hover(QWidget* control) {
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(control, &enter);
 }
 
 } // namespace testsupport

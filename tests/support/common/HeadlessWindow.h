@@ -50,4 +50,7 @@ void doubleClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers 
 // Whether a button a test pressed is still held.
 bool anyMouseButtonHeld();
 
+// The pointer moves onto `control`, as its hover text sees it.
+void hover(QWidget* control);
+
 } // namespace testsupport

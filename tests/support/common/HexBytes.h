@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 
+#include <QList>
+
 #include <initializer_list>
+#include <vector>
 
 namespace testsupport {
 
@@ -18,6 +21,17 @@ inline QByteArray bytes(std::initializer_list<int> values) {
     for (int value : values)
         result.append(char(value & 0xFF));
     return result;
+}
+
+// Messages written as hex digits, one a text: hexList({"90 30 64", "80 30 00"}).
+inline QList<QByteArray> hexList(const std::vector<const char*>& texts) {
+    QList<QByteArray> list;
+    for (const char* text : texts)
+        list.append(hex(text));
+    return list;
+}
+inline QList<QByteArray> hexList(std::initializer_list<const char*> texts) {
+    return hexList(std::vector<const char*>(texts));
 }
 
 } // namespace testsupport

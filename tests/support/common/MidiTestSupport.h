@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/midi/MidiMessage.h"
 #include "support/common/HeadlessWindow.h"
 
 #include <QByteArray>
@@ -27,6 +28,15 @@ inline QByteArray sysexOfLength(qsizetype length) {
     for (qsizetype i = 1; i + 1 < length; ++i)
         message[i] = char(i % 128);
     message.back() = char(0xF7);
+    return message;
+}
+
+// A short message as an input hands it on: status and two data bytes.
+inline MidiioLib::MidiMessage midiMessage(uint8_t status, uint8_t data1 = 0, uint8_t data2 = 0) {
+    MidiioLib::MidiMessage message;
+    message.status = status;
+    message.data1 = data1;
+    message.data2 = data2;
     return message;
 }
 

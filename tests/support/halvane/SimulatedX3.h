@@ -22,6 +22,9 @@
 // memory starts as fixture data: every record carries a readable name and bytes of every bit pattern.
 namespace x3test {
 
+// The universal device inquiry as the X3 receives it: F0 7E 7F 06 01 F7.
+inline const QByteArray DeviceInquiry = QByteArray::fromHex("F07E7F0601F7");
+
 class SimulatedX3 {
 public:
     static constexpr int kProgramBanks = 5; // A, B, C, D, GM

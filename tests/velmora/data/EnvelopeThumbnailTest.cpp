@@ -7,27 +7,30 @@ using namespace velmora;
 
 namespace {
 
-using S = ThumbnailSegment;
+using Stroke = ThumbnailSegment;
 
 TEST(EnvelopeThumbnail, AmplitudeEnvelopeEachSegmentFromTheEndOfTheOneBefore) {
     const auto segments = amplitudeThumbnail({10, 20, 30, 40}, {0, 99, 50, 20});
-    const std::array<S, 5> expected{S{0, 720, 110, 225}, S{110, 225, 210, 470}, S{210, 470, 360, 620},
-                                    S{360, 620, 640, 620}, S{640, 620, 840, 720}};
+    const std::array<Stroke, 5> expected{Stroke{0, 720, 110, 225}, Stroke{110, 225, 210, 470},
+                                         Stroke{210, 470, 360, 620}, Stroke{360, 620, 640, 620},
+                                         Stroke{640, 620, 840, 720}};
     EXPECT_EQ(segments, expected);
 }
 
 TEST(EnvelopeThumbnail, Envelope1OfZerosCollapsesOntoTheBaselineThenRunsToTheRightEdge) {
     const auto segments = envelope1Thumbnail({0, 0, 0, 0}, {0, 0, 0, 0, 0});
-    const std::array<S, 6> expected{S{0, 720, 60, 720},   S{60, 720, 60, 720},   S{60, 720, 60, 720},
-                                    S{60, 720, 340, 720}, S{340, 720, 340, 720}, S{340, 720, 6900, 720}};
+    const std::array<Stroke, 6> expected{Stroke{0, 720, 60, 720},    Stroke{60, 720, 60, 720},
+                                         Stroke{60, 720, 60, 720},   Stroke{60, 720, 340, 720},
+                                         Stroke{340, 720, 340, 720}, Stroke{340, 720, 6900, 720}};
     EXPECT_EQ(segments, expected);
 }
 
 TEST(EnvelopeThumbnail, Envelope1ReleasesToItsReleaseLevelAndStaysThere) {
     // Negative levels (below the baseline) come through as they are.
     const auto segments = envelope1Thumbnail({2, 4, 6, 8}, {10, 20, -30, 40, -50});
-    const std::array<S, 6> expected{S{0, 670, 70, 620},    S{70, 620, 90, 870},   S{90, 870, 120, 520},
-                                    S{120, 520, 400, 520}, S{400, 520, 440, 970}, S{440, 970, 6900, 970}};
+    const std::array<Stroke, 6> expected{Stroke{0, 670, 70, 620},    Stroke{70, 620, 90, 870},
+                                         Stroke{90, 870, 120, 520},  Stroke{120, 520, 400, 520},
+                                         Stroke{400, 520, 440, 970}, Stroke{440, 970, 6900, 970}};
     EXPECT_EQ(segments, expected);
 }
 

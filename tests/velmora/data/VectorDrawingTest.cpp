@@ -6,9 +6,9 @@ using namespace velmora;
 
 namespace {
 
-using S = VectorSegment;
+using Line = VectorSegment;
 
-int height(const S& bar) {
+int height(const Line& bar) {
     return bar.y1 - bar.y2;
 }
 
@@ -50,17 +50,17 @@ TEST(VectorDrawing, ColumnsSitAtTheTimesWithAFixedSustainAndLanesRecede) {
             EXPECT_EQ(drawing->bars[j][k].y1, 2600 - 300 * k) << j << "," << k;
         }
         EXPECT_EQ(drawing->diagonals[j],
-                  (S{1000 + positions[j], 1700, 100 + positions[j], 2600, VectorPen::Diagonal}));
+                  (Line{1000 + positions[j], 1700, 100 + positions[j], 2600, VectorPen::Diagonal}));
     }
     // Column 4 repeats the Sustain point, column 5 shows the Release.
     EXPECT_EQ(height(drawing->bars[4][0]), 435);
     EXPECT_EQ(height(drawing->bars[5][0]), 0);
-    EXPECT_EQ(drawing->contours[3][0], (S{700, 2165, 1200, 2165, VectorPen::AcLane}));
-    EXPECT_EQ(drawing->contours[3][1], (S{1000, 1665, 1500, 1665, VectorPen::BdLane}));
-    EXPECT_EQ(drawing->acCross[0], (S{700, 2000, 100, 1330, VectorPen::AcCross}));
-    EXPECT_EQ(drawing->bdCross[0], (S{1000, 1065, 400, 1665, VectorPen::BdCross}));
-    EXPECT_EQ(drawing->baseLines[0], (S{100, 2600, 1600, 2600, VectorPen::Base}));
-    EXPECT_EQ(drawing->baseLines[1], (S{1000, 1700, 2500, 1700, VectorPen::Base}));
+    EXPECT_EQ(drawing->contours[3][0], (Line{700, 2165, 1200, 2165, VectorPen::AcLane}));
+    EXPECT_EQ(drawing->contours[3][1], (Line{1000, 1665, 1500, 1665, VectorPen::BdLane}));
+    EXPECT_EQ(drawing->acCross[0], (Line{700, 2000, 100, 1330, VectorPen::AcCross}));
+    EXPECT_EQ(drawing->bdCross[0], (Line{1000, 1065, 400, 1665, VectorPen::BdCross}));
+    EXPECT_EQ(drawing->baseLines[0], (Line{100, 2600, 1600, 2600, VectorPen::Base}));
+    EXPECT_EQ(drawing->baseLines[1], (Line{1000, 1700, 2500, 1700, VectorPen::Base}));
 }
 
 TEST(VectorDrawing, AllTimesZeroStackTheFirstFourColumns) {

@@ -491,6 +491,27 @@ TEST_F(EffectLibrary, AddAppendsDeleteSelectsTheEntryBeforeAndRenameCutsTo80) {
               QByteArray(80, 'r') + dataOf(std::vector<int>(49, 3)));
 }
 
+// With no performance loaded (the effects editor made from nothing) Add names its entry with
+// blanks; a click on it and Rename name it, as the README tells.
+TEST_F(EffectLibrary, AnEntryAddedWithNoPerformanceLoadedIsBlankUntilRenamed) {
+    writeHomeFile("default.fx_", entryBytes(1));
+    openLibrary();
+    ASSERT_TRUE(velmora::state().sper.isEmpty());
+    click(library->Command3D4);
+    EXPECT_EQ(descriptions(), (QStringList{"Entry 1", ""}));
+
+    clickEntry(1);
+    testsupport::runLater([] {
+        velmora::librnm* dialog = velmora::forms().librnm.get();
+        QTest::keyClicks(dialog->Text1, "Strings FX");
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    });
+    click(library->Command3D6);
+    EXPECT_EQ(descriptions(), (QStringList{"Entry 1", "Strings FX"}));
+    library->mnuSaveDefault->trigger();
+    EXPECT_EQ(readHomeFile("default.fx_").mid(227, 80), QByteArray("Strings FX").leftJustified(80, ' '));
+}
+
 TEST_F(EffectLibrary, CopyPasteAndTheMenusRules) {
     writeHomeFile("default.fx_", entriesBytes(3));
     openLibrary();

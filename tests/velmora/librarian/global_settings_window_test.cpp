@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -30,17 +29,13 @@ namespace {
 using Nibbles = QList<std::pair<int, int>>;
 
 using testsupport::clickArrow;
+using testsupport::hover;
 
 // Drags a bar's thumb to `value` and lets it go.
 void drag(QScrollBar* bar, int value) {
     bar->setSliderDown(true);
     bar->setSliderPosition(value);
     bar->setSliderDown(false);
-}
-
-void hover(QWidget* control) {
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(control, &enter);
 }
 
 QColor textColour(const QLabel* panel) {

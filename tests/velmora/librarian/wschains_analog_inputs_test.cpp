@@ -25,7 +25,7 @@ QByteArray analogMessage(int parameter, const QByteArray& value) {
     return hexBytes("F0 42 30 28 42") + char(parameter & 0x7F) + char(parameter >> 7) + value + hexBytes("00 F7");
 }
 
-class AnalogInputs : public wschains::ChainFixture {
+class AnalogInputsWindow : public wschains::ChainFixture {
 protected:
     // The A/D model's main window and the window from its "AD Inputs" menu, as a user opens it.
     adfeat& openInputs() {
@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(AnalogInputs, OpensOnTheInitialSettingsSendingNothing) {
+TEST_F(AnalogInputsWindow, OpensOnTheInitialSettingsSendingNothing) {
     connectSynth();
     adfeat& window = openInputs();
     EXPECT_EQ(window.windowTitle(), "Wavestation A/D Expanded Features ");
@@ -68,7 +68,7 @@ TEST_F(AnalogInputs, OpensOnTheInitialSettingsSendingNothing) {
     EXPECT_EQ(testsupport::cutOrCoveredTexts(&window), QStringList{});
 }
 
-TEST_F(AnalogInputs, LockedInput1DrivesBothAndInput2FollowsOnRelease) {
+TEST_F(AnalogInputsWindow, LockedInput1DrivesBothAndInput2FollowsOnRelease) {
     connectSynth();
     adfeat& window = openInputs();
     QTest::mouseClick(window.lck, Qt::LeftButton);
@@ -97,7 +97,7 @@ TEST_F(AnalogInputs, LockedInput1DrivesBothAndInput2FollowsOnRelease) {
     EXPECT_EQ(state().AnalogInputSettings.left(6), "90 90 ");
 }
 
-TEST_F(AnalogInputs, UnlockedSlidersSendWhenTheMoveEnds) {
+TEST_F(AnalogInputsWindow, UnlockedSlidersSendWhenTheMoveEnds) {
     connectSynth();
     adfeat& window = openInputs();
     window.iev2->setSliderDown(true);
@@ -109,7 +109,7 @@ TEST_F(AnalogInputs, UnlockedSlidersSendWhenTheMoveEnds) {
     EXPECT_EQ(state().AnalogInputSettings.mid(29, 3), "7  ");
 }
 
-TEST_F(AnalogInputs, ChannelsBusesPresetsAndTheSwitchSendAndKeepTheirCharacters) {
+TEST_F(AnalogInputsWindow, ChannelsBusesPresetsAndTheSwitchSendAndKeepTheirCharacters) {
     connectSynth();
     adfeat& window = openInputs();
     testsupport::chooseComboRow(window.amch[1], 16);
@@ -134,7 +134,7 @@ TEST_F(AnalogInputs, ChannelsBusesPresetsAndTheSwitchSendAndKeepTheirCharacters)
     EXPECT_EQ(state().AnalogInputSettings[32], '1');
 }
 
-TEST_F(AnalogInputs, ASavedFileReloadsAndSendsAllSeventeenInOrder) {
+TEST_F(AnalogInputsWindow, ASavedFileReloadsAndSendsAllSeventeenInOrder) {
     connectSynth();
     adfeat& window = openInputs();
     QTest::mouseClick(window.nad[7], Qt::LeftButton);
@@ -170,7 +170,7 @@ TEST_F(AnalogInputs, ASavedFileReloadsAndSendsAllSeventeenInOrder) {
     EXPECT_EQ(takeReceived(), expected);
 }
 
-TEST_F(AnalogInputs, LoadedValuesAreClampedAndAnUnreadableFileChangesNothing) {
+TEST_F(AnalogInputsWindow, LoadedValuesAreClampedAndAnUnreadableFileChangesNothing) {
     connectSynth();
     adfeat& window = openInputs();
     const QString path = home.filePath("wild.wad");

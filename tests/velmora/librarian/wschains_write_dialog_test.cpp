@@ -1004,6 +1004,20 @@ QString endWindowSays() {
     return window ? window->Sending->text() : QString();
 }
 
+// How the requests ended from the `from`th record on, by their records: a write as such, any other
+// request as the bytes it asked.
+std::vector<std::pair<QString, RequestEnd>> endedFrom(std::size_t from) {
+    std::vector<std::pair<QString, RequestEnd>> ends;
+    const std::deque<EndedRequest>& ended = state().TransferState.ended();
+    for (std::size_t i = from; i < ended.size(); ++i) {
+        const PendingRequest& request = ended[i].request;
+        const QString what =
+            request.written ? QStringLiteral("write") : QString::fromLatin1(request.asked.toHex(' '));
+        ends.emplace_back(what, ended[i].how);
+    }
+    return ends;
+}
+
 // Besides the write, what the Wavestation sends while the program ends: nothing, or the answer to
 // "Save Single Performance to Disk" asked behind the bank and RAM 2's bank sent from its panel.
 class WritesBehindABankAtTheEnd : public WritesBehindABank, public ::testing::WithParamInterface<bool> {};
@@ -1031,6 +1045,7 @@ TEST_P(WritesBehindABankAtTheEnd, TheEndTakesTheConfirmationOfAWriteStillOnItsWa
     if (saveAndPanelBank)
         QTimer::singleShot(0, [this] { synth->sendBankFromThePanel(wstest::WsItemKind::Performance, 1); });
     const std::size_t dialogsBefore = files.requests.size();
+    const std::size_t endedBefore = state().TransferState.ended().size();
 
     // Eight seconds in which nothing comes while the bank still goes out: the write behind it has
     // not left yet, and its silence has not begun.
@@ -1050,6 +1065,11 @@ TEST_P(WritesBehindABankAtTheEnd, TheEndTakesTheConfirmationOfAWriteStillOnItsWa
     EXPECT_EQ(files.requests.size(), dialogsBefore);
     EXPECT_EQ(testsupport::shownMessages(messages), QStringList());
     EXPECT_TRUE(state().TransferState.pending().empty());
+    // The save's request (performance 1-03) ended as the end began; the write, by its confirmation.
+    std::vector<std::pair<QString, RequestEnd>> ends;
+    if (saveAndPanelBank) ends.emplace_back(QStringLiteral("19 00 03"), RequestEnd::ProgramEnded);
+    ends.emplace_back(QStringLiteral("write"), RequestEnd::Answered);
+    EXPECT_EQ(endedFrom(endedBefore), ends);
 }
 
 INSTANTIATE_TEST_SUITE_P(Meanwhile, WritesBehindABankAtTheEnd, ::testing::Values(false, true),
@@ -1059,7 +1079,29 @@ INSTANTIATE_TEST_SUITE_P(Meanwhile, WritesBehindABankAtTheEnd, ::testing::Values
 
 namespace {
 
-class WriteDialogAtTheEnd : public WriteDialog, public ::testing::WithParamInterface<WsModel> {};
+class WriteDialogAtTheEnd : public WriteDialog, public ::testing::WithParamInterface<WsModel> {
+protected:
+    // The user writes patch 1-04 "Bass" to C-05 (on the SR pressing YES's hint away) and the
+    // Wavestation never confirms it; then closes the main window, and the end waits for it.
+    void writeWithNoConfirmationAndEnd() {
+        open(0, GetParam());
+        showItem(true, "1", "04", "Bass");
+        synth->answering = false;
+        withDialog(true, [&](writec& dialog) {
+            dialog.Combo1->setCurrentIndex(entryIndex(dialog, "C-05"));
+            if (GetParam() == WsModel::SR)
+                testsupport::runLater(
+                    [] { QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton); });
+            dialog.oks->click();
+        });
+        ASSERT_EQ(state().TransferState.pending().size(), 1u);
+        endedBefore = state().TransferState.ended().size();
+        main->close();
+        ASSERT_TRUE(testsupport::processEventsUntil([] { return !endWindowSays().isEmpty(); }, 10000));
+        ASSERT_TRUE(velmora::portsSetUp());
+    }
+    std::size_t endedBefore = 0; // the records kept before the end
+};
 
 } // namespace
 
@@ -1069,21 +1111,8 @@ class WriteDialogAtTheEnd : public WriteDialog, public ::testing::WithParamInter
 // cache untouched, the ports let go. The SR's write, which waits for YES however long while the
 // program runs, waits that long at the end too.
 TEST_P(WriteDialogAtTheEnd, TheEndWaitsForAWritesConfirmationUntilEightSecondsOfSilence) {
-    const WsModel model = GetParam();
-    open(0, model);
-    showItem(true, "1", "04", "Bass");
-    synth->answering = false;
-    withDialog(true, [&](writec& dialog) {
-        dialog.Combo1->setCurrentIndex(entryIndex(dialog, "C-05"));
-        if (model == WsModel::SR)
-            testsupport::runLater([] { QTest::mouseClick(velmora::forms().srmess->savp, Qt::LeftButton); });
-        dialog.oks->click();
-    });
-    ASSERT_EQ(state().TransferState.pending().size(), 1u);
-    main->close();
-    ASSERT_TRUE(testsupport::processEventsUntil([] { return !endWindowSays().isEmpty(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(writeWithNoConfirmationAndEnd());
     EXPECT_EQ(endWindowSays(), "Waiting for the Wavestation's answer");
-    ASSERT_TRUE(velmora::portsSetUp());
     EXPECT_NE(velmora::ports().miins.state(), 0);
 
     for (int second = 1; second < RequestSilentSeconds; ++second)
@@ -1096,6 +1125,21 @@ TEST_P(WriteDialogAtTheEnd, TheEndWaitsForAWritesConfirmationUntilEightSecondsOf
     ASSERT_TRUE(testsupport::processEventsUntil([] { return !velmora::portsSetUp(); }, 10000));
     EXPECT_EQ(endWindowSays(), QString());
     EXPECT_TRUE(state().TransferState.pending().empty());
+    EXPECT_TRUE(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6).isEmpty());
+    EXPECT_EQ(endedFrom(endedBefore),
+              (std::vector<std::pair<QString, RequestEnd>>{{"write", RequestEnd::Lapsed}}));
+}
+
+// The program starts again while its end still waits for a write's confirmation (the tests' runs
+// follow one another so; a user's program whose input closed meanwhile ends so too): the write ends
+// with the run, by its record, and the new run waits for nothing.
+TEST_P(WriteDialogAtTheEnd, AWriteStillWaitingWhenTheEndIsOverEndsWithTheRun) {
+    ASSERT_NO_FATAL_FAILURE(writeWithNoConfirmationAndEnd());
+    main = &openEditor();
+    EXPECT_EQ(endWindowSays(), QString());
+    EXPECT_TRUE(state().TransferState.pending().empty());
+    EXPECT_EQ(endedFrom(endedBefore),
+              (std::vector<std::pair<QString, RequestEnd>>{{"write", RequestEnd::RunEnded}}));
     EXPECT_TRUE(readNameCacheRecord(ItemKind::Patch, 11 * 35 + 6).isEmpty());
 }
 

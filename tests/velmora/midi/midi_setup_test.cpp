@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -255,8 +254,7 @@ TEST_F(MidiSetupTest, PointingAtAControlWritesItsHint) {
     };
     for (const auto& c : cases) {
         window->Label5->clear();
-        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-        QCoreApplication::sendEvent(c.control, &enter);
+        testsupport::hover(c.control);
         EXPECT_EQ(window->Label5->text(), c.hint);
     }
 }

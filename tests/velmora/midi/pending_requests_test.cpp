@@ -384,6 +384,12 @@ TEST(PendingRequests, TheAskersEndedCallRunsOnceForEachWayARequestEnds) {
          [](PendingRequests& r) { r.endRequestsOfTheOldAddress(); }, RequestEnd::AddressChanged, {}},
         {"program end", "1D 01", RequestWait::UntilAnswered, [](PendingRequests& r) { r.programEnds(); },
          RequestEnd::ProgramEnded, {}},
+        {"a write still waiting when the end is over", "1A 00 05", RequestWait::UntilAnswered,
+         [](PendingRequests& r) {
+             r.programEnds();
+             r.runEnds();
+         },
+         RequestEnd::RunEnded, {}},
         {"a write's silence", "1A 00 05", RequestWait::UntilAnswered, silence, RequestEnd::Lapsed, {}},
         {"gave way after its silence", "1D 01", RequestWait::UntilAnswered,
          [&](PendingRequests& r) {
@@ -417,6 +423,7 @@ TEST(PendingRequests, TheAskersEndedCallRunsOnceForEachWayARequestEnds) {
         requests.endUnderWaitWindow();
         requests.endRequestsOfTheOldAddress();
         requests.programEnds();
+        requests.runEnds();
         EXPECT_EQ(told.size(), 1u);
     }
 }

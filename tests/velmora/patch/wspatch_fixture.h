@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QEnterEvent>
 #include <QList>
 #include <QWidget>
 
@@ -17,11 +16,11 @@
 namespace wspatch {
 
 using testsupport::hex;
+using testsupport::hover;
 
-// The pointer moving onto `control`, as its hover text sees it.
-inline void hover(QWidget* control) {
-    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-    QCoreApplication::sendEvent(control, &enter);
+// A parameter change on channel 0: the address bytes, then the value text.
+inline QByteArray change(const char* address, const char* value) {
+    return hex("F0423028") + hex(address) + QByteArray(value) + hex("00F7");
 }
 
 // A Velmora whose output is open on a virtual synthesizer on `GlobalChannel` (0 unless a test sets

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>

@@ -6,18 +6,17 @@
 #include "velmora/patch/OscillatorPanel.h"
 
 #include <QAction>
-#include <QKeySequence>
-#include <functional>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEnterEvent>
 #include <QGuiApplication>
-#include <QScreen>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <functional>
 
 using namespace velmora;
 using wspatch::hex;
@@ -143,8 +142,7 @@ TEST_F(OscillatorPanelTest, HoverTextsGoToTheMessageArea) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
-        QCoreApplication::sendEvent(c.control, &enter);
+        testsupport::hover(c.control);
         EXPECT_EQ(main->stat[0]->text(), c.text);
     }
 }

@@ -8,17 +8,16 @@
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/OscillatorWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
-#include <QApplication>
-#include <QSlider>
 
 using namespace velmora;
 using wspatch::hex;

@@ -23,11 +23,6 @@
 
 namespace wspatch {
 
-// A parameter change on channel 0: the address bytes, then the value text.
-inline QByteArray change(const char* address, const char* value) {
-    return hex("F0423028") + hex(address) + QByteArray(value) + hex("00F7");
-}
-
 inline QString screenshotFolder() {
     const QString folder = QCoreApplication::applicationDirPath() + "/wspatch-screenshots";
     QDir().mkpath(folder);

@@ -34,14 +34,10 @@
 #include <functional>
 
 using namespace velmora;
+using wspatch::change;
 using wspatch::hex;
 
 namespace {
-
-// A parameter change on channel 0: the address bytes, then the value text.
-QByteArray change(const char* address, const char* value) {
-    return hex("F0423028") + hex(address) + QByteArray(value) + hex("00F7");
-}
 
 // Sequence 9 of RAM 2: three steps in slots 20, 21, 22, loop 2..3 back and forth five times,
 // source LFO 1 at -20.

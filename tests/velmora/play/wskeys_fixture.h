@@ -19,12 +19,7 @@ namespace wskeys {
 
 using testsupport::hex;
 
-inline QList<QByteArray> hexList(std::initializer_list<const char*> texts) {
-    QList<QByteArray> list;
-    for (const char* text : texts)
-        list.append(hex(text));
-    return list;
-}
+using testsupport::hexList;
 
 // A Velmora whose output is open on a synthesizer device, with the values the splash window
 // prepares (note names, velocity 100).
