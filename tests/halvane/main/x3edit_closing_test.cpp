@@ -1,5 +1,6 @@
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/data/X3Banks.h"
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/Closing.h"
@@ -39,8 +40,8 @@ namespace {
 
 using halvane::forms;
 using halvane::state;
+using halvane::kX3AllDataImageLength;
 
-constexpr qsizetype kImageLength = 61708;
 
 // The names of the files that appear complete in a folder, in the order they appear: a file
 // written in place is complete when it is closed after writing, one written aside when it is moved
@@ -100,7 +101,7 @@ protected:
     }
 
     // An all-data image whose every record and entry is recognisable.
-    static QByteArray image(int seed) { return x3test::patternBytes(kImageLength, seed); }
+    static QByteArray image(int seed) { return x3test::patternBytes(kX3AllDataImageLength, seed); }
 
     halvane::AMAIN* window = nullptr;
 };
@@ -129,7 +130,7 @@ TEST_F(X3ClosingTest, ClosingWritesTheAllDataImageTheSettingsAndTheFileListInThi
     EXPECT_EQ(halvane::X3SplitTextLines(readHomeFile(QStringLiteral("Halvane.ini"))).value(13),
               QStringLiteral(" 1 "));
     const QByteArray written = readHomeFile(QStringLiteral("_x3.dat"));
-    ASSERT_EQ(written.size(), kImageLength);
+    ASSERT_EQ(written.size(), kX3AllDataImageLength);
     EXPECT_EQ(written.mid(0, 164), programA0);
     EXPECT_EQ(written.mid(32800 + 13600 + 99 * 136, 136), combinationB99);
     EXPECT_EQ(written.mid(60000, 1680), drums);
@@ -425,7 +426,7 @@ TEST_F(X3ClosingTest, AMasterTuneSetInTheGlobalEditorIsInX3DatAtTheNextStart) {
         QStringList arguments;
     } cases[] = {
         {"a data file named on the command line", untuned(image(3)), {QStringLiteral("HOME/song._x3")}},
-        {"a cut _x3.dat", untuned(image(3)).left(kImageLength - 1), {}},
+        {"a cut _x3.dat", untuned(image(3)).left(kX3AllDataImageLength - 1), {}},
     };
     const auto globalEditor = [this] {
         window->tbarPrograms->trigger();
@@ -454,7 +455,7 @@ TEST_F(X3ClosingTest, AMasterTuneSetInTheGlobalEditorIsInX3DatAtTheNextStart) {
         window->mnuExit->trigger();
 
         const QByteArray written = readHomeFile(QStringLiteral("_x3.dat"));
-        ASSERT_EQ(written.size(), kImageLength);
+        ASSERT_EQ(written.size(), kX3AllDataImageLength);
         EXPECT_EQ(written.at(kMasterTuneByte), 10);
         EXPECT_EQ(written, expected);
 

@@ -3,6 +3,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "halvane/data/X3Banks.h"
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/ProgramFolderLock.h"
@@ -22,8 +23,8 @@ namespace {
 
 using halvane::forms;
 using halvane::state;
+using halvane::kX3AllDataImageLength;
 
-constexpr qsizetype kImageLength = 61708;
 constexpr int kProgramStartMilliseconds = 30000; // the sanitized program starts slowly
 
 class X3ProgramFolderLock : public x3test::HalvaneTest {
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         x3test::HalvaneTest::SetUp();
         writeSettingsForX3();
-        writeHomeFile(QStringLiteral("_x3.dat"), x3test::patternBytes(kImageLength, 5));
+        writeHomeFile(QStringLiteral("_x3.dat"), x3test::patternBytes(kX3AllDataImageLength, 5));
     }
     void TearDown() override {
         if (other.state() != QProcess::NotRunning) {
