@@ -148,6 +148,30 @@ bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
            !device.cableFromProgramIdle();
 }
 
+// What keeps the round's end waiting, for its failure: the transfer that runs, and the cables.
+QStringList halvaneStillRunning(const MidiioLib::VirtualMidiDevice& device) {
+    QStringList runs;
+    switch (halvane::X3RunningTransfer()) {
+    case halvane::X3TransferKind::None:
+        break;
+    case halvane::X3TransferKind::LoaderSend:
+        runs.append(QStringLiteral("the combination loader's send"));
+        break;
+    case halvane::X3TransferKind::BankPull:
+        runs.append(QStringLiteral("the bank pull"));
+        break;
+    case halvane::X3TransferKind::ReceiveRun:
+        runs.append(QStringLiteral("the receive run"));
+        break;
+    case halvane::X3TransferKind::Transmit:
+        runs.append(QStringLiteral("the transmission"));
+        break;
+    }
+    if (!device.cableToProgramIdle()) runs.append(QStringLiteral("a message on its way to Halvane"));
+    if (!device.cableFromProgramIdle()) runs.append(QStringLiteral("a message on its way to the X3"));
+    return runs;
+}
+
 bool loaderSends() {
     return halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend);
 }
@@ -261,8 +285,9 @@ public:
              "their balance slots 175, and a timbre's program values 300..327 are both GM 100..127 and ROM C 00..27; "
              "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
-            {"the X3's edit buffer after a parameter change of the program's crossed a dump of that buffer on the "
-             "cable, until a dump of it crossed (two senders crossing for a dump from the X3's panel; by design for "
+            {"the values of the X3's edit buffer a parameter change of the program's set while it crossed a dump of "
+             "that buffer on the cable (the buffer's other values are compared), until a dump of it crossed (two "
+             "senders crossing for a dump from the X3's panel; by design for "
              "one Halvane asked for: it takes every dump of the buffer as its current item, also one the X3 sent "
              "before a change Halvane sent after its request reached it)",
              &X3Agreement::m_editsCrossingADump},
@@ -558,6 +583,10 @@ private:
                 ++m_bufferUnknownLeftOut;
                 continue;
             }
+            // A value whose change crossed a dump of the buffer: Halvane holds it as the dump
+            // carried it (counted as the change crossed).
+            for (const int crossed : program ? m_x3.programParametersCrossed : m_x3.combinationParametersCrossed)
+                changed.erase(crossed);
             if (changed.empty()) continue;
             if (!x3test::effectParameters(program, changed).empty()) ++m_effectBlocksCompared;
             ++(program ? m_programBufferCompared : m_combinationBufferCompared);
@@ -885,6 +914,15 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              x3.leaveRequestsUnanswered(requests);
              return QStringLiteral("the next %1 requests").arg(requests);
          }},
+        // A bank pull must give up on an item that never comes: the X3 falls silent for the pull's
+        // next request or two.
+        {"a silence while a bank pull runs (its cable out for a moment)",
+         [&x3](Random& random) {
+             if (!halvane::X3TransferRuns(halvane::X3TransferKind::BankPull)) return QStringLiteral("no pull runs");
+             const int requests = 1 + below(random, 2);
+             x3.leaveRequestsUnanswered(requests);
+             return QStringLiteral("the pull's next %1 requests").arg(requests);
+         }},
     };
     return actions;
 }
@@ -1031,6 +1069,11 @@ protected:
             session->replay(name, halvanetest::everyWindow(), halvanetest::windowOpeners(), seed, replay->actions);
         else
             session->run(name, halvanetest::everyWindow(), halvanetest::windowOpeners());
+        // Every transfer has ended, a pull that went unanswered given up: none keeps the round's
+        // end waiting, and no pull still waits for an item.
+        EXPECT_FALSE(halvaneTransferRunning(*device))
+            << "still running: " << halvaneStillRunning(*device).join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(state().BankPullAwaitingAnswer) << "a bank pull still waits for its item";
         fprintf(stderr, "random user in %s: against the X3: %s\n", name.c_str(), qPrintable(agreement.summary()));
     }
 };
@@ -1242,6 +1285,8 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         x3->editProgramKnownToTheProgram = true;
         x3->editProgramDumpsOnTheirWay = 0;
         x3->programParametersChanged.clear();
+    x3->programParametersCrossed.clear();
+        x3->programParametersCrossed.clear();
         QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
         if (fault == AfterTheDumpTaken) {
@@ -1347,6 +1392,92 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
+    }
+}
+
+// The check's own test: an edit that crossed a dump of the X3's program buffer leaves out its own
+// value alone. The X3's dump reaches Halvane's input as the user moves the program envelope's first
+// bar: Halvane takes the buffer without that change. The user then moves another bar: that value
+// is compared, and a one-off X3 value there is a disagreement; the crossed value is left out and
+// counted.
+TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("Prg");
+    halvanetest::openWindow("PEG");
+    ASSERT_TRUE(shown("PEG"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const QList<QScrollBar*> bars = forms().PEG->findChildren<QScrollBar*>();
+    ASSERT_GE(bars.size(), 2);
+    for (const bool oneOff : {false, true}) {
+        SCOPED_TRACE(oneOff ? "the X3's second value one off" : "both as sent");
+        X3Agreement agreement(*x3, device);
+        x3->editProgramKnownToTheProgram = true;
+        x3->editProgramDumpsOnTheirWay = 0;
+        x3->programParametersChanged.clear();
+        x3->programParametersCrossed.clear();
+        const auto move = [](QScrollBar* bar) {
+            QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        };
+        const auto settle = [&] {
+            return processEventsUntil(
+                [&] {
+                    agreement.follow();
+                    return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+                           halvane::X3SysexInput().queuedCount() == 0;
+                },
+                20000);
+        };
+        x3->send(x3->programDump(x3->editProgram));
+        move(bars[0]);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(x3->programParametersCrossed.size(), 1u);
+        const int crossed = *x3->programParametersCrossed.begin();
+        // Another of the window's bars that sets a parameter.
+        for (QScrollBar* bar : bars) {
+            if (bar == bars[0] || !bar->isVisible()) continue;
+            move(bar);
+            ASSERT_TRUE(settle());
+            if (x3->programParametersChanged.size() == 2u) break;
+        }
+        ASSERT_EQ(x3->programParametersChanged.size(), 2u);
+        int second = -1;
+        for (const int parameter : x3->programParametersChanged)
+            if (parameter != crossed) second = parameter;
+        ASSERT_GE(second, 0);
+        if (oneOff) {
+            // The X3 holds another value there: the second value as another item of its memory holds it.
+            bool moved = false;
+            for (const QList<QByteArray>& bank : x3->programs) {
+                for (const QByteArray& other : bank) {
+                    QByteArray changed = x3->editProgram;
+                    changed.replace(10, changed.size() - 10, other.mid(10));
+                    // The second value moves; the crossed one keeps what the X3 took.
+                    if (!moved &&
+                        x3test::editedValuesText(true, changed, {second}) !=
+                            x3test::editedValuesText(true, x3->editProgram, {second}) &&
+                        x3test::editedValuesText(true, changed, {crossed}) ==
+                            x3test::editedValuesText(true, x3->editProgram, {crossed})) {
+                        x3->editProgram = changed;
+                        moved = true;
+                    }
+                }
+            }
+            ASSERT_TRUE(moved);
+        }
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !oneOff) << qPrintable(user.staleWindow());
+        EXPECT_EQ(user.staleWindow().startsWith(QStringLiteral(
+                      "the current program disagrees with the synthesizer on the values the program changed")),
+                  oneOff)
+            << qPrintable(user.staleWindow());
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 program and 0 combination edit-buffer looks")))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[6].why))
+            << qPrintable(agreement.summary());
     }
 }
 

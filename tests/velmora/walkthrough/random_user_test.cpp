@@ -652,7 +652,7 @@ private:
     }
 
     // The names the banks' lists give every item whose name the Wavestation gave or took: the RAM
-    // banks, and the card's once the program took them.
+    // banks, the ROM banks and the card's, once the program took them.
     void compareTheLists(std::vector<testsupport::HeldValue>& values) {
         using namespace velmora;
         const VelmoraState& s = state();
@@ -660,7 +660,7 @@ private:
         for (const ListKind listKind : {ListKind::Performance, ListKind::Patch}) {
             const bool performances = listKind == ListKind::Performance;
             const WsItemKind kind = performances ? WsItemKind::Performance : WsItemKind::Patch;
-            for (const int list : {1, 2, 3, CardBankList}) {
+            for (int list = 1; list <= BankListCount; ++list) {
                 const auto bank = bankOfList(list, model);
                 if (!bank || !listShown(list, listKind, model)) continue;
                 const int code = performances ? bank->bankCode : patchListBankCode(list, model).value_or(-1);
