@@ -1018,7 +1018,9 @@ INSTANTIATE_TEST_SUITE_P(Walked, VelmoraRandomUser,
 
 // The check's own test: a write the Wavestation confirms makes its slot one the check compares. On
 // the EX the user writes the current performance to RAM 1 05 as "Typed": the list and the
-// Wavestation agree. Then a write to RAM 1 06 typed "Listed" while the Wavestation's edit buffer got
+// Wavestation agree. A write to card slot 07 typed "Carded" while the edit buffer got "Unseen Card"
+// behind the program's back fails the check on the card's list, as one to RAM does. Then a write to
+// RAM 1 06 typed "Listed" while the Wavestation's edit buffer got
 // another name behind the program's back (a program that lost track of the name it holds): the
 // program lists "Listed", the Wavestation stores "Unseen", and the check fails on that slot (its
 // seventh value: RAM 1 00 and 05, renamed in the edit buffer meanwhile, are compared as well; the
@@ -1028,12 +1030,18 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
     ASSERT_NO_FATAL_FAILURE(startAs(2));
     const struct {
         const char* typed;
+        const char* slot; // the dialog's entry
+        int list;
         int number;
         const char* unseen;
         const char* failure;
     } cases[] = {
-        {"Typed", 5, nullptr, ""},
-        {"Listed", 6, "Unseen",
+        {"Typed", "1-05", 1, 5, nullptr, ""},
+        // The card's list is compared as the RAM banks' are.
+        {"Carded", "C-07", velmora::CardBankList, 7, "Unseen Card",
+         "f1 performance list 12 disagrees with the synthesizer on item 07: the program says \"Carded\", the "
+         "synthesizer holds \"Unseen Card\" (check "},
+        {"Listed", "1-06", 1, 6, "Unseen",
          "f1 performance list 1 disagrees with the synthesizer on item 06: the program says \"Listed\", the "
          "synthesizer holds \"Unseen\" (check 7 against the synthesizer)"},
     };
@@ -1044,7 +1052,8 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
             velmora::writec& dialog = *velmora::forms().writec.get();
             QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
-            dialog.Combo1->setCurrentIndex(c.number);
+            for (int i = 0; i < dialog.Combo1->count(); ++i)
+                if (dialog.Combo1->itemText(i).startsWith(QLatin1String(c.slot))) dialog.Combo1->setCurrentIndex(i);
             testsupport::processPendingEvents();
             if (c.unseen) synth->nameTheEditBufferUnseen(WsItemKind::Performance, QString::fromLatin1(c.unseen));
             QTest::mouseClick(dialog.oks, Qt::LeftButton);
@@ -1052,8 +1061,11 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
         });
         ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
         ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device, *synth); }));
-        ASSERT_EQ(listedName(velmora::state().comboperf[1], c.number), QString::fromLatin1(c.typed));
-        EXPECT_EQ(checkAtTheEnd(), std::make_pair(!c.unseen, QString::fromLatin1(c.failure)));
+        ASSERT_EQ(listedName(velmora::state().comboperf[c.list], c.number), QString::fromLatin1(c.typed));
+        const auto [agrees, failure] = checkAtTheEnd();
+        EXPECT_EQ(agrees, !c.unseen);
+        EXPECT_EQ(failure.left(int(qstrlen(c.failure))), QString::fromLatin1(c.failure));
+        EXPECT_EQ(failure.isEmpty(), !c.unseen) << qPrintable(failure);
     }
 }
 
