@@ -1693,6 +1693,64 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWas
     expectTheCheckToPassLeavingOutOne(agreement, 10);
 }
 
+// The check's own test of what its rules must not leave out: a pull of bank A that nothing crossed,
+// and a transmission (TRANSMIT, its first option, Start: three banks) the X3 stored, are compared and
+// counted, the pull rule leaving out none. A rule widened to every pull, or transmissions left
+// uncompared, fails it.
+TEST_F(RandomUserInHalvane, ThePullsNothingCrossedAndTheTransmissionsAreCompared) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const struct {
+        const char* what;
+        const char* window;
+        std::function<void()> start;
+        const char* counted;
+    } cases[] = {
+        {"a pull of bank A", "PullB", [] { QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton); },
+         "0 bank dumps and 1 bank pulls taken from the X3 compared"},
+        {"a transmission", "MidiTran",
+         [] {
+             testsupport::clickIfShown(forms().MidiTran->CheckMidi[0]);
+             testsupport::clickIfShown(forms().MidiTran->SStart);
+         },
+         ", 3 transmissions compared"}, // its programs, combinations and drum kits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        const auto settled = [&] {
+            return processEventsUntil(
+                [&] {
+                    agreement.follow();
+                    return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
+                           halvane::X3SysexInput().queuedCount() == 0;
+                },
+                60000);
+        };
+        ASSERT_TRUE(settled());
+        // The transfer's window is modal: the user acts in it while it is up.
+        bool ended = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(shown(c.window));
+            c.start();
+            ended = settled();
+            if (forms().PullB.isLoaded()) forms().PullB->unloadForm();
+            if (forms().MidiTran.isLoaded()) forms().MidiTran->unloadForm();
+        });
+        halvanetest::openWindow(c.window);
+        ASSERT_TRUE(ended);
+        QTemporaryDir files;
+        testsupport::RandomUser user(1, files.path());
+        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
+                                         X3Agreement::leftOut()});
+        EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QLatin1String(c.counted))) << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[10].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
 } // namespace
 
 namespace {
