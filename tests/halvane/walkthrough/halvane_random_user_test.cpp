@@ -205,17 +205,14 @@ public:
         : m_x3(x3), m_device(std::move(device)) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
-        x3.onDrumParameter = [this](int note, const QByteArray& before) {
-            // Compared when both held the same there before the change, and no dump of the kits
-            // the X3 sent crossed it (Halvane takes that dump without the change).
+        x3.onDrumParameter = [this](int note, int parameter, const QByteArray& before) {
+            // Compared when both held the same there before the change; a change that crossed a
+            // dump of the kits the X3 sent (Halvane takes that dump without it) leaves out its own
+            // value alone.
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            const bool crossed = m_x3.drumKitsDumpsOnTheirWay > 0;
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
-            const auto entry = m_drumNotesChanged
-                                   .try_emplace(note, before == m_drumsAtTheLastLook.mid(
-                                                                    offset, halvane::X3DrumEntry::Length))
-                                   .first;
-            if (crossed) entry->second = false;
+            m_drumNotesChanged.try_emplace(note, before == m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length));
+            if (m_x3.drumKitsDumpsOnTheirWay > 0) m_drumParametersCrossed[note].insert(parameter);
             m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
@@ -301,8 +298,8 @@ public:
             {"a drum kit note after its parameter change (53) where Halvane and the X3 held the note differently "
              "just before it, or Halvane changed the note again without sending or its other notes changed since "
              "(by design: Halvane's kits are its own library, a drum sound pasted, a file loaded or kits made new "
-             "change them without sending), or a dump of the X3's kits crossed the change on the cable (two "
-             "senders crossing)",
+             "change them without sending); or, its other values compared, the value of a change that crossed a "
+             "dump of the X3's kits on the cable (two senders crossing)",
              &X3Agreement::m_drumNotesLeftOut},
             {"a bank pull that began while a message of the X3's own was still on its way to Halvane (two senders "
              "crossing: a dump from its panel, or an answer its cable held back behind a long message, reaches "
@@ -620,13 +617,32 @@ private:
                 continue;
             }
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            const QByteArray held = s.drumEntries.bytes().mid(offset, halvane::X3DrumEntry::Length);
-            const QByteArray x3Entry = m_x3.drumEntries.mid(offset, halvane::X3DrumEntry::Length);
+            QByteArray held = s.drumEntries.bytes().mid(offset, halvane::X3DrumEntry::Length);
+            QByteArray x3Entry = m_x3.drumEntries.mid(offset, halvane::X3DrumEntry::Length);
+            const auto crossed = m_drumParametersCrossed.find(note);
+            if (crossed != m_drumParametersCrossed.end()) {
+                ++m_drumNotesLeftOut;
+                for (const int parameter : crossed->second)
+                    for (const qsizetype at : drumParameterBytes(x3Entry, parameter))
+                        held[at] = x3Entry[at] = '\0';
+            }
             ++m_drumNotesCompared;
             m_values.push_back({"the drum kits", QStringLiteral("the entry of note %1 after its parameter change").arg(note),
                                 QString::fromLatin1(held.toHex()), QString::fromLatin1(x3Entry.toHex())});
         }
         m_drumNotesChanged.clear();
+        m_drumParametersCrossed.clear();
+    }
+
+    // The bytes of a drum kit entry that `parameter` sets: those a value of it changes there.
+    static std::set<qsizetype> drumParameterBytes(const QByteArray& entry, int parameter) {
+        std::set<qsizetype> bytes;
+        for (int value = 0; value < 256; ++value) {
+            const QByteArray set = halvane::X3SetDrumParameter(entry, parameter, value);
+            for (qsizetype at = 0; at < std::min(set.size(), entry.size()); ++at)
+                if (set[at] != entry[at]) bytes.insert(at);
+        }
+        return bytes;
     }
 
     // A message of the X3 reaches Halvane's input (before the input queues it).
@@ -789,6 +805,8 @@ private:
     int m_buffersAfterTheEnd = 0;
     int m_effectBlocksCompared = 0;
     int m_drumNotesLeftOut = 0;
+    // The parameters of each changed note whose change crossed a dump of the X3's kits.
+    std::map<int, std::set<int>> m_drumParametersCrossed;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;

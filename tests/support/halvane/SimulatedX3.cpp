@@ -598,7 +598,7 @@ void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {
     drumEntries.replace(offset, halvane::X3DrumEntry::Length,
                         halvane::X3SetDrumParameter(drumEntries.mid(offset, halvane::X3DrumEntry::Length),
                                                     parameter, value));
-    if (onDrumParameter) onDrumParameter(note, before);
+    if (onDrumParameter) onDrumParameter(note, parameter, before);
 }
 
 void SimulatedX3::answerRequest(int code) {

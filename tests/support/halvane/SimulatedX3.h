@@ -109,9 +109,9 @@ public:
     // the dump carried them, the buffer as changed. The other values of the buffer stay known.
     std::set<int> programParametersCrossed;
     std::set<int> combinationParametersCrossed;
-    // Called once it applied a drum kit parameter change (function 53) to the entry of `note`, with
-    // the entry as it was before.
-    std::function<void(int note, const QByteArray& before)> onDrumParameter;
+    // Called once it applied a drum kit parameter change (function 53) of `parameter` to the entry of
+    // `note`, with the entry as it was before.
+    std::function<void(int note, int parameter, const QByteArray& before)> onDrumParameter;
 
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
