@@ -150,23 +150,15 @@ bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
 
 // What keeps the round's end waiting, for its failure: the transfer that runs, and the cables.
 QStringList halvaneStillRunning(const MidiioLib::VirtualMidiDevice& device) {
+    static const std::map<halvane::X3TransferKind, const char*> transfers = {
+        {halvane::X3TransferKind::LoaderSend, "the combination loader's send"},
+        {halvane::X3TransferKind::BankPull, "the bank pull"},
+        {halvane::X3TransferKind::ReceiveRun, "the receive run"},
+        {halvane::X3TransferKind::Transmit, "the transmission"},
+    };
     QStringList runs;
-    switch (halvane::X3RunningTransfer()) {
-    case halvane::X3TransferKind::None:
-        break;
-    case halvane::X3TransferKind::LoaderSend:
-        runs.append(QStringLiteral("the combination loader's send"));
-        break;
-    case halvane::X3TransferKind::BankPull:
-        runs.append(QStringLiteral("the bank pull"));
-        break;
-    case halvane::X3TransferKind::ReceiveRun:
-        runs.append(QStringLiteral("the receive run"));
-        break;
-    case halvane::X3TransferKind::Transmit:
-        runs.append(QStringLiteral("the transmission"));
-        break;
-    }
+    if (const auto running = transfers.find(halvane::X3RunningTransfer()); running != transfers.end())
+        runs.append(QString::fromLatin1(running->second));
     if (!device.cableToProgramIdle()) runs.append(QStringLiteral("a message on its way to Halvane"));
     if (!device.cableFromProgramIdle()) runs.append(QStringLiteral("a message on its way to the X3"));
     return runs;
@@ -1026,6 +1018,18 @@ protected:
     }
 
     // The check at a round's end passes, the case left out once by rule `rule`.
+    // Waits until no transfer runs, nothing is on a cable and Halvane's input is empty, the check
+    // following meanwhile as a round's turns do.
+    static bool settles(X3Agreement& agreement, const MidiioLib::VirtualMidiDevice& device, int milliseconds) {
+        return processEventsUntil(
+            [&] {
+                agreement.follow();
+                return !halvaneTransferRunning(device) && device.everythingDelivered() &&
+                       halvane::X3SysexInput().queuedCount() == 0;
+            },
+            milliseconds);
+    }
+
     static void expectTheCheckToPassLeavingOutOne(X3Agreement& agreement, std::size_t rule) {
         QTemporaryDir files;
         testsupport::RandomUser user(1, files.path());
@@ -1436,15 +1440,7 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
         const auto move = [](QScrollBar* bar) {
             QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
         };
-        const auto settle = [&] {
-            return processEventsUntil(
-                [&] {
-                    agreement.follow();
-                    return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
-                           halvane::X3SysexInput().queuedCount() == 0;
-                },
-                20000);
-        };
+        const auto settle = [&] { return settles(agreement, *device, 20000); };
         x3->send(x3->programDump(x3->editProgram));
         move(bars[0]);
         ASSERT_TRUE(settle());
@@ -1736,15 +1732,7 @@ TEST_F(RandomUserInHalvane, ThePullsNothingCrossedAndTheTransmissionsAreCompared
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         X3Agreement agreement(*x3, device);
-        const auto settled = [&] {
-            return processEventsUntil(
-                [&] {
-                    agreement.follow();
-                    return !halvaneTransferRunning(*device) && device->everythingDelivered() &&
-                           halvane::X3SysexInput().queuedCount() == 0;
-                },
-                60000);
-        };
+        const auto settled = [&] { return settles(agreement, *device, 60000); };
         ASSERT_TRUE(settled());
         // The transfer's window is modal: the user acts in it while it is up.
         bool ended = false;
