@@ -1030,12 +1030,27 @@ protected:
             milliseconds);
     }
 
-    static void expectTheCheckToPassLeavingOutOne(X3Agreement& agreement, std::size_t rule) {
+    // The program started, its program editor and the program envelope's window open.
+    void startInTheProgramEnvelope() {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        halvanetest::openWindow("Prg");
+        halvanetest::openWindow("PEG");
+        ASSERT_TRUE(shown("PEG"));
+    }
+
+    // The check as a round makes it at its end: whether it agrees, and its first disagreement.
+    static std::pair<bool, QString> checkAtTheEnd(X3Agreement& agreement) {
         QTemporaryDir files;
         testsupport::RandomUser user(1, files.path());
         user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
                                          X3Agreement::leftOut()});
-        EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+        const bool agrees = user.checkAgreementAtTheEnd(std::chrono::seconds(60));
+        return {agrees, user.staleWindow()};
+    }
+
+    static void expectTheCheckToPassLeavingOutOne(X3Agreement& agreement, std::size_t rule) {
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
         EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
                                                               X3Agreement::rules()[rule].why))
             << qPrintable(agreement.summary());
@@ -1283,10 +1298,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // Halvane's input, before Halvane took it from there. A change Halvane sends after it took the dump
 // is compared, also while a long message the X3 sent after the dump is still on the cable.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    halvanetest::openWindow("Prg");
-    halvanetest::openWindow("PEG");
-    ASSERT_TRUE(shown("PEG"));
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     enum Fault {
         None,
@@ -1423,10 +1435,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
 // is compared, and a one-off X3 value there is a disagreement; the crossed value is left out and
 // counted.
 TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    halvanetest::openWindow("Prg");
-    halvanetest::openWindow("PEG");
-    ASSERT_TRUE(shown("PEG"));
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const QList<QScrollBar*> bars = forms().PEG->findChildren<QScrollBar*>();
     ASSERT_GE(bars.size(), 2);
@@ -1478,15 +1487,12 @@ TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
             }
             ASSERT_TRUE(moved);
         }
-        QTemporaryDir files;
-        testsupport::RandomUser user(1, files.path());
-        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
-                                         X3Agreement::leftOut()});
-        EXPECT_EQ(user.checkAgreementAtTheEnd(std::chrono::seconds(60)), !oneOff) << qPrintable(user.staleWindow());
-        EXPECT_EQ(user.staleWindow().startsWith(QStringLiteral(
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, !oneOff) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral(
                       "the current program disagrees with the synthesizer on the values the program changed")),
                   oneOff)
-            << qPrintable(user.staleWindow());
+            << qPrintable(failure);
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 program and 0 combination edit-buffer looks")))
             << qPrintable(summary.value(0));
@@ -1745,11 +1751,8 @@ TEST_F(RandomUserInHalvane, ThePullsNothingCrossedAndTheTransmissionsAreCompared
         });
         halvanetest::openWindow(c.window);
         ASSERT_TRUE(ended);
-        QTemporaryDir files;
-        testsupport::RandomUser user(1, files.path());
-        user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
-                                         X3Agreement::leftOut()});
-        EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(QLatin1String(c.counted))) << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[10].why))
