@@ -5,6 +5,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
+#include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramChooser.h"
 #include "halvane/editors/ProgramEditorWindow.h"
@@ -39,6 +40,7 @@
 #include <QTableWidgetItem>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -385,12 +387,13 @@ private:
         // changed note Halvane changed again without the X3 taking a change of it (a drum sound
         // pasted onto it) is its own library's.
         const QByteArray drumsNow = state().drumEntries.bytes();
+        // Halvane taking a kits dump a change crossed moves that change's value alone.
         for (auto& [note, inStep] : m_drumNotesChanged) {
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            if (!m_drumNotesTakenSinceTheLastLook.count(note) &&
-                drumsNow.mid(offset, halvane::X3DrumEntry::Length) !=
-                    m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length))
-                inStep = false;
+            QByteArray now = drumsNow.mid(offset, halvane::X3DrumEntry::Length);
+            QByteArray last = m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length);
+            leaveOutTheCrossedValues(note, now, last);
+            if (!m_drumNotesTakenSinceTheLastLook.count(note) && now != last) inStep = false;
         }
         m_drumNotesTakenSinceTheLastLook.clear();
         m_drumsAtTheLastLook = drumsNow;
@@ -611,19 +614,24 @@ private:
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
             QByteArray held = s.drumEntries.bytes().mid(offset, halvane::X3DrumEntry::Length);
             QByteArray x3Entry = m_x3.drumEntries.mid(offset, halvane::X3DrumEntry::Length);
-            const auto crossed = m_drumParametersCrossed.find(note);
-            if (crossed != m_drumParametersCrossed.end()) {
-                ++m_drumNotesLeftOut;
-                for (const int parameter : crossed->second)
-                    for (const qsizetype at : drumParameterBytes(x3Entry, parameter))
-                        held[at] = x3Entry[at] = '\0';
-            }
+            if (leaveOutTheCrossedValues(note, held, x3Entry)) ++m_drumNotesLeftOut;
             ++m_drumNotesCompared;
             m_values.push_back({"the drum kits", QStringLiteral("the entry of note %1 after its parameter change").arg(note),
                                 QString::fromLatin1(held.toHex()), QString::fromLatin1(x3Entry.toHex())});
         }
         m_drumNotesChanged.clear();
         m_drumParametersCrossed.clear();
+    }
+
+    // Blanks in both entries of `note` the bytes of each parameter whose change crossed a dump of
+    // the X3's kits. Whether there was any.
+    bool leaveOutTheCrossedValues(int note, QByteArray& one, QByteArray& other) const {
+        const auto crossed = m_drumParametersCrossed.find(note);
+        if (crossed == m_drumParametersCrossed.end()) return false;
+        for (const int parameter : crossed->second)
+            for (const qsizetype at : drumParameterBytes(other, parameter))
+                one[at] = other[at] = '\0';
+        return true;
     }
 
     // The bytes of a drum kit entry that `parameter` sets: those a value of it changes there.
@@ -1711,6 +1719,49 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWas
     ASSERT_TRUE(pulled);
     EXPECT_EQ(state().programBanks.bankBytes(0).left(X3Agreement::ProgramLength), x3->programs[1][64]);
     expectTheCheckToPassLeavingOutOne(agreement, 10);
+}
+
+// The check's own test: a drum kit change that crossed a dump of the X3's kits leaves out its own
+// value alone. The X3 sends its kits as the user moves the tune slider of the drum kit editor's first
+// strip: Halvane takes the kits without that change. The user then moves the strip's decay slider:
+// the note is compared but for its tune, and a decay the X3 holds otherwise is a disagreement.
+TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    halvane::X3DrumStrip& strip = *forms().DrumS->DrumH[0];
+    const auto move = [](QSlider* slider) {
+        QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    };
+    for (const bool otherDecay : {false, true}) {
+        SCOPED_TRACE(otherDecay ? "the X3's decay otherwise" : "both as sent");
+        // Both hold the same kits first: the crossing dump changes no other note of Halvane's.
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->send(x3->drumKitsDump());
+        move(strip.Tune);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const QByteArray before = x3->drumEntries;
+        move(strip.Decy);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_NE(x3->drumEntries, before);
+        if (otherDecay) {
+            // The decay moved on the X3 alone: the bytes the change set hold another value.
+            for (qsizetype at = 0; at < before.size(); ++at)
+                if (x3->drumEntries[at] != before[at]) x3->drumEntries[at] = char(quint8(x3->drumEntries[at]) ^ 0x01);
+        }
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, !otherDecay) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral("the drum kits disagrees with the synthesizer")), otherDecay)
+            << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 drum kit notes compared"))) << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[9].why))
+            << qPrintable(agreement.summary());
+    }
 }
 
 // The check's own test of what its rules must not leave out: a pull of bank A that nothing crossed,
