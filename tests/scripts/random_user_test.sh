@@ -36,9 +36,29 @@ status=$?
 
 # Imitations of the test programs: they list six windows of each program as gtest does; a test
 # run passes once the file "release" is there (at most 20 seconds later), or runs no test, as gtest
-# does with a filter that matches nothing, while the file "none" is there.
+# does with a filter that matches nothing, while the file "none" is there. A passing run prints the
+# closing lines a real round of its program prints today (its line, what its check compared against
+# the synthesizer and each rule of the check), every count made another (1, 2, 3, ... in the order
+# they come, the round's line first): the sums below show each count summed by its own words, a
+# count the rounds gained anywhere among the others included. While the file "old" is there, the
+# round's line lacks its count of overlaps.
 imitations=$(mktemp -d)
 trap 'rm -rf "$imitations"' EXIT
+for program_window in velmora/util halvane/Prg; do
+  program=${program_window%/*}
+  closing=$(RANDOM_USER_SEED=2 RANDOM_USER_ACTIONS=3 "$build_dir/${program}_tests" \
+              --gtest_filter="Walked/*RandomUser.RandomActionsLeaveTheProgramWhole/${program_window#*/}" 2>&1)
+  { grep -E '^random user in [^:]*: [0-9]+ actions taken' <<<"$closing"
+    grep -E '^(random user in [^:]*: against the |  left out [0-9]+: )' <<<"$closing"; } |
+    sed 's/; wire pace, /; at once, /' |
+    awk '/^  left out / { sub(/[0-9]+/, ++count); print; next }
+         { n = split($0, word, " "); line = ""
+           for (i = 1; i <= n; ++i) { if (word[i] ~ /^[(]?[0-9]+[),;:]?$/) sub(/[0-9]+/, ++count, word[i])
+                                      line = line (i > 1 ? " " : "") word[i] }
+           print line }' >"$imitations/$program.closing"
+  grep -q ' against the ' "$imitations/$program.closing" && grep -q '^  left out ' "$imitations/$program.closing" ||
+    fail "a round of $program does not close with what it compared against the synthesizer:"$'\n'"$closing"
+done
 for program in velmora halvane; do
   suite=${program^}RandomUser
   cat >"$imitations/${program}_tests" <<IMITATION
@@ -55,7 +75,12 @@ if [[ -e $imitations/none ]]; then
   exit 0
 fi
 for ((wait = 0; wait < 200; ++wait)); do [[ -e $imitations/release ]] && break; sleep 0.1; done
-printf '%s\n' "random user in x: 1 actions taken, 3 messages of the synthesizer's own (2 under a modal window or menu), 4 checks of what the windows show; at once, 5 transfers started, 6 overlaps, 7 checks against the synthesizer" '[  PASSED  ] 1 test.'
+if [[ -e $imitations/old ]]; then
+  sed 's/, [0-9]* overlaps//' "$imitations/$program.closing"
+else
+  cat "$imitations/$program.closing"
+fi
+echo '[  PASSED  ] 1 test.'
 IMITATION
   chmod +x "$imitations/${program}_tests"
 done
@@ -99,14 +124,34 @@ head -1 "$output" | grep -qE '^random user: run seed 7, 3 s, 2 job\(s\); repeat 
 started=$(grep '^start' "$output" | sort)
 touch "$imitations/release"
 wait "$run" || fail "the run with the seed 7 failed:"$'\n'"$(cat "$output")"
-grep -qE '^passed  (velmora|halvane) [A-Za-z0-9_]+ seed [0-9]+ \(at once, 1 actions, 3 sent by the synthesizer \(2 under a modal window or menu\), 4 checks of what the windows show, 5 transfers started, 6 overlaps, 7 checks against the synthesizer\)$' "$output" ||
+grep -qE '^passed  (velmora|halvane) [A-Za-z0-9_]+ seed [0-9]+ \(at once, 1 actions, 2 sent by the synthesizer \(3 under a modal window or menu\), 4 checks of what the windows show, 5 transfers started, 6 overlaps, 7 checks against the synthesizer\)$' "$output" ||
   fail "a round does not report its counts:"$'\n'"$(cat "$output")"
 rounds=$(grep -c '^passed  ' "$output")
-grep -qx "the passed rounds together: $rounds actions, $((3 * rounds)) sent by the synthesizer ($((2 * rounds)) under a modal window or menu), $((4 * rounds)) checks of what the windows show" "$output" ||
+grep -qx "the passed rounds together: $rounds actions, $((2 * rounds)) sent by the synthesizer ($((3 * rounds)) under a modal window or menu), $((4 * rounds)) checks of what the windows show" "$output" ||
   fail "the run does not sum up its rounds' counts:"$'\n'"$(cat "$output")"
 grep -qx "at once: $rounds round(s), 0 failed; the passed ones: $((5 * rounds)) transfers started, $((6 * rounds)) overlaps, $((7 * rounds)) checks against the synthesizer" "$output" &&
   grep -qx "wire pace: 0 round(s), 0 failed; the passed ones: 0 transfers started, 0 overlaps, 0 checks against the synthesizer" "$output" ||
   fail "the run does not sum up its rounds by pace:"$'\n'"$(cat "$output")"
+# Each program's comparisons and rules: every count of its rounds' lines times its rounds.
+for program in velmora halvane; do
+  rounds=$(grep -c "^passed  $program " "$output")
+  ((rounds > 0)) || { fail "the run with the seed 7 took no round of $program:"$'\n'"$(cat "$output")"; continue; }
+  expected=$(awk -v rounds="$rounds" '
+    function times(text,   n, word, i, line) {
+      n = split(text, word, " "); line = ""
+      for (i = 1; i <= n; ++i) { if (word[i] ~ /^[(]?[0-9]+[),;:]?$/) { match(word[i], /[0-9]+/)
+                                   word[i] = substr(word[i], 1, RSTART - 1) substr(word[i], RSTART, RLENGTH) * rounds \
+                                             substr(word[i], RSTART + RLENGTH) }
+                                 line = line (i > 1 ? " " : "") word[i] }
+      return line }
+    sub(/^random user in [^:]*: against the /, "") { against = $0; sub(/: .*/, "", against); sub(/^[^:]*: /, "")
+                                                     print "against the " against " in " rounds " round(s): " times($0) }
+    /^  left out / { count = $3; sub(/:$/, "", count); sub(/^  left out [0-9]+/, "  left out " count * rounds); print }' \
+    "$imitations/$program.closing")
+  while IFS= read -r line; do
+    grep -qxF -- "$line" "$output" || fail "the run does not sum up $program's $rounds round(s) as: $line"$'\n'"$(cat "$output")"
+  done <<<"$expected"
+done
 rm "$imitations/release"
 : >"$output"
 imitated -s 7 -t 3 -j 2 >"$output" 2>&1 &
@@ -116,6 +161,14 @@ for ((wait = 0; wait < 100 && $(grep -c '^start ' "$output") < 2; ++wait)); do s
   fail "the run seed 7 gives other rounds again: $started, then:"$'\n'"$(cat "$output")"
 touch "$imitations/release"
 wait "$run"
+
+# A round line that lacks a count's words: the run says which, and fails.
+touch "$imitations/old"
+old=$(imitated -t 1 -j 1 velmora/util 2>&1)
+status=$?
+((status != 0)) && grep -qE '^the sums leave out velmora/util seed [0-9]+: no count of "overlaps" in its line: ' <<<"$old" ||
+  fail "a round line without its count of overlaps is summed (status $status):"$'\n'"$old"
+rm "$imitations/old"
 
 ((failures == 0)) && echo "scripts/random-user: all checks passed"
 ((failures == 0))

@@ -33,6 +33,7 @@
 #include "velmora/play/PianoKeys.h"
 #include "velmora/procedures/GlobalChannel.h"
 #include "velmora/procedures/Message.h"
+#include "velmora/procedures/WriteCompletion.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -547,6 +548,9 @@ void f1::SelectPerformance(int bankList) {
     s.patlab.clear();
     SendParameterChange(ParameterChangeMessage::Function, BankParameter, signedValueText(*bankCode));
     SendParameterChange(ParameterChangeMessage::Function, NumberParameter, signedValueText(position));
+    // The Wavestation's edit buffer holds the selected performance from now on; its name there is
+    // known once its dump comes, which a long transfer on the cable may hold back past a write.
+    EditBufferReloaded(false, std::nullopt);
     AskUnlisted(QByteArray(1, char(DumpRequest::Performance)), QByteArray(1, char(*bankCode)) + char(position));
     if (s.PerformanceShown == 1) s.partmute = {};
     tellOwnChange(StateChange::Performance | StateChange::Patch);

@@ -122,10 +122,12 @@ void writec::oksClick() {
     // the program does not know. The item is written under the blank name its entry will show.
     // Likewise a name the edit buffer holds that the box does not show: one sent before (with a
     // write still unconfirmed, which leaves the current item named as before it), or that of an item
-    // which reloaded the buffer before a write's confirmation made its slot the current item. The
-    // write stores what the box shows.
+    // which reloaded the buffer before a write's confirmation made its slot the current item; and a
+    // name the program does not know at all: a performance the main window selected whose dump has
+    // not come yet (behind a long transfer), or nothing heard of the buffer in this run. The write
+    // stores what the box shows.
     const auto inEditBuffer = NameInEditBuffer(patch);
-    if (dialog.name.isEmpty() || (inEditBuffer && nameValueText(*inEditBuffer) != nameValueText(dialog.name)))
+    if (dialog.name.isEmpty() || !inEditBuffer || nameValueText(*inEditBuffer) != nameValueText(dialog.name))
         sendName();
     Label2->setText(destination->bankLabel);
     // The location is named as the synthesizer got the name, which is what it stores.

@@ -5,6 +5,7 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/EffectBlock.h"
+#include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/EffectsEditorWindow.h"
 #include "halvane/editors/ProgramChooser.h"
 #include "halvane/editors/ProgramEditorWindow.h"
@@ -39,6 +40,7 @@
 #include <QTableWidgetItem>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -148,6 +150,22 @@ bool halvaneTransferRunning(const MidiioLib::VirtualMidiDevice& device) {
            !device.cableFromProgramIdle();
 }
 
+// What keeps the round's end waiting, for its failure: the transfer that runs, and the cables.
+QStringList halvaneStillRunning(const MidiioLib::VirtualMidiDevice& device) {
+    static const std::map<halvane::X3TransferKind, const char*> transfers = {
+        {halvane::X3TransferKind::LoaderSend, "the combination loader's send"},
+        {halvane::X3TransferKind::BankPull, "the bank pull"},
+        {halvane::X3TransferKind::ReceiveRun, "the receive run"},
+        {halvane::X3TransferKind::Transmit, "the transmission"},
+    };
+    QStringList runs;
+    if (const auto running = transfers.find(halvane::X3RunningTransfer()); running != transfers.end())
+        runs.append(QString::fromLatin1(running->second));
+    if (!device.cableToProgramIdle()) runs.append(QStringLiteral("a message on its way to Halvane"));
+    if (!device.cableFromProgramIdle()) runs.append(QStringLiteral("a message on its way to the X3"));
+    return runs;
+}
+
 bool loaderSends() {
     return halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend);
 }
@@ -181,17 +199,14 @@ public:
         : m_x3(x3), m_device(std::move(device)) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
-        x3.onDrumParameter = [this](int note, const QByteArray& before) {
-            // Compared when both held the same there before the change, and no dump of the kits
-            // the X3 sent crossed it (Halvane takes that dump without the change).
+        x3.onDrumParameter = [this](int note, int parameter, const QByteArray& before) {
+            // Compared when both held the same there before the change; a change that crossed a
+            // dump of the kits the X3 sent (Halvane takes that dump without it) leaves out its own
+            // value alone.
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            const bool crossed = m_x3.drumKitsDumpsOnTheirWay > 0;
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
-            const auto entry = m_drumNotesChanged
-                                   .try_emplace(note, before == m_drumsAtTheLastLook.mid(
-                                                                    offset, halvane::X3DrumEntry::Length))
-                                   .first;
-            if (crossed) entry->second = false;
+            m_drumNotesChanged.try_emplace(note, before == m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length));
+            if (m_x3.drumKitsDumpsOnTheirWay > 0) m_drumParametersCrossed[note].insert(parameter);
             m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
@@ -261,8 +276,9 @@ public:
              "their balance slots 175, and a timbre's program values 300..327 are both GM 100..127 and ROM C 00..27; "
              "the X3 cannot tell which one a change sets), until a dump of it crossed",
              &X3Agreement::m_bufferUnknownLeftOut},
-            {"the X3's edit buffer after a parameter change of the program's crossed a dump of that buffer on the "
-             "cable, until a dump of it crossed (two senders crossing for a dump from the X3's panel; by design for "
+            {"the values of the X3's edit buffer a parameter change of the program's set while it crossed a dump of "
+             "that buffer on the cable (the buffer's other values are compared), until a dump of it crossed (two "
+             "senders crossing for a dump from the X3's panel; by design for "
              "one Halvane asked for: it takes every dump of the buffer as its current item, also one the X3 sent "
              "before a change Halvane sent after its request reached it)",
              &X3Agreement::m_editsCrossingADump},
@@ -276,8 +292,8 @@ public:
             {"a drum kit note after its parameter change (53) where Halvane and the X3 held the note differently "
              "just before it, or Halvane changed the note again without sending or its other notes changed since "
              "(by design: Halvane's kits are its own library, a drum sound pasted, a file loaded or kits made new "
-             "change them without sending), or a dump of the X3's kits crossed the change on the cable (two "
-             "senders crossing)",
+             "change them without sending); or, its other values compared, the value of a change that crossed a "
+             "dump of the X3's kits on the cable (two senders crossing)",
              &X3Agreement::m_drumNotesLeftOut},
             {"a bank pull that began while a message of the X3's own was still on its way to Halvane (two senders "
              "crossing: a dump from its panel, or an answer its cable held back behind a long message, reaches "
@@ -371,12 +387,13 @@ private:
         // changed note Halvane changed again without the X3 taking a change of it (a drum sound
         // pasted onto it) is its own library's.
         const QByteArray drumsNow = state().drumEntries.bytes();
+        // Halvane taking a kits dump a change crossed moves that change's value alone.
         for (auto& [note, inStep] : m_drumNotesChanged) {
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            if (!m_drumNotesTakenSinceTheLastLook.count(note) &&
-                drumsNow.mid(offset, halvane::X3DrumEntry::Length) !=
-                    m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length))
-                inStep = false;
+            QByteArray now = drumsNow.mid(offset, halvane::X3DrumEntry::Length);
+            QByteArray last = m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length);
+            leaveOutTheCrossedValues(note, now, last);
+            if (!m_drumNotesTakenSinceTheLastLook.count(note) && now != last) inStep = false;
         }
         m_drumNotesTakenSinceTheLastLook.clear();
         m_drumsAtTheLastLook = drumsNow;
@@ -558,6 +575,10 @@ private:
                 ++m_bufferUnknownLeftOut;
                 continue;
             }
+            // A value whose change crossed a dump of the buffer: Halvane holds it as the dump
+            // carried it (counted as the change crossed).
+            for (const int crossed : program ? m_x3.programParametersCrossed : m_x3.combinationParametersCrossed)
+                changed.erase(crossed);
             if (changed.empty()) continue;
             if (!x3test::effectParameters(program, changed).empty()) ++m_effectBlocksCompared;
             ++(program ? m_programBufferCompared : m_combinationBufferCompared);
@@ -591,13 +612,37 @@ private:
                 continue;
             }
             const qsizetype offset = note * halvane::X3DrumEntry::Length;
-            const QByteArray held = s.drumEntries.bytes().mid(offset, halvane::X3DrumEntry::Length);
-            const QByteArray x3Entry = m_x3.drumEntries.mid(offset, halvane::X3DrumEntry::Length);
+            QByteArray held = s.drumEntries.bytes().mid(offset, halvane::X3DrumEntry::Length);
+            QByteArray x3Entry = m_x3.drumEntries.mid(offset, halvane::X3DrumEntry::Length);
+            if (leaveOutTheCrossedValues(note, held, x3Entry)) ++m_drumNotesLeftOut;
             ++m_drumNotesCompared;
             m_values.push_back({"the drum kits", QStringLiteral("the entry of note %1 after its parameter change").arg(note),
                                 QString::fromLatin1(held.toHex()), QString::fromLatin1(x3Entry.toHex())});
         }
         m_drumNotesChanged.clear();
+        m_drumParametersCrossed.clear();
+    }
+
+    // Blanks in both entries of `note` the bytes of each parameter whose change crossed a dump of
+    // the X3's kits. Whether there was any.
+    bool leaveOutTheCrossedValues(int note, QByteArray& one, QByteArray& other) const {
+        const auto crossed = m_drumParametersCrossed.find(note);
+        if (crossed == m_drumParametersCrossed.end()) return false;
+        for (const int parameter : crossed->second)
+            for (const qsizetype at : drumParameterBytes(other, parameter))
+                one[at] = other[at] = '\0';
+        return true;
+    }
+
+    // The bytes of a drum kit entry that `parameter` sets: those a value of it changes there.
+    static std::set<qsizetype> drumParameterBytes(const QByteArray& entry, int parameter) {
+        std::set<qsizetype> bytes;
+        for (int value = 0; value < 256; ++value) {
+            const QByteArray set = halvane::X3SetDrumParameter(entry, parameter, value);
+            for (qsizetype at = 0; at < std::min(set.size(), entry.size()); ++at)
+                if (set[at] != entry[at]) bytes.insert(at);
+        }
+        return bytes;
     }
 
     // A message of the X3 reaches Halvane's input (before the input queues it).
@@ -760,6 +805,8 @@ private:
     int m_buffersAfterTheEnd = 0;
     int m_effectBlocksCompared = 0;
     int m_drumNotesLeftOut = 0;
+    // The parameters of each changed note whose change crossed a dump of the X3's kits.
+    std::map<int, std::set<int>> m_drumParametersCrossed;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
@@ -885,6 +932,15 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              x3.leaveRequestsUnanswered(requests);
              return QStringLiteral("the next %1 requests").arg(requests);
          }},
+        // A bank pull must give up on an item that never comes: the X3 falls silent for the pull's
+        // next request or two.
+        {"a silence while a bank pull runs (its cable out for a moment)",
+         [&x3](Random& random) {
+             if (!halvane::X3TransferRuns(halvane::X3TransferKind::BankPull)) return QStringLiteral("no pull runs");
+             const int requests = 1 + below(random, 2);
+             x3.leaveRequestsUnanswered(requests);
+             return QStringLiteral("the pull's next %1 requests").arg(requests);
+         }},
     };
     return actions;
 }
@@ -970,12 +1026,39 @@ protected:
     }
 
     // The check at a round's end passes, the case left out once by rule `rule`.
-    static void expectTheCheckToPassLeavingOutOne(X3Agreement& agreement, std::size_t rule) {
+    // Waits until no transfer runs, nothing is on a cable and Halvane's input is empty, the check
+    // following meanwhile as a round's turns do.
+    static bool settles(X3Agreement& agreement, const MidiioLib::VirtualMidiDevice& device, int milliseconds) {
+        return processEventsUntil(
+            [&] {
+                agreement.follow();
+                return !halvaneTransferRunning(device) && device.everythingDelivered() &&
+                       halvane::X3SysexInput().queuedCount() == 0;
+            },
+            milliseconds);
+    }
+
+    // The program started, its program editor and the program envelope's window open.
+    void startInTheProgramEnvelope() {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        halvanetest::openWindow("Prg");
+        halvanetest::openWindow("PEG");
+        ASSERT_TRUE(shown("PEG"));
+    }
+
+    // The check as a round makes it at its end: whether it agrees, and its first disagreement.
+    static std::pair<bool, QString> checkAtTheEnd(X3Agreement& agreement) {
         QTemporaryDir files;
         testsupport::RandomUser user(1, files.path());
         user.checkAgainstTheSynthesizer({[&] { return agreement.follow(); }, [&] { return agreement.compare(); },
                                          X3Agreement::leftOut()});
-        EXPECT_TRUE(user.checkAgreementAtTheEnd(std::chrono::seconds(60))) << qPrintable(user.staleWindow());
+        const bool agrees = user.checkAgreementAtTheEnd(std::chrono::seconds(60));
+        return {agrees, user.staleWindow()};
+    }
+
+    static void expectTheCheckToPassLeavingOutOne(X3Agreement& agreement, std::size_t rule) {
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
         EXPECT_TRUE(agreement.summary().split(u'\n').contains(QStringLiteral("  left out 1: ") +
                                                               X3Agreement::rules()[rule].why))
             << qPrintable(agreement.summary());
@@ -1031,6 +1114,11 @@ protected:
             session->replay(name, halvanetest::everyWindow(), halvanetest::windowOpeners(), seed, replay->actions);
         else
             session->run(name, halvanetest::everyWindow(), halvanetest::windowOpeners());
+        // Every transfer has ended, a pull that went unanswered given up: none keeps the round's
+        // end waiting, and no pull still waits for an item.
+        EXPECT_FALSE(halvaneTransferRunning(*device))
+            << "still running: " << halvaneStillRunning(*device).join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(state().BankPullAwaitingAnswer) << "a bank pull still waits for its item";
         fprintf(stderr, "random user in %s: against the X3: %s\n", name.c_str(), qPrintable(agreement.summary()));
     }
 };
@@ -1218,10 +1306,7 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheBanksHalvaneTookFromTheX3) {
 // Halvane's input, before Halvane took it from there. A change Halvane sends after it took the dump
 // is compared, also while a long message the X3 sent after the dump is still on the cable.
 TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEditBuffer) {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    halvanetest::openWindow("Prg");
-    halvanetest::openWindow("PEG");
-    ASSERT_TRUE(shown("PEG"));
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     enum Fault {
         None,
@@ -1242,6 +1327,8 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
         x3->editProgramKnownToTheProgram = true;
         x3->editProgramDumpsOnTheirWay = 0;
         x3->programParametersChanged.clear();
+    x3->programParametersCrossed.clear();
+        x3->programParametersCrossed.clear();
         QScrollBar* bar = forms().PEG->findChild<QScrollBar*>();
         ASSERT_NE(bar, nullptr);
         if (fault == AfterTheDumpTaken) {
@@ -1347,6 +1434,78 @@ TEST_F(RandomUserInHalvane, TheCheckComparesTheValuesTheProgramChangedInTheX3sEd
                                      X3Agreement::rules()[6].why))
             << qPrintable(agreement.summary());
         ASSERT_TRUE(processEventsUntil([&] { return !halvaneTransferRunning(*device); }));
+    }
+}
+
+// The check's own test: an edit that crossed a dump of the X3's program buffer leaves out its own
+// value alone. The X3's dump reaches Halvane's input as the user moves the program envelope's first
+// bar: Halvane takes the buffer without that change. The user then moves another bar: that value
+// is compared, and a one-off X3 value there is a disagreement; the crossed value is left out and
+// counted.
+TEST_F(RandomUserInHalvane, AnEditCrossingADumpLeavesOutItsOwnValueAlone) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const QList<QScrollBar*> bars = forms().PEG->findChildren<QScrollBar*>();
+    ASSERT_GE(bars.size(), 2);
+    for (const bool oneOff : {false, true}) {
+        SCOPED_TRACE(oneOff ? "the X3's second value one off" : "both as sent");
+        X3Agreement agreement(*x3, device);
+        x3->editProgramKnownToTheProgram = true;
+        x3->editProgramDumpsOnTheirWay = 0;
+        x3->programParametersChanged.clear();
+        x3->programParametersCrossed.clear();
+        const auto move = [](QScrollBar* bar) {
+            QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        };
+        const auto settle = [&] { return settles(agreement, *device, 20000); };
+        x3->send(x3->programDump(x3->editProgram));
+        move(bars[0]);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(x3->programParametersCrossed.size(), 1u);
+        const int crossed = *x3->programParametersCrossed.begin();
+        // Another of the window's bars that sets a parameter.
+        for (QScrollBar* bar : bars) {
+            if (bar == bars[0] || !bar->isVisible()) continue;
+            move(bar);
+            ASSERT_TRUE(settle());
+            if (x3->programParametersChanged.size() == 2u) break;
+        }
+        ASSERT_EQ(x3->programParametersChanged.size(), 2u);
+        int second = -1;
+        for (const int parameter : x3->programParametersChanged)
+            if (parameter != crossed) second = parameter;
+        ASSERT_GE(second, 0);
+        if (oneOff) {
+            // The X3 holds another value there: the second value as another item of its memory holds it.
+            bool moved = false;
+            for (const QList<QByteArray>& bank : x3->programs) {
+                for (const QByteArray& other : bank) {
+                    QByteArray changed = x3->editProgram;
+                    changed.replace(10, changed.size() - 10, other.mid(10));
+                    // The second value moves; the crossed one keeps what the X3 took.
+                    if (!moved &&
+                        x3test::editedValuesText(true, changed, {second}) !=
+                            x3test::editedValuesText(true, x3->editProgram, {second}) &&
+                        x3test::editedValuesText(true, changed, {crossed}) ==
+                            x3test::editedValuesText(true, x3->editProgram, {crossed})) {
+                        x3->editProgram = changed;
+                        moved = true;
+                    }
+                }
+            }
+            ASSERT_TRUE(moved);
+        }
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, !oneOff) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral(
+                      "the current program disagrees with the synthesizer on the values the program changed")),
+                  oneOff)
+            << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 program and 0 combination edit-buffer looks")))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[6].why))
+            << qPrintable(agreement.summary());
     }
 }
 
@@ -1560,6 +1719,96 @@ TEST_F(RandomUserInHalvane, TheCheckLeavesOutAPullThatBeganWhileTheX3sOwnDumpWas
     ASSERT_TRUE(pulled);
     EXPECT_EQ(state().programBanks.bankBytes(0).left(X3Agreement::ProgramLength), x3->programs[1][64]);
     expectTheCheckToPassLeavingOutOne(agreement, 10);
+}
+
+// The check's own test: a drum kit change that crossed a dump of the X3's kits leaves out its own
+// value alone. The X3 sends its kits as the user moves the tune slider of the drum kit editor's first
+// strip: Halvane takes the kits without that change. The user then moves the strip's decay slider:
+// the note is compared but for its tune, and a decay the X3 holds otherwise is a disagreement.
+TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    halvane::X3DrumStrip& strip = *forms().DrumS->DrumH[0];
+    const auto move = [](QSlider* slider) {
+        QTest::keyClick(slider, slider->value() < slider->maximum() ? Qt::Key_Right : Qt::Key_Left);
+    };
+    for (const bool otherDecay : {false, true}) {
+        SCOPED_TRACE(otherDecay ? "the X3's decay otherwise" : "both as sent");
+        // Both hold the same kits first: the crossing dump changes no other note of Halvane's.
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->send(x3->drumKitsDump());
+        move(strip.Tune);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const QByteArray before = x3->drumEntries;
+        move(strip.Decy);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_NE(x3->drumEntries, before);
+        if (otherDecay) {
+            // The decay moved on the X3 alone: the bytes the change set hold another value.
+            for (qsizetype at = 0; at < before.size(); ++at)
+                if (x3->drumEntries[at] != before[at]) x3->drumEntries[at] = char(quint8(x3->drumEntries[at]) ^ 0x01);
+        }
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, !otherDecay) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral("the drum kits disagrees with the synthesizer")), otherDecay)
+            << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 drum kit notes compared"))) << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[9].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test of what its rules must not leave out: a pull of bank A that nothing crossed,
+// and a transmission (TRANSMIT, its first option, Start: three banks) the X3 stored, are compared and
+// counted, the pull rule leaving out none. A rule widened to every pull, or transmissions left
+// uncompared, fails it.
+TEST_F(RandomUserInHalvane, ThePullsNothingCrossedAndTheTransmissionsAreCompared) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const struct {
+        const char* what;
+        const char* window;
+        std::function<void()> start;
+        const char* counted;
+    } cases[] = {
+        {"a pull of bank A", "PullB", [] { QTest::mouseClick(forms().PullB->SSPanel1, Qt::LeftButton); },
+         "0 bank dumps and 1 bank pulls taken from the X3 compared"},
+        {"a transmission", "MidiTran",
+         [] {
+             testsupport::clickIfShown(forms().MidiTran->CheckMidi[0]);
+             testsupport::clickIfShown(forms().MidiTran->SStart);
+         },
+         ", 3 transmissions compared"}, // its programs, combinations and drum kits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        const auto settled = [&] { return settles(agreement, *device, 60000); };
+        ASSERT_TRUE(settled());
+        // The transfer's window is modal: the user acts in it while it is up.
+        bool ended = false;
+        QTimer::singleShot(0, [&] {
+            ASSERT_TRUE(shown(c.window));
+            c.start();
+            ended = settled();
+            if (forms().PullB.isLoaded()) forms().PullB->unloadForm();
+            if (forms().MidiTran.isLoaded()) forms().MidiTran->unloadForm();
+        });
+        halvanetest::openWindow(c.window);
+        ASSERT_TRUE(ended);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QLatin1String(c.counted))) << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[10].why))
+            << qPrintable(agreement.summary());
+    }
 }
 
 } // namespace

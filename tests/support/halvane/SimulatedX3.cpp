@@ -180,10 +180,12 @@ void SimulatedX3::onShort(const QByteArray& message) {
         editCombination = combinations[selectedBank][number];
         editCombinationKnownToTheProgram = false;
         combinationParametersChanged.clear();
+        combinationParametersCrossed.clear();
     } else if (!combinationMode && selectedBank < kProgramBanks && number < programs[selectedBank].size()) {
         editProgram = programs[selectedBank][number];
         editProgramKnownToTheProgram = false;
         programParametersChanged.clear();
+        programParametersCrossed.clear();
     }
 }
 
@@ -568,8 +570,9 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
                                 applyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
                                                      parameter, value));
     if (placed && (mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0) {
-        // The program will take the buffer without this change: what it holds is no longer known.
-        (mode < 2 ? editCombinationKnownToTheProgram : editProgramKnownToTheProgram) = false;
+        // The program will take the buffer without this change: it holds this value as the dump
+        // carried it.
+        (mode < 2 ? combinationParametersCrossed : programParametersCrossed).insert(parameter);
         ++parameterChangesCrossingADump;
     }
     if (placed && twoReadings) {
@@ -596,7 +599,7 @@ void SimulatedX3::applyDrumParameterChange(const QByteArray& message) {
     drumEntries.replace(offset, halvane::X3DrumEntry::Length,
                         halvane::X3SetDrumParameter(drumEntries.mid(offset, halvane::X3DrumEntry::Length),
                                                     parameter, value));
-    if (onDrumParameter) onDrumParameter(note, before);
+    if (onDrumParameter) onDrumParameter(note, parameter, before);
 }
 
 void SimulatedX3::answerRequest(int code) {
@@ -611,11 +614,13 @@ void SimulatedX3::answerRequest(int code) {
         send(programDump(editProgram));
         editProgramKnownToTheProgram = true;
         programParametersChanged.clear();
+        programParametersCrossed.clear();
         break;
     case 0x19:
         send(combinationDump(editCombination));
         editCombinationKnownToTheProgram = true;
         combinationParametersChanged.clear();
+        combinationParametersCrossed.clear();
         break;
     case 0x0D:
         send(drumKitsDump());
@@ -657,14 +662,20 @@ void SimulatedX3::takeDump(int function, const QByteArray& message) {
             editProgram = dataOf(message, kFirstDataOffset).left(kProgramRecord);
         panelUsedSinceTheProgramsItem &= !taken;
         editProgramKnownToTheProgram |= taken;
-        if (taken) programParametersChanged.clear();
+        if (taken) {
+            programParametersChanged.clear();
+            programParametersCrossed.clear();
+        }
         break;
     case 0x49:
         if ((taken = message.size() == 162))
             editCombination = dataOf(message, kFirstDataOffset).left(kCombinationRecord);
         panelUsedSinceTheProgramsItem &= !taken;
         editCombinationKnownToTheProgram |= taken;
-        if (taken) combinationParametersChanged.clear();
+        if (taken) {
+            combinationParametersChanged.clear();
+            combinationParametersCrossed.clear();
+        }
         break;
     case 0x4C:
     case 0x4D: {

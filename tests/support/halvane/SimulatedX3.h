@@ -102,15 +102,19 @@ public:
     // The last messages it took, oldest first, in hex with the mode it was in: what a difference
     // in its edit buffers is traced from.
     QStringList lastTaken;
-    // The parameter changes that crossed such a dump: each left the buffer unknown to the program.
+    // The parameter changes that crossed such a dump: the program takes the buffer without each.
     int parameterChangesCrossingADump = 0;
     // The program and combination parameters it placed in its edit buffers since it last took or
     // sent a dump of them.
     std::set<int> programParametersChanged;
     std::set<int> combinationParametersChanged;
-    // Called once it applied a drum kit parameter change (function 53) to the entry of `note`, with
-    // the entry as it was before.
-    std::function<void(int note, const QByteArray& before)> onDrumParameter;
+    // Those of them whose change crossed a dump of the buffer on the cable: the program holds them as
+    // the dump carried them, the buffer as changed. The other values of the buffer stay known.
+    std::set<int> programParametersCrossed;
+    std::set<int> combinationParametersCrossed;
+    // Called once it applied a drum kit parameter change (function 53) of `parameter` to the entry of
+    // `note`, with the entry as it was before.
+    std::function<void(int note, int parameter, const QByteArray& before)> onDrumParameter;
 
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).

@@ -413,7 +413,8 @@ void SimulatedWavestation::confirmationDelivered() {
         return;
     }
     const Slot written{write->kind, write->bankCode, write->number};
-    if (!takenForThisWrite && programWaitsForAWriteTo && !programWaitsForAWriteTo(written)) {
+    if (!takenForThisWrite && programWaitsForAWriteTo && !programWaitsForAWriteTo(written) &&
+        (!programEndedTheWriteAsItsModelEndsOne || programEndedTheWriteAsItsModelEndsOne(written))) {
         ++m_writesLeftOut[WriteLeftOut::ConfirmationCameAfterItsWriteEnded];
         return;
     }
@@ -662,6 +663,36 @@ void SimulatedWavestation::nameTheEditBufferUnseen(WsItemKind kind, const QStrin
         m_editedPatchName = name.toLatin1();
     else if (m_editedPerformance)
         m_editedPerformance->name = name;
+}
+
+bool SimulatedWavestation::answers(const QByteArray& asked, const QByteArray& message) {
+    if (asked.isEmpty() || message.size() < 6 || quint8(message[0]) != 0xF0 || quint8(message[1]) != 0x42 ||
+        message[3] != 0x28)
+        return false;
+    const int request = quint8(asked[0]);
+    const int function = quint8(message[4]);
+    // The bank, and the number, the answer repeats where the request named them.
+    const auto repeats = [&](int bytes) {
+        return asked.size() > bytes && message.size() > 5 + bytes &&
+               asked.mid(1, bytes) == message.mid(5, bytes);
+    };
+    if (const auto kind = kindOfFunction(request)) {
+        const KindLayout layout = layoutOf(*kind);
+        if (request == layout.writeRequest) return isStatus(message);
+        if (request == layout.itemRequest) return function == layout.itemFunction && repeats(2);
+        if (request == layout.bankRequest) return function == layout.bankFunction && repeats(1);
+        return false;
+    }
+    switch (request) {
+    case 0x0E: // the system setup
+        return function == 0x51;
+    case 0x08: // the micro-tune scales
+        return function == 0x5A;
+    case 0x06: // the multisets: the A/D and EX's function, or the SR's
+        return function == 0x55 || function == 0x62;
+    default:
+        return false;
+    }
 }
 
 QByteArray SimulatedWavestation::replyTo(const QByteArray& operands) const {

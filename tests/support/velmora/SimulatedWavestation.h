@@ -75,6 +75,11 @@ public:
     // SR, a silence on the A/D and EX) learns nothing from a confirmation that comes after, which
     // the program takes for the write it waits for then. Unset: every write waits until answered.
     std::function<bool(const Slot& slot)> programWaitsForAWriteTo;
+    // Whether the program ended its write into `slot` in a way its model allows before the
+    // confirmation (the SR: a newer write; the A/D and EX: only its lapse): only such a write, whose
+    // confirmation the program then takes for a newer one, is left out. A write the program no longer
+    // waits for that it ended otherwise is compared. Unset: any end counts.
+    std::function<bool(const Slot& slot)> programEndedTheWriteAsItsModelEndsOne;
     // How many of the messages that reached the program's input it has not taken yet.
     std::function<int()> messagesWaitingInTheProgram;
     // Whether the program takes nothing but its writes' confirmations now (its end, the windows
@@ -171,6 +176,13 @@ public:
     // those open closed before it was whole), up to its bank and number: what a request's answer is
     // told by.
     const QList<QByteArray>& lostOnTheWayToTheProgram() const { return m_lostOnTheWay; }
+
+    // Whether `message` is one it sends in answer to the request `asked` (the request's function and
+    // data bytes as they went out): the single dump of the patch or performance asked for, the bank
+    // dump of the bank asked for, the system setup, the micro-tune scales, the multisets (in the
+    // A/D and EX's function or the SR's), a write's status (completed or error). Read by the
+    // messages' own bytes, as it answers them, not by the program's reading.
+    static bool answers(const QByteArray& asked, const QByteArray& message);
 
     // Why the check leaves out a write it stored: what it stored, or that it stored it, the program
     // could not know.

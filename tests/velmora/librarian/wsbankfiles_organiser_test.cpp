@@ -1002,7 +1002,10 @@ TEST_F(Organiser, AWriteConfirmedAfterABankSaveWasAskedForStillNamesTheWrittenSl
     });
     WritePerformanceToWs();
     testsupport::processEventsUntil([] { return !velmora::forms().srmess.isLoaded(); });
-    ASSERT_EQ(takeReceived().first(), hexBytes("F0 42 30 28 1A 01 05 00 F7"));
+    // Nothing of the edit buffer was heard in this run: the name shown goes there first.
+    ASSERT_EQ(takeReceived().mid(0, 2),
+              (QList<QByteArray>{hexBytes("F0 42 30 28 41 03 00") + QByteArray("Choir").leftJustified(15) + hexBytes("00 F7"),
+                                 hexBytes("F0 42 30 28 1A 01 05 00 F7")}));
 
     synth->answering = true;
     click(window.sor[0]);

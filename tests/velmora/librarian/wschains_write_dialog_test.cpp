@@ -240,7 +240,8 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     });
 
     EXPECT_EQ(caption, "Write  Patch: 1:04 Bass");
-    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 11 03 05 00 F7")});
+    // Nothing of the edit buffer was heard in this run: the name shown goes there first.
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{nameMessage(0, 59, "Bass"), hexBytes("F0 42 30 28 11 03 05 00 F7")}));
     EXPECT_FALSE(velmora::forms().srmess.isLoaded()); // only the SR asks for a confirmation
     EXPECT_EQ(state().TransferState.tag(), tag::WritePatch);
     // Nothing changes in the main window before the synthesizer has written the patch.
@@ -289,7 +290,7 @@ TEST_F(WriteDialog, AWriteWaitingForYesOutlastsADumpSentMeanwhile) {
         dialog.Combo1->setCurrentIndex(entryIndex(dialog, "C-05"));
         dialog.oks->click();
     });
-    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 11 03 05 00 F7")});
+    EXPECT_EQ(takeReceived(), (QList<QByteArray>{nameMessage(0, 59, "Bass"), hexBytes("F0 42 30 28 11 03 05 00 F7")}));
 
     arrive(wstest::WsDumpBuilder::patch(0, 9, 0).name("From The Panel  ").message());
     EXPECT_EQ(main->pnkpat->text(), "09");
@@ -732,6 +733,32 @@ TEST_F(WritesBehindABank, AWriteBeforeTheLastOnesConfirmationStoresTheNameTheDia
     expectListedAsHeld(0, 5, "Omega");
     expectListedAsHeld(0, 6, "Delta");
     EXPECT_EQ(main->sper->text().trimmed(), "Delta");
+}
+
+// "Delta" written to 1-04 and confirmed is the current performance, and the edit buffer holds the
+// name sent for it. While RAM 2's bank crosses the cable the user clicks RAM 1 07 in the main
+// window's list: the Wavestation's edit buffer holds "Perf 07" at once, its dump comes behind the
+// bank. Before it comes the user writes the performance the main window still shows to 1-06 with
+// the name untouched: the name shown goes into the edit buffer first, so the Wavestation stores at
+// 1-06 what the list and the name cache say.
+TEST_F(WritesBehindABank, AWriteBeforeTheSelectedPerformanceCameStoresTheNameTheDialogShows) {
+    write("1-04", "Delta");
+    ASSERT_TRUE(writesConfirmed());
+    takeReceived();
+    bankCrossesTheCable(1);
+    main->showForm();
+    testsupport::processPendingEvents();
+    ASSERT_TRUE(testsupport::clickListRow(main->comboperf[1], 7));
+    ASSERT_TRUE(testsupport::processEventsUntil([&] { return synth->device().cableFromProgramIdle(); }));
+    ASSERT_TRUE(synth->editedPerformance());
+    ASSERT_EQ(synth->editedPerformance()->name, "Perf 07");
+    EXPECT_EQ(write("1-06", QString()), "Delta");
+    ASSERT_TRUE(writesConfirmed());
+    const QList<QByteArray> sent = takeReceived();
+    const qsizetype written = sent.indexOf(hexBytes("F0 42 30 28 1A 00 06 00 F7"));
+    ASSERT_GE(written, 1);
+    EXPECT_EQ(sent[written - 1], nameMessage(0, 3, "Delta"));
+    expectListedAsHeld(0, 6, "Delta");
 }
 
 // While RAM 2's bank crosses the cable the user opens the dialog on the current "Perf 03", the

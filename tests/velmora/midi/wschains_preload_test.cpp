@@ -551,7 +551,10 @@ TEST_P(CardBankWhileAWriteWaits, TheCardBankEndsItsOwnWaitAndTheWriteWaitsOn) {
     closeModalsLater();
     WritePerformanceToWs();
     testsupport::processPendingEvents();
-    ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1A 00 09 00 F7")});
+    // Nothing of the edit buffer was heard in this run: the name shown goes there first.
+    ASSERT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 33 28 41 03 00") + QByteArray("Choir").leftJustified(15) +
+                                                     hexBytes("00 F7"),
+                                                 hexBytes("F0 42 33 28 1A 00 09 00 F7")}));
 
     synth->answering = true;
     synth->setReply(hexBytes(card.request).mid(4, 2), card.bank);
@@ -633,7 +636,10 @@ TEST_F(PreloadChain, AWriteMadeAfterTheChainWasClickedAwayNamesItsSlot) {
     });
     WritePerformanceToWs();
     testsupport::processPendingEvents();
-    ASSERT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 33 28 1A 01 05 00 F7")});
+    // Nothing of the edit buffer was heard in this run: the name shown goes there first.
+    ASSERT_EQ(takeReceived(), (QList<QByteArray>{hexBytes("F0 42 33 28 41 03 00") + QByteArray("Choir").leftJustified(15) +
+                                                     hexBytes("00 F7"),
+                                                 hexBytes("F0 42 33 28 1A 01 05 00 F7")}));
 
     // Under the next step's wait window: what it asked, the write's confirmation, then Cancel.
     EXPECT_EQ(askedUnderTheNextWindow(wstest::performanceBankDump(0, {"Asked For"}, 3),

@@ -45,6 +45,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -130,6 +131,23 @@ std::optional<wstest::SimulatedWavestation::Slot> writeTheProgramWaitsFor(int sk
 
 bool programWaitsForAWrite() {
     return writeTheProgramWaitsFor().has_value();
+}
+
+// Whether the program's record of its ended requests shows its write into `slot` ended as the
+// model lets one end before its confirmation: on the SR by a newer write (its YES names the newer
+// slot), on the A/D and EX only by its lapse after a silence; at the program's end the SR's write
+// lapses too.
+bool writeEndedAsItsModelEndsIt(velmora::WsModel model, const std::deque<velmora::EndedRequest>& ended,
+                                const wstest::SimulatedWavestation::Slot& slot) {
+    return std::any_of(ended.begin(), ended.end(), [&](const velmora::EndedRequest& end) {
+        const std::optional<velmora::WrittenSlot>& written = end.request.written;
+        if (!written || wstest::SimulatedWavestation::Slot{written->patch ? wstest::WsItemKind::Patch
+                                                                          : wstest::WsItemKind::Performance,
+                                                           written->bankCode, written->number} != slot)
+            return false;
+        return end.how == velmora::RequestEnd::Lapsed ||
+               (model == velmora::WsModel::SR && end.how == velmora::RequestEnd::NewerWrite);
+    });
 }
 
 // What the Wavestation sends without being asked while the user works: the status of a write
@@ -282,12 +300,13 @@ bool answerCannotCome(const wstest::SimulatedWavestation& synth, const velmora::
 }
 
 // The requests that ended answered by a message that is not the answer they asked for, by their
-// own records: each as its tag, the bytes it asked and the message that answered it.
+// own records read as the simulated Wavestation reads them (not by the program's own matching):
+// each as its tag, the bytes it asked and the message that answered it.
 QStringList answeredByAnother(const velmora::RunningRequests& running) {
     QStringList wrong;
     for (const velmora::EndedRequest& ended : running.ended) {
         if (ended.how != velmora::RequestEnd::Answered) continue;
-        if (ended.request.answer && velmora::isAnswer(ended.answer, *ended.request.answer)) continue;
+        if (wstest::SimulatedWavestation::answers(ended.request.asked, ended.answer)) continue;
         wrong.append(QString::fromLatin1(ended.request.tag) + u' ' + QString::fromLatin1(ended.request.asked.toHex()) +
                      QStringLiteral(" answered by ") + QString::fromLatin1(ended.answer.toHex(' ')));
     }
@@ -534,8 +553,9 @@ public:
              "(by design: a run ended knows nothing of the next one's writes)",
              writes(WriteLeftOut::ConfirmationReachedNoWaitingWrite)},
             {"writes whose confirmation came after the program had ended them, which it took for a newer "
-             "write (by design: on the SR a newer write ends an older one still waiting, on the A/D and EX "
-             "a silence ends it)",
+             "write (by design: on the SR a newer write ends an older one still waiting; on the A/D and EX "
+             "only its lapse after a silence ends one, and only a write the program's own record shows "
+             "lapsed so is left out)",
              writes(WriteLeftOut::ConfirmationCameAfterItsWriteEnded)},
             {"looks while the main window was closed (by design: closing it, or choosing a model, ends the "
              "program; its lists are filled again from the name caches when it opens)",
@@ -632,7 +652,7 @@ private:
     }
 
     // The names the banks' lists give every item whose name the Wavestation gave or took: the RAM
-    // banks, and the card's once the program took them.
+    // banks, the ROM banks and the card's, once the program took them.
     void compareTheLists(std::vector<testsupport::HeldValue>& values) {
         using namespace velmora;
         const VelmoraState& s = state();
@@ -640,7 +660,7 @@ private:
         for (const ListKind listKind : {ListKind::Performance, ListKind::Patch}) {
             const bool performances = listKind == ListKind::Performance;
             const WsItemKind kind = performances ? WsItemKind::Performance : WsItemKind::Patch;
-            for (const int list : {1, 2, 3, CardBankList}) {
+            for (int list = 1; list <= BankListCount; ++list) {
                 const auto bank = bankOfList(list, model);
                 if (!bank || !listShown(list, listKind, model)) continue;
                 const int code = performances ? bank->bankCode : patchListBankCode(list, model).value_or(-1);
@@ -777,6 +797,10 @@ protected:
             for (int ahead = 0; const auto waiting = writeTheProgramWaitsFor(ahead); ++ahead)
                 if (*waiting == slot) return true;
             return false;
+        };
+        synth->programEndedTheWriteAsItsModelEndsOne = [](const wstest::SimulatedWavestation::Slot& slot) {
+            return writeEndedAsItsModelEndsIt(velmora::modelOfSetting(velmora::state().SynthModel),
+                                              velmora::state().TransferState.ended(), slot);
         };
         synth->messagesWaitingInTheProgram = [] {
             return velmora::portsSetUp() ? velmora::ports().miins.queuedCount() : 0;
@@ -994,7 +1018,9 @@ INSTANTIATE_TEST_SUITE_P(Walked, VelmoraRandomUser,
 
 // The check's own test: a write the Wavestation confirms makes its slot one the check compares. On
 // the EX the user writes the current performance to RAM 1 05 as "Typed": the list and the
-// Wavestation agree. Then a write to RAM 1 06 typed "Listed" while the Wavestation's edit buffer got
+// Wavestation agree. A write to card slot 07 typed "Carded" while the edit buffer got "Unseen Card"
+// behind the program's back fails the check on the card's list, as one to RAM does. Then a write to
+// RAM 1 06 typed "Listed" while the Wavestation's edit buffer got
 // another name behind the program's back (a program that lost track of the name it holds): the
 // program lists "Listed", the Wavestation stores "Unseen", and the check fails on that slot (its
 // seventh value: RAM 1 00 and 05, renamed in the edit buffer meanwhile, are compared as well; the
@@ -1004,12 +1030,18 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
     ASSERT_NO_FATAL_FAILURE(startAs(2));
     const struct {
         const char* typed;
+        const char* slot; // the dialog's entry
+        int list;
         int number;
         const char* unseen;
         const char* failure;
     } cases[] = {
-        {"Typed", 5, nullptr, ""},
-        {"Listed", 6, "Unseen",
+        {"Typed", "1-05", 1, 5, nullptr, ""},
+        // The card's list is compared as the RAM banks' are.
+        {"Carded", "C-07", velmora::CardBankList, 7, "Unseen Card",
+         "f1 performance list 12 disagrees with the synthesizer on item 07: the program says \"Carded\", the "
+         "synthesizer holds \"Unseen Card\" (check "},
+        {"Listed", "1-06", 1, 6, "Unseen",
          "f1 performance list 1 disagrees with the synthesizer on item 06: the program says \"Listed\", the "
          "synthesizer holds \"Unseen\" (check 7 against the synthesizer)"},
     };
@@ -1020,7 +1052,8 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
             velmora::writec& dialog = *velmora::forms().writec.get();
             QTest::keyClick(dialog.sper, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(dialog.sper, QString::fromLatin1(c.typed));
-            dialog.Combo1->setCurrentIndex(c.number);
+            for (int i = 0; i < dialog.Combo1->count(); ++i)
+                if (dialog.Combo1->itemText(i).startsWith(QLatin1String(c.slot))) dialog.Combo1->setCurrentIndex(i);
             testsupport::processPendingEvents();
             if (c.unseen) synth->nameTheEditBufferUnseen(WsItemKind::Performance, QString::fromLatin1(c.unseen));
             QTest::mouseClick(dialog.oks, Qt::LeftButton);
@@ -1028,8 +1061,11 @@ TEST_F(RandomUserInVelmora, TheCheckComparesEveryWrittenSlot) {
         });
         ASSERT_TRUE(testsupport::chooseMenuPath(velmora::forms().f1->menuBar(), {"Write", "Write Performance to WS"}));
         ASSERT_TRUE(processEventsUntil([&] { return written && !velmoraTransferRunning(*device, *synth); }));
-        ASSERT_EQ(listedName(velmora::state().comboperf[1], c.number), QString::fromLatin1(c.typed));
-        EXPECT_EQ(checkAtTheEnd(), std::make_pair(!c.unseen, QString::fromLatin1(c.failure)));
+        ASSERT_EQ(listedName(velmora::state().comboperf[c.list], c.number), QString::fromLatin1(c.typed));
+        const auto [agrees, failure] = checkAtTheEnd();
+        EXPECT_EQ(agrees, !c.unseen);
+        EXPECT_EQ(failure.left(int(qstrlen(c.failure))), QString::fromLatin1(c.failure));
+        EXPECT_EQ(failure.isEmpty(), !c.unseen) << qPrintable(failure);
     }
 }
 
@@ -1083,6 +1119,79 @@ TEST(VelmoraRandomUserCheck, TheRoundsEndWaitsForWhatVelmoraSaysStillRuns) {
     running.ended.push_back({request("svpr", dump), velmora::RequestEnd::Answered, tuning});
     EXPECT_EQ(answeredByAnother(running),
               QStringList{QStringLiteral("svpr 190005 answered by ") + QString::fromLatin1(tuning.toHex(' '))});
+}
+
+// The check's own reading of an answer, apart from the program's: a message answers a request when
+// it is the dump of what the request named (its kind, bank and number), the multisets in either
+// model's function, or a write's status, completed or error.
+TEST(VelmoraRandomUserCheck, TheCheckReadsEachAnswerByItsOwnBytes) {
+    using wstest::WsDumpBuilder;
+    const QByteArray performanceRequest = testsupport::bytes({0x19, 0x00, 0x05});
+    const QByteArray writeRequest = testsupport::bytes({0x1A, 0x00, 0x05});
+    const struct {
+        const char* what;
+        QByteArray asked;
+        QByteArray message;
+        bool answers;
+    } cases[] = {
+        {"the performance asked for", performanceRequest, WsDumpBuilder::performance(0, 5, 0).message(), true},
+        {"another number", performanceRequest, WsDumpBuilder::performance(0, 6, 0).message(), false},
+        {"another bank", performanceRequest, WsDumpBuilder::performance(1, 5, 0).message(), false},
+        {"a patch of the place asked for", performanceRequest, WsDumpBuilder::patch(0, 5, 0).message(), false},
+        {"the patch asked for", testsupport::bytes({0x10, 0x02, 0x07}), WsDumpBuilder::patch(2, 7, 0).message(), true},
+        {"the bank asked for", testsupport::bytes({0x1D, 0x01}), wstest::performanceBankDump(1, {}, 0), true},
+        {"another bank's dump", testsupport::bytes({0x1D, 0x01}), wstest::performanceBankDump(0, {}, 0), false},
+        {"a write completed", writeRequest, wstest::statusReply(0x21, 0), true},
+        {"a write error", writeRequest, wstest::statusReply(0x22, 0), true},
+        {"a write answered by a dump", writeRequest, WsDumpBuilder::performance(0, 5, 0).message(), false},
+        {"the system setup", testsupport::bytes({0x0E, 0x00}), wstest::systemSetupDump({}), true},
+        {"the micro-tune scales", testsupport::bytes({0x08}), wstest::microTuneDump({{0, 0, 10}}, 0), true},
+        {"the scales asked, the setup sent", testsupport::bytes({0x08}), wstest::systemSetupDump({}), false},
+        {"the A/D's multisets", testsupport::bytes({0x06}), wstest::MultisetBankBuilder::adOrEx().message(), true},
+        {"the SR's multisets", testsupport::bytes({0x06}), wstest::MultisetBankBuilder::sr().message(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(wstest::SimulatedWavestation::answers(c.asked, c.message), c.answers);
+    }
+}
+
+// The rule for a write whose confirmation came after the program had ended it: left out only where
+// the program's record shows it ended as its model lets a write end before its confirmation (the
+// SR: a newer write, or a lapse at the program's end; the A/D and EX: a lapse alone). A write the
+// program kept waiting and ended otherwise, or a lapse of another slot's write, leaves it compared.
+TEST(VelmoraRandomUserCheck, AWriteEndedBeforeItsConfirmationIsLeftOutOnlyAsItsModelEndsOne) {
+    using velmora::RequestEnd;
+    using velmora::WsModel;
+    const auto ended = [](int number, RequestEnd how) {
+        velmora::PendingRequest write;
+        write.asked = testsupport::bytes({0x1A, 0x00, number});
+        velmora::WrittenSlot slot;
+        slot.bankCode = 0;
+        slot.number = number;
+        write.written = slot;
+        return velmora::EndedRequest{write, how, {}};
+    };
+    const wstest::SimulatedWavestation::Slot written{WsItemKind::Performance, 0, 5};
+    const struct {
+        const char* what;
+        WsModel model;
+        std::deque<velmora::EndedRequest> ended;
+        bool leftOut;
+    } cases[] = {
+        {"SR: a newer write ended it", WsModel::SR, {ended(5, RequestEnd::NewerWrite)}, true},
+        {"SR: it lapsed at the program's end", WsModel::SR, {ended(5, RequestEnd::Lapsed)}, true},
+        {"EX: it lapsed", WsModel::EX, {ended(5, RequestEnd::Lapsed)}, true},
+        {"A/D: it lapsed", WsModel::AD, {ended(5, RequestEnd::Lapsed)}, true},
+        {"EX: a newer write ended it", WsModel::EX, {ended(5, RequestEnd::NewerWrite)}, false},
+        {"A/D: it was taken as answered", WsModel::AD, {ended(5, RequestEnd::Answered)}, false},
+        {"EX: another slot's write lapsed", WsModel::EX, {ended(6, RequestEnd::Lapsed)}, false},
+        {"EX: no record of it", WsModel::EX, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(writeEndedAsItsModelEndsIt(c.model, c.ended, written), c.leftOut);
+    }
 }
 
 // The bank the simulated Wavestation sends carries the edits made in its sequences since it read
