@@ -82,7 +82,9 @@ struct X3LinkState {
     // it was made at. `modeReports` is X3ModeReportsTaken when it was made, or -1 for a message
     // that belongs to no mode (the globals, a dump request): one made for a mode goes only while
     // the X3 has not left that mode since. `asksForTheCurrentItem`: the message asks for the X3's
-    // edit buffer, whose answer is owed once it has gone out.
+    // edit buffer, whose answer is owed once it has gone out. `storedInHalvane`: a write or kit
+    // change Halvane's banks or kits already hold. `madeInMode`: the edit mode (X3EditModes)
+    // Halvane was in when it was made.
     struct X3HeldSend {
         QByteArray message;
         int choiceMode = -1;
@@ -90,10 +92,14 @@ struct X3LinkState {
         int choiceNumber = 0;
         int modeReports = -1;
         bool asksForTheCurrentItem = false;
+        bool storedInHalvane = false;
+        int madeInMode = -1;
     };
     QList<X3HeldSend> X3HeldSends;
     // How often Halvane followed the X3 into another edit mode (its PROG or COMBI button).
     int X3ModeReportsTaken = 0;
+    // The mode byte (X3ModeByte) of the X3's last mode message; -1 before the first.
+    int X3ReportedModeByte = -1;
     // A transmission handed everything to the output and ends once its last byte has left on the
     // cable; meanwhile the start of another transfer waits (X3Transfers.h).
     bool TransmissionOnTheCable = false;

@@ -263,6 +263,7 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
     case X3FunctionCode::ModeChange: {
         const std::optional<int> mode = X3ReportedMode(message);
         if (!mode) break;
+        outcome.reportedModeByte = *mode;
         if (*mode < 2)
             outcome.editMode = X3EditModes::Combination;
         else if (*mode <= 3)
@@ -403,13 +404,14 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
         stateChanges().changed(X3StateChange::DrumKits);
         X3ChooseDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
     }
+    if (outcome.reportedModeByte) s.X3ReportedModeByte = *outcome.reportedModeByte;
     if (outcome.editMode) X3ChangeEditMode(*outcome.editMode, X3ModeOrigin::X3);
     if (outcome.accumulator) s.X3DumpAccumulator = *outcome.accumulator;
 
     reportToReceiveWindow(outcome);
     if (outcome.endReceiveRun) X3TransferEnds(X3TransferKind::ReceiveRun);
     if (outcome.mainStatus) setMainStatus(0, *outcome.mainStatus);
-    if (outcome.send) X3Output().sendSysex(*outcome.send);
+    if (outcome.send) X3SendOrHold(*outcome.send, X3Sender::DumpRequest);
     if (outcome.requestBankKind) X3RequestBank(*outcome.requestBankKind);
 }
 

@@ -13,6 +13,7 @@
 #include "halvane/midi/X3Transmission.h"
 #include "halvane/procedures/Messages.h"
 #include "halvane/procedures/Selection.h"
+#include "platform/midi/PacedSender.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -58,13 +59,51 @@ quint64& cableTimerStarts(const QTimer* timer) {
     return starts[timer];
 }
 
+// A timer started for less than its interval, to count from a departure that was reported late:
+// the interval it keeps meanwhile and the one it was given.
+struct CableTimerInterval {
+    int full = 0;
+    int shortened = -1;
+};
+
+CableTimerInterval& cableTimerInterval(const QTimer* timer) {
+    static QHash<const QTimer*, CableTimerInterval> intervals;
+    return intervals[timer];
+}
+
+// The timer's own interval, not what it was last started with after a late report.
+int fullInterval(const QTimer* timer) {
+    const CableTimerInterval& interval = cableTimerInterval(timer);
+    return timer->interval() == interval.shortened ? interval.full : timer->interval();
+}
+
+// Counts `timer`'s interval from when the output's last message has left. The report of the
+// departure comes a little later (the pacer's next turn, then the event loop): the time since the
+// departure is taken off, in whole milliseconds rounded down, so the wait is never shorter than
+// the interval. A message already gone when asked counts from now.
 void startWhenLeft(QTimer* timer) {
     timer->stop();
     const quint64 start = ++cableTimerStarts(timer);
     MidiioLib::MIDIOutput& output = X3Output();
-    output.whenLeft(output.lastMessageNumber(), timer, [timer, start] {
-        if (cableTimerStarts(timer) == start) timer->start();
+    const MidiioLib::MIDIOutput::MessageNumber message = output.lastMessageNumber();
+    if (output.hasLeft(message)) {
+        timer->start(fullInterval(timer));
+        return;
+    }
+    output.whenLeft(message, timer, [timer, start] {
+        if (cableTimerStarts(timer) != start) return;
+        const int full = fullInterval(timer);
+        const int64_t departure = X3Output().lastDepartureMicros();
+        const int64_t lateMs = departure < 0 ? 0 : (MidiioLib::steadyMicros() - departure) / 1000;
+        const int shortened = int(std::clamp<int64_t>(full - lateMs, 0, full));
+        cableTimerInterval(timer) = {full, shortened};
+        timer->start(shortened);
     });
+}
+
+// A limit counts its whole span again from now.
+void restartCableTimer(QTimer* timer) {
+    timer->start(fullInterval(timer));
 }
 
 void stopCableTimer(QTimer* timer) {
@@ -568,6 +607,9 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
     Timer2 = new QTimer(this);
     Timer2->setInterval(kSelectionTickMs);
     connect(Timer2, &QTimer::timeout, this, &X3TransferTimers::Timer2_Timer);
+    // The spacings and limits are floors: a coarse timer may fire up to 5 % early.
+    for (QTimer* timer : {TimSyx, Timer1, ReplyTm, DumpTm, MidiStart, MidiOKTm, RecLimit, Timer2})
+        timer->setTimerType(Qt::PreciseTimer);
 }
 
 void X3TransferTimers::DumpTm_Timer() {
@@ -739,12 +781,15 @@ void sendPastTheGate(const QByteArray& message) {
 }
 
 bool waits(X3GateAction action) {
-    return action == X3GateAction::Waits || action == X3GateAction::WaitsInItsMode;
+    return action == X3GateAction::Waits || action == X3GateAction::WaitsInItsMode ||
+           action == X3GateAction::WaitsAsStored;
 }
 
 // What waits for a mode names how often the X3 had left a mode when it was made.
 int modeReportsFor(X3GateAction action) {
-    return action == X3GateAction::WaitsInItsMode ? state().X3ModeReportsTaken : -1;
+    return action == X3GateAction::WaitsInItsMode || action == X3GateAction::WaitsAsStored
+               ? state().X3ModeReportsTaken
+               : -1;
 }
 
 bool theX3LeftItsMode(const HalvaneState::X3HeldSend& send) {
@@ -771,6 +816,8 @@ bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
         held.message = message;
         held.modeReports = modeReportsFor(action);
         held.asksForTheCurrentItem = sender == X3Sender::CurrentRequest;
+        held.storedInHalvane = action == X3GateAction::WaitsAsStored;
+        held.madeInMode = state().X3EditMode;
         state().X3HeldSends.append(held);
         return false;
     }
@@ -786,19 +833,97 @@ bool X3ChoiceWaits(int mode) {
     QList<HalvaneState::X3HeldSend>& held = state().X3HeldSends;
     held.removeIf([](const HalvaneState::X3HeldSend& send) { return send.message.isEmpty(); });
     const bool program = mode == X3EditModes::Program;
-    held.append({QByteArray(), mode, program ? s.CurrentProgramBank : s.CurrentCombinationBank,
-                 program ? s.CurrentProgramNumber : s.CurrentCombinationNumber, modeReportsFor(action)});
+    HalvaneState::X3HeldSend choice;
+    choice.choiceMode = mode;
+    choice.choiceBank = program ? s.CurrentProgramBank : s.CurrentCombinationBank;
+    choice.choiceNumber = program ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
+    choice.modeReports = modeReportsFor(action);
+    choice.madeInMode = s.X3EditMode;
+    held.append(choice);
     return true;
 }
+
+namespace {
+
+// The mode byte that lets the X3 take what was made in edit mode `mode`: a write stores the
+// edit buffer of that mode, a kit change a note of the kits.
+std::optional<int> editModeByte(int mode) {
+    switch (mode) {
+    case X3EditModes::Program: return X3ModeByte::ProgramEdit;
+    case X3EditModes::Combination: return X3ModeByte::CombinationEdit;
+    case X3EditModes::DrumKit: return X3ModeByte::DrumKit;
+    default: return std::nullopt;
+    }
+}
+
+void sendModeChangePastTheGate(int modeByte) {
+    sendPastTheGate(X3ModeChangeMessage(state().X3GlobalChannel, modeByte));
+}
+
+// For each stretch of time in a mode the X3 left meanwhile (its count of mode reports), the last
+// held message Halvane has stored: that stretch's messages up to it are the units that still go.
+QHash<int, qsizetype> lastStoredOfModesLeft(const QList<HalvaneState::X3HeldSend>& held) {
+    QHash<int, qsizetype> last;
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (held[i].storedInHalvane && theX3LeftItsMode(held[i])) last[held[i].modeReports] = i;
+    return last;
+}
+
+// The units of a mode the X3 left go out in that mode: the X3 is put into it before them and back
+// into the mode it last reported after them, so that it ends where it and Halvane are.
+class X3ModeLeftReplay {
+public:
+    // `send`, of a mode the X3 left, which belongs to a unit: into its mode first.
+    void sendInItsMode(const HalvaneState::X3HeldSend& send) {
+        if (m_stretch != send.modeReports) {
+            m_stretch = send.modeReports;
+            if (const std::optional<int> modeByte = editModeByte(send.madeInMode)) sendModeChangePastTheGate(*modeByte);
+        }
+        if (!send.message.isEmpty()) {
+            // The answer of a request would come in the mode the X3 is put back into.
+            if (!send.asksForTheCurrentItem) sendPastTheGate(send.message);
+            return;
+        }
+        // The choice of the place whose edit buffer the unit fills: the bank select and program
+        // change alone, the selection sequence's request would be answered in the wrong mode.
+        const HalvaneState& s = state();
+        const QList<MidiioLib::MidiMessage> choice =
+            send.choiceMode == X3EditModes::Program
+                ? X3ProgramSelectionMessages(s.X3GlobalChannel, send.choiceBank, send.choiceNumber)
+                : X3CombinationSelectionMessages(s.X3GlobalChannel, send.choiceBank, send.choiceNumber);
+        for (const MidiioLib::MidiMessage& message : choice)
+            X3Output().sendShort(message.status, message.data1, message.data2);
+    }
+    // Before a message of the mode the X3 is in now, and at the end: back into that mode.
+    void backToTheReportedMode() {
+        if (m_stretch < 0) return;
+        m_stretch = -1;
+        if (state().X3ReportedModeByte >= 0) sendModeChangePastTheGate(state().X3ReportedModeByte);
+    }
+
+private:
+    int m_stretch = -1;
+};
+
+} // namespace
 
 void X3HoldingTransferEnded() {
     if (X3TransferHoldsTheX3() || heldSendsWaitDepth() > 0) return;
     // Taken whole first: a choice made here may start what sends again.
     const QList<HalvaneState::X3HeldSend> held = std::exchange(state().X3HeldSends, {});
-    for (const HalvaneState::X3HeldSend& send : held) {
+    const QHash<int, qsizetype> lastStored = lastStoredOfModesLeft(held);
+    X3ModeLeftReplay replay;
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        const HalvaneState::X3HeldSend& send = held[i];
         // Made for a mode the X3 left meanwhile (its PROG or COMBI button, which Halvane followed):
-        // it would put the X3 back where Halvane no longer is, or change another item.
-        if (theX3LeftItsMode(send)) continue;
+        // an edit, a choice or a mode change would put the X3 back where Halvane no longer is, or
+        // change another item, and is dropped. What Halvane stored, and what waited before it in
+        // that mode, still goes.
+        if (theX3LeftItsMode(send)) {
+            if (i <= lastStored.value(send.modeReports, -1)) replay.sendInItsMode(send);
+            continue;
+        }
+        if (send.modeReports >= 0) replay.backToTheReportedMode();
         if (!send.message.isEmpty()) {
             sendPastTheGate(send.message);
             if (send.asksForTheCurrentItem) X3CurrentRequestWentOut();
@@ -811,6 +936,7 @@ void X3HoldingTransferEnded() {
         else if (send.choiceMode == X3EditModes::Combination)
             X3SelectCurrentCombination();
     }
+    replay.backToTheReportedMode();
 }
 
 void X3ForgetHeldSends() {
@@ -914,7 +1040,7 @@ int X3ReceiveReplyLimitMs(int kind) {
 
 void X3ReceiveRunReported() {
     QTimer* limit = x3TransferTimers().RecLimit;
-    if (limit->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) limit->start();
+    if (limit->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) restartCableTimer(limit);
 }
 
 void X3ReceiveRunEnded() {

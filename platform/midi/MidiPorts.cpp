@@ -1,4 +1,5 @@
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/PacedSender.h"
 
 #include <QCoreApplication>
 #include <QEventLoopLocker>
@@ -94,7 +95,14 @@ void MIDIOutput::close() {
 
 void MIDIOutput::takeDeparted(int count) {
     m_left = std::min(m_numbered, m_left + MessageNumber(count));
+    noteDeparture();
     postLeftCallbacks();
+}
+
+// The departure just reported: by the connection's schedule, or now when it reports as it takes.
+void MIDIOutput::noteDeparture() {
+    const int64_t scheduled = m_connection ? m_connection->lastMessageLeftMicros() : -1;
+    m_lastDeparture = scheduled >= 0 ? scheduled : steadyMicros();
 }
 
 // What this port handed on will no longer be heard of: nobody waits for it.

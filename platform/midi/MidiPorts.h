@@ -67,6 +67,10 @@ public:
     void whenLeft(MessageNumber number, QObject* context, std::function<void()> then);
     // How long until everything handed on has left on the cable, by the paced schedule.
     int64_t microsUntilAllLeft() const;
+    // When the newest message that has left had its last byte leave, on steadyMicros()
+    // (platform/midi/PacedSender.h): the time a spacing counts from, which the report of it
+    // (whenLeft, messagesLeft) follows a little later. -1 before any has left.
+    int64_t lastDepartureMicros() const { return m_lastDeparture; }
     // How many messages the outputs of this process were given to send, open or not: a check that
     // must send nothing compares it before and after.
     static quint64 messagesGiven();
@@ -84,6 +88,7 @@ signals:
 
 private:
     void takeDeparted(int count);
+    void noteDeparture();
     void everythingLeft();
     void postLeftCallbacks();
     void runLeftCallbacks();
@@ -94,6 +99,7 @@ private:
     };
     MessageNumber m_numbered = 0; // the newest message handed on
     MessageNumber m_left = 0;     // every message up to this one has left
+    int64_t m_lastDeparture = -1; // lastDepartureMicros
     std::multimap<MessageNumber, WhenLeft> m_whenLeft;
     bool m_leftCallbacksPosted = false;
     std::unique_ptr<OutputConnection> m_connection;
