@@ -19,6 +19,9 @@ void InputConnection::takeSysexPiece(const QByteArray& piece, const MessageSink&
         if (deliver) deliver(message);
     }
     const qsizetype unfinished = m_reassembler.unfinishedBytesFed();
+    // Every byte the open message holds came with this piece: it began here.
+    const bool beganWithThisPiece = unfinished > 0 && unfinished == m_reassembler.unfinishedSize();
+    if (m_arrivalSink) m_arrivalSink(m_reassembler.unfinishedHead(kArrivingHeadBytes), beganWithThisPiece);
     if (unfinished > 0 && m_progressSink) m_progressSink(unfinished);
 }
 

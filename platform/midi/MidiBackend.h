@@ -62,6 +62,13 @@ private:
 
 using MessageSink = std::function<void(const MidiMessage&)>;
 using ProgressSink = std::function<void(qsizetype bytes)>;
+// Hears, after every piece of System Exclusive input, the first bytes of the message still
+// arriving (empty when none is) and whether that message began with this piece.
+using ArrivalSink = std::function<void(const QByteArray& arrivingHead, bool beganWithThisPiece)>;
+
+// How many of an arriving message's first bytes its input keeps: enough for a synthesizer's
+// header and function byte.
+inline constexpr qsizetype kArrivingHeadBytes = 8;
 
 // An open connection to one input device. The backend calls the sink it was opened with on the
 // GUI thread (through the event loop) with each complete message, SysEx already reassembled.
@@ -70,15 +77,20 @@ using ProgressSink = std::function<void(qsizetype bytes)>;
 class InputConnection : public ConnectionBase {
 public:
     void setProgressSink(ProgressSink sink) { m_progressSink = std::move(sink); }
+    void setArrivalSink(ArrivalSink sink) { m_arrivalSink = std::move(sink); }
 
 protected:
     // Takes one piece of System Exclusive input as the device hands it over: every message it
     // completes goes to `deliver` whole; the bytes it adds to a message still open are reported.
     void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver);
-    void resetSysexInput() { m_reassembler.reset(); }
+    void resetSysexInput() {
+        m_reassembler.reset();
+        if (m_arrivalSink) m_arrivalSink({}, false);
+    }
 
 private:
     ProgressSink m_progressSink;
+    ArrivalSink m_arrivalSink;
     SysexReassembler m_reassembler;
 };
 

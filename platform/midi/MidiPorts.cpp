@@ -1,6 +1,8 @@
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/PacedSender.h"
 
+#include "platform/midi/PacedSender.h"
+
 #include <QCoreApplication>
 #include <QEventLoopLocker>
 #include <QMetaObject>
@@ -275,13 +277,19 @@ bool MIDIInput::open(int device) {
     m_open = connectPort(this, m_connection, m_error, [&](QString* error) {
         return midiBackend().openInput(device, portNameOf(Tag, "MIDI In"), sink, error);
     });
-    if (m_open) m_connection->setProgressSink([this](qsizetype bytes) { postSysexProgress(bytes); });
+    if (m_open) {
+        m_connection->setProgressSink([this](qsizetype bytes) { postSysexProgress(bytes); });
+        m_connection->setArrivalSink([this](const QByteArray& head, bool beganWithThisPiece) {
+            noteArriving(head, beganWithThisPiece);
+        });
+    }
     return m_open;
 }
 
 void MIDIInput::close() {
     m_connection.reset();
     m_open = false;
+    m_arrivingHead.clear(); // its end will never come through this input
     m_queue.clear();
     m_sysexTaken = m_sysexQueued;
 }
@@ -319,6 +327,13 @@ void MIDIInput::receive(const MidiMessage& message) {
     if (message.isSysex()) ++m_sysexQueued;
     m_queue.push_back(message);
     if (m_eventsEnabled) postArrival();
+}
+
+// Heard at once, as the piece is taken, so that whoever asks meanwhile knows what is arriving.
+void MIDIInput::noteArriving(const QByteArray& head, bool beganWithThisPiece) {
+    if (!head.isEmpty() && (beganWithThisPiece || m_arrivingHead.isEmpty()))
+        m_arrivingBeganMicros = steadyMicros();
+    m_arrivingHead = head;
 }
 
 void MIDIInput::postArrival() {

@@ -154,6 +154,16 @@ public:
     QByteArray currentSysex() const;
     void dropCurrent();
 
+    // Whether a System Exclusive message is arriving: its F0 came in, its F7 not yet. Pieces reach
+    // the input as the device hands them over, so a long dump is "arriving" for seconds.
+    bool messageArriving() const { return !m_arrivingHead.isEmpty(); }
+    // When the message arriving now began: steadyMicros() (platform/midi/PacedSender.h) at the
+    // arrival of its first piece. Meaningful while messageArriving().
+    int64_t arrivingMessageBeganMicros() const { return m_arrivingBeganMicros; }
+    // The first bytes of the message arriving now (at most kArrivingHeadBytes = 8): enough for a
+    // synthesizer's header and function byte. Empty while none arrives.
+    QByteArray arrivingMessageHead() const { return m_arrivingHead; }
+
     QString errorText() const { return m_error; }
 
     // Queues `message` as if it had arrived (the backend's sink calls this): filtered status
@@ -172,6 +182,7 @@ signals:
 private:
     void postArrival();
     void postSysexProgress(qsizetype bytes);
+    void noteArriving(const QByteArray& head, bool beganWithThisPiece);
 
     std::unique_ptr<InputConnection> m_connection;
     std::deque<MidiMessage> m_queue;
@@ -183,6 +194,8 @@ private:
     bool m_arrivalPosted = false;
     quint64 m_sysexQueued = 0; // System Exclusive messages queued since opening
     quint64 m_sysexTaken = 0;  // of those, taken from the queue (or dropped by closing)
+    QByteArray m_arrivingHead; // of the System Exclusive message arriving now; empty when none
+    int64_t m_arrivingBeganMicros = 0;
     QString m_error;
 };
 

@@ -33,6 +33,9 @@ public:
     // How many bytes of the last piece fed now wait in the unfinished message (0 when none is
     // open): what a receiver can count as arrived before the message is whole.
     qsizetype unfinishedBytesFed() const { return m_unfinishedBytesFed; }
+    // The size of the unfinished message so far, and its first `count` bytes (empty when none).
+    qsizetype unfinishedSize() const { return m_pending.size(); }
+    QByteArray unfinishedHead(qsizetype count) const { return m_pending.left(count); }
 
 private:
     QByteArray m_pending;

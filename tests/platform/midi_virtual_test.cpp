@@ -1,4 +1,5 @@
 #include "platform/midi/MidiPorts.h"
+#include "platform/midi/PacedSender.h"
 #include "platform/midi/VirtualMidi.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/HexBytes.h"
@@ -211,6 +212,69 @@ TEST(MidiVirtual, SysexInPiecesReportsItsBytesBeforeTheWholeMessageIsQueued) {
     synth->sendSysexPieceToProgram(hex("12 F7"));
     drainEvents();
     EXPECT_EQ(events, (QList<QByteArray>{"f0 20 f7", "f0 10 11 12 f7"}));
+    input.close();
+}
+
+// Whoever waits for an answer asks the input what is arriving: from the piece that brings a
+// message's F0 to the one that brings its F7, with when it began and its first bytes.
+TEST(MidiVirtual, TheInputSaysWhichMessageIsArrivingAndWhenItBegan) {
+    VirtualMidiBackend& backend = installVirtualMidiBackend();
+    auto synth = backend.addDevice("Synth");
+    MIDIInput input;
+    ASSERT_TRUE(input.open(0));
+    EXPECT_FALSE(input.messageArriving());
+    EXPECT_TRUE(input.arrivingMessageHead().isEmpty());
+
+    const struct {
+        const char* piece;
+        const char* head; // "" while nothing arrives
+        bool beganWithIt;
+    } pieces[] = {
+        {"F0 42 30", "F0 42 30", true},
+        {"28", "F0 42 30 28", false},
+        // The head stops at eight bytes however long the message grows.
+        {"21 01 02 03 04 05 06", "F0 42 30 28 21 01 02 03", false},
+        // Ends one message and begins the next: the new one began with this piece.
+        {"07 F7 F0 42", "F0 42", true},
+        {"31 28 40 01 02 03 04 05", "F0 42 31 28 40 01 02 03", false},
+        {"F7", "", false},
+        // A stray byte outside a message begins nothing.
+        {"05", "", false},
+        // A message cut by a status byte is no longer arriving.
+        {"F0 11 22", "F0 11 22", true},
+        {"90", "", false},
+    };
+    int64_t began = 0;
+    for (const auto& p : pieces) {
+        SCOPED_TRACE(p.piece);
+        const int64_t before = steadyMicros();
+        synth->sendSysexPieceToProgram(hex(p.piece));
+        drainEvents();
+        const int64_t after = steadyMicros();
+        EXPECT_EQ(input.arrivingMessageHead(), hex(p.head));
+        EXPECT_EQ(input.messageArriving(), !QByteArray(p.head).isEmpty());
+        if (!input.messageArriving()) continue;
+        if (p.beganWithIt) {
+            EXPECT_GE(input.arrivingMessageBeganMicros(), before);
+            EXPECT_LE(input.arrivingMessageBeganMicros(), after);
+            began = input.arrivingMessageBeganMicros();
+        } else {
+            EXPECT_EQ(input.arrivingMessageBeganMicros(), began);
+        }
+    }
+
+    // Closing forgets the message arriving; the input opened again waits for a new F0.
+    synth->sendSysexPieceToProgram(hex("F0 42 30 28"));
+    drainEvents();
+    ASSERT_TRUE(input.messageArriving());
+    input.close();
+    EXPECT_FALSE(input.messageArriving());
+    EXPECT_TRUE(input.arrivingMessageHead().isEmpty());
+    ASSERT_TRUE(input.open(0));
+    synth->sendSysexPieceToProgram(hex("21 F7"));
+    drainEvents();
+    EXPECT_FALSE(input.messageArriving());
+    EXPECT_EQ(input.queuedCount(), 0);
     input.close();
 }
 

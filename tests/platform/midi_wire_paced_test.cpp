@@ -104,6 +104,39 @@ TEST_F(MidiWirePaced, A3125ByteSysexToTheProgramTakesOneSecondAndComesInPieces) 
     EXPECT_GE(piecesAtMs[0], 256 * kWireMicrosPerByte / 1000);
 }
 
+// A dump at the cable's pace is arriving for as long as its pieces cross: from its first piece,
+// with the time of that piece and its header, until the piece that brings its F7.
+TEST_F(MidiWirePaced, ADumpIsArrivingFromItsFirstPieceUntilItsLast) {
+    QByteArray dump = sysexOfLength(1000);
+    dump.replace(1, 4, hex("42 30 28 40"));
+    // What the input says each time the event loop has run, while the dump is not yet whole.
+    QList<int64_t> began;
+    QList<QByteArray> heads;
+    const int64_t sent = steadyMicros();
+    synth->sendToProgram(dump);
+    EXPECT_FALSE(input.messageArriving()); // nothing crosses a cable at once
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (input.messageArriving()) {
+                began.append(input.arrivingMessageBeganMicros());
+                heads.append(input.arrivingMessageHead());
+            }
+            return input.queuedCount() > 0;
+        },
+        kGiveUpMs));
+    const int64_t whole = steadyMicros();
+    EXPECT_FALSE(input.messageArriving());
+    EXPECT_TRUE(input.arrivingMessageHead().isEmpty());
+    EXPECT_EQ(input.currentSysex(), dump);
+    // Arriving for seconds' worth of pieces, all telling of one beginning: the first piece, once
+    // its 256 bytes had crossed, well before the F7 came.
+    ASSERT_FALSE(began.isEmpty());
+    EXPECT_EQ(began, QList<int64_t>(began.size(), began[0]));
+    EXPECT_GE(began[0], sent + 256 * kWireMicrosPerByte);
+    EXPECT_LE(began[0], whole - 256 * kWireMicrosPerByte);
+    EXPECT_EQ(heads, QList<QByteArray>(heads.size(), dump.left(kArrivingHeadBytes)));
+}
+
 // Each direction is a cable of its own, and each keeps the order: a note sent behind a dump
 // arrives after it, once the dump's bytes and its own have crossed.
 TEST_F(MidiWirePaced, AShortMessageWaitsBehindTheDumpOnItsCable) {
