@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace halvane {
@@ -59,6 +60,24 @@ quint64& cableTimerStarts(const QTimer* timer) {
     return starts[timer];
 }
 
+// ---- Limits that wait for the X3's answer (the handshake's watchdog, the pull's reply limit)
+//
+// Each starts when its request has left on the cable. It does not run out while a message the X3
+// began before then is still arriving (the answer queues behind it), nor while one it began
+// afterwards arrives that can be the answer (by its function byte once that is in; until then it
+// might be). After such a message's last byte the limit counts its whole span again. Other
+// messages do not touch it.
+struct AnswerLimit {
+    int64_t requestLeftAt = -1; // when its request left, on steadyMicros()
+    bool held = false;          // ran out while such a message was arriving: waits for its end
+    bool arrivalCounts = false; // the message arriving now is such a message
+};
+
+AnswerLimit& answerLimit(const QTimer* timer) {
+    static QHash<const QTimer*, AnswerLimit> limits;
+    return limits[timer];
+}
+
 // A timer started for less than its interval, to count from a departure that was reported late:
 // the interval it keeps meanwhile and the one it was given.
 struct CableTimerInterval {
@@ -83,10 +102,12 @@ int fullInterval(const QTimer* timer) {
 // the interval. A message already gone when asked counts from now.
 void startWhenLeft(QTimer* timer) {
     timer->stop();
+    answerLimit(timer) = {};
     const quint64 start = ++cableTimerStarts(timer);
     MidiioLib::MIDIOutput& output = X3Output();
     const MidiioLib::MIDIOutput::MessageNumber message = output.lastMessageNumber();
     if (output.hasLeft(message)) {
+        answerLimit(timer).requestLeftAt = MidiioLib::steadyMicros();
         timer->start(fullInterval(timer));
         return;
     }
@@ -94,6 +115,9 @@ void startWhenLeft(QTimer* timer) {
         if (cableTimerStarts(timer) != start) return;
         const int full = fullInterval(timer);
         const int64_t departure = X3Output().lastDepartureMicros();
+        // A cable carried at once (in tests) books departures ahead of the clock.
+        const int64_t now = MidiioLib::steadyMicros();
+        answerLimit(timer).requestLeftAt = departure < 0 ? now : std::min(departure, now);
         const int64_t lateMs = departure < 0 ? 0 : (MidiioLib::steadyMicros() - departure) / 1000;
         const int shortened = int(std::clamp<int64_t>(full - lateMs, 0, full));
         cableTimerInterval(timer) = {full, shortened};
@@ -106,9 +130,55 @@ void restartCableTimer(QTimer* timer) {
     timer->start(fullInterval(timer));
 }
 
+bool pullingPrograms();
+
+// Whether a message whose first bytes are `head` can be the answer `limit` waits for.
+bool canBeTheAnswer(const QTimer* limit, const QByteArray& head) {
+    constexpr qsizetype kUniversalOffset = 1, kSubIdOffset = 3, kReplyIdOffset = 4;
+    constexpr char kUniversal = 0x7E, kGeneralInformation = 0x06, kIdentityReply = 0x02;
+    constexpr char kKorg = 0x42;
+    X3TransferTimers& timers = x3TransferTimers();
+    if (limit == timers.MidiOKTm) {
+        if (head.size() <= kUniversalOffset) return true;
+        if (head[kUniversalOffset] != kUniversal) return false;
+        if (head.size() <= kReplyIdOffset) return true;
+        return head[kSubIdOffset] == kGeneralInformation && head[kReplyIdOffset] == kIdentityReply;
+    }
+    if (limit == timers.ReplyTm) {
+        if (head.size() <= kUniversalOffset) return true;
+        if (head[kUniversalOffset] != kKorg) return false;
+        if (head.size() <= kX3FunctionOffset) return true;
+        const quint8 function = quint8(head[kX3FunctionOffset]);
+        return function == (pullingPrograms() ? X3ProgramDump::Function : X3CombinationDump::Function);
+    }
+    return false;
+}
+
+// Whether the message arriving now keeps `limit` from running out.
+bool arrivalHolds(const QTimer* limit) {
+    const MidiioLib::MIDIInput& input = X3SysexInput();
+    if (!input.messageArriving()) return false;
+    const AnswerLimit& waiting = answerLimit(limit);
+    if (waiting.requestLeftAt >= 0 && input.arrivingMessageBeganMicros() < waiting.requestLeftAt) return true;
+    return canBeTheAnswer(limit, input.arrivingMessageHead());
+}
+
+// The limit's timer ran out: true when a message arriving holds it (it then waits for that
+// message's end), false when it has really run out.
+bool answerLimitHeld(QTimer* limit) {
+    if (!arrivalHolds(limit)) return false;
+    limit->stop();
+    AnswerLimit& waiting = answerLimit(limit);
+    waiting.held = true;
+    waiting.arrivalCounts = true;
+    return true;
+}
+
 void stopCableTimer(QTimer* timer) {
     ++cableTimerStarts(timer);
     timer->stop();
+    answerLimit(timer).held = false;
+    answerLimit(timer).arrivalCounts = false;
 }
 
 unsigned bitOf(X3TransferKind kind) {
@@ -506,6 +576,58 @@ void X3BankPullMessageArrived() {
     X3DispatchAndEcho();
 }
 
+namespace {
+
+std::array<QTimer*, 2> answerLimits() {
+    const X3TransferTimers& timers = x3TransferTimers();
+    return {timers.MidiOKTm, timers.ReplyTm};
+}
+
+// Whether `limit` counts now: running, or held by a message arriving.
+bool answerLimitCounts(const QTimer* limit) {
+    return limit->isActive() || answerLimit(limit).held;
+}
+
+// A held limit whose message turned out (by its function byte) not to be the answer runs out now,
+// from the event loop, unless it was started or stopped again meanwhile.
+void runOut(QTimer* limit) {
+    const quint64 start = cableTimerStarts(limit);
+    QTimer::singleShot(0, limit, [limit, start] {
+        if (cableTimerStarts(limit) != start || limit->isActive()) return;
+        X3TransferTimers& timers = x3TransferTimers();
+        if (limit == timers.MidiOKTm) timers.MidiOKTm_Timer();
+        if (limit == timers.ReplyTm) timers.ReplyTm_Timer();
+    });
+}
+
+// More of a message came: one that holds a limit is noted. A message that has ended is left to
+// answerLimitsSeeAMessageEnd.
+void answerLimitsSeeBytes() {
+    if (!X3SysexInput().messageArriving()) return;
+    for (QTimer* limit : answerLimits()) {
+        if (!answerLimitCounts(limit)) continue;
+        AnswerLimit& waiting = answerLimit(limit);
+        waiting.arrivalCounts = arrivalHolds(limit);
+        if (waiting.held && !waiting.arrivalCounts) {
+            waiting.held = false;
+            runOut(limit);
+        }
+    }
+}
+
+// A message ended: after one that held a limit, the limit counts its whole span again.
+void answerLimitsSeeAMessageEnd() {
+    for (QTimer* limit : answerLimits()) {
+        AnswerLimit& waiting = answerLimit(limit);
+        if (!answerLimitCounts(limit) || !waiting.arrivalCounts) continue;
+        waiting.held = false;
+        waiting.arrivalCounts = false;
+        restartCableTimer(limit);
+    }
+}
+
+} // namespace
+
 void X3CurrentRequestWentOut() {
     if (!X3TransferRuns(X3TransferKind::BankPull)) {
         oweAnAnswer(false);
@@ -517,11 +639,13 @@ void X3CurrentRequestWentOut() {
 
 void X3MessageFromTheX3(const QByteArray& message) {
     X3BytesFromTheX3();
+    answerLimitsSeeAMessageEnd();
     int& owed = state().CurrentAnswerOwed.owed;
     if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
 }
 
 void X3BytesFromTheX3() {
+    answerLimitsSeeBytes();
     // While the X3's cable carries a message of its own, an answer it owes waits behind it: its
     // limit counts from the last byte that came, not only from when the request left.
     // One forgotten already stays forgotten.
@@ -662,6 +786,7 @@ void X3TransferTimers::Timer1_Timer() {
 }
 
 void X3TransferTimers::ReplyTm_Timer() {
+    if (answerLimitHeld(ReplyTm)) return;
     stopCableTimer(ReplyTm);
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
     X3StopBankPull();
@@ -1018,6 +1143,7 @@ void X3TransferTimers::MidiStart_Timer() {
 }
 
 void X3TransferTimers::MidiOKTm_Timer() {
+    if (answerLimitHeld(MidiOKTm)) return;
     stopCableTimer(MidiOKTm);
     // A handshake that ended (answered, or its window went) says nothing.
     const X3TransferKind kind = handshakeKind();

@@ -1,5 +1,4 @@
 #include "platform/midi/MidiPorts.h"
-#include "platform/midi/PacedSender.h"
 
 #include "platform/midi/PacedSender.h"
 

@@ -11,6 +11,7 @@
 #include "halvane/midi/TransmitWindow.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/play/JoystickWindow.h"
+#include "platform/midi/PacedSender.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/ScrollBarClicks.h"
 #include "support/halvane/X3DumpBuilder.h"
@@ -713,6 +714,40 @@ TEST_F(X3TransferGateTest, TheLoadersSpacingCountsFromWhenEachMessageHasLeftOnTh
     for (int number : {10, 11})
         EXPECT_EQ(x3->programs[0][number], state().programBanks.record(0, number)) << number;
     EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+// The loader's messages as they reach the X3 at the cable's pace: each arrives 200 ms (400 ms
+// across a spacer) after the one before has arrived, plus its own time on the cable, never sooner;
+// a spacing counted from the hand-over or from the late report of a departure would show.
+TEST_F(X3TransferGateTest, TheLoadersMessagesReachTheX3TwoHundredMillisecondsApartOnTheCable) {
+    x3->device()->setWirePaced(true);
+    QList<std::pair<QByteArray, int64_t>> arrivals;
+    x3->onArrival = [&](const QByteArray& message) { arrivals.append({message, MidiioLib::steadyMicros()}); };
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    const QList<QByteArray> queue = state().LoaderSendQueue;
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+    x3->onArrival = nullptr;
+
+    QList<QByteArray> sent = queue;
+    sent.removeAll(QByteArray());
+    ASSERT_EQ(arrivals.size(), sent.size());
+    qsizetype entry = queue.indexOf(sent.first());
+    for (qsizetype i = 1; i < arrivals.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(arrivals[i].first, sent[i]);
+        // The entries from the one before to this one: a spacer adds its 200 ms.
+        const qsizetype next = queue.indexOf(sent[i], entry + 1);
+        const int64_t spacing = 200000 * (next - entry);
+        entry = next;
+        const int64_t onTheCable = MidiioLib::kWireMicrosPerByte * sent[i].size();
+        const int64_t gap = arrivals[i].second - arrivals[i - 1].second - onTheCable;
+        // The simulated X3 notes an arrival up to a turn of the cable's timer late (a millisecond
+        // or so); counted from a hand-over while the dump before was still on the cable, the gap
+        // would be that dump's 50 to 60 ms short.
+        EXPECT_GE(gap, spacing - 3000);
+        EXPECT_LT(gap, spacing + 150000) << "a machine shared by several builds may lag, not this much";
+    }
+    expectTheX3StoresTheBank();
 }
 
 // File / Exit during the send is refused with the loader's message: the send goes on to its last

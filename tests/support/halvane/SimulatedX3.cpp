@@ -158,6 +158,7 @@ QByteArray SimulatedX3::identityReply() const {
 }
 
 void SimulatedX3::onReceive(const QByteArray& message) {
+    if (onArrival) onArrival(message);
     lastTaken.append(QStringLiteral("%1 (mode %2)").arg(QString::fromLatin1(message.left(12).toHex(' '))).arg(mode));
     if (lastTaken.size() > 40) lastTaken.removeFirst();
     const bool wasTaking = std::exchange(m_taking, true);
