@@ -2,10 +2,13 @@
 
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/data/ProgramParameterChange.h"
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/files/FileWriter.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
@@ -374,9 +377,13 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
 
     if (outcome.program) {
         s.X3CurrentProgram = *outcome.program;
+        // The X3 applied an edit that crossed the dump after it put the dump together.
+        for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::Program))
+            X3ApplyProgramParameterChange(s.X3CurrentProgram, edit);
         X3ApplyProgramRecord(s.X3CurrentProgram);
     }
     if (outcome.combination) {
+        X3EditsCrossingTheDump(X3EditedBuffer::Combination);
         s.X3CurrentCombination = *outcome.combination;
         X3ApplyCombinationRecord(s.X3CurrentCombination);
         stateChanges().changed(X3StateChange::Combination);
@@ -401,6 +408,9 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
         // The kits and the kit to edit change together: the windows that show them show both once.
         const forms::StateChanges::Batch batch(stateChanges());
         s.drumEntries = *outcome.drums;
+        // The X3 applied an edit that crossed the dump after it put the dump together.
+        for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::DrumKits))
+            X3ApplyDrumParameterChange(s.drumEntries, edit);
         stateChanges().changed(X3StateChange::DrumKits);
         X3ChooseDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
     }

@@ -4,6 +4,7 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3EffectMessages.h"
@@ -63,7 +64,10 @@ void takeCurrentFromBankImage() {
 
 void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
     const QByteArray message = X3ParameterChangeMessage(channel(), parameter, value);
-    X3SendOrHold(message, X3Sender::ItemEdit);
+    if (X3SendOrHold(message, X3Sender::ItemEdit))
+        X3EditWentOut(state().X3EditMode == X3EditModes::Program ? X3EditedBuffer::Program
+                                                                 : X3EditedBuffer::Combination,
+                      message);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(message));
 }
 
@@ -190,7 +194,7 @@ void X3SendDrumParameter(int index, int parameter, int value) {
         X3ShowStatus(0, QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
         return;
     }
-    X3SendOrHold(*message, X3Sender::KitChange);
+    if (X3SendOrHold(*message, X3Sender::KitChange)) X3EditWentOut(X3EditedBuffer::DrumKits, *message);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(*message));
 }
 

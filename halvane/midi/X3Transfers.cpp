@@ -5,6 +5,7 @@
 #include "halvane/data/DrumLibrary.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileWriter.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
@@ -629,6 +630,12 @@ void answerLimitsSeeAMessageEnd() {
 } // namespace
 
 void X3CurrentRequestWentOut() {
+    switch (state().X3EditMode) {
+    case X3EditModes::Program: X3BufferRequestWentOut(X3EditedBuffer::Program); break;
+    case X3EditModes::Combination: X3BufferRequestWentOut(X3EditedBuffer::Combination); break;
+    case X3EditModes::DrumKit: X3BufferRequestWentOut(X3EditedBuffer::DrumKits); break;
+    default: break;
+    }
     if (!X3TransferRuns(X3TransferKind::BankPull)) {
         oweAnAnswer(false);
         return;
@@ -640,12 +647,14 @@ void X3CurrentRequestWentOut() {
 void X3MessageFromTheX3(const QByteArray& message) {
     X3BytesFromTheX3();
     answerLimitsSeeAMessageEnd();
+    X3CrossingEditsSeeAMessageEnd();
     int& owed = state().CurrentAnswerOwed.owed;
     if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
 }
 
 void X3BytesFromTheX3() {
     answerLimitsSeeBytes();
+    X3CrossingEditsSeeBytes();
     // While the X3's cable carries a message of its own, an answer it owes waits behind it: its
     // limit counts from the last byte that came, not only from when the request left.
     // One forgotten already stays forgotten.

@@ -125,6 +125,10 @@ int64_t MIDIOutput::microsUntilAllLeft() const {
     return m_connection ? m_connection->microsUntilAllLeft() : 0;
 }
 
+int64_t MIDIOutput::bytesStillToLeave() const {
+    return (microsUntilAllLeft() + kWireMicrosPerByte - 1) / kWireMicrosPerByte;
+}
+
 // The departure is heard inside the pacer, and a send may run it: whoever waited hears of it
 // from the event loop, never in the middle of a send.
 void MIDIOutput::postLeftCallbacks() {

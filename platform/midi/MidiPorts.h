@@ -71,6 +71,9 @@ public:
     // (platform/midi/PacedSender.h): the time a spacing counts from, which the report of it
     // (whenLeft, messagesLeft) follows a little later. -1 before any has left.
     int64_t lastDepartureMicros() const { return m_lastDeparture; }
+    // How many of the bytes handed on have still to leave on the cable, by the paced schedule (the
+    // departures are reported a whole message at a time): 0 for an output that is not paced.
+    int64_t bytesStillToLeave() const;
     // How many messages the outputs of this process were given to send, open or not: a check that
     // must send nothing compares it before and after.
     static quint64 messagesGiven();

@@ -5,6 +5,7 @@
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/x3transfer_fixture.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -391,6 +392,42 @@ protected:
 
     const QByteArray file = sysexFile(9375);
 };
+
+// "Any Sysex File" of 12,000 bytes at the cable's pace (3.84 s): Exit is enabled once it is handed
+// over, as before, while the window's count follows what has left on the cable, each piece's
+// count once its last byte has left, and 12,000 when the file's last byte has.
+TEST_F(X3TransmissionOnTheCable, TheCountFollowsWhatHasLeftOnTheCable) {
+    const QByteArray twelve = sysexFile(12000);
+    halvane::MidiTran* transmit = halvane::forms().MidiTran.get();
+    transmit->showForm();
+    writeHomeFile("twelve.syx", twelve);
+    files.queueChoice(homeFile("twelve.syx"));
+    ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[3]));
+    QElapsedTimer clock;
+    qint64 handedOver = -1;
+    QStringList counters;
+    QList<qint64> shownAt;
+    QObject watcher;
+    halvane::stateChanges().listen(&watcher, halvane::X3StateChange::Transfers, [&](forms::StateChanges::Kinds) {
+        const halvane::X3TransferProgress& held = state().TransmitProgress;
+        if (held.exitEnabled && handedOver < 0 && x3->receivedSysex().size() >= 1) handedOver = clock.elapsed();
+        if (counters.isEmpty() || counters.back() != held.counter) {
+            counters.append(held.counter);
+            shownAt.append(clock.elapsed());
+        }
+    });
+    clock.start();
+    transmit->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counters.size() >= 2 && counters.back().isEmpty(); }, kCableBound));
+
+    EXPECT_EQ(counters, (QStringList{"0", "5000", "10000", "15000", "12000", ""}));
+    ASSERT_GE(handedOver, 0);
+    ASSERT_EQ(shownAt.size(), 6);
+    EXPECT_LT(shownAt[1] - handedOver, 3840 - 1000) << "the first piece leaves long before the file";
+    EXPECT_GE(shownAt[1] - handedOver, 5000 * 320 / 1000 - 60);
+    EXPECT_GE(shownAt[4] - handedOver, 12000 * 320 / 1000 - 60) << "12,000 once its last byte has left";
+    EXPECT_TRUE(x3->receivedSysex().contains(twelve));
+}
 
 TEST_F(X3TransmissionOnTheCable, AReceiveRunMeanwhileWaitsForTheCableAndThenTakesItsBanks) {
     const QByteArray renamed = named(x3->combinations[0][5], "ON CABLE");
