@@ -1009,8 +1009,10 @@ class X3ModeLeftReplay {
 public:
     // `send`, of a mode the X3 left, which belongs to a unit: into its mode first.
     void sendInItsMode(const HalvaneState::X3HeldSend& send) {
-        if (m_stretch != send.modeReports) {
+        // Halvane's own mode buttons may have changed the mode within the stretch.
+        if (m_stretch != send.modeReports || m_mode != send.madeInMode) {
             m_stretch = send.modeReports;
+            m_mode = send.madeInMode;
             if (const std::optional<int> modeByte = editModeByte(send.madeInMode)) sendModeChangePastTheGate(*modeByte);
         }
         if (!send.message.isEmpty()) {
@@ -1032,11 +1034,13 @@ public:
     void backToTheReportedMode() {
         if (m_stretch < 0) return;
         m_stretch = -1;
+        m_mode = -1;
         if (state().X3ReportedModeByte >= 0) sendModeChangePastTheGate(state().X3ReportedModeByte);
     }
 
 private:
     int m_stretch = -1;
+    int m_mode = -1;
 };
 
 } // namespace
