@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-// A parameter change applied to a record as the X3 applies it to its edit buffer: the field the
+// A parameter change applied to a program or combination record as the X3 applies it to its edit buffer: the field the
 // parameter number names takes the bits that send the value, every other bit kept. Halvane uses it
 // for an edit that crossed the X3's dump of the item (the dump lacks it, the X3 holds it).
 namespace halvane {
@@ -26,5 +26,13 @@ std::vector<int> X3BytesNearest(int held);
 bool X3ApplyProgramParameter(QByteArray& record, int parameter, int value);
 // The same for a parameter change message (F0 42 3g 35 41 pL pH vL vH F7).
 bool X3ApplyProgramParameterChange(QByteArray& record, const QByteArray& message);
+
+// A combination parameter (a timbre's) set to `value` in a combination record, numbered and coded
+// as the combination codecs number and code them. `twoReadings` tells a timbre's program value that
+// two bank groups send alike (300..327 is both GM 100..127 and ROM C 00..27): the one the timbre
+// holds first is taken, as the X3 reads it.
+bool X3ApplyCombinationParameter(QByteArray& record, int parameter, int value, bool& twoReadings);
+// The same for a parameter change message.
+bool X3ApplyCombinationParameterChange(QByteArray& record, const QByteArray& message);
 
 } // namespace halvane

@@ -20,6 +20,8 @@ void X3BufferRequestWentOut(X3EditedBuffer buffer);
 void X3CrossingEditsSeeBytes();
 // A message from the X3 arrived whole: the one a dump taken now arrived in.
 void X3CrossingEditsSeeAMessageEnd();
+// That message has been handled: what is taken after it (an item file) came from no dump.
+void X3CrossingEditsMessageTaken();
 // The dump of `buffer` that has just arrived whole is taken: the edits that crossed it, in the
 // order sent. Every edit of `buffer` sent before is forgotten (the dump holds it).
 QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer);

@@ -383,8 +383,9 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
         X3ApplyProgramRecord(s.X3CurrentProgram);
     }
     if (outcome.combination) {
-        X3EditsCrossingTheDump(X3EditedBuffer::Combination);
         s.X3CurrentCombination = *outcome.combination;
+        for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::Combination))
+            X3ApplyCombinationParameterChange(s.X3CurrentCombination, edit);
         X3ApplyCombinationRecord(s.X3CurrentCombination);
         stateChanges().changed(X3StateChange::Combination);
     }
@@ -447,6 +448,7 @@ void handleCompleteMessage(const QByteArray& message) {
         X3DispatchAndEcho();
     }
     s.X3ReceivedMessage.clear();
+    X3CrossingEditsMessageTaken();
 }
 
 } // namespace

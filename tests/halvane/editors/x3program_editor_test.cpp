@@ -94,17 +94,7 @@ TEST_F(X3ProgramEditorTest, SwitchButtonsStepThroughTheirStatesAndSendOnlyTheSeg
 // with them applied again, so its current program, the editor and the X3's edit buffer agree.
 TEST_F(X3ProgramEditorTest, AnEditCrossingTheAnswerToAChoiceSurvivesIt) {
     editor->showForm();
-    window->BankCom[0]->click();
-    testsupport::drainEvents();
-    x3->device()->setWirePaced(true);
-    x3->clearReceived();
-    x3->chunkSize = 256;
-    x3->send(x3->drumKitsDump());
-    x3->chunkSize = 0;
-    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
-    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 2));
-    runSelectionSequence();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return sysexSent().contains(hex("F042303510F7")); }));
+    ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3SendsItsKits(window->ProgList, 2, hex("F042303510F7")));
     QPushButton* attack = editor->YTYC.at(39);
     QTest::mouseClick(attack, Qt::LeftButton);
     QTest::mouseClick(attack, Qt::LeftButton);

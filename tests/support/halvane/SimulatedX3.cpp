@@ -259,79 +259,6 @@ int byteAt(const QByteArray& record, qsizetype offset) {
     return int(quint8(record[offset]));
 }
 
-// A combination parameter into the combination edit buffer, numbered and coded as the program's
-// combination codecs number and code them. `twoReadings` tells a timbre's program value that two bank groups send alike: 300..327 is both
-// GM 100..127 and ROM C 00..27. The X3 reads it in the group the timbre holds first; the program
-// may have meant the other.
-bool applyCombinationParameter(QByteArray& record, int parameter, int value, bool& twoReadings) {
-    using namespace halvane;
-    for (int t = 0; t < kX3TimbreCount; ++t) {
-        const qsizetype block = X3CombinationRecord::timbreOffset(t);
-        if (block + X3TimbreBlock::Length > record.size()) return false;
-        const auto at = [&](X3TimbreField field) -> char& { return record[block + field]; };
-        const auto set = [&](X3TimbreField field, std::optional<int> byte) {
-            if (byte) at(field) = char(*byte);
-            return byte.has_value();
-        };
-        const int filters = quint8(at(TimbreFilters)), channelMode = quint8(at(TimbreChannelMode));
-        if (parameter == X3TimbreParameter(TimbreProgram, t)) {
-            const bool external = channelMode & X3TimbreBits::External;
-            const auto sends = [&](int program, int group) {
-                return X3ChooseTimbreProgram(program, group, external).sent.value_or(-1);
-            };
-            const int group = filters / X3TimbreBits::BankGroupUnit;
-            if (!external) {
-                int groupsSending = 0;
-                for (int g = 0; g < 4; ++g)
-                    for (int program = 0; program < 256; ++program)
-                        if (sends(program, g) == value) {
-                            ++groupsSending;
-                            break;
-                        }
-                twoReadings = groupsSending > 1;
-            }
-            if (sends(quint8(at(TimbreProgram)), group) == value) return true;
-            // The bank group it holds first: an external timbre's program change number leaves it
-            // as it is, for when the timbre plays an internal program again.
-            for (const int g : {group, (group + 1) % 4, (group + 2) % 4, (group + 3) % 4})
-                for (int program = 0; program < 256; ++program)
-                    if (sends(program, g) == value) {
-                        at(TimbreProgram) = char(program);
-                        at(TimbreFilters) = char(filters % X3TimbreBits::BankGroupUnit + g * X3TimbreBits::BankGroupUnit);
-                        return true;
-                    }
-            return false;
-        }
-        for (const X3TimbreField field : {TimbreVolume, TimbreTranspose, TimbreDetune, TimbrePan, TimbreKeyTop,
-                                          TimbreKeyBottom, TimbreVelocityTop, TimbreVelocityBottom})
-            if (parameter == X3TimbreParameter(field, t))
-                return set(field, halvane::X3ByteSending(quint8(at(field)), value, halvane::X3BytesBelow(256),
-                                              [field](int b) { return X3TimbreSentValue(field, b); }));
-        // Send C in the high nibble, send D in the low one.
-        const int sends = quint8(at(TimbreSends));
-        const auto sendLevel = [](int b) { return X3TimbreSentValue(TimbreSends, b); };
-        if (parameter == X3TimbreParameter(TimbreSends, t)) {
-            const std::optional<int> c = halvane::X3ByteSending(sends >> 4, value, halvane::X3BytesBelow(16), sendLevel);
-            return set(TimbreSends, c ? std::optional<int>(*c << 4 | (sends & 0x0F)) : std::nullopt);
-        }
-        if (parameter == kX3SendDParameterBase + t) {
-            const std::optional<int> d = halvane::X3ByteSending(sends & 0x0F, value, halvane::X3BytesBelow(16), sendLevel);
-            return set(TimbreSends, d ? std::optional<int>((sends & 0xF0) | *d) : std::nullopt);
-        }
-        for (const X3FilterLamp& lamp : kX3FilterLampsInSendOrder)
-            if (parameter == lamp.parameterBase + t)
-                return set(TimbreFilters, value ? filters | lamp.bit : filters & ~lamp.bit);
-        if (parameter == X3TimbreParameter(TimbreChannelMode, t))
-            return set(TimbreChannelMode, (channelMode & ~X3TimbreBits::ChannelMask) | (value & X3TimbreBits::ChannelMask));
-        if (parameter == kX3TimbreModeParameterBase + t) {
-            const auto mode = [](int byte) {
-                return X3TimbreMode((byte & X3TimbreBits::Off) ? 1 : 0, (byte & X3TimbreBits::External) ? 1 : 0);
-            };
-            return set(TimbreChannelMode, halvane::X3ByteSending(channelMode, value, halvane::X3BytesNearest(channelMode), mode));
-        }
-    }
-    return false;
-}
 
 // A mix control of the effects into the mix bytes: mix 3 and mix 4 of placements 0..2 (a split s
 // held as 102 - s, off as 102), the four levels of PARALLEL3 (a nibble each). Only the controls
@@ -495,7 +422,7 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
     // Combination edit numbers the effect parameters lower than program edit.
     bool twoReadings = false;
     const bool placed =
-        mode < 2 ? applyCombinationParameter(editCombination, parameter, value, twoReadings) ||
+        mode < 2 ? halvane::X3ApplyCombinationParameter(editCombination, parameter, value, twoReadings) ||
                        applyEffectParameter(editCombination, halvane::X3CombinationRecord::EffectBlockOffset,
                                             parameter + halvane::X3EffectParameterMap::CombinationShift, value)
                  : mode < 4 && (halvane::X3ApplyProgramParameter(editProgram, parameter, value) ||
