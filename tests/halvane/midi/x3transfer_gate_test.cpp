@@ -494,6 +494,70 @@ TEST_F(X3TransferGateTest, ThePassThroughsProgramChoiceWaitsBehindTheLoadersWrit
         << "chosen after the write, A:00 plays what it stores";
 }
 
+// The gate's table, sender by sender, during the loader's send: a message of each sender (one the
+// X3 only notes) is handed to the gate after the loader's first program write. What passes reaches
+// the X3 before the loader's last write, what waits after it, in the order made. Then the same with
+// the X3's PROG button pressed before the send ends: what waited for combination mode is dropped,
+// except the write and the kit change Halvane stored (made first here, so the edits after them are
+// no part of their unit), which go in combination edit, the X3 put back into program mode after;
+// what belongs to no mode goes as it is.
+TEST_F(X3TransferGateTest, EachSenderWaitsOrPassesAsTheGatesTableSays) {
+    enum Arrives { Before, After, Dropped };
+    const auto noted = [](int n) { return hex("F04230357A").append(char(n)).append(char(0xF7)); };
+    const auto channel16 = [](int n) { return x3main::shortMessage(0xBF, 80, n); };
+    const struct {
+        halvane::X3Sender sender;
+        QByteArray message;
+        Arrives held;
+        Arrives afterProg;
+    } rows[] = {
+        {halvane::X3Sender::Write, noted(1), After, After},
+        {halvane::X3Sender::KitChange, noted(2), After, After},
+        {halvane::X3Sender::ItemEdit, noted(3), After, Dropped},
+        {halvane::X3Sender::ModeChange, noted(4), After, Dropped},
+        {halvane::X3Sender::CurrentRequest, noted(5), After, Dropped},
+        {halvane::X3Sender::GlobalData, noted(6), After, After},
+        {halvane::X3Sender::DumpRequest, noted(7), After, After},
+        {halvane::X3Sender::SongSetup, channel16(8), After, Dropped},
+        {halvane::X3Sender::PassThroughProgram, channel16(9), After, Dropped},
+        {halvane::X3Sender::Play, channel16(10), Before, Before},
+    };
+    for (const bool progPressed : {false, true}) {
+        SCOPED_TRACE(progPressed ? "PROG pressed" : "in combination mode");
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        for (const auto& row : rows)
+            EXPECT_EQ(halvane::X3SendOrHold(row.message, row.sender), row.held == Before);
+        if (progPressed) {
+            x3->mode = 2;
+            x3->send(hex("F04230354E0200F7"));
+            ASSERT_TRUE(testsupport::waitUntil([] { return state().X3EditMode == halvane::X3EditModes::Program; }));
+        }
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+        QList<QByteArray> before, after;
+        for (const auto& row : rows) {
+            const Arrives arrives = progPressed ? row.afterProg : row.held;
+            if (arrives == Before) before.append(row.message);
+            if (arrives == After) after.append(row.message);
+        }
+        if (progPressed) {
+            after.prepend(hex("F04230354E0100F7"));
+            after.append(hex("F04230354E0200F7"));
+        }
+        QList<QByteArray> sentBefore = beforeTheWrite();
+        sentBefore.removeIf([&](const QByteArray& m) { return !before.contains(m); });
+        EXPECT_EQ(sentBefore, before);
+        EXPECT_EQ(afterTheWrite(), after);
+        expectTheX3StoresTheBank();
+
+        forms().CombiLoad.unload();
+        window->tbarCombis->trigger();
+        state().combinationBanks.setRecord(0, 3, x3->combinations[0][3]);
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+}
+
 // The joystick window's right-hand axis set to "32:BankSelLSB" during the send: its bank select would
 // choose the X3's edit buffer between the loader's dump and write, so it waits behind the loader's
 // last write, in order, as the pass-through's does; its other axis (pan) plays at once.
