@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -82,7 +83,9 @@ struct X3LinkState {
     // it was made at. `modeReports` is X3ModeReportsTaken when it was made, or -1 for a message
     // that belongs to no mode (the globals, a dump request): one made for a mode goes only while
     // the X3 has not left that mode since. `asksForTheCurrentItem`: the message asks for the X3's
-    // edit buffer, whose answer is owed once it has gone out.
+    // edit buffer, whose answer is owed once it has gone out. `storedInHalvane`: a write or kit
+    // change Halvane's banks or kits already hold. `madeInMode`: the edit mode (X3EditModes)
+    // Halvane was in when it was made.
     struct X3HeldSend {
         QByteArray message;
         int choiceMode = -1;
@@ -90,10 +93,29 @@ struct X3LinkState {
         int choiceNumber = 0;
         int modeReports = -1;
         bool asksForTheCurrentItem = false;
+        bool storedInHalvane = false;
+        int madeInMode = -1;
     };
     QList<X3HeldSend> X3HeldSends;
     // How often Halvane followed the X3 into another edit mode (its PROG or COMBI button).
     int X3ModeReportsTaken = 0;
+    // The mode byte (X3ModeByte) of the X3's last mode message; -1 before the first.
+    int X3ReportedModeByte = -1;
+    // The edits sent lately and the requests still owed their dump, for the edits that cross a dump
+    // of their buffer (midi/CrossingEdits.h): the buffer (X3EditedBuffer), the message, which edit it
+    // is, and when it left on the cable (-1 while it has not); when the message arriving from the
+    // X3 began, and when the one being taken did (-1 outside one).
+    struct X3SentEdit {
+        int buffer = 0;
+        QByteArray message;
+        quint64 sent = 0;
+        qint64 leftAt = -1;
+    };
+    QList<X3SentEdit> SentEdits;
+    quint64 SentEditCount = 0;
+    QMap<int, qint64> BufferRequestsLeftAt;
+    qint64 ArrivingMessageBegan = -1;
+    qint64 TakenMessageBegan = -1;
     // A transmission handed everything to the output and ends once its last byte has left on the
     // cable; meanwhile the start of another transfer waits (X3Transfers.h).
     bool TransmissionOnTheCable = false;

@@ -262,6 +262,12 @@ int main(int argc, char** argv) {
               bytes({0, 30, 1, 200, 1, 2, 29, 251, 1, 2, 0, 1, 0, 120, 3, 0, 0, 3, 7, 9}));
     seeds.add("halvane_program_record_fuzzer", bytes({0, 120}), program.left(120));
 
+    // Edits applied again: the record's length (two bytes), the record, then messages, each its
+    // length and its bytes (a parameter change, a drum kit parameter change).
+    seeds.add("halvane_crossing_edits_fuzzer", bytes({0, 164}) + program,
+              bytes({10, 0xF0, 0x42, 0x30, 0x35, 0x41, 0x35, 0x00, 0x7F, 0x7F, 0xF7, 11, 0xF0, 0x42, 0x30, 0x35,
+                     0x53, 0x00, 0x05, 0x03, 0x76, 0x7F, 0xF7}));
+
     // Program genetics: the seed (8 bytes), the mode, the genes, 17 bytes of excluded bytes, the
     // mother list's length, the mother and the father, then a rename text, an effect clipboard,
     // the oscillators to randomize, and a kid for the kids parameter section.

@@ -103,6 +103,16 @@ QByteArray X3SetDrumParameter(const QByteArray& entry, int parameter, int value)
     return note.toEntry();
 }
 
+bool X3ApplyDrumParameterChange(X3DrumEntries& entries, const QByteArray& message) {
+    constexpr qsizetype kLength = 11, kFunction = 4, kNote = 6, kParameter = 7, kLow = 8, kHigh = 9;
+    if (message.size() != kLength || quint8(message[kFunction]) != kDrumParameterChange) return false;
+    const int note = quint8(message[kNote]);
+    const QByteArray entry = entries.entry(note);
+    if (entry.isEmpty()) return false;
+    const int value = X3TwoByteField{quint8(message[kLow]), quint8(message[kHigh])}.value();
+    return entries.setEntry(note, X3SetDrumParameter(entry, quint8(message[kParameter]), value));
+}
+
 std::optional<QByteArray> X3DrumParameterChangeMessage(int globalChannel, int noteIndex, int parameter,
                                                        int value) {
     if (noteIndex < 0 || noteIndex > kX3HighestSendableDrumNote) return std::nullopt;

@@ -14,6 +14,8 @@
 // zero bytes, and a value without a name shows an empty text.
 namespace halvane {
 
+class X3DrumEntries;
+
 // Byte offsets inside an entry.
 constexpr qsizetype kX3DrumSoundOffset = 0;
 constexpr qsizetype kX3DrumKeyOffset = 1;
@@ -88,6 +90,10 @@ QByteArray X3SetDrumParameter(const QByteArray& entry, int parameter, int value)
 // v+128 7F). Nothing for a note index outside 0..127, which the one data byte cannot carry.
 std::optional<QByteArray> X3DrumParameterChangeMessage(int globalChannel, int noteIndex, int parameter,
                                                        int value);
+
+// `entries` with the drum parameter change `message` (as X3DrumParameterChangeMessage builds it)
+// applied to its note, as the X3 applies it; false (nothing changed) for any other message.
+bool X3ApplyDrumParameterChange(X3DrumEntries& entries, const QByteArray& message);
 
 // The first entry of the kit behind kit button 0 or 60: kits A1 and A2, or B1 and B2 while program
 // bank B is current.

@@ -16,6 +16,12 @@ X3TwoByteField X3TwoByteField::fromValue(int value) {
     return {uint8_t(bits & 0x7Fu), uint8_t(bits >> 7)};
 }
 
+int X3TwoByteField::value() const {
+    constexpr int kSignBit = 0x2000, kRange = 0x4000;
+    const int bits = (low & 0x7F) | (high & 0x7F) << 7;
+    return bits >= kSignBit ? bits - kRange : bits;
+}
+
 QByteArray X3SysexHeader(int globalChannel) {
     QByteArray header;
     header.append(kSysexStart);

@@ -14,6 +14,8 @@ struct X3TwoByteField {
 
     // Any value as a 14-bit two's complement number: 300 is 2C 02, -1 is 7F 7F, -128 is 00 7F.
     static X3TwoByteField fromValue(int value);
+    // The value the two bytes carry, -8192..8191.
+    int value() const;
     bool operator==(const X3TwoByteField&) const = default;
 };
 

@@ -1,4 +1,5 @@
 #include "halvane/midi/ComputerKeyboard.h"
+#include "halvane/midi/KeyboardThru.h"
 
 #include "halvane/State.h"
 #include "halvane/data/NameTables.h"
@@ -223,6 +224,11 @@ void X3SendChannelMessage(const X3ChannelMessage& message, X3Sender sender) {
     // while the program closes must not set them up again: they are closed then.
     if (!X3PortsSetUp()) return;
     const char bytes[] = {char(message.status), char(message.data1), char(message.data2)};
+    // A bank select or program change chooses the X3's edit buffer from whichever window it
+    // comes (the joystick's pad, sliders and axes can be set to controller 0 or 32): it keeps
+    // the pass-through's rule at the gate.
+    if (sender == X3Sender::Play && X3ChoosesAnItem(message.status, message.data1))
+        sender = X3Sender::PassThroughProgram;
     X3SendOrHold(QByteArray(bytes, sizeof bytes), sender);
 }
 

@@ -2,10 +2,13 @@
 
 #include "halvane/State.h"
 #include "halvane/data/DefaultRecords.h"
+#include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/NameTables.h"
+#include "halvane/data/ProgramParameterChange.h"
 #include "halvane/data/ProgramFolder.h"
 #include "halvane/files/FileSaving.h"
 #include "halvane/files/FileWriter.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Ports.h"
@@ -263,6 +266,7 @@ X3DispatchOutcome X3DecideDispatch(const QByteArray& message, const X3DispatchCo
     case X3FunctionCode::ModeChange: {
         const std::optional<int> mode = X3ReportedMode(message);
         if (!mode) break;
+        outcome.reportedModeByte = *mode;
         if (*mode < 2)
             outcome.editMode = X3EditModes::Combination;
         else if (*mode <= 3)
@@ -373,10 +377,15 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
 
     if (outcome.program) {
         s.X3CurrentProgram = *outcome.program;
+        // The X3 applied an edit that crossed the dump after it put the dump together.
+        for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::Program))
+            X3ApplyProgramParameterChange(s.X3CurrentProgram, edit);
         X3ApplyProgramRecord(s.X3CurrentProgram);
     }
     if (outcome.combination) {
         s.X3CurrentCombination = *outcome.combination;
+        for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::Combination))
+            X3ApplyCombinationParameterChange(s.X3CurrentCombination, edit);
         X3ApplyCombinationRecord(s.X3CurrentCombination);
         stateChanges().changed(X3StateChange::Combination);
     }
@@ -400,16 +409,20 @@ void storeOutcome(const X3DispatchOutcome& outcome) {
         // The kits and the kit to edit change together: the windows that show them show both once.
         const forms::StateChanges::Batch batch(stateChanges());
         s.drumEntries = *outcome.drums;
+        // The X3 applied an edit that crossed the dump after it put the dump together.
+        for (const QByteArray& edit : X3EditsCrossingTheDump(X3EditedBuffer::DrumKits))
+            X3ApplyDrumParameterChange(s.drumEntries, edit);
         stateChanges().changed(X3StateChange::DrumKits);
         X3ChooseDrumKit(X3DrumKitAfterDump(s.CurrentProgramBank));
     }
+    if (outcome.reportedModeByte) s.X3ReportedModeByte = *outcome.reportedModeByte;
     if (outcome.editMode) X3ChangeEditMode(*outcome.editMode, X3ModeOrigin::X3);
     if (outcome.accumulator) s.X3DumpAccumulator = *outcome.accumulator;
 
     reportToReceiveWindow(outcome);
     if (outcome.endReceiveRun) X3TransferEnds(X3TransferKind::ReceiveRun);
     if (outcome.mainStatus) setMainStatus(0, *outcome.mainStatus);
-    if (outcome.send) X3Output().sendSysex(*outcome.send);
+    if (outcome.send) X3SendOrHold(*outcome.send, X3Sender::DumpRequest);
     if (outcome.requestBankKind) X3RequestBank(*outcome.requestBankKind);
 }
 
@@ -435,6 +448,7 @@ void handleCompleteMessage(const QByteArray& message) {
         X3DispatchAndEcho();
     }
     s.X3ReceivedMessage.clear();
+    X3CrossingEditsMessageTaken();
 }
 
 } // namespace

@@ -133,6 +133,7 @@ struct X3DispatchOutcome {
     std::optional<int> requestBankKind;  // X3RequestBank
     std::optional<QByteArray> send;      // a message to send as it is
     std::optional<int> editMode;         // the edit mode the X3 reported (taken, not sent back)
+    std::optional<int> reportedModeByte; // the X3's mode message: its mode byte
     bool emptiesReceivedMessage = false; // a status reply: X3ReceivedMessage is emptied
 };
 

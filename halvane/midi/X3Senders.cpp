@@ -4,6 +4,7 @@
 #include "halvane/data/BankLists.h"
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/data/X3Dumps.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SysexEcho.h"
 #include "halvane/midi/X3EffectMessages.h"
@@ -25,20 +26,10 @@ constexpr uint8_t X3SendersControlChange = 0xB0;
 constexpr uint8_t AllNotesOff = 123;
 constexpr int MidiChannelCount = 16;
 
-MidiioLib::MIDIOutput& output() {
-    return X3Output();
-}
-
 int channel() {
     return state().X3GlobalChannel;
 }
 
-// Bank requests and the device inquiry neither change nor read the X3's edit buffer; whatever
-// changes its edit buffer, mode or banks, or asks for its current item, goes through X3SendOrHold,
-// whose table says what it does while a transfer holds the X3.
-void x3SendersSendSysex(const QByteArray& message) {
-    output().sendSysex(message);
-}
 
 void showRequestStatus(const QString& text) {
     X3ShowStatus(0, text);
@@ -73,7 +64,10 @@ void takeCurrentFromBankImage() {
 
 void sendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
     const QByteArray message = X3ParameterChangeMessage(channel(), parameter, value);
-    X3SendOrHold(message, X3Sender::ItemEdit);
+    if (X3SendOrHold(message, X3Sender::ItemEdit))
+        X3EditWentOut(state().X3EditMode == X3EditModes::Program ? X3EditedBuffer::Program
+                                                                 : X3EditedBuffer::Combination,
+                      message);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(message));
 }
 
@@ -89,8 +83,11 @@ void X3SendModeChange(int mode) {
     showRequestStatus(X3ChangeModeText);
 }
 
+// Every message goes through X3SendOrHold, whose table says what it does while a transfer holds
+// the X3. The device inquiry and the bank requests neither change nor read the edit buffer: they
+// wait behind a holding transfer as the dump requests do, so that their answers follow it.
 void X3SendDeviceInquiry() {
-    x3SendersSendSysex(X3DeviceInquiry());
+    X3SendOrHold(X3DeviceInquiry(), X3Sender::DumpRequest);
 }
 
 void X3RequestCurrent() {
@@ -115,7 +112,7 @@ void X3RequestBank(int kind) {
     if (x3SenderHooks().prepareReceiveWindow && (request->barMaximum || request->status))
         x3SenderHooks().prepareReceiveWindow(request->barMaximum, request->status);
     s.ReceiveAwaitedKind = kind;
-    x3SendersSendSysex(request->message);
+    X3SendOrHold(request->message, X3Sender::DumpRequest);
 }
 
 void X3SendParameterChange(X3TwoByteField parameter, X3TwoByteField value) {
@@ -197,7 +194,7 @@ void X3SendDrumParameter(int index, int parameter, int value) {
         X3ShowStatus(0, QStringLiteral(" Note %1 stored - Transmit Drum Kits sends it").arg(index));
         return;
     }
-    X3SendOrHold(*message, X3Sender::ItemEdit);
+    if (X3SendOrHold(*message, X3Sender::KitChange)) X3EditWentOut(X3EditedBuffer::DrumKits, *message);
     if (state().ShowSysexCommands) X3ShowStatus(1, X3SysexEchoText(*message));
 }
 
@@ -210,8 +207,10 @@ void X3SendDumpRequest(X3RequestCode code) {
 }
 
 void X3SendAllNotesOff() {
-    for (int midiChannel = 0; midiChannel < MidiChannelCount; ++midiChannel)
-        output().sendShort(uint8_t(X3SendersControlChange | midiChannel), AllNotesOff, 0);
+    for (int midiChannel = 0; midiChannel < MidiChannelCount; ++midiChannel) {
+        const char message[] = {char(X3SendersControlChange | midiChannel), char(AllNotesOff), 0};
+        X3SendOrHold(QByteArray(message, sizeof message), X3Sender::Play);
+    }
 }
 
 } // namespace halvane

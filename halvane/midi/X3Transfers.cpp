@@ -5,6 +5,7 @@
 #include "halvane/data/DrumLibrary.h"
 #include "halvane/data/X3Dumps.h"
 #include "halvane/files/FileWriter.h"
+#include "halvane/midi/CrossingEdits.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/SelectionSequence.h"
 #include "halvane/midi/X3Messages.h"
@@ -13,6 +14,7 @@
 #include "halvane/midi/X3Transmission.h"
 #include "halvane/procedures/Messages.h"
 #include "halvane/procedures/Selection.h"
+#include "platform/midi/PacedSender.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace halvane {
@@ -58,27 +61,137 @@ quint64& cableTimerStarts(const QTimer* timer) {
     return starts[timer];
 }
 
-// `dropped` runs instead when the output dropped the message (a failing device). Without it, a
-// message dropped is not answered either: the limit runs all the same, and the transfer ends as its
+// ---- Limits that wait for the X3's answer (the handshake's watchdog, the pull's reply limit)
+//
+// Each starts when its request has left on the cable. It does not run out while a message the X3
+// began before then is still arriving (the answer queues behind it), nor while one it began
+// afterwards arrives that can be the answer (by its function byte once that is in; until then it
+// might be). After such a message's last byte the limit counts its whole span again. Other
+// messages do not touch it.
+struct AnswerLimit {
+    int64_t requestLeftAt = -1; // when its request left, on steadyMicros()
+    bool held = false;          // ran out while such a message was arriving: waits for its end
+    bool arrivalCounts = false; // the message arriving now is such a message
+};
+
+AnswerLimit& answerLimit(const QTimer* timer) {
+    static QHash<const QTimer*, AnswerLimit> limits;
+    return limits[timer];
+}
+
+// A timer started for less than its interval, to count from a departure that was reported late:
+// the interval it keeps meanwhile and the one it was given.
+struct CableTimerInterval {
+    int full = 0;
+    int shortened = -1;
+};
+
+CableTimerInterval& cableTimerInterval(const QTimer* timer) {
+    static QHash<const QTimer*, CableTimerInterval> intervals;
+    return intervals[timer];
+}
+
+// The timer's own interval, not what it was last started with after a late report.
+int fullInterval(const QTimer* timer) {
+    const CableTimerInterval& interval = cableTimerInterval(timer);
+    return timer->interval() == interval.shortened ? interval.full : timer->interval();
+}
+
+// Counts `timer`'s interval from when the output's last message has left. The report of the
+// departure comes a little later (the pacer's next turn, then the event loop): the time since the
+// departure is taken off, in whole milliseconds rounded down, so the wait is never shorter than
+// the interval. A message already gone when asked counts from now. `dropped` runs instead when the
+// output dropped the message (a failing device). Without it, a message dropped is not answered
+// either: the limit runs all the same, from when the drop was heard, and the transfer ends as its
 // limit says.
 void startWhenLeft(QTimer* timer, std::function<void()> dropped = {}) {
     timer->stop();
+    answerLimit(timer) = {};
     const quint64 start = ++cableTimerStarts(timer);
     MidiioLib::MIDIOutput& output = X3Output();
-    const auto startNow = [timer, start] {
-        if (cableTimerStarts(timer) == start) timer->start();
+    const MidiioLib::MIDIOutput::MessageNumber message = output.lastMessageNumber();
+    if (output.hasLeft(message)) {
+        answerLimit(timer).requestLeftAt = MidiioLib::steadyMicros();
+        timer->start(fullInterval(timer));
+        return;
+    }
+    std::function<void()> failed = [timer, start] {
+        if (cableTimerStarts(timer) != start) return;
+        answerLimit(timer).requestLeftAt = MidiioLib::steadyMicros();
+        timer->start(fullInterval(timer));
     };
-    std::function<void()> failed = startNow;
     if (dropped)
         failed = [timer, start, dropped = std::move(dropped)] {
             if (cableTimerStarts(timer) == start) dropped();
         };
-    output.whenLeft(output.lastMessageNumber(), timer, startNow, std::move(failed));
+    output.whenLeft(message, timer, [timer, start] {
+        if (cableTimerStarts(timer) != start) return;
+        const int full = fullInterval(timer);
+        const int64_t departure = X3Output().lastDepartureMicros();
+        // A cable carried at once (in tests) books departures ahead of the clock.
+        const int64_t now = MidiioLib::steadyMicros();
+        answerLimit(timer).requestLeftAt = departure < 0 ? now : std::min(departure, now);
+        const int64_t lateMs = departure < 0 ? 0 : (MidiioLib::steadyMicros() - departure) / 1000;
+        const int shortened = int(std::clamp<int64_t>(full - lateMs, 0, full));
+        cableTimerInterval(timer) = {full, shortened};
+        timer->start(shortened);
+    }, std::move(failed));
+}
+
+// A limit counts its whole span again from now.
+void restartCableTimer(QTimer* timer) {
+    timer->start(fullInterval(timer));
+}
+
+bool pullingPrograms();
+
+// Whether a message whose first bytes are `head` can be the answer `limit` waits for.
+bool canBeTheAnswer(const QTimer* limit, const QByteArray& head) {
+    constexpr qsizetype kUniversalOffset = 1, kSubIdOffset = 3, kReplyIdOffset = 4;
+    constexpr char kUniversal = 0x7E, kGeneralInformation = 0x06, kIdentityReply = 0x02;
+    constexpr char kKorg = 0x42;
+    X3TransferTimers& timers = x3TransferTimers();
+    if (limit == timers.MidiOKTm) {
+        if (head.size() <= kUniversalOffset) return true;
+        if (head[kUniversalOffset] != kUniversal) return false;
+        if (head.size() <= kReplyIdOffset) return true;
+        return head[kSubIdOffset] == kGeneralInformation && head[kReplyIdOffset] == kIdentityReply;
+    }
+    if (limit == timers.ReplyTm) {
+        if (head.size() <= kUniversalOffset) return true;
+        if (head[kUniversalOffset] != kKorg) return false;
+        if (head.size() <= kX3FunctionOffset) return true;
+        const quint8 function = quint8(head[kX3FunctionOffset]);
+        return function == (pullingPrograms() ? X3ProgramDump::Function : X3CombinationDump::Function);
+    }
+    return false;
+}
+
+// Whether the message arriving now keeps `limit` from running out.
+bool arrivalHolds(const QTimer* limit) {
+    const MidiioLib::MIDIInput& input = X3SysexInput();
+    if (!input.messageArriving()) return false;
+    const AnswerLimit& waiting = answerLimit(limit);
+    if (waiting.requestLeftAt >= 0 && input.arrivingMessageBeganMicros() < waiting.requestLeftAt) return true;
+    return canBeTheAnswer(limit, input.arrivingMessageHead());
+}
+
+// The limit's timer ran out: true when a message arriving holds it (it then waits for that
+// message's end), false when it has really run out.
+bool answerLimitHeld(QTimer* limit) {
+    if (!arrivalHolds(limit)) return false;
+    limit->stop();
+    AnswerLimit& waiting = answerLimit(limit);
+    waiting.held = true;
+    waiting.arrivalCounts = true;
+    return true;
 }
 
 void stopCableTimer(QTimer* timer) {
     ++cableTimerStarts(timer);
     timer->stop();
+    answerLimit(timer).held = false;
+    answerLimit(timer).arrivalCounts = false;
 }
 
 unsigned bitOf(X3TransferKind kind) {
@@ -509,7 +622,65 @@ void X3BankPullMessageArrived() {
     X3DispatchAndEcho();
 }
 
+namespace {
+
+std::array<QTimer*, 2> answerLimits() {
+    const X3TransferTimers& timers = x3TransferTimers();
+    return {timers.MidiOKTm, timers.ReplyTm};
+}
+
+// Whether `limit` counts now: running, or held by a message arriving.
+bool answerLimitCounts(const QTimer* limit) {
+    return limit->isActive() || answerLimit(limit).held;
+}
+
+// A held limit whose message turned out (by its function byte) not to be the answer runs out now,
+// from the event loop, unless it was started or stopped again meanwhile.
+void runOut(QTimer* limit) {
+    const quint64 start = cableTimerStarts(limit);
+    QTimer::singleShot(0, limit, [limit, start] {
+        if (cableTimerStarts(limit) != start || limit->isActive()) return;
+        X3TransferTimers& timers = x3TransferTimers();
+        if (limit == timers.MidiOKTm) timers.MidiOKTm_Timer();
+        if (limit == timers.ReplyTm) timers.ReplyTm_Timer();
+    });
+}
+
+// More of a message came: one that holds a limit is noted. A message that has ended is left to
+// answerLimitsSeeAMessageEnd.
+void answerLimitsSeeBytes() {
+    if (!X3SysexInput().messageArriving()) return;
+    for (QTimer* limit : answerLimits()) {
+        if (!answerLimitCounts(limit)) continue;
+        AnswerLimit& waiting = answerLimit(limit);
+        waiting.arrivalCounts = arrivalHolds(limit);
+        if (waiting.held && !waiting.arrivalCounts) {
+            waiting.held = false;
+            runOut(limit);
+        }
+    }
+}
+
+// A message ended: after one that held a limit, the limit counts its whole span again.
+void answerLimitsSeeAMessageEnd() {
+    for (QTimer* limit : answerLimits()) {
+        AnswerLimit& waiting = answerLimit(limit);
+        if (!answerLimitCounts(limit) || !waiting.arrivalCounts) continue;
+        waiting.held = false;
+        waiting.arrivalCounts = false;
+        restartCableTimer(limit);
+    }
+}
+
+} // namespace
+
 void X3CurrentRequestWentOut() {
+    switch (state().X3EditMode) {
+    case X3EditModes::Program: X3BufferRequestWentOut(X3EditedBuffer::Program); break;
+    case X3EditModes::Combination: X3BufferRequestWentOut(X3EditedBuffer::Combination); break;
+    case X3EditModes::DrumKit: X3BufferRequestWentOut(X3EditedBuffer::DrumKits); break;
+    default: break;
+    }
     if (!X3TransferRuns(X3TransferKind::BankPull)) {
         oweAnAnswer(false);
         return;
@@ -520,11 +691,15 @@ void X3CurrentRequestWentOut() {
 
 void X3MessageFromTheX3(const QByteArray& message) {
     X3BytesFromTheX3();
+    answerLimitsSeeAMessageEnd();
+    X3CrossingEditsSeeAMessageEnd();
     int& owed = state().CurrentAnswerOwed.owed;
     if (owed > 0 && (X3UnpackProgramDump(message) || X3UnpackCombinationDump(message))) --owed;
 }
 
 void X3BytesFromTheX3() {
+    answerLimitsSeeBytes();
+    X3CrossingEditsSeeBytes();
     // While the X3's cable carries a message of its own, an answer it owes waits behind it: its
     // limit counts from the last byte that came, not only from when the request left.
     // One forgotten already stays forgotten.
@@ -610,6 +785,9 @@ X3TransferTimers::X3TransferTimers() : QObject(QCoreApplication::instance()) {
     Timer2 = new QTimer(this);
     Timer2->setInterval(kSelectionTickMs);
     connect(Timer2, &QTimer::timeout, this, &X3TransferTimers::Timer2_Timer);
+    // The spacings and limits are floors: a coarse timer may fire up to 5 % early.
+    for (QTimer* timer : {TimSyx, Timer1, ReplyTm, DumpTm, MidiStart, MidiOKTm, RecLimit, Timer2})
+        timer->setTimerType(Qt::PreciseTimer);
 }
 
 void X3TransferTimers::DumpTm_Timer() {
@@ -662,6 +840,7 @@ void X3TransferTimers::Timer1_Timer() {
 }
 
 void X3TransferTimers::ReplyTm_Timer() {
+    if (answerLimitHeld(ReplyTm)) return;
     stopCableTimer(ReplyTm);
     if (!X3TransferRuns(X3TransferKind::BankPull)) return;
     X3StopBankPull();
@@ -809,12 +988,15 @@ void sendPastTheGate(const QByteArray& message) {
 }
 
 bool waits(X3GateAction action) {
-    return action == X3GateAction::Waits || action == X3GateAction::WaitsInItsMode;
+    return action == X3GateAction::Waits || action == X3GateAction::WaitsInItsMode ||
+           action == X3GateAction::WaitsAsStored;
 }
 
 // What waits for a mode names how often the X3 had left a mode when it was made.
 int modeReportsFor(X3GateAction action) {
-    return action == X3GateAction::WaitsInItsMode ? state().X3ModeReportsTaken : -1;
+    return action == X3GateAction::WaitsInItsMode || action == X3GateAction::WaitsAsStored
+               ? state().X3ModeReportsTaken
+               : -1;
 }
 
 bool theX3LeftItsMode(const HalvaneState::X3HeldSend& send) {
@@ -841,6 +1023,8 @@ bool X3SendOrHold(const QByteArray& message, X3Sender sender) {
         held.message = message;
         held.modeReports = modeReportsFor(action);
         held.asksForTheCurrentItem = sender == X3Sender::CurrentRequest;
+        held.storedInHalvane = action == X3GateAction::WaitsAsStored;
+        held.madeInMode = state().X3EditMode;
         state().X3HeldSends.append(held);
         return false;
     }
@@ -856,19 +1040,101 @@ bool X3ChoiceWaits(int mode) {
     QList<HalvaneState::X3HeldSend>& held = state().X3HeldSends;
     held.removeIf([](const HalvaneState::X3HeldSend& send) { return send.message.isEmpty(); });
     const bool program = mode == X3EditModes::Program;
-    held.append({QByteArray(), mode, program ? s.CurrentProgramBank : s.CurrentCombinationBank,
-                 program ? s.CurrentProgramNumber : s.CurrentCombinationNumber, modeReportsFor(action)});
+    HalvaneState::X3HeldSend choice;
+    choice.choiceMode = mode;
+    choice.choiceBank = program ? s.CurrentProgramBank : s.CurrentCombinationBank;
+    choice.choiceNumber = program ? s.CurrentProgramNumber : s.CurrentCombinationNumber;
+    choice.modeReports = modeReportsFor(action);
+    choice.madeInMode = s.X3EditMode;
+    held.append(choice);
     return true;
 }
+
+namespace {
+
+// The mode byte that lets the X3 take what was made in edit mode `mode`: a write stores the
+// edit buffer of that mode, a kit change a note of the kits.
+std::optional<int> editModeByte(int mode) {
+    switch (mode) {
+    case X3EditModes::Program: return X3ModeByte::ProgramEdit;
+    case X3EditModes::Combination: return X3ModeByte::CombinationEdit;
+    case X3EditModes::DrumKit: return X3ModeByte::DrumKit;
+    default: return std::nullopt;
+    }
+}
+
+void sendModeChangePastTheGate(int modeByte) {
+    sendPastTheGate(X3ModeChangeMessage(state().X3GlobalChannel, modeByte));
+}
+
+// For each stretch of time in a mode the X3 left meanwhile (its count of mode reports), the last
+// held message Halvane has stored: that stretch's messages up to it are the units that still go.
+QHash<int, qsizetype> lastStoredOfModesLeft(const QList<HalvaneState::X3HeldSend>& held) {
+    QHash<int, qsizetype> last;
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (held[i].storedInHalvane && theX3LeftItsMode(held[i])) last[held[i].modeReports] = i;
+    return last;
+}
+
+// The units of a mode the X3 left go out in that mode: the X3 is put into it before them and back
+// into the mode it last reported after them, so that it ends where it and Halvane are.
+class X3ModeLeftReplay {
+public:
+    // `send`, of a mode the X3 left, which belongs to a unit: into its mode first.
+    void sendInItsMode(const HalvaneState::X3HeldSend& send) {
+        // Halvane's own mode buttons may have changed the mode within the stretch.
+        if (m_stretch != send.modeReports || m_mode != send.madeInMode) {
+            m_stretch = send.modeReports;
+            m_mode = send.madeInMode;
+            if (const std::optional<int> modeByte = editModeByte(send.madeInMode)) sendModeChangePastTheGate(*modeByte);
+        }
+        if (!send.message.isEmpty()) {
+            // The answer of a request would come in the mode the X3 is put back into.
+            if (!send.asksForTheCurrentItem) sendPastTheGate(send.message);
+            return;
+        }
+        // The choice of the place whose edit buffer the unit fills: the bank select and program
+        // change alone, the selection sequence's request would be answered in the wrong mode.
+        const HalvaneState& s = state();
+        const QList<MidiioLib::MidiMessage> choice =
+            send.choiceMode == X3EditModes::Program
+                ? X3ProgramSelectionMessages(s.X3GlobalChannel, send.choiceBank, send.choiceNumber)
+                : X3CombinationSelectionMessages(s.X3GlobalChannel, send.choiceBank, send.choiceNumber);
+        for (const MidiioLib::MidiMessage& message : choice)
+            X3Output().sendShort(message.status, message.data1, message.data2);
+    }
+    // Before a message of the mode the X3 is in now, and at the end: back into that mode.
+    void backToTheReportedMode() {
+        if (m_stretch < 0) return;
+        m_stretch = -1;
+        m_mode = -1;
+        if (state().X3ReportedModeByte >= 0) sendModeChangePastTheGate(state().X3ReportedModeByte);
+    }
+
+private:
+    int m_stretch = -1;
+    int m_mode = -1;
+};
+
+} // namespace
 
 void X3HoldingTransferEnded() {
     if (X3TransferHoldsTheX3() || heldSendsWaitDepth() > 0) return;
     // Taken whole first: a choice made here may start what sends again.
     const QList<HalvaneState::X3HeldSend> held = std::exchange(state().X3HeldSends, {});
-    for (const HalvaneState::X3HeldSend& send : held) {
+    const QHash<int, qsizetype> lastStored = lastStoredOfModesLeft(held);
+    X3ModeLeftReplay replay;
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        const HalvaneState::X3HeldSend& send = held[i];
         // Made for a mode the X3 left meanwhile (its PROG or COMBI button, which Halvane followed):
-        // it would put the X3 back where Halvane no longer is, or change another item.
-        if (theX3LeftItsMode(send)) continue;
+        // an edit, a choice or a mode change would put the X3 back where Halvane no longer is, or
+        // change another item, and is dropped. What Halvane stored, and what waited before it in
+        // that mode, still goes.
+        if (theX3LeftItsMode(send)) {
+            if (i <= lastStored.value(send.modeReports, -1)) replay.sendInItsMode(send);
+            continue;
+        }
+        if (send.modeReports >= 0) replay.backToTheReportedMode();
         if (!send.message.isEmpty()) {
             sendPastTheGate(send.message);
             if (send.asksForTheCurrentItem) X3CurrentRequestWentOut();
@@ -881,6 +1147,7 @@ void X3HoldingTransferEnded() {
         else if (send.choiceMode == X3EditModes::Combination)
             X3SelectCurrentCombination();
     }
+    replay.backToTheReportedMode();
 }
 
 void X3ForgetHeldSends() {
@@ -962,6 +1229,7 @@ void X3TransferTimers::MidiStart_Timer() {
 }
 
 void X3TransferTimers::MidiOKTm_Timer() {
+    if (answerLimitHeld(MidiOKTm)) return;
     stopCableTimer(MidiOKTm);
     // A handshake that ended (answered, or its window went) says nothing.
     const X3TransferKind kind = handshakeKind();
@@ -984,7 +1252,7 @@ int X3ReceiveReplyLimitMs(int kind) {
 
 void X3ReceiveRunReported() {
     QTimer* limit = x3TransferTimers().RecLimit;
-    if (limit->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) limit->start();
+    if (limit->isActive() && X3TransferRuns(X3TransferKind::ReceiveRun)) restartCableTimer(limit);
 }
 
 void X3ReceiveRunEnded() {

@@ -191,11 +191,15 @@ enum class X3Sender {
     ModeChange,         // the mode buttons, an editor's activation, the song setup's mode
     ItemChoice,         // a program or combination chosen in a bank list
     CurrentRequest,     // "Get Current", an editor's "Receive Current"
-    Write,              // a write into a bank place
+    Write,              // a write into a bank place: the write dialog, a library's "W", Paste + Write
+    KitChange,          // a drum kit note's parameter, stored in the kits: the drum kit editor, the
+                        // drum library's dump into a note
     GlobalData,         // the global editor's Send and Restore, the drum kit editor's kits
-    DumpRequest,        // the global editor's Get, the card menu's names request
+    DumpRequest,        // the global editor's Get, the card menu's names request, the device
+                        // inquiry, the bank requests
     SongSetup,          // its chooser, "Send ALL", "Reset", the Chn16 sliders
-    PassThroughProgram, // the keyboard pass-through's bank selects and program changes
+    PassThroughProgram, // bank selects (controllers 0 and 32) and program changes: the keyboard
+                        // pass-through's, and those of any window that plays (the joystick)
     Play,               // notes, pitch bend, pressure and other controllers of the piano, joystick,
                         // computer keyboard, pass-through and auditions
     TransferStart,      // Start of a receive run or a transmission, Start of a bank pull
@@ -206,6 +210,11 @@ enum class X3GateAction {
     Passes,         // goes out at once
     Waits,          // goes out, in the order made, once the cable is free or the transfer ended
     WaitsInItsMode, // waits, and is dropped when the X3 left the mode it was made in meanwhile
+    WaitsAsStored,  // waits; Halvane has stored it, so when the X3 left the mode it was made in
+                    // meanwhile it still goes out with what waited in that mode before it (its
+                    // unit: the mode change, the choice of its place, the dumps that fill the edit
+                    // buffer): the X3 is put into that mode for them and then back into the mode it
+                    // last reported
     Refused,        // nothing happens, and the user is told why
 };
 
@@ -225,7 +234,10 @@ inline constexpr X3GateRule X3GateRules[] = {
     {X3Sender::ItemChoice, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
     // Its answer is the edit buffer: asked before the transfer's write, it brings the wrong item.
     {X3Sender::CurrentRequest, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
-    {X3Sender::Write, X3GateAction::WaitsInItsMode, X3GateAction::Passes},
+    // Halvane's banks and kits already hold what they store: dropped, the X3 would keep other
+    // data than Halvane shows and writes into _x3.dat.
+    {X3Sender::Write, X3GateAction::WaitsAsStored, X3GateAction::Passes},
+    {X3Sender::KitChange, X3GateAction::WaitsAsStored, X3GateAction::Passes},
     // The globals and dump requests belong to no mode: they wait, and the answer follows what was
     // sent before it.
     {X3Sender::GlobalData, X3GateAction::Waits, X3GateAction::Passes},

@@ -7,7 +7,13 @@
 #include "platform/forms/WaitCursor.h"
 #include "platform/midi/WholeSysex.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <deque>
 #include <functional>
+#include <limits>
 
 namespace halvane {
 
@@ -24,6 +30,66 @@ void changeProgress(const std::function<void(X3TransferProgress&)>& change) {
 
 void setStatus(const QString& status) {
     changeProgress([&status](X3TransferProgress& progress) { progress.status = status; });
+}
+
+// What the window shows of the transmission follows the cable: each step of its display runs once
+// the bytes handed on before it have left (the output hands a bank to the cable over 12 s). An
+// output that is not paced has everything gone at once, and the steps run as they are made.
+struct CableStep {
+    qint64 bytes = 0;
+    std::function<void()> show;
+};
+struct CableFollower {
+    std::deque<CableStep> steps;
+    qint64 handed = 0;
+    QTimer* timer = nullptr;
+};
+
+constexpr int kCableFollowMs = 50;
+
+void showWhatHasLeft();
+
+CableFollower& follower() {
+    static CableFollower following;
+    if (!following.timer) {
+        following.timer = new QTimer(QCoreApplication::instance());
+        following.timer->setInterval(kCableFollowMs);
+        QObject::connect(following.timer, &QTimer::timeout, [] { showWhatHasLeft(); });
+    }
+    return following;
+}
+
+// Bytes of this transmission that have left on the cable.
+qint64 bytesLeftOnTheCable() {
+    const CableFollower& following = follower();
+    return std::max<qint64>(0, following.handed - X3Output().bytesStillToLeave());
+}
+
+void runSteps(qint64 left) {
+    CableFollower& following = follower();
+    while (!following.steps.empty() && following.steps.front().bytes <= left) {
+        const CableStep step = std::move(following.steps.front());
+        following.steps.pop_front();
+        step.show();
+    }
+}
+
+void showWhatHasLeft() {
+    runSteps(bytesLeftOnTheCable());
+    CableFollower& following = follower();
+    if (following.steps.empty())
+        following.timer->stop();
+    else if (!following.timer->isActive())
+        following.timer->start();
+}
+
+// `show` once what has been handed on so far has left.
+void onceLeft(std::function<void()> show) {
+    follower().steps.push_back({follower().handed, std::move(show)});
+}
+
+void handedOn(qsizetype bytes) {
+    follower().handed += bytes;
 }
 
 // A file goes out only when every message in it reaches the X3 whole: a status byte inside one
@@ -67,37 +133,51 @@ BuiltSet buildSet(const QString& choice) {
 // the closing dots. A set that is not whole SysEx leaves its status standing and sends nothing.
 void transmitSet(const QString& choice) {
     const BuiltSet set = buildSet(choice);
-    if (!set.text.isEmpty()) setStatus(set.text + QString::number(set.buffer.size()) + "]");
-    if (set.buffer.isEmpty()) return;
+    if (!set.text.isEmpty()) {
+        const QString text = set.text + QString::number(set.buffer.size()) + "]";
+        onceLeft([text] { setStatus(text); });
+    }
+    if (set.buffer.isEmpty() || !isWholeSysex(set.buffer)) {
+        showWhatHasLeft();
+        return;
+    }
 
     const forms::WaitCursor hourglass;
-    if (!isWholeSysex(set.buffer)) return;
     const QList<QByteArray> pieces = X3TransmitPieces(set.buffer);
-    changeProgress([&pieces](X3TransferProgress& progress) {
-        progress.barMaximum = int(pieces.size());
-        progress.barValue = 0;
+    const int pieceCount = int(pieces.size());
+    onceLeft([pieceCount] {
+        changeProgress([pieceCount](X3TransferProgress& progress) {
+            progress.barMaximum = pieceCount;
+            progress.barValue = 0;
+        });
     });
 
     MidiioLib::MIDIOutput& output = X3Output();
     for (const QByteArray& piece : pieces) {
         output.sendSysex(piece);
-        changeProgress([](X3TransferProgress& progress) {
-            ++progress.barValue;
-            progress.counter = QString::number(qsizetype(progress.barValue) * kX3TransmitPieceLength);
+        handedOn(piece.size());
+        onceLeft([] {
+            changeProgress([](X3TransferProgress& progress) {
+                ++progress.barValue;
+                progress.counter = QString::number(qsizetype(progress.barValue) * kX3TransmitPieceLength);
+            });
         });
     }
-    changeProgress([&pieces](X3TransferProgress& progress) {
-        // The counter counted whole pieces; the last one may be shorter.
-        progress.counter =
-            QString::number(progress.counter.toLongLong() + pieces.back().size() - kX3TransmitPieceLength);
-        progress.barValue = 0;
+    const qsizetype lastPiece = pieces.back().size();
+    onceLeft([lastPiece] {
+        changeProgress([lastPiece](X3TransferProgress& progress) {
+            // The counter counted whole pieces; the last one may be shorter.
+            progress.counter = QString::number(progress.counter.toLongLong() + lastPiece - kX3TransmitPieceLength);
+            progress.barValue = 0;
+        });
+        for (int dots = 0; dots <= kClosingDots; ++dots)
+            setStatus(QStringLiteral(" ") + QString(dots, QLatin1Char('.')));
+        changeProgress([](X3TransferProgress& progress) {
+            progress.counter = QString();
+            progress.status = QStringLiteral(" ");
+        });
     });
-    for (int dots = 0; dots <= kClosingDots; ++dots)
-        setStatus(QStringLiteral(" ") + QString(dots, QLatin1Char('.')));
-    changeProgress([](X3TransferProgress& progress) {
-        progress.counter = QString();
-        progress.status = QStringLiteral(" ");
-    });
+    showWhatHasLeft();
 }
 
 } // namespace
@@ -156,6 +236,9 @@ bool X3StartTransmission() {
     HalvaneState& s = state();
     // Nothing before an option is chosen: Start never sends by its initial choice.
     if (s.TransmitChoice.isEmpty() || s.TransmitChoice == X3TransmitChoice::Initial) return false;
+    // What a transmission before still had to show is shown first.
+    runSteps(std::numeric_limits<qint64>::max());
+    follower().handed = 0;
     changeProgress([](X3TransferProgress& progress) {
         progress.startEnabled = false;
         progress.exitEnabled = false;
@@ -177,7 +260,8 @@ void X3RunTransmission() {
              {X3TransmitChoice::Globals, X3TransmitChoice::DrumKits, X3TransmitChoice::Combinations,
               X3TransmitChoice::Programs, X3TransmitChoice::Multi})
             transmitSet(choice);
-        if (!X3MultiEffectHeld()) setStatus(QStringLiteral(" Multi not sent: no multi effect held"));
+        if (!X3MultiEffectHeld()) onceLeft([] { setStatus(QStringLiteral(" Multi not sent: no multi effect held")); });
+        showWhatHasLeft();
     } else {
         transmitSet(started);
     }

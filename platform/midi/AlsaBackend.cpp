@@ -156,6 +156,7 @@ public:
     void sendSysex(const QByteArray& wholeMessage) override { m_paced.pushSysex(wholeMessage); }
     bool idle() const override { return m_paced.idle(); }
     int64_t microsUntilAllLeft() const override { return m_paced.microsUntilAllLeft(); }
+    int64_t lastMessageLeftMicros() const override { return m_paced.lastMessageLeftMicros(); }
 
 private:
     bool put(const WireItem& item) {

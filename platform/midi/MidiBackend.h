@@ -42,6 +42,10 @@ public:
     virtual bool idle() const { return true; }
     // How long until every message handed to it has left on the cable (0 for an unpaced one).
     virtual int64_t microsUntilAllLeft() const { return 0; }
+    // When the newest message reported to the departure sink had its last byte leave, on
+    // steadyMicros(): a paced connection knows it from its schedule (a report comes a little after);
+    // -1 for one that reports each message as it takes it (the report is the departure).
+    virtual int64_t lastMessageLeftMicros() const { return -1; }
     // Hears, in the order sent, each time messages have had their last byte leave on the cable:
     // how many. An unpaced connection reports a message as it takes it. The sink may run inside a
     // send: it only books.

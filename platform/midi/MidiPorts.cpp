@@ -101,6 +101,7 @@ void MIDIOutput::close() {
 
 void MIDIOutput::takeDeparted(int count) {
     m_left = std::min(m_numbered, m_left + MessageNumber(count));
+    noteDeparture();
     postLeftCallbacks();
 }
 
@@ -113,6 +114,12 @@ void MIDIOutput::takeDropped(int count) {
         m_dropped.push_back({m_left + 1, last});
     m_left = last;
     postLeftCallbacks();
+}
+
+// The departure just reported: by the connection's schedule, or now when it reports as it takes.
+void MIDIOutput::noteDeparture() {
+    const int64_t scheduled = m_connection ? m_connection->lastMessageLeftMicros() : -1;
+    m_lastDeparture = scheduled >= 0 ? scheduled : steadyMicros();
 }
 
 // Closed after sending: what this port handed on still goes out, though the port no longer hears
@@ -149,6 +156,10 @@ void MIDIOutput::whenLeft(MessageNumber number, QObject* context, std::function<
 
 int64_t MIDIOutput::microsUntilAllLeft() const {
     return m_connection ? m_connection->microsUntilAllLeft() : 0;
+}
+
+int64_t MIDIOutput::bytesStillToLeave() const {
+    return (microsUntilAllLeft() + kWireMicrosPerByte - 1) / kWireMicrosPerByte;
 }
 
 // The departure is heard inside the pacer, and a send may run it: whoever waited hears of it

@@ -82,6 +82,13 @@ public:
                   std::function<void()> failed = {});
     // How long until everything handed on has left on the cable, by the paced schedule.
     int64_t microsUntilAllLeft() const;
+    // When the newest message that has left had its last byte leave, on steadyMicros()
+    // (platform/midi/PacedSender.h): the time a spacing counts from, which the report of it
+    // (whenLeft, messagesLeft) follows a little later. -1 before any has left.
+    int64_t lastDepartureMicros() const { return m_lastDeparture; }
+    // How many of the bytes handed on have still to leave on the cable, by the paced schedule (the
+    // departures are reported a whole message at a time): 0 for an output that is not paced.
+    int64_t bytesStillToLeave() const;
     // How many messages the outputs of this process were given to send, open or not: a check that
     // must send nothing compares it before and after.
     static quint64 messagesGiven();
@@ -102,6 +109,7 @@ private:
     void takeDeparted(int count);
     void takeDropped(int count);
     MessageNumber numberUnsent();
+    void noteDeparture();
     void everythingLeft();
     void everythingDropped();
     void postLeftCallbacks();
@@ -119,6 +127,7 @@ private:
     MessageNumber m_numbered = 0; // the newest message handed on
     MessageNumber m_left = 0;     // every message up to this one has left or was dropped
     std::vector<DroppedRun> m_dropped; // in order; neighbouring runs joined
+    int64_t m_lastDeparture = -1; // lastDepartureMicros
     std::multimap<MessageNumber, WhenLeft> m_whenLeft;
     bool m_leftCallbacksPosted = false;
     std::unique_ptr<OutputConnection> m_connection;

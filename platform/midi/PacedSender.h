@@ -45,6 +45,8 @@ public:
     bool idle() const { return m_pacer.idle() && m_onTheWire.empty(); }
     // How long until everything pushed has left the wire, by the paced schedule.
     int64_t microsUntilAllLeft() const;
+    // When the newest message reported as left had its last byte leave, by the schedule.
+    int64_t lastMessageLeftMicros() const { return m_pacer.lastMessageLeftMicros(); }
     // True while a System Exclusive message has started on the wire but not all of it.
     bool insideSysex() const { return m_pacer.insideSysex(); }
     // Hands over what is due now; the timer calls this, a test may too.

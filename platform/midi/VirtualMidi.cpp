@@ -31,6 +31,9 @@ public:
     void fail(const QString& text) const { reportError(text); }
     bool idle() const override { return m_sending.empty(); }
     int64_t microsUntilAllLeft() const override { return m_cable ? m_cable->microsUntilAllLeft() : 0; }
+    int64_t lastMessageLeftMicros() const override {
+        return m_cable && m_device->wirePaced() ? m_cable->lastMessageLeftMicros() : -1;
+    }
     void carryEverythingNow() {
         if (m_cable) m_cable->handOverEverythingNow();
     }

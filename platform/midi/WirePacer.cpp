@@ -69,6 +69,7 @@ std::vector<WireItem> WirePacer::takeDue(int64_t nowMicros) {
 int WirePacer::takeMessagesLeft(int64_t nowMicros) {
     int left = 0;
     while (!m_messageEnds.empty() && m_messageEnds.front() <= nowMicros) {
+        m_lastMessageLeft = m_messageEnds.front();
         m_messageEnds.pop_front();
         ++left;
     }

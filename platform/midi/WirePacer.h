@@ -50,6 +50,9 @@ public:
     bool messageOnTheWire() const { return !m_messageEnds.empty(); }
     // When the oldest message taken leaves its last byte (meaningful while `messageOnTheWire`).
     int64_t nextMessageLeavesMicros() const { return m_messageEnds.front(); }
+    // When the newest message counted by `takeMessagesLeft` had its last byte leave, by the
+    // schedule (INT64_MIN before the first).
+    int64_t lastMessageLeftMicros() const { return m_lastMessageLeft; }
     // How long, from `nowMicros`, until everything waiting or on the wire has left.
     int64_t microsUntilAllLeft(int64_t nowMicros) const;
     // Drops everything still waiting; returns how many messages that ends (a message already partly
@@ -65,6 +68,7 @@ private:
     int64_t m_queuedBytes = 0;
     std::deque<int64_t> m_messageEnds; // when each message taken leaves its last byte, in order
     int64_t m_wireFreeAt = INT64_MIN;
+    int64_t m_lastMessageLeft = INT64_MIN;
     bool m_insideSysex = false;
 };
 

@@ -326,6 +326,28 @@ TEST_F(MidiWirePaced, TheOutputSaysWhenEachMessageHasLeftOnTheCable) {
     EXPECT_TRUE(atOnce);
 }
 
+// The output knows when a message's last byte left by its schedule, before the report of it comes,
+// and how many bytes it still has to put on the cable though it reports whole messages only.
+TEST_F(MidiWirePaced, TheOutputSaysWhenTheLastByteLeftAndHowManyBytesAreStillToLeave) {
+    const QByteArray dump = sysexOfLength(3125);
+    EXPECT_EQ(output.lastDepartureMicros(), -1);
+    const int64_t handedAt = steadyMicros();
+    const MIDIOutput::MessageNumber number = output.sendSysex(dump);
+    EXPECT_LE(output.bytesStillToLeave(), 3125);
+    EXPECT_GE(output.bytesStillToLeave(), 3125 - 256); // its first piece may be on the wire already
+    ASSERT_TRUE(waitUntil([&] { return steadyMicros() - handedAt >= 500000; }, kGiveUpMs));
+    const int64_t bytesHalfWay = output.bytesStillToLeave();
+    EXPECT_LT(bytesHalfWay, 3125 - 1000);
+    EXPECT_GT(bytesHalfWay, 0);
+    QObject thisTest;
+    int64_t reportedAt = -1;
+    output.whenLeft(number, &thisTest, [&] { reportedAt = steadyMicros(); });
+    ASSERT_TRUE(waitUntil([&] { return reportedAt >= 0; }, kGiveUpMs));
+    EXPECT_EQ(output.bytesStillToLeave(), 0);
+    EXPECT_GE(output.lastDepartureMicros(), handedAt + 3125 * kWireMicrosPerByte);
+    EXPECT_LE(output.lastDepartureMicros(), reportedAt) << "the report follows the departure";
+}
+
 // What a closed output dropped never reached the device: it has not left, and whoever waits for
 // it hears of the failure. A send to a closed output is numbered and dropped at once. A waiter whose
 // context is gone is not called.

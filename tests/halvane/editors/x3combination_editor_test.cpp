@@ -3,10 +3,13 @@
 #include "halvane/editors/CombinationEditorWindow.h"
 #include "halvane/editors/x3combination_fixture.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/models/CombinationModel.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MidiTestSupport.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/QtGtestPrinters.h"
+#include "support/common/ScrollBarClicks.h"
 #include "support/halvane/X3DumpBuilder.h"
 
 #include <QAction>
@@ -72,6 +75,27 @@ protected:
 
     halvane::Combi* editor = nullptr;
 };
+
+// The X3's panel puts its drum kits dump on its cable (0.6 s, at the cable's pace) as the user
+// clicks A:05; before A:05's answer, queued behind the kits, arrives, timbre 1's volume is stepped
+// up. The X3 applied the step after it put the answer together: Halvane takes the answer with the
+// step applied again, so its current combination, the editor and the X3's edit buffer agree.
+TEST_F(X3CombinationEditor, AnEditCrossingTheAnswerToAChoiceSurvivesIt) {
+    ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3SendsItsKits(window->CombList, 5, hex("F042303519F7")));
+    const QString before = editor->InsVol[0]->text();
+    testsupport::clickArrow(editor->volp[0], QStyle::SC_ScrollBarAddLine);
+    ASSERT_NE(editor->InsVol[0]->text(), before);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return !halvane::X3SysexInput().messageArriving() &&
+               state().X3CurrentCombination.left(10) == x3->combinations[0][5].left(10);
+    }));
+    testsupport::drainEvents();
+
+    const qsizetype volume = at(0, halvane::TimbreVolume);
+    EXPECT_NE(x3->editCombination[volume], x3->combinations[0][5][volume]) << "the X3 holds the step over A:05";
+    EXPECT_EQ(state().X3CurrentCombination, x3->editCombination);
+    EXPECT_EQ(editor->InsVol[0]->text(), QString::number(quint8(x3->editCombination[volume])));
+}
 
 TEST_F(X3CombinationEditor, ActivationShowsTheReplacedCombinationAndPutsTheX3IntoCombinationEdit) {
     editor->hideForm();

@@ -3,6 +3,7 @@
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/editors/DrumSoundChooser.h"
 #include "halvane/main/x3main_fixture.h"
+#include "halvane/midi/X3Ports.h"
 #include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
@@ -143,6 +144,32 @@ TEST_F(X3DrumEditorTest, EveryClickOnANoteMovesTheStripsToItAlsoOnTheNoteSelecte
     EXPECT_EQ(editor->HS->value(), 20);
     EXPECT_EQ(editor->DrumH[0]->heading->text(), "20");
     EXPECT_TRUE(sentNow().isEmpty());
+}
+
+// The X3's panel sends its kits (0.6 s on its cable, at the cable's pace) while the user drags
+// strip 1's level to -10: the X3 put the dump together before the edit reached it and stores the
+// edit over it. Halvane takes the dump with the crossing edit applied again, so its kits, the editor
+// and the X3 agree; a later "Transmit Drum Kits" would send the edit, not undo it.
+TEST_F(X3DrumEditorTest, AnEditCrossingTheX3sKitsDumpSurvivesIt) {
+    x3->device()->setWirePaced(true);
+    const int note = state().DrumKitOffset + editor->HS->value();
+    ASSERT_NE(quint8(entry(note)[4]), 0xF6);
+    sentNow();
+    x3->chunkSize = 256;
+    x3->send(x3->drumKitsDump());
+    x3->chunkSize = 0;
+    ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+
+    drag(editor->DrumH[0]->Level, -10);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return x3->received().contains(drumChange(note, 3, "767F")) && !halvane::X3SysexInput().messageArriving();
+    }));
+    testsupport::drainEvents();
+
+    EXPECT_EQ(quint8(x3->drumEntries[note * 14 + 4]), 0xF6);
+    EXPECT_EQ(state().drumEntries.bytes(), x3->drumEntries);
+    EXPECT_EQ(editor->DrumH[0]->LevelP->text(), "-10");
+    EXPECT_EQ(editor->DrumH[0]->Level->value(), -10);
 }
 
 TEST_F(X3DrumEditorTest, AStripEditStoresTheNoteAndSendsItsParameterChange) {

@@ -1,8 +1,10 @@
 #include "halvane/data/DefaultRecords.h"
 #include "halvane/editors/ProgramEditorWindow.h"
 #include "halvane/editors/x3editors_fixture.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/models/ProgramModel.h"
 #include "support/common/HeadlessWindow.h"
+#include "support/common/MidiTestSupport.h"
 #include "support/common/PictureChecks.h"
 #include "support/halvane/X3DumpBuilder.h"
 
@@ -84,6 +86,28 @@ TEST_F(X3ProgramEditorTest, SwitchButtonsStepThroughTheirStatesAndSendOnlyTheSeg
     EXPECT_EQ(halvane::X3AssembleProgramRecord("x").at(78), char(137));
     QTest::mouseClick(release, Qt::LeftButton);
     EXPECT_EQ(release->text(), " ");
+}
+
+// The X3's panel puts its drum kits dump on its cable (0.6 s, at the cable's pace) as the user
+// clicks A:02; before A:02's answer, queued behind the kits, arrives, the pitch EG's attack switch
+// is clicked twice. The X3 applied both after it put the answer together: Halvane takes the answer
+// with them applied again, so its current program, the editor and the X3's edit buffer agree.
+TEST_F(X3ProgramEditorTest, AnEditCrossingTheAnswerToAChoiceSurvivesIt) {
+    editor->showForm();
+    ASSERT_NO_FATAL_FAILURE(chooseWhileTheX3SendsItsKits(window->ProgList, 2, hex("F042303510F7")));
+    QPushButton* attack = editor->YTYC.at(39);
+    QTest::mouseClick(attack, Qt::LeftButton);
+    QTest::mouseClick(attack, Qt::LeftButton);
+    ASSERT_EQ(attack->text(), "-");
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return sysexSent().contains(hex("F0423035413500" "7F7FF7")) && !halvane::X3SysexInput().messageArriving() &&
+               state().X3CurrentProgram.left(10) == x3->programs[0][2].left(10);
+    }));
+    testsupport::drainEvents();
+
+    EXPECT_NE(x3->editProgram, x3->programs[0][2]) << "the X3 holds the edits over A:02";
+    EXPECT_EQ(state().X3CurrentProgram, x3->editProgram);
+    EXPECT_EQ(attack->text(), "-");
 }
 
 TEST_F(X3ProgramEditorTest, InSingleModeTheSecondOscillatorsControlsDoNothing) {

@@ -5,6 +5,7 @@
 #include "halvane/files/FileLoading.h"
 #include "halvane/main/MainWindow.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/midi/X3Senders.h"
 #include "support/common/HandTickedTimers.h"
@@ -14,6 +15,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QListWidget>
 
 namespace x3main {
 
@@ -74,6 +76,23 @@ protected:
     }
 
     // Runs the selection sequence's four ticks as its timer would: the test owns its time.
+    // At the cable's pace: the X3's panel puts its drum kits dump on its cable (0.6 s), and while it
+    // is still arriving the user clicks entry `row` of bank A in `list`; returns once the X3 got the
+    // choice's request `request` (its answer then queues behind the kits).
+    void chooseWhileTheX3SendsItsKits(QListWidget* list, int row, const QByteArray& request) {
+        window->BankCom[0]->click();
+        testsupport::drainEvents();
+        x3->device()->setWirePaced(true);
+        x3->clearReceived();
+        x3->chunkSize = 256;
+        x3->send(x3->drumKitsDump());
+        x3->chunkSize = 0;
+        ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+        ASSERT_TRUE(testsupport::clickListRow(list, row));
+        runSelectionSequence();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(request); }));
+    }
+
     void runSelectionSequence() {
         for (int tick = 0; tick < 4; ++tick)
             halvane::x3TransferTimers().Timer2_Timer();

@@ -264,9 +264,10 @@ TEST_F(X3ReceivePath, WhileABankPullRunsEveryReplyGoesToThePull) {
     EXPECT_EQ(stat(1), "");
     EXPECT_NE(state().X3CurrentProgram, x3->programs[2][3]);
 
-    // The device-inquiry reply still reaches the MIDI window.
+    // A device-inquiry reply still reaches the MIDI window (the inquiry itself waits behind the
+    // pull, which holds the X3).
     x3->member = 4;
-    halvane::X3SendDeviceInquiry();
+    x3->send(x3->identityReply());
     ASSERT_TRUE(waitUntil([] { return state().X3ModelName.contains("N264"); }));
     EXPECT_EQ(pulled.size(), 2);
 }

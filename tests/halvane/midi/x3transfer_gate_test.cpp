@@ -1,4 +1,5 @@
 #include "halvane/editors/CombinationEditorWindow.h"
+#include "halvane/editors/DrumKitEditor.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/library/RecordLibraryWindows.h"
 #include "halvane/library/SongSetupChooser.h"
@@ -9,6 +10,8 @@
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/TransmitWindow.h"
 #include "halvane/midi/X3Transfers.h"
+#include "halvane/play/JoystickWindow.h"
+#include "platform/midi/PacedSender.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/ScrollBarClicks.h"
 #include "support/halvane/X3DumpBuilder.h"
@@ -50,6 +53,8 @@ QByteArray loaderCombination(QByteArray record) {
     record[kVolumeByte] = char(56);
     return record;
 }
+
+const QByteArray kTestButtonsInquiry = QByteArray::fromHex("F07E7F0601F7");
 
 bool isWrite(const QByteArray& message, int function, int bank, int number) {
     QByteArray write = hex("F0423035");
@@ -116,6 +121,23 @@ public:
     QList<QByteArray> beforeTheWrite() const {
         const QList<QByteArray> all = x3->received();
         return all.mid(0, all.size() - afterTheWrite().size());
+    }
+    // "&TRANSMIT" of a System Exclusive file of `bytes` (at the cable's pace), Start, Exit: the file
+    // is still on the cable when this returns.
+    void transmitAFile(int bytes, QByteArray& file) {
+        file = QByteArray(bytes, char(0x11));
+        file.front() = char(0xF0);
+        file.back() = char(0xF7);
+        writeHomeFile(QStringLiteral("cable.syx"), file);
+        files.queueChoice(homeFile(QStringLiteral("cable.syx")));
+        halvane::MidiTran* transmit = forms().MidiTran.get();
+        transmit->showForm();
+        ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[3]));
+        transmit->SStart->click();
+        ASSERT_TRUE(testsupport::waitUntil([&] { return transmit->SSExit->isEnabled(); }, kSendEnds));
+        transmit->SSExit->click();
+        testsupport::processPendingEvents();
+        ASSERT_FALSE(x3->device()->cableFromProgramIdle()) << "the file is still on its way";
     }
     // The X3 stores at A:00 what Halvane's bank holds there.
     void expectTheX3StoresTheBank() const {
@@ -472,6 +494,143 @@ TEST_F(X3TransferGateTest, ThePassThroughsProgramChoiceWaitsBehindTheLoadersWrit
         << "chosen after the write, A:00 plays what it stores";
 }
 
+// The gate's table, sender by sender, during the loader's send: a message of each sender (one the
+// X3 only notes) is handed to the gate after the loader's first program write. What passes reaches
+// the X3 before the loader's last write, what waits after it, in the order made. Then the same with
+// the X3's PROG button pressed before the send ends: what waited for combination mode is dropped,
+// except the write and the kit change Halvane stored (made first here, so the edits after them are
+// no part of their unit), which go in combination edit, the X3 put back into program mode after;
+// what belongs to no mode goes as it is.
+TEST_F(X3TransferGateTest, EachSenderWaitsOrPassesAsTheGatesTableSays) {
+    enum Arrives { Before, After, Dropped };
+    const auto noted = [](int n) { return hex("F04230357A").append(char(n)).append(char(0xF7)); };
+    const auto channel16 = [](int n) { return x3main::shortMessage(0xBF, 80, n); };
+    const struct {
+        halvane::X3Sender sender;
+        QByteArray message;
+        Arrives held;
+        Arrives afterProg;
+    } rows[] = {
+        {halvane::X3Sender::Write, noted(1), After, After},
+        {halvane::X3Sender::KitChange, noted(2), After, After},
+        {halvane::X3Sender::ItemEdit, noted(3), After, Dropped},
+        {halvane::X3Sender::ModeChange, noted(4), After, Dropped},
+        {halvane::X3Sender::CurrentRequest, noted(5), After, Dropped},
+        {halvane::X3Sender::GlobalData, noted(6), After, After},
+        {halvane::X3Sender::DumpRequest, noted(7), After, After},
+        {halvane::X3Sender::SongSetup, channel16(8), After, Dropped},
+        {halvane::X3Sender::PassThroughProgram, channel16(9), After, Dropped},
+        {halvane::X3Sender::Play, channel16(10), Before, Before},
+    };
+    for (const bool progPressed : {false, true}) {
+        SCOPED_TRACE(progPressed ? "PROG pressed" : "in combination mode");
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        for (const auto& row : rows)
+            EXPECT_EQ(halvane::X3SendOrHold(row.message, row.sender), row.held == Before);
+        if (progPressed) {
+            x3->mode = 2;
+            x3->send(hex("F04230354E0200F7"));
+            ASSERT_TRUE(testsupport::waitUntil([] { return state().X3EditMode == halvane::X3EditModes::Program; }));
+        }
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+        QList<QByteArray> before, after;
+        for (const auto& row : rows) {
+            const Arrives arrives = progPressed ? row.afterProg : row.held;
+            if (arrives == Before) before.append(row.message);
+            if (arrives == After) after.append(row.message);
+        }
+        if (progPressed) {
+            after.prepend(hex("F04230354E0100F7"));
+            after.append(hex("F04230354E0200F7"));
+        }
+        QList<QByteArray> sentBefore = beforeTheWrite();
+        sentBefore.removeIf([&](const QByteArray& m) { return !before.contains(m); });
+        EXPECT_EQ(sentBefore, before);
+        EXPECT_EQ(afterTheWrite(), after);
+        expectTheX3StoresTheBank();
+
+        forms().CombiLoad.unload();
+        window->tbarCombis->trigger();
+        state().combinationBanks.setRecord(0, 3, x3->combinations[0][3]);
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+    }
+}
+
+// The joystick window's right-hand axis set to "32:BankSelLSB" during the send: its bank select would
+// choose the X3's edit buffer between the loader's dump and write, so it waits behind the loader's
+// last write, in order, as the pass-through's does; its other axis (pan) plays at once.
+TEST_F(X3TransferGateTest, AJoysticksBankSelectWaitsBehindTheLoadersWriteAsThePassThroughsDoes) {
+    halvane::jsk* joystick = forms().jsk.get();
+    joystick->showForm();
+    joystick->conh_Click();
+    joystick->con->hidePopup();
+    joystick->con->setCurrentIndex(32);
+    emit joystick->con->activated(32);
+    ASSERT_EQ(joystick->conh->text(), " RM: 32:BankSelLSB");
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+    joystick->Picture1_MouseMove(Qt::LeftButton | Qt::RightButton, 1000, 1560);
+    joystick->Picture1_MouseMove(Qt::LeftButton | Qt::RightButton, 2549, 1);
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+
+    const QList<QByteArray> bankSelects{x3main::shortMessage(0xB0, 32, 50), x3main::shortMessage(0xB0, 32, 127)};
+    const QList<QByteArray> pans{x3main::shortMessage(0xB0, 10, 50), x3main::shortMessage(0xB0, 10, 127)};
+    QList<QByteArray> before = beforeTheWrite();
+    before.removeIf([](const QByteArray& message) { return message.size() != 3; });
+    EXPECT_EQ(before, pans);
+    EXPECT_EQ(afterTheWrite(), bankSelects);
+    expectTheX3StoresTheBank();
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+// The MIDI setup's Test during the loader's send and while a transmission is on the cable (at the
+// cable's pace): its device inquiry waits behind the loader's last write, or follows the
+// transmission on the cable, and its reply names the X3 in the window. Nothing is lost, the X3
+// stores what the banks hold.
+TEST_F(X3TransferGateTest, TheSetupWindowsTestDuringATransferLosesNothing) {
+    x3->device()->setWirePaced(true);
+    halvane::MIDI_IOI* setup = forms().MIDI_IOI.get();
+    setup->showForm(); // its activation asks the X3 too
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !setup->Frame->title().isEmpty(); }));
+    const QString named = setup->Frame->title();
+    const auto pressTest = [&] {
+        QTest::mouseClick(setup->Test_IO, Qt::LeftButton);
+        EXPECT_EQ(setup->Frame->title(), "");
+    };
+    const auto expectNamed = [&] {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return setup->Frame->title() == named; }, kSendEnds));
+    };
+    {
+        SCOPED_TRACE("the loader's send");
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheCombinationDump());
+        pressTest();
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+        ASSERT_NO_FATAL_FAILURE(expectNamed());
+        EXPECT_FALSE(beforeTheWrite().contains(kTestButtonsInquiry));
+        EXPECT_EQ(afterTheWrite(), QList<QByteArray>{kTestButtonsInquiry});
+        expectTheX3StoresTheBank();
+        forms().CombiLoad.unload();
+    }
+    {
+        SCOPED_TRACE("a transmission on the cable");
+        QByteArray file;
+        ASSERT_NO_FATAL_FAILURE(transmitAFile(3125, file)); // a second on the cable
+        x3->clearReceived();
+        pressTest();
+        ASSERT_NO_FATAL_FAILURE(expectNamed());
+        // The setup window's activation as the transmit window goes asks once more.
+        const QList<QByteArray> received = x3->received();
+        ASSERT_GE(received.size(), 2);
+        EXPECT_EQ(received.first(), file);
+        for (const QByteArray& message : received.mid(1))
+            EXPECT_EQ(message, kTestButtonsInquiry);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
 // The combination editor up during the send: a volume stepped there waits (with the editor's mode
 // change) behind the loader's write. The X3's PROG button pressed before the send ends takes
 // Halvane into program mode: what waited for combination mode is dropped, so the X3 stays in the
@@ -498,24 +657,110 @@ TEST_F(X3TransferGateTest, WhatWaitedForAModeTheX3LeftMeanwhileIsDropped) {
     EXPECT_EQ(messages.texts(), QStringList{});
 }
 
+// The X3's PROG button pressed during the send, after the user wrote into a combination place or a
+// drum kit note (at the cable's pace): Halvane follows the X3 into program mode, and what Halvane
+// had already stored still reaches the X3 whole after the loader's last write, put into the mode it
+// was made in and then back into program mode. The X3 stores what Halvane's bank, list, kits and
+// _x3.dat hold; no message.
+TEST_F(X3TransferGateTest, AWriteHeldForAModeTheX3LeftReachesItWholeAfterTheSend) {
+    x3->device()->setWirePaced(true);
+    const QByteArray combinationEdit = hex("F04230354E0100F7");
+    const QByteArray programPlay = hex("F04230354E0200F7");
+    const QByteArray drumKitMode = hex("F04230354E0600F7");
+    const auto pressProg = [&] {
+        x3->mode = 2;
+        x3->send(programPlay);
+        ASSERT_TRUE(testsupport::waitUntil([] { return state().X3EditMode == halvane::X3EditModes::Program; }));
+        ASSERT_TRUE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
+    };
+    const auto waitUntilTheX3Heard = [&](const QByteArray& last) {
+        ASSERT_TRUE(testsupport::waitUntil([&] { return afterTheWrite().contains(last); }, kSendEnds));
+        testsupport::drainEvents();
+    };
+
+    {
+        SCOPED_TRACE("Paste + Write CA 3 on A:20");
+        window->mnuPop_Open(window->CombList);
+        window->mnuCS->trigger(); // Copy CA 3
+        const QByteArray clipboard = state().CombinationClipboard;
+        ASSERT_EQ(clipboard.left(10), "CA 3      ");
+        ASSERT_EQ(x3->combinations[0][20].left(10), "CA 20     ");
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        ASSERT_TRUE(testsupport::clickListRow(window->CombList, 20));
+        window->mnuPop_Open(window->CombList);
+        ASSERT_EQ(window->mnuPW->text(), "&Paste + Write CA 3      ");
+        window->mnuPW->trigger();
+        EXPECT_EQ(window->CombList->item(20)->text(), "20  CA 3      ");
+        ASSERT_NO_FATAL_FAILURE(pressProg());
+        const QByteArray write = hex("F04230351A0014F7");
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+        ASSERT_NO_FATAL_FAILURE(waitUntilTheX3Heard(programPlay));
+
+        const QByteArray edited = state().combinationBanks.record(0, 20);
+        EXPECT_EQ(edited.left(10), "CA 3      ");
+        EXPECT_EQ(afterTheWrite(),
+                  (QList<QByteArray>{combinationEdit, x3main::shortMessage(0xB0, 0, 0),
+                                     x3main::shortMessage(0xB0, 32, 0), x3main::shortMessage(0xC0, 20),
+                                     x3test::buildDump(0x49, false, clipboard, 0),
+                                     x3test::buildDump(0x49, false, edited, 0), write, programPlay}));
+        EXPECT_EQ(x3->combinations[0][20], edited);
+        EXPECT_EQ(x3->mode, 2);
+        EXPECT_EQ(state().X3EditMode, halvane::X3EditModes::Program);
+        expectTheX3StoresTheBank();
+        EXPECT_EQ(messages.texts(), QStringList{});
+        forms().CombiLoad.unload();
+        window->tbarCombis->trigger();
+        EXPECT_EQ(window->CombList->item(20)->text(), "20  CA 3      ");
+        testsupport::drainEvents();
+    }
+    {
+        SCOPED_TRACE("the drum kit editor's strip 1 level dragged to -10");
+        ASSERT_TRUE(state().drumEntries.setBytes(x3->drumEntries)); // Halvane's kits as the X3's
+        ASSERT_NO_FATAL_FAILURE(selectCombination(0, 3));
+        ASSERT_NO_FATAL_FAILURE(startSend());
+        ASSERT_NO_FATAL_FAILURE(waitForTheFirstProgramWrite());
+        window->tbarDrumkit->trigger();
+        halvane::DrumS* kits = forms().DrumS.get();
+        ASSERT_TRUE(testsupport::activateAndWait(kits));
+        const int note = state().DrumKitOffset + kits->HS->value();
+        QSlider* level = kits->DrumH[0]->Level;
+        level->setSliderDown(true);
+        level->setSliderPosition(-10);
+        level->setSliderDown(false);
+        ASSERT_EQ(quint8(state().drumEntries.entry(note)[4]), 0xF6);
+        ASSERT_NE(state().drumEntries.bytes(), x3->drumEntries) << "nothing reached the X3 yet";
+        ASSERT_NO_FATAL_FAILURE(pressProg());
+        ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+        ASSERT_NO_FATAL_FAILURE(waitUntilTheX3Heard(programPlay));
+
+        const QList<QByteArray> after = afterTheWrite();
+        ASSERT_GE(after.size(), 3);
+        EXPECT_EQ(after.first(), drumKitMode);
+        EXPECT_EQ(after.last(), programPlay);
+        EXPECT_TRUE(after.contains(
+            hex("F042303553").append('\0').append(char(note)).append(hex("03767FF7"))));
+        EXPECT_EQ(x3->drumEntries, state().drumEntries.bytes());
+        EXPECT_EQ(x3->mode, 2);
+        expectTheX3StoresTheBank();
+        EXPECT_EQ(messages.texts(), QStringList{});
+    }
+    forms().CombiLoad.unload();
+    window->mnuExit->trigger();
+    testsupport::drainEvents();
+    ASSERT_FALSE(forms().AMAIN.isLoaded());
+    const QByteArray image = readHomeFile(QStringLiteral("_x3.dat"));
+    ASSERT_EQ(image.size(), 61708);
+    EXPECT_EQ(image.mid(32800 + 20 * 136, 136), x3->combinations[0][20]);
+}
+
 // The loader's Send while a transmission is still on the cable (at the cable's pace): its first
 // message goes once the cable is free, and each next one 200 ms after the one before has left, so
 // every write reaches the X3 with nothing of the send handed over behind it; the X3 stores the bank.
 TEST_F(X3TransferGateTest, TheLoadersSpacingCountsFromWhenEachMessageHasLeftOnTheCable) {
     x3->device()->setWirePaced(true);
-    QByteArray file(9375, char(0x11)); // three seconds on the cable
-    file.front() = char(0xF0);
-    file.back() = char(0xF7);
-    writeHomeFile(QStringLiteral("cable.syx"), file);
-    files.queueChoice(homeFile(QStringLiteral("cable.syx")));
-    halvane::MidiTran* transmit = forms().MidiTran.get();
-    transmit->showForm();
-    ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[3]));
-    transmit->SStart->click();
-    ASSERT_TRUE(testsupport::waitUntil([&] { return transmit->SSExit->isEnabled(); }, kSendEnds));
-    transmit->SSExit->click();
-    testsupport::processPendingEvents();
-    ASSERT_FALSE(x3->device()->cableFromProgramIdle()) << "the file is still on its way";
+    QByteArray file;
+    ASSERT_NO_FATAL_FAILURE(transmitAFile(9375, file)); // three seconds on the cable
 
     QStringList handedBehindAWrite;
     x3->onWriteArriving = [&](int function, int bank, int number) {
@@ -533,6 +778,40 @@ TEST_F(X3TransferGateTest, TheLoadersSpacingCountsFromWhenEachMessageHasLeftOnTh
     for (int number : {10, 11})
         EXPECT_EQ(x3->programs[0][number], state().programBanks.record(0, number)) << number;
     EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+// The loader's messages as they reach the X3 at the cable's pace: each arrives 200 ms (400 ms
+// across a spacer) after the one before has arrived, plus its own time on the cable, never sooner;
+// a spacing counted from the hand-over or from the late report of a departure would show.
+TEST_F(X3TransferGateTest, TheLoadersMessagesReachTheX3TwoHundredMillisecondsApartOnTheCable) {
+    x3->device()->setWirePaced(true);
+    QList<std::pair<QByteArray, int64_t>> arrivals;
+    x3->onArrival = [&](const QByteArray& message) { arrivals.append({message, MidiioLib::steadyMicros()}); };
+    ASSERT_NO_FATAL_FAILURE(startSend());
+    const QList<QByteArray> queue = state().LoaderSendQueue;
+    ASSERT_NO_FATAL_FAILURE(waitForTheEnd());
+    x3->onArrival = nullptr;
+
+    QList<QByteArray> sent = queue;
+    sent.removeAll(QByteArray());
+    ASSERT_EQ(arrivals.size(), sent.size());
+    qsizetype entry = queue.indexOf(sent.first());
+    for (qsizetype i = 1; i < arrivals.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(arrivals[i].first, sent[i]);
+        // The entries from the one before to this one: a spacer adds its 200 ms.
+        const qsizetype next = queue.indexOf(sent[i], entry + 1);
+        const int64_t spacing = 200000 * (next - entry);
+        entry = next;
+        const int64_t onTheCable = MidiioLib::kWireMicrosPerByte * sent[i].size();
+        const int64_t gap = arrivals[i].second - arrivals[i - 1].second - onTheCable;
+        // The simulated X3 notes an arrival up to a turn of the cable's timer late (a millisecond
+        // or so); counted from a hand-over while the dump before was still on the cable, the gap
+        // would be that dump's 50 to 60 ms short.
+        EXPECT_GE(gap, spacing - 3000);
+        EXPECT_LT(gap, spacing + 150000) << "a machine shared by several builds may lag, not this much";
+    }
+    expectTheX3StoresTheBank();
 }
 
 // File / Exit during the send is refused with the loader's message: the send goes on to its last

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTimer>
@@ -399,6 +400,42 @@ protected:
     const QByteArray file = sysexFile(9375);
 };
 
+// "Any Sysex File" of 12,000 bytes at the cable's pace (3.84 s): Exit is enabled once it is handed
+// over, as before, while the window's count follows what has left on the cable, each piece's
+// count once its last byte has left, and 12,000 when the file's last byte has.
+TEST_F(X3TransmissionOnTheCable, TheCountFollowsWhatHasLeftOnTheCable) {
+    const QByteArray twelve = sysexFile(12000);
+    halvane::MidiTran* transmit = halvane::forms().MidiTran.get();
+    transmit->showForm();
+    writeHomeFile("twelve.syx", twelve);
+    files.queueChoice(homeFile("twelve.syx"));
+    ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[3]));
+    QElapsedTimer clock;
+    qint64 handedOver = -1;
+    QStringList counters;
+    QList<qint64> shownAt;
+    QObject watcher;
+    halvane::stateChanges().listen(&watcher, halvane::X3StateChange::Transfers, [&](forms::StateChanges::Kinds) {
+        const halvane::X3TransferProgress& held = state().TransmitProgress;
+        if (held.exitEnabled && handedOver < 0 && x3->receivedSysex().size() >= 1) handedOver = clock.elapsed();
+        if (counters.isEmpty() || counters.back() != held.counter) {
+            counters.append(held.counter);
+            shownAt.append(clock.elapsed());
+        }
+    });
+    clock.start();
+    transmit->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return counters.size() >= 2 && counters.back().isEmpty(); }, kCableBound));
+
+    EXPECT_EQ(counters, (QStringList{"0", "5000", "10000", "15000", "12000", ""}));
+    ASSERT_GE(handedOver, 0);
+    ASSERT_EQ(shownAt.size(), 6);
+    EXPECT_LT(shownAt[1] - handedOver, 3840 - 1000) << "the first piece leaves long before the file";
+    EXPECT_GE(shownAt[1] - handedOver, 5000 * 320 / 1000 - 60);
+    EXPECT_GE(shownAt[4] - handedOver, 12000 * 320 / 1000 - 60) << "12,000 once its last byte has left";
+    EXPECT_TRUE(x3->receivedSysex().contains(twelve));
+}
+
 TEST_F(X3TransmissionOnTheCable, AReceiveRunMeanwhileWaitsForTheCableAndThenTakesItsBanks) {
     const QByteArray renamed = named(x3->combinations[0][5], "ON CABLE");
     x3->combinations[0][5] = renamed;
@@ -559,5 +596,105 @@ TEST_P(X3TransferWatchdog, NoReplyWithin800MsTellsTheUserAndEnablesBothButtons) 
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWindows, X3TransferWatchdog, ::testing::Values("transmit", "receive"));
+
+// The X3 talks on its own cable (at the cable's pace) when the user presses Start: a limit that
+// waits for its answer does not run out while a message the X3 began before the request left still
+// arrives (the answer queues behind it), and counts its whole span again after that message's last
+// byte. The X3 here puts three seconds of a message of its own on the cable, longer than the 800 ms
+// watchdog and the pull's 2 s.
+class X3LimitsWhileTheX3Talks : public x3transfer::X3TransferTest {
+protected:
+    static constexpr int kBound = 60000; // ms: a few seconds of cable on a machine shared by several builds
+
+    void SetUp() override {
+        X3TransferTest::SetUp();
+        x3->device()->setWirePaced(true);
+    }
+    // Three seconds of the X3's own message, begun now, in the pieces a device hands over.
+    void theX3Talks(const QByteArray& head = hex("F07D")) {
+        x3->chunkSize = 256;
+        x3->send(head + QByteArray(9375 - head.size() - 1, '\0') + hex("F7"));
+        x3->chunkSize = 0;
+        ASSERT_TRUE(testsupport::waitUntil([] { return halvane::X3SysexInput().messageArriving(); }));
+    }
+    // Until `done`, carrying what is on the cables at once once the X3's message is in.
+    void finish(const std::function<bool()>& done) {
+        ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::X3SysexInput().messageArriving(); }, kBound));
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                x3->device()->carryEverythingNow();
+                return done();
+            },
+            kBound))
+            << messages.texts().join("|").toStdString() << " pulled " << state().PulledItems.size() << " sent " << x3->receivedSysex().size() << " run "
+            << int(halvane::X3RunningTransfer()) << " ok " << halvane::x3TransferTimers().MidiOKTm->isActive()
+            << " start " << halvane::x3TransferTimers().MidiStart->isActive();
+        testsupport::drainEvents();
+    }
+};
+
+// Each Start in a program of its own: "&TRANSMIT", "&RECEIVE" (both All Combination Bank Data) and
+// "Pull Current Bank" (program bank C).
+class X3StartWhileTheX3Talks : public X3LimitsWhileTheX3Talks, public ::testing::WithParamInterface<int> {};
+
+TEST_P(X3StartWhileTheX3Talks, WaitsForTheX3sAnswerBehindItsOwnLongMessage) {
+    const struct {
+        const char* what;
+        std::function<void()> start;
+        std::function<bool()> done;
+    } cases[] = {
+        {"&TRANSMIT",
+         [] {
+             halvane::MidiTran* transmit = halvane::forms().MidiTran.get();
+             transmit->showForm();
+             ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[2]));
+             transmit->SStart->click();
+         },
+         [&] { return x3->receivedSysex().contains(x3->combinationBanksDump()); }},
+        {"&RECEIVE",
+         [] {
+             halvane::MidiRec* receive = halvane::forms().MidiRec.get();
+             receive->showForm();
+             ASSERT_TRUE(testsupport::clickOption(receive->CheckMidi[3]));
+             receive->SStart->click();
+         },
+         [] { return halvane::forms().MidiRec->Stat->text() == "All Combination Bank Data received!"; }},
+        {"Pull Current Bank",
+         [&] {
+             state().X3EditMode = halvane::X3EditModes::Program;
+             state().CurrentProgramBank = 2;
+             x3->mode = 2;
+             halvane::PullB* pull = halvane::forms().PullB.get();
+             pull->showForm();
+             pull->SSPanel1->click();
+         },
+         [] { return !halvane::forms().PullB.isLoaded(); }},
+    };
+    const auto& c = cases[GetParam()];
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(theX3Talks());
+    ASSERT_NO_FATAL_FAILURE(c.start());
+    ASSERT_NO_FATAL_FAILURE(finish(c.done));
+    EXPECT_EQ(messages.texts(), QStringList{});
+    if (GetParam() == 2) EXPECT_EQ(state().programBanks.bankBytes(2), joined(x3->programs[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(TransmitReceivePull, X3StartWhileTheX3Talks, ::testing::Values(0, 1, 2));
+
+// A message the X3 begins after the inquiry has left that cannot be its answer (another maker's
+// System Exclusive, by its second byte) does not hold the watchdog: with the X3 not answering, the
+// user hears of it 800 ms after the inquiry left, while that message still arrives.
+TEST_F(X3LimitsWhileTheX3Talks, AMessageThatCannotBeTheAnswerDoesNotHoldTheWatchdog) {
+    x3->silent = true;
+    halvane::MidiTran* transmit = halvane::forms().MidiTran.get();
+    transmit->showForm();
+    ASSERT_TRUE(testsupport::clickOption(transmit->CheckMidi[2]));
+    transmit->SStart->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return x3->receivedSysex().contains(DeviceInquiry); }));
+    ASSERT_NO_FATAL_FAILURE(theX3Talks(hex("F04230354D")));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !messages.texts().isEmpty(); }, kBound));
+    EXPECT_TRUE(halvane::X3SysexInput().messageArriving());
+    EXPECT_EQ(messages.texts(), QStringList{halvane::X3NoMidiCommunicationText});
+}
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "support/halvane/SimulatedX3.h"
+
+#include "halvane/data/ProgramParameterChange.h"
 #include "halvane/data/ProgramFolder.h"
 
 #include "platform/forms/ProgramEnd.h"
@@ -159,6 +161,7 @@ QByteArray SimulatedX3::identityReply() const {
 }
 
 void SimulatedX3::onReceive(const QByteArray& message) {
+    if (onArrival) onArrival(message);
     lastTaken.append(QStringLiteral("%1 (mode %2)").arg(QString::fromLatin1(message.left(12).toHex(' '))).arg(mode));
     if (lastTaken.size() > 40) lastTaken.removeFirst();
     const bool wasTaking = std::exchange(m_taking, true);
@@ -255,151 +258,10 @@ int twoByteValue(int low, int high) {
     return value >= 0x2000 ? value - 0x4000 : value;
 }
 
-// The byte `candidates` offers first that `sends` turns into `value`, the byte held first: the X3
-// keeps a field's other bits, and of the bytes that mean the same value it changes none.
-std::optional<int> byteSending(int held, int value, const std::vector<int>& candidates,
-                               const std::function<int(int byte)>& sends) {
-    if (sends(held) == value) return held;
-    for (const int byte : candidates)
-        if (sends(byte) == value) return byte;
-    return std::nullopt;
-}
-
-// 0 .. bound - 1.
-std::vector<int> valuesBelow(int bound) {
-    std::vector<int> values(std::size_t(bound), 0);
-    for (int v = 0; v < bound; ++v)
-        values[std::size_t(v)] = v;
-    return values;
-}
-
-// Every byte, those that change fewest bits of `held` first: a field's value depends on its own
-// bits alone (a switch on two of them), so the first byte that sends a value keeps every other field.
-std::vector<int> nearestBytes(int held) {
-    std::vector<int> bytes = valuesBelow(256);
-    std::stable_sort(bytes.begin(), bytes.end(), [held](int a, int b) {
-        return std::popcount(unsigned(a ^ held)) < std::popcount(unsigned(b ^ held));
-    });
-    return bytes;
-}
-
 int byteAt(const QByteArray& record, qsizetype offset) {
     return int(quint8(record[offset]));
 }
 
-// A program parameter into the program edit buffer, as the program's own table of the record
-// lays its fields out: the field the parameter number names takes the bits that send the value.
-// An oscillator's multisound goes with its low byte and bank byte.
-bool applyProgramParameter(QByteArray& record, int parameter, int value) {
-    for (const halvane::X3ProgramByte& row : halvane::X3ProgramByteTable())
-        for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator)
-            for (int f = 0; f < row.fieldCount; ++f) {
-                const halvane::X3ProgramField& field = row.fields[std::size_t(f)];
-                if (field.coding == halvane::X3Coding::StoreOnly ||
-                    halvane::x3ParameterNumber(row, field, oscillator) != parameter)
-                    continue;
-                const qsizetype offset = halvane::x3RecordOffset(row, oscillator);
-                if (offset >= record.size()) return false;
-                if (field.coding == halvane::X3Coding::Multisound) {
-                    const qsizetype lowOffset = offset - 1;
-                    const int mode = byteAt(record, halvane::X3ProgramByteTable()[0].offset);
-                    const auto sends = [mode](int low, int bank) {
-                        return halvane::X3ChooseSound(mode, low, bank).sent;
-                    };
-                    if (sends(byteAt(record, lowOffset), byteAt(record, offset)) == value) return true;
-                    for (int bank = 0; bank <= 0xFF; ++bank)
-                        for (int low = 0; low <= 0xFF; ++low)
-                            if (sends(low, bank) == value) {
-                                record[lowOffset] = char(low);
-                                record[offset] = char(bank);
-                                return true;
-                            }
-                    return false;
-                }
-                const int held = byteAt(record, offset);
-                const std::optional<int> byte =
-                    byteSending(held, value, nearestBytes(held),
-                                [&field](int b) { return halvane::x3SentValue(field, b); });
-                if (!byte) return false;
-                record[offset] = char(*byte);
-                return true;
-            }
-    return false;
-}
-
-// A combination parameter into the combination edit buffer, numbered and coded as the program's
-// combination codecs number and code them. `twoReadings` tells a timbre's program value that two bank groups send alike: 300..327 is both
-// GM 100..127 and ROM C 00..27. The X3 reads it in the group the timbre holds first; the program
-// may have meant the other.
-bool applyCombinationParameter(QByteArray& record, int parameter, int value, bool& twoReadings) {
-    using namespace halvane;
-    for (int t = 0; t < kX3TimbreCount; ++t) {
-        const qsizetype block = X3CombinationRecord::timbreOffset(t);
-        if (block + X3TimbreBlock::Length > record.size()) return false;
-        const auto at = [&](X3TimbreField field) -> char& { return record[block + field]; };
-        const auto set = [&](X3TimbreField field, std::optional<int> byte) {
-            if (byte) at(field) = char(*byte);
-            return byte.has_value();
-        };
-        const int filters = quint8(at(TimbreFilters)), channelMode = quint8(at(TimbreChannelMode));
-        if (parameter == X3TimbreParameter(TimbreProgram, t)) {
-            const bool external = channelMode & X3TimbreBits::External;
-            const auto sends = [&](int program, int group) {
-                return X3ChooseTimbreProgram(program, group, external).sent.value_or(-1);
-            };
-            const int group = filters / X3TimbreBits::BankGroupUnit;
-            if (!external) {
-                int groupsSending = 0;
-                for (int g = 0; g < 4; ++g)
-                    for (int program = 0; program < 256; ++program)
-                        if (sends(program, g) == value) {
-                            ++groupsSending;
-                            break;
-                        }
-                twoReadings = groupsSending > 1;
-            }
-            if (sends(quint8(at(TimbreProgram)), group) == value) return true;
-            // The bank group it holds first: an external timbre's program change number leaves it
-            // as it is, for when the timbre plays an internal program again.
-            for (const int g : {group, (group + 1) % 4, (group + 2) % 4, (group + 3) % 4})
-                for (int program = 0; program < 256; ++program)
-                    if (sends(program, g) == value) {
-                        at(TimbreProgram) = char(program);
-                        at(TimbreFilters) = char(filters % X3TimbreBits::BankGroupUnit + g * X3TimbreBits::BankGroupUnit);
-                        return true;
-                    }
-            return false;
-        }
-        for (const X3TimbreField field : {TimbreVolume, TimbreTranspose, TimbreDetune, TimbrePan, TimbreKeyTop,
-                                          TimbreKeyBottom, TimbreVelocityTop, TimbreVelocityBottom})
-            if (parameter == X3TimbreParameter(field, t))
-                return set(field, byteSending(quint8(at(field)), value, valuesBelow(256),
-                                              [field](int b) { return X3TimbreSentValue(field, b); }));
-        // Send C in the high nibble, send D in the low one.
-        const int sends = quint8(at(TimbreSends));
-        const auto sendLevel = [](int b) { return X3TimbreSentValue(TimbreSends, b); };
-        if (parameter == X3TimbreParameter(TimbreSends, t)) {
-            const std::optional<int> c = byteSending(sends >> 4, value, valuesBelow(16), sendLevel);
-            return set(TimbreSends, c ? std::optional<int>(*c << 4 | (sends & 0x0F)) : std::nullopt);
-        }
-        if (parameter == kX3SendDParameterBase + t) {
-            const std::optional<int> d = byteSending(sends & 0x0F, value, valuesBelow(16), sendLevel);
-            return set(TimbreSends, d ? std::optional<int>((sends & 0xF0) | *d) : std::nullopt);
-        }
-        for (const X3FilterLamp& lamp : kX3FilterLampsInSendOrder)
-            if (parameter == lamp.parameterBase + t)
-                return set(TimbreFilters, value ? filters | lamp.bit : filters & ~lamp.bit);
-        if (parameter == X3TimbreParameter(TimbreChannelMode, t))
-            return set(TimbreChannelMode, (channelMode & ~X3TimbreBits::ChannelMask) | (value & X3TimbreBits::ChannelMask));
-        if (parameter == kX3TimbreModeParameterBase + t) {
-            const auto mode = [](int byte) {
-                return X3TimbreMode((byte & X3TimbreBits::Off) ? 1 : 0, (byte & X3TimbreBits::External) ? 1 : 0);
-            };
-            return set(TimbreChannelMode, byteSending(channelMode, value, nearestBytes(channelMode), mode));
-        }
-    }
-    return false;
-}
 
 // A mix control of the effects into the mix bytes: mix 3 and mix 4 of placements 0..2 (a split s
 // held as 102 - s, off as 102), the four levels of PARALLEL3 (a nibble each). Only the controls
@@ -563,10 +425,10 @@ void SimulatedX3::applyParameterChange(const QByteArray& message) {
     // Combination edit numbers the effect parameters lower than program edit.
     bool twoReadings = false;
     const bool placed =
-        mode < 2 ? applyCombinationParameter(editCombination, parameter, value, twoReadings) ||
+        mode < 2 ? halvane::X3ApplyCombinationParameter(editCombination, parameter, value, twoReadings) ||
                        applyEffectParameter(editCombination, halvane::X3CombinationRecord::EffectBlockOffset,
                                             parameter + halvane::X3EffectParameterMap::CombinationShift, value)
-                 : mode < 4 && (applyProgramParameter(editProgram, parameter, value) ||
+                 : mode < 4 && (halvane::X3ApplyProgramParameter(editProgram, parameter, value) ||
                                 applyEffectParameter(editProgram, halvane::X3ProgramRecord::EffectBlockOffset,
                                                      parameter, value));
     if (placed && (mode < 2 ? editCombinationDumpsOnTheirWay : editProgramDumpsOnTheirWay) > 0) {

@@ -119,6 +119,8 @@ public:
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
     std::function<void(int function, int bank, int number)> onStored;
+    // Called as any message from the program arrives (its last byte in), before it is taken.
+    std::function<void(const QByteArray& message)> onArrival;
     // Called as a write (function 11 or 1A, its bank and number) arrives, before it stores it.
     std::function<void(int function, int bank, int number)> onWriteArriving;
     // The next this many items the program sends for its edit buffers (program and combination

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// Edits that cross a dump of the buffer they change. An edit crosses a dump when it left on the
+// cable after the X3 began that dump, or after the request the dump answers left: the X3 applied
+// it to its buffer after it had put the dump together, so the dump lacks it. When Halvane takes
+// such a dump it applies the crossing edits again to what arrived, and the X3, the editors and
+// Halvane's memory agree.
+namespace halvane {
+
+enum class X3EditedBuffer { Program, Combination, DrumKits };
+
+// An edit of `buffer` was handed to the output past the gate.
+void X3EditWentOut(X3EditedBuffer buffer, const QByteArray& message);
+// A request for the dump of `buffer` was handed to the output.
+void X3BufferRequestWentOut(X3EditedBuffer buffer);
+// More of a message from the X3 arrived (a piece of one still arriving, or a whole one).
+void X3CrossingEditsSeeBytes();
+// A message from the X3 arrived whole: the one a dump taken now arrived in.
+void X3CrossingEditsSeeAMessageEnd();
+// That message has been handled: what is taken after it (an item file) came from no dump.
+void X3CrossingEditsMessageTaken();
+// The dump of `buffer` that has just arrived whole is taken: the edits that crossed it, in the
+// order sent. Every edit of `buffer` sent before is forgotten (the dump holds it).
+QList<QByteArray> X3EditsCrossingTheDump(X3EditedBuffer buffer);
+
+} // namespace halvane
