@@ -2,6 +2,7 @@
 #include "halvane/data/X3Dumps.h"
 #include "halvane/library/CombinationLoaderWindow.h"
 #include "halvane/main/x3edit_fixture.h"
+#include "halvane/midi/X3Messages.h"
 #include "halvane/midi/BankPull.h"
 #include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceiveWindow.h"
@@ -526,7 +527,10 @@ TEST_F(X3CombinationLoaderTest, WhileTheLoaderSendsThePortControlsAreRefusedAndS
     QList<QByteArray> sent;
     for (int ticks = 0; halvane::x3TransferTimers().TimSyx->isActive() && ticks < 100; ++ticks) sent += tick();
     ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(sent.last(), hex("F0423035" "1A0000F7")); // the combination written to A:00 at last
+    // The setup window's activation asked the X3 who it is: the inquiry waited behind the loader.
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent.last(), halvane::X3DeviceInquiry());
+    EXPECT_EQ(sent[sent.size() - 2], hex("F0423035" "1A0000F7")); // the combination written to A:00 at last
     EXPECT_FALSE(halvane::X3TransferRuns(halvane::X3TransferKind::LoaderSend));
     setup->Exit_IO->click();
 }
