@@ -43,7 +43,9 @@ protected:
         writeSettingsForX3();
         halvane::forms().AMAIN.get();
         halvane::x3Ports();
-        ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }));
+        // The start-up's inquiry leaves 500 ms after the start and its reply crosses a cable: a
+        // machine running many sanitized tests at once may take seconds for it.
+        ASSERT_TRUE(testsupport::waitUntil([] { return !halvane::state().X3ModelName.isEmpty(); }, 15000));
         testsupport::drainEvents();
         x3->clearReceived();
     }

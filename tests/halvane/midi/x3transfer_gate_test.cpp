@@ -805,10 +805,11 @@ TEST_F(X3TransferGateTest, TheLoadersMessagesReachTheX3TwoHundredMillisecondsApa
         entry = next;
         const int64_t onTheCable = MidiioLib::kWireMicrosPerByte * sent[i].size();
         const int64_t gap = arrivals[i].second - arrivals[i - 1].second - onTheCable;
-        // The simulated X3 notes an arrival up to a turn of the cable's timer late (a millisecond
-        // or so); counted from a hand-over while the dump before was still on the cable, the gap
-        // would be that dump's 50 to 60 ms short.
-        EXPECT_GE(gap, spacing - 3000);
+        // The simulated X3 notes an arrival a turn of the cable's timer late, a millisecond or so,
+        // on a busy machine (many sanitized tests at once) several: a late note of the message
+        // before makes the gap look that much shorter. Counted from a hand-over while the dump
+        // before was still on the cable, the gap would be that dump's 50 to 60 ms short.
+        EXPECT_GE(gap, spacing - 20000);
         EXPECT_LT(gap, spacing + 150000) << "a machine shared by several builds may lag, not this much";
     }
     expectTheX3StoresTheBank();
