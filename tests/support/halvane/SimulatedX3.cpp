@@ -18,6 +18,7 @@
 #include "halvane/files/SettingsFile.h"
 #include "halvane/main/ProgramFolderLock.h"
 #include "halvane/main/StartUp.h"
+#include "halvane/midi/X3Ports.h"
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/models/ProgramModel.h"
 #include "support/common/HeadlessWindow.h"
@@ -590,6 +591,9 @@ void HalvaneTest::SetUp() {
     midi = &MidiioLib::installVirtualMidiBackend();
     x3 = std::make_unique<SimulatedX3>(*midi);
     halvane::state() = halvane::HalvaneState{};
+    // A call that reached the ports after the earlier run had ended (a departure it heard late, on a
+    // busy machine) made them anew, closed for good: this run sets up its own.
+    halvane::X3ReleasePorts();
     halvane::x3ReceiveHooks() = halvane::X3ReceiveHooks{};
     halvane::x3EditorPreloadHook() = nullptr;
 }
