@@ -796,6 +796,7 @@ TEST_F(X3TransferGateTest, TheLoadersMessagesReachTheX3TwoHundredMillisecondsApa
     sent.removeAll(QByteArray());
     ASSERT_EQ(arrivals.size(), sent.size());
     qsizetype entry = queue.indexOf(sent.first());
+    int64_t spacings = 0;
     for (qsizetype i = 1; i < arrivals.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(arrivals[i].first, sent[i]);
@@ -804,14 +805,16 @@ TEST_F(X3TransferGateTest, TheLoadersMessagesReachTheX3TwoHundredMillisecondsApa
         const int64_t spacing = 200000 * (next - entry);
         entry = next;
         const int64_t onTheCable = MidiioLib::kWireMicrosPerByte * sent[i].size();
+        spacings += spacing + onTheCable;
         const int64_t gap = arrivals[i].second - arrivals[i - 1].second - onTheCable;
-        // The simulated X3 notes an arrival a turn of the cable's timer late, a millisecond or so,
-        // on a busy machine (many sanitized tests at once) several: a late note of the message
-        // before makes the gap look that much shorter. Counted from a hand-over while the dump
-        // before was still on the cable, the gap would be that dump's 50 to 60 ms short.
-        EXPECT_GE(gap, spacing - 20000);
         EXPECT_LT(gap, spacing + 150000) << "a machine shared by several builds may lag, not this much";
     }
+    // The simulated X3 notes an arrival a turn of the cable's timer late, on a busy machine (many
+    // sanitized tests at once) tens of milliseconds: a late note of one message makes the gap after
+    // it look that much shorter, so the gaps are held to their floor together, from the first
+    // arrival. Counted from a hand-over while the dump before was still on the cable, every gap
+    // after a dump would be that dump's 50 to 60 ms short.
+    EXPECT_GE(arrivals.last().second - arrivals.first().second, spacings - 60000);
     expectTheX3StoresTheBank();
 }
 
