@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QVariant>
 #include <QWidget>
 
 namespace forms {
@@ -19,7 +20,31 @@ bool isControl(const QWidget* widget) {
            qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractItemView*>(widget);
 }
 
+// How many fills of a window run now, kept on the window itself so that it goes with the window.
+constexpr const char* kFillDepth = "formsFillDepth";
+
+void addToFillDepth(QWidget* window, int change) {
+    if (window) window->setProperty(kFillDepth, window->property(kFillDepth).toInt() + change);
+}
+
 } // namespace
+
+WindowFill::WindowFill(QWidget* window) : m_window(window), m_held(window) {
+    addToFillDepth(window, 1);
+}
+
+WindowFill::WindowFill(QWidget* window, std::initializer_list<QObject*> controls)
+    : m_window(window), m_held(controls) {
+    addToFillDepth(window, 1);
+}
+
+WindowFill::~WindowFill() {
+    addToFillDepth(m_window, -1);
+}
+
+bool isBeingFilled(const QWidget* window) {
+    return window && window->property(kFillDepth).toInt() > 0;
+}
 
 HeldControls::HeldControls(std::initializer_list<QObject*> controls) {
     for (QObject* control : controls)

@@ -31,6 +31,27 @@ private:
     std::vector<QPointer<QObject>> m_held;
 };
 
+// The one way code fills a window from data: for a scope none of the window's controls (or of the few
+// named) reports its changes, so none of that window's change handlers runs, and the window counts as
+// being filled (isBeingFilled) for its own code that runs outside a control's report. Only that
+// window is silenced: another window's handlers react as ever, also while this fill runs. Fills of one
+// window may nest; the window counts as being filled until the outermost one ends.
+class WindowFill {
+public:
+    explicit WindowFill(QWidget* window);
+    WindowFill(QWidget* window, std::initializer_list<QObject*> controls);
+    ~WindowFill();
+    WindowFill(const WindowFill&) = delete;
+    WindowFill& operator=(const WindowFill&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    HeldControls m_held;
+};
+
+// Whether a fill of this window runs now.
+bool isBeingFilled(const QWidget* window);
+
 // The one way code fills controls: for a scope it marks "the controls are being filled by the
 // program, do not react" on the program's flag (WsUpdatingControls, X3UpdatingControls) and keeps
 // the controls it is given (a window's, or a few named) from running their change handlers. A
