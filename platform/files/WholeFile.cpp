@@ -47,6 +47,16 @@ int createFileBeside(const QString& target, mode_t mode, QByteArray& createdPath
     return -1;
 }
 
+// Makes the rename itself last through a crash: until the folder reaches the disk, the new name
+// may still point at the old file there. Best effort: the file is already whole under its name.
+void syncFolderOf(const QString& file) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* at = bytes.constData();
     qsizetype left = bytes.size();
@@ -86,7 +96,10 @@ QString writeWholeFileOrSayWhy(const QString& path, const QByteArray& bytes) {
         failure = errno;
     }
     // Only a file written whole takes the old one's place: rename(2) replaces it in one step.
-    if (written && std::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0) return {};
+    if (written && std::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0) {
+        syncFolderOf(target);
+        return {};
+    }
     if (written) failure = errno;
     ::unlink(temporary.constData());
     return systemErrorText(failure);

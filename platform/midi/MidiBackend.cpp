@@ -20,8 +20,9 @@ void InputConnection::takeSysexPiece(const QByteArray& piece, const MessageSink&
     }
     const qsizetype unfinished = m_reassembler.unfinishedBytesFed();
     // Every byte the open message holds came with this piece: it began here.
-    const bool beganWithThisPiece = unfinished > 0 && unfinished == m_reassembler.unfinishedSize();
-    if (m_arrivalSink) m_arrivalSink(m_reassembler.unfinishedHead(kArrivingHeadBytes), beganWithThisPiece);
+    const qsizetype arrived = m_reassembler.unfinishedSize();
+    const bool beganWithThisPiece = unfinished > 0 && unfinished == arrived;
+    if (m_arrivalSink) m_arrivalSink(m_reassembler.unfinishedHead(kArrivingHeadBytes), arrived, beganWithThisPiece);
     if (unfinished > 0 && m_progressSink) m_progressSink(unfinished);
 }
 

@@ -70,8 +70,10 @@ private:
 using MessageSink = std::function<void(const MidiMessage&)>;
 using ProgressSink = std::function<void(qsizetype bytes)>;
 // Hears, after every piece of System Exclusive input, the first bytes of the message still
-// arriving (empty when none is) and whether that message began with this piece.
-using ArrivalSink = std::function<void(const QByteArray& arrivingHead, bool beganWithThisPiece)>;
+// arriving (empty when none is), how many of its bytes have arrived, and whether that message began
+// with this piece.
+using ArrivalSink =
+    std::function<void(const QByteArray& arrivingHead, qsizetype bytesArrived, bool beganWithThisPiece)>;
 
 // How many of an arriving message's first bytes its input keeps: enough for a synthesizer's
 // header and function byte.
@@ -92,7 +94,7 @@ protected:
     void takeSysexPiece(const QByteArray& piece, const MessageSink& deliver);
     void resetSysexInput() {
         m_reassembler.reset();
-        if (m_arrivalSink) m_arrivalSink({}, false);
+        if (m_arrivalSink) m_arrivalSink({}, 0, false);
     }
 
 private:

@@ -331,8 +331,8 @@ bool MIDIInput::open(int device) {
     });
     if (m_open) {
         m_connection->setProgressSink([this](qsizetype bytes) { postSysexProgress(bytes); });
-        m_connection->setArrivalSink([this](const QByteArray& head, bool beganWithThisPiece) {
-            noteArriving(head, beganWithThisPiece);
+        m_connection->setArrivalSink([this](const QByteArray& head, qsizetype arrived, bool beganWithThisPiece) {
+            noteArriving(head, arrived, beganWithThisPiece);
         });
     }
     return m_open;
@@ -381,10 +381,13 @@ void MIDIInput::receive(const MidiMessage& message) {
     if (m_eventsEnabled) postArrival();
 }
 
-// Heard at once, as the piece is taken, so that whoever asks meanwhile knows what is arriving.
-void MIDIInput::noteArriving(const QByteArray& head, bool beganWithThisPiece) {
+// Heard at once, as the piece is taken, so that whoever asks meanwhile knows what is arriving. A
+// piece comes off the cable only once its bytes have crossed it: the message began that many bytes'
+// time before its first piece was taken, which is what a limit waiting on the synthesizer compares
+// with the moment its request left.
+void MIDIInput::noteArriving(const QByteArray& head, qsizetype arrived, bool beganWithThisPiece) {
     if (!head.isEmpty() && (beganWithThisPiece || m_arrivingHead.isEmpty()))
-        m_arrivingBeganMicros = steadyMicros();
+        m_arrivingBeganMicros = steadyMicros() - kWireMicrosPerByte * int64_t(arrived);
     m_arrivingHead = head;
 }
 

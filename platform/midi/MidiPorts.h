@@ -210,7 +210,7 @@ signals:
 private:
     void postArrival();
     void postSysexProgress(qsizetype bytes);
-    void noteArriving(const QByteArray& head, bool beganWithThisPiece);
+    void noteArriving(const QByteArray& head, qsizetype arrived, bool beganWithThisPiece);
 
     std::unique_ptr<InputConnection> m_connection;
     std::deque<MidiMessage> m_queue;

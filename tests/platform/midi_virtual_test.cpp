@@ -1,6 +1,7 @@
 #include "platform/midi/MidiPorts.h"
 #include "platform/midi/PacedSender.h"
 #include "platform/midi/VirtualMidi.h"
+#include "platform/midi/WirePacer.h"
 #include "support/common/MidiTestSupport.h"
 #include "support/common/HexBytes.h"
 
@@ -255,8 +256,10 @@ TEST(MidiVirtual, TheInputSaysWhichMessageIsArrivingAndWhenItBegan) {
         EXPECT_EQ(input.messageArriving(), !QByteArray(p.head).isEmpty());
         if (!input.messageArriving()) continue;
         if (p.beganWithIt) {
-            EXPECT_GE(input.arrivingMessageBeganMicros(), before);
-            EXPECT_LE(input.arrivingMessageBeganMicros(), after);
+            // The message began as many bytes' time before its piece was taken as it has bytes.
+            const int64_t crossing = hex(p.head).size() * kWireMicrosPerByte;
+            EXPECT_GE(input.arrivingMessageBeganMicros(), before - crossing);
+            EXPECT_LE(input.arrivingMessageBeganMicros(), after - crossing);
             began = input.arrivingMessageBeganMicros();
         } else {
             EXPECT_EQ(input.arrivingMessageBeganMicros(), began);
