@@ -248,10 +248,12 @@ void MIDI_IOI::Exit_IO_Click() {
 
 void MIDI_IOI::ChKbd_Click() {
     if (state().X3UpdatingControls == 1) return;
-    if (!X3PortControlMayAct(QStringLiteral("Activate"))) return showAgain();
+    // Both waits come before anything changes: a wait given up leaves the ports, the box and the
+    // lists as they were.
+    if (!X3PortControlMayAct(QStringLiteral("Activate")) || !X3SilenceBeforeThePortsRestart()) return showAgain();
     state().KeyboardActivate = checkValue(ChKbd);
     takeSelectionsFromLists();
-    X3KeyboardActivateClicked();
+    X3StartPorts();
 }
 
 void MIDI_IOI::CheckThru_Click() {

@@ -333,11 +333,14 @@ bool X3PortControlMayAct(const QString& control) {
     return forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName);
 }
 
-void X3KeyboardActivateClicked() {
+bool X3SilenceBeforeThePortsRestart() {
     X3SendAllNotesOff();
     // The silence reaches the X3 before the ports close: starting them closes the output.
-    if (!forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName)) return;
-    X3StartPorts();
+    return forms::waitUntilOutputHasSent(X3Output(), X3SynthesizerName);
+}
+
+void X3KeyboardActivateClicked() {
+    if (X3SilenceBeforeThePortsRestart()) X3StartPorts();
 }
 
 void X3SetBufferStep(int step) {

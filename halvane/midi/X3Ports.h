@@ -108,7 +108,11 @@ inline const QString X3SynthesizerName = QStringLiteral("the X3");
 // held now has left on the cable; false when the user gave that up (the ports stay as they are).
 // Refused or given up, the window shows again what it showed before.
 bool X3PortControlMayAct(const QString& control);
-// The keyboard's "Activate" was clicked: every channel is silenced, then the ports start.
+// Every channel is silenced before the ports restart, and the silence has left on the cable: true
+// once it has; false when the user gave the wait up (the ports stay as they are).
+bool X3SilenceBeforeThePortsRestart();
+// The keyboard's "Activate" was cleared by the program: every channel is silenced, then the ports
+// start.
 void X3KeyboardActivateClicked();
 // A new buffer step, as the user set it: open ports release their buffers (they stop), and the
 // SysEx input takes the new size.

@@ -698,3 +698,34 @@ TEST_F(X3LimitsWhileTheX3Talks, AMessageThatCannotBeTheAnswerDoesNotHoldTheWatch
 }
 
 } // namespace
+
+// The keyboard's "Activate" waits twice: for what the output held, then for the silence it sends
+// itself. Giving up the second wait leaves everything as it was, the box, the lists and the ports.
+TEST_F(X3TransmissionOnTheCable, AnActivateWhoseSilenceIsNotWaitedForChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(transmitTheFileAndExit());
+    halvane::MIDI_IOI* setup = halvane::forms().MIDI_IOI.get();
+    setup->showForm();
+    const int activateBefore = halvane::state().KeyboardActivate;
+    const bool tickedBefore = setup->ChKbd->isChecked();
+    const int closedBefore = x3->device()->inputsClosed();
+    int waitsShown = 0;
+    QTimer looks; // every turn of the wait window's loop: the silence is on the cable for 15 ms only
+    looks.setInterval(0);
+    looks.callOnTimeout([&] {
+        forms::OutputWaitWindow* wait = forms::OutputWaitWindow::shown();
+        if (!wait || wait->property("looked").toBool()) return;
+        wait->setProperty("looked", true);
+        if (++waitsShown == 1) return x3->device()->carryEverythingNow();
+        wait->KeepPort->click();
+    });
+    looks.start();
+    setup->ChKbd->click();
+    looks.stop();
+    EXPECT_EQ(waitsShown, 2);
+    EXPECT_EQ(halvane::state().KeyboardActivate, activateBefore);
+    EXPECT_EQ(setup->ChKbd->isChecked(), tickedBefore);
+    EXPECT_EQ(x3->device()->inputsClosed(), closedBefore) << "the ports did not restart";
+    EXPECT_EQ(halvane::X3Output().state(), 2);
+    EXPECT_EQ(messages.texts(), QStringList{});
+    setup->Exit_IO->click();
+}
