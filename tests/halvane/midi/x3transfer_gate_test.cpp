@@ -806,15 +806,17 @@ TEST_F(X3TransferGateTest, TheLoadersMessagesReachTheX3TwoHundredMillisecondsApa
         entry = next;
         const int64_t onTheCable = MidiioLib::kWireMicrosPerByte * sent[i].size();
         spacings += spacing + onTheCable;
-        const int64_t gap = arrivals[i].second - arrivals[i - 1].second - onTheCable;
-        EXPECT_LT(gap, spacing + 150000) << "a machine shared by several builds may lag, not this much";
     }
     // The simulated X3 notes an arrival a turn of the cable's timer late, on a busy machine (many
     // sanitized tests at once) tens of milliseconds: a late note of one message makes the gap after
     // it look that much shorter, so the gaps are held to their floor together, from the first
     // arrival. Counted from a hand-over while the dump before was still on the cable, every gap
     // after a dump would be that dump's 50 to 60 ms short.
-    EXPECT_GE(arrivals.last().second - arrivals.first().second, spacings - 60000);
+    const int64_t span = arrivals.last().second - arrivals.first().second;
+    EXPECT_GE(span, spacings - 60000);
+    // A machine shared by several builds lags each step a little; a spacing counted twice would add
+    // its whole 200 ms to every gap.
+    EXPECT_LT(span, spacings + 100000 * (arrivals.size() - 1));
     expectTheX3StoresTheBank();
 }
 
