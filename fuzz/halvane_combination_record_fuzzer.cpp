@@ -55,7 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray blockBefore = s.X3CurrentEffectBlock;
     ApplyCombinationRecord(record);
     fuzz::check(fuzz::sentSoFar().isEmpty(), "loading a record sent something");
-    fuzz::check(s.X3UpdatingControls == 0, "the load left the controls flagged");
     fuzz::check(s.X3CurrentProgramName == programName, "a combination renamed the program");
     // The main window's name box may fill the name out with blanks.
     fuzz::check(s.X3CurrentCombinationName.startsWith(QString::fromLatin1(record.left(kX3NameLength))) &&

@@ -50,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray record = input.take(length);
     ApplyProgramRecord(record);
     fuzz::check(fuzz::sentSoFar().isEmpty(), "loading a record sent something");
-    fuzz::check(s.X3UpdatingControls == 0, "the load left the controls flagged");
     fuzz::check(s.X3CurrentProgramName == QString::fromLatin1(record.left(kX3NameLength)), "name");
 
     const auto& table = X3ProgramByteTable();

@@ -50,7 +50,6 @@ void checkZones(const HalvaneState& s, int row) {
     const int velocityTop = bytes[TimbreVelocityTop][std::size_t(row)];
     fuzz::check(keyBottom >= 0 && keyTop <= 127 && keyBottom <= keyTop, "key zone");
     fuzz::check(velocityBottom >= 1 && velocityTop <= 127 && velocityBottom <= velocityTop, "velocity zone");
-    fuzz::check(s.X3UpdatingControls == 0, "learning left the controls flagged");
 }
 
 } // namespace

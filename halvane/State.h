@@ -12,7 +12,6 @@
 #include "halvane/files/SettingsFile.h"
 #include "halvane/data/X3Banks.h"
 #include "platform/files/WholeFile.h"
-#include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
@@ -180,7 +179,6 @@ constexpr int FX_K = 0, Lib_CB = 1, Lib_PR = 2, Combi = 3, osl = 4, PEG = 5, PGM
 
 // Windows and the flags they share.
 struct X3WindowState {
-    int X3UpdatingControls = 0;  // 1 while controls are filled from data: handlers send nothing
     int EditorRefreshPending = 0;
     // The current item of the mode was chosen from its bank (a list click, a bank pull): the bank
     // labels name its place. A change of mode leaves them empty until the next choice.
@@ -439,23 +437,5 @@ enum : forms::StateChanges::Kinds {
 
 // The one notification of the run's state changes.
 forms::StateChanges& stateChanges();
-
-// Marks the controls as being filled (X3UpdatingControls) for a scope and puts back the value it had,
-// so that a fill run inside another one, or inside a handler that fills, leaves the outer mark alive.
-class X3FillingControls : public forms::FillingControls<int> {
-public:
-    X3FillingControls() : forms::FillingControls<int>(state().X3UpdatingControls) {}
-    // A window's display routine fills its controls so: none of their change handlers runs.
-    explicit X3FillingControls(QWidget* window)
-        : forms::FillingControls<int>(state().X3UpdatingControls, window) {}
-    X3FillingControls(std::initializer_list<QObject*> controls)
-        : forms::FillingControls<int>(state().X3UpdatingControls, controls) {}
-};
-
-// What a window's handler passes a model setter: its edit is sent, unless it runs because the
-// window's controls are being filled.
-inline X3Sending X3SendingUnlessFilling() {
-    return state().X3UpdatingControls == 1 ? X3Sending::StoreOnly : X3Sending::Send;
-}
 
 } // namespace halvane

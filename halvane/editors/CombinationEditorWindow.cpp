@@ -15,6 +15,7 @@
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/EditorServices.h"
 #include "halvane/procedures/Selection.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/MenuClosing.h"
 #include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
@@ -307,34 +308,34 @@ void Combi::buildLayout() {
 void Combi::connectTimbre(int t) {
     const std::size_t i = std::size_t(t);
     connect(volp[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (!userChange(t)) return;
-        SetTimbreVolume(t, value, X3SendingUnlessFilling(), this);
+        SelectTimbre(t);
+        SetTimbreVolume(t, value, X3Sending::Send, this);
         showData();
     });
     connect(PanV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (!userChange(t)) return;
-        SetTimbrePan(t, value == kPanOffPosition ? kPanOffByte : value, X3SendingUnlessFilling(), this);
+        SelectTimbre(t);
+        SetTimbrePan(t, value == kPanOffPosition ? kPanOffByte : value, X3Sending::Send, this);
         showData();
     });
     connect(TrnV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (!userChange(t)) return;
-        SetTimbreTranspose(t, value < 0 ? value + 256 : value, X3SendingUnlessFilling(), this);
+        SelectTimbre(t);
+        SetTimbreTranspose(t, value < 0 ? value + 256 : value, X3Sending::Send, this);
         showData();
     });
     connect(DetV[i], &QScrollBar::valueChanged, this, [this, t](int value) {
-        if (!userChange(t)) return;
-        SetTimbreDetune(t, value < 0 ? value + 256 : value, X3SendingUnlessFilling(), this);
+        SelectTimbre(t);
+        SetTimbreDetune(t, value < 0 ? value + 256 : value, X3Sending::Send, this);
         showData();
     });
     for (QScrollBar* send : {SendC[i], SendD[i]})
         connect(send, &QScrollBar::valueChanged, this, [this, t, i] {
-            if (!userChange(t)) return;
-            SetTimbreSends(t, SendD[i]->value() + 16 * SendC[i]->value(), X3SendingUnlessFilling(), this);
+            SelectTimbre(t);
+            SetTimbreSends(t, SendD[i]->value() + 16 * SendC[i]->value(), X3Sending::Send, this);
             showData();
         });
     connect(ChnV[i], &QScrollBar::valueChanged, this, [this, t](int channel) {
-        if (!userChange(t)) return;
-        SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, channel), X3SendingUnlessFilling(), this);
+        SelectTimbre(t);
+        SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, channel), X3Sending::Send, this);
         X3SendCombiParameterChange(X3TwoByteField::fromValue(X3TimbreParameter(TimbreChannelMode, t)),
                                    X3TwoByteField::fromValue(channel));
         showData();
@@ -457,7 +458,7 @@ void Combi::bindDisplays() {
         case X3TimbrePosition::SendC:
         case X3TimbrePosition::SendD: {
             QScrollBar* bar = control == X3TimbrePosition::SendC ? SendC[i] : SendD[i];
-            const X3FillingControls filling;
+            const forms::WindowFill filling(this, {bar});
             bar->setValue(value);
             break;
         }
@@ -491,17 +492,14 @@ void Combi::bindDisplays() {
 }
 
 void Combi::showData() {
+    const forms::WindowFill filling(this);
     const HalvaneState& s = state();
     X3ShowCombination(m_display);
     showSelectedTimbre();
     setCaption();
     BnkLab->setText(X3ShownPlaceLabel());
-    {
-        // The name shown is the name held: nothing to take from the box.
-        const X3FillingControls quiet({scnam});
-        scnam->setText(s.X3CurrentCombinationName);
-    }
-    const X3FillingControls filling(this);
+    // The name shown is the name held: nothing to take from the box.
+    scnam->setText(s.X3CurrentCombinationName);
     for (int t = 0; t < kTimbres; ++t) {
         const std::size_t i = std::size_t(t);
         const auto byte = [&](X3TimbreField field) { return s.X3TimbreBytes[std::size_t(field)][i]; };
@@ -518,12 +516,6 @@ void Combi::setCaption() {
 }
 
 // ---- Timbre controls ----
-
-bool Combi::userChange(int timbre) {
-    if (state().X3UpdatingControls == 1) return false;
-    SelectTimbre(timbre);
-    return true;
-}
 
 void Combi::SelectTimbre(int timbre) {
     state().CurrentTimbre = qBound(0, timbre, kTimbres - 1);
@@ -568,15 +560,15 @@ void Combi::mods_Click(int t) {
     // Off and on again plays the same program: the bank group in byte 11 stays as it is.
     const int off = 1 - s.TimbreOffFlags[std::size_t(t)];
     const int channel = s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)] & X3TimbreBits::ChannelMask;
-    SetTimbreChannelMode(t, channel + X3TimbreBits::Off * off, X3SendingUnlessFilling(), this);
-    SetTimbreProgram(t, s.X3TimbreBytes[TimbreProgram][std::size_t(t)], X3SendingUnlessFilling(), this);
+    SetTimbreChannelMode(t, channel + X3TimbreBits::Off * off, X3Sending::Send, this);
+    SetTimbreProgram(t, s.X3TimbreBytes[TimbreProgram][std::size_t(t)], X3Sending::Send, this);
     showData();
 }
 
 void Combi::lamp_Click(int t, int bit) {
     HalvaneState& s = state();
     SelectTimbre(t);
-    SetTimbreFilters(t, s.X3TimbreBytes[TimbreFilters][std::size_t(t)] ^ bit, X3SendingUnlessFilling(), this);
+    SetTimbreFilters(t, s.X3TimbreBytes[TimbreFilters][std::size_t(t)] ^ bit, X3Sending::Send, this);
     showData();
 }
 
@@ -584,16 +576,16 @@ void Combi::zoneEdge_Click(int t, int field) {
     SelectTimbre(t);
     switch (field) {
     case TimbreKeyTop:
-        SetTimbreKeyTop(t, 127, X3SendingUnlessFilling(), this);
+        SetTimbreKeyTop(t, 127, X3Sending::Send, this);
         break;
     case TimbreKeyBottom:
-        SetTimbreKeyBottom(t, 0, X3SendingUnlessFilling(), this);
+        SetTimbreKeyBottom(t, 0, X3Sending::Send, this);
         break;
     case TimbreVelocityTop:
-        SetTimbreVelocityTop(t, 127, X3SendingUnlessFilling(), this);
+        SetTimbreVelocityTop(t, 127, X3Sending::Send, this);
         break;
     default:
-        SetTimbreVelocityBottom(t, 1, X3SendingUnlessFilling(), this);
+        SetTimbreVelocityBottom(t, 1, X3Sending::Send, this);
     }
     showData();
 }
@@ -607,14 +599,14 @@ void Combi::pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QP
     // The ends never come closer than 2 apart.
     if ((buttons & Qt::LeftButton) && x < bar.x2 - 1) {
         if (keys)
-            SetTimbreKeyBottom(t, x, X3SendingUnlessFilling(), this);
+            SetTimbreKeyBottom(t, x, X3Sending::Send, this);
         else
-            SetTimbreVelocityBottom(t, x, X3SendingUnlessFilling(), this);
+            SetTimbreVelocityBottom(t, x, X3Sending::Send, this);
     } else if ((buttons & Qt::RightButton) && x > bar.x1 + 1) {
         if (keys)
-            SetTimbreKeyTop(t, x, X3SendingUnlessFilling(), this);
+            SetTimbreKeyTop(t, x, X3Sending::Send, this);
         else
-            SetTimbreVelocityTop(t, x, X3SendingUnlessFilling(), this);
+            SetTimbreVelocityTop(t, x, X3Sending::Send, this);
     }
     showData();
 }

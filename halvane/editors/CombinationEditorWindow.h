@@ -102,8 +102,6 @@ private:
     void showZones(const QString& kind);
     void pictureMoved(X3ZoneBarPicture* picture, Qt::MouseButtons buttons, QPointF units);
     void setCaption();
-    // A change of a slider of `timbre` by the user (not while controls are filled).
-    bool userChange(int timbre);
 
     bool m_tilesShown = false;
     bool m_active = false;

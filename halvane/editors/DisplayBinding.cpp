@@ -2,6 +2,7 @@
 
 #include "halvane/Forms.h"
 #include "halvane/State.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ X3ValueDisplay X3BindLamp(QLabel* indicator) {
 }
 
 void X3ShowHeldName(QLineEdit* box, const QString& held) {
-    const X3FillingControls quiet({box});
+    const forms::WindowFill quiet(box->window(), {box});
     box->setText(held);
 }
 

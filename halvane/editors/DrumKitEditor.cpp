@@ -18,6 +18,7 @@
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/BankChoice.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
@@ -388,7 +389,7 @@ void DrumS::onLoad() {
 }
 
 void DrumS::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     setProperty("Tag", QString::number(st().DrumKitOffset));
     showKitButtons();
     fillDrumList();
@@ -462,7 +463,7 @@ void DrumS::Disp_Drum_Kit() {
 
 void DrumS::fillDrumList() {
     const X3NameTables& names = st().nameTables;
-    const X3FillingControls quiet({DrumList});
+    const forms::WindowFill quiet(this, {DrumList});
     // The note the user picked stays picked; the strips may have scrolled away from it since.
     const int picked = DrumList->currentRow();
     QStringList lines;
@@ -512,7 +513,7 @@ void DrumS::showStrips() {
     HalvaneState& s = st();
     // The strips' sliders only show their notes: each value label is written here. Only what
     // changes is drawn again (a dump of the kits shows every strip anew, mostly unchanged).
-    const X3FillingControls filling(StripArea);
+    const forms::WindowFill filling(this);
     for (int strip = 0; strip < kStripCount; ++strip) {
         X3DrumStrip& drumStrip = *DrumH[std::size_t(strip)];
         const int note = stripNote(strip);
@@ -555,7 +556,6 @@ void DrumS::showValueLabel(int strip, int parameter) {
 
 void DrumS::stripSlider_Change(int strip, int parameter) {
     showValueLabel(strip, parameter);
-    if (st().X3UpdatingControls) return;
     const int note = stripNote(strip);
     if (note < 0) return;
     storeAndSend(note + st().DrumKitOffset, parameter, DrumH[std::size_t(strip)]->slider(parameter)->value());

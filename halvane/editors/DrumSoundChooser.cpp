@@ -5,6 +5,7 @@
 #include "halvane/data/DrumKitEntry.h"
 #include "halvane/editors/DrumKitEditor.h"
 #include "halvane/midi/ComputerKeyboard.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 
@@ -57,7 +58,7 @@ DrumSel::DrumSel() {
 void DrumSel::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::DrumSel] = 1;
-    const X3FillingControls quiet({ll});
+    const forms::WindowFill quiet(this, {ll});
     for (int index = 0; index < s.nameTables.DrumSoundNames.size(); ++index) {
         auto* item = new QListWidgetItem(s.nameTables.DrumSoundNames[index], ll);
         // A code above FF cannot be stored: such a sound is shown but cannot be picked.
@@ -97,7 +98,7 @@ void DrumSel::showData() {
     if (n < 0) return;
     setWindowTitle(QStringLiteral("Select Drum Sound [") + QString::number(n) + QStringLiteral("]"));
     HalvaneState& s = state();
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const int index = X3DrumNote::fromEntry(s.drumEntries.entry(n + s.DrumKitOffset)).soundIndex();
     ll->setCurrentRow(index < ll->count() ? index : -1);
 }
@@ -110,7 +111,7 @@ void DrumSel::ll_Click() {
     HalvaneState& s = state();
     const int index = ll->currentRow();
     const int n = note();
-    if (s.X3UpdatingControls || n < 0 || index < 0 || index > kX3HighestStorableDrumSound) return;
+    if (n < 0 || index < 0 || index > kX3HighestStorableDrumSound) return;
     const int entry = n + s.DrumKitOffset;
     s.drumEntries.setEntry(entry, X3SetDrumParameter(s.drumEntries.entry(entry), X3DrumParameter::Sound, index));
     X3SendDrumParameter(entry, X3DrumParameter::Sound, index);

@@ -15,6 +15,7 @@
 #include "halvane/models/ProgramModel.h"
 #include "halvane/play/JoystickWindow.h"
 #include "halvane/play/VirtualPiano.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QAction>
@@ -306,7 +307,7 @@ void FX_K::leave() {
 void FX_K::showData() {
     // None of the controls' handlers runs while the block is shown: the labels they would write
     // are written here.
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     // The title names the item whose effects the window edits, as the state holds its name.
     const HalvaneState& s = state();
     const int itemMode = s.X3EffectEditItemMode;
@@ -373,7 +374,7 @@ void FX_K::typeChosen(int fx, int index) {
     m_lastEditedProcessor = fx;
     showModulationRows();
     const int other = fxf1[std::size_t(1 - fx)]->currentIndex();
-    if (state().X3UpdatingControls == 0 && (index == kExclusiveType || other == kExclusiveType) &&
+    if ((index == kExclusiveType || other == kExclusiveType) &&
         clashesWithExclusiveType(other)) {
         // The list goes back to the previous type, which is sent and loaded as its choice would be,
         // without this rule again.
@@ -392,15 +393,10 @@ void FX_K::applyType(int fx, int index) {
     X3EffectProcessor& processor = editSlots().fx[std::size_t(fx)];
     processor.previousType = index;
     X3SelectEffectType(processor, fx, index);
-    if (s.X3UpdatingControls == 1) {
-        const X3FillingControls filling(this);
-        showProcessor(fx);
-        return;
-    }
     X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
     X3SendEffectParameter(X3EffectParameterMap::Type + fx, index);
     {
-        const X3FillingControls filling(this);
+        const forms::WindowFill filling(this);
         s.X3EffectEditState.FxType[std::size_t(fx)] = index;
         LoadEffectTypeDefaults(processor, index);
         showProcessor(fx);
@@ -414,7 +410,6 @@ void FX_K::slotMoved(int fx, int slot, int value) {
     X3EffectSlot& edited = processor.slot[std::size_t(slot)];
     edited.value = value;
     slotLabel(fx, slot)->setText(FormatEffectSlotValue(processor.type, slot, value, state().nameTables));
-    if (state().X3UpdatingControls != 0) return;
     // The X3 takes a slot's value reliably only when it comes twice.
     X3SendEffectParameter(edited.number, value);
     X3SendEffectParameter(edited.number, value);
@@ -426,7 +421,6 @@ void FX_K::modAmountMoved(int fx, int value) {
     m_lastEditedProcessor = fx;
     processor.modAmount = value;
     slotLabel(fx, kModulationSlider)->setText(QString::number(value));
-    if (state().X3UpdatingControls != 0) return;
     X3SendEffectParameter(processor.modAmountNumber, value);
     effectsEditorTellEdit(this);
 }
@@ -434,7 +428,6 @@ void FX_K::modAmountMoved(int fx, int value) {
 void FX_K::modSourceChosen(int fx, int index) {
     if (index < 0) return;
     editSlots().fx[std::size_t(fx)].modSource = index;
-    if (state().X3UpdatingControls != 0) return;
     m_lastEditedProcessor = fx;
     X3SendEffectParameter(X3EffectParameterMap::ModSource + X3EffectParameterMap::ProcessorStep * fx, index);
     effectsEditorTellEdit(this);
@@ -450,14 +443,14 @@ void FX_K::onOffClicked(int fx) {
 
 void FX_K::placementChosen(int index) {
     HalvaneState& s = state();
-    if (s.X3UpdatingControls == 1 || index < 0) return;
+    if (index < 0) return;
     X3EffectSettings& settings = s.X3EffectEditState;
     if (settings.Placement == 3) settings.MixValues = {1, kX3MixSplitMaximum}; // mix 3 right, mix 4 left
     settings.Placement = index;
     if (settings.Placement == 3) settings.MixValues = {0x55, 0x55}; // all four levels 5
     X3SendEffectParameter(X3EffectParameterMap::Placement, settings.Placement);
     {
-        const X3FillingControls filling(this);
+        const forms::WindowFill filling(this);
         RouteMix(settings.Placement);
     }
     effectsEditorTellEdit(this);
@@ -494,13 +487,10 @@ void FX_K::mixMoved(int index, int value) {
     if (settings.Placement >= kX3RoutedPlacements || (settings.Placement < 3 && index > 1)) return;
     editSlots().mix[std::size_t(index)] = value;
     mixP[std::size_t(index)]->setText(X3MixText(settings.Placement, value));
-    const bool edited = s.X3UpdatingControls == 0;
-    if (edited) {
-        const int number = settings.Placement == 3 ? X3EffectParameterMap::Level : X3EffectParameterMap::Mix;
-        X3SendEffectParameter(number + index, value);
-    }
+    const int number = settings.Placement == 3 ? X3EffectParameterMap::Level : X3EffectParameterMap::Mix;
+    X3SendEffectParameter(number + index, value);
     X3MixValuesFromSliders(editSlots(), settings);
-    if (edited) effectsEditorTellEdit(this);
+    effectsEditorTellEdit(this);
 }
 
 void FX_K::mnuCopy_Click() {

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/models/ProgramModel.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/TextColour.h"
 
@@ -28,10 +29,6 @@ constexpr int kNotSelected = 0; // a vertical slider Tag no envelope value has
 const QColor kOnTile(224, 224, 224), kCaptionTeal(0, 192, 192), kCaptionCyan(0, 255, 255);
 
 const char* const kSwitchCaptions = " AT :         DT:          ST:         RT:";
-
-bool updating() {
-    return state().X3UpdatingControls == 1;
-}
 
 X3ClickPanel* valueLabel(QWidget* parent, const QString& text = QStringLiteral("0")) {
     auto* label = new X3ClickPanel(text, parent, true);
@@ -105,7 +102,7 @@ void sendHandle(const X3EnvelopeGraph& graph, int handle, int oscillator, const 
     const X3EnvelopeHandleRule& rule = graph.layout().handles[std::size_t(handle)];
     for (int control : {rule.timeControl, rule.levelControl})
         if (control >= 0)
-            SetProgramParameter(oscillator, control, graph.readValue(control), X3SendingUnlessFilling(),
+            SetProgramParameter(oscillator, control, graph.readValue(control), X3Sending::Send,
                                 origin);
 }
 
@@ -157,7 +154,7 @@ void X3FilterAmpWindow::buildLayout() {
         if (!mw.count(control)) return;
         mw.at(control)->setText(QString::number(value));
         if (control != vsTag) return;
-        const X3FillingControls filling({vs});
+        const forms::WindowFill filling(this, {vs});
         vs->setValue(value);
     };
     middle->addWidget(en, 0, Qt::AlignTop);
@@ -241,7 +238,7 @@ void X3FilterAmpWindow::onLoad() {
     setLoadedFlag(m_plan.loadedEntry, 1);
     {
         // Filling the list selects its first key: that is no choice of the user's.
-        const X3FillingControls quiet({Ckey});
+        const forms::WindowFill quiet(this, {Ckey});
         Ckey->clear();
         Ckey->addItems(state().nameTables.NoteNamesFromC0);
     }
@@ -264,7 +261,7 @@ void X3FilterAmpWindow::onActivate() {
 }
 
 void X3FilterAmpWindow::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const int o = Tag == 1 ? 1 : 0;
     setWindowTitle(QString::fromLatin1(m_plan.captionPrefix) + QString::number(o + 1) +
                    QStringLiteral(" - Program (") + QStringLiteral(")"));
@@ -305,36 +302,34 @@ void X3FilterAmpWindow::selectEnvelopeValue(int index) {
     const X3Limit limit = state().OscillatorLimits[std::size_t(index)];
     vsTag = index;
     // The range is set while filling too: a range that cuts the old value moves the slider.
-    const X3FillingControls filling({vs});
+    const forms::WindowFill filling(this, {vs});
     vs->setRange(limit.minimum, limit.maximum);
     vs->setValue(state().OscillatorValues[std::size_t(Tag == 1)][std::size_t(index)]);
 }
 
 void X3FilterAmpWindow::vs_Change(int value) {
-    if (updating()) return;
     if (m_plan.sliderNeedsSelection && vsTag == kNotSelected) return;
     if (mw.count(vsTag)) mw.at(vsTag)->setText(QString::number(value));
     Lines();
-    SetProgramParameter(Tag == 1 ? 1 : 0, vsTag, value, X3SendingUnlessFilling(), this);
+    SetProgramParameter(Tag == 1 ? 1 : 0, vsTag, value, X3Sending::Send, this);
 }
 
 void X3FilterAmpWindow::mv_Change(int index, int value) {
     md.at(index)->setText(QString::number(value));
-    if (updating()) return;
-    SetProgramParameter(Tag == 1 ? 1 : 0, index, value, X3SendingUnlessFilling(), this);
+    SetProgramParameter(Tag == 1 ? 1 : 0, index, value, X3Sending::Send, this);
 }
 
 void X3FilterAmpWindow::Ckey_Click(int position) {
-    if (updating() || position < 0) return;
-    SetProgramParameter(Tag == 1 ? 1 : 0, m_plan.keyControl, position, X3SendingUnlessFilling(), this);
+    if (position < 0) return;
+    SetProgramParameter(Tag == 1 ? 1 : 0, m_plan.keyControl, position, X3Sending::Send, this);
 }
 
 void X3FilterAmpWindow::mde_Click(int position) {
-    if (updating() || position < 0) return;
+    if (position < 0) return;
     const int o = Tag == 1 ? 1 : 0;
     const int other = state().OscillatorValues[std::size_t(o)][std::size_t(m_plan.otherModeControl)];
     SetKeyboardTrackModes(o, m_plan.modeInLowNibble ? position + 16 * other : other + 16 * position,
-                          X3SendingUnlessFilling(), this);
+                          X3Sending::Send, this);
 }
 
 void X3FilterAmpWindow::YTYC_Click(int index) {
@@ -342,7 +337,7 @@ void X3FilterAmpWindow::YTYC_Click(int index) {
     X3ClickPanel* label = YTYC.at(index);
     // " " becomes "+", "+" becomes "-", "-" becomes " ".
     const int newState = (qMax(0, signs.indexOf(label->text())) + 1) % 3;
-    SetEgTimeSwitch(Tag == 1 ? 1 : 0, index, newState, X3SendingUnlessFilling(), this);
+    SetEgTimeSwitch(Tag == 1 ? 1 : 0, index, newState, X3Sending::Send, this);
     if (newState < signs.size()) label->setText(signs.at(newState));
 }
 
@@ -375,7 +370,7 @@ PEG::PEG() {
         if (!mv.count(control)) return;
         QScrollBar* bar = mv.at(control);
         {
-            const X3FillingControls filling({bar});
+            const forms::WindowFill filling(this, {bar});
             bar->setValue(value);
         }
         ma.at(control)->setText(QString::number(bar->value()));
@@ -397,8 +392,7 @@ PEG::PEG() {
         mv[r.index] = bar;
         connect(bar, &QScrollBar::valueChanged, this, [this, index = r.index](int value) {
             ma.at(index)->setText(QString::number(value));
-            if (updating()) return;
-            SetProgramParameter(kEnvelopeEditorsCommon, index, value, X3SendingUnlessFilling(), this);
+            SetProgramParameter(kEnvelopeEditorsCommon, index, value, X3Sending::Send, this);
             if (index <= 15) en->redraw();
         });
     }
@@ -419,8 +413,7 @@ PEG::PEG() {
         connect(bars[e.index], &QScrollBar::valueChanged, this,
                 [this, oscillator = e.oscillator, index = e.index](int value) {
                     (oscillator == 0 ? maH1 : maH2).at(index)->setText(QString::number(value));
-                    if (!updating())
-                        SetProgramParameter(oscillator, index, value, X3SendingUnlessFilling(), this);
+                    SetProgramParameter(oscillator, index, value, X3Sending::Send, this);
                 });
     }
     outer->addLayout(grid);
@@ -470,7 +463,7 @@ void PEG::onActivate() {
 
 void PEG::showData() {
     const HalvaneState& s = state();
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     en->setScale(X3PitchEgEnvelopeLayout().scaleWidth, X3PitchEgEnvelopeLayout().scaleHeight);
     // The bars' handlers do not run: each value label is written here.
     const auto show = [](QScrollBar* bar, QLabel* label, int value) {

@@ -6,6 +6,7 @@
 #include "halvane/editors/CombinationEditorWindow.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/models/CombinationModel.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/TextColour.h"
@@ -118,10 +119,10 @@ PrgSel::PrgSel() {
     connect(InsVol, &X3ClickPanel::clicked, this, [this] { InsVol_Click(); });
     connect(volp, &QScrollBar::valueChanged, this, [this](int value) {
         InsVol->setText(QString::number(value));
-        if (state().X3UpdatingControls == 1 || !combinationMode()) return;
+        if (!combinationMode()) return;
         // The timbre's volume is the combination's: stored, sent and told, so the combination
         // window's slider follows it as every window showing the combination does.
-        SetTimbreVolume(state().CurrentTimbre, value, X3SendingUnlessFilling(), this);
+        SetTimbreVolume(state().CurrentTimbre, value, X3Sending::Send, this);
     });
     connect(Exitcom, &QPushButton::clicked, this, [this] { hideForm(); });
 }
@@ -141,13 +142,13 @@ void PrgSel::onActivate() {
 }
 
 void PrgSel::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     if (!combinationMode()) return;
     const HalvaneState& s = state();
     const int t = s.CurrentTimbre;
     const std::size_t i = std::size_t(t);
     {
-        const X3FillingControls quiet({Combo1});
+        const forms::WindowFill quiet(this, {Combo1});
         Combo1->clear();
         for (int timbre = 0; timbre < Combi::kTimbres; ++timbre)
             Combo1->addItem(timbreEntry(timbre));
@@ -160,7 +161,7 @@ void PrgSel::showData() {
         BnCom[std::size_t(k)]->setChecked(k == bank);
     }
     // Refilling the list and picking the timbre's program in it are no choice of the user.
-    const X3FillingControls quietList({PrList});
+    const forms::WindowFill quietList(this, {PrList});
     QStringList lines;
     if (bank == kExternalBank)
         for (int number = 0; number < kProgramChanges; ++number)
@@ -180,7 +181,7 @@ void PrgSel::showData() {
         PrList->clearSelection();
     }
     mods->setText(X3TimbreModeCaption(s.TimbreOffFlags[i], s.TimbreExternalFlags[i]));
-    const X3FillingControls quietVolume({volp});
+    const forms::WindowFill quietVolume(this, {volp});
     volp->setValue(s.X3TimbreBytes[TimbreVolume][i]);
     InsVol->setText(QString::number(volp->value()));
 }
@@ -205,7 +206,7 @@ void PrgSel::BnCom_Click(int bank) {
     s.TimbreOffFlags[std::size_t(t)] = 0;
     s.TimbreExternalFlags[std::size_t(t)] = bank == kExternalBank ? 1 : 0;
     SetTimbreChannelMode(t, X3TimbreChannelModeByte(t, s.X3TimbreBytes[TimbreChannelMode][std::size_t(t)]),
-                         X3SendingUnlessFilling(), this);
+                         X3Sending::Send, this);
     showData();
     scrollToProgram();
 }
@@ -238,7 +239,7 @@ int PrgSel::programRow(int timbre, int bank) const {
 void PrgSel::PrList_Click() {
     HalvaneState& s = state();
     const int row = PrList->currentRow();
-    if (row < 0 || s.X3UpdatingControls == 1) return;
+    if (row < 0) return;
     const int t = s.CurrentTimbre;
     const std::size_t i = std::size_t(t);
     const int kind = s.TimbreBankKinds[i];

@@ -18,6 +18,7 @@
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/procedures/Selection.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/MenuClosing.h"
 #include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
@@ -464,9 +465,9 @@ void Prg::buildLayout() {
         connect(panel, &X3ClickPanel::clicked, this, [this, index = index] {
             const auto& shown = state().ProgramCommonValues;
             if (index == 2)
-                SetAssignHold(shown[1] + 2 * (1 - shown[2]), X3SendingUnlessFilling(), this);
+                SetAssignHold(shown[1] + 2 * (1 - shown[2]), X3Sending::Send, this);
             else
-                SetVdfMgByte(shown[18] + 32 * shown[19] + 128 * (1 - shown[20]), X3SendingUnlessFilling(),
+                SetVdfMgByte(shown[18] + 32 * shown[19] + 128 * (1 - shown[20]), X3Sending::Send,
                              this);
             showData();
         });
@@ -588,7 +589,7 @@ void Prg::bindDisplays() {
 }
 
 void Prg::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     X3ShowProgram(m_labels);
     setCaption();
     BnkLab->setText(X3ShownPlaceLabel());
@@ -703,7 +704,7 @@ bool Prg::eventFilter(QObject* watched, QEvent* event) {
 void Prg::keySyncClicked(int oscillator) {
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     const auto& shown = state().OscillatorValues[std::size_t(oscillator)];
-    SetPitchMgByte(oscillator, shown[1] + 128 * (1 - shown[2]), X3SendingUnlessFilling(), this);
+    SetPitchMgByte(oscillator, shown[1] + 128 * (1 - shown[2]), X3Sending::Send, this);
     showData();
 }
 
@@ -712,7 +713,7 @@ void Prg::switchClicked(int oscillator, int index) {
     if (oscillator == 1 && !secondOscillatorPlays()) return;
     const int shown = s.OscillatorValues[std::size_t(oscillator)][std::size_t(index)];
     // " " -> "+" -> "-" -> " "
-    SetEgTimeSwitch(oscillator, index, (shown + 1) % 3, X3SendingUnlessFilling(), this);
+    SetEgTimeSwitch(oscillator, index, (shown + 1) % 3, X3Sending::Send, this);
     showData();
 }
 

@@ -6,6 +6,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/EditorServices.h"
 #include "halvane/models/ProgramModel.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/TextColour.h"
@@ -133,7 +134,7 @@ void MENU::popUp(QMenu* menu, const QString& tag) {
 }
 
 void MENU::QOscMode_Click(int item) {
-    SetOscillatorMode(item, X3SendingUnlessFilling(), this);
+    SetOscillatorMode(item, X3Sending::Send, this);
     X3SendProgramEditForCurrentProgram();
     // Off-line the request would replace the program by the bank entry, losing the mode just
     // chosen and every unsaved edit; on-line the X3 is asked for the program again.
@@ -141,42 +142,42 @@ void MENU::QOscMode_Click(int item) {
 }
 
 void MENU::QAssign_Click(int item) {
-    SetAssignHold(item + 2 * s().ProgramCommonValues[kX3HoldControl], X3SendingUnlessFilling(), this);
+    SetAssignHold(item + 2 * s().ProgramCommonValues[kX3HoldControl], X3Sending::Send, this);
 }
 
 void MENU::QOctave_Click(int item) {
     const int byte = (item - 2) & 0xFF;
-    if (octaveTag == QLatin1String("101")) SetOscillatorOctave(0, byte, X3SendingUnlessFilling(), this);
-    if (octaveTag == QLatin1String("201")) SetOscillatorOctave(1, byte, X3SendingUnlessFilling(), this);
+    if (octaveTag == QLatin1String("101")) SetOscillatorOctave(0, byte, X3Sending::Send, this);
+    if (octaveTag == QLatin1String("201")) SetOscillatorOctave(1, byte, X3Sending::Send, this);
 }
 
 void MENU::QMode_Click(int item) {
     const int oscillator = modeTag.startsWith(QLatin1Char('1')) && modeTag.size() == 3 ? 1 : 0;
     const auto& shown = s().OscillatorValues[std::size_t(oscillator)];
     if (modeTag.endsWith(QLatin1String("57")))
-        SetKeyboardTrackModes(oscillator, item + 16 * shown[58], X3SendingUnlessFilling(), this);
+        SetKeyboardTrackModes(oscillator, item + 16 * shown[58], X3Sending::Send, this);
     if (modeTag.endsWith(QLatin1String("58")))
-        SetKeyboardTrackModes(oscillator, shown[57] + 16 * item, X3SendingUnlessFilling(), this);
+        SetKeyboardTrackModes(oscillator, shown[57] + 16 * item, X3Sending::Send, this);
 }
 
 void MENU::QPGM_Click(int item) {
     const auto& common = s().ProgramCommonValues;
     if (waveformTag == QLatin1String("18"))
-        SetVdfMgByte(item + 32 * common[19] + 128 * common[20], X3SendingUnlessFilling(), this);
+        SetVdfMgByte(item + 32 * common[19] + 128 * common[20], X3Sending::Send, this);
     if (waveformTag == QLatin1String("1"))
-        SetPitchMgByte(0, item + 128 * s().OscillatorValues[0][2], X3SendingUnlessFilling(), this);
+        SetPitchMgByte(0, item + 128 * s().OscillatorValues[0][2], X3Sending::Send, this);
     if (waveformTag == QLatin1String("101"))
-        SetPitchMgByte(1, item + 128 * s().OscillatorValues[1][2], X3SendingUnlessFilling(), this);
+        SetPitchMgByte(1, item + 128 * s().OscillatorValues[1][2], X3Sending::Send, this);
 }
 
 void MENU::QOscDes_Click(int item) {
     const auto& common = s().ProgramCommonValues;
-    SetVdfMgByte(common[18] + 32 * item + 128 * common[20], X3SendingUnlessFilling(), this);
+    SetVdfMgByte(common[18] + 32 * item + 128 * common[20], X3Sending::Send, this);
 }
 
 void MENU::mnuDrum_Click(int item) {
-    SetMultisoundLowByte(0, item, X3SendingUnlessFilling(), this);
-    SetMultisoundBank(0, 0, X3SendingUnlessFilling(), this);
+    SetMultisoundLowByte(0, item, X3Sending::Send, this);
+    SetMultisoundBank(0, 0, X3Sending::Send, this);
 }
 
 // ---- Slider ----
@@ -209,7 +210,7 @@ void Slider::showData() {
     const bool common = Tag != 0 && Tag != 1;
     const X3Limit limit = common ? s.ProgramCommonLimits[std::size_t(VSTag)] : s.OscillatorLimits[std::size_t(VSTag)];
     {
-        const X3FillingControls filling(this);
+        const forms::WindowFill filling(this);
         VS->setRange(limit.minimum, limit.maximum);
         VS->setValue(common ? s.ProgramCommonValues[std::size_t(VSTag)]
                             : s.OscillatorValues[std::size_t(Tag)][std::size_t(VSTag)]);
@@ -246,7 +247,6 @@ void Slider::onDeactivate() {
 
 void Slider::VS_Change(int value) {
     laB->setText(QString::number(value));
-    if (state().X3UpdatingControls == 1) return;
     if (value != m_lastSent && state().X3EditMode == X3EditModes::Program)
         SetProgramParameter(Tag, VSTag, value, X3Sending::Send, this);
     m_lastSent = value;
@@ -322,7 +322,7 @@ PGM::PGM() {
         mh[r.index] = value;
         connect(bar, &QScrollBar::valueChanged, this, [this, index = r.index](int v) {
             mh[index]->setText(QString::number(v));
-            SetProgramParameter(Tag, index, v, X3SendingUnlessFilling(), this);
+            SetProgramParameter(Tag, index, v, X3Sending::Send, this);
         });
         ++row;
     }
@@ -380,7 +380,7 @@ void PGM::showData() {
     HalvaneState& s = state();
     setWindowTitle(QStringLiteral("PGM %1 - Program (").arg(Tag + 1) + QStringLiteral(")"));
     showWaveform();
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     for (auto& [index, bar] : mv) {
         bar->setValue(s.OscillatorValues[std::size_t(Tag == 1)][std::size_t(index)]);
         mh[index]->setText(QString::number(bar->value()));
@@ -389,13 +389,13 @@ void PGM::showData() {
 
 void PGM::csy_Click(int k) {
     SetPitchMgByte(Tag, (k - 1) + 128 * state().OscillatorValues[std::size_t(Tag == 1)][2],
-                   X3SendingUnlessFilling(), this);
+                   X3Sending::Send, this);
     showWaveform();
 }
 
 void PGM::YTYI_Click() {
     const auto& shown = state().OscillatorValues[std::size_t(Tag == 1)];
-    SetPitchMgByte(Tag, shown[1] + 128 * (1 - shown[2]), X3SendingUnlessFilling(), this);
+    SetPitchMgByte(Tag, shown[1] + 128 * (1 - shown[2]), X3Sending::Send, this);
     showWaveform();
 }
 
@@ -436,14 +436,14 @@ void osl::onActivate() {
 void osl::showData() {
     const X3NameTables& names = state().nameTables;
     const QStringList shown = names.MultisoundNames.mid(0, names.MultisoundCount() + 1);
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     setWindowTitle(QStringLiteral("Oscillator %1 Multisound").arg(Tag + 1));
     // The user's place in the long list stays.
     forms::showEntries(oscL, shown);
 }
 
 void osl::oscL_Click(QListWidgetItem* entry) {
-    if (state().X3UpdatingControls == 1 || !entry) return;
+    if (!entry) return;
     const int position = oscL->row(entry);
     const QString text = entry->text();
     int bank = 0;

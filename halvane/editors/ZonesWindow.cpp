@@ -7,6 +7,7 @@
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/models/CombinationModel.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -123,7 +124,7 @@ void Zones::showKind(const QString& kind) {
 }
 
 void Zones::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const HalvaneState& s = state();
     if (s.X3TimbreBytes[TimbreProgram][0] == kX3TimbreUnset) return;
     for (int t = 0; t < kTimbres; ++t) {

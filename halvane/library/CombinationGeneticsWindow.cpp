@@ -9,6 +9,7 @@
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/FileWriter.h"
 #include "halvane/models/CombinationModel.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 
@@ -179,7 +180,7 @@ void CmbMut::buildControls() {
     const auto exclusive = [this](int ticked, int cleared) {
         connect(GPaR[std::size_t(ticked)], &QCheckBox::toggled, this, [this, cleared](bool on) {
             if (!on) return;
-            const X3FillingControls quiet({GPaR[std::size_t(cleared)]});
+            const forms::WindowFill quiet(this, {GPaR[std::size_t(cleared)]});
             GPaR[std::size_t(cleared)]->setChecked(false);
         });
     };
@@ -320,7 +321,7 @@ QList<QByteArray> CmbMut::parentRecords() const {
 }
 
 void CmbMut::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     forms::showEntries(PrList, combinationRowTexts(parentRecords(), kCombinationKidCount));
     showOffspring(combinationRowTexts(Mutants, kCombinationKidCount));
 }

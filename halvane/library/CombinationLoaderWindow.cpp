@@ -16,6 +16,7 @@
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/EditorServices.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QAction>
@@ -205,7 +206,7 @@ void CombiLoad::onLoad() {
 }
 
 void CombiLoad::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const bool choosing = Combo1->isVisible();
     const int chosenCombination = Combo2->currentIndex();
     const int chosenProgram = Combo1->currentIndex();
@@ -247,7 +248,7 @@ void CombiLoad::closeEvent(QCloseEvent* event) {
 
 void CombiLoad::Combo_Patches(QComboBox* list) {
     // Filling is no choice of the user's.
-    const X3FillingControls quiet({list});
+    const forms::WindowFill quiet(this, {list});
     list->hide();
     QStringList lines;
     for (int position = 0; position < kRamPlaces; ++position)
@@ -257,7 +258,7 @@ void CombiLoad::Combo_Patches(QComboBox* list) {
 }
 
 void CombiLoad::Combo_Combis(QComboBox* list) {
-    const X3FillingControls quiet({list});
+    const forms::WindowFill quiet(this, {list});
     list->hide();
     QStringList lines;
     for (int position = 0; position < kRamPlaces; ++position)

@@ -6,6 +6,7 @@
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/models/CombinationModel.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QApplication>
@@ -154,7 +155,7 @@ void AOrg::onActivate() {
 }
 
 void AOrg::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     // Only a cell that shows other text is written, so that the cells keep their alignment.
     const auto showCell = [](X3LibraryGrid* grid, int row, int column, const QString& text) {
         if (grid->cellText(row, column) != text) grid->setCellText(row, column, text);

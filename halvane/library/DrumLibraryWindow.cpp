@@ -11,6 +11,7 @@
 #include "halvane/library/PatchViewWindow.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListEntries.h"
 
 #include <QAction>
@@ -209,7 +210,7 @@ void DrLib::closeEvent(QCloseEvent* event) {
 }
 
 void DrLib::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     // The notes of the kit being edited, made as the drum kit editor makes its note list: from the
     // kit itself, so that neither window waits for the other to have shown a change.
     const HalvaneState& s = state();

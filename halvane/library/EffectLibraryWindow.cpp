@@ -18,6 +18,7 @@
 #include "halvane/models/ItemEffectBlock.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -415,7 +416,7 @@ void Lib_FX::drawSourceEntries() {
 }
 
 void Lib_FX::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const X3LibraryGrid* typedIn = editing->ReText->openOver();
     if (typedIn != GridX) GridX->showRecords(contents());
     if (typedIn != GridY) drawSourceEntries();

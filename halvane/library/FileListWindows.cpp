@@ -8,6 +8,7 @@
 #include "halvane/files/ListFiles.h"
 #include "halvane/library/FolderLists.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/InnerEventLoop.h"
 
 #include <QComboBox>
@@ -129,7 +130,7 @@ void FileL::onActivate() {
 
 void FileL::FileL_Activate() {
     {
-        const X3FillingControls quiet({List1});
+        const forms::WindowFill quiet(this, {List1});
         List1->clear();
     }
     showData();
@@ -137,7 +138,7 @@ void FileL::FileL_Activate() {
 }
 
 void FileL::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const QStringList* list = X3RememberedFileList(Tag);
     const QStringList remembered = list ? *list : QStringList();
     QStringList shown;

@@ -2,6 +2,7 @@
 
 #include "halvane/State.h"
 #include "halvane/files/FolderListing.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@ void X3DriveList::showDriveOf(const QString& path) {
     QStringList roots;
     for (int index = 0; index < count(); ++index)
         roots.append(itemText(index));
-    const X3FillingControls quiet({this});
+    const forms::WindowFill quiet(window(), {this});
     setCurrentIndex(int(roots.indexOf(X3DriveOf(path, roots))));
 }
 

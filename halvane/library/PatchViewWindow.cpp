@@ -5,6 +5,7 @@
 #include "halvane/data/PatchViewText.h"
 #include "halvane/files/FileDialogs.h"
 #include "halvane/files/PatchNameFiles.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/FontDialogSeam.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/print/Printer.h"
@@ -124,7 +125,7 @@ void PatchView::onActivate() {
 }
 
 void PatchView::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const HalvaneState& s = state();
     QString title = kPatchViewCaption;
     QString text;

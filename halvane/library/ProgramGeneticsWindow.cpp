@@ -10,6 +10,7 @@
 #include "halvane/library/LibraryGrid.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/WaitCursor.h"
@@ -268,7 +269,7 @@ void SndMut::onLoad() {
     HalvaneState& s = state();
     s.WindowLoadedFlags[X3WindowEntry::SndMut] = 1;
     const QStringList names = BuildGeneticsParameterNames();
-    const X3FillingControls quiet({ListEn});
+    const forms::WindowFill quiet(this, {ListEn});
     ListEn->clear();
     for (int k = 0; k < names.size(); ++k) {
         auto* entry = new QListWidgetItem(QString::number(k) + QLatin1Char(' ') + names[k], ListEn);
@@ -278,7 +279,7 @@ void SndMut::onLoad() {
     }
     ListEn->show();
     {
-        const X3FillingControls quietToo({compar});
+        const forms::WindowFill quietToo(this, {compar});
         compar->clear();
         for (int k = 0; k < ListEn->count(); ++k)
             compar->addItem(ListEn->item(k)->text());
@@ -307,7 +308,7 @@ QList<QByteArray> SndMut::parentRecords(int parent) const {
 }
 
 void SndMut::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     for (int parent = 0; parent < 2; ++parent) {
         const int bank = ParentBank[std::size_t(parent)];
         forms::showEntries(PrList[std::size_t(parent)],
@@ -319,7 +320,7 @@ void SndMut::showData() {
 
 void SndMut::listEnChanged(QListWidgetItem* entry) {
     if (ListEn->row(entry) == kAlwaysExcluded) return;
-    const X3FillingControls quiet({ListEn});
+    const forms::WindowFill quiet(this, {ListEn});
     entry->setData(kExcludedRole, entry->data(kExcludedRole).toInt() == 0 ? 1 : 0);
 }
 

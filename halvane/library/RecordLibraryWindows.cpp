@@ -18,6 +18,7 @@
 #include "halvane/models/CombinationModel.h"
 #include "halvane/models/ProgramModel.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -287,7 +288,7 @@ void X3RecordLibraryWindow::takeShownBankAsItIs() {
 }
 
 void X3RecordLibraryWindow::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     setWindowTitle(captionForFile());
     const X3LibraryGrid* typedIn = editing->ReText->openOver();
     if (typedIn != GridX) GridX->showRecords(contents());

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/data/BankLists.h"
 #include "halvane/data/SongSetup.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/TextColour.h"
@@ -114,11 +115,11 @@ void SeqSel::onActivate() {
 }
 
 void SeqSel::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const HalvaneState& s = state();
     const int channel = s.SongSetupCurrentChannel;
     {
-        const X3FillingControls quiet({Combo1});
+        const forms::WindowFill quiet(this, {Combo1});
         Combo1->clear();
         for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
             Combo1->addItem(channelEntry(ch));
@@ -126,7 +127,7 @@ void SeqSel::showData() {
     }
     setWindowTitle(QStringLiteral("Program Select Chn: ") + QString::number(channel + 1));
     // Refilling the list and picking the channel's program in it are no choice of the user.
-    const X3FillingControls quiet({List1});
+    const forms::WindowFill quiet(this, {List1});
     const bool refilled = forms::showEntries(List1, X3ProgramListLines(state().programBanks, ChooserBank));
     HighlightChooserBank(ChooserBank);
     List1->setToolTip(QStringLiteral("Program ") + BankCom[std::size_t(ChooserBank)]->text());
@@ -198,7 +199,7 @@ void SeqSel::SendChosenProgram() {
 
 void SeqSel::writeChannelEntry(int channel) {
     if (channel < Combo1->count()) {
-        const X3FillingControls quiet({Combo1});
+        const forms::WindowFill quiet(this, {Combo1});
         Combo1->setItemText(channel, channelEntry(channel));
     }
 }

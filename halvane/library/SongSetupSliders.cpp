@@ -5,6 +5,7 @@
 #include "halvane/editors/ProgramPopups.h"
 #include "halvane/midi/SongSetupMessages.h"
 #include "halvane/midi/X3Transfers.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/WaitCursor.h"
 
@@ -105,7 +106,7 @@ void Chn16::showData() {
     const X3SongSetupParameter* parameter = chosen(Combo1);
     if (!parameter) return;
     const HalvaneState& s = state();
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch) {
         const std::size_t i = std::size_t(ch);
         const int value = s.SongSetupChannels[i].*parameter->field;
@@ -120,7 +121,7 @@ void Chn16::showData() {
 void Chn16::SendSongSetupSlider(int channel) {
     const X3SongSetupParameter* parameter = chosen(Combo1);
     HalvaneState& s = state();
-    if (!parameter || s.X3UpdatingControls == 1) return;
+    if (!parameter) return;
     const std::size_t i = std::size_t(channel);
     const int value = VS[i]->value();
     X3SendChannelMessage(X3SongSetupControllerMessage(channel, Combo1->currentIndex(), value),

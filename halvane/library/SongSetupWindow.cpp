@@ -8,6 +8,7 @@
 #include "halvane/midi/SongSetupMessages.h"
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/TextColour.h"
 
 #include <QGridLayout>
@@ -209,7 +210,7 @@ void SeQe::showChannel(int channel) {
 }
 
 void SeQe::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     for (int ch = 0; ch < kSongSetupChannelCount; ++ch)
         showChannel(ch);
 }

@@ -11,6 +11,7 @@
 #include "halvane/midi/ReceivePath.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/MessageWindow.h"
 
 #include <QAction>
@@ -243,12 +244,8 @@ void glbKorg::onActivate() {
 
 void glbKorg::onUnload() {}
 
-bool glbKorg::displaying() const {
-    return state().X3UpdatingControls == 1;
-}
-
 void glbKorg::Glob_Change() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     HalvaneState& s = state();
     if (!s.X3GlobalRestoreCopy) s.X3GlobalRestoreCopy = s.X3CurrentGlobal;
     res->setEnabled(true);
@@ -287,7 +284,6 @@ void glbKorg::showDamper(bool up) {
 
 void glbKorg::mtc_Change(int index) {
     showTuneTexts();
-    if (displaying()) return;
     // Each bar writes its own byte only: the other one keeps what the record holds.
     if (index == 0)
         global().setMasterTune(mtc[0]->value());
@@ -310,40 +306,40 @@ void glbKorg::DuP_Click() {
 }
 
 void glbKorg::acb1_Click() {
-    if (!displaying() && acb1->currentIndex() >= 0) global().setAssignPedalFunction(acb1->currentIndex());
+    if (acb1->currentIndex() >= 0) global().setAssignPedalFunction(acb1->currentIndex());
 }
 
 void glbKorg::st_Click() {
-    if (!displaying() && st->currentIndex() >= 0) global().setMainScaleType(st->currentIndex());
+    if (st->currentIndex() >= 0) global().setMainScaleType(st->currentIndex());
 }
 
 void glbKorg::stk_Click() {
-    if (!displaying() && stk->currentIndex() >= 0) global().setMainScaleKey(stk->currentIndex());
+    if (stk->currentIndex() >= 0) global().setMainScaleKey(stk->currentIndex());
 }
 
 void glbKorg::SuSt_Click() {
-    if (!displaying() && SuSt->currentIndex() >= 0) global().setSubScaleType(SuSt->currentIndex());
+    if (SuSt->currentIndex() >= 0) global().setSubScaleType(SuSt->currentIndex());
 }
 
 void glbKorg::SuStk_Click() {
-    if (!displaying() && SuStk->currentIndex() >= 0) global().setSubScaleKey(SuStk->currentIndex());
+    if (SuStk->currentIndex() >= 0) global().setSubScaleKey(SuStk->currentIndex());
 }
 
 void glbKorg::vcr_Change() {
     vcp->setText(QString::number(vcr->value()));
-    if (!displaying()) global().setVelocityCurve(vcr->value() - 1);
+    global().setVelocityCurve(vcr->value() - 1);
 }
 
 void glbKorg::vat_Change() {
     vap->setText(QString::number(vat->value()));
-    if (!displaying()) global().setAftertouchCurve(vat->value() - 1);
+    global().setAftertouchCurve(vat->value() - 1);
 }
 
 void glbKorg::Us_Click(int note) {
     if (note < 0 || note >= kScaleNotes) return;
     {
         // The offset bar only shows the key's offset: its handler would store it.
-        const X3FillingControls filling({hus});
+        const forms::WindowFill filling(this, {hus});
         hus->setValue(Us[note]->text().toInt());
         for (QPushButton* key : Us)
             key->setChecked(false);
@@ -353,7 +349,6 @@ void glbKorg::Us_Click(int note) {
 }
 
 void glbKorg::hus_Change() {
-    if (displaying()) return;
     Us[SelectedScaleNote]->setText(QString::number(hus->value()));
     global().setUserScaleOffset(SelectedScaleNote, hus->value());
 }

@@ -94,8 +94,6 @@ private:
     // The texts that follow the tune and transpose bars, shown also while the record is displayed.
     void showTuneTexts();
     void showDamper(bool up);
-    // Whether a control's change comes from the display rather than from the user.
-    bool displaying() const;
 };
 
 // Shows the global editor (the main window's tool-bar button "globals").

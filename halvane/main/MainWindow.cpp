@@ -24,6 +24,7 @@
 #include "halvane/procedures/BankChoice.h"
 #include "halvane/procedures/ModeSwitch.h"
 #include "halvane/procedures/Selection.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/DragSeam.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
@@ -644,7 +645,7 @@ void AMAIN::showTimbrePanel() {
 
 void AMAIN::showData() {
     const HalvaneState& s = state();
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const QString title = s.StartupFileTitle.isEmpty() ? X3MainWindowCaption() : s.StartupFileTitle;
     if (windowTitle() != title) setWindowTitle(title);
     showModeButtons(s.X3ModeButtonShown);
@@ -734,8 +735,9 @@ void AMAIN::Form_Activate() {
 }
 
 void AMAIN::tbar1_ButtonClick(const QString& key) {
-    // A button set while code fills the controls is no choice of the user's: nothing is sent.
-    const X3ModeOrigin origin = state().X3UpdatingControls ? X3ModeOrigin::Code : X3ModeOrigin::User;
+    // A button set while code fills the window is no choice of the user's: nothing is sent. The
+    // mode buttons are actions, whose triggers a fill does not hold.
+    const X3ModeOrigin origin = forms::isBeingFilled(this) ? X3ModeOrigin::Code : X3ModeOrigin::User;
     if (key == QLatin1String("programs"))
         X3ChangeEditMode(X3EditModes::Program, origin);
     else if (key == QLatin1String("combis"))
@@ -840,7 +842,7 @@ void AMAIN::onUnload() {
 
 void AMAIN::ProgList_Click() {
     const int position = ProgList->currentRow();
-    if (state().X3UpdatingControls != 0 || position < 0) return;
+    if (forms::isBeingFilled(this) || position < 0) return;
     state().CurrentProgramNumber = position;
     X3SelectCurrentProgram();
 }
@@ -848,7 +850,7 @@ void AMAIN::ProgList_Click() {
 void AMAIN::CombList_Click() {
     HalvaneState& s = state();
     const int position = CombList->currentRow();
-    if (s.X3UpdatingControls != 0 || position < 0) return;
+    if (forms::isBeingFilled(this) || position < 0) return;
     s.CurrentCombinationNumber = position;
     X3SelectCurrentCombination();
 }

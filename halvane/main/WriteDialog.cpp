@@ -10,6 +10,7 @@
 #include "halvane/files/PatchNameFiles.h"
 #include "halvane/midi/X3Messages.h"
 #include "halvane/midi/X3Senders.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 
@@ -140,7 +141,7 @@ void writec::SSBnk_Click(int bank) {
 }
 
 void writec::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const QStringList lines = m_mode == X3EditModes::Program       ? X3ProgramListLines(state().programBanks, m_bank)
                               : m_mode == X3EditModes::Combination ? X3CombinationListLines(state().combinationBanks, m_bank)
                                                                    : QStringList();
@@ -170,7 +171,7 @@ void writec::Combo1_Click(int row) {
 
 void writec::onActivate() {
     const HalvaneState& s = state();
-    const X3FillingControls filling({UCSChek, scnam});
+    const forms::WindowFill filling(this, {UCSChek, scnam});
     UCSChek->setChecked(s.UpdateCubaseScriptFlag != 0);
     m_item = currentItem(m_mode);
     scnam->setText(QString::fromLatin1(m_item.left(kX3NameLength)));

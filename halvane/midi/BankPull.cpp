@@ -9,6 +9,7 @@
 #include "halvane/midi/X3Senders.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/BankChoice.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -103,7 +104,7 @@ void installBankPullCallPoints() {
 }
 
 void PullB::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const X3BankPullProgress& progress = state().BankPullProgress;
     setWindowTitle(QStringLiteral("Pull Program ") + X3BankButtonCaption(progress.bank));
     Progress->setRange(0, progress.barMaximum);

@@ -3,6 +3,7 @@
 #include "halvane/ControlHelpers.h"
 #include "halvane/State.h"
 #include "halvane/midi/X3Ports.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,10 +148,10 @@ MIDI_IOI::MIDI_IOI() {
     connect(ChKbd, &QCheckBox::stateChanged, this, &MIDI_IOI::ChKbd_Click);
     connect(CheckThru, &QCheckBox::stateChanged, this, &MIDI_IOI::CheckThru_Click);
     connect(CheKK, &QCheckBox::stateChanged, this, [this] {
-        if (state().X3UpdatingControls != 1) state().SysexActivate = checkValue(CheKK);
+        state().SysexActivate = checkValue(CheKK);
     });
     connect(ChekStart, &QCheckBox::stateChanged, this, [this] {
-        if (state().X3UpdatingControls != 1) state().StartMidiOnStartUp = checkValue(ChekStart);
+        state().StartMidiOnStartUp = checkValue(ChekStart);
     });
     connect(vap, &QPushButton::clicked, this, &MIDI_IOI::vap_Click);
     connect(vat, &QScrollBar::valueChanged, this, &MIDI_IOI::vat_Change);
@@ -204,7 +205,7 @@ void MIDI_IOI::takeSelectionsFromLists() {
 }
 
 void MIDI_IOI::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const HalvaneState& s = state();
     const HalvaneState::X3PortLabels& labels = s.PortLabels;
     Frame->setTitle(labels.frameTitle);
@@ -247,7 +248,6 @@ void MIDI_IOI::Exit_IO_Click() {
 }
 
 void MIDI_IOI::ChKbd_Click() {
-    if (state().X3UpdatingControls == 1) return;
     // Both waits come before anything changes: a wait given up leaves the ports, the box and the
     // lists as they were.
     if (!X3PortControlMayAct(QStringLiteral("Activate")) || !X3SilenceBeforeThePortsRestart()) return showAgain();
@@ -257,7 +257,6 @@ void MIDI_IOI::ChKbd_Click() {
 }
 
 void MIDI_IOI::CheckThru_Click() {
-    if (state().X3UpdatingControls == 1) return;
     state().KeyboardChannelThru = checkValue(CheckThru);
 }
 
@@ -267,7 +266,6 @@ void MIDI_IOI::vap_Click() {
 }
 
 void MIDI_IOI::vat_Change() {
-    if (state().X3UpdatingControls == 1) return;
     // A new size stops started ports.
     if (state().PortsStopEnabled && !X3PortControlMayAct(QStringLiteral("Buffer Size"))) return showAgain();
     vap->setText(X3BufferSizeCaption(vat->value()));

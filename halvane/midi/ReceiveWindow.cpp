@@ -91,7 +91,7 @@ X3TransferKind MidiRec::runKind() const {
 }
 
 void MidiRec::CheckMidi_Click(int kind) {
-    if (state().X3UpdatingControls == 1 || kind < 1 || kind >= kOptionCount) return;
+    if (kind < 1 || kind >= kOptionCount) return;
     state().BankRequestKind = kind;
     // During a run the kind waits for the next Start: the run's counter, its status and the part of
     // a dump already arrived stay as they are.

@@ -4,6 +4,7 @@
 #include "halvane/State.h"
 #include "halvane/midi/X3Transfers.h"
 #include "halvane/procedures/Messages.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QFont>
 #include <QFrame>
@@ -105,7 +106,7 @@ void X3TransferWindow::onActivate() {
 }
 
 void X3TransferWindow::showData() {
-    const X3FillingControls filling(this);
+    const forms::WindowFill filling(this);
     const X3TransferProgress& progress = runProgress();
     // A transmission still on the cable takes a Start, which waits for it; a Start that waits
     // takes no second one.

@@ -63,7 +63,7 @@ void MidiTran::onUnload() {
 }
 
 void MidiTran::CheckMidi_Click(int index) {
-    if (state().X3UpdatingControls == 1 || index < 0 || index >= kOptionCount) return;
+    if (index < 0 || index >= kOptionCount) return;
     X3ChooseTransmission(X3TransmitOptionAt(index).tag, index == kSysexFileOption ? LoadRawSysexFile() : QByteArray());
 }
 

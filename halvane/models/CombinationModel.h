@@ -37,28 +37,28 @@ struct X3CombinationDisplay {
 // told to store only, sends it and tells the windows that show the combination
 // (X3StateChange::Combination) but `origin`, the window the user edits in, which shows the edit
 // already. The four zone setters do nothing at all when the byte is the one already stored.
-void SetTimbreProgram(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreProgram(int timbre, int byte, X3Sending sending,
                       const QObject* origin = nullptr);
-void SetTimbreVolume(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreVolume(int timbre, int byte, X3Sending sending,
                      const QObject* origin = nullptr);
-void SetTimbreTranspose(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreTranspose(int timbre, int byte, X3Sending sending,
                         const QObject* origin = nullptr);
-void SetTimbreDetune(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreDetune(int timbre, int byte, X3Sending sending,
                      const QObject* origin = nullptr);
-void SetTimbrePan(int timbre, int byte, X3Sending sending = X3Sending::Send, const QObject* origin = nullptr);
-void SetTimbreSends(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbrePan(int timbre, int byte, X3Sending sending, const QObject* origin = nullptr);
+void SetTimbreSends(int timbre, int byte, X3Sending sending,
                     const QObject* origin = nullptr);
-void SetTimbreKeyTop(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreKeyTop(int timbre, int byte, X3Sending sending,
                      const QObject* origin = nullptr);
-void SetTimbreKeyBottom(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreKeyBottom(int timbre, int byte, X3Sending sending,
                         const QObject* origin = nullptr);
-void SetTimbreVelocityTop(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreVelocityTop(int timbre, int byte, X3Sending sending,
                           const QObject* origin = nullptr);
-void SetTimbreVelocityBottom(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreVelocityBottom(int timbre, int byte, X3Sending sending,
                              const QObject* origin = nullptr);
-void SetTimbreFilters(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreFilters(int timbre, int byte, X3Sending sending,
                       const QObject* origin = nullptr);
-void SetTimbreChannelMode(int timbre, int byte, X3Sending sending = X3Sending::Send,
+void SetTimbreChannelMode(int timbre, int byte, X3Sending sending,
                           const QObject* origin = nullptr);
 
 // The setter of a field.

@@ -35,31 +35,31 @@ struct X3ProgramLabels {
 // out, the edit goes to the X3 and the windows that show the program are told
 // (X3StateChange::Program). `origin` is the window the user edits in: it draws the edit itself
 // and is not told back; none tells every window.
-void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetProgramByte(const X3ProgramByte& row, int oscillator, int byte, X3Sending sending,
                     const QObject* origin = nullptr);
 
-void SetOscillatorMode(int byte, X3Sending sending = X3Sending::Send, const QObject* origin = nullptr);
-void SetAssignHold(int byte, X3Sending sending = X3Sending::Send, const QObject* origin = nullptr);
-void SetVdfMgByte(int byte, X3Sending sending = X3Sending::Send, const QObject* origin = nullptr);
-void SetMultisoundLowByte(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetOscillatorMode(int byte, X3Sending sending, const QObject* origin = nullptr);
+void SetAssignHold(int byte, X3Sending sending, const QObject* origin = nullptr);
+void SetVdfMgByte(int byte, X3Sending sending, const QObject* origin = nullptr);
+void SetMultisoundLowByte(int oscillator, int byte, X3Sending sending,
                           const QObject* origin = nullptr);
-void SetMultisoundBank(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetMultisoundBank(int oscillator, int byte, X3Sending sending,
                        const QObject* origin = nullptr);
-void SetOscillatorOctave(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetOscillatorOctave(int oscillator, int byte, X3Sending sending,
                          const QObject* origin = nullptr);
-void SetPitchMgByte(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetPitchMgByte(int oscillator, int byte, X3Sending sending,
                     const QObject* origin = nullptr);
-void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetVdfEgTimeKeyTrackSwitches(int oscillator, int byte, X3Sending sending,
                                   const QObject* origin = nullptr);
-void SetVdfEgTimeVelocitySwitches(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetVdfEgTimeVelocitySwitches(int oscillator, int byte, X3Sending sending,
                                   const QObject* origin = nullptr);
-void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetVdaEgTimeKeyTrackSwitches(int oscillator, int byte, X3Sending sending,
                                   const QObject* origin = nullptr);
-void SetVdaEgTimeVelocitySwitches(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetVdaEgTimeVelocitySwitches(int oscillator, int byte, X3Sending sending,
                                   const QObject* origin = nullptr);
-void SetSendLevels(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetSendLevels(int oscillator, int byte, X3Sending sending,
                    const QObject* origin = nullptr);
-void SetKeyboardTrackModes(int oscillator, int byte, X3Sending sending = X3Sending::Send,
+void SetKeyboardTrackModes(int oscillator, int byte, X3Sending sending,
                            const QObject* origin = nullptr);
 
 // The envelope time switches: controls 39..54 of an oscillator, in groups of four segments.
@@ -68,7 +68,7 @@ inline constexpr int kFirstSwitch = 39, kLastSwitch = 54, kSwitchesPerGroup = 4;
 // An envelope time switch (control 39..54 of an oscillator) set to `newState` (0 " ", 1 "+", 2
 // "-"): kept as its shown value, and its group's byte (bit k for a segment that is on, bit k + 4
 // for one that is "-") handed to the group's setter.
-void SetEgTimeSwitch(int oscillator, int index, int newState, X3Sending sending = X3Sending::Send,
+void SetEgTimeSwitch(int oscillator, int index, int newState, X3Sending sending,
                      const QObject* origin = nullptr);
 
 // ---- Records ----
@@ -91,7 +91,7 @@ QByteArray X3AssembleProgramRecord(const QString& name);
 // The shown value `value` of control `control` of the common part (oscillator -1) or of oscillator
 // 0 or 1, as a slider gives it: stored, shown and sent through its byte's setter. Controls that
 // menus, switches and lists set do nothing here. Nothing at all to store only.
-void SetProgramParameter(int oscillator, int control, int value, X3Sending sending = X3Sending::Send,
+void SetProgramParameter(int oscillator, int control, int value, X3Sending sending,
                          const QObject* origin = nullptr);
 
 // Fills ProgramCommonLimits and OscillatorLimits with the ranges the value sliders offer.

@@ -461,7 +461,7 @@ void jsk::conv_Click() {
 void jsk::con_Click() {
     HalvaneState& s = state();
     const int entry = con->currentIndex();
-    if (s.X3UpdatingControls == 1 || entry < 0) return;
+    if (entry < 0) return;
     if (m_listPlace == ListPlace::OverConh)
         s.X3JoystickXController = entry;
     else if (m_listPlace == ListPlace::OverConv)

@@ -88,9 +88,13 @@ QStringList filesNamingOutsideWindowsAndTheState(
     return found;
 }
 
-TEST(SourceTree, HalvaneNamesItsControlsFillingFlagOnlyInWindowsAndTheState) {
-    EXPECT_EQ(filesNamingOutsideWindowsAndTheState(QStringLiteral("halvane"), {QStringLiteral("X3UpdatingControls")},
-                                                  [](const QString& path, const QString&) { return sourcetree::isWindowFile(path); }),
+// Halvane's fills are each tied to their window: no program-wide flag says that controls are being
+// filled, nor chooses for a handler whether it sends.
+TEST(SourceTree, HalvaneHasNoProgramWideFillingFlag) {
+    EXPECT_EQ(filesNamingOutsideWindowsAndTheState(QStringLiteral("halvane"),
+                                                  {QStringLiteral("X3UpdatingControls"), QStringLiteral("X3FillingControls"),
+                                                   QStringLiteral("X3SendingUnlessFilling")},
+                                                  [](const QString&, const QString&) { return false; }),
               QStringList{});
 }
 

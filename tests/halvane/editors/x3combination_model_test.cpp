@@ -13,6 +13,7 @@
 namespace {
 
 using halvane::state;
+using halvane::X3Sending;
 using x3combination::at;
 using x3combination::change;
 using x3main::hex;
@@ -58,41 +59,41 @@ TEST_F(X3CombinationModel, EachSetterSendsItsParameterWithTheValueCodedForTheWir
         std::function<void()> edit;
         QList<QByteArray> expected;
     } cases[] = {
-        {"RAM A 05", 0x00, 0x00, [] { halvane::SetTimbreProgram(0, 5); }, {change("00000500")}},
-        {"RAM B 20", 0x00, 0x00, [] { halvane::SetTimbreProgram(0, 120); }, {change("00007800")}},
-        {"ROM C 07 is 307", 0x40, 0x00, [] { halvane::SetTimbreProgram(0, 7); }, {change("00003302")}},
-        {"ROM D 50 is 550", 0x40, 0x00, [] { halvane::SetTimbreProgram(0, 150); }, {change("00002604")}},
-        {"ROM D 05 is 505", 0x40, 0x00, [] { halvane::SetTimbreProgram(0, 105); }, {change("00007903")}},
-        {"GM 0 is 200", 0x80, 0x00, [] { halvane::SetTimbreProgram(0, 0); }, {change("00004801")}},
-        {"external 5", 0x40, 0x20, [] { halvane::SetTimbreProgram(0, 5); }, {change("00000500")}},
-        {"external above 127 clamps", 0x00, 0x20, [] { halvane::SetTimbreProgram(0, 200); }, {change("00007F00")}},
-        {"bank group 3 sends nothing", 0xC0, 0x00, [] { halvane::SetTimbreProgram(0, 5); }, {}},
-        {"volume", 0x00, 0x00, [] { halvane::SetTimbreVolume(0, 100); }, {change("08006400")}},
-        {"volume above 127 clamps", 0x00, 0x00, [] { halvane::SetTimbreVolume(0, 200); }, {change("08007F00")}},
-        {"transpose 232 is -24", 0x00, 0x00, [] { halvane::SetTimbreTranspose(0, 232); }, {change("3800687F")}},
-        {"transpose 24", 0x00, 0x00, [] { halvane::SetTimbreTranspose(0, 24); }, {change("38001800")}},
-        {"transpose 100 clamps to -24", 0x00, 0x00, [] { halvane::SetTimbreTranspose(0, 100); }, {change("3800687F")}},
-        {"transpose 40 clamps to 24", 0x00, 0x00, [] { halvane::SetTimbreTranspose(0, 40); }, {change("38001800")}},
-        {"detune 206 is -50", 0x00, 0x00, [] { halvane::SetTimbreDetune(0, 206); }, {change("40004E7F")}},
-        {"pan 255 is -1", 0x00, 0x00, [] { halvane::SetTimbrePan(0, 255); }, {change("68007F7F")}},
-        {"pan 40 is PRG", 0x00, 0x00, [] { halvane::SetTimbrePan(0, 40); }, {change("68001F00")}},
-        {"pan 70 is OFF", 0x00, 0x00, [] { halvane::SetTimbrePan(0, 70); }, {change("68007F7F")}},
-        {"key top", 0x00, 0x00, [] { halvane::SetTimbreKeyTop(0, 100); }, {change("18006400")}},
-        {"key bottom", 0x00, 0x00, [] { halvane::SetTimbreKeyBottom(0, 36); }, {change("20002400")}},
-        {"velocity top", 0x00, 0x00, [] { halvane::SetTimbreVelocityTop(0, 90); }, {change("28005A00")}},
-        {"velocity bottom 0 clamps to 1", 0x00, 0x00, [] { halvane::SetTimbreVelocityBottom(0, 0); }, {change("30000100")}},
-        {"mode off", 0x00, 0x00, [] { halvane::SetTimbreChannelMode(0, 0x13); }, {change("00010000")}},
-        {"mode external", 0x00, 0x00, [] { halvane::SetTimbreChannelMode(0, 0x30); }, {change("00010200")}},
-        {"sends C 10, D 3", 0x00, 0x00, [] { halvane::SetTimbreSends(0, 0xA3); },
+        {"RAM A 05", 0x00, 0x00, [] { halvane::SetTimbreProgram(0, 5, X3Sending::Send); }, {change("00000500")}},
+        {"RAM B 20", 0x00, 0x00, [] { halvane::SetTimbreProgram(0, 120, X3Sending::Send); }, {change("00007800")}},
+        {"ROM C 07 is 307", 0x40, 0x00, [] { halvane::SetTimbreProgram(0, 7, X3Sending::Send); }, {change("00003302")}},
+        {"ROM D 50 is 550", 0x40, 0x00, [] { halvane::SetTimbreProgram(0, 150, X3Sending::Send); }, {change("00002604")}},
+        {"ROM D 05 is 505", 0x40, 0x00, [] { halvane::SetTimbreProgram(0, 105, X3Sending::Send); }, {change("00007903")}},
+        {"GM 0 is 200", 0x80, 0x00, [] { halvane::SetTimbreProgram(0, 0, X3Sending::Send); }, {change("00004801")}},
+        {"external 5", 0x40, 0x20, [] { halvane::SetTimbreProgram(0, 5, X3Sending::Send); }, {change("00000500")}},
+        {"external above 127 clamps", 0x00, 0x20, [] { halvane::SetTimbreProgram(0, 200, X3Sending::Send); }, {change("00007F00")}},
+        {"bank group 3 sends nothing", 0xC0, 0x00, [] { halvane::SetTimbreProgram(0, 5, X3Sending::Send); }, {}},
+        {"volume", 0x00, 0x00, [] { halvane::SetTimbreVolume(0, 100, X3Sending::Send); }, {change("08006400")}},
+        {"volume above 127 clamps", 0x00, 0x00, [] { halvane::SetTimbreVolume(0, 200, X3Sending::Send); }, {change("08007F00")}},
+        {"transpose 232 is -24", 0x00, 0x00, [] { halvane::SetTimbreTranspose(0, 232, X3Sending::Send); }, {change("3800687F")}},
+        {"transpose 24", 0x00, 0x00, [] { halvane::SetTimbreTranspose(0, 24, X3Sending::Send); }, {change("38001800")}},
+        {"transpose 100 clamps to -24", 0x00, 0x00, [] { halvane::SetTimbreTranspose(0, 100, X3Sending::Send); }, {change("3800687F")}},
+        {"transpose 40 clamps to 24", 0x00, 0x00, [] { halvane::SetTimbreTranspose(0, 40, X3Sending::Send); }, {change("38001800")}},
+        {"detune 206 is -50", 0x00, 0x00, [] { halvane::SetTimbreDetune(0, 206, X3Sending::Send); }, {change("40004E7F")}},
+        {"pan 255 is -1", 0x00, 0x00, [] { halvane::SetTimbrePan(0, 255, X3Sending::Send); }, {change("68007F7F")}},
+        {"pan 40 is PRG", 0x00, 0x00, [] { halvane::SetTimbrePan(0, 40, X3Sending::Send); }, {change("68001F00")}},
+        {"pan 70 is OFF", 0x00, 0x00, [] { halvane::SetTimbrePan(0, 70, X3Sending::Send); }, {change("68007F7F")}},
+        {"key top", 0x00, 0x00, [] { halvane::SetTimbreKeyTop(0, 100, X3Sending::Send); }, {change("18006400")}},
+        {"key bottom", 0x00, 0x00, [] { halvane::SetTimbreKeyBottom(0, 36, X3Sending::Send); }, {change("20002400")}},
+        {"velocity top", 0x00, 0x00, [] { halvane::SetTimbreVelocityTop(0, 90, X3Sending::Send); }, {change("28005A00")}},
+        {"velocity bottom 0 clamps to 1", 0x00, 0x00, [] { halvane::SetTimbreVelocityBottom(0, 0, X3Sending::Send); }, {change("30000100")}},
+        {"mode off", 0x00, 0x00, [] { halvane::SetTimbreChannelMode(0, 0x13, X3Sending::Send); }, {change("00010000")}},
+        {"mode external", 0x00, 0x00, [] { halvane::SetTimbreChannelMode(0, 0x30, X3Sending::Send); }, {change("00010200")}},
+        {"sends C 10, D 3", 0x00, 0x00, [] { halvane::SetTimbreSends(0, 0xA3, X3Sending::Send); },
          {change("70000A00"), change("78000300")}},
         {"sends D only", 0x00, 0x00,
          [] {
              halvane::SetTimbreSends(0, 0x22, kStoreOnly);
-             halvane::SetTimbreSends(0, 0x25);
+             halvane::SetTimbreSends(0, 0x25, X3Sending::Send);
          },
          {change("78000500")}},
         {"lamps in the order program change, control change, damper", 0x41, 0x00,
-         [] { halvane::SetTimbreFilters(0, 0x4A); },
+         [] { halvane::SetTimbreFilters(0, 0x4A, X3Sending::Send); },
          {change("48000000"), change("60000100"), change("50000100")}},
     };
     for (const auto& c : cases) {
@@ -105,15 +106,15 @@ TEST_F(X3CombinationModel, EachSetterSendsItsParameterWithTheValueCodedForTheWir
 }
 
 TEST_F(X3CombinationModel, ARepeatedZoneOrSendValueSendsNothingWhileOtherSettersAlwaysSend) {
-    halvane::SetTimbreKeyTop(2, 127); // INIT COMBI: key zone 0..127, velocity zone 1..127
-    halvane::SetTimbreKeyBottom(2, 0);
-    halvane::SetTimbreVelocityTop(2, 127);
-    halvane::SetTimbreVelocityBottom(2, 1);
-    halvane::SetTimbreSends(2, 0x02);
+    halvane::SetTimbreKeyTop(2, 127, X3Sending::Send); // INIT COMBI: key zone 0..127, velocity zone 1..127
+    halvane::SetTimbreKeyBottom(2, 0, X3Sending::Send);
+    halvane::SetTimbreVelocityTop(2, 127, X3Sending::Send);
+    halvane::SetTimbreVelocityBottom(2, 1, X3Sending::Send);
+    halvane::SetTimbreSends(2, 0x02, X3Sending::Send);
     EXPECT_TRUE(x3->received().isEmpty());
-    halvane::SetTimbreSends(2, 0xA3);
-    halvane::SetTimbreSends(2, 0xA3);
-    halvane::SetTimbreVolume(2, 100);
+    halvane::SetTimbreSends(2, 0xA3, X3Sending::Send);
+    halvane::SetTimbreSends(2, 0xA3, X3Sending::Send);
+    halvane::SetTimbreVolume(2, 100, X3Sending::Send);
     EXPECT_EQ(x3->received(), (QList<QByteArray>{change("72000A00"), change("7A000300"), change("0A006400")}));
 }
 
@@ -122,12 +123,12 @@ TEST_F(X3CombinationModel, TheFlagsFollowByte12AndTheModeGoesToTheTimbresOwnPara
     recordTexts([&](int timbre, halvane::X3TimbreText control, const QString& text) {
         if (control == halvane::X3TimbreText::mods) modes[timbre] = text;
     });
-    halvane::SetTimbreChannelMode(3, 0x30); // external wins over off; both bits are kept
+    halvane::SetTimbreChannelMode(3, 0x30, X3Sending::Send); // external wins over off; both bits are kept
     EXPECT_EQ(modes[3], "EXT");
     EXPECT_EQ(state().TimbreExternalFlags[3], 1);
     EXPECT_EQ(state().TimbreOffFlags[3], 0);
     EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreChannelMode][3], 0x30);
-    halvane::SetTimbreChannelMode(3, 0x54); // bits 6..7 are not kept
+    halvane::SetTimbreChannelMode(3, 0x54, X3Sending::Send); // bits 6..7 are not kept
     EXPECT_EQ(modes[3], "OFF");
     EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreChannelMode][3], 0x14);
     EXPECT_EQ(x3->received(), (QList<QByteArray>{change("03010200"), change("03010000")}));
@@ -190,13 +191,11 @@ TEST_F(X3CombinationModel, ARecordOf100BytesAppliesUpToItsEndAndLeavesUpdatingOf
     EXPECT_EQ(window->InsVol[5]->text(), "100"); // INIT COMBI's, from the setup
     EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreVolume][5], 100);
     EXPECT_EQ(state().X3TimbreBytes[halvane::TimbreTranspose][0], 0); // step 7 never ran
-    EXPECT_EQ(state().X3UpdatingControls, 0);
     EXPECT_TRUE(x3->received().isEmpty());
     // Nor does a record too short for its effect block read past its end.
     halvane::ApplyCombinationRecord(QByteArray("Tiny"));
     EXPECT_EQ(window->scnam->text(), "Tiny");
     EXPECT_EQ(state().X3CurrentEffectBlock, record.mid(11, 29));
-    EXPECT_EQ(state().X3UpdatingControls, 0);
 }
 
 TEST_F(X3CombinationModel, ACombinationAppliedInProgramModeLeavesTheProgramItsName) {

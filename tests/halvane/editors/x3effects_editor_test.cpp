@@ -371,7 +371,7 @@ TEST_F(X3EffectsEditorTest, CopyDescribesTheSettingInEightyCharactersBeforeTheBl
 TEST_F(X3EffectsEditorTest, LeavingForTheProgramEditorKeepsItsEditsAndTheNewBlock) {
     halvane::Prg* editor = forms().Prg.get();
     editor->showForm();
-    halvane::SetProgramParameter(0, kCutoffControl, 77);
+    halvane::SetProgramParameter(0, kCutoffControl, 77, halvane::X3Sending::Send);
     QTest::mouseClick(editor->FXLab[0], Qt::LeftButton);
     ASSERT_TRUE(fx->isVisible());
     ASSERT_TRUE(fx->isActiveEditor());
@@ -391,7 +391,7 @@ TEST_F(X3EffectsEditorTest, PasteInProgramModeSendsTheProgramWithItsEditsAndTheP
     open(effectBlock(13, 20, 0x1F));
     fx->mnuCopy->trigger();
     forms().Prg->showForm();
-    halvane::SetProgramParameter(0, kCutoffControl, 66);
+    halvane::SetProgramParameter(0, kCutoffControl, 66, halvane::X3Sending::Send);
     fx->showForm();
     x3->clearReceived();
     fx->mnuPaste->trigger();

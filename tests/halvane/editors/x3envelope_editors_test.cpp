@@ -4,6 +4,7 @@
 #include "halvane/midi/ComputerKeyboardForm.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -289,12 +290,12 @@ TEST_F(X3EnvelopeEditorsTest, ClickingAValueLabelStepsItsSlider) {
                                               hex("F0423035413300" "1D7FF7")}));
     EXPECT_EQ(editor->YTY.at(13)->text(), "-99");
 
-    // While code fills the controls a change is shown and not sent.
+    // While code fills the window a change is not sent.
     x3->clearReceived();
-    state().X3UpdatingControls = 1;
-    QTest::mouseClick(vdf.md.at(13), Qt::LeftButton);
-    state().X3UpdatingControls = 0;
-    EXPECT_EQ(vdf.md.at(13)->text(), "0");
+    {
+        const forms::WindowFill fill(&vdf);
+        QTest::mouseClick(vdf.md.at(13), Qt::LeftButton);
+    }
     EXPECT_TRUE(sysexSent().isEmpty());
 }
 
@@ -355,7 +356,7 @@ TEST_F(X3EnvelopeEditorsTest, ActivationShowsTheModelAndSendsNothing) {
     EXPECT_EQ(vdf.en->handles()[0], QPointF(16, 74));
 
     // An edit made elsewhere reaches the open window at once.
-    halvane::SetProgramParameter(0, 18, 50);
+    halvane::SetProgramParameter(0, 18, 50, halvane::X3Sending::Send);
     EXPECT_EQ(vdf.mw.at(18)->text(), "50");
 
     x3->clearReceived();

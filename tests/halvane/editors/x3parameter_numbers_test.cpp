@@ -166,7 +166,7 @@ TEST_F(X3ProgramEditorTest, EveryProgramFieldGoesOutWithItsOwnNumber) {
             const int lowNumber = oscillator == 0 ? r.lowNumber1 : r.lowNumber2;
             // Two nibbles of different values tell which field went out with which number.
             const quint8 value = lowNumber < 0 ? quint8(init[byte - 1]) ^ (1 << r.bit) : 0x31;
-            halvane::SetProgramByte(*row, oscillator, value);
+            halvane::SetProgramByte(*row, oscillator, value, halvane::X3Sending::Send);
             const QList<QByteArray> sent = sysexSent();
             if (lowNumber < 0) {
                 EXPECT_EQ(numbersSent(sent), QList<int>{number});

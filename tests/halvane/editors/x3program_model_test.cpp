@@ -14,6 +14,7 @@ namespace {
 
 using halvane::forms;
 using halvane::state;
+using halvane::X3Sending;
 using halvane::X3Lamp;
 using x3main::hex;
 using x3main::modeChange;
@@ -176,90 +177,90 @@ TEST_F(X3ProgramModelTest, EachSetterSendsItsParameterInTheWireCoding) {
     } cases[] = {
         {"oscillator 2 VDA velocity sense -5",
          initProgram(),
-         [] { SetProgramParameter(1, 29, -5); },
+         [] { SetProgramParameter(1, 29, -5, X3Sending::Send); },
          {hex("F04230354103017B7FF7")}},
         {"oscillator 2 VDA slope time",
          initProgram(),
-         [] { SetProgramParameter(1, 36, 10); },
+         [] { SetProgramParameter(1, 36, 10, X3Sending::Send); },
          {hex("F04230354100010A00F7")}},
         {"oscillator 2 VDA release time",
          initProgram(),
-         [] { SetProgramParameter(1, 38, 99); },
+         [] { SetProgramParameter(1, 38, 99, X3Sending::Send); },
          {hex("F04230354102016300F7")}},
         {"oscillator 2 VDA attack time",
          initProgram(),
-         [] { SetProgramParameter(1, 32, 0); },
+         [] { SetProgramParameter(1, 32, 0, X3Sending::Send); },
          {hex("F0423035417C000000F7")}},
         {"octave 32 foot, oscillator 1",
          initProgram(),
-         [] { halvane::SetOscillatorOctave(0, 254); },
+         [] { halvane::SetOscillatorOctave(0, 254, X3Sending::Send); },
          {hex("F0423035411A007E7FF7")}},
         {"octave 32 foot, oscillator 2",
          initProgram(),
-         [] { halvane::SetOscillatorOctave(1, 254); },
+         [] { halvane::SetOscillatorOctave(1, 254, X3Sending::Send); },
          {hex("F0423035415D007E7FF7")}},
         {"ROM multisound 300",
          initProgram(),
          [] {
-             halvane::SetMultisoundLowByte(0, 44);
-             halvane::SetMultisoundBank(0, 1);
+             halvane::SetMultisoundLowByte(0, 44, X3Sending::Send);
+             halvane::SetMultisoundBank(0, 1, X3Sending::Send);
          },
          {hex("F04230354118002C02F7")}},
         {"card multisound 5",
          initProgram(),
          [] {
-             halvane::SetMultisoundLowByte(0, 5);
-             halvane::SetMultisoundBank(0, 16);
+             halvane::SetMultisoundLowByte(0, 5, X3Sending::Send);
+             halvane::SetMultisoundBank(0, 16, X3Sending::Send);
          },
          {hex("F04230354118005902F7")}},
         {"card multisound 200 is past 511: not sent",
          initProgram(),
          [] {
-             halvane::SetMultisoundLowByte(1, 200);
-             halvane::SetMultisoundBank(1, 16);
+             halvane::SetMultisoundLowByte(1, 200, X3Sending::Send);
+             halvane::SetMultisoundBank(1, 16, X3Sending::Send);
          },
          {}},
         {"drum kits renumbered",
          withBytes(initProgram(), {{kMode, 2}}),
          [] {
              for (int kit : {8, 4, 3}) {
-                 halvane::SetMultisoundLowByte(0, kit);
-                 halvane::SetMultisoundBank(0, 0);
+                 halvane::SetMultisoundLowByte(0, kit, X3Sending::Send);
+                 halvane::SetMultisoundBank(0, 0, X3Sending::Send);
              }
          },
          {hex("F04230354118000400F7"), hex("F04230354118000C00F7"), hex("F04230354118000300F7")}},
         {"release of the VDF EG time velocity switches to minus",
          initProgram(),
-         [] { halvane::SetVdfEgTimeVelocitySwitches(0, 0x88); },
+         [] { halvane::SetVdfEgTimeVelocitySwitches(0, 0x88, X3Sending::Send); },
          {hex("F04230354130007F7FF7")}},
         {"VDF MG from OSC 1 to BOTH with key sync",
          withBytes(initProgram(), {{kVdfMg, 1 + 32}}),
-         [] { halvane::SetVdfMgByte(1 + 96 + 128); },
+         [] { halvane::SetVdfMgByte(1 + 96 + 128, X3Sending::Send); },
          {hex("F0423035410F000300F7"), hex("F04230354110000100F7")}},
         {"the same oscillator mode again",
          initProgram(),
-         [] { halvane::SetOscillatorMode(0); },
+         [] { halvane::SetOscillatorMode(0, X3Sending::Send); },
          {hex("F04230354100000000F7")}},
         {"hold on keeps assign",
          withBytes(initProgram(), {{kAssignHold, 1}}),
-         [] { halvane::SetAssignHold(3); },
+         [] { halvane::SetAssignHold(3, X3Sending::Send); },
          {hex("F04230354102000100F7")}},
         {"pan OFF",
          initProgram(),
-         [] { SetProgramParameter(0, 59, 255 - 256); },
+         [] { SetProgramParameter(0, 59, 255 - 256, X3Sending::Send); },
          {hex("F0423035411C007F7FF7")}},
         {"send levels, both every time",
          initProgram(),
-         [] { halvane::SetSendLevels(1, 0x00); },
+         [] { halvane::SetSendLevels(1, 0x00, X3Sending::Send); },
          {hex("F04230354160000000F7"), hex("F04230354161000000F7")}},
-        {"key 131", initProgram(), [] { SetProgramParameter(1, 27, 131); }, {hex("F04230354109010301F7")}},
+        {"key 131", initProgram(), [] { SetProgramParameter(1, 27, 131, X3Sending::Send); }, {hex("F04230354109010301F7")}},
         {"pitch EG start level 120 is held to -99",
          initProgram(),
-         [] { SetProgramParameter(-1, 10, 120); },
+         [] { SetProgramParameter(-1, 10, 120, X3Sending::Send); },
          {hex("F04230354103001D7FF7")}},
         {"a waveform field above 4 goes out as 4",
          initProgram(),
-         [] { halvane::SetPitchMgByte(1, 7); },
+         [] { halvane::SetPitchMgByte(1, 7, X3Sending::Send); },
          {hex("F04230354111010400F7")}},
     };
     for (const auto& c : cases) {
@@ -271,46 +272,46 @@ TEST_F(X3ProgramModelTest, EachSetterSendsItsParameterInTheWireCoding) {
 }
 
 TEST_F(X3ProgramModelTest, SettersShowTheirValuesByTheRowsCoding) {
-    halvane::SetProgramByte(*halvane::X3ProgramRowOfControl(false, 10), 0, 120);
+    halvane::SetProgramByte(*halvane::X3ProgramRowOfControl(false, 10), 0, 120, X3Sending::Send);
     EXPECT_EQ(shown.text(-1, 10), "-136");
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F04230354103001D7FF7")});
     EXPECT_EQ(assembled().at(kX3programModelPitchEgStart), char(120));
 
-    halvane::SetProgramParameter(0, 59, 255 - 256);
+    halvane::SetProgramParameter(0, 59, 255 - 256, X3Sending::Send);
     EXPECT_EQ(shown.text(0, 59), "OFF");
     EXPECT_EQ(state().OscillatorValues[0][59], 32);
-    halvane::SetProgramParameter(1, 59, 15);
+    halvane::SetProgramParameter(1, 59, 15, X3Sending::Send);
     EXPECT_EQ(shown.text(1, 59), "CNT");
 
-    halvane::SetOscillatorOctave(0, 254);
+    halvane::SetOscillatorOctave(0, 254, X3Sending::Send);
     EXPECT_EQ(shown.text(0, 101), state().nameTables.OctaveNames.at(0));
-    halvane::SetMultisoundLowByte(0, 44);
-    halvane::SetMultisoundBank(0, 1);
+    halvane::SetMultisoundLowByte(0, 44, X3Sending::Send);
+    halvane::SetMultisoundBank(0, 1, X3Sending::Send);
     EXPECT_EQ(shown.text(0, 100), state().nameTables.MultisoundNames.at(300));
     EXPECT_EQ(state().OscillatorValues[0][100], 300);
 
-    halvane::SetVdfMgByte(3 + 64 + 128);
+    halvane::SetVdfMgByte(3 + 64 + 128, X3Sending::Send);
     EXPECT_EQ(shown.text(-1, 18), "SQUARE 1");
     EXPECT_EQ(shown.text(-1, 19), "OSC2");
     EXPECT_EQ(shown.lamps.at({-1, 20}), std::make_pair(X3Lamp::Yellow, 1));
-    halvane::SetAssignHold(3);
+    halvane::SetAssignHold(3, X3Sending::Send);
     EXPECT_EQ(shown.text(-1, 1), "MONO");
     EXPECT_EQ(shown.lamps.at({-1, 2}), std::make_pair(X3Lamp::Red, 1));
-    halvane::SetVdaEgTimeVelocitySwitches(1, 1 + 8 + 128);
+    halvane::SetVdaEgTimeVelocitySwitches(1, 1 + 8 + 128, X3Sending::Send);
     EXPECT_EQ(shown.text(1, 51), "+");
     EXPECT_EQ(shown.text(1, 52), " ");
     EXPECT_EQ(shown.text(1, 54), "-");
-    halvane::SetKeyboardTrackModes(0, 2 + 16 * 3);
+    halvane::SetKeyboardTrackModes(0, 2 + 16 * 3, X3Sending::Send);
     EXPECT_EQ(shown.text(0, 57), "HIGH");
     EXPECT_EQ(shown.text(0, 58), "ALL");
 
     // DRUMS: oscillator 1's kit is limited to 15 and shown by its menu caption; oscillator 2's
     // multisound display is enabled only in DOUBLE mode.
-    halvane::SetMultisoundLowByte(0, 40);
-    halvane::SetOscillatorMode(2);
+    halvane::SetMultisoundLowByte(0, 40, X3Sending::Send);
+    halvane::SetOscillatorMode(2, X3Sending::Send);
     EXPECT_EQ(shown.text(0, 100), "ROM D.Kit 8");
     EXPECT_EQ(shown.enabled.at({1, 100}), false);
-    halvane::SetOscillatorMode(1);
+    halvane::SetOscillatorMode(1, X3Sending::Send);
     EXPECT_EQ(shown.enabled.at({1, 100}), true);
     EXPECT_EQ(shown.text(-1, 0), "DOUBLE");
 }
@@ -339,22 +340,22 @@ TEST_F(X3ProgramModelTest, SettersToldToStoreOnlySendNothing) {
 
 TEST_F(X3ProgramModelTest, TheParameterEntryStoresTheByteSendsAndRedrawsTheThumbnail) {
     halvane::Prg& editor = *forms().Prg.get();
-    halvane::SetProgramParameter(-1, 10, -5);
+    halvane::SetProgramParameter(-1, 10, -5, X3Sending::Send);
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F04230354103007B7FF7")});
     EXPECT_EQ(assembled().at(kX3programModelPitchEgStart), char(251));
     ASSERT_FALSE(editor.Picture1->lines().isEmpty());
     EXPECT_EQ(editor.Picture1->lines().first().p1(), QPointF(0, 105)); // start level -5
 
     x3->clearReceived();
-    halvane::SetProgramParameter(1, 63, 3);
+    halvane::SetProgramParameter(1, 63, 3, X3Sending::Send);
     x3->clearReceived();
-    halvane::SetProgramParameter(1, 62, 7);
+    halvane::SetProgramParameter(1, 62, 7, X3Sending::Send);
     EXPECT_EQ(assembled().at(kSends2), char(0x73));
     EXPECT_EQ(sent(), (QList<QByteArray>{hex("F04230354160000700F7"), hex("F04230354161000300F7")}));
 
     x3->clearReceived();
-    halvane::SetProgramParameter(0, 20, 30); // VDF decay time of oscillator 1
-    halvane::SetProgramParameter(1, 33, 40); // VDA attack level of oscillator 2
+    halvane::SetProgramParameter(0, 20, 30, X3Sending::Send); // VDF decay time of oscillator 1
+    halvane::SetProgramParameter(1, 33, 40, X3Sending::Send); // VDA attack level of oscillator 2
     EXPECT_EQ(editor.Picture2[0]->lines().at(1).p2().x(), 30);
     EXPECT_EQ(editor.Picture3[1]->lines().at(0).p2(), QPointF(0, 60));
     EXPECT_EQ(sent().size(), 2);
@@ -373,7 +374,7 @@ TEST_F(X3ProgramModelTest, TheParameterEntryStoresTheByteSendsAndRedrawsTheThumb
                                                                                         {-1, 20},
                                                                                         {-1, 3},
                                                                                         {2, 3}})
-        halvane::SetProgramParameter(oscillator, control, 1);
+        halvane::SetProgramParameter(oscillator, control, 1, X3Sending::Send);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(assembled(), before);
 }
@@ -389,7 +390,6 @@ TEST_F(X3ProgramModelTest, ARecordAppliedAndAssembledComesBackAsTheEditorShowsIt
         load(record);
         EXPECT_EQ(assembled(), x3test::asEdited(record));
         EXPECT_EQ(state().X3CurrentEffectBlock, record.mid(kEffects));
-        EXPECT_EQ(state().X3UpdatingControls, 0);
     }
     EXPECT_TRUE(x3->received().isEmpty());
 }
@@ -407,7 +407,7 @@ TEST_F(X3ProgramModelTest, DrivingEverySetterWithAnotherRecordsBytesAssemblesTha
         for (const halvane::X3ProgramByte& row : halvane::X3ProgramByteTable())
             for (int oscillator = 0; oscillator < (row.oscillator ? 2 : 1); ++oscillator)
                 halvane::SetProgramByte(row, oscillator,
-                                        quint8(b.at(halvane::x3RecordOffset(row, oscillator))));
+                                        quint8(b.at(halvane::x3RecordOffset(row, oscillator))), X3Sending::Send);
         state().X3ProgramEffectBlock = b.mid(kEffects); // as the effects editor's write-back leaves it
         const QByteArray edited = halvane::X3AssembleProgramRecord("B " + QString::number(seed));
         EXPECT_EQ(edited, x3test::asEdited(b));
@@ -454,7 +454,6 @@ TEST_F(X3ProgramModelTest, ShortRecordsLoadOnlyWhatTheyHold) {
     EXPECT_EQ(state().X3CurrentProgramName, "Short one ");
     EXPECT_EQ(assembled().mid(10), before.mid(10));
     EXPECT_EQ(state().EditorRefreshPending, 0);
-    EXPECT_EQ(state().X3UpdatingControls, 0);
 
     // 120 bytes: the bytes it holds are loaded, the rest and the effect block stay.
     const QByteArray longer = x3test::fixtureRecord("Cut", 1, 164, 77);

@@ -347,7 +347,7 @@ TEST_F(X3ProgramPopupsTest, MenuItemsSetTheirValues) {
 
 TEST_F(X3ProgramPopupsTest, ChoosingDoubleRedisplaysAndAsksForTheProgramUnlessOffLine) {
     halvane::MENU& menus = *forms().MENU.get();
-    halvane::SetProgramParameter(0, 26, 77); // an edit not yet stored anywhere
+    halvane::SetProgramParameter(0, 26, 77, halvane::X3Sending::Send); // an edit not yet stored anywhere
     x3->silent = true;
     x3->clearReceived();
     menus.QOscMode[1]->trigger();

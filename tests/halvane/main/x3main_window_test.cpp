@@ -7,6 +7,7 @@
 #include "halvane/procedures/BankChoice.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/halvane/X3DumpBuilder.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,13 +100,14 @@ TEST_F(X3MainTest, AModeReportFromTheX3SwitchesTheWindowWithoutAnswering) {
     EXPECT_TRUE(window->tbarCombis->isChecked());
     EXPECT_TRUE(window->CombList->isVisibleTo(window));
     EXPECT_FALSE(window->ProgList->isVisibleTo(window));
-    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(window));
 
-    // Choosing a mode while controls are being filled sends nothing either.
-    state().X3UpdatingControls = 1;
-    window->tbarPrograms->trigger();
-    window->tbarPrograms->trigger();
-    state().X3UpdatingControls = 0;
+    // Choosing a mode while the window is being filled sends nothing either.
+    {
+        const forms::WindowFill fill(window);
+        window->tbarPrograms->trigger();
+        window->tbarPrograms->trigger();
+    }
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(state().X3EditMode, 0);
 }
@@ -115,18 +117,18 @@ TEST_F(X3MainTest, AModeReportArrivingDuringAFillLeavesTheControlsFilledAfterItS
     x3->clearReceived();
     {
         // A fill that lets the X3's messages in while it runs (a window it opens, a wait).
-        const halvane::X3FillingControls outerFill;
+        const forms::WindowFill outerFill(window);
         x3->send(hex("F04230354E0100F7")); // the X3 is in combination edit
         ASSERT_TRUE(waitUntil([] { return state().X3EditMode == 1; }));
         testsupport::drainEvents();
-        EXPECT_EQ(state().X3UpdatingControls, 1);
+        EXPECT_TRUE(forms::isBeingFilled(window));
 
         // What the fill sets after the message is still no choice of the user's.
         window->tbarPrograms->trigger();
         window->tbarCombis->trigger();
         EXPECT_TRUE(sent().isEmpty());
     }
-    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(window));
     window->tbarPrograms->trigger();
     EXPECT_EQ(sent(), QList<QByteArray>{modeChange(2)});
 }
@@ -265,7 +267,7 @@ TEST_F(X3MainTest, AProgramListClickSelectsPlaysRequestsAndShowsTheReply) {
     EXPECT_EQ(state().X3CurrentProgram, x3->programs[1][42]);
     EXPECT_EQ(state().X3CurrentProgramName, "PB 42     ");
     EXPECT_EQ(window->scnam->text(), "PB 42     ");
-    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(window));
 }
 
 TEST_F(X3MainTest, GmProgramsAndDrumKitsAreSelectedWithTheirOwnBankAndNumbers) {
@@ -349,9 +351,10 @@ TEST_F(X3MainTest, AClickOnTheSelectedEntrySelectsItAgain) {
 TEST_F(X3MainTest, ASelectionMadeWhileControlsAreFilledSendsNothing) {
     window->tbarPrograms->trigger();
     x3->clearReceived();
-    state().X3UpdatingControls = 1;
-    ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 9));
-    state().X3UpdatingControls = 0;
+    {
+        const forms::WindowFill fill(window);
+        ASSERT_TRUE(testsupport::clickListRow(window->ProgList, 9));
+    }
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_FALSE(halvane::x3TransferTimers().Timer2->isActive());
     EXPECT_EQ(state().CurrentProgramNumber, 0);
@@ -428,7 +431,7 @@ TEST_F(X3MainTest, ALoadedBankIsListedWithoutSendingAndEndsInProgramMode) {
     EXPECT_EQ(state().CurrentProgramBank, 0);
     EXPECT_EQ(window->ProgList->item(5)->text(), "05  PA 5      ");
     EXPECT_TRUE(sent().isEmpty());
-    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(window));
 
     // From combination mode: combination bank A becomes current, programs show their own bank.
     window->BankCom[1]->click();
@@ -628,7 +631,7 @@ TEST_F(X3MainTest, AppliedRecordsFillTheProgramSummaryAndTheCombinationPanel) {
     EXPECT_EQ(window->InsPan[0]->text(), "A15");
     EXPECT_EQ(window->InsNam[1]->text(), " OFF");
     EXPECT_EQ(state().X3CurrentEffectBlock, combination.mid(11, 29));
-    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(window));
 }
 
 TEST_F(X3MainTest, ApplyingAProgramRedisplaysAVisibleProgramEditor) {
@@ -650,7 +653,7 @@ TEST_F(X3MainTest, ApplyingAProgramRedisplaysAVisibleProgramEditor) {
     halvane::ApplyProgramRecord(QByteArray("Short one and more").leftJustified(99, 'x'));
     EXPECT_EQ(state().X3CurrentProgramName, "Short one ");
     EXPECT_EQ(state().X3CurrentEffectBlock, block);
-    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(window));
     EXPECT_TRUE(sent().isEmpty());
 }
 

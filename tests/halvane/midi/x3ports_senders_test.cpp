@@ -7,6 +7,7 @@
 #include "halvane/midi/x3ports_fixture.h"
 #include "platform/midi/WirePacer.h"
 #include "support/common/HeadlessWindow.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QAction>
 #include <QLabel>
@@ -234,7 +235,7 @@ TEST_F(X3PortsSendersTest, WriteRequestStoresTheItemInTheBankImageAndShowsIt) {
     ASSERT_EQ(list->count(), 100);
     EXPECT_EQ(list->currentRow(), 99);
     EXPECT_EQ(list->item(99)->text(), "99  Last One  ");
-    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(halvane::forms().AMAIN.get()));
     // The main window marks the bank stored in.
     EXPECT_EQ(halvane::forms().AMAIN->BankCom[1]->palette().color(QPalette::ButtonText), QColor(Qt::blue));
 }

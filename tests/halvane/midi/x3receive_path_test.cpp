@@ -10,6 +10,7 @@
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
 #include "support/common/HexBytes.h"
+#include "platform/forms/FillingControls.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -218,7 +219,7 @@ TEST_F(X3ReceivePath, TheModeMessageSwitchesModesWithoutSending) {
     settle();
     EXPECT_EQ(switches, (QList<int>{halvane::X3EditModes::Combination, halvane::X3EditModes::Program}));
     EXPECT_EQ(state().X3ModeButtonShown, halvane::X3EditModes::Program);
-    EXPECT_EQ(state().X3UpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(halvane::forms().AMAIN.get()));
     EXPECT_EQ(stat(1), " Sequencer Mode Not Supported!");
     EXPECT_TRUE(x3->received().isEmpty());
 }
