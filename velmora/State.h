@@ -14,7 +14,6 @@
 #include "velmora/midi/PendingRequests.h"
 #include "velmora/midi/HeldMessage.h"
 #include "platform/files/WholeFile.h"
-#include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 
 #include <QByteArray>
@@ -130,10 +129,8 @@ struct AnalogInputState {
     QByteArray AnalogInputSettings;
 };
 
-// Filling controls from data: while WsUpdatingControls is 1 every handler that would send returns
-// without sending.
+// What the windows show beside the data.
 struct DisplayState {
-    int WsUpdatingControls = 0;
     // The progress bar of the main window's status bar: the dump-wait window's count of its ticks,
     // or the velocity of the last message the external keyboard passed through. Hidden until one of
     // them shows it.
@@ -423,23 +420,5 @@ enum : forms::StateChanges::Kinds {
 
 // The one notification of the run's state changes.
 forms::StateChanges& stateChanges();
-
-// Marks the controls as being filled (WsUpdatingControls) for a scope and puts back the value it had,
-// so that a step run inside code that already set it does not clear it for the steps after it.
-class UpdatingControlsScope : public forms::FillingControls<int> {
-public:
-    UpdatingControlsScope() : forms::FillingControls<int>(state().WsUpdatingControls) {}
-    // A window's display routine fills its controls so: none of their change handlers runs.
-    explicit UpdatingControlsScope(QWidget* window)
-        : forms::FillingControls<int>(state().WsUpdatingControls, window) {}
-    UpdatingControlsScope(std::initializer_list<QObject*> controls)
-        : forms::FillingControls<int>(state().WsUpdatingControls, controls) {}
-};
-
-// What a window's handler passes a model setter: its edit is sent, unless it runs because the
-// window's controls are being filled.
-inline WsSending WsSendingUnlessFilling() {
-    return state().WsUpdatingControls == 1 ? WsSending::StoreOnly : WsSending::Send;
-}
 
 } // namespace velmora

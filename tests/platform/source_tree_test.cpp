@@ -98,10 +98,10 @@ TEST(SourceTree, HalvaneHasNoProgramWideFillingFlag) {
               QStringList{});
 }
 
-// Velmora's controls-filling flag is the windows' own as well: a window raises it while it fills its
-// controls (UpdatingControlsScope) and its handlers read it (WsSendingUnlessFilling). Model and
-// procedure code is told by its caller whether to send (WsSending); State.h holds the flag. A window
-// file is one whose header declares a window class, or one that defines members of a window class
+// Velmora has no program-wide fill flag: a window fills its own controls with the platform's guard
+// (forms::WindowFill), and its own code that runs outside a control's report asks whether that window
+// is being filled (forms::isBeingFilled). Model and procedure code is told by its caller whether to
+// send (WsSending), so no file outside the windows names the guard. A window file is one whose header declares a window class, or one that defines members of a window class
 // declared elsewhere (the main window's part grid, the wave-sequence window's file menu).
 QStringList velmoraWindowClasses(const QString& root) {
     static const QRegularExpression window(
@@ -129,11 +129,11 @@ bool isVelmoraWindowFile(const QString& path, const QString& text, const QString
     return false;
 }
 
-TEST(SourceTree, VelmoraNamesItsControlsFillingFlagOnlyInWindowsAndTheState) {
+TEST(SourceTree, VelmoraFillsControlsOnlyInItsWindows) {
     const QStringList windowClasses = velmoraWindowClasses(QStringLiteral(TESTS_SOURCE_DIR "/.."));
     ASSERT_TRUE(windowClasses.contains(QStringLiteral("f1")));
     EXPECT_EQ(filesNamingOutsideWindowsAndTheState(
-                  QStringLiteral("velmora"), {QStringLiteral("WsUpdatingControls"), QStringLiteral("UpdatingControlsScope")},
+                  QStringLiteral("velmora"), {QStringLiteral("WindowFill"), QStringLiteral("isBeingFilled")},
                   [&](const QString& path, const QString& text) { return isVelmoraWindowFile(path, text, windowClasses); }),
               QStringList{});
 }

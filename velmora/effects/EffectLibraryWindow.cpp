@@ -1,6 +1,7 @@
 #include "velmora/effects/EffectLibraryWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/MessageSeam.h"
@@ -230,7 +231,7 @@ int libr::selectedEntry() const {
 
 void libr::showData() {
     const QList<EffectLibraryEntry>& entries = state().EffectLibraryEntries;
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     // The control bytes of a description show as blanks; the entry keeps its bytes.
     QStringList descriptions;
     QStringList data;

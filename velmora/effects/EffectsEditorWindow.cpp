@@ -1,5 +1,6 @@
 #include "velmora/effects/EffectsEditorWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
@@ -131,7 +132,7 @@ QComboBox* dropDownList(QWidget* parent) {
 }
 
 void fillList(QComboBox* list, const QStringList& entries) {
-    const UpdatingControlsScope quiet({list});
+    const forms::WindowFill quiet(list->window(), {list});
     list->addItems(entries);
     list->setCurrentIndex(-1);
 }
@@ -431,7 +432,7 @@ void exf1::dropOwnShown() {
 void exf1::showData() {
     // None of the controls' handlers runs while the block is shown: the labels they would write
     // are written here.
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const VelmoraState& s = state();
     for (const int effect : {1, 2}) {
         LayoutEffectPanels(effect);
@@ -494,7 +495,7 @@ void exf1::PushEffectValues(int effect) {
     const EffectSide controls = side(effect);
     // The values are only shown: the controls' handlers, which would store and send them, do not
     // run, and the labels are written here.
-    const UpdatingControlsScope filling(effect == 2 ? fxx2 : fxx1);
+    const forms::WindowFill filling(this);
     const EffectSlotValues& values = state().EffectValues(effect);
     const auto putBar = [](QScrollBar* bar, int value) {
         if (value >= bar->minimum() && value <= bar->maximum()) bar->setValue(value);
@@ -652,7 +653,7 @@ void exf1::Command3D2Click() {
 void exf1::showMixAmount(int mix, int value) {
     QScrollBar* bar = mix == 3 ? mx3 : mx4;
     (mix == 3 ? mxp3 : mxp4)->setText(QString::number(value));
-    const UpdatingControlsScope quiet({bar});
+    const forms::WindowFill quiet(this, {bar});
     bar->setValue(value);
 }
 

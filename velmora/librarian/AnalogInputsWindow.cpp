@@ -1,6 +1,7 @@
 #include "velmora/librarian/AnalogInputsWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -236,7 +237,7 @@ void adfeat::onDeactivate() {
 }
 
 void adfeat::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const AnalogInputs inputs = decodeAnalogInputs(settings());
     const std::array<int, 2> values[3] = {inputs.volume, inputs.filter, inputs.exciter};
     for (int p = 0; p < 3; ++p)

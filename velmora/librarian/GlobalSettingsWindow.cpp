@@ -1,5 +1,6 @@
 #include "velmora/librarian/GlobalSettingsWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/TextColour.h"
 #include "velmora/State.h"
 #include "velmora/librarian/ClickablePanel.h"
@@ -296,7 +297,7 @@ void gbx::showData() {
     const VelmoraState& s = state();
     for (std::size_t i = 0; i < m_panels.size(); ++i)
         setCaption(m_panels[i], s.GlobalPanelCaptions[i]);
-    const UpdatingControlsScope following(this);
+    const forms::WindowFill following(this);
     for (const BarRow& row : BarRows)
         if (const std::optional<int> value = panelNumber((this->*row.panel)->text()))
             (this->*row.control)->setValue(*value);
@@ -323,7 +324,6 @@ void gbx::buttonClicked(std::size_t index) {
 }
 
 void gbx::barChanged(std::size_t index) {
-    if (state().WsUpdatingControls) return;
     const BarRow& row = BarRows[index];
     const int value = (this->*row.control)->value();
     SendParameterChange(GlobalFunction, row.parameter,

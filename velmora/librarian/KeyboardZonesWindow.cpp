@@ -1,5 +1,6 @@
 #include "velmora/librarian/KeyboardZonesWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -166,7 +167,7 @@ void zon::showKeysOnBars(int part) {
     // The bars stand on the row's own keys, so that any step, drag or learned key that differs
     // from what the row shows is a change and is sent. Moving them sends nothing.
     const VelmoraState& s = state();
-    const UpdatingControlsScope quiet({vbs, vts});
+    const forms::WindowFill quiet(this, {vbs, vts});
     vbs->setValue(nearestKey(s.PartKeyLow[part]));
     vts->setValue(nearestKey(s.PartKeyHigh[part]));
 }
@@ -208,7 +209,7 @@ void zon::onActivate() {
 }
 
 void zon::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const VelmoraState& s = state();
     for (int part = 0; part < 8; ++part) {
         imk[part]->setLine(keyTwips(s.PartKeyLow[part]), keyTwips(s.PartKeyHigh[part]));
@@ -258,7 +259,7 @@ void zon::pictureDrag(int part, Qt::MouseButton button, double xTwips) {
 // A zone edited here is a change of the performance for the other windows that show it; filling the
 // bars from the data is none.
 void zon::tellZoneChange() {
-    if (state().WsUpdatingControls != 1) stateChanges().changed(StateChange::Performance, this);
+    if (!forms::isBeingFilled(this)) stateChanges().changed(StateChange::Performance, this);
 }
 
 void zon::pictureUp(int part, Qt::MouseButton button) {
@@ -287,7 +288,7 @@ void zon::vbsChange() {
         s.PartKeyHigh[part] = float(v);
         imk[part]->setLine(keyTwips(v), keyTwips(v));
         showTop(part);
-        const UpdatingControlsScope quiet({vts});
+        const forms::WindowFill quiet(this, {vts});
         vts->setValue(v);
     } else {
         imk[part]->setLine(keyTwips(v), imk[part]->x2);
@@ -306,7 +307,7 @@ void zon::vtsChange() {
         s.PartKeyLow[part] = float(v);
         imk[part]->setLine(keyTwips(v), keyTwips(v));
         showBottom(part);
-        const UpdatingControlsScope quiet({vbs});
+        const forms::WindowFill quiet(this, {vbs});
         vbs->setValue(v);
     } else {
         imk[part]->setLine(imk[part]->x1, keyTwips(v));

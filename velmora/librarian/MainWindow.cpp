@@ -1,5 +1,6 @@
 #include "velmora/librarian/MainWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
@@ -440,7 +441,7 @@ void f1::buildStateControls() {
 }
 
 void f1::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     showCurrentItems();
     showLists();
     showParts();
@@ -479,7 +480,7 @@ void f1::showLists() {
 void f1::showListPage(ListKind kind, int page) {
     QScrollBar* bar = kind == ListKind::Performance ? VScroll1 : VScroll2;
     if (bar->value() == page) return;
-    const UpdatingControlsScope quiet({bar});
+    const forms::WindowFill quiet(this, {bar});
     bar->setValue(page);
     if (model() != WsModel::EX) showPage(kind, bar->value());
 }
@@ -529,7 +530,7 @@ int selectedRow(const QListWidget* list) {
 } // namespace
 
 void f1::comboperfClick(int bankList) {
-    if (state().WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
+    if (forms::isBeingFilled(this) || bankList < 1 || bankList > BankListCount) return;
     const int entry = selectedRow(comboperf[bankList]);
     if (entry < 0) return;
     SelectPerformance(bankList);
@@ -538,7 +539,7 @@ void f1::comboperfClick(int bankList) {
 
 void f1::SelectPerformance(int bankList) {
     VelmoraState& s = state();
-    if (s.WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
+    if (forms::isBeingFilled(this) || bankList < 1 || bankList > BankListCount) return;
     const int position = selectedRow(comboperf[bankList]);
     const auto bankCode = bankCodeOfList(bankList);
     if (position < 0 || !bankCode) return;
@@ -557,7 +558,7 @@ void f1::SelectPerformance(int bankList) {
 }
 
 void f1::combopatchClick(int bankList) {
-    if (state().WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
+    if (forms::isBeingFilled(this) || bankList < 1 || bankList > BankListCount) return;
     const int entry = selectedRow(combopatch[bankList]);
     if (entry < 0) return;
     choosePatch(bankList, true);
@@ -565,7 +566,7 @@ void f1::combopatchClick(int bankList) {
 }
 
 void f1::combopatchDblClick(int bankList) {
-    if (state().WsUpdatingControls == 1 || bankList < 1 || bankList > BankListCount) return;
+    if (forms::isBeingFilled(this) || bankList < 1 || bankList > BankListCount) return;
     EditPatchesClick();
     choosePatch(bankList, false);
 }
@@ -576,7 +577,7 @@ void f1::combopatchDblClick(int bankList) {
 void f1::choosePatch(int bankList, bool showLabels) {
     VelmoraState& s = state();
     const int position = selectedRow(combopatch[bankList]);
-    if (s.WsUpdatingControls == 1 || position < 0) return;
+    if (forms::isBeingFilled(this) || position < 0) return;
     const int part = std::clamp(s.CurrentPart, 0, 7);
     const WsModel m = model();
     if (patchEditMode()) {
@@ -595,7 +596,7 @@ void f1::choosePatch(int bankList, bool showLabels) {
 }
 
 void f1::selectPatchEntry(int bankList, int entry) {
-    const UpdatingControlsScope selecting;
+    const forms::WindowFill selecting(this, {});
     const int shown = shownPatchList(bankList, model());
     if (shown < 1 || shown > BankListCount) return;
     VScroll2->setValue(pageOfList(shown, model()));
@@ -671,7 +672,7 @@ PartPatch f1::enterPatchEditMode() {
     sendPartSelect(part);
     const PartPatch patch = partPatchOf(s.PartPatchIndex[part]);
     {
-        const UpdatingControlsScope turning;
+        const forms::WindowFill turning(this, {});
         patchnames->show();
         VScroll2->setValue(pageOfList(shownPatchList(patch.bankList, model()), model()));
     }
@@ -686,7 +687,7 @@ void f1::SSCommand3Click() {
     const int shown = shownPatchList(patch.bankList, model());
     if (shown < 1 || shown > BankListCount) return;
     {
-        const UpdatingControlsScope clearing;
+        const forms::WindowFill clearing(this, {});
         combopatch[shown]->clearSelection();
     }
     if (patch.number >= 0 && patch.number < combopatch[shown]->count()) {
@@ -723,7 +724,7 @@ void f1::partmuteClick(int part) {
     VelmoraState& s = state();
     if (part < 0 || part >= 8) return;
     s.partmute[part] = partmute[part]->isChecked();
-    if (s.WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     tellOwnChange(StateChange::Performance);
     emit partMuteClicked(part, s.partmute[part]);
 }
@@ -733,13 +734,13 @@ void f1::sustainClick(int part) {
     if (part < 0 || part >= 8) return;
     const bool ticked = sustain[part]->isChecked();
     s.PartSustain[part] = ticked ? PartSustainOn : PartSustainOff;
-    if (s.WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     tellOwnChange(StateChange::Performance);
     emit partSustainClicked(part, ticked);
 }
 
 void f1::waveoscClick(int oscillator) {
-    if (state().WsUpdatingControls == 1 || oscillator < 0 || oscillator >= 4) return;
+    if (forms::isBeingFilled(this) || oscillator < 0 || oscillator >= 4) return;
     emit waveOscillatorClicked(oscillator);
 }
 
@@ -806,7 +807,7 @@ void loadNameLists(std::array<QStringList, BankListCount + 1>& names, QListWidge
     page->setMaximum(BankListPageCount);
     // An unreadable or short cache gives blank entries: every list gets all its items.
     const QList<QByteArray> records = readNameCache(kind);
-    const UpdatingControlsScope filling;
+    const forms::WindowFill filling(page->window(), {});
     for (int list = 1; list <= BankListCount; ++list) {
         names[list] = nameListEntries(records, kind, list);
         forms::showEntries(lists[list], names[list]);
@@ -825,7 +826,7 @@ void f1::LoadPatchNameLists() {
 }
 
 void f1::showLayoutOfModel() {
-    const UpdatingControlsScope laying;
+    const forms::WindowFill laying(this, {});
     if (model() == WsModel::EX) {
         // Patch list 3 shows the ROM patches; both panels keep one layout without pages.
         state().combopatch[3] = state().combopatch[RomBankList];
@@ -861,7 +862,7 @@ bool f1::eventFilter(QObject* watched, QEvent* event) {
             }
             if (watched == combopatch[list]->viewport()) {
                 if (type == QEvent::MouseButtonPress) {
-                    const UpdatingControlsScope clearing;
+                    const forms::WindowFill clearing(this, {});
                     clearOtherSelections(combopatch, list);
                 }
                 return false;
@@ -967,6 +968,10 @@ void f1::buildHints() {
             combo->hide();
         return stat[0]->text();
     });
+}
+
+f1* loadedMainWindow() {
+    return forms().f1.isLoaded() ? forms().f1.get() : nullptr;
 }
 
 } // namespace velmora

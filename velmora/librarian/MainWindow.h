@@ -203,8 +203,8 @@ public:
     void LoadPerformanceNameLists();
     void LoadPatchNameLists();
 
-    // The click handlers of the lists, the mute boxes and the wave panels. While WsUpdatingControls
-    // is 1 (code is filling the controls) they do nothing; otherwise they act on the user's choice
+    // The click handlers of the lists, the mute boxes and the wave panels. While the window is being
+    // filled (forms::isBeingFilled) they do nothing; otherwise they act on the user's choice
     // and report it through the signals below.
     void combopatchClick(int bankList);
     void combopatchDblClick(int bankList);
@@ -283,5 +283,8 @@ private:
     // Set when the window loads: it is not centred on its screen yet.
     bool m_centrePending = false;
 };
+
+// The main window when it is loaded, else none: a window marking it as being filled never loads it.
+f1* loadedMainWindow();
 
 } // namespace velmora

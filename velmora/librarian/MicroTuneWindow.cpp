@@ -1,6 +1,7 @@
 #include "velmora/librarian/MicroTuneWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -127,7 +128,7 @@ void tune::chooseScale(int index) {
 void tune::showData() {
     const VelmoraState& s = state();
     pmtd->setTitle(scaleCaption(s.SelectedUserScale));
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     for (int k = 0; k < MicroTuneNoteCount; ++k) {
         msv[k]->setValue(s.MicroTuneOffsets[k]);
         msp[k]->setText(QString::number(s.MicroTuneOffsets[k]));
@@ -135,7 +136,6 @@ void tune::showData() {
 }
 
 void tune::offsetMoved(int note, int value) {
-    if (state().WsUpdatingControls) return;
     SendParameterChange(ParameterChangeFunction, FirstOffsetParameter + note, plainValueText(value));
     state().MicroTuneOffsets[note] = value;
     stateChanges().changed(StateChange::Global, this);

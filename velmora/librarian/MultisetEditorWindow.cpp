@@ -1,5 +1,6 @@
 #include "velmora/librarian/MultisetEditorWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
@@ -8,6 +9,7 @@
 #include "velmora/data/UsageStatistics.h"
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/librarian/ClickablePanel.h"
+#include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
@@ -170,7 +172,7 @@ void multi::onLoad() {
         routing->setVisible(model == WsModel::SR);
     const int positions = static_cast<int>(banksOf(model).size());
     {
-        const UpdatingControlsScope filling({bnc}); // the first entry becomes the choice: no part chose it
+        const forms::WindowFill filling(this, {bnc}); // the first entry becomes the choice: no part chose it
         for (int position = 0; position < positions; ++position)
             bnc->addItem(QString::number(position + 1).rightJustified(2));
     }
@@ -178,17 +180,17 @@ void multi::onLoad() {
 }
 
 void multi::onActivate() {
-    if (!m_updatingWhileActive) m_updatingWhileActive.emplace();
+    if (!m_mainListsQuiet) m_mainListsQuiet.emplace(loadedMainWindow(), std::initializer_list<QObject*>{});
     showData();
 }
 
 void multi::onDeactivate() {
-    m_updatingWhileActive.reset();
+    m_mainListsQuiet.reset();
 }
 
 void multi::onUnload() {
     DropHeldMultisetBank();
-    m_updatingWhileActive.reset();
+    m_mainListsQuiet.reset();
 }
 
 void multi::hidePopups() {
@@ -200,7 +202,7 @@ void multi::showData() {
     const VelmoraState& s = state();
     if (s.MultisetEditorCaption.isEmpty()) return;
     setWindowTitle(s.MultisetEditorCaption);
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const int fxChannel = s.MultisetFxChannel + 1;
     if (fxChannel >= 1 && fxChannel <= LastFxChannelValue) HSf->setValue(fxChannel);
     fcp->setText(fxChannelText(HSf->value()));
@@ -246,7 +248,7 @@ void multi::beginRowClick(int k, QWidget* used) {
 void multi::mjClick(int k) {
     beginRowClick(k, pq);
     {
-        const UpdatingControlsScope filling({pq});
+        const forms::WindowFill filling(this, {pq});
         fillPerformanceChooser(k, state().MultisetPartBank[k], state().MultisetPartPerformance[k]);
         pq->move(PerformanceX, RowPitch * k + ChooserTop);
     }
@@ -269,7 +271,7 @@ void multi::pqClick(int index) {
 void multi::bmClick(int k) {
     beginRowClick(k, bnc);
     {
-        const UpdatingControlsScope filling({bnc});
+        const forms::WindowFill filling(this, {bnc});
         const int position = state().MultisetPartBank[k];
         bnc->setCurrentIndex(position >= 0 && position < bnc->count() ? position : -1);
     }
@@ -286,7 +288,7 @@ void multi::bncClick(int position) {
     state().MultisetPartBank[k] = position;
     stateChanges().changed(StateChange::Multisets, this);
     {
-        const UpdatingControlsScope filling({pq});
+        const forms::WindowFill filling(this, {pq});
         pq->hide();
         bm[k]->setText(QStringLiteral("Bank ") + QString::number(position + 1));
         fillPerformanceChooser(k, position, state().MultisetPartPerformance[k]);
@@ -313,7 +315,7 @@ void multi::openBar(int k, QScrollBar* bar, int left, int value) {
     bar->move(left, RowPitch * k + BarTop);
     bar->show();
     bar->raise();
-    const UpdatingControlsScope filling({bar});
+    const forms::WindowFill filling(this, {bar});
     bar->setValue(value);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 #include "velmora/State.h"
 #include "velmora/midi/ComputerKeyboard.h"
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -68,9 +70,9 @@ public:
     void onUnload() override;
 
 private:
-    // While the window is active the main window's lists send nothing; its deactivation and its
-    // unload put back what the mark found.
-    std::optional<UpdatingControlsScope> m_updatingWhileActive;
+    // While the window is active the main window counts as being filled, so its lists send nothing;
+    // its deactivation and its unload end the mark. No other window is silenced.
+    std::optional<forms::WindowFill> m_mainListsQuiet;
 
     // Every row click: parameter 30 with the part, the part selected, the pop-ups it does not use
     // hidden.

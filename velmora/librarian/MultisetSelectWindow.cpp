@@ -1,5 +1,6 @@
 #include "velmora/librarian/MultisetSelectWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
@@ -7,6 +8,7 @@
 #include "velmora/State.h"
 #include "velmora/data/MultisetBank.h"
 #include "velmora/librarian/ClickablePanel.h"
+#include "velmora/librarian/MainWindow.h"
 #include "velmora/librarian/MultisetBankProcedures.h"
 #include "velmora/WindowPlacement.h"
 #include "velmora/midi/SysexMessages.h"
@@ -116,25 +118,25 @@ void mulsel::onLoad() {
 
 void mulsel::onActivate() {
     showData();
-    if (!m_updatingWhileActive) m_updatingWhileActive.emplace();
+    if (!m_mainListsQuiet) m_mainListsQuiet.emplace(loadedMainWindow(), std::initializer_list<QObject*>{});
     SendPerformanceMode(MultisetModeValue);
     ListClicksOpen = true;
 }
 
 void mulsel::onDeactivate() {
-    m_updatingWhileActive.reset();
+    m_mainListsQuiet.reset();
     SendPerformanceMode(PerformanceModeValue);
 }
 
 void mulsel::onUnload() {
-    m_updatingWhileActive.reset();
+    m_mainListsQuiet.reset();
     // This is the closing's return to performance mode: it is not sent twice.
     state().PerformanceModeAtClosing = false;
     SendPerformanceMode(PerformanceModeValue);
 }
 
 void mulsel::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const VelmoraState& s = state();
     const WsModel model = multisetModel();
     const int sets = multisetCount(model);
@@ -145,7 +147,7 @@ void mulsel::showData() {
         for (int set = 0; set < sets; ++set)
             entries.append(QString::number(set).rightJustified(2, u'0'));
     }
-    const UpdatingControlsScope quiet({mtsl});
+    const forms::WindowFill quiet(this, {mtsl});
     forms::showEntries(mtsl, entries);
     // Before a set was decoded no set is marked.
     const int set = s.MultisetEditorCaption.isEmpty() ? -1 : s.CurrentMultisetNumber;

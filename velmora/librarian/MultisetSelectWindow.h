@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/StateChanges.h"
 #include "velmora/State.h"
 #include "velmora/midi/ComputerKeyboard.h"
 
 #include <QStringList>
+
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -60,9 +63,9 @@ public:
     void onUnload() override;
 
 private:
-    // While the window is active the main window's lists send nothing; its deactivation and its
-    // unload put back what the mark found.
-    std::optional<UpdatingControlsScope> m_updatingWhileActive;
+    // While the window is active the main window counts as being filled, so its lists send nothing;
+    // its deactivation and its unload end the mark. No other window is silenced.
+    std::optional<forms::WindowFill> m_mainListsQuiet;
 };
 
 } // namespace velmora

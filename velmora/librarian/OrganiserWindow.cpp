@@ -1,5 +1,6 @@
 #include "velmora/librarian/OrganiserWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "velmora/procedures/WriteCompletion.h"
 
 #include "platform/forms/ListChoice.h"
@@ -274,7 +275,7 @@ void util::fillList(QListWidget* list, const QStringList& entries) {
     const bool wasBusy = m_busy;
     m_busy = true;
     {
-        const UpdatingControlsScope quiet({list});
+        const forms::WindowFill quiet(this, {list});
         list->clear();
         list->addItems(entries);
         list->setCurrentRow(-1);
@@ -298,14 +299,14 @@ void util::refillKeepingSelection(QListWidget* list, int bankCode) {
     if (selected < 0 || selected >= list->count()) return;
     const bool wasBusy = std::exchange(m_busy, true);
     {
-        const UpdatingControlsScope quiet({list});
+        const forms::WindowFill quiet(this, {list});
         list->setCurrentRow(selected);
     }
     m_busy = wasBusy;
 }
 
 void util::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     // The lists are the main window's; without it nothing was listed from the synthesizer.
     if (!forms().f1.isLoaded()) return;
     if (!m_sourceIsFile && m_sourceBank >= 0) refillKeepingSelection(srs, m_sourceBank);

@@ -1,5 +1,6 @@
 #include "velmora/librarian/PartControlsWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/PerformanceGridText.h"
@@ -86,7 +87,7 @@ void pcnt::showForPart(int part) {
 void pcnt::showData() {
     const VelmoraState& s = state();
     const int part = m_part;
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     KeptPartValues = {s.PartTranspose[part], s.PartVolume[part], s.PartDetune[part], s.PartFxMix[part],
                       s.PartDelay[part]};
     vst->setValue(KeptPartValues.transpose);

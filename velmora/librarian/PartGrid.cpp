@@ -1,5 +1,6 @@
 #include "velmora/librarian/PartGrid.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -146,7 +147,7 @@ void PartGrid::openCombo(int part, int column) {
 
 void PartGrid::comboChosen(QComboBox* combo, int position) {
     VelmoraState& s = state();
-    if (combo->isHidden() || s.WsUpdatingControls == 1 || position < 0) return;
+    if (combo->isHidden() || forms::isBeingFilled(&m_main) || position < 0) return;
     // The part the drop-down was opened for, selected again on the synthesizer when another
     // window's edit selected another part meanwhile.
     const int part = std::clamp(m_comboPart, 0, 7);
@@ -179,7 +180,7 @@ void PartGrid::patchCellClick(int part) {
     sendPartSelect(part);
     const PartPatch patch = partPatchOf(s.PartPatchIndex[part]);
     {
-        const UpdatingControlsScope showing;
+        const forms::WindowFill showing(&m_main, {});
         m_main.performnames->hide();
         m_main.patchnames->show();
     }

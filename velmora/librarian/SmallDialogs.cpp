@@ -1,6 +1,7 @@
 #include "velmora/librarian/SmallDialogs.h"
 
 #include "platform/forms/ActivationTracker.h"
+#include "platform/forms/FillingControls.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/midi/SysexMessages.h"
@@ -122,7 +123,7 @@ LastCom::LastCom() {
 }
 
 void LastCom::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     Text1->setText(sysexHexText(state().LastSysexSent));
 }
 

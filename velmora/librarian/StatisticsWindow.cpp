@@ -1,5 +1,6 @@
 #include "velmora/librarian/StatisticsWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/WaitCursor.h"
@@ -206,7 +207,7 @@ void wsstat::onActivate() {
 }
 
 void wsstat::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const ListKind kind = m_mode == 0 ? ListKind::Performance : ListKind::Patch;
     // In bank and item order, so that position n is reference block n whatever the entries hold.
     QStringList entries;

@@ -1,5 +1,6 @@
 #include "velmora/librarian/VelocityZonesWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -104,7 +105,7 @@ void v1::onActivate() {
 
 void v1::showData() {
     const VelmoraState& s = state();
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     for (int part = 0; part < 8; ++part) {
         const int high = s.PartVelocityHigh[part];
         const int low = s.PartVelocityLow[part];

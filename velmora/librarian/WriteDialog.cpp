@@ -1,5 +1,6 @@
 #include "velmora/librarian/WriteDialog.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListEntries.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -84,7 +85,7 @@ void writec::onUnload() {
 
 void writec::showData() {
     const WriteDialogState& dialog = dialogState();
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     setWindowTitle((patchMode() ? QStringLiteral("Write  Patch: ") : QStringLiteral("Write Performance : ")) +
                    dialog.item.bankLabel + u':' + dialog.item.numberText + u' ' + dialog.item.name);
     if (sper->text() != dialog.name) sper->setText(dialog.name);
@@ -93,7 +94,6 @@ void writec::showData() {
 }
 
 void writec::sperChange() {
-    if (state().WsUpdatingControls == 1) return;
     dialogState().name = sper->text();
     sendName();
 }
@@ -106,7 +106,6 @@ void writec::sendName() {
 }
 
 void writec::Combo1Change() {
-    if (state().WsUpdatingControls == 1) return;
     dialogState().location = Combo1->currentIndex();
     dialogState().locationChosen = true;
 }

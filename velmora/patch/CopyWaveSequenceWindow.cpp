@@ -1,5 +1,6 @@
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "velmora/Forms.h"
@@ -89,7 +90,7 @@ cws::cws() {
 }
 
 void cws::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const CopySource source = openSequenceAsCopySource();
     cpy1->setText(source.bankText);
     cpy2->setText(source.numberText);
@@ -175,7 +176,6 @@ void cws::copy(int model) {
     const QString sourceName = OpenWaveSequenceCaption().mid(CaptionSourceName, SourceNameLength);
     const QString entry = copiedEntryText(destination, sourceName);
     {
-        const UpdatingControlsScope quiet;
         WaveDirectory& directory = s.WaveNames;
         if (const auto bank = waveSequenceBankAt(position, directory.model())) {
             QStringList texts;

@@ -1,5 +1,6 @@
 #include "velmora/patch/EnvelopeGraphWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/patch/PatchSender.h"
@@ -222,7 +223,7 @@ EnvelopeValues EnvelopeGraph::sliderValues() const {
 
 void EnvelopeGraph::setSliders(const EnvelopeValues& values) {
     // Only shown: a bar's handler would store and send its value.
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     for (int i = 0; i < 4; ++i) {
         vt[i]->setValue(values.times[i]);
         ltp[i]->setText(QString::number(vt[i]->value()));
@@ -244,7 +245,7 @@ void EnvelopeGraph::onActivate() {
 }
 
 void EnvelopeGraph::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     VelmoraState& s = state();
     for (int g = 0; g < 4; ++g) {
         en1[g]->caption = state().waveosc[g];
@@ -299,7 +300,7 @@ void EnvelopeGraph::sendSelect() {
 void EnvelopeGraph::SendMovedPoint() {
     sendSelect();
     for (const EnvelopeSend& send : envelopeDropSends(m_kind, DraggedPoint, sliderValues()))
-        SendPatchParameter(WsSendingUnlessFilling(), this, send.parameter, send.value, CurrentGraph);
+        SendPatchParameter(WsSending::Send, this, send.parameter, send.value, CurrentGraph);
 }
 
 void EnvelopeGraph::cwClick(int graph) {
@@ -315,7 +316,7 @@ void EnvelopeGraph::vtChange(int index) {
     DrawEnvelopeLines();
     StoreSlidersToArrays();
     sendSelect();
-    SendPatchParameter(WsSendingUnlessFilling(), this, envelopeTimeParameter(m_kind, index + 1), vt[index]->value(), CurrentGraph);
+    SendPatchParameter(WsSending::Send, this, envelopeTimeParameter(m_kind, index + 1), vt[index]->value(), CurrentGraph);
 }
 
 void EnvelopeGraph::vlChange(int index) {
@@ -324,7 +325,7 @@ void EnvelopeGraph::vlChange(int index) {
     PlaceHandlesFromSliders();
     DrawEnvelopeLines();
     sendSelect();
-    SendPatchParameter(WsSendingUnlessFilling(), this, envelopeLevelParameter(m_kind, index + 1), vl[index]->value(), CurrentGraph);
+    SendPatchParameter(WsSending::Send, this, envelopeLevelParameter(m_kind, index + 1), vl[index]->value(), CurrentGraph);
 }
 
 void EnvelopeGraph::cexClick() {

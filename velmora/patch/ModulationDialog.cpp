@@ -1,5 +1,6 @@
 #include "velmora/patch/ModulationDialog.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -232,7 +233,7 @@ void ModulationDialog::onActivate() {
 
 void ModulationDialog::showData() {
     {
-        const UpdatingControlsScope loading(this);
+        const forms::WindowFill loading(this);
         loadSliders();
     }
     Remembered.clear();
@@ -254,7 +255,7 @@ void ModulationDialog::vsChange(int index) {
     const int value = vs[index]->value();
     sv[index]->setText(QString::number(value));
     VelmoraState& s = state();
-    if (s.WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     // Only the value sent is stored (the sender writes it back): the other sliders may still show
     // another oscillator or an older patch, and storing them would leave the tables unlike the
     // synthesizer.
@@ -265,7 +266,7 @@ void ModulationDialog::SSCommand1Click() {
     // Every slider goes out at its remembered value, moved or not, so the synthesizer and the tables
     // both end where the last activation found them.
     for (int i = 0; i < vs.size() && i < Remembered.size(); ++i) {
-        const UpdatingControlsScope quiet({vs[i]});
+        const forms::WindowFill quiet(this, {vs[i]});
         vs[i]->setValue(Remembered[i]);
     }
     for (int i = 0; i < vs.size(); ++i)
@@ -328,10 +329,10 @@ void cxosc::loadSliders() {
 
 void cxosc::vsChange(int index) {
     VelmoraState& s = state();
-    if (index == SlopeSlider && s.WsUpdatingControls == 1) return;
+    if (index == SlopeSlider && forms::isBeingFilled(this)) return;
     const int value = vs[index]->value();
     if (index != SlopeSlider) sv[index]->setText(QString::number(value));
-    if (s.WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     const int k = m_oscillator;
     if (!modulationDialogIsOscillator(k)) return;
     // The number names the oscillator itself; the sender writes the value back into the oscillator's

@@ -47,8 +47,8 @@ enum class ModulationGroup { Filter, AmpMod, Env1Mod, Pitch, Lfo1, Lfo2, AbPan }
 const ModulationDialogLayout& modulationDialogLayout(ModulationGroup group);
 
 // A row of vertical sliders over the leading elements of one oscillator array: a change is shown
-// under its slider, sent and stored at once. The display routine loads the sliders under
-// WsUpdatingControls (so it sends nothing) and remembers them for "Restore"; it runs at activation and
+// under its slider, sent and stored at once. The display routine loads the sliders in a fill of
+// the dialog (so it sends nothing) and remembers them for "Restore"; it runs at activation and
 // whenever the patch changes under the dialog. "Done" hides the window.
 class ModulationDialog : public PlayingForm, public forms::DataDisplay {
     Q_OBJECT
@@ -75,7 +75,7 @@ public:
 protected:
     explicit ModulationDialog(const ModulationDialogLayout& layout, bool toolWindow = true);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Sets the sliders from the tables; the caller holds WsUpdatingControls.
+    // Sets the sliders from the tables; the caller fills the dialog (forms::WindowFill).
     virtual void loadSliders();
 
     const ModulationDialogLayout& m_layout;

@@ -166,19 +166,19 @@ void OscillatorPanel::wmuteMouseDown(int oscillator) {
     QCheckBox* box = wmute[oscillator];
     const QByteArray level =
         box->isChecked() ? "+" + QByteArray::number(state().Osc[oscillator].OscLevel) : QByteArray("+0");
-    SendPatchParameterBytes(WsSendingUnlessFilling(), LevelParameterA + 7 * oscillator, level);
+    SendPatchParameterBytes(WsSending::Send, LevelParameterA + 7 * oscillator, level);
     box->setChecked(!box->isChecked());
 }
 
 void OscillatorPanel::lfo1sClick() {
-    SendPatchParameter(WsSendingUnlessFilling(), window(), HardSyncParameter, lfo1s->isChecked() ? 1 : 0);
+    SendPatchParameter(WsSending::Send, window(), HardSyncParameter, lfo1s->isChecked() ? 1 : 0);
 }
 
 void NoOfOscillatorsClick(OscillatorPanel& panel, int item) {
     if (item < 0 || item > 2) return;
     // The count and the wave cells are one change of the patch.
     const forms::StateChanges::Batch oneChange(stateChanges());
-    SendPatchParameter(WsSendingUnlessFilling(), panel.window(), OscillatorCountParameter, item);
+    SendPatchParameter(WsSending::Send, panel.window(), OscillatorCountParameter, item);
     VelmoraState& s = state();
     const QString first = s.waveosc[0];
     const bool exists[3][4] = {{true, false, false, false}, {true, false, true, false}, {true, true, true, true}};
@@ -232,7 +232,7 @@ void ValueCellClick(int oscillator) {
 
 void InitializePatchClick() {
     ShowMessage("To see initialization settings use - write and get dump again", "Velmora");
-    SendPatchParameter(WsSendingUnlessFilling(), nullptr, InitializePatchParameter, 1);
+    SendPatchParameter(WsSending::Send, nullptr, InitializePatchParameter, 1);
 }
 
 } // namespace velmora

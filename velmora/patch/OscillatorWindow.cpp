@@ -1,5 +1,6 @@
 #include "velmora/patch/OscillatorWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/Twips.h"
 #include "velmora/Forms.h"
@@ -391,7 +392,7 @@ void OscillatorWindow::onActivate() {
 }
 
 void OscillatorWindow::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     setWindowTitle(QString("Osc %1 - ").arg(k + 1) + state().waveosc[k]);
     if (k == 0 || k == 2) setTabs();
     fill();
@@ -482,7 +483,7 @@ void OscillatorWindow::listClick(QComboBox* list) {
         if (entry.help) Label1->setText(entry.help);
         const int position = list->currentIndex();
         // The sender codes "GLB" as "-1" and writes the position into oscillator k's table.
-        if (position >= 0) SendPatchParameter(WsSendingUnlessFilling(), this, entry.parameter, position, k);
+        if (position >= 0) SendPatchParameter(WsSending::Send, this, entry.parameter, position, k);
         return;
     }
 }
@@ -493,14 +494,14 @@ void OscillatorWindow::syncMouseDown(int lfo) {
     // The box and the table take the new state on the press that sends it, so a press dragged off the
     // box leaves neither unlike the synthesizer.
     box->setChecked(ticked);
-    SendPatchParameter(WsSendingUnlessFilling(), this, lfo == 0 ? Lfo1SyncParameter : Lfo2SyncParameter, ticked ? 1 : 0, k);
+    SendPatchParameter(WsSending::Send, this, lfo == 0 ? Lfo1SyncParameter : Lfo2SyncParameter, ticked ? 1 : 0, k);
 }
 
 void OscillatorWindow::busClick(int bus) {
     const bool on = b[bus]->text() != "ON";
     b[bus]->setText(on ? "ON" : "OFF");
     // The number names oscillator k itself; the sender keeps the flag in OscBusFlags.
-    SendPatchParameter(WsSendingUnlessFilling(), this, BusParameterA + 4 * k + bus, on ? 1 : 0);
+    SendPatchParameter(WsSending::Send, this, BusParameterA + 4 * k + bus, on ? 1 : 0);
 }
 
 void OscillatorWindow::OpenPanel(int panel) {

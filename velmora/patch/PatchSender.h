@@ -3,8 +3,8 @@
 // The one way the patch editors send a patch parameter and keep the tables in step with what was
 // sent. A selected-group parameter names the oscillator it is meant for; when the last oscillator
 // select named another one, the select for it goes out first, so a value never lands on an oscillator
-// the editor does not show. Whether it sends is said by the caller (a window passes
-// WsSendingUnlessFilling(), so that filling its own controls sends nothing).
+// the editor does not show. Whether it sends is said by the caller: a window's handler passes
+// Send; a fill of the window holds its controls, so their handlers do not run meanwhile.
 
 #include "velmora/Sending.h"
 #include "velmora/data/WaveSequenceParameterMap.h"

@@ -1,5 +1,6 @@
 #include "velmora/patch/VectorSynthesisWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/PatchEntryLists.h"
@@ -228,7 +229,7 @@ vec::vec() {
 
 void vec::onLoad() {
     for (QComboBox* list : msr) {
-        const UpdatingControlsScope filling;
+        const forms::WindowFill filling(this, {list});
         list->addItems(ModulationSourceNames());
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -252,7 +253,7 @@ void vec::showData() {
     {
         // The bars show the patch's values without their handlers: a value beyond a bar's end stays
         // the patch's own, and nothing is sent back.
-        const UpdatingControlsScope filling(this);
+        const forms::WindowFill filling(this);
         for (int k = 0; k < 4; ++k) {
             tv[k]->setValue(v.VectorTimes[k]);
             t[k]->setText(QString::number(tv[k]->value()));
@@ -294,7 +295,7 @@ void vec::redraw() {
 void vec::tvChange(int segment) {
     const int value = tv[segment]->value();
     t[segment]->setText(QString::number(value));
-    if (state().WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     SendPatchParameterBytes(WsSending::Send, PointSelectParameter, "+" + QByteArray::number(segment + 1));
     SendPatchParameter(WsSending::Send, this, TimeParameter, value, segment);
     redraw();
@@ -306,7 +307,7 @@ void vec::lpClick() {
     if (!next) return;
     v.VectorLoopMode = *next;
     lpl->setText(vectorLoopLabel(*next));
-    SendPatchParameter(WsSendingUnlessFilling(), this, LoopModeParameter, *next);
+    SendPatchParameter(WsSending::Send, this, LoopModeParameter, *next);
 }
 
 void vec::showRepeat() {
@@ -318,24 +319,24 @@ void vec::HScroll5Change() {
     const int value = HScroll5->value();
     state().Vector.VectorLoopRepeat = value;
     showRepeat();
-    if (state().WsUpdatingControls != 1) SendPatchParameter(WsSending::Send, this, RepeatParameter, value);
+    if (!forms::isBeingFilled(this)) SendPatchParameter(WsSending::Send, this, RepeatParameter, value);
 }
 
 void vec::msrClick(int list) {
-    if (state().WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     SendPatchParameter(WsSending::Send, this, FirstSourceParameter + 2 * list, msr[list]->currentIndex());
 }
 
 void vec::HScroll1Change(int index) {
     const int value = HScroll1[index]->value();
     msrr[index]->setText(QString::number(value));
-    if (SendPatchParameter(WsSendingUnlessFilling(), this, FirstSourceParameter + 1 + 2 * index, value))
+    if (SendPatchParameter(WsSending::Send, this, FirstSourceParameter + 1 + 2 * index, value))
         state().Vector.VectorModAmounts[index] = value;
 }
 
 void vec::ComClick(int point) {
-    SendPatchParameterBytes(WsSendingUnlessFilling(), PointSelectParameter, "+" + Com[point]->text().toLatin1());
-    SendPatchParameter(WsSendingUnlessFilling(), this, PointResetParameter, 1);
+    SendPatchParameterBytes(WsSending::Send, PointSelectParameter, "+" + Com[point]->text().toLatin1());
+    SendPatchParameter(WsSending::Send, this, PointResetParameter, 1);
     acmixp[point]->setText("0");
     bdmixp[point]->setText("0");
     state().Vector.VectorAcMix[point] = 0;
@@ -437,7 +438,7 @@ void VectorMixDialog::onActivate() {
 
 void VectorMixDialog::showData() {
     // Only shown: a slider's handler would write the tables and the vector window.
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const VectorEnvelope& v = state().Vector;
     for (int p = 0; p < 5; ++p) {
         const int mix = (m_ac ? v.VectorAcMix : v.VectorBdMix)[p];
@@ -452,7 +453,7 @@ bool VectorMixDialog::onKeyPress(int) {
 }
 
 void VectorMixDialog::vsaChange(int point) {
-    const bool sending = state().WsUpdatingControls != 1;
+    const bool sending = !forms::isBeingFilled(this);
     const int slider = vsa[point]->value();
     const int mix = m_ac ? slider - MixOffset : MixOffset - slider;
     if (sending) {

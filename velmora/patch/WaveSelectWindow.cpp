@@ -1,5 +1,6 @@
 #include "velmora/patch/WaveSelectWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
 #include "platform/forms/Twips.h"
@@ -83,7 +84,7 @@ QString waveselect::waveName(int waveListIndex) const {
 }
 
 void waveselect::ShowDirectory(bool clearSelection) {
-    const UpdatingControlsScope filling;
+    const forms::WindowFill filling(this, {wavenames});
     forms::showEntries(wavenames, state().WaveNames.entries());
     if (clearSelection) SelectEntry(-1);
 }
@@ -103,7 +104,7 @@ void waveselect::enableSequenceEditing(int position) {
 
 void waveselect::wavenamesClick() {
     VelmoraState& s = state();
-    if (s.WsUpdatingControls == 1 || !isOscillator(m_oscillator)) return;
+    if (forms::isBeingFilled(this) || !isOscillator(m_oscillator)) return;
     const int position = selectedPosition();
     const int k = m_oscillator;
     // The wave is chosen for the oscillator the list shows, which is the chosen one again.
@@ -123,8 +124,8 @@ void waveselect::SendWaveChoice(int oscillator) {
     const auto choice = waveChoiceOfEntry(waveName(position), position);
     if (!choice) return;
     const int waveParameter = WaveParameterA + WaveParameterStep * oscillator;
-    SendPatchParameterBytes(WsSendingUnlessFilling(), waveParameter, choice->wave);
-    if (choice->bank) SendPatchParameterBytes(WsSendingUnlessFilling(), waveParameter - 1, *choice->bank);
+    SendPatchParameterBytes(WsSending::Send, waveParameter, choice->wave);
+    if (choice->bank) SendPatchParameterBytes(WsSending::Send, waveParameter - 1, *choice->bank);
 }
 
 void waveselect::onActivate() {
@@ -133,7 +134,7 @@ void waveselect::onActivate() {
 }
 
 void waveselect::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const VelmoraState& s = state();
     ShowDirectory(false);
     KeptEntry = isOscillator(m_oscillator) ? s.Osc[m_oscillator].OscWaveIndex : -1;
@@ -150,7 +151,7 @@ void waveselect::SSCommand1Click() {
 
 void waveselect::ShowOscillatorWave() {
     if (!isOscillator(m_oscillator)) return;
-    const UpdatingControlsScope selecting;
+    const forms::WindowFill selecting(this, {wavenames});
     SelectEntry(state().Osc[m_oscillator].OscWaveIndex);
 }
 

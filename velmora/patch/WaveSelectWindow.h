@@ -36,7 +36,7 @@ public:
     QString waveName(int waveListIndex) const;
 
     // Shows the directory's entries; `clearSelection` leaves no entry selected, else the selected row
-    // stays. Runs with WsUpdatingControls set, so nothing is sent.
+    // stays. It fills the list, so nothing is sent.
     void ShowDirectory(bool clearSelection);
     // Selects the entry at `position` (none for -1 or a position outside the list); sends nothing.
     void SelectEntry(int position);
@@ -44,7 +44,7 @@ public:
     void ShowOscillatorWave();
 
     // The click on an entry: sends the choice for SelectedOscillator, shows it in the main window's
-    // wave cell and stores it in OscWaveIndex. Does nothing while WsUpdatingControls is set.
+    // wave cell and stores it in OscWaveIndex. Does nothing while the window is being filled.
     void wavenamesClick();
     // Sends the selected entry as the wave of oscillator `oscillator` (0 .. 3): its wave parameter
     // 148 + 7k, and for a wave sequence then its bank parameter 147 + 7k.

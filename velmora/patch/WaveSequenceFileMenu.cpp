@@ -1,5 +1,6 @@
 #include "velmora/patch/WaveSequenceWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveDirectory.h"
 #include "velmora/data/WaveSequenceDump.h"
@@ -88,7 +89,7 @@ int waveseq::listedSteps() const {
 void waveseq::restartWithChosenWave() {
     const int wave = std::max(0, wvs->currentRow());
     {
-        const UpdatingControlsScope emptying;
+        const forms::WindowFill emptying(this, {sq});
         sq->clear();
         sq->addItem(waveEntry(wave));
     }
@@ -116,7 +117,7 @@ void waveseq::setLoopValue(WaveSequenceParameter parameter, int value) {
 }
 
 void waveseq::clearStepSelection() {
-    const UpdatingControlsScope clearing;
+    const forms::WindowFill clearing(this, {});
     sq->setCurrentRow(-1);
     sq->clearSelection();
     showStepList();
@@ -129,7 +130,7 @@ void waveseq::chooseStepWave(int step, int wave) {
 
 void waveseq::chooseWave(int wave) {
     {
-        const UpdatingControlsScope clearing;
+        const forms::WindowFill clearing(this, {});
         wvs->clearSelection();
         wvs->setCurrentRow(-1);
     }

@@ -1,5 +1,6 @@
 #include "velmora/patch/WaveSequenceReportWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/WaitCursor.h"
 #include "platform/print/FixedPitchFont.h"
 #include "platform/print/Printer.h"
@@ -72,7 +73,7 @@ printwav::printwav() {
 }
 
 void printwav::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     const QString report = BuildWaveSequenceReport();
     if (report == ReportText) return; // the text shown is this report, with what the user typed in it
     ReportText = report;

@@ -1,5 +1,6 @@
 #include "velmora/patch/WaveSequenceWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
 #include "velmora/data/WaveSequenceDump.h"
@@ -314,7 +315,7 @@ void waveseq::onLoad() {
     EnsureWaveNameList();
     // A step copied in an earlier opening went with that window.
     state().WaveStepClipboard.clear();
-    const UpdatingControlsScope filling;
+    const forms::WindowFill filling(this, {wvs, nq});
     wvs->clear();
     const QStringList& entries = state().WaveNames.entries();
     for (int row = 0; row < RomWaveCount && row < entries.size(); ++row) wvs->addItem(entries[row]);
@@ -353,7 +354,7 @@ void waveseq::closeEvent(QCloseEvent* event) {
 }
 
 void waveseq::showData() {
-    const UpdatingControlsScope showing(this);
+    const forms::WindowFill showing(this);
     const QString caption = OpenWaveSequenceCaption();
     if (!caption.isEmpty()) setWindowTitle(caption);
     showStepList();
@@ -372,7 +373,7 @@ void waveseq::showStepList() {
                  (position >= 0 ? QString::number(position).rightJustified(3, u'0') : QString()));
     const QListWidgetItem* entry = sq->item(position);
     stq->setText(entry ? entry->text() : QString());
-    const UpdatingControlsScope quiet({vsq});
+    const forms::WindowFill quiet(this, {vsq});
     vsq->setMaximum(std::max(0, int(sq->count()) - 1));
 }
 
@@ -380,7 +381,7 @@ void waveseq::showLoopAndModulation() {
     const VelmoraState& s = state();
     for (const LoopControl& control : loopControls()) {
         const int value = s.*control.value;
-        const UpdatingControlsScope quiet({control.bar});
+        const forms::WindowFill quiet(this, {control.bar});
         // A decoded loop may lie beyond the steps until the first step is selected.
         if (value > control.bar->maximum()) control.bar->setMaximum(value);
         control.bar->setValue(value);
@@ -418,7 +419,7 @@ void waveseq::selectStep(int position) {
 void waveseq::showStepLabels(int position) {
     limitLoopBarsToSteps();
     {
-        const UpdatingControlsScope quiet({vsq});
+        const forms::WindowFill quiet(this, {vsq});
         vsq->setMaximum(std::max(0, int(sq->count()) - 1));
     }
     nq->setCurrentRow(position);
@@ -433,14 +434,14 @@ void waveseq::sqClick() {
     const int position = sq->currentRow();
     if (position < 0) return;
     showStepLabels(position);
-    if (state().WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(position + 1));
     EditStepIndex = position;
     showEditedStep();
 }
 
 void waveseq::showEditedStep() {
-    const UpdatingControlsScope showing;
+    const forms::WindowFill showing(this, {});
     const StepFieldColumns& steps = state().WaveSequenceSteps;
     const bool held = EditStepIndex >= 0 && EditStepIndex < steps.size();
     const StepValues values = steps.step(EditStepIndex);
@@ -449,7 +450,7 @@ void waveseq::showEditedStep() {
         stepTexts[column]->setEnabled(held);
         {
             // Only shown: the value is the column's already.
-            const UpdatingControlsScope quiet({stepSliders[column]});
+            const forms::WindowFill quiet(this, {stepSliders[column]});
             stepSliders[column]->setValue(values[StepColumns[column]]);
         }
         setStepText(column, values[StepColumns[column]]);
@@ -466,7 +467,7 @@ void waveseq::limitLoopBarsToSteps() {
         *value = std::min(*value, steps);
     }
     for (QScrollBar* bar : {loopstart, loopend, startstep}) {
-        const UpdatingControlsScope quiet({bar});
+        const forms::WindowFill quiet(this, {bar});
         bar->setMaximum(steps);
     }
     if (!cut) return;
@@ -485,7 +486,7 @@ void waveseq::setStepText(int column, int value) {
 }
 
 void waveseq::sendStepValue(int column) {
-    if (state().WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     const int value = stepSliders[column]->value();
     // The value belongs to the step the sliders write, whatever the synthesizer selected last.
     SelectSynthWaveStep(EditStepIndex);
@@ -499,7 +500,7 @@ void waveseq::stepSliderScroll(int column) {
     state().WaveSequenceSteps.setValue(StepColumns[column], EditStepIndex, value);
     // The text box sends what it shows; "Gat" is no number, so the end of the move sends it.
     if (stepTexts[column]->text() != u"Gat") sendStepValue(column);
-    if (state().WsUpdatingControls != 1) tellSequenceEdited();
+    if (!forms::isBeingFilled(this)) tellSequenceEdited();
 }
 
 void waveseq::stepSliderChange(int column) {
@@ -507,11 +508,11 @@ void waveseq::stepSliderChange(int column) {
     sendStepValue(column);
     setStepText(column, value);
     state().WaveSequenceSteps.setValue(StepColumns[column], EditStepIndex, value);
-    if (state().WsUpdatingControls != 1) tellSequenceEdited();
+    if (!forms::isBeingFilled(this)) tellSequenceEdited();
 }
 
 void waveseq::stepTextChange(int column) {
-    if (m_settingText || state().WsUpdatingControls == 1) return;
+    if (m_settingText || forms::isBeingFilled(this)) return;
     const QString text = stepTexts[column]->text();
     if (StepColumns[column] == StepColumn::Duration && text == u"Gat") return;
     bool number = false;
@@ -519,7 +520,7 @@ void waveseq::stepTextChange(int column) {
     QSlider* slider = stepSliders[column];
     if (!number || value < slider->minimum() || value > slider->maximum()) return;
     {
-        const UpdatingControlsScope quiet({slider});
+        const forms::WindowFill quiet(this, {slider});
         slider->setValue(value);
     }
     stepSliderChange(column);
@@ -549,14 +550,14 @@ void waveseq::loopControlChange(WaveSequenceParameter parameter) {
     control->cell->setText(loopControlText(parameter, value));
     VelmoraState& s = state();
     s.*control->value = value;
-    if (s.WsUpdatingControls == 1) return;
+    if (forms::isBeingFilled(this)) return;
     SendWaveSequenceParameter(parameter, plainValueText(value));
     tellSequenceEdited();
 }
 
 void waveseq::srxClick() {
     const int source = srx->currentIndex();
-    if (source < 0 || state().WsUpdatingControls == 1) return;
+    if (source < 0 || forms::isBeingFilled(this)) return;
     state().WaveModulationSource = source;
     SendWaveSequenceParameter(WaveSequenceParameter::ModulationSource, plainValueText(source));
 }
@@ -577,16 +578,17 @@ void waveseq::setLoopDirection(WaveLoopDirection direction) {
 void waveseq::vsqChange() {
     vsq->setMaximum(std::max(0, int(sq->count()) - 1));
     if (sq->count() == 0) return;
-    const UpdatingControlsScope display;
+    // The scroll moves the highlight and its labels only: the synthesizer's step stays.
+    const forms::WindowFill display(this, {sq, nq});
     sq->setCurrentRow(vsq->value());
-    sqClick(); // shows the step's labels; sends nothing while the display is set
+    if (sq->currentRow() >= 0) showStepLabels(sq->currentRow());
     nq->setCurrentRow(vsq->value());
 }
 
 void waveseq::wvsClick() {
     const int step = selectedStep();
     const int row = wvs->currentRow();
-    if (state().WsUpdatingControls == 1 || step < 0 || row < 0) return;
+    if (forms::isBeingFilled(this) || step < 0 || row < 0) return;
     SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(step + 1));
     SendWaveSequenceParameter(WaveSequenceParameter::StepWave, signedValueText(row + FirstRomWaveNumber));
     // The entry takes the new wave in place: taken out and put back it would move the selection
@@ -608,7 +610,7 @@ void waveseq::insClick() {
     finishPaste();
     VelmoraState& s = state();
     {
-        const UpdatingControlsScope inserting;
+        const forms::WindowFill inserting(this, {});
         SendWaveSequenceParameter(WaveSequenceParameter::SelectStep, signedValueText(at + 1));
         SendWaveSequenceParameter(WaveSequenceParameter::InsertStep, signedValueText(1));
         showPanelInstruction(QStringLiteral("Insert Step"));
@@ -627,7 +629,7 @@ void waveseq::insClick() {
         s.WaveSequenceWaves.insert(std::min(at, int(s.WaveSequenceWaves.size())), row + FirstRomWaveNumber);
         sq->insertItem(at, waveEntry(row));
         sq->setCurrentRow(at + 1);
-        sqClick(); // the labels of the step moved on
+        showStepLabels(at + 1); // the labels of the step moved on
         wvs->clearSelection();
         wvs->setCurrentRow(-1);
         showEditedStep();
@@ -642,7 +644,7 @@ void waveseq::dsClick() {
     if (at < 0 || sq->count() < 2) return;
     finishPaste();
     {
-        const UpdatingControlsScope deleting;
+        const forms::WindowFill deleting(this, {});
         EditStepIndex = at;
         // The synthesizer deletes its own step: the one highlighted here, also after a scroll or an
         // insert moved the highlight away from it.
@@ -671,7 +673,7 @@ void waveseq::rcomClick() {
     // Emptied only now: the sequence's bank may arrive while the message is up and fill the steps,
     // and the reset leaves one step whatever came.
     {
-        const UpdatingControlsScope emptying;
+        const forms::WindowFill emptying(this, {});
         sq->clear();
     }
     s.WaveSequenceSteps.clear();
@@ -680,7 +682,7 @@ void waveseq::rcomClick() {
     EditStepIndex = 0;
     showEditedStep();
     {
-        const UpdatingControlsScope filling;
+        const forms::WindowFill filling(this, {});
         wvs->setCurrentRow(0);
         showStepList(); // the one new step, not selected
     }
@@ -810,7 +812,7 @@ void waveseq::selectDecodedSequence() {
     if (sq->count() == 0) return;
     selectStep(0);
     {
-        const UpdatingControlsScope clearing;
+        const forms::WindowFill clearing(this, {});
         wvs->clearSelection();
         wvs->setCurrentRow(-1);
     }

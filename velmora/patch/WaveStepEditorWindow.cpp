@@ -1,5 +1,6 @@
 #include "velmora/patch/WaveStepEditorWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
@@ -311,7 +312,7 @@ void wse::onLoad() {
 }
 
 void wse::showData() {
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     readSequence(ReadingOnChange);
 }
 

@@ -1,6 +1,7 @@
 #include "velmora/play/ControllerMixerWindow.h"
 
 #include "platform/forms/FileDialogSeam.h"
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/TextColour.h"
 #include "platform/forms/Twips.h"
@@ -239,7 +240,7 @@ void micc::sendSlider(int slider, int value) {
 }
 
 void micc::setSliderQuietly(int slider, int value) {
-    const UpdatingControlsScope filling({vs[slider]});
+    const forms::WindowFill filling(this, {vs[slider]});
     vs[slider]->setValue(value);
 }
 
@@ -265,7 +266,7 @@ void micc::applyRange() {
     const int low = std::min(hsmn->value(), hsmx->value());
     const int high = std::max(hsmn->value(), hsmx->value());
     // A value the new range moves is not sent.
-    const UpdatingControlsScope filling(this);
+    const forms::WindowFill filling(this);
     for (QSlider* slider : vs)
         slider->setRange(low, high);
 }

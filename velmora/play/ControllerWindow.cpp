@@ -1,5 +1,6 @@
 #include "velmora/play/ControllerWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/MessageSeam.h"
 #include "platform/forms/Twips.h"
@@ -96,7 +97,7 @@ QSlider* controllerSlider(QWidget* parent) {
 
 // Selects `entry` of a list without running its change handling.
 void selectQuietly(QComboBox* list, int entry) {
-    const UpdatingControlsScope quiet({list});
+    const forms::WindowFill quiet(list->window(), {list});
     list->setCurrentIndex(entry);
 }
 
@@ -312,7 +313,7 @@ void joys::onLoad() {
     s.PcJoystickActive = 1;
     s.ActivityMetersOn = -1;
     {
-        const UpdatingControlsScope quiet({cmr[0]});
+        const forms::WindowFill quiet(this, {cmr[0]});
         cmr[0]->setChecked(true);
     }
     for (int pad = 0; pad < 2; ++pad) {
@@ -322,7 +323,7 @@ void joys::onLoad() {
     }
 
     {
-        const UpdatingControlsScope quiet({chany});
+        const forms::WindowFill quiet(this, {chany});
         chany->clear();
         for (int channel = 1; channel <= MidiioLib::kMidiChannels; ++channel)
             chany->addItem(QString("Chn.%1").arg(channel));
@@ -332,7 +333,7 @@ void joys::onLoad() {
     LoadControllerNames();
 
     for (int pad = 0; pad < 2; ++pad) {
-        const UpdatingControlsScope quiet({snh[pad]});
+        const forms::WindowFill quiet(this, {snh[pad]});
         snh[pad]->clear();
         for (int set = 0; set < SetCount; ++set)
             // Shown by the one rule for names; the settings file keeps the name's bytes.

@@ -1,5 +1,6 @@
 #include "velmora/play/JoystickPadWindow.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/Twips.h"
 #include "platform/joystick/Joystick.h"
 #include "velmora/Forms.h"
@@ -372,7 +373,7 @@ void JoystickPadWindow::JoystickButtonUp(int) {
 // ---- the sliders ----
 
 void JoystickPadWindow::setSliderQuietly(QSlider* slider, int value) {
-    const UpdatingControlsScope filling({slider});
+    const forms::WindowFill filling(this, {slider});
     slider->setValue(value);
 }
 

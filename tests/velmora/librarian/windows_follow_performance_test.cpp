@@ -4,6 +4,7 @@
 
 #include "velmora/midi/wschains_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "support/common/ScrollBarClicks.h"
 #include "velmora/data/NoteNames.h"
 #include "velmora/effects/EffectLibraryWindow.h"
@@ -219,7 +220,7 @@ TEST_F(WindowsFollowPerformance, ZoneWindowsStepFromTheArrivedZones) {
 TEST_F(WindowsFollowPerformance, AnArrivedPerformanceClearsThePatchTheScreenNamed) {
     f1& main = open();
     {
-        const velmora::UpdatingControlsScope filling;
+        const forms::WindowFill filling(&main);
         for (int n = 0; n < 35; ++n)
             testsupport::addBankListEntry(main.combopatch[1], QString("%1 Patch %1").arg(n, 2, 10, QChar('0')));
         velmora::state().combopatch[1][3] = "03 Brass Pad";

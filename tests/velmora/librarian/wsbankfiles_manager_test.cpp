@@ -668,7 +668,6 @@ TEST_F(BankManager, DumpAllSendsTheFirstElevenShownRowsInOrder) {
             expected[2] = 0x32;
             EXPECT_EQ(sent[i], expected) << i;
         }
-        EXPECT_EQ(state().WsUpdatingControls, 0);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "velmora/midi/wschains_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "platform/forms/ProgramEndWindow.h"
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/librarian/BankSysexManager.h"
@@ -218,7 +219,7 @@ TEST_F(WriteDialog, ThePatchGoesToTheCardAndThePartShowsItOnceTheWriteIsComplete
     fillList(main->combopatch[1], 35, "Ram");
     {
         // Selected before the test, as a patch received earlier leaves it.
-        const velmora::UpdatingControlsScope selecting;
+        const forms::WindowFill selecting(main);
         main->combopatch[1]->setCurrentRow(4);
     }
     showItem(true, "1", "04", "Bass");

@@ -1,5 +1,6 @@
 #include "velmora/midi/wshandlers_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "support/common/HeadlessWindow.h"
 #include "velmora/data/BankMap.h"
 
@@ -39,14 +40,15 @@ TEST_F(MainWindowStateTest, ClicksReportTheUsersChoiceOnlyWhileControlsAreNotBei
     main->patchnames->show();
     main->VScroll2->setValue(velmora::pageOfList(4, velmora::WsModel::SR));
     main->VScroll1->setValue(velmora::pageOfList(12, velmora::WsModel::SR));
-    velmora::state().WsUpdatingControls = 1;
-    ASSERT_TRUE(testsupport::clickListRow(main->combopatch[4], 6));
-    ASSERT_TRUE(testsupport::clickListRow(main->comboperf[12], 2));
-    main->partmute[3]->click();
-    QTest::mouseClick(main->waveosc[2], Qt::LeftButton);
-    EXPECT_EQ(patches.count() + performances.count() + mutes.count() + waves.count(), 0);
-
-    velmora::state().WsUpdatingControls = 0;
+    {
+        // While the window is being filled no click of its reports a choice.
+        const forms::WindowFill filling(main);
+        ASSERT_TRUE(testsupport::clickListRow(main->combopatch[4], 6));
+        ASSERT_TRUE(testsupport::clickListRow(main->comboperf[12], 2));
+        main->partmute[3]->click();
+        QTest::mouseClick(main->waveosc[2], Qt::LeftButton);
+        EXPECT_EQ(patches.count() + performances.count() + mutes.count() + waves.count(), 0);
+    }
     // The program selecting entries is no choice of the user's.
     main->combopatch[4]->setCurrentRow(7);
     main->comboperf[12]->setCurrentRow(3);

@@ -1,6 +1,7 @@
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/midi/wschains_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/PictureChecks.h"
 #include "support/common/WindowShows.h"
@@ -71,7 +72,7 @@ protected:
         f1& main = openEditor();
         setModel(model);
         {
-            const UpdatingControlsScope filling;
+            const forms::WindowFill filling(&main);
             for (int list = 1; list <= f1::BankListCount; ++list)
                 for (int n = 0; n < 50; ++n)
                     testsupport::addBankListEntry(main.comboperf[list], QString("%1 L%2 Perf %1").arg(n, 2, 10, QChar('0')).arg(list, 2, 10, QChar('0')));
@@ -278,7 +279,7 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
     multi& editor = openMulti(WsModel::SR);
     mulsel& chooser = openMulsel(editor);
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 04 00 2B 32 00 F7")});
-    EXPECT_EQ(state().WsUpdatingControls, 1);
+    EXPECT_TRUE(forms::isBeingFilled(velmora::forms().f1.get())); // the main window's lists send nothing
 
     QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
                       chooser.mtsl->visualItemRect(chooser.mtsl->item(3)).center());
@@ -313,7 +314,7 @@ TEST_F(MultisetWindows, TheChoiceWindowSetsTheMultisetModeWhileItIsActiveAndDeco
 
     ASSERT_TRUE(testsupport::activateAndWait(&editor));
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 30 28 41 04 00 2B 31 00 F7")});
-    EXPECT_EQ(state().WsUpdatingControls, 1); // the editor is active now
+    EXPECT_TRUE(forms::isBeingFilled(velmora::forms().f1.get())); // the editor is active now
 
     testsupport::expectPicture(&chooser, folderBeside("wsmulti-screenshots") + "/mulsel-sr.png",
                                {"Layered Pads"});
@@ -697,7 +698,7 @@ TEST_F(MultisetWindows, ClosingTheEditorEmptiesTheBankAndTheChoiceThenHasNothing
     EXPECT_FALSE(velmora::forms().multi.isLoaded());
     EXPECT_TRUE(state().MultisetBankData.isEmpty());
     // The choice, still the active window, keeps its mark: the editor's close puts back only its own.
-    EXPECT_EQ(state().WsUpdatingControls, 1);
+    EXPECT_TRUE(forms::isBeingFilled(velmora::forms().f1.get())); // the main window's lists send nothing
     takeReceived();
     QTest::mouseClick(chooser.mtsl->viewport(), Qt::LeftButton, {},
                       chooser.mtsl->visualItemRect(chooser.mtsl->item(2)).center());
@@ -708,7 +709,7 @@ TEST_F(MultisetWindows, ClosingTheEditorEmptiesTheBankAndTheChoiceThenHasNothing
     click(chooser.okc);
     velmora::forms().mulsel.unload();
     EXPECT_EQ(takeReceived().last(), hexBytes("F0 42 30 28 41 04 00 2B 31 00 F7"));
-    EXPECT_EQ(state().WsUpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(velmora::forms().f1.get()));
 }
 
 // A bank the Wavestation sends while the editor is closed is decoded as it arrives: the editor,

@@ -1,5 +1,7 @@
 #include "velmora/midi/wshandlers_fixture.h"
 
+#include "platform/forms/FillingControls.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -88,7 +90,7 @@ TEST_F(PatchDumpTest, ShowsTheLocationAndNameAndRewritesItsOwnEntryAndCacheRecor
     QByteArray cache = before;
     cache.replace(77 * 18, 18, "07 Deep Pad String");
     EXPECT_EQ(readHomeFile("wspatch.dtn"), cache);
-    EXPECT_EQ(velmora::state().WsUpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(main));
     EXPECT_TRUE(velmora::state().TransferState.pending().empty()) << "the handler asks for nothing";
     EXPECT_TRUE(synth->received().isEmpty());
 }
@@ -169,7 +171,7 @@ TEST_F(PatchDumpTest, SaveRequestShowsLocationAndNameAndHandsThePatchToTheSaver)
     int saves = 0;
     velmora::dumpHandlerCallPoints().SavePatchFile = [&] {
         ++saves;
-        EXPECT_EQ(velmora::state().WsUpdatingControls, 0);
+        EXPECT_FALSE(forms::isBeingFilled(main));
         EXPECT_EQ(main->spat->text(), "Bells          "); // the saver proposes the name shown
     };
     velmora::state().PatchDumpData = WsDumpBuilder::patch(0, 12)
@@ -230,7 +232,7 @@ TEST_F(PatchDumpTest, RenameAfterAWriteTakesBankNumberAndNameFromTheWindow) {
             EXPECT_FALSE(QFile::exists(homeFile(file)));
         else
             EXPECT_EQ(readHomeFile(file), QByteArray((c.record - 1) * 18, ' ') + entry);
-        EXPECT_EQ(velmora::state().WsUpdatingControls, 0);
+        EXPECT_FALSE(forms::isBeingFilled(main));
     }
     EXPECT_TRUE(synth->received().isEmpty());
 }

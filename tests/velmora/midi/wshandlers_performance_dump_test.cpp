@@ -1,5 +1,7 @@
 #include "velmora/midi/wshandlers_fixture.h"
 
+#include "platform/forms/FillingControls.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,7 +143,7 @@ TEST_F(PerformanceDumpTest, GridAndLabelsShowTheDecodedPerformance) {
     EXPECT_EQ(s.UnpackedEffects.EffectBlockLoaded, 0);
     EXPECT_EQ(s.Effects.Effect1Type, 3);
     EXPECT_EQ(s.Effects.EffectRoutingParallel, 0);
-    EXPECT_EQ(s.WsUpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(main));
     EXPECT_EQ(s.TransferState.tag(), velmora::tag::Idle);
     EXPECT_EQ(synth->received().size(), 2);
 }

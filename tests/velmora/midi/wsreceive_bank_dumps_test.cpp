@@ -1,5 +1,6 @@
 #include "velmora/midi/wsreceive_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "support/common/FullDisk.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/SeamResponders.h"
@@ -320,7 +321,7 @@ TEST_F(BankDumpTest, FillingAListFromABankSendsNothing) {
     EXPECT_EQ(main.combopatch[1]->count(), 35);
     EXPECT_TRUE(clicks.isEmpty());
     EXPECT_TRUE(synth->device().received().isEmpty());
-    EXPECT_EQ(state().WsUpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(&main));
 }
 
 TEST_F(BankDumpTest, ACacheThatCannotBeReadIsLeftAsItIsAndReportedOnce) {

@@ -1,5 +1,6 @@
 #include "velmora/midi/wsreceive_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "support/velmora/WsDumpBuilder.h"
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/files/WaveDirectoryFile.h"
@@ -141,7 +142,7 @@ TEST_F(WaveSequenceBankTest, TheBanksEntriesOfTheWaveDirectoryGiveWayToTheNewOne
     EXPECT_EQ(velmora::forms().waveselect->waveName(484), "S:01:00 Sweeper ");
     EXPECT_EQ(velmora::forms().waveselect->waveName(515), "S:01:31 Seq 31  ");
     EXPECT_EQ(velmora::forms().waveselect->waveName(516), "S:02:00 Old       ");
-    EXPECT_EQ(state().WsUpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(velmora::forms().waveselect.get()));
 }
 
 TEST_F(WaveSequenceBankTest, WithoutTheWaveDirectoryWindowOnlyTheFilesAreWritten) {

@@ -1,5 +1,6 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
@@ -219,12 +220,12 @@ TEST_F(ModulationDialogTest, WhileControlsAreFilledAChangeIsOnlyShown) {
     state().EditOscillator = 0;
     state().LastOscillatorSelect = 0;
     cxfilter& dialog = shown(velmora::forms().cxfilter);
-    state().WsUpdatingControls = 1;
+    // Marked as being filled, the dialog's own handler only shows the change.
+    const forms::WindowFill filling(&dialog, {});
     QTest::keyClick(dialog.vs[1], Qt::Key_Up);
     EXPECT_EQ(dialog.sv[1]->text(), "1");
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(state().Osc[0].FilterParams[1], 0);
-    state().WsUpdatingControls = 0;
 }
 
 TEST_F(ModulationDialogTest, TheHelpLineEmptiesOverTheBackgroundAndWhereEachDialogSaysSo) {
@@ -281,7 +282,7 @@ TEST_F(ModulationDialogTest, OscillatorSettingsLoadTheSelectedOscillatorWithoutS
     EXPECT_EQ(dialog.sv[0]->text(), "88");
     EXPECT_EQ(dialog.sv[3]->text(), "1.24");
     EXPECT_EQ(dialog.Remembered, (QList<int>{88, -12, 5, 62}));
-    EXPECT_EQ(state().WsUpdatingControls, 0);
+    EXPECT_FALSE(forms::isBeingFilled(&dialog));
 }
 
 TEST_F(ModulationDialogTest, TheSlopeGoesOutDoubledAndShowsAFiftieth) {
@@ -305,13 +306,12 @@ TEST_F(ModulationDialogTest, TheSlopeGoesOutDoubledAndShowsAFiftieth) {
         EXPECT_EQ(dialog.sv[3]->text(), c.shown);
         EXPECT_EQ(main->oscslope[2]->text(), c.shown);
     }
-    // While controls are filled the slope does nothing at all, not even its display.
-    state().WsUpdatingControls = 1;
+    // While the dialog is being filled the slope does nothing at all, not even its display.
+    const forms::WindowFill filling(&dialog, {});
     QTest::keyClick(dialog.vsd, Qt::Key_Down);
     EXPECT_EQ(dialog.sv[3]->text(), "2");
     EXPECT_EQ(state().Osc[2].OscSlope, 100.0f);
     EXPECT_TRUE(sent().isEmpty());
-    state().WsUpdatingControls = 0;
 }
 
 TEST_F(ModulationDialogTest, LevelSemitoneAndFineTuneOfTheirOscillatorMirrorIntoTheMainWindow) {

@@ -1,5 +1,6 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/PictureChecks.h"
@@ -82,7 +83,7 @@ TEST_F(OscillatorWindowTest, ActivationSelectsTheOscillatorAndFillsWithoutSendin
         EXPECT_TRUE(w.lfo2s->isChecked());
         EXPECT_EQ(w.b[0]->text(), "OFF");
         EXPECT_EQ(w.b[1]->text(), "ON");
-        EXPECT_EQ(state().WsUpdatingControls, 0);
+        EXPECT_FALSE(forms::isBeingFilled(&w));
     }
 }
 

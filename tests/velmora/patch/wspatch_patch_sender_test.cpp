@@ -101,11 +101,8 @@ TEST_F(PatchSenderTest, NothingIsSentOrKeptWhenTheCallerSaysSoOrForNumbersOutsid
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(state().Osc[1].OscFineTune, 0);
     EXPECT_EQ(state().LastOscillatorSelect, -1);
-    // A given text goes out as it is, and the tables keep what they had. The caller says whether it
-    // is sent, not the controls-filling flag a window may have raised meanwhile.
-    state().WsUpdatingControls = 1;
+    // A given text goes out as it is, and the tables keep what they had.
     EXPECT_TRUE(SendPatchParameterBytes(WsSending::Send, 157, "+87"));
-    state().WsUpdatingControls = 0;
     EXPECT_EQ(sent(), QList<QByteArray>{hex("F0423328411D01 2B3837 00F7")});
     EXPECT_EQ(state().Osc[1].OscLevel, 0);
 }

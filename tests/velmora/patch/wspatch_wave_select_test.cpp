@@ -1,5 +1,6 @@
 #include "velmora/patch/wspatch_fixture.h"
 
+#include "platform/forms/FillingControls.h"
 #include "support/common/CaptionCheck.h"
 #include "support/common/HeadlessWindow.h"
 #include "support/common/MidiTestSupport.h"
@@ -304,7 +305,8 @@ TEST_F(WaveSelectTest, AClickWhileControlsAreFilledChangesNothing) {
     QTest::mouseClick(main.waveosc[1], Qt::LeftButton);
     velmora::state().waveosc[1] = "Before";
     velmora::stateChanges().changed(velmora::StateChange::Performance | velmora::StateChange::Patch);
-    state().WsUpdatingControls = 1;
+    // Marked as being filled, the window's own handler does nothing.
+    const forms::WindowFill filling(velmora::forms().waveselect.get(), {});
     clickEntry(600);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(main.waveosc[1]->text(), "Before");
