@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 class QObject;
@@ -51,28 +50,5 @@ private:
 
 // Whether a fill of this window runs now.
 bool isBeingFilled(const QWidget* window);
-
-// The one way code fills controls: for a scope it marks "the controls are being filled by the
-// program, do not react" on the program's flag (WsUpdatingControls, X3UpdatingControls) and keeps
-// the controls it is given (a window's, or a few named) from running their change handlers. A
-// display routine fills its window with it, so nothing it sets can write the state or send. When the
-// scope ends it puts back the mark it found: restoring, not clearing, keeps the mark of an outer fill
-// alive when a display routine or a handler that fills runs inside it.
-template <typename Flag> class FillingControls {
-public:
-    explicit FillingControls(Flag& flag) : m_flag(flag), m_previous(std::exchange(flag, Flag(1))) {}
-    FillingControls(Flag& flag, QWidget* window)
-        : m_flag(flag), m_previous(std::exchange(flag, Flag(1))), m_held(window) {}
-    FillingControls(Flag& flag, std::initializer_list<QObject*> controls)
-        : m_flag(flag), m_previous(std::exchange(flag, Flag(1))), m_held(controls) {}
-    ~FillingControls() { m_flag = m_previous; }
-    FillingControls(const FillingControls&) = delete;
-    FillingControls& operator=(const FillingControls&) = delete;
-
-private:
-    Flag& m_flag;
-    Flag m_previous;
-    HeldControls m_held;
-};
 
 } // namespace forms

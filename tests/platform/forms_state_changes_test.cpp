@@ -101,25 +101,6 @@ TEST(StateChanges, AWindowFollowingItsKindsRedrawsOnEachAfterWhatItsChangeEndsAn
     EXPECT_EQ(changes.changesTold(), 4u);
 }
 
-TEST(FillingControls, NestedFillsAndAFillInsideAHandlerPutBackWhatTheyFound) {
-    int updating = 0;
-    {
-        forms::FillingControls outer(updating);
-        {
-            forms::FillingControls inner(updating);
-            EXPECT_EQ(updating, 1);
-        }
-        EXPECT_EQ(updating, 1) << "an inner fill must not clear the outer one's mark";
-    }
-    EXPECT_EQ(updating, 0);
-    updating = 2; // a value of the program's own
-    {
-        forms::FillingControls fill(updating);
-        EXPECT_EQ(updating, 1);
-    }
-    EXPECT_EQ(updating, 2);
-}
-
 // A window as the programs build them: controls on it, a list, a grid with a drop-down list in a
 // cell, and a dialog of its own. Each control's change handler notes the control's name.
 struct FilledWindow {
@@ -157,12 +138,10 @@ struct FilledWindow {
     }
 };
 
-TEST(FillingControls, AWindowFilledRunsNoChangeHandlerOfItsControlsAndTheirOwnPartsStillWork) {
+TEST(WindowFill, AWindowFilledRunsNoChangeHandlerOfItsControlsAndTheirOwnPartsStillWork) {
     FilledWindow w;
-    int updating = 0;
     {
-        forms::FillingControls filling(updating, &w.window);
-        EXPECT_EQ(updating, 1);
+        forms::WindowFill filling(&w.window);
         w.fill();
         // The parts a control is built of go on working for it: a list's scroll bar still scrolls
         // it, a grid's header still sizes its columns.
@@ -172,19 +151,17 @@ TEST(FillingControls, AWindowFilledRunsNoChangeHandlerOfItsControlsAndTheirOwnPa
     }
     // A dialog the window owns is a window of its own: the fill leaves it be.
     EXPECT_EQ(w.reacted, (std::vector<QString>{"dialog"}));
-    EXPECT_EQ(updating, 0);
 
     w.reacted.clear();
     w.fill();
     EXPECT_EQ(w.reacted, (std::vector<QString>{"slider", "text", "box", "list", "cell", "dialog"}));
 }
 
-TEST(FillingControls, NamedControlsAreHeldAndAControlHeldBeforeStaysHeld) {
+TEST(WindowFill, NamedControlsAreHeldAndAControlHeldBeforeStaysHeld) {
     FilledWindow w;
-    int updating = 0;
     w.text->blockSignals(true); // held by an outer fill
     {
-        forms::FillingControls filling(updating, {w.slider, w.text});
+        forms::WindowFill filling(&w.window, {w.slider, w.text});
         w.fill();
     }
     EXPECT_EQ(w.reacted, (std::vector<QString>{"box", "list", "cell", "dialog"}));
