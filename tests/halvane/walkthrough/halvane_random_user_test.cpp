@@ -1339,13 +1339,15 @@ INSTANTIATE_TEST_SUITE_P(Found, HalvaneRandomUserReplay,
 // stored as sent, made the two agree again there. Banks the X3 sent while it took the write (with the record the
 // place held before) and Halvane took meanwhile replace the write there: left out, though Halvane
 // then holds the old record. Banks Halvane took before the write change nothing of it: compared.
+// An item the X3's panel chose between the program's item and the write is what the X3 stores:
+// that write is left out by the panel's rule.
 TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const auto banksTaken = [&device] {
         return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0;
     };
-    enum Banks { NoBanks, BanksWhileTheX3TakesTheWrite, BanksBeforeTheWrite };
+    enum Banks { NoBanks, BanksWhileTheX3TakesTheWrite, BanksBeforeTheWrite, PanelBeforeTheWrite };
     const struct {
         const char* name;
         int number;
@@ -1353,13 +1355,14 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
         Banks banks;
         const char* again; // the name of a later write to the same place, stored as sent
         bool fails;
-        int leftOut; // for banks of its kind taken in between
+        int leftOut; // for banks of its kind taken in between, or by the panel's rule
     } cases[] = {
         {"Stored", 10, 0, NoBanks, nullptr, false, 0},
         {"ItemLost", 11, 1, NoBanks, nullptr, true, 0},
         {"LostAgain", 14, 1, NoBanks, "Again", true, 0},
         {"Replaced", 12, 0, BanksWhileTheX3TakesTheWrite, nullptr, false, 1},
         {"After", 13, 0, BanksBeforeTheWrite, nullptr, false, 0},
+        {"Panel", 15, 0, PanelBeforeTheWrite, nullptr, false, 1},
     };
     halvanetest::openWindow("Prg");
     ASSERT_TRUE(shown("Prg"));
@@ -1391,6 +1394,11 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
         }
         x3->itemsToLose = c.itemsLost;
         x3->onWriteArriving = [&](int, int, int) {
+            if (c.banks == PanelBeforeTheWrite) {
+                // Its panel chose another item after the program's item came.
+                x3->editProgram = x3->programs[2][0];
+                x3->panelUsedSinceTheProgramsItem = true;
+            }
             if (c.banks != BanksWhileTheX3TakesTheWrite) return;
             x3->send(x3->programBanksDump());
             ASSERT_TRUE(processEventsUntil(banksTaken));
@@ -1399,7 +1407,9 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
         x3->onWriteArriving = {};
         const QByteArray held = state().programBanks.record(0, c.number);
         const QByteArray stored = x3->programs[0][c.number];
-        EXPECT_EQ(stored.left(10), c.itemsLost ? editBuffer.left(10) : QByteArray(c.name).leftJustified(10, ' '));
+        EXPECT_EQ(stored.left(10), c.itemsLost                       ? editBuffer.left(10)
+                                   : c.banks == PanelBeforeTheWrite ? x3->programs[2][0].left(10)
+                                                                    : QByteArray(c.name).leftJustified(10, ' '));
         EXPECT_EQ(held.left(10),
                   c.banks == BanksWhileTheX3TakesTheWrite ? before.left(10) : QByteArray(c.name).leftJustified(10, ' '));
         if (c.again) {
@@ -1426,8 +1436,12 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
                 .arg(writes - c.leftOut)
                 .arg(c.banks == BanksBeforeTheWrite ? 1 : c.banks == BanksWhileTheX3TakesTheWrite ? 1 : 0)))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(
-            QStringLiteral("  left out %1: ").arg(c.leftOut) + X3Agreement::rules()[1].why));
+        const bool panel = c.banks == PanelBeforeTheWrite;
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(panel ? 0 : c.leftOut) +
+                                     X3Agreement::rules()[1].why));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(panel ? 1 : 0) +
+                                     X3Agreement::rules()[0].why))
+            << qPrintable(agreement.summary());
     }
 }
 
