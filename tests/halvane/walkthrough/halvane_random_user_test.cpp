@@ -2087,6 +2087,51 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
     }
 }
 
+// The check's own test of its rule for a dump no input took: the X3 sends its drum kits, other
+// than Halvane's, and the user presses STOP in the MIDI setup the moment the dump is in Halvane's
+// SysEx input, before Halvane took it from there: the input closed with it, nothing took it, and
+// it is left out and counted. Pressed once Halvane took the dump, the dump is compared.
+TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const auto named = [](const char* name) {
+        const auto& presses = portControlPresses();
+        return std::size_t(std::find_if(presses.begin(), presses.end(),
+                                        [name](const auto& p) { return QLatin1String(p.first) == QLatin1String(name); }) -
+                           presses.begin());
+    };
+    std::mt19937_64 random(1);
+    for (const bool beforeTaken : {false, true}) {
+        SCOPED_TRACE(beforeTaken ? "STOP before Halvane took the dump" : "STOP after");
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->drumEntries[0] = char(quint8(x3->drumEntries[0]) ^ 0x01);
+        ASSERT_NE(state().drumEntries.bytes(), x3->drumEntries);
+        QString pressed;
+        if (beforeTaken)
+            device->setOnDeliveryEnded([&](const MidiioLib::MidiMessage&, const QStringList&) {
+                pressed = pressPortControl(agreement, *x3, named("STOP"), random);
+                device->setOnDeliveryEnded({}); // last: this handler goes with it
+            });
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        if (!beforeTaken) pressed = pressPortControl(agreement, *x3, named("STOP"), random);
+        EXPECT_EQ(pressed, beforeTaken ? QStringLiteral("STOP, a message of the X3's on its way") : QStringLiteral("STOP"));
+        EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !beforeTaken);
+        EXPECT_EQ(pressPortControl(agreement, *x3, named("START"), random), QStringLiteral("START"));
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 bank dumps and").arg(beforeTaken ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(beforeTaken ? 1 : 0) +
+                                     X3Agreement::rules()[4].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
 } // namespace
 
 namespace {
