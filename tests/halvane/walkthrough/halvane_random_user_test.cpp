@@ -1273,10 +1273,8 @@ protected:
         const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
         X3Agreement agreement(*x3, device);
         session->playTheSynthesizer(x3Actions(*x3));
-        testsupport::SynthesizerActions starts = x3Transfers();
-        for (testsupport::SynthesizerAction& control : portControls(agreement, *x3))
-            starts.push_back(std::move(control));
-        session->startTransfersNowAndThen(std::move(starts));
+        session->startTransfersNowAndThen(x3Transfers());
+        session->workNowAndThen(portControls(agreement, *x3));
         session->checkAgainstTheSynthesizer(
             {[&agreement] { return agreement.follow(); }, [&agreement] { return agreement.compare(); },
              X3Agreement::leftOut()});
