@@ -245,6 +245,10 @@ public:
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
             m_drumNotesChanged.try_emplace(note, before == m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length));
             if (m_x3.drumKitsDumpsOnTheirWay > 0) m_drumParametersCrossed[note].insert(parameter);
+            // Halvane applies a change that crossed the kits dump to what the dump brought: that
+            // value of the dump is left out where the dump is compared.
+            if (m_x3.drumKitsDumpsOnTheirWay > 0 || !m_dumpsOnTheirWay[TakenDrums].empty())
+                m_drumParametersCrossingTheDumps[note].insert(parameter);
             m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
@@ -349,7 +353,8 @@ public:
              "just before it, or Halvane changed the note again without sending or its other notes changed since "
              "(by design: Halvane's kits are its own library, a drum sound pasted, a file loaded or kits made new "
              "change them without sending); or, its other values compared, the value of a change that crossed a "
-             "dump of the X3's kits on the cable (two senders crossing)",
+             "dump of the X3's kits on the cable (two senders crossing), which is left out of that dump's comparison as well "
+             "(Halvane applies a change that crossed a dump to what the dump brought)",
              &X3Agreement::m_drumNotesLeftOut},
             {"a bank pull that began while a message of the X3's own was still on its way to Halvane (two senders "
              "crossing: a dump from its panel, or an answer its cable held back behind a long message, reaches "
@@ -475,6 +480,8 @@ private:
             if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
         }
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
+        if (m_x3.drumKitsDumpsOnTheirWay == 0 && m_dumpsOnTheirWay[TakenDrums].empty())
+            m_drumParametersCrossingTheDumps.clear();
         // The user cut the two apart: neither hears the other.
         if (forms().AMAIN.isLoaded() && !halvaneAndTheX3HearEachOther()) leaveTheBuffersOut();
         // Closing the main window ends the program; its next run starts afresh from the X3, while
@@ -524,7 +531,9 @@ private:
                 continue;
             }
             const QByteArray held = m_heldWhenTold[std::size_t(kind)].value_or(takenNow(TakenKind(kind)));
-            m_values.push_back(firstDifference(TakenKind(kind), held, waiting.front(), "taken from the X3's dump"));
+            m_values.push_back(firstDifference(TakenKind(kind), withoutTheCrossingValues(TakenKind(kind), held),
+                                               withoutTheCrossingValues(TakenKind(kind), waiting.front()),
+                                               "taken from the X3's dump"));
             waiting.pop_front();
         }
     }
@@ -574,7 +583,7 @@ private:
             std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
             if (!(kinds & told[kind]) || waiting.empty()) continue;
             const QByteArray now = takenNow(TakenKind(kind));
-            if (now == waiting.front()) {
+            if (withoutTheCrossingValues(TakenKind(kind), now) == withoutTheCrossingValues(TakenKind(kind), waiting.front())) {
                 ++m_bankDumpsCompared;
                 waiting.pop_front();
                 m_heldWhenTold[std::size_t(kind)].reset();
@@ -709,6 +718,19 @@ private:
         }
         m_drumNotesChanged.clear();
         m_drumParametersCrossed.clear();
+    }
+
+    // The kits a dump carried, or Halvane holds, with the bytes of each change that crossed a kits
+    // dump blanked (counted once for each dump it left something out of); other kinds as they are.
+    QByteArray withoutTheCrossingValues(TakenKind kind, QByteArray kits) const {
+        if (kind != TakenDrums) return kits;
+        for (const auto& [note, parameters] : m_drumParametersCrossingTheDumps) {
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            for (const int parameter : parameters)
+                for (const qsizetype at : drumParameterBytes(kits.mid(offset, halvane::X3DrumEntry::Length), parameter))
+                    if (offset + at < kits.size()) kits[offset + at] = '\0';
+        }
+        return kits;
     }
 
     // Blanks in both entries of `note` the bytes of each parameter whose change crossed a dump of
@@ -902,6 +924,8 @@ private:
     int m_drumNotesLeftOut = 0;
     // The parameters of each changed note whose change crossed a dump of the X3's kits.
     std::map<int, std::set<int>> m_drumParametersCrossed;
+    // The same while a kits dump is on its way or not yet taken: left out of the dumps' comparison.
+    std::map<int, std::set<int>> m_drumParametersCrossingTheDumps;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
@@ -1949,6 +1973,52 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone) {
         EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", 1 drum kit notes compared"))) << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out 1: ") + X3Agreement::rules()[9].why))
             << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test: at the cable's pace the user asks for the drum kits (the drum kit editor's
+// "Receive Drum Kits") and moves the tune slider of its first strip while the X3's answer is on its
+// way. The change crosses the dump: Halvane applies it again to what arrived, and holds the X3's
+// kits. The dump's comparison leaves that value out and compares the rest: a note Halvane stores
+// otherwise as it takes the dump (a listener ahead of the check's changes one) fails it.
+TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QSlider* tune = forms().DrumS->DrumH[0]->Tune;
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+    for (const bool storedOtherwise : {false, true}) {
+        SCOPED_TRACE(storedOtherwise ? "another note stored otherwise" : "as sent");
+        QObject changer;
+        bool changeOnce = false;
+        halvane::stateChanges().listen(&changer, halvane::X3StateChange::DrumKits, [&changeOnce](auto) {
+            if (!std::exchange(changeOnce, false)) return;
+            QByteArray entry = state().drumEntries.entry(200);
+            entry[3] = char(quint8(entry[3]) ^ 0x01);
+            state().drumEntries.setEntry(200, entry);
+        });
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(true);
+        ASSERT_TRUE(testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Midi", "Receive Drum Kits"}));
+        QTest::keyClick(tune, tune->value() < tune->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        changeOnce = storedOtherwise;
+        ASSERT_TRUE(settles(agreement, *device, 60000));
+        device->setWirePaced(false);
+        EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !storedOtherwise);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, !storedOtherwise) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral(
+                      "the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump")),
+                  storedOtherwise)
+            << qPrintable(failure);
+        if (!storedOtherwise)
+            EXPECT_TRUE(agreement.summary().contains(QStringLiteral(", 1 bank dumps and"))) << qPrintable(agreement.summary());
+        // Halvane holds the X3's kits again for the next case.
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
     }
 }
 
