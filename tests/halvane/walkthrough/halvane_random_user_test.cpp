@@ -1298,7 +1298,8 @@ protected:
         X3Agreement agreement(*x3, device);
         session->playTheSynthesizer(x3Actions(*x3));
         session->startTransfersNowAndThen(x3Transfers());
-        session->workNowAndThen(portControls(agreement, *x3));
+        // A round that found a fault replays as it went then: its user worked no port control.
+        if (!replay) session->workNowAndThen(portControls(agreement, *x3));
         session->checkAgainstTheSynthesizer(
             {[&agreement] { return agreement.follow(); }, [&agreement] { return agreement.compare(); },
              X3Agreement::leftOut()});
