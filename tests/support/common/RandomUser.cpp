@@ -404,6 +404,10 @@ bool RandomUser::workAControl() {
     note(QStringLiteral("work %1").arg(control.name));
     const QString details = control.send(m_synthesizerRandom);
     if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
+    // What the control changed is checked at the next turn: the windows, and (once nothing runs)
+    // what the program says the synthesizer holds.
+    m_checkDue = m_modalCheckDue = !m_program.isEmpty();
+    m_agreementDue = bool(m_memory.compare);
     return true;
 }
 

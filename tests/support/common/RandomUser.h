@@ -209,7 +209,8 @@ public:
     void startTransfersNowAndThen(SynthesizerActions starts) { m_transferStarts = std::move(starts); }
     // Now and then, in place of the user's action in the window when no modal window is up, one
     // of `controls`: a control of another window the user works during whatever runs (a port
-    // control of the MIDI setup), more often than a transfer starts.
+    // control of the MIDI setup), more often than a transfer starts. The windows and the agreement
+    // with the synthesizer are checked after each.
     void workNowAndThen(SynthesizerActions controls) { m_controls = std::move(controls); }
 
     // The window under test came up in the last actIn, whether or not the user acted in it.
