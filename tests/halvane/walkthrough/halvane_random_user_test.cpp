@@ -970,6 +970,14 @@ const std::vector<std::pair<const char*, PortControlPress>>& portControlPresses(
     return presses;
 }
 
+// The place of the press `name` in portControlPresses.
+std::size_t portControlNamed(const char* name) {
+    const auto& presses = portControlPresses();
+    return std::size_t(std::find_if(presses.begin(), presses.end(),
+                                    [name](const auto& press) { return QLatin1String(press.first) == QLatin1String(name); }) -
+                       presses.begin());
+}
+
 // The press `which` of portControlPresses in the MIDI setup, opened from its menu when it is not
 // up; what it did, for the last actions.
 QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::size_t which,
@@ -2106,12 +2114,6 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const QList<QScrollBar*> bars = forms().PEG->findChildren<QScrollBar*>();
     ASSERT_GE(bars.size(), 2);
-    const auto press = [](const char* name) {
-        const auto& presses = portControlPresses();
-        return std::size_t(std::find_if(presses.begin(), presses.end(),
-                                        [name](const auto& p) { return QLatin1String(p.first) == QLatin1String(name); }) -
-                           presses.begin());
-    };
     const struct {
         const char* what;
         std::vector<const char*> before, after; // the presses before and after the first edit
@@ -2138,10 +2140,10 @@ TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWe
         };
         ASSERT_NO_FATAL_FAILURE(move(bars[0]));
         for (const char* name : c.before)
-            EXPECT_EQ(pressPortControl(agreement, *x3, press(name), random), QString::fromLatin1(name));
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed(name), random), QString::fromLatin1(name));
         ASSERT_NO_FATAL_FAILURE(move(bars[0]));
         for (const char* name : c.after)
-            EXPECT_EQ(pressPortControl(agreement, *x3, press(name), random), QString::fromLatin1(name));
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed(name), random), QString::fromLatin1(name));
         ASSERT_TRUE(settles(agreement, *device, 20000));
         ASSERT_NO_FATAL_FAILURE(move(bars[1]));
         const auto [agrees, failure] = checkAtTheEnd(agreement);
@@ -2165,12 +2167,6 @@ TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
     halvanetest::openWindow("MIDI_IOI");
     ASSERT_TRUE(shown("MIDI_IOI"));
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
-    const auto named = [](const char* name) {
-        const auto& presses = portControlPresses();
-        return std::size_t(std::find_if(presses.begin(), presses.end(),
-                                        [name](const auto& p) { return QLatin1String(p.first) == QLatin1String(name); }) -
-                           presses.begin());
-    };
     std::mt19937_64 random(1);
     for (const bool beforeTaken : {false, true}) {
         SCOPED_TRACE(beforeTaken ? "STOP before Halvane took the dump" : "STOP after");
@@ -2181,15 +2177,15 @@ TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
         QString pressed;
         if (beforeTaken)
             device->setOnDeliveryEnded([&](const MidiioLib::MidiMessage&, const QStringList&) {
-                pressed = pressPortControl(agreement, *x3, named("STOP"), random);
+                pressed = pressPortControl(agreement, *x3, portControlNamed("STOP"), random);
                 device->setOnDeliveryEnded({}); // last: this handler goes with it
             });
         x3->send(x3->drumKitsDump());
         ASSERT_TRUE(settles(agreement, *device, 20000));
-        if (!beforeTaken) pressed = pressPortControl(agreement, *x3, named("STOP"), random);
+        if (!beforeTaken) pressed = pressPortControl(agreement, *x3, portControlNamed("STOP"), random);
         EXPECT_EQ(pressed, beforeTaken ? QStringLiteral("STOP, a message of the X3's on its way") : QStringLiteral("STOP"));
         EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !beforeTaken);
-        EXPECT_EQ(pressPortControl(agreement, *x3, named("START"), random), QStringLiteral("START"));
+        EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
         const auto [agrees, failure] = checkAtTheEnd(agreement);
         EXPECT_TRUE(agrees) << qPrintable(failure);
         const QStringList summary = agreement.summary().split(u'\n');
