@@ -17,6 +17,7 @@
 #include "halvane/main/StartUp.h"
 #include "halvane/main/WriteDialog.h"
 #include "halvane/midi/BankPull.h"
+#include "halvane/midi/MidiSetupWindow.h"
 #include "halvane/midi/ReceiveWindow.h"
 #include "halvane/midi/TransmitWindow.h"
 #include "halvane/midi/X3Ports.h"
@@ -31,6 +32,8 @@
 #include "support/halvane/SimulatedX3.h"
 #include "support/halvane/X3DumpBuilder.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -175,6 +178,38 @@ QString recordText(const QByteArray& record) {
         .arg(QString::fromLatin1(record.left(10)), QString::fromLatin1(record.toHex()));
 }
 
+// An answer of the X3's to a request for its current program or combination: whose request it
+// was, as the X3 read the messages before it (the bank select and program change it last heard
+// chose the item), and the record it carried.
+struct X3ItemAnswer {
+    bool program = true;
+    int bank = 0;
+    int number = -1;
+    QByteArray record;
+};
+
+// The items of a pulled bank (`held`, records of `length` bytes; program or combination bank
+// `bank`) that no answer to a request for that very item carried: the pull took another asker's
+// answer (a request made for another item, or none: a dump from the X3's panel). Each as its
+// number, with the request whose answer carried what the pull holds there, or "none".
+std::vector<std::pair<int, QString>> pulledItemsAnsweredByAnother(const std::vector<X3ItemAnswer>& answers,
+                                                                    bool program, int bank, const QByteArray& held,
+                                                                    int length) {
+    std::vector<std::pair<int, QString>> wrong;
+    for (int n = 0; qsizetype(n) * length < held.size(); ++n) {
+        const QByteArray record = held.mid(qsizetype(n) * length, length);
+        QString carriedBy = QStringLiteral("none");
+        bool own = false;
+        for (const X3ItemAnswer& answer : answers) {
+            if (answer.program != program || answer.record != record) continue;
+            own = own || (answer.bank == bank && answer.number == n);
+            carriedBy = QStringLiteral("the answer to bank %1 number %2").arg(answer.bank).arg(answer.number);
+        }
+        if (!own) wrong.emplace_back(n, carriedBy);
+    }
+    return wrong;
+}
+
 // What Halvane holds of what the X3 stored, compared the moment the X3 stored it: the record a
 // write stored, and the banks A and B and the drum kits a transmission stored. A write the X3
 // refuses is a disagreement of its own: Halvane sends none outside banks A and B. A write stored
@@ -199,6 +234,9 @@ public:
         : m_x3(x3), m_device(std::move(device)) {
         x3.onStored = [this](int function, int bank, int number) { stored(function, bank, number); };
         x3.onRefused = [this](int function, int bank, int number) { refused(function, bank, number); };
+        x3.onItemAnswered = [this](int function, int bank, int number, const QByteArray& record) {
+            m_itemAnswers.push_back({function == 0x10, bank, number, record});
+        };
         x3.onDrumParameter = [this](int note, int parameter, const QByteArray& before) {
             // Compared when both held the same there before the change; a change that crossed a
             // dump of the kits the X3 sent (Halvane takes that dump without it) leaves out its own
@@ -207,6 +245,10 @@ public:
             if (m_drumNotesChanged.empty()) m_drumsBeforeTheChanges = m_drumsAtTheLastLook;
             m_drumNotesChanged.try_emplace(note, before == m_drumsAtTheLastLook.mid(offset, halvane::X3DrumEntry::Length));
             if (m_x3.drumKitsDumpsOnTheirWay > 0) m_drumParametersCrossed[note].insert(parameter);
+            // Halvane applies a change that crossed the kits dump to what the dump brought: that
+            // value of the dump is left out where the dump is compared.
+            if (m_x3.drumKitsDumpsOnTheirWay > 0 || !m_dumpsOnTheirWay[TakenDrums].empty())
+                m_drumParametersCrossingTheDumps[note].insert(parameter);
             m_drumNotesTakenSinceTheLastLook.insert(note);
         };
         m_device->setOnDelivered(
@@ -222,6 +264,7 @@ public:
         m_x3.onStored = {};
         m_x3.onRefused = {};
         m_x3.onDrumParameter = {};
+        m_x3.onItemAnswered = {};
         m_device->setOnDelivered({});
     }
 
@@ -242,6 +285,22 @@ public:
         ++m_moment;
         look();
         return halvaneTransferRunning(*m_device);
+    }
+
+    // A port control was pressed (START, STOP, another port, an "Activate", the buffer bar), with
+    // whether a message of the X3's was on its way to Halvane at the press: a dump Halvane had not
+    // taken by then went with the input that closed, and with the message on its way (an answer, a
+    // dump from the panel) the edit buffers are the X3's alone; they are as well while the two do
+    // not hear each other.
+    void portControlPressed(bool x3MessageOnItsWay) {
+        for (int kind = 0; kind < TakenKinds; ++kind) {
+            std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
+            m_bankDumpsNotTaken += int(waiting.size());
+            waiting.clear();
+            m_heldWhenTold[std::size_t(kind)].reset();
+        }
+        if (x3MessageOnItsWay) leaveTheBuffersOut();
+        look();
     }
 
     // Each rule of the check: why it leaves a case out (the program is meant to differ from the X3
@@ -268,7 +327,8 @@ public:
              "loaded changes it without sending)",
              &X3Agreement::m_leftOutChangedSince},
             {"a bank dump of the X3's that reached an input of Halvane's closed before Halvane took it (the "
-             "program ended): nothing took it",
+             "program ended, or a port control closed or moved its ports meanwhile: STOP, START, another port, "
+             "the keyboard input's Activate, the buffer bar): nothing took it",
              &X3Agreement::m_bankDumpsNotTaken},
             {"the X3's program or combination edit buffer after a program change (by design: Halvane asks for "
              "the item after its own; one from the X3's panel tells it nothing), a mode change or an item chosen on "
@@ -293,12 +353,18 @@ public:
              "just before it, or Halvane changed the note again without sending or its other notes changed since "
              "(by design: Halvane's kits are its own library, a drum sound pasted, a file loaded or kits made new "
              "change them without sending); or, its other values compared, the value of a change that crossed a "
-             "dump of the X3's kits on the cable (two senders crossing)",
+             "dump of the X3's kits on the cable (two senders crossing), which is left out of that dump's comparison as well "
+             "(Halvane applies a change that crossed a dump to what the dump brought)",
              &X3Agreement::m_drumNotesLeftOut},
             {"a bank pull that began while a message of the X3's own was still on its way to Halvane (two senders "
              "crossing: a dump from its panel, or an answer its cable held back behind a long message, reaches "
              "Halvane after the pull's request left and is taken as the item asked for)",
              &X3Agreement::m_pullsCrossedLeftOut},
+            {"the X3's edit buffers while Halvane's ports were closed or on another device (STOP, another port, "
+             "the buffer bar), or after a port control closed its input while a message of the X3's was on its way, "
+             "until a dump of them crossed (by design: the user cut the two apart, Halvane's edits went nowhere "
+             "and the X3's answers reached no input; the output still sends all it held before it closes)",
+             &X3Agreement::m_buffersWhilePortsApart},
         };
         return all;
     }
@@ -318,7 +384,7 @@ public:
         QString text = QStringLiteral("%1 writes compared, %2 transmissions compared, %3 bank dumps and %4 bank "
                                       "pulls taken from the X3 compared, %5 program and %6 combination edit-buffer "
                                       "looks (%9 with the effect block), %7 drum kit notes compared; %8 requests "
-                                      "left unanswered")
+                                      "left unanswered, %10 pulled items taken from their own request's answer")
                            .arg(m_writesCompared - m_leftOutForALaterWrite)
                            .arg(m_transmissionsCompared)
                            .arg(m_bankDumpsCompared)
@@ -327,7 +393,8 @@ public:
                            .arg(m_combinationBufferCompared)
                            .arg(m_drumNotesCompared)
                            .arg(m_x3.requestsLeftUnanswered())
-                           .arg(m_effectBlocksCompared);
+                           .arg(m_effectBlocksCompared)
+                           .arg(m_pulledItemsAnswered);
         for (const Rule& rule : rules())
             text += QStringLiteral("\n  left out %1: %2").arg(this->*rule.count).arg(rule.why);
         return text;
@@ -413,6 +480,10 @@ private:
             if (noneBehind) onTheirWay = std::min(onTheirWay, arriving == dumpFunction(DumpKind(kind)) ? 1 : 0);
         }
         m_editsCrossingADump = m_x3.parameterChangesCrossingADump - m_crossingBefore;
+        if (m_x3.drumKitsDumpsOnTheirWay == 0 && m_dumpsOnTheirWay[TakenDrums].empty())
+            m_drumParametersCrossingTheDumps.clear();
+        // The user cut the two apart: neither hears the other.
+        if (forms().AMAIN.isLoaded() && !halvaneAndTheX3HearEachOther()) leaveTheBuffersOut();
         // Closing the main window ends the program; its next run starts afresh from the X3, while
         // an editor of the ended run may stay up with what it held.
         if (!forms().AMAIN.isLoaded()) {
@@ -432,6 +503,19 @@ private:
         m_loaderWasSending = loaderSending;
     }
 
+    // Halvane's output is open on the X3's port, and its SysEx input on the X3's.
+    bool halvaneAndTheX3HearEachOther() const {
+        if (!halvane::X3PortsSetUp()) return false;
+        MidiioLib::MIDIOutput& output = halvane::X3Output();
+        MidiioLib::MIDIInput& input = halvane::X3SysexInput();
+        return output.state() != 0 && input.state() != 0 && output.deviceName(output.deviceId()) == m_x3Ports.first &&
+               input.deviceName(input.deviceId()) == m_x3Ports.second;
+    }
+    void leaveTheBuffersOut() {
+        if (m_x3.editProgramKnownToTheProgram || m_x3.editCombinationKnownToTheProgram) ++m_buffersWhilePortsApart;
+        m_x3.editProgramKnownToTheProgram = m_x3.editCombinationKnownToTheProgram = false;
+    }
+
     // A bank dump of the X3's reached Halvane's input: once Halvane has handled everything that came,
     // it took it. Compared the moment Halvane told its banks changed (banksChanged); one never
     // seen there Halvane stored otherwise, or not at all.
@@ -447,7 +531,9 @@ private:
                 continue;
             }
             const QByteArray held = m_heldWhenTold[std::size_t(kind)].value_or(takenNow(TakenKind(kind)));
-            m_values.push_back(firstDifference(TakenKind(kind), held, waiting.front(), "taken from the X3's dump"));
+            m_values.push_back(firstDifference(TakenKind(kind), withoutTheCrossingValues(TakenKind(kind), held),
+                                               withoutTheCrossingValues(TakenKind(kind), waiting.front()),
+                                               "taken from the X3's dump"));
             waiting.pop_front();
         }
     }
@@ -497,7 +583,7 @@ private:
             std::deque<QByteArray>& waiting = m_dumpsOnTheirWay[std::size_t(kind)];
             if (!(kinds & told[kind]) || waiting.empty()) continue;
             const QByteArray now = takenNow(TakenKind(kind));
-            if (now == waiting.front()) {
+            if (withoutTheCrossingValues(TakenKind(kind), now) == withoutTheCrossingValues(TakenKind(kind), waiting.front())) {
                 ++m_bankDumpsCompared;
                 waiting.pop_front();
                 m_heldWhenTold[std::size_t(kind)].reset();
@@ -523,6 +609,13 @@ private:
             }
             ++m_pullsCompared;
             const int length = programs ? ProgramLength : CombinationLength;
+            const auto wrong = pulledItemsAnsweredByAnother(m_itemAnswers, programs, bank, held, length);
+            m_pulledItemsAnswered += int(held.size() / length) - int(wrong.size());
+            for (const auto& [n, carriedBy] : wrong)
+                m_values.push_back({"the bank pull", QStringLiteral("bank %1 number %2 pulled").arg(bank).arg(n),
+                                    carriedBy == u"none" ? QStringLiteral("what no answer to a request carried")
+                                                         : QStringLiteral("taken from ") + carriedBy,
+                                    QStringLiteral("the answer to its own request")});
             for (qsizetype n = 0; n * length < std::max(held.size(), x3Bank.size()); ++n)
                 if (held.mid(n * length, length) != x3Bank.mid(n * length, length)) {
                     m_values.push_back({programs ? "the program banks" : "the combination banks",
@@ -538,7 +631,11 @@ private:
     // X3's cable holds behind it, may reach Halvane after the pull's request left.
     void pullBeganOrEnded() {
         const bool runs = halvane::X3TransferRuns(halvane::X3TransferKind::BankPull);
-        if (runs && !m_pullRuns) m_pullCrossed = !m_device->everythingDelivered();
+        if (runs && !m_pullRuns) {
+            m_pullCrossed = !m_device->everythingDelivered();
+            // Only what the X3 answers from now on can be the pull's.
+            m_itemAnswers.clear();
+        }
         if (!runs) m_pullCrossed = false;
         m_pullRuns = runs;
     }
@@ -621,6 +718,19 @@ private:
         }
         m_drumNotesChanged.clear();
         m_drumParametersCrossed.clear();
+    }
+
+    // The kits a dump carried, or Halvane holds, with the bytes of each change that crossed a kits
+    // dump blanked (counted once for each dump it left something out of); other kinds as they are.
+    QByteArray withoutTheCrossingValues(TakenKind kind, QByteArray kits) const {
+        if (kind != TakenDrums) return kits;
+        for (const auto& [note, parameters] : m_drumParametersCrossingTheDumps) {
+            const qsizetype offset = note * halvane::X3DrumEntry::Length;
+            for (const int parameter : parameters)
+                for (const qsizetype at : drumParameterBytes(kits.mid(offset, halvane::X3DrumEntry::Length), parameter))
+                    if (offset + at < kits.size()) kits[offset + at] = '\0';
+        }
+        return kits;
     }
 
     // Blanks in both entries of `note` the bytes of each parameter whose change crossed a dump of
@@ -758,6 +868,13 @@ private:
 
     x3test::SimulatedX3& m_x3;
     std::shared_ptr<MidiioLib::VirtualMidiDevice> m_device;
+    // The names the X3's ports have in Halvane's lists, output and input: those its ports were on
+    // when the check began.
+    const std::pair<QString, QString> m_x3Ports =
+        halvane::X3PortsSetUp()
+            ? std::pair{halvane::X3Output().deviceName(halvane::X3Output().deviceId()),
+                        halvane::X3SysexInput().deviceName(halvane::X3SysexInput().deviceId())}
+            : std::pair<QString, QString>{};
     std::deque<testsupport::HeldValue> m_values;
     // The writes stored different from what Halvane held while another write may have been on its
     // way, by function, bank and number.
@@ -807,13 +924,100 @@ private:
     int m_drumNotesLeftOut = 0;
     // The parameters of each changed note whose change crossed a dump of the X3's kits.
     std::map<int, std::set<int>> m_drumParametersCrossed;
+    // The same while a kits dump is on its way or not yet taken: left out of the dumps' comparison.
+    std::map<int, std::set<int>> m_drumParametersCrossingTheDumps;
     int m_writesCompared = 0;
     int m_leftOutAfterThePanel = 0;
     int m_leftOutForBanks = 0;
     int m_leftOutForALaterWrite = 0;
     int m_leftOutChangedSince = 0;
     int m_transmissionsCompared = 0;
+    // The X3's answers to requests for its current item since the pull that runs began, and the
+    // pulled items that were their own request's answer.
+    std::vector<X3ItemAnswer> m_itemAnswers;
+    int m_pulledItemsAnswered = 0;
+    int m_buffersWhilePortsApart = 0;
 };
+
+// The port controls of the MIDI setup (from the Midi menu; it stays up beside the other windows),
+// worked now and then during transfers and between them: START, STOP, another output (the X3's
+// again the next time) with STOP and START, the keyboard input's "Activate", a step of the buffer
+// bar. While a transfer holds the X3 between two of its messages a control is refused with a
+// message naming it, and shows again what it showed. The check hears of each press, and whether a
+// message of the X3's was on its way to Halvane then.
+using PortControlPress = std::function<void(halvane::MIDI_IOI&, std::mt19937_64&)>;
+const std::vector<std::pair<const char*, PortControlPress>>& portControlPresses() {
+    using Random = std::mt19937_64;
+    static const std::vector<std::pair<const char*, PortControlPress>> presses = {
+        {"START", [](halvane::MIDI_IOI& window, Random&) { testsupport::clickIfShown(window.Enable_IO); }},
+        {"STOP", [](halvane::MIDI_IOI& window, Random&) { testsupport::clickIfShown(window.Disable_IO); }},
+        {"another output, STOP and START",
+         [](halvane::MIDI_IOI& window, Random&) {
+             // Entry 0 is the default output, entry 1 the X3's.
+             window.cbo->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(window.cbo, window.cbo->currentIndex() == 1 ? Qt::Key_Up : Qt::Key_Down);
+             testsupport::clickIfShown(window.Disable_IO);
+             if (forms().MIDI_IOI.isLoaded()) testsupport::clickIfShown(window.Enable_IO);
+         }},
+        {"Activate", [](halvane::MIDI_IOI& window, Random&) { testsupport::clickIfShown(window.ChKbd); }},
+        {"Buffer Size",
+         [](halvane::MIDI_IOI& window, Random& random) {
+             if (!window.vat->isVisible()) testsupport::clickIfShown(window.vap);
+             window.vat->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(window.vat, below(random, 2) == 0 ? Qt::Key_Left : Qt::Key_Right);
+         }},
+    };
+    return presses;
+}
+
+// The place of the press `name` in portControlPresses.
+std::size_t portControlNamed(const char* name) {
+    const auto& presses = portControlPresses();
+    return std::size_t(std::find_if(presses.begin(), presses.end(),
+                                    [name](const auto& press) { return QLatin1String(press.first) == QLatin1String(name); }) -
+                       presses.begin());
+}
+
+// The press `which` of portControlPresses in the MIDI setup, opened from its menu when it is not
+// up; what it did, for the last actions.
+QString pressPortControl(X3Agreement& agreement, x3test::SimulatedX3& x3, std::size_t which,
+                         std::mt19937_64& random) {
+    if (!forms().AMAIN.isLoaded() || !shown("AMAIN")) return QStringLiteral("none, the main window is closed");
+    if (!shown("MIDI_IOI")) halvanetest::openWindow("MIDI_IOI");
+    if (!shown("MIDI_IOI")) return QStringLiteral("none, the Midi Setup did not come up");
+    // What the window's controls show: the three lists, the keyboard's tick and the bar.
+    const auto shows = [](halvane::MIDI_IOI& window) {
+        return QStringList{QString::number(window.cbi->currentIndex()), QString::number(window.cbo->currentIndex()),
+                           QString::number(window.cbk->currentIndex()), QString::number(int(window.ChKbd->checkState())),
+                           QString::number(window.vat->value())};
+    };
+    const auto& [name, press] = portControlPresses()[which];
+    halvane::MIDI_IOI& window = *forms().MIDI_IOI.get();
+    // A new buffer size is refused only where it would stop started ports.
+    const bool refused = !halvane::X3PortControlRefusedText(QString::fromLatin1(name)).isEmpty() &&
+                         (QLatin1String(name) != QLatin1String("Buffer Size") || state().PortsStopEnabled);
+    const QStringList before = shows(window);
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3.device();
+    const bool onItsWay = !device->cableToProgramIdle() || !device->everythingDelivered() ||
+                          (halvane::X3PortsSetUp() && halvane::X3SysexInput().queuedCount() > 0);
+    press(window, random);
+    const QString what = QString::fromLatin1(name);
+    if (!forms().MIDI_IOI.isLoaded()) return what + QStringLiteral(", the Midi Setup went");
+    if (refused) {
+        EXPECT_EQ(shows(*forms().MIDI_IOI.get()), before)
+            << name << " was refused while a transfer held the X3, and shows another choice";
+        return what + QStringLiteral(", refused");
+    }
+    agreement.portControlPressed(onItsWay);
+    return what + (onItsWay ? QStringLiteral(", a message of the X3's on its way") : QString());
+}
+
+testsupport::SynthesizerActions portControls(X3Agreement& agreement, x3test::SimulatedX3& x3) {
+    return {{"a port control (Midi Setup)", [&agreement, &x3](std::mt19937_64& random) {
+                 const auto which = std::size_t(below(random, int(portControlPresses().size())));
+                 return pressPortControl(agreement, x3, which, random);
+             }}};
+}
 
 // What the X3 sends without being asked while the user works: the status replies of a write or a
 // dump nobody waits for, a program or combination dumped from its front panel, a change of mode, a
@@ -889,6 +1093,7 @@ testsupport::SynthesizerActions x3Actions(x3test::SimulatedX3& x3) {
              const int number = below(random, 100);
              x3.send(halvaneRandomUserShortMessage(0xB0 | x3.globalChannel, 32, x3.selectedBank));
              x3.send(halvaneRandomUserShortMessage(0xC0 | x3.globalChannel, number, 0));
+             x3.chosenNumber = number;
              // Its edit buffer takes the item, as when the program sends the same messages.
              const int bank = x3.selectedBank;
              if (x3.mode < 2 && bank < x3test::SimulatedX3::kCombinationBanks &&
@@ -1101,6 +1306,8 @@ protected:
         X3Agreement agreement(*x3, device);
         session->playTheSynthesizer(x3Actions(*x3));
         session->startTransfersNowAndThen(x3Transfers());
+        // A round that found a fault replays as it went then: its user worked no port control.
+        if (!replay) session->workNowAndThen(portControls(agreement, *x3));
         session->checkAgainstTheSynthesizer(
             {[&agreement] { return agreement.follow(); }, [&agreement] { return agreement.compare(); },
              X3Agreement::leftOut()});
@@ -1163,13 +1370,15 @@ INSTANTIATE_TEST_SUITE_P(Found, HalvaneRandomUserReplay,
 // stored as sent, made the two agree again there. Banks the X3 sent while it took the write (with the record the
 // place held before) and Halvane took meanwhile replace the write there: left out, though Halvane
 // then holds the old record. Banks Halvane took before the write change nothing of it: compared.
+// An item the X3's panel chose between the program's item and the write is what the X3 stores:
+// that write is left out by the panel's rule.
 TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
     const auto banksTaken = [&device] {
         return device->everythingDelivered() && halvane::X3SysexInput().queuedCount() == 0;
     };
-    enum Banks { NoBanks, BanksWhileTheX3TakesTheWrite, BanksBeforeTheWrite };
+    enum Banks { NoBanks, BanksWhileTheX3TakesTheWrite, BanksBeforeTheWrite, PanelBeforeTheWrite };
     const struct {
         const char* name;
         int number;
@@ -1177,13 +1386,14 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
         Banks banks;
         const char* again; // the name of a later write to the same place, stored as sent
         bool fails;
-        int leftOut; // for banks of its kind taken in between
+        int leftOut; // for banks of its kind taken in between, or by the panel's rule
     } cases[] = {
         {"Stored", 10, 0, NoBanks, nullptr, false, 0},
         {"ItemLost", 11, 1, NoBanks, nullptr, true, 0},
         {"LostAgain", 14, 1, NoBanks, "Again", true, 0},
         {"Replaced", 12, 0, BanksWhileTheX3TakesTheWrite, nullptr, false, 1},
         {"After", 13, 0, BanksBeforeTheWrite, nullptr, false, 0},
+        {"Panel", 15, 0, PanelBeforeTheWrite, nullptr, false, 1},
     };
     halvanetest::openWindow("Prg");
     ASSERT_TRUE(shown("Prg"));
@@ -1215,6 +1425,11 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
         }
         x3->itemsToLose = c.itemsLost;
         x3->onWriteArriving = [&](int, int, int) {
+            if (c.banks == PanelBeforeTheWrite) {
+                // Its panel chose another item after the program's item came.
+                x3->editProgram = x3->programs[2][0];
+                x3->panelUsedSinceTheProgramsItem = true;
+            }
             if (c.banks != BanksWhileTheX3TakesTheWrite) return;
             x3->send(x3->programBanksDump());
             ASSERT_TRUE(processEventsUntil(banksTaken));
@@ -1223,7 +1438,9 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
         x3->onWriteArriving = {};
         const QByteArray held = state().programBanks.record(0, c.number);
         const QByteArray stored = x3->programs[0][c.number];
-        EXPECT_EQ(stored.left(10), c.itemsLost ? editBuffer.left(10) : QByteArray(c.name).leftJustified(10, ' '));
+        EXPECT_EQ(stored.left(10), c.itemsLost                       ? editBuffer.left(10)
+                                   : c.banks == PanelBeforeTheWrite ? x3->programs[2][0].left(10)
+                                                                    : QByteArray(c.name).leftJustified(10, ' '));
         EXPECT_EQ(held.left(10),
                   c.banks == BanksWhileTheX3TakesTheWrite ? before.left(10) : QByteArray(c.name).leftJustified(10, ' '));
         if (c.again) {
@@ -1250,8 +1467,12 @@ TEST_F(RandomUserInHalvane, TheCheckComparesEveryWriteNoBankOfItsKindReplaced) {
                 .arg(writes - c.leftOut)
                 .arg(c.banks == BanksBeforeTheWrite ? 1 : c.banks == BanksWhileTheX3TakesTheWrite ? 1 : 0)))
             << qPrintable(summary.value(0));
-        EXPECT_TRUE(summary.contains(
-            QStringLiteral("  left out %1: ").arg(c.leftOut) + X3Agreement::rules()[1].why));
+        const bool panel = c.banks == PanelBeforeTheWrite;
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(panel ? 0 : c.leftOut) +
+                                     X3Agreement::rules()[1].why));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(panel ? 1 : 0) +
+                                     X3Agreement::rules()[0].why))
+            << qPrintable(agreement.summary());
     }
 }
 
@@ -1764,6 +1985,52 @@ TEST_F(RandomUserInHalvane, ADrumChangeCrossingADumpLeavesOutItsOwnValueAlone) {
     }
 }
 
+// The check's own test: at the cable's pace the user asks for the drum kits (the drum kit editor's
+// "Receive Drum Kits") and moves the tune slider of its first strip while the X3's answer is on its
+// way. The change crosses the dump: Halvane applies it again to what arrived, and holds the X3's
+// kits. The dump's comparison leaves that value out and compares the rest: a note Halvane stores
+// otherwise as it takes the dump (a listener ahead of the check's changes one) fails it.
+TEST_F(RandomUserInHalvane, AKitsDumpAChangeCrossedIsComparedWithoutThatValue) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("DrumS");
+    ASSERT_TRUE(shown("DrumS"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    QSlider* tune = forms().DrumS->DrumH[0]->Tune;
+    x3->send(x3->drumKitsDump());
+    ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+    for (const bool storedOtherwise : {false, true}) {
+        SCOPED_TRACE(storedOtherwise ? "another note stored otherwise" : "as sent");
+        QObject changer;
+        bool changeOnce = false;
+        halvane::stateChanges().listen(&changer, halvane::X3StateChange::DrumKits, [&changeOnce](auto) {
+            if (!std::exchange(changeOnce, false)) return;
+            QByteArray entry = state().drumEntries.entry(200);
+            entry[3] = char(quint8(entry[3]) ^ 0x01);
+            state().drumEntries.setEntry(200, entry);
+        });
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        device->setWirePaced(true);
+        ASSERT_TRUE(testsupport::chooseMenuPath(forms().DrumS->menuBar(), {"&Midi", "Receive Drum Kits"}));
+        QTest::keyClick(tune, tune->value() < tune->maximum() ? Qt::Key_Right : Qt::Key_Left);
+        changeOnce = storedOtherwise;
+        ASSERT_TRUE(settles(agreement, *device, 60000));
+        device->setWirePaced(false);
+        EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !storedOtherwise);
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_EQ(agrees, !storedOtherwise) << qPrintable(failure);
+        EXPECT_EQ(failure.startsWith(QStringLiteral(
+                      "the drum kits disagrees with the synthesizer on the drum kits taken from the X3's dump")),
+                  storedOtherwise)
+            << qPrintable(failure);
+        if (!storedOtherwise)
+            EXPECT_TRUE(agreement.summary().contains(QStringLiteral(", 1 bank dumps and"))) << qPrintable(agreement.summary());
+        // Halvane holds the X3's kits again for the next case.
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(processEventsUntil([&] { return state().drumEntries.bytes() == x3->drumEntries; }));
+    }
+}
+
 // The check's own test of what its rules must not leave out: a pull of bank A that nothing crossed,
 // and a transmission (TRANSMIT, its first option, Start: three banks) the X3 stored, are compared and
 // counted, the pull rule leaving out none. A rule widened to every pull, or transmissions left
@@ -1807,6 +2074,125 @@ TEST_F(RandomUserInHalvane, ThePullsNothingCrossedAndTheTransmissionsAreCompared
         const QStringList summary = agreement.summary().split(u'\n');
         EXPECT_TRUE(summary.value(0).contains(QLatin1String(c.counted))) << qPrintable(summary.value(0));
         EXPECT_TRUE(summary.contains(QStringLiteral("  left out 0: ") + X3Agreement::rules()[10].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own reading of whose answer each pulled item was: an item is the pull's when an
+// answer the X3 sent to a request for that very bank and number carried it. Taken from another
+// item's or another bank's answer, or from what no answer to a request carried (a dump from the
+// X3's panel, an answer of the other kind), it is named with the answer that carried it.
+TEST(HalvaneRandomUserCheck, APulledItemIsTheAnswerToTheRequestForIt) {
+    const QByteArray a(4, 'a'), b(4, 'b');
+    const struct {
+        const char* what;
+        std::vector<X3ItemAnswer> answers;
+        QByteArray held;
+        std::vector<std::pair<int, QString>> wrong;
+    } cases[] = {
+        {"each its own", {{true, 0, 0, a}, {true, 0, 1, b}}, a + b, {}},
+        {"item 1 took item 0's answer", {{true, 0, 0, a}, {true, 0, 1, b}}, a + a,
+         {{1, QStringLiteral("the answer to bank 0 number 0")}}},
+        {"another bank's", {{true, 1, 0, a}, {true, 0, 1, b}}, a + b, {{0, QStringLiteral("the answer to bank 1 number 0")}}},
+        {"a combination's answer", {{false, 0, 0, a}, {true, 0, 1, b}}, a + b, {{0, QStringLiteral("none")}}},
+        {"no answer carried it", {{true, 0, 1, b}}, a + b, {{0, QStringLiteral("none")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pulledItemsAnsweredByAnother(c.answers, true, 0, c.held, 4), c.wrong);
+    }
+}
+
+// The check's own test of its rule for the port controls: the user moves a bar of the program
+// envelope, stops the ports in the MIDI setup, moves the bar again (the edit goes nowhere), starts
+// them again and moves another bar: the X3 holds the first bar's value as it was, and its program
+// buffer is left out and counted. The keyboard input's "Activate" with nothing of the X3's on its
+// way closes and opens the ports, the output sending all it held first: the edits around it are
+// compared, the rule leaving out none.
+TEST_F(RandomUserInHalvane, APortControlLeavesTheEditBuffersOutOnlyWhereTheTwoWereCutApart) {
+    ASSERT_NO_FATAL_FAILURE(startInTheProgramEnvelope());
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    const QList<QScrollBar*> bars = forms().PEG->findChildren<QScrollBar*>();
+    ASSERT_GE(bars.size(), 2);
+    const struct {
+        const char* what;
+        std::vector<const char*> before, after; // the presses before and after the first edit
+        bool leftOut;
+    } cases[] = {
+        {"STOP, an edit, START", {"STOP"}, {"START"}, true},
+        {"Activate", {"Activate"}, {}, false},
+    };
+    std::mt19937_64 random(1);
+    // The MIDI setup up first: what it asks of the X3 as it opens has come back.
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        X3Agreement agreement(*x3, device);
+        x3->editProgramKnownToTheProgram = true;
+        x3->editProgramDumpsOnTheirWay = 0;
+        x3->programParametersChanged.clear();
+        x3->programParametersCrossed.clear();
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        const auto move = [&](QScrollBar* bar) {
+            QTest::keyClick(bar, bar->value() < bar->maximum() ? Qt::Key_Right : Qt::Key_Left);
+            ASSERT_TRUE(settles(agreement, *device, 20000));
+        };
+        ASSERT_NO_FATAL_FAILURE(move(bars[0]));
+        for (const char* name : c.before)
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed(name), random), QString::fromLatin1(name));
+        ASSERT_NO_FATAL_FAILURE(move(bars[0]));
+        for (const char* name : c.after)
+            EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed(name), random), QString::fromLatin1(name));
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        ASSERT_NO_FATAL_FAILURE(move(bars[1]));
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(
+            QStringLiteral(", %1 program and 0 combination edit-buffer looks").arg(c.leftOut ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(c.leftOut ? 1 : 0) +
+                                     X3Agreement::rules()[11].why))
+            << qPrintable(agreement.summary());
+    }
+}
+
+// The check's own test of its rule for a dump no input took: the X3 sends its drum kits, other
+// than Halvane's, and the user presses STOP in the MIDI setup the moment the dump is in Halvane's
+// SysEx input, before Halvane took it from there: the input closed with it, nothing took it, and
+// it is left out and counted. Pressed once Halvane took the dump, the dump is compared.
+TEST_F(RandomUserInHalvane, ADumpTheInputClosedOnBeforeHalvaneTookItIsLeftOut) {
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    halvanetest::openWindow("MIDI_IOI");
+    ASSERT_TRUE(shown("MIDI_IOI"));
+    const std::shared_ptr<MidiioLib::VirtualMidiDevice> device = x3->device();
+    std::mt19937_64 random(1);
+    for (const bool beforeTaken : {false, true}) {
+        SCOPED_TRACE(beforeTaken ? "STOP before Halvane took the dump" : "STOP after");
+        X3Agreement agreement(*x3, device);
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        x3->drumEntries[0] = char(quint8(x3->drumEntries[0]) ^ 0x01);
+        ASSERT_NE(state().drumEntries.bytes(), x3->drumEntries);
+        QString pressed;
+        if (beforeTaken)
+            device->setOnDeliveryEnded([&](const MidiioLib::MidiMessage&, const QStringList&) {
+                pressed = pressPortControl(agreement, *x3, portControlNamed("STOP"), random);
+                device->setOnDeliveryEnded({}); // last: this handler goes with it
+            });
+        x3->send(x3->drumKitsDump());
+        ASSERT_TRUE(settles(agreement, *device, 20000));
+        if (!beforeTaken) pressed = pressPortControl(agreement, *x3, portControlNamed("STOP"), random);
+        EXPECT_EQ(pressed, beforeTaken ? QStringLiteral("STOP, a message of the X3's on its way") : QStringLiteral("STOP"));
+        EXPECT_EQ(state().drumEntries.bytes() == x3->drumEntries, !beforeTaken);
+        EXPECT_EQ(pressPortControl(agreement, *x3, portControlNamed("START"), random), QStringLiteral("START"));
+        const auto [agrees, failure] = checkAtTheEnd(agreement);
+        EXPECT_TRUE(agrees) << qPrintable(failure);
+        const QStringList summary = agreement.summary().split(u'\n');
+        EXPECT_TRUE(summary.value(0).contains(QStringLiteral(", %1 bank dumps and").arg(beforeTaken ? 0 : 1)))
+            << qPrintable(summary.value(0));
+        EXPECT_TRUE(summary.contains(QStringLiteral("  left out %1: ").arg(beforeTaken ? 1 : 0) +
+                                     X3Agreement::rules()[4].why))
             << qPrintable(agreement.summary());
     }
 }

@@ -65,6 +65,8 @@ constexpr int SynthesizerPercentUnderAModalWindow = 15;
 constexpr int ActionsBetweenChecks = 25;
 // How often in a thousand of the user's turns in the window a long transfer starts instead.
 constexpr int TransferStartPerMille = 8;
+// How often a control of another window is worked in place of an action in the window.
+constexpr int ControlPerMille = 10;
 // How often in a hundred of the user's turns in the window, while the window under test runs
 // something by itself that other windows may meet, the user acts in one of those instead.
 constexpr int ElsewherePercent = 40;
@@ -360,7 +362,7 @@ void RandomUser::tick() {
             }
         } else if (modal && modal == window && waitsPatiently()) {
             note(QStringLiteral("let what runs go on to its end"));
-        } else if (modal || !(goElsewhere() || startATransfer())) {
+        } else if (modal || !(goElsewhere() || startATransfer() || workAControl())) {
             actInWindow(window);
         }
     }
@@ -393,6 +395,19 @@ bool RandomUser::startATransfer() {
     note(QStringLiteral("start %1").arg(start.name));
     const QString details = start.send(m_synthesizerRandom);
     if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
+    return true;
+}
+
+bool RandomUser::workAControl() {
+    if (m_controls.empty() || int(m_synthesizerRandom() % 1000) >= ControlPerMille) return false;
+    const SynthesizerAction& control = m_controls[m_synthesizerRandom() % m_controls.size()];
+    note(QStringLiteral("work %1").arg(control.name));
+    const QString details = control.send(m_synthesizerRandom);
+    if (!details.isEmpty()) note(QStringLiteral("  (%1)").arg(details));
+    // What the control changed is checked at the next turn: the windows, and (once nothing runs)
+    // what the program says the synthesizer holds.
+    m_checkDue = m_modalCheckDue = !m_program.isEmpty();
+    m_agreementDue = bool(m_memory.compare);
     return true;
 }
 
@@ -941,6 +956,7 @@ void runRandomUser(const QString& program, const RegisteredWindow& window,
     if (play.wirePaced) user.sendOnlyOnAFreeCable(play.synthesizerCableFree);
     user.goElsewhereWhile(play.elsewhereWhile, play.elsewhere);
     user.startTransfersNowAndThen(play.transferStarts);
+    user.workNowAndThen(play.controls);
     user.checkAgainstTheSynthesizer(play.memory);
     user.checkWhatWindowsShow(program, [&registry](QWidget* shown) {
         for (const RegisteredWindow& entry : registry)

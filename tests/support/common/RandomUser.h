@@ -207,6 +207,11 @@ public:
     // Now and then, in place of the user's action in the window, one of `starts`: a long transfer
     // begun from wherever the program offers it (a menu of the main window, a button of another).
     void startTransfersNowAndThen(SynthesizerActions starts) { m_transferStarts = std::move(starts); }
+    // Now and then, in place of the user's action in the window when no modal window is up, one
+    // of `controls`: a control of another window the user works during whatever runs (a port
+    // control of the MIDI setup), more often than a transfer starts. The windows and the agreement
+    // with the synthesizer are checked after each.
+    void workNowAndThen(SynthesizerActions controls) { m_controls = std::move(controls); }
 
     // The window under test came up in the last actIn, whether or not the user acted in it.
     bool windowCameUp() const { return m_cameUp; }
@@ -224,6 +229,7 @@ private:
     void tick();
     bool actAsSynthesizer(bool modalUp);
     bool startATransfer();
+    bool workAControl();
     bool goElsewhere();
     // Now and then, while a transfer runs, the user waits for its end instead of acting: true when
     // the wait begins (m_waitingPatiently).
@@ -307,6 +313,7 @@ private:
     std::set<QString> m_windowsLeftOut;
     SynthesizerMemoryCheck m_memory;
     SynthesizerActions m_transferStarts;
+    SynthesizerActions m_controls;
     bool m_transferWasRunning = false;
     bool m_agreementDue = false;
     int m_agreementChecks = 0;
@@ -380,6 +387,8 @@ QStringList ghostWindows(const std::vector<RegisteredWindow>& registry);
 struct RoundPlay {
     SynthesizerActions synthesizer;
     SynthesizerActions transferStarts;
+    // The controls of other windows the user works now and then (see RandomUser::workNowAndThen).
+    SynthesizerActions controls;
     SynthesizerMemoryCheck memory;
     bool wirePaced = false;
     // At wire pace a message of the synthesizer's own waits until its cable to the program is free:
@@ -430,6 +439,7 @@ public:
     // The transfers the user starts now and then, the check against the synthesizer's memory and the
     // cable's pace (see RoundPlay).
     void startTransfersNowAndThen(SynthesizerActions starts) { m_play.transferStarts = std::move(starts); }
+    void workNowAndThen(SynthesizerActions controls) { m_play.controls = std::move(controls); }
     void checkAgainstTheSynthesizer(SynthesizerMemoryCheck check) { m_play.memory = std::move(check); }
     void setWirePaced(bool paced) { m_play.wirePaced = paced; }
     void sendOnlyOnAFreeCable(std::function<bool()> free) { m_play.synthesizerCableFree = std::move(free); }

@@ -179,6 +179,7 @@ void SimulatedX3::onShort(const QByteArray& message) {
     if ((status & 0xF0) == 0xB0 && at(message, 1) == 32) selectedBank = at(message, 2);
     if ((status & 0xF0) != 0xC0) return;
     const int number = at(message, 1);
+    chosenNumber = number;
     const bool combinationMode = mode < 2;
     if (combinationMode && selectedBank < kCombinationBanks && number < combinations[selectedBank].size()) {
         editCombination = combinations[selectedBank][number];
@@ -474,12 +475,14 @@ void SimulatedX3::answerRequest(int code) {
     }
     switch (code) {
     case 0x10:
+        if (onItemAnswered) onItemAnswered(code, selectedBank, chosenNumber, editProgram);
         send(programDump(editProgram));
         editProgramKnownToTheProgram = true;
         programParametersChanged.clear();
         programParametersCrossed.clear();
         break;
     case 0x19:
+        if (onItemAnswered) onItemAnswered(code, selectedBank, chosenNumber, editCombination);
         send(combinationDump(editCombination));
         editCombinationKnownToTheProgram = true;
         combinationParametersChanged.clear();

@@ -72,6 +72,7 @@ public:
     QByteArray editCombination;   // the combination edit buffer
     int mode = 2;                 // program play
     int selectedBank = 0;         // by bank select (CC 32)
+    int chosenNumber = -1;        // by the last program change it heard (-1: none yet)
     // The parameter changes it took but placed nowhere: a balance of an effect type that numbers
     // both its balance slots alike (which one the change sets the message does not say), a mix
     // control the effects' placement does not have, or one that arrived in a mode without an edit
@@ -115,6 +116,11 @@ public:
     // Called once it applied a drum kit parameter change (function 53) of `parameter` to the entry of
     // `note`, with the entry as it was before.
     std::function<void(int note, int parameter, const QByteArray& before)> onDrumParameter;
+
+    // Called as it answers a request for its current program (function 10) or combination (19),
+    // with the bank and number the bank select and program change it last heard chose, and the
+    // record the answer carries: whose request an answer was, as the X3 itself reads the messages.
+    std::function<void(int function, int bank, int number, const QByteArray& record)> onItemAnswered;
 
     // Called once it stored what the program sent: a write (function 11 or 1A, its bank and number)
     // or a dump of banks or drum kits it took (function 4C, 4D or 52, bank and number -1).
