@@ -1,3 +1,5 @@
+#include "velmora/midi/SysexMessages.h"
+#include "velmora/files/WaveSequenceBankFile.h"
 #include "velmora/files/BankFiles.h"
 
 #include "velmora/State.h"
@@ -32,6 +34,23 @@ void SavePatchBankFile() {
 
 void SavePerformanceBankFile() {
     saveBankFile(ItemKind::Performance, state().PerformanceBankData, PerformanceBankFile::Filter);
+}
+
+void SaveArrivedBank(const QByteArray& bank) {
+    if (bank.size() <= FunctionByteOffset) return;
+    switch (quint8(bank[FunctionByteOffset])) {
+    case PatchBankDump::Function:
+        SavePatchBankFile();
+        break;
+    case PerformanceBankDump::Function:
+        SavePerformanceBankFile();
+        break;
+    case WaveSequenceBankDump::Function:
+        SaveWaveSequenceBankFile();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 
-// Whole patch and performance banks saved to "*.syx" files, as they arrived: the bank handlers offer
-// the save dialog when the bank was asked for to be saved (AnswerUse::Save).
+// Whole patch and performance banks saved to "*.syx" files, as they arrived: a request that asks
+// for a bank to be saved offers the save dialog with its answer (SaveArrivedBank).
 
 #include "velmora/data/DumpTypes.h"
 
@@ -32,5 +32,8 @@ QString bankSaveDialogTitle(const QString& fileName);
 // keeps the name the dialog holds.
 void SavePatchBankFile();
 void SavePerformanceBankFile();
+// The save dialog of the bank that arrived (`bank`: a patch, performance or wave-sequence bank),
+// kept in its buffer.
+void SaveArrivedBank(const QByteArray& bank);
 
 } // namespace velmora

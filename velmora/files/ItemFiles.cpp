@@ -27,7 +27,17 @@ void requestItemForSave(quint8 request, const QString& bankLabel, const QString&
     bool numberRead = false;
     const int number = numberText.toInt(&numberRead);
     if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return;
-    Ask({AnswerUse::Save, tag::Save, QByteArray(1, char(request)) + char(*bankCode), QByteArray(1, char(number))});
+    // The answer is shown where it came from and offered to the save dialog.
+    const AnswerCall save = kind == ItemKind::Patch ? AnswerCall([](const QByteArray&) {
+        if (ShowPatchDumpToSave()) SavePatchFile();
+    })
+                                                    : AnswerCall([](const QByteArray&) {
+                                                          if (ShowPerformanceDumpToSave()) SavePerformanceFile();
+                                                      });
+    Ask({.functionBytes = QByteArray(1, char(request)) + char(*bankCode),
+         .dataBytes = QByteArray(1, char(number)),
+         .answered = save,
+         .saves = true});
 }
 
 struct ItemFileKind {
@@ -86,7 +96,6 @@ std::optional<QByteArray> chooseItemFile(const ItemFileKind& kind) {
 bool loadItemFile(const ItemFileKind& kind) {
     const std::optional<QByteArray> file = chooseItemFile(kind);
     if (!file) return false;
-    state().TransferState.markSent();
     SendWholeDump(*file);
     QByteArray sent = *file;
     sent[ChannelByteOffset] = char(currentHeaderChannelByte());

@@ -2,7 +2,7 @@
 
 // Single patches ("*.wph") and performances ("*.wpr") on disk, kept as the synthesizer's own dump
 // messages byte for byte: "Save Patch/Performance to HD" fetches the current item to be saved
-// (AnswerUse::Save) and its handler offers the save dialog; the loaders check a file's exact length,
+// and its request's answer offers the save dialog; the loaders check a file's exact length,
 // send it to the synthesizer with the current channel and decode it.
 
 #include "velmora/data/StoredBankCode.h"
@@ -41,13 +41,13 @@ inline const QString FileNotReadText = QStringLiteral("File could not be read!")
 bool isLoadableDump(const QByteArray& file, quint8 function);
 
 // "Save Patch to HD", "Save Performance to HD": ask for the item that the main window shows (bank
-// and number labels) to be saved (AnswerUse::Save). A label that names no bank or no item sends
+// and number labels) to be saved. A label that names no bank or no item sends
 // nothing.
 void RequestPatchForSave();
 void RequestPerformanceForSave();
 
 
-// Run by the dump handlers for an answer to be saved: the save dialog for PatchDumpData / PerformanceDumpData.
+// Run by the answer of a request to save: the save dialog for PatchDumpData / PerformanceDumpData.
 void SavePatchFile();
 void SavePerformanceFile();
 // The same save dialogs for a single dump other than the one last sent or received (an item of a bank file).

@@ -1,7 +1,7 @@
 #pragma once
 
 // A whole wave-sequence bank saved to a "*.syx" file as it arrived, offered when the bank was asked
-// for to be saved (AnswerUse::Save).
+// for to be saved (the request's answer opens the dialog).
 
 #include <QString>
 

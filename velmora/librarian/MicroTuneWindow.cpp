@@ -166,7 +166,6 @@ void tune::smldClick() {
     const std::optional<QByteArray>& file = opened->content;
     const std::optional<QByteArray> held = microTuneDumpOfFile(file->left(MicroTuneDump::Length));
     if (!held) return;
-    s.TransferState.markSent();
     SendWholeDump(*held);
     s.SystemDumpData = *held;
     TakeHeldMicroTuneScale();

@@ -28,18 +28,14 @@ struct BankKind {
     ItemKind kind;
     QByteArray& data;
     std::array<QStringList, BankListCount + 1>& lists;
-    const forms::CallPoint<void()>& saveBankFile;
-    QString receivedText;
 };
 
 BankKind patchBank() {
-    return {ItemKind::Patch, state().PatchBankData, state().combopatch, receiveCallPoints().SavePatchBankFile,
-            QStringLiteral(" received...")};
+    return {ItemKind::Patch, state().PatchBankData, state().combopatch};
 }
 
 BankKind performanceBank() {
-    return {ItemKind::Performance, state().PerformanceBankData, state().comboperf,
-            receiveCallPoints().SavePerformanceBankFile, QStringLiteral("Received...")};
+    return {ItemKind::Performance, state().PerformanceBankData, state().comboperf};
 }
 
 int itemLength(ItemKind kind) {
@@ -72,23 +68,14 @@ void listReceivedBank(const BankKind& bank) {
     stateChanges().changed(StateChange::Banks);
 }
 
-void handleBankDump(const BankKind& bank, AnswerUse use) {
+void listAnsweredBank(const BankKind& bank) {
     if (bank.data.size() != bankDumpLength(bank.kind)) return;
     const PendingRequest* answered = state().TransferState.answered();
     // What the synthesizer held before it took a bank the program sent since: the lists show that bank.
-    if (!answered || !answered->overtakenByABankSent) {
-        // The bank's items change together: each window that shows them redraws once.
-        const forms::StateChanges::Batch oneChange(stateChanges());
-        listReceivedBank(bank);
-    }
-    // The wait window of the request it answers went when the request was handed its answer, before
-    // the save dialog, which the user may leave open for as long as they like.
-    if (use == AnswerUse::Save) {
-        bank.saveBankFile();
-        return;
-    }
-    ShowStatus(bank.receivedText);
-    if (use == AnswerUse::ContinuePreload) receiveCallPoints().PreloadNextBank();
+    if (answered && answered->overtakenByABankSent) return;
+    // The bank's items change together: each window that shows them redraws once.
+    const forms::StateChanges::Batch oneChange(stateChanges());
+    listReceivedBank(bank);
 }
 
 } // namespace
@@ -135,12 +122,21 @@ void ListReceivedPerformanceBank() {
     listReceivedBank(performanceBank());
 }
 
-void HandlePatchBankDump(AnswerUse use) {
-    handleBankDump(patchBank(), use);
+void ListPatchBankDump() {
+    listAnsweredBank(patchBank());
 }
 
-void HandlePerformanceBankDump(AnswerUse use) {
-    handleBankDump(performanceBank(), use);
+void ListPerformanceBankDump() {
+    listAnsweredBank(performanceBank());
+}
+
+void ShowBankReceived(const QByteArray& bank) {
+    if (bank.size() <= FunctionByteOffset) return;
+    const quint8 function = quint8(bank[FunctionByteOffset]);
+    if (function == PatchBankDump::Function && bank.size() == PatchBankDump::Length)
+        ShowStatus(QStringLiteral(" received..."));
+    else if (function == PerformanceBankDump::Function && bank.size() == PerformanceBankDump::Length)
+        ShowStatus(QStringLiteral("Received..."));
 }
 
 } // namespace velmora

@@ -3,8 +3,8 @@
 // Whole banks of patches (function 4C) and performances (function 4D). A received bank is listed by
 // name in its bank list of the main window, its names are written into the name cache, and the
 // dump is kept whole as the bank's automatic bank file in the program folder ("Patch Bank 1.syx" ..
-// "Performance Bank RC.syx"). Then the transfer that asked for the bank goes on: a save, or the next
-// step of the preload chain.
+// "Performance Bank RC.syx"). Then the request that asked for the bank runs its own code with it: a
+// save, or the next step of the preload chain; a bank nobody asked for is said to be received.
 //
 // Every bank of the model has its list and cache records; no names come with the program, so a
 // received ROM bank names its own list. Only the writable banks (RAM 1, 2, 3 and the card) get an
@@ -12,7 +12,6 @@
 
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/StoredBankCode.h"
-#include "velmora/midi/PendingRequests.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,10 +42,14 @@ std::optional<QString> bankFileName(ItemKind kind, int bankCode);
 // (7F and FF read as blanks). Empty unless the dump has its exact length.
 QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump);
 
-// Function 4C / 4D: run by the dispatcher with the dump in PatchBankData / PerformanceBankData and
-// what the answer does: listed always, then saved, or shown and the preload chain goes on.
-void HandlePatchBankDump(AnswerUse use = AnswerUse::Show);
-void HandlePerformanceBankDump(AnswerUse use = AnswerUse::Show);
+// Function 4C / 4D: what the dispatcher does with every bank of the kind, the dump in PatchBankData /
+// PerformanceBankData: listed, cached and kept as the automatic bank file, unless it answers a
+// request that a bank the program sent since has overtaken (the lists keep the bank sent).
+void ListPatchBankDump();
+void ListPerformanceBankDump();
+// The message area says a bank of patches (" received...") or performances ("Received...") came;
+// a bank of another kind says nothing here.
+void ShowBankReceived(const QByteArray& bank);
 
 // The names into the list, the name cache and the automatic bank file.
 void ListReceivedPatchBank();

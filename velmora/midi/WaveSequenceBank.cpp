@@ -61,10 +61,6 @@ std::optional<QString> waveSequenceBankFileName(int bankCode) {
     return QStringLiteral("WaveSequence Bank ") + *label + QStringLiteral(".syx");
 }
 
-void installWaveSequenceDecodeCallPoint() {
-    receiveCallPoints().DecodeWaveSequence = DecodeWaveSequence;
-}
-
 void DecodeWaveSequence() {
     VelmoraState& s = state();
     const QByteArray& dump = s.WaveSequenceBankData;
@@ -99,7 +95,7 @@ void DecodeWaveSequence() {
     showDefaultPointer();
 }
 
-void HandleWaveSequenceBankDump(AnswerUse use) {
+void ListWaveSequenceBankDump() {
     VelmoraState& s = state();
     const QByteArray dump = s.WaveSequenceBankData;
     if (dump.size() != WaveSequenceBankDump::Length) return;
@@ -109,20 +105,6 @@ void HandleWaveSequenceBankDump(AnswerUse use) {
     // What the synthesizer held before it took a bank the program sent since (a save's answer):
     // the lists keep the bank sent.
     if (!answered || !answered->overtakenByABankSent) listReceivedWaveSequenceBank(dump, bankCode);
-    ReceiveCallPoints& points = receiveCallPoints();
-    switch (use) {
-    case AnswerUse::Save:
-        points.SaveWaveSequenceBankFile();
-        break;
-    case AnswerUse::ContinuePreload:
-        points.PreloadNextBank();
-        break;
-    case AnswerUse::EditWaveSequence:
-        points.DecodeWaveSequence();
-        break;
-    default:
-        break;
-    }
 }
 
 } // namespace velmora

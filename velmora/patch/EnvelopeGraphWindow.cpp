@@ -292,7 +292,6 @@ void EnvelopeGraph::LoadSlidersFromArrays() {
 }
 
 void EnvelopeGraph::sendSelect() {
-    state().TransferState.markSent(tag::PatchEdit);
     SendOscillatorSelectEnvelopeForm(CurrentGraph);
 }
 

@@ -3,6 +3,7 @@
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/midi/DumpHandlers.h"
+#include "velmora/midi/ReceivePath.h"
 #include "velmora/procedures/PartPatches.h"
 #include "velmora/procedures/WriteChoice.h"
 
@@ -29,10 +30,9 @@ void showSlot(const WrittenSlot& slot) {
     if (!slot.patch) return;
     ++s.combopatchSelectionsEmptied;
     const int part = s.CurrentPart;
-    bool numberRead = false;
-    const int number = slot.numberText.toInt(&numberRead);
-    const auto bank = bankOfDisplayNumber(slot.bankLabel.toInt(), static_cast<WsModel>(s.SynthModel));
-    if (part >= 0 && part < PartCount && bank && numberRead) s.PartPatchIndex[part] = partPatchIndex(bank->bankList, number);
+    const auto bank = bankOfCode(slot.bankCode, static_cast<WsModel>(s.SynthModel));
+    if (part >= 0 && part < PartCount && bank && slot.number >= 0)
+        s.PartPatchIndex[part] = partPatchIndex(bank->bankList, slot.number);
 }
 
 } // namespace
@@ -64,6 +64,14 @@ quint64 EditBufferReloads(bool patch) {
     return nameSent(patch).reloads;
 }
 
+void CompleteAnsweredWrite(const QByteArray& answer) {
+    // The destination becomes the current item only now that it is written.
+    const std::optional<WrittenSlot> slot = ConfirmedWrite(answer);
+    if (!slot) return;
+    CompleteWrite(*slot);
+    requestWindowCallPoints().CloseWriteHint();
+}
+
 void CompleteWrite(const WrittenSlot& slot) {
     VelmoraState& s = state();
     // The written location and its renamed entry are one change of the current item.
@@ -86,7 +94,7 @@ void CompleteWrite(const WrittenSlot& slot) {
         RenameEntryOfSlot(slot);
     } else {
         showSlot(slot);
-        slot.patch ? RenamePatchEntry() : RenamePerformanceEntry();
+        RenameWrittenEntry(slot);
         // The edit buffer holds the name sent last: a later write's, or a Cancel's put-back.
         if (sent.serial > slot.nameSerial) (slot.patch ? s.spat : s.sper) = sent.name.left(ItemNameBoxLength);
         // The write dialog, opened again meanwhile, now writes the item shown.

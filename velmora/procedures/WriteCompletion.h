@@ -15,6 +15,9 @@
 namespace velmora {
 
 void CompleteWrite(const WrittenSlot& slot);
+// A write's own answer: its confirmation completes it (CompleteWrite) and closes the SR's "press
+// YES" hint; a write error does nothing more here. Every write passes it when it is asked.
+void CompleteAnsweredWrite(const QByteArray& answer);
 
 // A name goes into the synthesizer's edit buffer: remembered per kind, with its place in the order
 // of names sent. Gives the name's serial.

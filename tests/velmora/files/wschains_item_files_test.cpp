@@ -1,4 +1,6 @@
 #include "velmora/midi/MidiPorts.h"
+#include "velmora/files/BankFiles.h"
+#include "support/velmora/RequestsWaiting.h"
 #include "velmora/midi/wschains_fixture.h"
 
 #include "velmora/data/BankMap.h"
@@ -100,7 +102,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     files.queueChoice(path);
 
     item.requestForSave();
-    EXPECT_EQ(state().TransferState.tag(), tag::Save);
+    EXPECT_TRUE(testsupport::aSaveWaits());
     EXPECT_TRUE(itemSaveTimerRunning());
     EXPECT_EQ(requestSilenceTimer().interval(), 1000); // it ticks until a silence lets it lapse
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return QFile::exists(path); }));
@@ -116,7 +118,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     EXPECT_EQ(save.defaultExt, item.extension);
     EXPECT_EQ(save.fileName, "*." + item.extension);
     EXPECT_EQ(save.flags & 4098, 4098);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_FALSE(itemSaveTimerRunning());
     // Saving shows where the item came from but lists nothing.
     EXPECT_EQ((item.patch ? main->combopatch : main->comboperf)[2]->count(), 0);
@@ -132,7 +134,7 @@ TEST_P(ItemFileKinds, SavedUnderSaveByteForByteAndLoadedBackWithTheCurrentChanne
     EXPECT_EQ(takeReceived(), QList<QByteArray>{onChannel5});
     EXPECT_EQ(velmora::ports().moutc.lastSysex(), onChannel5 + char(0x7F));
     EXPECT_EQ(buffer(item.patch), onChannel5);
-    EXPECT_EQ(state().TransferState.tag(), tag::Blank);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_EQ((item.patch ? main->spat : main->sper)->text(),
               item.patch ? "Bright Pad 1234" : "Warm Strings 12");
     ASSERT_EQ(files.requests.size(), 2u);
@@ -166,7 +168,7 @@ TEST_P(ItemFileKinds, AFileOfAnotherLengthIsRefusedWithItsSizeAndChangesNothing)
                               " data. " + path + " has " + QString::number(length) + " bytes!"});
         EXPECT_TRUE(takeReceived().isEmpty());
         EXPECT_EQ(buffer(item.patch), "held before");
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty());
     }
 }
 
@@ -229,7 +231,7 @@ TEST_P(ItemFileKinds, TheSaveDialogWritesTheDumpItWasOpenedForWhateverArrivesUnd
     EXPECT_EQ(files.requests[0].title, item.saveTitle);
     EXPECT_EQ(buffer(item.patch), fromPanel);
     EXPECT_EQ((item.patch ? main->patlab : main->perflab)->text().left(9), "1:03 From");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 // "Save ... to HD" waits for the item it asked for (RAM 2, 07): a dump of the other kind, of another
@@ -249,7 +251,7 @@ TEST_P(ItemFileKinds, ASaveRequestWaitsForItsOwnItemPastOtherDumps) {
         SCOPED_TRACE(other.left(7).toHex(' ').toStdString());
         arrive(other);
         EXPECT_TRUE(files.requests.empty());
-        EXPECT_EQ(state().TransferState.tag(), tag::Save);
+        EXPECT_TRUE(testsupport::aSaveWaits());
         EXPECT_TRUE(itemSaveTimerRunning());
     }
     // Taken as sent by itself: the other number is shown and listed, the bank listed.
@@ -263,7 +265,7 @@ TEST_P(ItemFileKinds, ASaveRequestWaitsForItsOwnItemPastOtherDumps) {
     ASSERT_EQ(files.requests.size(), 1u);
     EXPECT_EQ(files.requests[0].title, item.saveTitle);
     EXPECT_EQ(readHomeFile(QStringLiteral("kept.") + item.extension), item.storedDump);
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     EXPECT_FALSE(itemSaveTimerRunning());
 }
 
@@ -332,7 +334,7 @@ TEST_F(ItemFiles, CancelInTheOpenDialogLoadsNothing) {
     testsupport::drainEvents();
     EXPECT_TRUE(takeReceived().isEmpty());
     EXPECT_EQ(state().PatchDumpData, "held before");
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
 }
 
 TEST_F(ItemFiles, TheOpenDialogStartsInTheFolderOfTheLastFileAndTheSaveDialogFollows) {
@@ -433,7 +435,7 @@ TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
         (c.patch ? RequestPatchForSave : RequestPerformanceForSave)();
         testsupport::drainEvents();
         EXPECT_TRUE(takeReceived().isEmpty());
-        EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+        EXPECT_TRUE(state().TransferState.pending().empty());
         EXPECT_FALSE(itemSaveTimerRunning());
     }
 }
@@ -445,7 +447,7 @@ TEST_F(ItemFiles, ASaveRequestThatGetsNoReplyLapsesAndItsLateItemIsSavedNotChose
     synth->answering = false;
     showItem(false, "1", "03");
     RequestPerformanceForSave();
-    ASSERT_EQ(state().TransferState.tag(), tag::Save);
+    ASSERT_TRUE(testsupport::aSaveWaits());
     takeReceived();
 
     silenceRunsOut();
@@ -489,11 +491,11 @@ TEST_F(ItemFiles, AnAnsweredSaveRequestNoLongerLapses) {
     files.queueCancel();
     RequestPerformanceForSave();
     ASSERT_TRUE(testsupport::processEventsUntil([&] { return !files.requests.empty(); }));
-    EXPECT_EQ(state().TransferState.tag(), tag::Idle);
+    EXPECT_TRUE(state().TransferState.pending().empty());
     // Someone else asks for a bank to save meanwhile; the item's time running out leaves it alone.
-    state().TransferState.awaitAnyAnswer(AnswerUse::Save, tag::Save);
+    state().TransferState.awaitAnyAnswer(SaveArrivedBank, {}, true);
     silenceRunsOut();
-    EXPECT_EQ(state().TransferState.tag(), tag::Save);
+    EXPECT_TRUE(testsupport::aSaveWaits());
     // Cancelled: nothing written, the dump stays in its buffer.
     EXPECT_EQ(QDir(home.path()).entryList({"*.wpr"}), QStringList{});
     EXPECT_EQ(state().PerformanceDumpData.size(), 371);

@@ -114,11 +114,7 @@ TEST_F(OwnMessages, NoWindowThatUnloadsWhenLeftIsLeftByItsOwnMessageOrFileDialog
          [] { return velmora::forms().wse.isLoaded(); }},
         {"cws", [] { return static_cast<forms::Form*>(velmora::forms().cws.get()); },
          [] { return velmora::forms().cws.isLoaded(); }},
-        {"state", [] {
-             state().SysexFunctionBytes = QByteArray(1, char(0x1D));
-             state().SysexDataBytes = QByteArray(1, char(0));
-             return static_cast<forms::Form*>(velmora::forms().state.get());
-         },
+        {"state", [] { return static_cast<forms::Form*>(velmora::forms().state.get()); },
          [] { return velmora::forms().state.isLoaded(); }},
     };
     openEditor();
