@@ -348,6 +348,10 @@ struct MainWindowState {
     QString pnkpat;
     QString spat;
     QString patlab;
+    // Where the current performance and patch are, as the labels above show them; none before a
+    // bank was shown for them.
+    std::optional<ItemPlace> PerformancePlace;
+    std::optional<ItemPlace> PatchPlace;
     // The sorted name lists, one per bank list 1 .. 12 (element 0 unused): 50 performance and 35
     // patch entries of the name cache's records, the number first.
     std::array<QStringList, BankListCount + 1> comboperf{};

@@ -21,12 +21,8 @@ namespace {
 
 constexpr int ItemFilesSaveDialogFlags = 4098;
 
-void requestItemForSave(quint8 request, const QString& bankLabel, const QString& numberText, ItemKind kind) {
-    VelmoraState& s = state();
-    const auto bankCode = bankCodeOfLabel(bankLabel, static_cast<WsModel>(s.SynthModel));
-    bool numberRead = false;
-    const int number = numberText.toInt(&numberRead);
-    if (!bankCode || !numberRead || number < 0 || number >= itemsPerBank(kind)) return;
+void requestItemForSave(quint8 request, const std::optional<ItemPlace>& place, ItemKind kind) {
+    if (!place || place->number < 0 || place->number >= itemsPerBank(kind)) return;
     // The answer is shown where it came from and offered to the save dialog.
     const AnswerCall save = kind == ItemKind::Patch ? AnswerCall([](const QByteArray&) {
         if (ShowPatchDumpToSave()) SavePatchFile();
@@ -34,8 +30,8 @@ void requestItemForSave(quint8 request, const QString& bankLabel, const QString&
                                                     : AnswerCall([](const QByteArray&) {
                                                           if (ShowPerformanceDumpToSave()) SavePerformanceFile();
                                                       });
-    Ask({.functionBytes = QByteArray(1, char(request)) + char(*bankCode),
-         .dataBytes = QByteArray(1, char(number)),
+    Ask({.functionBytes = QByteArray(1, char(request)) + char(place->bankCode),
+         .dataBytes = QByteArray(1, char(place->number)),
          .answered = save,
          .saves = true});
 }
@@ -114,11 +110,11 @@ bool isLoadableDump(const QByteArray& file, quint8 function) {
 }
 
 void RequestPatchForSave() {
-    requestItemForSave(DumpRequest::Patch, state().bnkpat, state().pnkpat, ItemKind::Patch);
+    requestItemForSave(DumpRequest::Patch, state().PatchPlace, ItemKind::Patch);
 }
 
 void RequestPerformanceForSave() {
-    requestItemForSave(DumpRequest::Performance, state().bnk1, state().pnk1, ItemKind::Performance);
+    requestItemForSave(DumpRequest::Performance, state().PerformancePlace, ItemKind::Performance);
 }
 
 void startInFolderOfLastFile() {

@@ -40,9 +40,9 @@ inline const QString FileNotReadText = QStringLiteral("File could not be read!")
 // so that it reaches the synthesizer as one message.
 bool isLoadableDump(const QByteArray& file, quint8 function);
 
-// "Save Patch to HD", "Save Performance to HD": ask for the item that the main window shows (bank
-// and number labels) to be saved. A label that names no bank or no item sends
-// nothing.
+// "Save Patch to HD", "Save Performance to HD": ask for the item that the main window shows (its
+// place, as the bank and number labels show it) to be saved. No place, or a number beyond the bank,
+// sends nothing.
 void RequestPatchForSave();
 void RequestPerformanceForSave();
 

@@ -1,4 +1,5 @@
 #include "velmora/librarian/MainWindow.h"
+#include "velmora/midi/DumpHandlers.h"
 
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"
@@ -586,8 +587,7 @@ void f1::choosePatch(int bankList, bool showLabels) {
     s.PartPatchIndex[part] = partPatchIndex(bankList, position);
     if (showLabels) {
         s.spat = partPatchText(s.PartPatchIndex[part]).mid(6).left(ItemNameBoxLength);
-        s.pnkpat = itemNumberText(position);
-        if (const auto shown = displayNumberOfPatchList(bankList, m)) s.bnkpat = QString::number(*shown);
+        ShowPatchPlace(bankList, position);
         s.patlab = s.bnkpat + u':' + s.pnkpat + u' ' + s.spat;
     }
     tellOwnChange(StateChange::Performance | StateChange::Patch);

@@ -33,6 +33,7 @@ struct ItemFields {
     QString& number;
     QString& name;
     QString& status;
+    std::optional<ItemPlace>& place;
     std::array<QStringList, BankListCount + 1>& lists; // 1 .. 12
     MainWindowState::ListEntry& current;
     forms::StateChanges::Kinds change;
@@ -40,20 +41,29 @@ struct ItemFields {
 
 ItemFields patchFields() {
     VelmoraState& s = state();
-    return {ItemKind::Patch, s.bnkpat, s.pnkpat, s.spat, s.patlab, s.combopatch, s.combopatchCurrent,
+    return {ItemKind::Patch, s.bnkpat, s.pnkpat, s.spat, s.patlab, s.PatchPlace, s.combopatch, s.combopatchCurrent,
             StateChange::Patch};
 }
 
 ItemFields performanceFields() {
     VelmoraState& s = state();
-    return {ItemKind::Performance, s.bnk1, s.pnk1, s.sper, s.perflab, s.comboperf, s.comboperfCurrent,
+    return {ItemKind::Performance, s.bnk1, s.pnk1, s.sper, s.perflab, s.PerformancePlace, s.comboperf, s.comboperfCurrent,
             StateChange::Performance};
 }
 
-// The number always; the bank only where the model has a bank of that code (else it stays).
+// The number always; the bank (its label and its code) only where the model shows it (else it stays).
+void showPlace(const ItemFields& c, const std::optional<int>& displayBank, int bankCode, int number) {
+    c.number = itemNumberText(number);
+    if (displayBank) {
+        c.bank = QString::number(*displayBank);
+        c.place = ItemPlace{bankCode, number};
+    } else if (c.place) {
+        c.place->number = number;
+    }
+}
+
 void showLocation(const ItemFields& c, const ItemLocation& location) {
-    c.number = location.numberText;
-    if (location.displayBank) c.bank = QString::number(*location.displayBank);
+    showPlace(c, location.displayBank, location.bankCode, location.number);
     stateChanges().changed(c.change);
 }
 
@@ -169,9 +179,16 @@ void RenameEntryOfSlot(const WrittenSlot& slot) {
     QString number = itemNumberText(slot.number);
     QString name = slot.name.left(ItemNameBoxLength);
     QString status;
+    std::optional<ItemPlace> place = ItemPlace{slot.bankCode, slot.number};
     MainWindowState::ListEntry entry = current.current;
-    const ItemFields c{current.kind, bank, number, name, status, current.lists, entry, current.change};
+    const ItemFields c{current.kind, bank, number, name, status, place, current.lists, entry, current.change};
     renameEntry(c, targetOfWrittenSlot(slot));
+}
+
+void ShowPatchPlace(int bankList, int number) {
+    const auto bank = bankOfPatchList(bankList, dumpHandlersCurrentModel());
+    showPlace(patchFields(), bank ? std::optional<int>(bank->displayNumber) : std::nullopt, bank ? bank->bankCode : -1,
+              number);
 }
 
 bool ShowPatchDumpToSave() {

@@ -22,6 +22,11 @@ void HandlePatchDump();
 // synthesizer's current one: parameter 2 with "+" and the number, then parameter 0 with the bank code.
 void HandlePerformanceDump();
 
+// Patch `number` of the patch list `bankList` is the current patch: its number, and its bank where
+// the model shows the list (its label and its code, else they stay), into the state; the caller
+// tells the change.
+void ShowPatchPlace(int bankList, int number);
+
 // An item asked for to be saved: its location and name shown, the write dialog told; whether the
 // dump was whole (one cut short shows nothing and is not saved).
 bool ShowPatchDumpToSave();

@@ -22,6 +22,7 @@ void showSlot(const WrittenSlot& slot) {
     VelmoraState& s = state();
     (slot.patch ? s.bnkpat : s.bnk1) = slot.bankLabel;
     (slot.patch ? s.pnkpat : s.pnk1) = slot.numberText;
+    (slot.patch ? s.PatchPlace : s.PerformancePlace) = ItemPlace{slot.bankCode, slot.number};
     (slot.patch ? s.spat : s.sper) = slot.name.left(ItemNameBoxLength);
     if (slot.organiser) return;
     // The write dialog's item is shown from the first page of its lists; a patch from its own entry

@@ -70,10 +70,16 @@ protected:
         connectSynth(2);
         main = &openEditor();
     }
-    // The main window shows item `number` of the bank labelled `bank`.
+    // The main window shows item `number` of the bank labelled `bank`: the labels, and the place
+    // they show (none where they name no bank or number).
     void showItem(bool patch, const QString& bank, const QString& number) {
         (patch ? state().bnkpat : state().bnk1) = bank;
         (patch ? state().pnkpat : state().pnk1) = number;
+        bool numberRead = false;
+        const int item = number.toInt(&numberRead);
+        const auto bankCode = bankCodeOfLabel(bank, static_cast<WsModel>(state().SynthModel));
+        (patch ? state().PatchPlace : state().PerformancePlace) =
+            bankCode && numberRead ? std::optional<ItemPlace>(ItemPlace{*bankCode, item}) : std::nullopt;
         velmora::stateChanges().changed(patch ? velmora::StateChange::Patch : velmora::StateChange::Performance);
     }
     QByteArray& buffer(bool patch) { return patch ? state().PatchDumpData : state().PerformanceDumpData; }

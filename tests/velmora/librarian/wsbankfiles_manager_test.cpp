@@ -827,6 +827,7 @@ TEST_F(BankManager, ASaveAskedBehindABankSentCountsItsSilenceFromTheCableAndIsSa
     f1& main = *velmora::forms().f1.get();
     state().bnk1 = "1";
     state().pnk1 = "03";
+    state().PerformancePlace = velmora::ItemPlace{0, 3}; // RAM 1, as the labels show it
     state().sper = "Changed Choir";
     velmora::stateChanges().changed(velmora::StateChange::Performance);
     const QString saved = homeFile("kept.wpr");
