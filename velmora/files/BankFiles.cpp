@@ -6,7 +6,7 @@
 #include "velmora/files/CommonDialog.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/midi/BankDumps.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 
 namespace velmora {
 

@@ -9,8 +9,8 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/Message.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/Message.h"
+#include "velmora/StatusLine.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/SettingsCodec.h"
 #include "velmora/midi/MidiPorts.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QDir>
 #include <QFileInfo>

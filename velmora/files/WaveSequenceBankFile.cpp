@@ -7,7 +7,7 @@
 #include "velmora/files/ItemFiles.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/WaveSequenceBank.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 
 namespace velmora {
 

@@ -14,7 +14,7 @@
 #include "velmora/midi/RequestChains.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QDir>
 #include <QEvent>

@@ -19,8 +19,8 @@
 #include "velmora/midi/SystemSetupDump.h"
 #include "velmora/midi/WaitPointer.h"
 #include "velmora/patch/OscillatorPanel.h"
-#include "velmora/midi/ComputerKeyboard.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/Message.h"
 
 #include <QAction>
 #include <QComboBox>

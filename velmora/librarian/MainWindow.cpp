@@ -21,7 +21,7 @@
 #include "velmora/PointerHints.h"
 #include "velmora/WindowPlacement.h"
 #include "velmora/librarian/WriteDialog.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/DumpWaitWindow.h"
 #include "velmora/midi/PartParameters.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestChains.h"
@@ -30,10 +30,10 @@
 #include "velmora/midi/WritesAtTheEnd.h"
 #include "velmora/patch/OscillatorPanel.h"
 #include "velmora/patch/WaveSelectWindow.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 #include "velmora/play/PianoKeys.h"
-#include "velmora/procedures/GlobalChannel.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/midi/GlobalChannel.h"
+#include "velmora/Message.h"
 #include "velmora/procedures/WriteCompletion.h"
 
 #include <QAction>

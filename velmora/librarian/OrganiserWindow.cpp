@@ -18,7 +18,7 @@
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
 #include "velmora/midi/WaitPointer.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 #include "velmora/procedures/WriteCompletion.h"
 
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/SysexMessages.h"
 #include "velmora/midi/SysexSender.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 #include "velmora/procedures/WriteCompletion.h"
 
 #include <QCloseEvent>

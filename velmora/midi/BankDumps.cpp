@@ -5,7 +5,7 @@
 #include "velmora/files/NameCacheFile.h"
 #include "velmora/data/NibblePacking.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 #include "velmora/midi/NameCacheWrites.h"
 #include "velmora/midi/ReceivePath.h"
 

@@ -4,7 +4,7 @@
 #include "velmora/data/BankMap.h"
 #include "velmora/midi/BankDumps.h"
 #include "velmora/midi/ReceivePath.h"
-#include "velmora/procedures/StatusLine.h"
+#include "velmora/StatusLine.h"
 #include "velmora/midi/SysexMessages.h"
 
 #include <array>

@@ -13,7 +13,7 @@
 #include "velmora/patch/PatchSender.h"
 #include "velmora/patch/PatchWindowPlaces.h"
 #include "velmora/patch/WaveSelectWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include "platform/forms/ListChoice.h"
 #include "platform/forms/ListEntries.h"

@@ -5,8 +5,8 @@
 #include "velmora/data/WaveSequenceParameterMap.h"
 #include "velmora/data/WaveSequenceSteps.h"
 #include "velmora/patch/WaveSequenceUpload.h"
-#include "velmora/midi/ComputerKeyboard.h"
-#include "velmora/procedures/WaveSequenceUploads.h"
+#include "velmora/play/ComputerKeyboard.h"
+#include "velmora/midi/WaveSequenceUploads.h"
 
 #include <QMap>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "velmora/files/ControllerSetFile.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/SettingsFile.h"
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "velmora/midi/ProgressMeters.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/play/JoystickPadWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QAction>
 #include <QCheckBox>

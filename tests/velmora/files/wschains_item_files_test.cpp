@@ -421,6 +421,28 @@ TEST_F(ItemFiles, ARomPatchIsAskedForWithItsBankCode) {
     EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 10 02 22 00 F7")});
 }
 
+// The patch the user chooses in a patch list is asked for by the code of the list's bank and its
+// number, whatever the labels show: on the SR list 4 is the ROM bank of code 5.
+TEST_F(ItemFiles, APatchChosenInItsListIsAskedForByItsBankCode) {
+    synth->answering = false;
+    setModel(WsModel::SR);
+    for (int n = 0; n < 35; ++n)
+        testsupport::addBankListEntry(main->combopatch[4], QStringLiteral("%1 Rom %1").arg(n, 2, 10, QChar('0')));
+    main->showForm();
+    main->patchnames->show();
+    main->VScroll2->setValue(pageOfList(4, WsModel::SR));
+    testsupport::processPendingEvents();
+    ASSERT_TRUE(testsupport::clickListRow(main->combopatch[4], 6));
+    EXPECT_EQ(main->bnkpat->text(), "4");
+    EXPECT_EQ(main->pnkpat->text(), "06");
+    takeReceived();
+
+    main->mnuSavePatch->trigger();
+    testsupport::drainEvents();
+    EXPECT_EQ(takeReceived(), QList<QByteArray>{hexBytes("F0 42 32 28 10 05 06 00 F7")});
+    EXPECT_EQ(testsupport::requestsWaiting(), QStringList{"10 05 06"});
+}
+
 TEST_F(ItemFiles, ALocationThatNamesNoItemAsksForNothing) {
     struct Case {
         WsModel model;

@@ -11,10 +11,10 @@
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/SmallDialogs.h"
 #include "velmora/librarian/StatisticsWindow.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/DumpWaitWindow.h"
 #include "velmora/patch/CopyWaveSequenceWindow.h"
 #include "velmora/patch/WaveStepEditorWindow.h"
-#include "velmora/procedures/Message.h"
+#include "velmora/Message.h"
 
 #include <QAction>
 #include <QApplication>

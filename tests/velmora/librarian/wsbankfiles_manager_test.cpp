@@ -9,7 +9,7 @@
 #include "support/common/HeadlessWindow.h"
 #include "support/velmora/WaveSequenceBankBuilder.h"
 #include "velmora/patch/WaveSelectWindow.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 #include "platform/forms/OutputWaitWindow.h"
 
 #include <QAction>

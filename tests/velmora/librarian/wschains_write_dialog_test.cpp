@@ -6,7 +6,7 @@
 #include "velmora/librarian/BankSysexManager.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/MidiPorts.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 #include "velmora/librarian/organiser_steps.h"
 
 #include <QAction>

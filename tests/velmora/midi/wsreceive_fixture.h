@@ -5,7 +5,7 @@
 #include "support/velmora/VelmoraFixture.h"
 #include "velmora/Forms.h"
 #include "velmora/State.h"
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/DumpWaitWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/procedures/WriteCompletion.h"
 

@@ -24,7 +24,7 @@
 #include "velmora/librarian/OrganiserWindow.h"
 #include "velmora/librarian/WriteDialog.h"
 #include "velmora/midi/MidiPorts.h"
-#include "velmora/midi/MidiSetupWindow.h"
+#include "velmora/librarian/MidiSetupWindow.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/midi/RequestAnswers.h"
 #include "velmora/midi/RequestChains.h"

@@ -1,4 +1,4 @@
-#include "velmora/midi/DumpWaitWindow.h"
+#include "velmora/librarian/DumpWaitWindow.h"
 
 #include "velmora/Forms.h"
 #include "velmora/State.h"

@@ -1,4 +1,4 @@
-#include "velmora/midi/ComputerKeyboard.h"
+#include "velmora/play/ComputerKeyboard.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/ModalBlocking.h"
