@@ -154,8 +154,8 @@ const QStringList kHalvaneFolderCyclesBeingUndone = {
     "halvane/procedures -> halvane/models",
 };
 const QStringList kVelmoraFolderCyclesBeingUndone = {
-    "velmora/files -> velmora/midi",
-    "velmora/midi -> velmora/files",
+    // The dump handlers tell the write dialog and the edit buffer's name (procedures/WriteChoice,
+    // WriteCompletion) that an item reloaded the edit buffer.
     "velmora/midi -> velmora/procedures",
     "velmora/procedures -> velmora/midi",
 };

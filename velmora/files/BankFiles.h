@@ -5,7 +5,11 @@
 
 #include "velmora/data/DumpTypes.h"
 
+#include "velmora/data/StoredBankCode.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace velmora {
 
@@ -22,6 +26,12 @@ struct PerformanceBankFile {
     static inline const QString Filter =
         QStringLiteral("Sysex Performance Bank(*.syx)|*.syx|All files (*.*)|*.*|");
 };
+
+// "1", "2", "3" or "RC" for the BankCodes 0, 1, 4 and 3: the banks with automatic bank files (RAM
+// 1, 2, 3 and the card), whatever the model.
+std::optional<QString> bankFileLabel(int bankCode);
+// "Patch Bank 1.syx" .. "Performance Bank RC.syx", by BankCode.
+std::optional<QString> bankFileName(ItemKind kind, int bankCode);
 
 // The save dialog's title for a bank: the first 19 characters of the file name it proposes, and
 // " in buffer".

@@ -5,10 +5,15 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
 inline const QString WaveSequenceBankFileFilter =
     QStringLiteral("Sysex WaveSequence Bank(*.syx)|*.syx|All files (*.*)|*.*|");
+
+// "WaveSequence Bank 1.syx" .. "WaveSequence Bank RC.syx", by BankCode.
+std::optional<QString> waveSequenceBankFileName(int bankCode);
 
 // The save dialog for WaveSequenceBankData, proposing "WaveSequence Bank 1.syx" .. "WaveSequence Bank
 // RC.syx" by the bank; a ROM bank keeps the name the dialog holds.

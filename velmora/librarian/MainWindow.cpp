@@ -13,7 +13,7 @@
 #include "velmora/effects/EffectsEditorWindow.h"
 #include "velmora/files/ItemFiles.h"
 #include "velmora/files/NameCacheFile.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/files/WaveDirectoryFile.h"
 #include "velmora/librarian/ClickablePanel.h"
 #include "velmora/librarian/MainMenus.h"

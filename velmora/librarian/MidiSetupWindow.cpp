@@ -1,7 +1,7 @@
 #include "velmora/librarian/MidiSetupWindow.h"
 
 #include "velmora/State.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/PointerHints.h"
 #include "velmora/midi/MidiPortProcedures.h"
 #include "velmora/midi/MidiPorts.h"

@@ -17,13 +17,6 @@ namespace velmora {
 
 namespace {
 
-// The banks with automatic bank files (RAM 1, 2, 3 and the card), whatever the model.
-std::optional<WsBank> writableBank(int bankCode) {
-    const auto bank = bankOfCode(bankCode, WsModel::SR);
-    if (!bank || !bank->fileLabel) return std::nullopt;
-    return bank;
-}
-
 struct BankKind {
     ItemKind kind;
     QByteArray& data;
@@ -87,18 +80,6 @@ qsizetype bankDumpLength(ItemKind kind) {
 std::optional<int> bankListOfBankDump(int bankCode, WsModel model) {
     if (const auto bank = bankOfCode(bankCode, model)) return bank->bankList;
     return std::nullopt;
-}
-
-std::optional<QString> bankFileLabel(int bankCode) {
-    if (const auto bank = writableBank(bankCode)) return QString::fromLatin1(bank->fileLabel);
-    return std::nullopt;
-}
-
-std::optional<QString> bankFileName(ItemKind kind, int bankCode) {
-    const auto label = bankFileLabel(bankCode);
-    if (!label) return std::nullopt;
-    return (kind == ItemKind::Patch ? QStringLiteral("Patch Bank ") : QStringLiteral("Performance Bank ")) +
-           *label + QStringLiteral(".syx");
 }
 
 QStringList bankDumpEntries(ItemKind kind, const QByteArray& dump) {

@@ -12,6 +12,7 @@
 
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/StoredBankCode.h"
+#include "velmora/files/BankFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,7 +22,6 @@
 
 namespace velmora {
 
-inline constexpr int BankCodeOffset = 5;        // byte 6
 inline constexpr int BankFirstItemOffset = 6;   // byte 7: item 0 starts here, its name first
 inline constexpr int PatchBankItemLength = 852; // message bytes (nibbles) per patch
 inline constexpr int PerformanceBankItemLength = 362;
@@ -33,10 +33,6 @@ qsizetype bankDumpLength(ItemKind kind);
 // ROM bank 2 list 11, the SR's ROM banks 5 .. 11 lists 4 .. 10; none for a bank the model lacks.
 std::optional<int> bankListOfBankDump(int bankCode, WsModel model);
 
-// "1", "2", "3" or "RC" for the BankCodes 0, 1, 4 and 3.
-std::optional<QString> bankFileLabel(int bankCode);
-// "Patch Bank 1.syx" .. "Performance Bank RC.syx", by BankCode.
-std::optional<QString> bankFileName(ItemKind kind, int bankCode);
 
 // The bank's list entries in number order: the two-digit number, a blank and the 16-character name
 // (7F and FF read as blanks). Empty unless the dump has its exact length.

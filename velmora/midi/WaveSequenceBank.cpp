@@ -55,12 +55,6 @@ QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label
     return entries;
 }
 
-std::optional<QString> waveSequenceBankFileName(int bankCode) {
-    const auto label = bankFileLabel(bankCode);
-    if (!label) return std::nullopt;
-    return QStringLiteral("WaveSequence Bank ") + *label + QStringLiteral(".syx");
-}
-
 void DecodeWaveSequence() {
     VelmoraState& s = state();
     const QByteArray& dump = s.WaveSequenceBankData;

@@ -7,6 +7,7 @@
 
 #include "velmora/data/DumpTypes.h"
 #include "velmora/data/WaveDirectory.h"
+#include "velmora/files/WaveSequenceBankFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,8 +23,6 @@ inline constexpr int WaveSequenceNamesDataOffset = 8528; // data byte of sequenc
 // "S:01:00 name" .. for the 32 sequences; empty unless the dump has its exact length.
 QStringList waveSequenceBankEntries(const QByteArray& dump, const QString& label);
 
-// "WaveSequence Bank 1.syx" .. "WaveSequence Bank RC.syx", by BankCode.
-std::optional<QString> waveSequenceBankFileName(int bankCode);
 
 // What the dispatcher does with every wave-sequence bank, the dump in WaveSequenceBankData: listed
 // and cached, unless it answers a request that a bank the program sent since has overtaken.

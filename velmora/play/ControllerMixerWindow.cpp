@@ -10,7 +10,7 @@
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/ControllerSetFile.h"
 #include "velmora/files/FileAccess.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/play/ComputerKeyboard.h"
 
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "velmora/files/ControllerNames.h"
 #include "velmora/files/FileAccess.h"
 #include "velmora/files/ItemFiles.h"
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 #include "velmora/files/SettingsTextBox.h"
 #include "velmora/PointerHints.h"
 #include "velmora/WindowPlacement.h"

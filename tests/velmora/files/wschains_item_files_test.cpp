@@ -5,6 +5,7 @@
 
 #include "velmora/data/BankMap.h"
 #include "velmora/files/ItemFiles.h"
+#include "velmora/procedures/ItemTransfers.h"
 
 #include <QCheckBox>
 #include <QDir>

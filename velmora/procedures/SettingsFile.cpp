@@ -1,4 +1,4 @@
-#include "velmora/files/SettingsFile.h"
+#include "velmora/procedures/SettingsFile.h"
 
 #include "velmora/ProgramFolder.h"
 #include "velmora/State.h"
