@@ -24,6 +24,17 @@ struct WindowFolderRule {
     QStringList exempt;  // files that may include them, relative to the program's folder
 };
 
+// The files of `rule.program` below `root`, relative to its folder, in path order.
+QStringList programFiles(const QString& root, const WindowFolderRule& rule) {
+    const QDir programFolder(root + '/' + rule.program);
+    QStringList files;
+    QDirIterator found(programFolder.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        files.append(programFolder.relativeFilePath(found.next()));
+    files.sort();
+    return files;
+}
+
 // Every include of a window folder in a file of `rule.program` below `root` that is neither in a
 // window folder nor exempt, as "<file>:<line>: <include>", in path order.
 QStringList windowFolderIncludesBelowTheWindows(const QString& root, const WindowFolderRule& rule) {
@@ -31,13 +42,8 @@ QStringList windowFolderIncludesBelowTheWindows(const QString& root, const Windo
         QStringLiteral("^\\s*#\\s*include\\s*[\"<]%1/(%2)/")
             .arg(QRegularExpression::escape(rule.program), rule.windows.join('|')));
     const QDir programFolder(root + '/' + rule.program);
-    QStringList files;
-    QDirIterator found(programFolder.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext())
-        files.append(programFolder.relativeFilePath(found.next()));
-    files.sort();
     QStringList offending;
-    for (const QString& file : files) {
+    for (const QString& file : programFiles(root, rule)) {
         if (rule.exempt.contains(file) || rule.windows.contains(file.section('/', 0, 0))) continue;
         QFile source(programFolder.filePath(file));
         if (!source.open(QIODevice::ReadOnly)) {
@@ -53,17 +59,6 @@ QStringList windowFolderIncludesBelowTheWindows(const QString& root, const Windo
                                      .arg(lines.at(i).trimmed()));
     }
     return offending;
-}
-
-// The files of `rule.program` below `root`, relative to its folder, in path order.
-QStringList programFiles(const QString& root, const WindowFolderRule& rule) {
-    const QDir programFolder(root + '/' + rule.program);
-    QStringList files;
-    QDirIterator found(programFolder.path(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext())
-        files.append(programFolder.relativeFilePath(found.next()));
-    files.sort();
-    return files;
 }
 
 // Every window class of `rule.program` below `root` declared outside its window folders, as
