@@ -138,21 +138,15 @@ const QStringList kHalvaneWindowClassesBeingMoved = {
     "halvane/midi/TransmitWindow.h: MidiTran",
 };
 
-// The folder includes below the windows still on a cycle, being undone (procedures call midi/ and
-// files/ and are never called back; the MIDI layer and the files do not include each other both
-// ways): empty these lists as they are undone.
+// Halvane's folder includes below the windows still on a cycle, being undone (procedures call midi/
+// and files/ and are never called back; the MIDI layer and the files do not include each other both
+// ways): empty this list as they are undone.
 const QStringList kHalvaneFolderCyclesBeingUndone = {
     "halvane/files -> halvane/midi",       "halvane/files -> halvane/procedures",
     "halvane/midi -> halvane/files",       "halvane/midi -> halvane/models",
     "halvane/midi -> halvane/procedures",  "halvane/models -> halvane/midi",
     "halvane/models -> halvane/procedures", "halvane/procedures -> halvane/midi",
     "halvane/procedures -> halvane/models",
-};
-const QStringList kVelmoraFolderCyclesBeingUndone = {
-    // The dump handlers tell the write dialog and the edit buffer's name (procedures/WriteChoice,
-    // WriteCompletion) that an item reloaded the edit buffer.
-    "velmora/midi -> velmora/procedures",
-    "velmora/procedures -> velmora/midi",
 };
 
 TEST(SourceTree, NoWindowClassLivesOutsideAWindowFolder) {
@@ -167,10 +161,7 @@ TEST(SourceTree, NoWindowClassLivesOutsideAWindowFolder) {
 
 TEST(SourceTree, NoIncludeCycleAmongTheFoldersBelowTheWindows) {
     const QString root = QStringLiteral(TESTS_SOURCE_DIR "/..");
-    EXPECT_EQ(beyondTheAllowance(includeCyclesBelowTheWindows(root, kVelmoraFolders), kVelmoraFolderCyclesBeingUndone)
-                  .join('\n')
-                  .toStdString(),
-              "");
+    EXPECT_EQ(includeCyclesBelowTheWindows(root, kVelmoraFolders).join('\n').toStdString(), "");
     EXPECT_EQ(beyondTheAllowance(includeCyclesBelowTheWindows(root, kHalvaneFolders), kHalvaneFolderCyclesBeingUndone)
                   .join('\n')
                   .toStdString(),

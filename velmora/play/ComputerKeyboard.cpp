@@ -4,6 +4,7 @@
 #include "platform/forms/ModalBlocking.h"
 #include "platform/forms/VirtualKeys.h"
 #include "velmora/State.h"
+#include "velmora/StatusLine.h"
 #include "velmora/midi/MidiPorts.h"
 #include "velmora/files/ControllerNames.h"
 

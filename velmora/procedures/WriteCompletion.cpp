@@ -3,19 +3,16 @@
 #include "velmora/State.h"
 #include "velmora/data/BankMap.h"
 #include "velmora/midi/DumpHandlers.h"
+#include "velmora/midi/EditBufferNames.h"
 #include "velmora/midi/ReceivePath.h"
 #include "velmora/procedures/PartPatches.h"
-#include "velmora/procedures/WriteChoice.h"
+#include "velmora/midi/WriteChoice.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr int PartCount = 8;
-
-WriteState::NameSent& nameSent(bool patch) {
-    return state().EditBufferNameSent[patch ? 1 : 0];
-}
 
 // The slot becomes the current item, as the main window names it.
 void showSlot(const WrittenSlot& slot) {
@@ -38,33 +35,6 @@ void showSlot(const WrittenSlot& slot) {
 
 } // namespace
 
-quint64 RememberNameSent(bool patch, const QString& name) {
-    WriteState::NameSent& sent = nameSent(patch);
-    sent = {name, sent.serial + 1, true, std::nullopt, sent.reloads};
-    return sent.serial;
-}
-
-void EditBufferReloaded(bool patch, const std::optional<QString>& name) {
-    WriteState::NameSent& sent = nameSent(patch);
-    sent.inEditBuffer = false;
-    ++sent.reloads;
-    sent.reloadedName = name ? std::optional<QString>(name->left(ItemNameBoxLength)) : std::nullopt;
-}
-
-std::optional<QString> NameInEditBuffer(bool patch) {
-    const WriteState::NameSent& sent = nameSent(patch);
-    if (!sent.inEditBuffer) return sent.reloadedName;
-    return sent.name;
-}
-
-quint64 LastNameSentSerial(bool patch) {
-    return nameSent(patch).serial;
-}
-
-quint64 EditBufferReloads(bool patch) {
-    return nameSent(patch).reloads;
-}
-
 void CompleteAnsweredWrite(const QByteArray& answer) {
     // The destination becomes the current item only now that it is written.
     const std::optional<WrittenSlot> slot = ConfirmedWrite(answer);
@@ -85,7 +55,7 @@ void CompleteWrite(const WrittenSlot& slot) {
         stateChanges().changed(StateChange::CopyWritten);
         return;
     }
-    const WriteState::NameSent& sent = nameSent(slot.patch);
+    const WriteState::NameSent& sent = s.EditBufferNameSent[slot.patch ? 1 : 0];
     // On the A/D and EX a performance that reloaded the edit buffer after the write went out was
     // selected on the synthesizer behind the write (the dump handler selects what arrives): it stays
     // current there. The SR stores the write only when YES is pressed, after that selection.
